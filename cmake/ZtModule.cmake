@@ -1,0 +1,26 @@
+# Helpers shared by the module folders.
+
+# zt_sources(VAR DIR...) collects the C++ sources below the given folders.
+function(zt_sources var)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  set(${var} ${all} PARENT_SCOPE)
+endfunction()
+
+# zt_driver_module(NAME CORE) builds the shared object NAME (for example
+# ZT735UI1.DLL) from the static library CORE. Module code is compiled with
+# hidden visibility and bound to itself, so two modules that carry their own
+# copy of the same code never call into each other's copy.
+function(zt_driver_module target core filename)
+  add_library(${target} SHARED ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${core}>" zt735plat)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${filename})
+endfunction()
+
+function(zt_hidden target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

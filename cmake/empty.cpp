@@ -1,0 +1,1 @@
+// Placeholder translation unit: a module is made of its core library.

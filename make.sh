@@ -1,0 +1,59 @@
+#!/bin/bash
+# Sets up, builds and runs the project on a Debian 12 machine.
+#   ./make.sh run [ZT735 ARGS...]  optimised build, then the main job (prints the sample)
+#   ./make.sh test                 sanitizer build, then every test
+#   ./make.sh bench                optimised build with the benchmarks, then runs them
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
+          libbenchmark-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+configure_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$(jobs)"
+}
+
+cmd=${1:-run}
+[ $# -gt 0 ] && shift
+install_missing
+case "$cmd" in
+  run)
+    configure_build build/release -DCMAKE_BUILD_TYPE=Release -DZT735_TESTS=OFF
+    if [ $# -eq 0 ]; then
+      # The main job: install the default printer (if needed) and print the sample.
+      exec build/release/bin/zt735 install --printer "VARDEN TRUSELO ZD-735"
+    fi
+    exec build/release/bin/zt735 "$@"
+    ;;
+  test)
+    configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DZT735_SANITIZE=ON -DZT735_TESTS=ON
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build/test --output-on-failure -j "$(jobs)" "$@"
+    ;;
+  bench)
+    configure_build build/bench -DCMAKE_BUILD_TYPE=Release -DZT735_TESTS=OFF -DZT735_BENCH=ON
+    for b in build/bench/bin/bench_*; do "$b" "$@"; done
+    ;;
+  *)
+    echo "usage: $0 run|test|bench [ARGS...]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,112 @@
+// Windows paths on the stand-in machine: "C:\WINNT\x" lives at <root>/C/WINNT/x.
+// Existing components are found without regard to case; new ones keep theirs.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/internal.h"
+#include "platform/core/path.h"
+#include "platform/core/text.h"
+#include "win/platctl.h"
+
+namespace plat {
+
+namespace {
+
+bool IsSep(char16_t c) { return c == u'\\' || c == u'/'; }
+
+// The name of an existing entry of dir that equals name without case, or name itself.
+std::string ResolveComponent(const std::string& dir, const std::string& name) {
+  std::string exact = dir + "/" + name;
+  struct stat st;
+  if (lstat(exact.c_str(), &st) == 0) return name;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return name;
+  std::u16string want = FromUtf8(name);
+  std::string found = name;
+  while (dirent* e = readdir(d)) {
+    if (EqualNoCase(FromUtf8(e->d_name), want)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+}  // namespace
+
+bool MapPath(const std::u16string& winPath, std::string& out) {
+  std::u16string p = winPath;
+  std::vector<std::u16string> parts;
+  std::string base = Root();
+  size_t pos = 0;
+  if (p.size() >= 2 && IsSep(p[0]) && IsSep(p[1])) {
+    base += "/UNC";
+    pos = 2;
+  } else if (p.size() >= 2 && p[1] == u':' &&
+             ((p[0] >= u'a' && p[0] <= u'z') || (p[0] >= u'A' && p[0] <= u'Z'))) {
+    base += "/";
+    base += static_cast<char>(FoldCase(p[0]));
+    pos = 2;
+  } else {
+    base += "/C";  // the current directory of every process is C:\ (a relative path starts there)
+  }
+  while (pos < p.size()) {
+    while (pos < p.size() && IsSep(p[pos])) ++pos;
+    size_t end = pos;
+    while (end < p.size() && !IsSep(p[end])) ++end;
+    if (end > pos) {
+      std::u16string comp = p.substr(pos, end - pos);
+      if (comp == u".") {
+      } else if (comp == u"..") {
+        if (!parts.empty()) parts.pop_back();
+      } else {
+        // Windows ignores trailing dots and blanks of a name.
+        while (!comp.empty() && (comp.back() == u'.' || comp.back() == u' ')) comp.pop_back();
+        if (comp.empty()) return false;
+        for (char16_t c : comp) {
+          if (c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' ||
+              c == u'?' || c == u'*')
+            return false;
+        }
+        parts.push_back(comp);
+      }
+    }
+    pos = end;
+  }
+  std::string path = base;
+  for (const auto& comp : parts) path += "/" + ResolveComponent(path, ToUtf8(comp));
+  out = path;
+  return true;
+}
+
+bool MapPath(LPCWSTR winPath, std::string& out) {
+  if (!winPath) return false;
+  return MapPath(std::u16string(winPath), out);
+}
+
+bool MakeDirs(const std::string& hostPath) {
+  std::string cur;
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = hostPath.find('/', pos + 1);
+    cur = hostPath.substr(0, pos);
+    if (cur.empty()) continue;
+    if (mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace plat
+
+extern "C" size_t PlatMapPath(LPCWSTR winPath, char* out, size_t cbOut) {
+  std::string host;
+  if (!plat::MapPath(winPath, host)) return 0;
+  if (!out || host.size() + 1 > cbOut) return 0;
+  std::memcpy(out, host.c_str(), host.size() + 1);
+  return host.size();
+}

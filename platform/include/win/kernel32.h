@@ -1,0 +1,152 @@
+// kernel32 of the stand-in print system: memory, strings, files, profiles,
+// code pages, modules, time and debug output, with Windows behaviour.
+#pragma once
+#include "win/windef.h"
+
+// Global memory
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+// Files
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define FILE_SHARE_DELETE 0x00000004
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_ATTRIBUTE_TEMPORARY 0x00000100
+#define FILE_FLAG_DELETE_ON_CLOSE 0x04000000
+#define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+#define INVALID_SET_FILE_POINTER ((DWORD)-1)
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+
+typedef struct _WIN32_FIND_DATAW {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  WCHAR cFileName[MAX_PATH];
+  WCHAR cAlternateFileName[14];
+} WIN32_FIND_DATAW, *PWIN32_FIND_DATAW, *LPWIN32_FIND_DATAW;
+
+// Code pages
+#define CP_ACP 0
+#define CP_OEMCP 1
+#define CP_UTF8 65001
+#define MB_PRECOMPOSED 0x00000001
+#define MB_ERR_INVALID_CHARS 0x00000008
+
+typedef struct _OSVERSIONINFOW {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  WCHAR szCSDVersion[128];
+} OSVERSIONINFOW, *POSVERSIONINFOW, *LPOSVERSIONINFOW;
+#define VER_PLATFORM_WIN32_NT 2
+
+extern "C" {
+
+// Global memory
+HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
+HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags);
+LPVOID GlobalLock(HGLOBAL hMem);
+BOOL GlobalUnlock(HGLOBAL hMem);
+HGLOBAL GlobalFree(HGLOBAL hMem);
+HGLOBAL GlobalHandle(LPCVOID pMem);
+SIZE_T GlobalSize(HGLOBAL hMem);
+
+// Wide strings
+int lstrlenW(LPCWSTR s);
+LPWSTR lstrcpyW(LPWSTR dst, LPCWSTR src);
+LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int maxLength);
+LPWSTR lstrcatW(LPWSTR dst, LPCWSTR src);
+int lstrcmpW(LPCWSTR a, LPCWSTR b);
+int lstrcmpiW(LPCWSTR a, LPCWSTR b);
+int lstrlenA(LPCSTR s);
+// Windows conversions on 16-bit text: %s %d %ld %u %lu %x %X %c %% with widths and
+// zero padding; "l" means 32 bits (LONG/DWORD). Output is capped at 1024 units.
+int wsprintfW(LPWSTR out, LPCWSTR fmt, ...);
+int wvsprintfW(LPWSTR out, LPCWSTR fmt, va_list args);
+// Bounded variant for the driver's own use: writes at most cchOut units including the terminator.
+int ZtFormatW(LPWSTR out, size_t cchOut, LPCWSTR fmt, ...);
+
+// Code pages (CP_ACP is 932)
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR mb, int cbMb, LPWSTR wc, int cchWc);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wc, int cchWc, LPSTR mb, int cbMb,
+                        LPCSTR defaultChar, LPBOOL usedDefault);
+UINT GetACP(void);
+
+// Files: Windows paths mapped below the machine root
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES sa,
+                   DWORD disposition, DWORD flagsAndAttributes, HANDLE hTemplate);
+BOOL ReadFile(HANDLE h, LPVOID buf, DWORD toRead, LPDWORD read, LPOVERLAPPED ov);
+BOOL WriteFile(HANDLE h, LPCVOID buf, DWORD toWrite, LPDWORD written, LPOVERLAPPED ov);
+DWORD SetFilePointer(HANDLE h, LONG distance, PLONG distanceHigh, DWORD method);
+BOOL SetEndOfFile(HANDLE h);
+DWORD GetFileSize(HANDLE h, LPDWORD sizeHigh);
+BOOL FlushFileBuffers(HANDLE h);
+BOOL CloseHandle(HANDLE h);
+DWORD GetFileAttributesW(LPCWSTR name);
+BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes);
+BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists);
+BOOL MoveFileW(LPCWSTR existing, LPCWSTR target);
+BOOL DeleteFileW(LPCWSTR name);
+BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES sa);
+BOOL RemoveDirectoryW(LPCWSTR name);
+DWORD GetTempPathW(DWORD cch, LPWSTR buf);
+UINT GetTempFileNameW(LPCWSTR path, LPCWSTR prefix, UINT unique, LPWSTR tempFileName);
+UINT GetSystemDirectoryW(LPWSTR buf, UINT cch);
+UINT GetWindowsDirectoryW(LPWSTR buf, UINT cch);
+HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
+BOOL FindNextFileW(HANDLE h, LPWIN32_FIND_DATAW data);
+BOOL FindClose(HANDLE h);
+
+// Private profiles (8-bit CP_ACP INI files)
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD cch,
+                               LPCWSTR file);
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT def, LPCWSTR file);
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file);
+
+// Modules (a bare module name resolves in the printer-driver directory)
+HMODULE LoadLibraryW(LPCWSTR name);
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+BOOL FreeLibrary(HMODULE module);
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buf, DWORD cch);
+
+// Errors, time, debug, version
+DWORD GetLastError(void);
+void SetLastError(DWORD err);
+void GetLocalTime(LPSYSTEMTIME st);
+void GetSystemTime(LPSYSTEMTIME st);
+DWORD GetTickCount(void);
+void Sleep(DWORD ms);
+void OutputDebugStringW(LPCWSTR text);
+void OutputDebugStringA(LPCSTR text);
+BOOL GetVersionExW(LPOSVERSIONINFOW info);
+DWORD GetCurrentProcessId(void);
+DWORD GetCurrentThreadId(void);
+
+}  // extern "C"

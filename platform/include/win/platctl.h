@@ -1,0 +1,29 @@
+// Control of the stand-in machine itself: where its state lives, and the
+// settings tests and the front end give it. None of this exists on Windows.
+#pragma once
+#include "win/windef.h"
+
+extern "C" {
+
+// The machine root: --root, else $ZT735_ROOT, else $XDG_DATA_HOME/zt735
+// (~/.local/share/zt735). Setting it closes the registry, which reopens there.
+void PlatSetRoot(const char* dir);
+const char* PlatGetRoot(void);
+// Keeps the registry in memory (unit tests); files still live under the root.
+void PlatUseMemoryRegistry(void);
+// Maps a Windows path ("C:\WINNT\system32\x.dll", "\x", "x") to a host path below the
+// root, finding existing components without regard to case. Returns the length
+// written (without terminator), 0 when it does not fit.
+size_t PlatMapPath(LPCWSTR winPath, char* out, size_t cbOut);
+
+// The clock, the user and the system version seen by the driver (null: the real ones).
+void PlatSetLocalTime(const SYSTEMTIME* st);
+void PlatSetUserName(LPCWSTR name);
+void PlatSetVersion(DWORD major, DWORD minor, DWORD build);
+
+// OutputDebugString capture: everything written since the last clear, as UTF-8.
+// Also printed to stderr when ZT735_DEBUG is set.
+const char* PlatDebugOutput(void);
+void PlatDebugClear(void);
+
+}  // extern "C"

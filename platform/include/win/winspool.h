@@ -1,0 +1,87 @@
+// winspool of the stand-in print system: printers, drivers, printer data and
+// jobs. Printer data is the registry key
+// HKLM\SYSTEM\CurrentControlSet\Control\Print\Printers\<name>\PrinterDriverData.
+#pragma once
+#include "win/windef.h"
+#include "win/devmode.h"
+
+typedef struct _PRINTER_DEFAULTSW {
+  LPWSTR pDatatype;
+  DEVMODEW* pDevMode;
+  DWORD DesiredAccess;
+} PRINTER_DEFAULTSW, *PPRINTER_DEFAULTSW, *LPPRINTER_DEFAULTSW;
+
+typedef struct _PRINTER_INFO_2W {
+  LPWSTR pServerName;
+  LPWSTR pPrinterName;
+  LPWSTR pShareName;
+  LPWSTR pPortName;
+  LPWSTR pDriverName;
+  LPWSTR pComment;
+  LPWSTR pLocation;
+  DEVMODEW* pDevMode;
+  LPWSTR pSepFile;
+  LPWSTR pPrintProcessor;
+  LPWSTR pDatatype;
+  LPWSTR pParameters;
+  LPVOID pSecurityDescriptor;
+  DWORD Attributes;
+  DWORD Priority;
+  DWORD DefaultPriority;
+  DWORD StartTime;
+  DWORD UntilTime;
+  DWORD Status;
+  DWORD cJobs;
+  DWORD AveragePPM;
+} PRINTER_INFO_2W, *PPRINTER_INFO_2W, *LPPRINTER_INFO_2W;
+
+typedef struct _DRIVER_INFO_2W {
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+} DRIVER_INFO_2W, *PDRIVER_INFO_2W, *LPDRIVER_INFO_2W;
+
+typedef struct _DOC_INFO_1W {
+  LPWSTR pDocName;
+  LPWSTR pOutputFile;
+  LPWSTR pDatatype;
+} DOC_INFO_1W, *PDOC_INFO_1W, *LPDOC_INFO_1W;
+
+#define PRINTER_ACCESS_ADMINISTER 0x00000004
+#define PRINTER_ACCESS_USE 0x00000008
+#define PRINTER_ALL_ACCESS 0x000F000C
+
+extern "C" {
+
+BOOL OpenPrinterW(LPWSTR name, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW defaults);
+BOOL ClosePrinter(HANDLE hPrinter);
+HANDLE AddPrinterW(LPWSTR server, DWORD level, LPBYTE info);
+BOOL DeletePrinter(HANDLE hPrinter);
+BOOL GetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD needed);
+BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR environment, DWORD level, LPBYTE buf, DWORD cbBuf,
+                       LPDWORD needed);
+BOOL GetPrinterDriverDirectoryW(LPWSTR server, LPWSTR environment, DWORD level, LPBYTE buf,
+                                DWORD cbBuf, LPDWORD needed);
+DWORD GetPrinterDataW(HANDLE hPrinter, LPWSTR name, LPDWORD type, LPBYTE data, DWORD size,
+                      LPDWORD needed);
+DWORD SetPrinterDataW(HANDLE hPrinter, LPWSTR name, DWORD type, LPBYTE data, DWORD size);
+DWORD DeletePrinterDataW(HANDLE hPrinter, LPWSTR name);
+DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, DWORD type,
+                        LPBYTE data, DWORD size);
+DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type,
+                        LPBYTE data, DWORD size, LPDWORD needed);
+
+// Jobs: a job on a printer whose data names an output hook ("SPLUserModePrinterDriver")
+// passes its bytes through that module's DrvSpl* entry points; WritePrinter of the hook
+// appends to the printer's port file.
+DWORD StartDocPrinterW(HANDLE hPrinter, DWORD level, LPBYTE docInfo);
+BOOL StartPagePrinter(HANDLE hPrinter);
+BOOL WritePrinter(HANDLE hPrinter, LPVOID buf, DWORD cb, LPDWORD written);
+BOOL EndPagePrinter(HANDLE hPrinter);
+BOOL EndDocPrinter(HANDLE hPrinter);
+BOOL AbortPrinter(HANDLE hPrinter);
+
+}  // extern "C"
