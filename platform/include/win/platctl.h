@@ -26,4 +26,14 @@ void PlatSetVersion(DWORD major, DWORD minor, DWORD build);
 const char* PlatDebugOutput(void);
 void PlatDebugClear(void);
 
+// The engine pool (EngAllocMem): blocks alive now with the given pool tag
+// (0: with any tag); and a planned failure: the allocation after the next
+// `count` ones fails (and every later one, until reset with -1).
+ULONG PlatEngBlockCount(ULONG tag);
+void PlatEngFailAllocAfter(LONG count);
+// Engine debugger breaks (EngDebugBreak) counted since the last clear; a
+// break never stops the process.
+ULONG PlatEngDebugBreakCount(void);
+void PlatEngDebugBreakClear(void);
+
 }  // extern "C"

@@ -15,6 +15,8 @@ typedef ULONG_PTR HFF;
 typedef ULONG_PTR HFC;
 typedef ULONG HGLYPH;
 typedef ULONG IDENT;
+typedef CHAR* PCHAR;
+typedef USHORT* PUSHORT;
 
 #define FL_ZERO_MEMORY 0x00000001
 
