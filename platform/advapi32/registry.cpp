@@ -1,3 +1,437 @@
-// Placeholder until the registry store lands.
-#include "win/platctl.h"
-extern "C" void PlatUseMemoryRegistry(void) {}
+// The registry calls over the SQLite store (regstore.h).
+//
+// HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are the two roots (one user per
+// machine root). Key and value names compare without case and keep the case
+// they were created with. Enumeration is in case-insensitive name order and
+// looks at the store on every call, so after a deletion the same index gives
+// the next remaining item. A handle to a key that was deleted (by this or
+// another process) answers ERROR_KEY_DELETED.
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/advapi32/regstore.h"
+#include "platform/core/hooks.h"
+#include "win/advapi32.h"
+
+namespace plat::reg {
+
+namespace {
+
+constexpr DWORD kMaxKeyNameLen = 255;
+constexpr DWORD kMaxValueNameLen = 16383;
+
+constexpr REGSAM kGenericRead = 0x80000000u;
+constexpr REGSAM kGenericWrite = 0x40000000u;
+constexpr REGSAM kGenericExecute = 0x20000000u;
+constexpr REGSAM kGenericAll = 0x10000000u;
+constexpr REGSAM kMaximumAllowed = 0x02000000u;
+
+struct OpenKey {
+  int64_t id = 0;
+  REGSAM access = 0;
+};
+
+std::mutex g_handleMutex;
+std::unordered_map<uintptr_t, OpenKey> g_handles;
+uintptr_t g_nextHandle = 0x1000;
+
+// Handles of the old root's registry mean nothing below a new root.
+void ForgetHandles() {
+  std::lock_guard<std::mutex> lock(g_handleMutex);
+  g_handles.clear();
+}
+[[maybe_unused]] const bool g_hooked = (AddRootHook(&ForgetHandles), true);
+
+REGSAM EffectiveAccess(REGSAM sam) {
+  REGSAM r = sam & 0xFFFF;
+  if (sam & (kMaximumAllowed | kGenericAll)) r |= KEY_ALL_ACCESS;
+  if (sam & (kGenericRead | kGenericExecute)) r |= KEY_READ;
+  if (sam & kGenericWrite) r |= KEY_WRITE;
+  return r & 0xFFFF;
+}
+
+bool Lookup(HKEY key, OpenKey& out) {
+  if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) {
+    out.id = key == HKEY_LOCAL_MACHINE ? kHklmId : kHkcuId;
+    out.access = 0xFFFF;
+    return true;
+  }
+  std::lock_guard<std::mutex> lock(g_handleMutex);
+  auto it = g_handles.find(reinterpret_cast<uintptr_t>(key));
+  if (it == g_handles.end()) return false;
+  out = it->second;
+  return true;
+}
+
+HKEY NewHandle(int64_t id, REGSAM access) {
+  std::lock_guard<std::mutex> lock(g_handleMutex);
+  uintptr_t h = g_nextHandle;
+  g_nextHandle += 4;
+  g_handles[h] = OpenKey{id, access};
+  return reinterpret_cast<HKEY>(h);
+}
+
+std::u16string Str(LPCWSTR s) { return s ? std::u16string(s) : std::u16string(); }
+
+// Splits a subkey path into names. A trailing backslash is allowed; a leading
+// one or an empty name inside the path is not.
+LONG SplitPath(LPCWSTR sub, std::vector<std::u16string>& parts) {
+  parts.clear();
+  std::u16string p = Str(sub);
+  if (!p.empty() && p.back() == u'\\') p.pop_back();
+  if (p.empty()) return ERROR_SUCCESS;
+  size_t start = 0;
+  for (;;) {
+    size_t end = p.find(u'\\', start);
+    std::u16string part = p.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+    if (part.empty()) return ERROR_BAD_PATHNAME;
+    if (part.size() > kMaxKeyNameLen) return ERROR_INVALID_PARAMETER;
+    parts.push_back(std::move(part));
+    if (end == std::u16string::npos) break;
+    start = end + 1;
+  }
+  return ERROR_SUCCESS;
+}
+
+// 1 when the key exists, 0 when not, -1 (err set) when the store failed.
+int KeyExists(Session& s, int64_t id, LONG& err) {
+  Stmt st(s, "SELECT 1 FROM keys WHERE id = ?1");
+  int rc = st.Int(1, id).Step();
+  if (rc == SQLITE_ROW) return 1;
+  if (rc == SQLITE_DONE) return 0;
+  err = ErrorFromSqlite(rc);
+  return -1;
+}
+
+// The answer for an operation that found nothing: the key is gone, or the
+// item it asked for is missing.
+LONG NothingFound(Session& s, int64_t id, LONG missing) {
+  LONG err = ERROR_SUCCESS;
+  int e = KeyExists(s, id, err);
+  return e < 0 ? err : (e ? missing : ERROR_KEY_DELETED);
+}
+
+// The id of a child key, 0 when there is none, -1 on a store failure.
+int64_t FindChild(Session& s, int64_t parent, const std::u16string& name, LONG& err) {
+  Stmt st(s, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
+  int rc = st.Int(1, parent).Bytes(2, FoldBytes(name)).Step();
+  if (rc == SQLITE_ROW) return st.ColInt(0);
+  if (rc == SQLITE_DONE) return 0;
+  err = ErrorFromSqlite(rc);
+  return -1;
+}
+
+// Follows a path of names down from a key. ERROR_FILE_NOT_FOUND when a level
+// is missing, ERROR_KEY_DELETED when the starting key itself is gone.
+LONG Walk(Session& s, int64_t from, const std::vector<std::u16string>& parts, int64_t& out) {
+  LONG err = ERROR_SUCCESS;
+  if (parts.empty()) {
+    int e = KeyExists(s, from, err);
+    if (e < 0) return err;
+    if (!e) return ERROR_KEY_DELETED;
+    out = from;
+    return ERROR_SUCCESS;
+  }
+  int64_t id = from;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    int64_t child = FindChild(s, id, parts[i], err);
+    if (child < 0) return err;
+    if (child == 0) return i == 0 ? NothingFound(s, from, ERROR_FILE_NOT_FOUND) : ERROR_FILE_NOT_FOUND;
+    id = child;
+  }
+  out = id;
+  return ERROR_SUCCESS;
+}
+
+void CopyName(const std::u16string& name, LPWSTR out) {
+  std::memcpy(out, name.data(), name.size() * sizeof(char16_t));
+  out[name.size()] = u'\0';
+}
+
+void PutFileTime(PFILETIME ft, int64_t t) {
+  if (!ft) return;
+  ft->dwLowDateTime = static_cast<DWORD>(static_cast<uint64_t>(t) & 0xFFFFFFFFu);
+  ft->dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(t) >> 32);
+}
+
+void NoClass(LPWSTR className, LPDWORD cchClass) {
+  if (!cchClass) return;
+  if (className && *cchClass > 0) className[0] = u'\0';
+  *cchClass = 0;
+}
+
+}  // namespace
+
+}  // namespace plat::reg
+
+using namespace plat::reg;
+
+extern "C" {
+
+LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM sam, PHKEY result) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  OpenKey parent;
+  if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
+  std::vector<std::u16string> parts;
+  LONG err = SplitPath(subKey, parts);
+  if (err != ERROR_SUCCESS) return err;
+  int64_t id = 0;
+  {
+    Session s;
+    if (s.status() != ERROR_SUCCESS) return s.status();
+    err = Walk(s, parent.id, parts, id);
+  }
+  if (err != ERROR_SUCCESS) return err;
+  *result = NewHandle(id, EffectiveAccess(sam));
+  return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM sam, LPSECURITY_ATTRIBUTES,
+                     PHKEY result, LPDWORD disposition) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  OpenKey parent;
+  if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
+  std::vector<std::u16string> parts;
+  LONG err = SplitPath(subKey, parts);
+  if (err != ERROR_SUCCESS) return err;
+  int64_t id = 0;
+  bool created = false;
+  {
+    Session s;
+    if (s.status() != ERROR_SUCCESS) return s.status();
+    err = Walk(s, parent.id, parts, id);
+    if (err == ERROR_FILE_NOT_FOUND) {
+      if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+      // Create the missing levels in one transaction, looking again inside it:
+      // another process may have created some of them meanwhile.
+      if ((err = s.Begin()) != ERROR_SUCCESS) return err;
+      int64_t cur = parent.id;
+      LONG e2 = ERROR_SUCCESS;
+      int exists = KeyExists(s, cur, e2);
+      if (exists <= 0) return exists < 0 ? e2 : ERROR_KEY_DELETED;
+      for (const auto& part : parts) {
+        int64_t child = FindChild(s, cur, part, e2);
+        if (child < 0) return e2;
+        if (child == 0) {
+          Stmt ins(s, "INSERT INTO keys(parent, name, fold, written) VALUES(?1, ?2, ?3, ?4)");
+          int rc = ins.Int(1, cur).Bytes(2, NameBytes(part)).Bytes(3, FoldBytes(part)).Int(4, NowFileTime()).Step();
+          if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+          child = sqlite3_last_insert_rowid(s.db());
+          created = true;
+        }
+        cur = child;
+      }
+      if ((err = s.Commit()) != ERROR_SUCCESS) return err;
+      id = cur;
+    } else if (err != ERROR_SUCCESS) {
+      return err;
+    }
+  }
+  *result = NewHandle(id, EffectiveAccess(sam));
+  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD cbData) {
+  if (data && !cbData) return ERROR_INVALID_PARAMETER;
+  OpenKey k;
+  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  if (!(k.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  Session s;
+  if (s.status() != ERROR_SUCCESS) return s.status();
+  Stmt st(s, "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
+  int rc = st.Int(1, k.id).Bytes(2, FoldBytes(Str(name))).Step();
+  if (rc == SQLITE_DONE) return NothingFound(s, k.id, ERROR_FILE_NOT_FOUND);
+  if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
+  std::string_view bytes = st.ColBytes(1);
+  DWORD size = static_cast<DWORD>(bytes.size());
+  if (type) *type = static_cast<DWORD>(st.ColInt(0));
+  if (!cbData) return ERROR_SUCCESS;
+  if (data) {
+    if (*cbData < size) {
+      *cbData = size;
+      return ERROR_MORE_DATA;  // the caller's buffer is left as it was
+    }
+    if (size) std::memcpy(data, bytes.data(), size);
+  }
+  *cbData = size;
+  return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD cbData) {
+  if (!data && cbData) return ERROR_NOACCESS;
+  std::u16string n = Str(name);
+  if (n.size() > kMaxValueNameLen) return ERROR_INVALID_PARAMETER;
+  OpenKey k;
+  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  if (!(k.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  Session s;
+  if (s.status() != ERROR_SUCCESS) return s.status();
+  // One statement, so one transaction: the value is wholly written or not at
+  // all, and never lands under a key that another process just deleted. An
+  // existing value keeps the case of its name.
+  Stmt st(s,
+          "INSERT INTO vals(key, name, fold, type, data)"
+          " SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS(SELECT 1 FROM keys WHERE id = ?1)"
+          " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+  int rc = st.Int(1, k.id).Bytes(2, NameBytes(n)).Bytes(3, FoldBytes(n)).Int(4, type).Bytes(5, data, cbData).Step();
+  if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+  return sqlite3_changes(s.db()) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
+  OpenKey k;
+  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  if (!(k.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  Session s;
+  if (s.status() != ERROR_SUCCESS) return s.status();
+  Stmt st(s, "DELETE FROM vals WHERE key = ?1 AND fold = ?2");
+  int rc = st.Int(1, k.id).Bytes(2, FoldBytes(Str(name))).Step();
+  if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+  return sqlite3_changes(s.db()) ? ERROR_SUCCESS : NothingFound(s, k.id, ERROR_FILE_NOT_FOUND);
+}
+
+LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+  if (!subKey) return ERROR_INVALID_PARAMETER;
+  OpenKey k;
+  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  std::vector<std::u16string> parts;
+  LONG err = SplitPath(subKey, parts);
+  if (err != ERROR_SUCCESS) return err;
+  Session s;
+  if (s.status() != ERROR_SUCCESS) return s.status();
+  if ((err = s.Begin()) != ERROR_SUCCESS) return err;
+  int64_t id = 0;
+  if ((err = Walk(s, k.id, parts, id)) != ERROR_SUCCESS) return err;
+  if (id == kHklmId || id == kHkcuId) return ERROR_ACCESS_DENIED;
+  {
+    // As on NT: a key that still has subkeys is not deleted.
+    Stmt kids(s, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1");
+    int rc = kids.Int(1, id).Step();
+    if (rc == SQLITE_ROW) return ERROR_ACCESS_DENIED;
+    if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+  }
+  {
+    Stmt dv(s, "DELETE FROM vals WHERE key = ?1");
+    int rc = dv.Int(1, id).Step();
+    if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+  }
+  {
+    Stmt dk(s, "DELETE FROM keys WHERE id = ?1");
+    int rc = dk.Int(1, id).Step();
+    if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+  }
+  return s.Commit();
+}
+
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD cchName, LPDWORD, LPWSTR className,
+                   LPDWORD cchClass, PFILETIME lastWrite) {
+  if (!name || !cchName) return ERROR_INVALID_PARAMETER;
+  OpenKey k;
+  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  if (!(k.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
+  Session s;
+  if (s.status() != ERROR_SUCCESS) return s.status();
+  Stmt st(s, "SELECT name, written FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
+  int rc = st.Int(1, k.id).Int(2, index).Step();
+  if (rc == SQLITE_DONE) return NothingFound(s, k.id, ERROR_NO_MORE_ITEMS);
+  if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
+  std::string_view raw = st.ColBytes(0);
+  std::u16string n = NameFromBytes(raw.data(), raw.size());
+  if (n.size() >= *cchName) return ERROR_MORE_DATA;
+  CopyName(n, name);
+  *cchName = static_cast<DWORD>(n.size());
+  NoClass(className, cchClass);
+  PutFileTime(lastWrite, st.ColInt(1));
+  return ERROR_SUCCESS;
+}
+
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD cchName, LPDWORD, LPDWORD type, LPBYTE data,
+                   LPDWORD cbData) {
+  if (!name || !cchName || (data && !cbData)) return ERROR_INVALID_PARAMETER;
+  OpenKey k;
+  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  if (!(k.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  Session s;
+  if (s.status() != ERROR_SUCCESS) return s.status();
+  Stmt st(s, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
+  int rc = st.Int(1, k.id).Int(2, index).Step();
+  if (rc == SQLITE_DONE) return NothingFound(s, k.id, ERROR_NO_MORE_ITEMS);
+  if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
+  std::string_view raw = st.ColBytes(0);
+  std::u16string n = NameFromBytes(raw.data(), raw.size());
+  if (n.size() >= *cchName) return ERROR_MORE_DATA;
+  CopyName(n, name);
+  *cchName = static_cast<DWORD>(n.size());
+  if (type) *type = static_cast<DWORD>(st.ColInt(1));
+  std::string_view bytes = st.ColBytes(2);
+  DWORD size = static_cast<DWORD>(bytes.size());
+  if (!cbData) return ERROR_SUCCESS;
+  if (data) {
+    if (*cbData < size) {
+      *cbData = size;
+      return ERROR_MORE_DATA;
+    }
+    if (size) std::memcpy(data, bytes.data(), size);
+  }
+  *cbData = size;
+  return ERROR_SUCCESS;
+}
+
+LONG RegQueryInfoKeyW(HKEY key, LPWSTR className, LPDWORD cchClass, LPDWORD, LPDWORD subKeys,
+                      LPDWORD maxSubKeyLen, LPDWORD maxClassLen, LPDWORD values, LPDWORD maxValueNameLen,
+                      LPDWORD maxValueLen, LPDWORD securityDescriptor, PFILETIME lastWrite) {
+  OpenKey k;
+  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  if (!(k.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  Session s;
+  if (s.status() != ERROR_SUCCESS) return s.status();
+  int64_t written = 0;
+  {
+    Stmt st(s, "SELECT written FROM keys WHERE id = ?1");
+    int rc = st.Int(1, k.id).Step();
+    if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
+    if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
+    written = st.ColInt(0);
+  }
+  Stmt sk(s, "SELECT COUNT(*), IFNULL(MAX(LENGTH(name)), 0) / 2 FROM keys WHERE parent = ?1");
+  int rc = sk.Int(1, k.id).Step();
+  if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
+  Stmt sv(s,
+          "SELECT COUNT(*), IFNULL(MAX(LENGTH(name)), 0) / 2, IFNULL(MAX(LENGTH(data)), 0)"
+          " FROM vals WHERE key = ?1");
+  rc = sv.Int(1, k.id).Step();
+  if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
+  NoClass(className, cchClass);
+  if (subKeys) *subKeys = static_cast<DWORD>(sk.ColInt(0));
+  if (maxSubKeyLen) *maxSubKeyLen = static_cast<DWORD>(sk.ColInt(1));
+  if (maxClassLen) *maxClassLen = 0;
+  if (values) *values = static_cast<DWORD>(sv.ColInt(0));
+  if (maxValueNameLen) *maxValueNameLen = static_cast<DWORD>(sv.ColInt(1));
+  if (maxValueLen) *maxValueLen = static_cast<DWORD>(sv.ColInt(2));
+  if (securityDescriptor) *securityDescriptor = 0;
+  PutFileTime(lastWrite, written);
+  return ERROR_SUCCESS;
+}
+
+LONG RegFlushKey(HKEY key) {
+  OpenKey k;
+  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  Session s;
+  if (s.status() != ERROR_SUCCESS) return s.status();
+  // Writes are already in the store; a checkpoint also puts them into the
+  // main file (and syncs it) where no reader holds them back.
+  sqlite3_wal_checkpoint_v2(s.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+  if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) return ERROR_SUCCESS;
+  std::lock_guard<std::mutex> lock(g_handleMutex);
+  return g_handles.erase(reinterpret_cast<uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+}  // extern "C"

@@ -1,0 +1,286 @@
+// The registry's SQLite store: opening, schema, statements, transactions.
+//
+// Every write is one SQLite transaction, so a value is either wholly stored or
+// not at all, even when the process dies in the middle. The file uses WAL with
+// synchronous=NORMAL: no fsync per write, and a crash may lose the last writes
+// but never damages the store. Two processes may use the same root at once;
+// a writer waits for the other (busy timeout) instead of failing.
+#include "platform/advapi32/regstore.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+
+#include "platform/core/hooks.h"
+#include "platform/core/internal.h"
+#include "platform/core/path.h"
+#include "win/platctl.h"
+
+namespace plat::reg {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 30000;
+
+// Now as a FILETIME count (100 ns since 1601-01-01, Julian day 2305813.5).
+#define ZT_REG_NOW "CAST((julianday('now') - 2305813.5) * 864000000000.0 AS INTEGER)"
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS keys("
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  parent INTEGER NOT NULL,"
+    "  name BLOB NOT NULL,"
+    "  fold BLOB NOT NULL,"
+    "  written INTEGER NOT NULL DEFAULT 0,"
+    "  UNIQUE(parent, fold));"
+    "CREATE TABLE IF NOT EXISTS vals("
+    "  key INTEGER NOT NULL,"
+    "  name BLOB NOT NULL,"
+    "  fold BLOB NOT NULL,"
+    "  type INTEGER NOT NULL,"
+    "  data BLOB NOT NULL,"
+    "  PRIMARY KEY(key, fold)) WITHOUT ROWID;"
+    "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES"
+    "  (1, 0, X'48004B004C004D00', X'0048004B004C004D'),"  // HKLM
+    "  (2, 0, X'48004B0043005500', X'0048004B00430055');"  // HKCU
+    // A key's last-write time follows every change of its values.
+    "CREATE TRIGGER IF NOT EXISTS vals_ins AFTER INSERT ON vals BEGIN"
+    "  UPDATE keys SET written = " ZT_REG_NOW " WHERE id = NEW.key; END;"
+    "CREATE TRIGGER IF NOT EXISTS vals_upd AFTER UPDATE ON vals BEGIN"
+    "  UPDATE keys SET written = " ZT_REG_NOW " WHERE id = NEW.key; END;"
+    "CREATE TRIGGER IF NOT EXISTS vals_del AFTER DELETE ON vals BEGIN"
+    "  UPDATE keys SET written = " ZT_REG_NOW " WHERE id = OLD.key; END;";
+
+struct Store {
+  std::mutex mutex;
+  sqlite3* db = nullptr;
+  pid_t pid = 0;
+  bool memory = false;
+  std::unordered_map<const char*, sqlite3_stmt*> stmts;
+  std::set<std::string> reportedDamaged;
+};
+
+Store& S() {
+  static Store* s = new Store;  // never destroyed: other statics may still call in at exit
+  return *s;
+}
+
+void CloseLocked(Store& s) {
+  if (!s.db) return;
+  if (s.pid != getpid() && !s.memory) {
+    // A forked child must not touch the parent's connection (its locks are
+    // the parent's): leave it alone and open a new one.
+    s.db = nullptr;
+    s.stmts.clear();
+    return;
+  }
+  for (auto& [sql, st] : s.stmts) sqlite3_finalize(st);
+  s.stmts.clear();
+  sqlite3_close_v2(s.db);
+  s.db = nullptr;
+}
+
+LONG OpenLocked(Store& s) {
+  if (s.db && s.pid != getpid()) {
+    if (s.memory)
+      s.pid = getpid();  // the child's own copy of the in-memory store
+    else
+      CloseLocked(s);
+  }
+  if (s.db) return ERROR_SUCCESS;
+
+  std::string path = ":memory:";
+  if (!s.memory) {
+    std::string root = Root();
+    if (!MakeDirs(root)) return ERROR_CANTOPEN;
+    path = root + "/registry.db";
+  }
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!s.memory) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+      rc = sqlite3_exec(db, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK
+               ? rc
+               : SQLITE_ERROR;
+    }
+  }
+  if (rc != SQLITE_OK) {
+    LONG err = db ? ErrorFromSqlite(sqlite3_extended_errcode(db)) : ERROR_CANTOPEN;
+    if (err == ERROR_REGISTRY_CORRUPT && s.reportedDamaged.insert(path).second)
+      std::fprintf(stderr, "zt735: the registry %s is damaged; it is left as it is\n", path.c_str());
+    sqlite3_close_v2(db);
+    return err;
+  }
+  s.db = db;
+  s.pid = getpid();
+  return ERROR_SUCCESS;
+}
+
+void OnRootChange() {
+  Store& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  CloseLocked(s);
+  s.memory = false;
+}
+
+[[maybe_unused]] const bool g_hooked = (AddRootHook(&OnRootChange), true);
+
+}  // namespace
+
+char16_t FoldUnit(char16_t c) {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 32);
+  if (c == 0xFF) return 0x178;
+  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? char16_t(0x3A3) : static_cast<char16_t>(c - 32);
+  if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 32);
+  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 80);
+  if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<char16_t>(c - 32);
+  return c;
+}
+
+std::string NameBytes(const std::u16string& name) {
+  std::string out(name.size() * 2, '\0');
+  for (size_t i = 0; i < name.size(); ++i) {
+    out[2 * i] = static_cast<char>(name[i] & 0xFF);
+    out[2 * i + 1] = static_cast<char>(name[i] >> 8);
+  }
+  return out;
+}
+
+std::string FoldBytes(const std::u16string& name) {
+  std::string out(name.size() * 2, '\0');
+  for (size_t i = 0; i < name.size(); ++i) {
+    char16_t f = FoldUnit(name[i]);
+    out[2 * i] = static_cast<char>(f >> 8);
+    out[2 * i + 1] = static_cast<char>(f & 0xFF);
+  }
+  return out;
+}
+
+std::u16string NameFromBytes(const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  std::u16string out(n / 2, u'\0');
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+  return out;
+}
+
+LONG ErrorFromSqlite(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return ERROR_SUCCESS;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_FULL:
+      return ERROR_DISK_FULL;
+    case SQLITE_NOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_CANTOPEN:
+      return ERROR_CANTOPEN;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return ERROR_ACCESS_DENIED;
+    default:
+      return ERROR_REGISTRY_IO_FAILED;
+  }
+}
+
+int64_t NowFileTime() {
+  using namespace std::chrono;
+  constexpr int64_t kEpochDelta = 116444736000000000LL;  // 1601-01-01 to 1970-01-01 in 100 ns
+  auto ns = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+  return kEpochDelta + ns / 100;
+}
+
+Session::Session() : lock_(S().mutex) { status_ = OpenLocked(S()); }
+
+Session::~Session() {
+  if (inTransaction_ && S().db) sqlite3_exec(S().db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+sqlite3* Session::db() const { return S().db; }
+
+sqlite3_stmt* Session::Prepare(const char* sql) {
+  Store& s = S();
+  if (status_ != ERROR_SUCCESS || !s.db) return nullptr;
+  auto it = s.stmts.find(sql);
+  if (it != s.stmts.end()) return it->second;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    status_ = ErrorFromSqlite(rc);
+    return nullptr;
+  }
+  s.stmts.emplace(sql, st);
+  return st;
+}
+
+LONG Session::Begin() {
+  if (status_ != ERROR_SUCCESS) return status_;
+  int rc = sqlite3_exec(S().db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
+  inTransaction_ = true;
+  return ERROR_SUCCESS;
+}
+
+LONG Session::Commit() {
+  if (!inTransaction_) return ERROR_SUCCESS;
+  int rc = sqlite3_exec(S().db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return ErrorFromSqlite(rc);  // the destructor rolls back
+  inTransaction_ = false;
+  return ERROR_SUCCESS;
+}
+
+Stmt::~Stmt() {
+  if (stmt_) {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+}
+
+Stmt& Stmt::Int(int i, int64_t v) {
+  if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+  return *this;
+}
+
+Stmt& Stmt::Bytes(int i, std::string_view v) {
+  if (!stmt_) return *this;
+  // A null pointer would bind NULL; an empty name or value is a zero-length blob.
+  if (v.empty())
+    sqlite3_bind_zeroblob(stmt_, i, 0);
+  else
+    sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  return *this;
+}
+
+int Stmt::Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+
+int64_t Stmt::ColInt(int c) const { return sqlite3_column_int64(stmt_, c); }
+
+std::string_view Stmt::ColBytes(int c) const {
+  const void* p = sqlite3_column_blob(stmt_, c);
+  int n = sqlite3_column_bytes(stmt_, c);
+  return p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string_view();
+}
+
+}  // namespace plat::reg
+
+extern "C" void PlatUseMemoryRegistry(void) {
+  auto& s = plat::reg::S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  plat::reg::CloseLocked(s);
+  s.memory = true;
+}

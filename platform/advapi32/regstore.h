@@ -1,0 +1,86 @@
+// The registry's store: one SQLite database below the machine root
+// (<root>/registry.db), or an in-memory one for unit tests.
+//
+// Keys are rows of `keys` (id, parent, name as given, folded name); values are
+// rows of `vals` (key, name, folded name, type, bytes). Names are kept as
+// UTF-16LE bytes; the folded name is big-endian UTF-16 of the upper-cased
+// units, so SQLite's byte order is the registry's case-insensitive order.
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "win/windef.h"
+
+namespace plat::reg {
+
+constexpr int64_t kHklmId = 1;
+constexpr int64_t kHkcuId = 2;
+
+// Upper-cases a name unit the way registry names compare (ASCII, Latin-1,
+// Greek, Cyrillic and the full-width Latin letters).
+char16_t FoldUnit(char16_t c);
+// The stored forms of a name.
+std::string NameBytes(const std::u16string& name);
+std::string FoldBytes(const std::u16string& name);
+std::u16string NameFromBytes(const void* p, size_t n);
+
+// A Windows error code for a SQLite result code.
+LONG ErrorFromSqlite(int rc);
+
+// Holds the store's lock for one registry call and opens the store on first
+// use (again after the root changed or in a forked child).
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // ERROR_SUCCESS when the store is usable.
+  LONG status() const { return status_; }
+  sqlite3* db() const;
+  // A cached prepared statement; null (with status set) on failure.
+  sqlite3_stmt* Prepare(const char* sql);
+
+  // A write transaction (BEGIN IMMEDIATE ... COMMIT); a transaction that is
+  // not committed rolls back when the Session ends.
+  LONG Begin();
+  LONG Commit();
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+  LONG status_ = ERROR_SUCCESS;
+  bool inTransaction_ = false;
+};
+
+// A prepared statement bound for one use; reset when it goes out of scope.
+class Stmt {
+ public:
+  Stmt(Session& s, const char* sql) : stmt_(s.Prepare(sql)) {}
+  ~Stmt();
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+
+  bool ok() const { return stmt_ != nullptr; }
+  Stmt& Int(int i, int64_t v);
+  Stmt& Bytes(int i, std::string_view v);
+  Stmt& Bytes(int i, const void* p, size_t n) {
+    return Bytes(i, std::string_view(static_cast<const char*>(p), n));
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error.
+  int Step();
+  int64_t ColInt(int c) const;
+  std::string_view ColBytes(int c) const;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+// Current time as a FILETIME count (100 ns since 1601).
+int64_t NowFileTime();
+
+}  // namespace plat::reg

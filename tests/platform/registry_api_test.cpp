@@ -1,0 +1,234 @@
+// The registry calls as the driver uses them: sizes, case, order, deletion.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/registry_util.h"
+#include "support/machine.h"
+#include "win/advapi32.h"
+#include "win/kernel32.h"
+#include "win/platctl.h"
+
+using regtest::Create;
+using regtest::Get;
+using regtest::SetBytes;
+using regtest::SetDword;
+
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+TEST(Registry, CreateMakesEveryLevelAndReportsDisposition) {
+  zttest::TempMachine m;
+  DWORD disp = 0;
+  HKEY k = Create(HKEY_CURRENT_USER, u"Software\\Maker\\Lang\\Model\\Printer 1\\", &disp);
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(disp, DWORD(REG_CREATED_NEW_KEY));
+  RegCloseKey(k);
+  k = Create(HKEY_CURRENT_USER, u"software\\MAKER\\lang\\model\\PRINTER 1", &disp);
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(disp, DWORD(REG_OPENED_EXISTING_KEY));
+  RegCloseKey(k);
+
+  HKEY o = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Maker\\Lang", 0, KEY_READ, &o), ERROR_SUCCESS);
+  EXPECT_EQ(regtest::SubKeys(o), Names{u"Model"});
+  RegCloseKey(o);
+  // The two roots are separate trees.
+  EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Maker", 0, KEY_READ, &o), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\Software", 0, KEY_READ, &o), ERROR_BAD_PATHNAME);
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\\\Maker", 0, KEY_READ, &o), ERROR_BAD_PATHNAME);
+  EXPECT_EQ(RegOpenKeyExW(reinterpret_cast<HKEY>(0x12345), u"x", 0, KEY_READ, &o), ERROR_INVALID_HANDLE);
+}
+
+TEST(Registry, QueryReportsSizesAndLeavesAShortBufferUntouched) {
+  zttest::TempMachine m;
+  HKEY k = Create(HKEY_CURRENT_USER, u"Software\\T");
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(SetBytes(k, u"Blob", std::string("0123456789", 10)), ERROR_SUCCESS);
+
+  BYTE buf[8];
+  std::memset(buf, 0xAB, sizeof buf);
+  DWORD type = 0, size = sizeof buf;
+  EXPECT_EQ(RegQueryValueExW(k, u"Blob", nullptr, &type, buf, &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 10u);
+  for (BYTE b : buf) EXPECT_EQ(b, 0xAB);
+
+  size = 0;
+  EXPECT_EQ(RegQueryValueExW(k, u"Blob", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, 10u);
+  EXPECT_EQ(type, DWORD(REG_BINARY));
+
+  size = 4;
+  EXPECT_EQ(RegQueryValueExW(k, u"Missing", nullptr, &type, buf, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExW(k, u"Blob", nullptr, &type, buf, nullptr), ERROR_INVALID_PARAMETER);
+
+  // Bytes are stored as given: a REG_SZ without its terminator stays so, an
+  // empty value is an empty value, and the unnamed value is "".
+  std::string got;
+  ASSERT_EQ(SetBytes(k, u"Text", std::string("A\0B\0", 4), REG_SZ), ERROR_SUCCESS);
+  ASSERT_EQ(Get(k, u"Text", got, &type), ERROR_SUCCESS);
+  EXPECT_EQ(got, std::string("A\0B\0", 4));
+  EXPECT_EQ(type, DWORD(REG_SZ));
+  ASSERT_EQ(SetBytes(k, u"Empty", ""), ERROR_SUCCESS);
+  ASSERT_EQ(Get(k, u"Empty", got), ERROR_SUCCESS);
+  EXPECT_TRUE(got.empty());
+  ASSERT_EQ(SetDword(k, nullptr, 7), ERROR_SUCCESS);
+  ASSERT_EQ(Get(k, u"", got), ERROR_SUCCESS);
+  EXPECT_EQ(got, std::string("\x07\0\0\0", 4));
+  RegCloseKey(k);
+}
+
+TEST(Registry, NamesCompareWithoutCaseAndKeepTheirOwn) {
+  zttest::TempMachine m;
+  HKEY k = Create(HKEY_CURRENT_USER, u"Software\\Case");
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(SetDword(k, u"DriverVersion", 1), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(k, u"DRIVERVERSION", 2), ERROR_SUCCESS);  // the same value
+  std::string got;
+  ASSERT_EQ(Get(k, u"driverversion", got), ERROR_SUCCESS);
+  EXPECT_EQ(got[0], 2);
+  EXPECT_EQ(regtest::Values(k), Names{u"DriverVersion"});
+
+  HKEY sub = Create(k, u"WaterMark");
+  DWORD disp = 0;
+  HKEY again = Create(k, u"WATERMARK", &disp);
+  EXPECT_EQ(disp, DWORD(REG_OPENED_EXISTING_KEY));
+  EXPECT_EQ(regtest::SubKeys(k), Names{u"WaterMark"});
+  // Full-width Latin letters fold as well (Japanese printer names carry them).
+  HKEY fw = Create(k, u"\uFF41\uFF42");
+  HKEY fw2 = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(k, u"\uFF21\uFF22", 0, KEY_READ, &fw2), ERROR_SUCCESS);
+  for (HKEY h : {k, sub, again, fw, fw2}) RegCloseKey(h);
+}
+
+TEST(Registry, EnumerationIsSortedWithoutCaseAndLive) {
+  zttest::TempMachine m;
+  HKEY k = Create(HKEY_CURRENT_USER, u"Software\\Enum");
+  ASSERT_NE(k, nullptr);
+  // Upper-cased order: '_' sorts after the letters, digits before them.
+  for (const char16_t* n : {u"b", u"_x", u"A", u"Zed", u"c", u"10"}) {
+    RegCloseKey(Create(k, n));
+    ASSERT_EQ(SetDword(k, n, 0), ERROR_SUCCESS);
+  }
+  const Names sorted = {u"10", u"A", u"b", u"c", u"Zed", u"_x"};
+  EXPECT_EQ(regtest::SubKeys(k), sorted);
+  EXPECT_EQ(regtest::Values(k), sorted);
+
+  // A name buffer without room for the terminator is too short.
+  char16_t name[8];
+  DWORD cch = 3;
+  EXPECT_EQ(RegEnumKeyExW(k, 4, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  cch = 4;
+  EXPECT_EQ(RegEnumKeyExW(k, 4, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(cch, 3u);
+  BYTE data[2];
+  DWORD cb = sizeof data, type = 0;
+  cch = 8;
+  EXPECT_EQ(RegEnumValueW(k, 0, name, &cch, nullptr, &type, data, &cb), ERROR_MORE_DATA);
+  EXPECT_EQ(cb, 4u);
+
+  // Deleting while enumerating from index 0 visits every item once.
+  Names seen;
+  for (;;) {
+    cch = 8;
+    LONG rc = RegEnumKeyExW(k, 0, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(rc, ERROR_SUCCESS);
+    seen.emplace_back(name, cch);
+    ASSERT_EQ(RegDeleteKeyW(k, name), ERROR_SUCCESS);
+  }
+  EXPECT_EQ(seen, sorted);
+  // Index 1 after deleting index 1 is the item that followed it.
+  EXPECT_EQ(RegDeleteValueW(k, u"A"), ERROR_SUCCESS);
+  cch = 8;
+  ASSERT_EQ(RegEnumValueW(k, 1, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(name, cch), u"b");
+  RegCloseKey(k);
+}
+
+TEST(Registry, DeleteRules) {
+  zttest::TempMachine m;
+  HKEY parent = Create(HKEY_CURRENT_USER, u"Software\\Del");
+  HKEY child = Create(parent, u"Child\\Grandchild");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(RegDeleteKeyW(parent, u"Child"), ERROR_ACCESS_DENIED);  // still has a subkey
+  EXPECT_EQ(RegDeleteKeyW(parent, u"Nothing"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteValueW(parent, u"Nothing"), ERROR_FILE_NOT_FOUND);
+
+  ASSERT_EQ(SetDword(child, u"v", 1), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyW(parent, u"child\\GRANDCHILD"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyW(parent, u"Child"), ERROR_SUCCESS);
+  // The open handle of a deleted key answers, but refuses work.
+  DWORD size = 4;
+  EXPECT_EQ(RegQueryValueExW(child, u"v", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
+  EXPECT_EQ(SetDword(child, u"v", 2), ERROR_KEY_DELETED);
+  EXPECT_EQ(RegCreateKeyExW(child, u"x", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr),
+            ERROR_KEY_DELETED);
+  EXPECT_EQ(RegCloseKey(child), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(child), ERROR_INVALID_HANDLE);
+
+  // Re-created, the key is new and empty: its old values went with it.
+  HKEY fresh = Create(parent, u"Child\\Grandchild");
+  EXPECT_EQ(RegQueryValueExW(fresh, u"v", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(fresh);
+  RegCloseKey(parent);
+}
+
+TEST(Registry, HandleAccessIsChecked) {
+  zttest::TempMachine m;
+  RegCloseKey(Create(HKEY_CURRENT_USER, u"Software\\Acc"));
+  HKEY ro = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Acc", 0, KEY_READ, &ro), ERROR_SUCCESS);
+  EXPECT_EQ(SetDword(ro, u"v", 1), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteValueW(ro, u"v"), ERROR_ACCESS_DENIED);
+  HKEY sub = nullptr;
+  EXPECT_EQ(RegCreateKeyExW(ro, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+            ERROR_ACCESS_DENIED);
+  RegCloseKey(ro);
+}
+
+TEST(Registry, QueryInfoCountsAndLongestNames) {
+  zttest::TempMachine m;
+  HKEY k = Create(HKEY_CURRENT_USER, u"Software\\Info");
+  RegCloseKey(Create(k, u"abc"));
+  RegCloseKey(Create(k, u"abcdefg"));
+  ASSERT_EQ(SetBytes(k, u"Longest value", std::string(2615, 'x')), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(k, u"v", 1), ERROR_SUCCESS);
+  DWORD subKeys = 0, maxSub = 0, values = 0, maxName = 0, maxData = 0;
+  FILETIME ft{};
+  ASSERT_EQ(RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &values, &maxName, &maxData,
+                             nullptr, &ft),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 2u);
+  EXPECT_EQ(maxSub, 7u);
+  EXPECT_EQ(values, 2u);
+  EXPECT_EQ(maxName, 13u);
+  EXPECT_EQ(maxData, 2615u);
+  EXPECT_NE(ft.dwHighDateTime, 0u);
+  EXPECT_EQ(RegFlushKey(k), ERROR_SUCCESS);
+  RegCloseKey(k);
+}
+
+TEST(Registry, UserName) {
+  zttest::TempMachine m;
+  PlatSetUserName(u"tanaka");
+  char16_t buf[16];
+  DWORD cch = 3;
+  SetLastError(0);
+  EXPECT_FALSE(GetUserNameW(buf, &cch));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(cch, 7u);
+  ASSERT_TRUE(GetUserNameW(buf, &cch));
+  EXPECT_EQ(std::u16string(buf), u"tanaka");
+  EXPECT_EQ(cch, 7u);  // with the terminator
+  PlatSetUserName(nullptr);
+  cch = 16;
+  char16_t big[256];
+  cch = 256;
+  ASSERT_TRUE(GetUserNameW(big, &cch));
+  EXPECT_GT(cch, 1u);
+}
+
+}  // namespace
