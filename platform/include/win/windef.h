@@ -76,6 +76,7 @@ typedef LONG HRESULT;
 #define ZT_DECLARE_HANDLE(name) struct name##__; typedef struct name##__* name
 typedef void* HANDLE;
 typedef HANDLE* PHANDLE;
+typedef HANDLE* LPHANDLE;
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
 ZT_DECLARE_HANDLE(HKEY);
