@@ -1,0 +1,368 @@
+// The graphics module's device block: everything it knows about one print job.
+//
+// The block is a byte image of 37,115 bytes (`PDEV`): the base fields, the
+// job's DEVMODE at byte 6456 and the language layer's `JobState` at byte 9071.
+// Its first 9071 bytes are the `JobSettingsRecord` and its `JobState` is copied
+// out whole by private escape, so every offset below is read by the
+// user-interface module and must not move.
+//
+// The image never holds an address. Where the block has room for a pointer,
+// handle or callback, the 4 bytes keep their place and hold 0; the real value
+// lives in the native object (`PdevNative`) right behind the image, in the
+// same allocation (`PdevBlock`). The DHPDEV handed to GDI is the address of
+// the image, so byte 0 of a dhpdev is the signature.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "settings/byteimage.h"
+#include "settings/devmode.h"
+#include "win/winddi.h"
+
+// Sizes of the block and its parts.
+inline constexpr size_t kPdevBaseSize = 7872;        // base fields + first 1416 DEVMODE bytes
+inline constexpr size_t kJobStateSize = 28044;
+inline constexpr size_t kPdevExtSize = 1199;         // the DEVMODE's extension part
+inline constexpr size_t kPdevSize = kPdevBaseSize + kJobStateSize + kPdevExtSize;  // 37,115
+inline constexpr size_t kPdevDevmodeOffset = 6456;
+inline constexpr size_t kPdevExtOffset = 7872;
+inline constexpr size_t kJobStateOffset = 9071;
+inline constexpr size_t kJobSettingsRecordSize = 9071;  // the first bytes of the block
+inline constexpr uint32_t kPdevSignature = 0x50584C44;  // "DLXP"
+inline constexpr uint32_t kSplBufferCapacity = 4092;
+
+// PDEV flags (byte 4).
+inline constexpr uint32_t PDEV_DOC_STARTED = 1;
+inline constexpr uint32_t PDEV_OUTPUT_FAILED = 2;    // permanent: no more output
+inline constexpr uint32_t PDEV_DOC_CARRIED = 4;      // document carried over by DrvResetPDEV
+inline constexpr uint32_t PDEV_PAGE_SUPPRESSED = 8;  // nothing of this page is drawn or sent
+inline constexpr uint32_t PDEV_PAGE_BEGUN = 16;
+inline constexpr uint32_t PDEV_JOB_OPEN = 64;        // OPEN sent, CLOSE not yet
+
+#pragma pack(push, 1)
+
+// The language layer's per-job block. Fields marked "token" are 0 here; their
+// pointers live in `JobStateNative`.
+struct JobState {
+  uint8_t reserved0[4];          // 0
+  LeU32 selfOffset;              // 4     9071, stored by GetJobState
+  LeU32 headerWritten;           // 8     PJL job header written
+  LeU32 pageSetupDone;           // 12    cleared at every page end
+  uint8_t docInProgress;         // 16
+  uint8_t outputSuppressed;      // 17    every write is dropped
+  uint8_t reserved18[2];         // 18
+  LeU32 physicalPage;            // 20    1 for the first sheet side
+  LeU32 pageSetupFlag;           // 24
+  LeU32 rawMode;                 // 28    no header, page-end commands or trailer
+  uint8_t pageUntouched;         // 32
+  uint8_t faxEndDocSeen;         // 33
+  uint8_t reserved34[2];         // 34
+  LeU32 pageState[12];           // 36
+  uint8_t blankRemoval;          // 84
+  uint8_t pageBlank;             // 85
+  uint8_t stagingActive;         // 86
+  uint8_t reserved87;            // 87
+  WText<260> stagePath;          // 88
+  LeU32 stagedBytes;             // 608
+  LeU32 stageBuffer[2];          // 612
+  LeU32 stagedPageState[12];     // 620
+  LeU32 stagedPhysicalPage;      // 668
+  uint8_t reserved672[4];        // 672
+  char docNameAnsi[256];         // 676   at most 255 bytes, or "DocName: NULL"
+  LeI16 pageWidth;               // 932   device units
+  LeI16 pageHeight;              // 934
+  WText<256> userName;           // 936
+  LeU32 userNameSum;             // 1448
+  uint8_t userNameLength;        // 1452
+  uint8_t reserved1453;          // 1453
+  LeU16 userCheckResult;         // 1454  1..5
+  LeU32 optUserId;               // 1456
+  LeU32 optHold;                 // 1460
+  LeU32 optBox;                  // 1464
+  LeU32 optTimer;                // 1468
+  LeU32 watermarkDrawing;        // 1472
+  LeU32 watermarkMode;           // 1476  1 or 2
+  LeU16 reservationTime[5];      // 1480  year, month, day, hour, minute
+  uint8_t toneTable[256];        // 1490
+  uint8_t reserved1746[2];       // 1746
+  LeU32 faxField;                // 1748
+  WText<260> faxDocName;         // 1752
+  LeU32 faxDestCount;            // 2272
+  LeU32 faxBatchCount;           // 2276
+  LeU32 faxBatchIndex;           // 2280
+  uint8_t reserved2284[200];     // 2284
+  LeU32 faxBatchFirst;           // 2484
+  LeU32 faxBatchEnd;             // 2488
+  uint8_t jobFileSelect;         // 2492  0 none, 1 batch file, 2 common file
+  uint8_t reserved2493;          // 2493
+  LeU16 faxSendTime[5];          // 2494
+  LeU32 jobFileBufferToken;      // 2504  token
+  LeU32 jobFileBytes;            // 2508
+  uint8_t destList[18004];       // 2512  DestListFile: u32 count, 100 destination records
+  WText<260> faxJobDir;          // 20516
+  char commonJobFile[60];        // 21036
+  char batchJobFiles[100][60];   // 21096
+  LeI16 planValue;               // 27096 page-plan state
+  LeU16 planKind;                // 27098
+  LeU32 planCount;               // 27100
+  LeU32 planToken;               // 27104 token
+  LeU32 planPageCounter;         // 27108
+  LeU32 insertTableToken;        // 27112 token
+  LeU32 insertRowCount;          // 27116
+  LeU32 namedInsertHeader[2];    // 27120
+  LeU32 namedInsertValue;        // 27128
+  LeU32 tabAllCaptured;          // 27132
+  LeU32 tabCaptureOn;            // 27136
+  LeU32 tabRowCount;             // 27140
+  LeU32 tabCurrent;              // 27144
+  LeU32 captureBufferToken;      // 27148 token
+  LeU32 captureBytes;            // 27152
+  LeU32 tabEntriesToken;         // 27156 token
+  LeU32 userPaperSizes[20];      // 27160 ten (width, length) pairs
+  LeU32 clipSaved;               // 27240
+  uint8_t drawCache[768];        // 27244 drawing-state caches, "unknown" at document start
+  LeU32 fontConfigWritten;       // 28012
+  LeU32 pathRecordsToken;        // 28016 token
+  LeU32 pathRecordCount;         // 28020
+  LeU32 pathPointsToken;         // 28024 token
+  LeU32 pathPointCount;          // 28028
+  LeU32 clipLastId;              // 28032
+  LeU32 clipListToken;           // 28036 token
+  uint8_t reserved28040[4];      // 28040
+};
+
+// The device block image.
+struct PDEV {
+  LeU32 signature;               // 0     "DLXP"
+  LeU32 flags;                   // 4     PDEV_* flags
+  LeU32 moduleToken;             // 8     token: the driver module
+  LeU32 poolToken;               // 12    token: the PDEV's allocation list
+  LeU32 printerToken;            // 16    token: printer handle for EngWritePrinter
+  LeU32 bufferCapacity;          // 20    4092
+  LeU32 writePosToken;           // 24    token: next free byte of the data buffer
+  LeU32 bufferCount;             // 28    bytes in the data buffer
+  uint8_t recordHeader[4];       // 32    header of the next DATA record, sent in place
+  uint8_t dataBuffer[4092];      // 36
+  uint8_t reserved4128[8];       // 4128
+  LeU32 docNameToken;            // 4136  token: document name
+  LeU32 copyCount;               // 4140  SETCOPYCOUNT, 1..999
+  LeU32 hdevToken;               // 4144  token
+  LeU32 surfaceToken;            // 4148  token
+  LeU32 paletteToken;            // 4152  token
+  LeU32 pageCounter;             // 4156  logical page of the document
+  uint8_t splCommand;            // 4160  command of the next record (SplCommand)
+  uint8_t toneConversion;        // 4161
+  LeU16 openOutputMode;          // 4162
+  LeU16 openCopies;              // 4164
+  LeU16 sectionKind;             // 4166  section of the next SECTION record
+  LeU32 rasterPageHeight;        // 4168
+  LeU32 rasterBand;              // 4172
+  LeU32 nupScale;                // 4176  1/10000, 10000 = none
+  LeI32 nupOffsetX;              // 4180
+  LeI32 nupOffsetY;              // 4184
+  uint8_t nupLayout[1728];       // 4188  cell table of 16-byte entries from byte 4464
+  LeU16 docOrientation;          // 5916  before the N-up swap
+  uint8_t fileMode;              // 5918  SplFileMode of the job
+  uint8_t watermarkDrawing;      // 5919
+  uint8_t reserved5920[520];     // 5920
+  LeU32 writeCallbackToken;      // 6440  token: SplBufferWrite
+  LeU32 recordCallbackToken;     // 6444  token: SendSplRecord
+  LeU16 extOffset;               // 6448  7872
+  LeU16 blockSize;               // 6450  37,115
+  LeU32 signature2;              // 6452  "DLXP"
+  DriverDevmode devmode;         // 6456
+  JobState job;                  // 9071
+};
+
+#pragma pack(pop)
+
+// Native values beside the `JobState` (pointers of the language layer's blocks).
+struct JobStateNative {
+  void* insertTable;     // 27112
+  void* jobFileBuffer;   // 2504
+  void* captureBuffer;   // 27148
+  void* tabEntries;      // 27156
+  void* pagePlan;        // 27104
+  void* stageBuffer;     // 612
+  void* pathRecords;     // 28016
+  void* pathPoints;      // 28024
+  void* clipList;        // 28036
+  void* patternCache;    // part of the drawing-state caches
+};
+
+using PdevWriteFn = BOOL (*)(PDEV* pdev, const void* bytes, ULONG length);
+using PdevRecordFn = BOOL (*)(PDEV* pdev);
+using PdevStartDocFn = BOOL (*)(PDEV* pdev, LPCWSTR docName);
+using PdevStepFn = BOOL (*)(PDEV* pdev);
+using WritePrinterFn = BOOL (*)(HANDLE printer, LPVOID buf, DWORD cb, LPDWORD written);
+
+// Native values beside the image. All-zero is a valid empty state, so a block
+// from zeroed pool memory needs no constructor.
+struct PdevNative {
+  HANDLE module;              // 8
+  void* pool;                 // 12
+  HANDLE printer;             // 16
+  LPWSTR docName;             // 4136  pool copy, null when none
+  HDEV hdev;                  // 4144
+  HSURF surface;              // 4148
+  HANDLE palette;             // 4152
+  PdevWriteFn write;          // 6440  SplBufferWrite
+  PdevRecordFn record;        // 6444  SendSplRecord
+  void* fontSubTable;         // DEVMODE byte 1412
+  // The base driver's write hook that StreamWrite hands bytes to; null: the
+  // write callback directly.
+  PdevWriteFn streamOut;
+  // Language-layer steps of the job open; null: nothing to do.
+  PdevStartDocFn pdlStartDoc;
+  PdevStepFn pdlSetRawMode;
+  // The spooler's EngWritePrinter; null: the engine's own.
+  WritePrinterFn writePrinter;
+  JobStateNative job;
+};
+
+// One allocation: the image, then the native object.
+struct PdevBlock {
+  PDEV image;
+  PdevNative native;
+};
+
+static_assert(sizeof(JobState) == kJobStateSize);
+static_assert(sizeof(PDEV) == kPdevSize);
+static_assert(alignof(PDEV) == 1);
+static_assert(offsetof(PdevBlock, image) == 0);
+
+static_assert(offsetof(PDEV, signature) == 0);
+static_assert(offsetof(PDEV, flags) == 4);
+static_assert(offsetof(PDEV, moduleToken) == 8);
+static_assert(offsetof(PDEV, poolToken) == 12);
+static_assert(offsetof(PDEV, printerToken) == 16);
+static_assert(offsetof(PDEV, bufferCapacity) == 20);
+static_assert(offsetof(PDEV, writePosToken) == 24);
+static_assert(offsetof(PDEV, bufferCount) == 28);
+static_assert(offsetof(PDEV, recordHeader) == 32);
+static_assert(offsetof(PDEV, dataBuffer) == 36);
+static_assert(offsetof(PDEV, recordHeader) + 4 == offsetof(PDEV, dataBuffer));
+static_assert(sizeof(PDEV::dataBuffer) == kSplBufferCapacity);
+static_assert(offsetof(PDEV, docNameToken) == 4136);
+static_assert(offsetof(PDEV, copyCount) == 4140);
+static_assert(offsetof(PDEV, hdevToken) == 4144);
+static_assert(offsetof(PDEV, surfaceToken) == 4148);
+static_assert(offsetof(PDEV, paletteToken) == 4152);
+static_assert(offsetof(PDEV, pageCounter) == 4156);
+static_assert(offsetof(PDEV, splCommand) == 4160);
+static_assert(offsetof(PDEV, toneConversion) == 4161);
+static_assert(offsetof(PDEV, openOutputMode) == 4162);
+static_assert(offsetof(PDEV, openCopies) == 4164);
+static_assert(offsetof(PDEV, sectionKind) == 4166);
+static_assert(offsetof(PDEV, rasterPageHeight) == 4168);
+static_assert(offsetof(PDEV, rasterBand) == 4172);
+static_assert(offsetof(PDEV, nupScale) == 4176);
+static_assert(offsetof(PDEV, nupOffsetX) == 4180);
+static_assert(offsetof(PDEV, nupOffsetY) == 4184);
+static_assert(offsetof(PDEV, nupLayout) == 4188);
+static_assert(offsetof(PDEV, docOrientation) == 5916);
+static_assert(offsetof(PDEV, fileMode) == 5918);
+static_assert(offsetof(PDEV, watermarkDrawing) == 5919);
+static_assert(offsetof(PDEV, writeCallbackToken) == 6440);
+static_assert(offsetof(PDEV, recordCallbackToken) == 6444);
+static_assert(offsetof(PDEV, extOffset) == 6448);
+static_assert(offsetof(PDEV, blockSize) == 6450);
+static_assert(offsetof(PDEV, signature2) == 6452);
+static_assert(offsetof(PDEV, devmode) == kPdevDevmodeOffset);
+static_assert(offsetof(PDEV, devmode) + kDmPrivateOffset == 6676);
+static_assert(offsetof(PDEV, devmode) + kDmExtOffset == kPdevExtOffset);
+static_assert(offsetof(PDEV, job) == kJobStateOffset);
+static_assert(kJobStateOffset == kJobSettingsRecordSize);
+
+static_assert(offsetof(JobState, selfOffset) == 4);
+static_assert(offsetof(JobState, headerWritten) == 8);
+static_assert(offsetof(JobState, pageSetupDone) == 12);
+static_assert(offsetof(JobState, docInProgress) == 16);
+static_assert(offsetof(JobState, outputSuppressed) == 17);
+static_assert(offsetof(JobState, physicalPage) == 20);
+static_assert(offsetof(JobState, pageSetupFlag) == 24);
+static_assert(offsetof(JobState, rawMode) == 28);
+static_assert(offsetof(JobState, pageUntouched) == 32);
+static_assert(offsetof(JobState, faxEndDocSeen) == 33);
+static_assert(offsetof(JobState, pageState) == 36);
+static_assert(offsetof(JobState, blankRemoval) == 84);
+static_assert(offsetof(JobState, pageBlank) == 85);
+static_assert(offsetof(JobState, stagingActive) == 86);
+static_assert(offsetof(JobState, stagePath) == 88);
+static_assert(offsetof(JobState, stagedBytes) == 608);
+static_assert(offsetof(JobState, stageBuffer) == 612);
+static_assert(offsetof(JobState, stagedPageState) == 620);
+static_assert(offsetof(JobState, stagedPhysicalPage) == 668);
+static_assert(offsetof(JobState, docNameAnsi) == 676);
+static_assert(offsetof(JobState, pageWidth) == 932);
+static_assert(offsetof(JobState, pageHeight) == 934);
+static_assert(offsetof(JobState, userName) == 936);
+static_assert(offsetof(JobState, userNameSum) == 1448);
+static_assert(offsetof(JobState, userNameLength) == 1452);
+static_assert(offsetof(JobState, userCheckResult) == 1454);
+static_assert(offsetof(JobState, optUserId) == 1456);
+static_assert(offsetof(JobState, optHold) == 1460);
+static_assert(offsetof(JobState, optBox) == 1464);
+static_assert(offsetof(JobState, optTimer) == 1468);
+static_assert(offsetof(JobState, watermarkDrawing) == 1472);
+static_assert(offsetof(JobState, watermarkMode) == 1476);
+static_assert(offsetof(JobState, reservationTime) == 1480);
+static_assert(offsetof(JobState, toneTable) == 1490);
+static_assert(offsetof(JobState, faxField) == 1748);
+static_assert(offsetof(JobState, faxDocName) == 1752);
+static_assert(offsetof(JobState, faxDestCount) == 2272);
+static_assert(offsetof(JobState, faxBatchCount) == 2276);
+static_assert(offsetof(JobState, faxBatchIndex) == 2280);
+static_assert(offsetof(JobState, faxBatchFirst) == 2484);
+static_assert(offsetof(JobState, faxBatchEnd) == 2488);
+static_assert(offsetof(JobState, jobFileSelect) == 2492);
+static_assert(offsetof(JobState, faxSendTime) == 2494);
+static_assert(offsetof(JobState, jobFileBufferToken) == 2504);
+static_assert(offsetof(JobState, jobFileBytes) == 2508);
+static_assert(offsetof(JobState, destList) == 2512);
+static_assert(offsetof(JobState, faxJobDir) == 20516);
+static_assert(offsetof(JobState, commonJobFile) == 21036);
+static_assert(offsetof(JobState, batchJobFiles) == 21096);
+static_assert(offsetof(JobState, planValue) == 27096);
+static_assert(offsetof(JobState, planPageCounter) == 27108);
+static_assert(offsetof(JobState, insertTableToken) == 27112);
+static_assert(offsetof(JobState, insertRowCount) == 27116);
+static_assert(offsetof(JobState, namedInsertHeader) == 27120);
+static_assert(offsetof(JobState, namedInsertValue) == 27128);
+static_assert(offsetof(JobState, tabAllCaptured) == 27132);
+static_assert(offsetof(JobState, tabCaptureOn) == 27136);
+static_assert(offsetof(JobState, tabRowCount) == 27140);
+static_assert(offsetof(JobState, tabCurrent) == 27144);
+static_assert(offsetof(JobState, captureBufferToken) == 27148);
+static_assert(offsetof(JobState, captureBytes) == 27152);
+static_assert(offsetof(JobState, tabEntriesToken) == 27156);
+static_assert(offsetof(JobState, userPaperSizes) == 27160);
+static_assert(offsetof(JobState, clipSaved) == 27240);
+static_assert(offsetof(JobState, drawCache) == 27244);
+static_assert(offsetof(JobState, fontConfigWritten) == 28012);
+static_assert(offsetof(JobState, pathRecordsToken) == 28016);
+static_assert(offsetof(JobState, clipLastId) == 28032);
+static_assert(offsetof(JobState, reserved28040) == 28040);
+
+// The native object of a block made as a `PdevBlock`.
+inline PdevNative& Native(PDEV* pdev) { return reinterpret_cast<PdevBlock*>(pdev)->native; }
+inline const PdevNative& Native(const PDEV* pdev) { return reinterpret_cast<const PdevBlock*>(pdev)->native; }
+
+// The block as bytes (the `JobSettingsRecord` is the first 9071 of them).
+inline uint8_t* PdevBytes(PDEV* pdev) { return reinterpret_cast<uint8_t*>(pdev); }
+inline const uint8_t* PdevBytes(const PDEV* pdev) { return reinterpret_cast<const uint8_t*>(pdev); }
+
+// Sets the fixed fields of a fresh, zeroed block: both signatures, the
+// extension-part offset and the block size.
+void PdevInitImage(PDEV* pdev);
+
+// The `JobState` of a block; stores its offset (9071) in the state's second dword.
+JobState* GetJobState(PDEV* pdev);
+// The DEVMODE's private part (block byte 6676) and extension part (found
+// through the offset at byte 6448).
+uint8_t* GetPdevDevmodePrivate(PDEV* pdev);
+uint8_t* GetPdevDevmodeExt(PDEV* pdev);
+
+// Sizes the base driver gives the block.
+ULONG PdlGetJobStateSize();    // 28,044
+ULONG PdlGetDevmodeExtSize();  // 1199
