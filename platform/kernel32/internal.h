@@ -1,0 +1,56 @@
+// Internals shared by the kernel32 sources (not seen by the driver).
+#pragma once
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win/kernel32.h"
+
+namespace k32 {
+
+// Windows folders of the machine.
+inline constexpr char16_t kWindowsDir[] = u"C:\\WINNT";
+inline constexpr char16_t kSystemDir[] = u"C:\\WINNT\\system32";
+inline constexpr char16_t kTempDir[] = u"C:\\TEMP\\";
+inline constexpr char16_t kDriverDir[] = u"C:\\WINNT\\system32\\spool\\drivers\\w32x86\\2";
+
+// Copies s with the size-query rules of GetSystemDirectoryW and friends: when
+// it fits (with its terminator) the length without terminator, else the
+// size needed including the terminator, leaving buf untouched.
+DWORD CopyOut(const std::u16string& s, LPWSTR buf, DWORD cch);
+
+// Kernel objects behind HANDLE values (files, searches).
+struct Object {
+  virtual ~Object() = default;
+};
+HANDLE AddHandle(std::shared_ptr<Object> obj);
+std::shared_ptr<Object> LookupHandle(HANDLE h);
+std::shared_ptr<Object> TakeHandle(HANDLE h);  // removes it from the table
+std::vector<std::shared_ptr<Object>> AllHandles();
+
+// File attributes kept beside the files (read-only, hidden, system, archive,
+// temporary), in a small store below the machine root. Files without an
+// entry are ARCHIVE, folders have none but DIRECTORY.
+DWORD AttributesOf(const std::string& host, bool isDir);
+void StoreAttributes(const std::string& host, bool isDir, DWORD attrs);
+void ForgetAttributes(const std::string& host);  // the entry and those below it
+void MoveAttributes(const std::string& from, const std::string& to);
+
+// plat::MapPath, and the C: drive's folder made if the machine has none yet.
+bool MapName(const std::u16string& name, std::string& host);
+
+// Windows error for an errno of a failed host call.
+DWORD ErrorFromErrno(int err);
+
+// Whether the folder that would hold host exists.
+bool ParentExists(const std::string& host);
+
+// Whether opening host with (access, share) would meet a conflicting open handle.
+bool InUse(const std::string& host, DWORD access, DWORD share);
+
+// The internal open behind CreateFileW (the caller's last error is set).
+HANDLE OpenFile(const std::u16string& name, DWORD access, DWORD share, DWORD disposition, DWORD flags);
+
+}  // namespace k32

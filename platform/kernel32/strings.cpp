@@ -1,0 +1,235 @@
+// Wide-string calls (null-safe the way Windows is) and the wsprintf formatter.
+#include <cstring>
+#include <string>
+
+#include "platform/core/codepage.h"
+#include "win/kernel32.h"
+
+namespace {
+
+char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+// Writes into out[0..cap-1], always leaving room for the terminator.
+class Sink {
+ public:
+  Sink(char16_t* out, size_t cap) : out_(out), cap_(cap) {}
+  void Put(char16_t c) {
+    if (n_ + 1 < cap_) out_[n_++] = c;
+  }
+  void Put(const char16_t* s, size_t len) {
+    for (size_t i = 0; i < len; ++i) Put(s[i]);
+  }
+  size_t Finish() {
+    if (cap_) out_[n_] = 0;
+    return n_;
+  }
+
+ private:
+  char16_t* out_;
+  size_t cap_;
+  size_t n_ = 0;
+};
+
+// The wsprintf conversions: %[-][#][0][width][.precision][h|l]type with the
+// types c C d i u x X s S p %. "l" reads a 32-bit value (LONG, DWORD).
+size_t Format(char16_t* out, size_t cap, const char16_t* fmt, va_list ap) {
+  Sink sink(out, cap);
+  for (const char16_t* p = fmt; *p; ++p) {
+    if (*p != u'%') {
+      sink.Put(*p);
+      continue;
+    }
+    const char16_t* start = p++;
+    bool left = false, zero = false, alt = false;
+    for (;; ++p) {
+      if (*p == u'-') left = true;
+      else if (*p == u'0') zero = true;
+      else if (*p == u'#') alt = true;
+      else break;
+    }
+    size_t width = 0;
+    while (*p >= u'0' && *p <= u'9') width = width * 10 + static_cast<size_t>(*p++ - u'0');
+    long precision = -1;
+    if (*p == u'.') {
+      ++p;
+      precision = 0;
+      while (*p >= u'0' && *p <= u'9') precision = precision * 10 + (*p++ - u'0');
+    }
+    bool narrow = false, shortArg = false;
+    if (*p == u'h') {
+      narrow = shortArg = true;
+      ++p;
+    } else if (*p == u'l' || *p == u'w') {
+      ++p;
+    }
+    if (!*p) {  // a lone '%' at the end is written as it stands
+      sink.Put(start, static_cast<size_t>(p - start));
+      break;
+    }
+    std::u16string body;
+    std::u16string prefix;
+    bool numeric = false;
+    switch (*p) {
+      case u'%':
+        body = u"%";
+        break;
+      case u'c':
+      case u'C': {
+        int v = va_arg(ap, int);
+        if (narrow || *p == u'C') {
+          char b = static_cast<char>(v);
+          body = plat::AnsiToWide(std::string_view(&b, 1));
+        } else {
+          body.assign(1, static_cast<char16_t>(v));
+        }
+        break;
+      }
+      case u's':
+      case u'S': {
+        if (narrow || *p == u'S') {
+          const char* s = va_arg(ap, const char*);
+          body = s ? plat::AnsiToWide(std::string_view(s)) : u"(null)";
+        } else {
+          const char16_t* s = va_arg(ap, const char16_t*);
+          body = s ? std::u16string(s) : u"(null)";
+        }
+        if (precision >= 0 && body.size() > static_cast<size_t>(precision)) body.resize(static_cast<size_t>(precision));
+        break;
+      }
+      case u'd':
+      case u'i':
+      case u'u':
+      case u'x':
+      case u'X':
+      case u'p': {
+        numeric = true;
+        uint32_t u;
+        bool negative = false;
+        if (*p == u'p') {
+          u = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(va_arg(ap, void*)));
+          if (precision < 0) precision = 8;
+        } else if (*p == u'd' || *p == u'i') {
+          int32_t v = va_arg(ap, int32_t);
+          if (shortArg) v = static_cast<int16_t>(v);
+          negative = v < 0;
+          u = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+        } else {
+          u = va_arg(ap, uint32_t);
+          if (shortArg) u = static_cast<uint16_t>(u);
+        }
+        unsigned base = (*p == u'd' || *p == u'i' || *p == u'u') ? 10 : 16;
+        const char* digits = (*p == u'x') ? "0123456789abcdef" : "0123456789ABCDEF";
+        std::u16string num;
+        do {
+          num.insert(num.begin(), static_cast<char16_t>(digits[u % base]));
+          u /= base;
+        } while (u);
+        if (precision == 0 && num == u"0") num.clear();
+        while (precision > 0 && num.size() < static_cast<size_t>(precision)) num.insert(num.begin(), u'0');
+        if (negative) prefix = u"-";
+        if (alt && base == 16 && *p != u'p') prefix = (*p == u'x') ? u"0x" : u"0X";
+        body = num;
+        break;
+      }
+      default:  // an unknown type letter is written without its '%'
+        body.assign(1, *p);
+        break;
+    }
+    size_t len = prefix.size() + body.size();
+    size_t pad = width > len ? width - len : 0;
+    if (left) {
+      sink.Put(prefix.data(), prefix.size());
+      sink.Put(body.data(), body.size());
+      for (size_t i = 0; i < pad; ++i) sink.Put(u' ');
+    } else if (zero && numeric) {
+      sink.Put(prefix.data(), prefix.size());
+      for (size_t i = 0; i < pad; ++i) sink.Put(u'0');
+      sink.Put(body.data(), body.size());
+    } else {
+      for (size_t i = 0; i < pad; ++i) sink.Put(zero ? u'0' : u' ');
+      sink.Put(prefix.data(), prefix.size());
+      sink.Put(body.data(), body.size());
+    }
+  }
+  return sink.Finish();
+}
+
+constexpr size_t kWsprintfMax = 1024;  // units, terminator included
+
+}  // namespace
+
+extern "C" int lstrlenW(LPCWSTR s) {
+  if (!s) return 0;
+  int n = 0;
+  while (s[n]) ++n;
+  return n;
+}
+
+extern "C" int lstrlenA(LPCSTR s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
+
+extern "C" LPWSTR lstrcpyW(LPWSTR dst, LPCWSTR src) {
+  if (!dst || !src) return nullptr;
+  LPWSTR d = dst;
+  while ((*d++ = *src++) != 0) {
+  }
+  return dst;
+}
+
+extern "C" LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int maxLength) {
+  if (!dst || !src) return nullptr;
+  if (maxLength <= 0) return dst;
+  int i = 0;
+  for (; i + 1 < maxLength && src[i]; ++i) dst[i] = src[i];
+  dst[i] = 0;
+  return dst;
+}
+
+extern "C" LPWSTR lstrcatW(LPWSTR dst, LPCWSTR src) {
+  if (!dst || !src) return nullptr;
+  lstrcpyW(dst + lstrlenW(dst), src);
+  return dst;
+}
+
+// Windows compares by word sort: letters without case first, then a lower-case
+// letter before its upper-case form.
+extern "C" int lstrcmpW(LPCWSTR a, LPCWSTR b) {
+  if (!a || !b) return (a == b) ? 0 : (a ? 1 : -1);
+  int tie = 0;
+  for (size_t i = 0;; ++i) {
+    char16_t x = Lower(a[i]), y = Lower(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+    if (!x) return tie;
+    if (!tie && a[i] != b[i]) tie = (a[i] == x) ? -1 : 1;  // the lower-case one comes first
+  }
+}
+
+extern "C" int lstrcmpiW(LPCWSTR a, LPCWSTR b) {
+  if (!a || !b) return (a == b) ? 0 : (a ? 1 : -1);
+  for (size_t i = 0;; ++i) {
+    char16_t x = Lower(a[i]), y = Lower(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+    if (!x) return 0;
+  }
+}
+
+extern "C" int wvsprintfW(LPWSTR out, LPCWSTR fmt, va_list args) {
+  if (!out || !fmt) return 0;
+  return static_cast<int>(Format(out, kWsprintfMax, fmt, args));
+}
+
+extern "C" int wsprintfW(LPWSTR out, LPCWSTR fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int n = wvsprintfW(out, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+extern "C" int ZtFormatW(LPWSTR out, size_t cchOut, LPCWSTR fmt, ...) {
+  if (!out || !fmt || cchOut == 0) return 0;
+  va_list ap;
+  va_start(ap, fmt);
+  size_t n = Format(out, cchOut, fmt, ap);
+  va_end(ap);
+  return static_cast<int>(n);
+}
