@@ -1,0 +1,104 @@
+#include "platform/core/gdiobj.h"
+
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+namespace plat {
+
+namespace {
+
+std::mutex g_mutex;
+std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>>& Table() {
+  static auto* t = new std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>>();
+  return *t;
+}
+uintptr_t g_next = 0x10;
+
+uint32_t Rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t Rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+bool DibPicture::Parse(const void* data, size_t size) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  if (!p || size < 40) return false;
+  uint32_t hdr = Rd32(p);
+  int32_t w = static_cast<int32_t>(Rd32(p + 4));
+  int32_t h = static_cast<int32_t>(Rd32(p + 8));
+  uint16_t bpp = Rd16(p + 14);
+  uint32_t compression = Rd32(p + 16);
+  uint32_t used = Rd32(p + 32);
+  if (hdr < 40 || hdr > size || w <= 0 || h == 0 || h == INT32_MIN || w > 65535 || h > 65535 || h < -65535)
+    return false;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+  size_t masks = 0;
+  if (compression == 3 && (bpp == 16 || bpp == 32)) masks = 12;
+  else if (compression != 0) return false;
+  uint32_t maxColors = bpp <= 8 ? (1u << bpp) : 0;
+  uint32_t colorsIn = used ? used : maxColors;
+  if (bpp <= 8 && colorsIn > maxColors) return false;
+  if (bpp > 8 && used > 256) return false;
+  uint64_t rowBytes = ((static_cast<uint64_t>(w) * bpp + 31) / 32) * 4;
+  uint64_t rows = static_cast<uint64_t>(h < 0 ? -static_cast<int64_t>(h) : h);
+  uint64_t bitsAt = hdr + masks + static_cast<uint64_t>(colorsIn) * 4;
+  if (bitsAt + rowBytes * rows > size) return false;
+  width = w;
+  height = static_cast<LONG>(rows);
+  topDown = h < 0;
+  bitsPerPixel = bpp;
+  colors = bpp <= 8 ? colorsIn : 0;
+  stride = static_cast<DWORD>(rowBytes);
+  bitsOffset = static_cast<size_t>(bitsAt);
+  dib.assign(p, p + static_cast<size_t>(bitsAt + rowBytes * rows));
+  return true;
+}
+
+uint32_t DibPicture::Pixel(LONG x, LONG y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height || dib.empty()) return 0;
+  LONG row = topDown ? y : height - 1 - y;
+  const uint8_t* r = dib.data() + bitsOffset + static_cast<size_t>(row) * stride;
+  auto palette = [&](uint32_t i) -> uint32_t {
+    if (i >= colors) return 0;
+    const uint8_t* q = dib.data() + Rd32(dib.data()) + i * 4;
+    return (q[2] << 16) | (q[1] << 8) | q[0];
+  };
+  switch (bitsPerPixel) {
+    case 1: return palette((r[x / 8] >> (7 - x % 8)) & 1);
+    case 4: return palette((r[x / 2] >> (x % 2 ? 0 : 4)) & 15);
+    case 8: return palette(r[x]);
+    case 16: {
+      uint16_t v = Rd16(r + 2 * x);  // 5-5-5
+      return (((v >> 10) & 31) * 255 / 31) << 16 | (((v >> 5) & 31) * 255 / 31) << 8 | ((v & 31) * 255 / 31);
+    }
+    case 24: return (r[3 * x + 2] << 16) | (r[3 * x + 1] << 8) | r[3 * x];
+    default: return (r[4 * x + 2] << 16) | (r[4 * x + 1] << 8) | r[4 * x];
+  }
+}
+
+HANDLE GdiAdd(std::unique_ptr<GdiObject> obj) {
+  if (!obj) return nullptr;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  uintptr_t h = g_next;
+  g_next += 4;
+  Table()[h] = std::move(obj);
+  return reinterpret_cast<HANDLE>(h);
+}
+
+GdiObject* GdiFind(HANDLE h) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = Table().find(reinterpret_cast<uintptr_t>(h));
+  return it == Table().end() ? nullptr : it->second.get();
+}
+
+bool GdiRemove(HANDLE h) {
+  std::unique_ptr<GdiObject> gone;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = Table().find(reinterpret_cast<uintptr_t>(h));
+  if (it == Table().end()) return false;
+  gone = std::move(it->second);
+  Table().erase(it);
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,170 @@
+// Resources of modules: strings, bitmaps, icons and cursors found through the
+// table a module exports (win/resource.h).
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/core/gdiobj.h"
+#include "win/kernel32.h"
+#include "win/resource.h"
+#include "win/user32.h"
+
+namespace {
+
+// Resources are looked up by integer id only; a named resource is not found.
+bool IntId(LPCWSTR name, DWORD& id) {
+  if (!name || !IS_INTRESOURCE(name)) return false;
+  id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(name));
+  return true;
+}
+
+// A small solid picture for the system's own icons and cursors.
+std::vector<uint8_t> SolidDib(int size, uint32_t rgb) {
+  std::vector<uint8_t> d(40 + static_cast<size_t>(size) * size * 4, 0);
+  auto put32 = [&](size_t off, uint32_t v) { for (int i = 0; i < 4; ++i) d[off + i] = static_cast<uint8_t>(v >> (8 * i)); };
+  put32(0, 40);
+  put32(4, static_cast<uint32_t>(size));
+  put32(8, static_cast<uint32_t>(size));
+  d[12] = 1;
+  d[14] = 32;
+  for (size_t px = 0; px < static_cast<size_t>(size) * size; ++px) put32(40 + px * 4, rgb);
+  return d;
+}
+
+// Shared icons and cursors: one handle per (module, kind, id).
+std::mutex g_sharedMutex;
+std::map<std::tuple<HMODULE, int, DWORD>, HANDLE>& Shared() {
+  static auto* m = new std::map<std::tuple<HMODULE, int, DWORD>, HANDLE>();
+  return *m;
+}
+
+HANDLE LoadShared(HINSTANCE module, LPCWSTR name, plat::GdiKind kind) {
+  DWORD id = 0;
+  if (!IntId(name, id)) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(g_sharedMutex);
+  auto key = std::make_tuple(static_cast<HMODULE>(module), static_cast<int>(kind), id);
+  auto it = Shared().find(key);
+  if (it != Shared().end() && plat::GdiFind(it->second)) return it->second;
+
+  auto obj = std::make_unique<plat::IconObject>(kind);
+  obj->shared = true;
+  if (module) {
+    const PLAT_RESOURCE* r = PlatFindResource(module, kind == plat::GdiKind::Icon ? PLAT_RT_ICON : PLAT_RT_CURSOR, id);
+    if (!r) return nullptr;
+    if (!obj->picture.Parse(r->data, r->size)) {
+      SetLastError(ERROR_INVALID_DATA);
+      return nullptr;
+    }
+  } else {
+    // The system's icons and cursors: 32512.. for icons, 32512..32650 for cursors.
+    bool known = kind == plat::GdiKind::Icon ? (id >= 32512 && id <= 32517)
+                                              : ((id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651));
+    if (!known) {
+      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+      return nullptr;
+    }
+    static const uint32_t kIconColors[] = {0xC0C0C0, 0xE00000, 0x0000E0, 0xE0C000, 0x0000E0, 0x808080};
+    uint32_t rgb = kind == plat::GdiKind::Icon ? kIconColors[id - 32512] : 0xFFFFFF;
+    std::vector<uint8_t> dib = SolidDib(32, rgb);
+    obj->picture.Parse(dib.data(), dib.size());
+  }
+  HANDLE h = plat::GdiAdd(std::move(obj));
+  if (h) Shared()[key] = h;
+  return h;
+}
+
+BOOL DestroyShared(HANDLE h, plat::GdiKind kind) {
+  auto* obj = plat::GdiFindAs<plat::IconObject>(h, kind);
+  if (!obj) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (!obj->shared) plat::GdiRemove(h);
+  return TRUE;
+}
+
+}  // namespace
+
+extern "C" const PLAT_RESOURCE* PlatFindResource(HMODULE module, DWORD type, DWORD id) {
+  if (!module) {
+    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return nullptr;
+  }
+  DWORD saved = GetLastError();
+  FARPROC found = GetProcAddress(module, PLAT_RESOURCE_TABLE_EXPORT);
+  auto proc = reinterpret_cast<PLAT_RESOURCE_TABLE_PROC>(reinterpret_cast<void (*)()>(found));
+  if (!proc) {
+    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return nullptr;
+  }
+  SetLastError(saved);
+  DWORD count = 0;
+  const PLAT_RESOURCE* table = proc(&count);
+  if (!table) count = 0;
+  bool anyOfType = false;
+  for (DWORD i = 0; i < count; ++i) {
+    if (table[i].type != type) continue;
+    anyOfType = true;
+    if (table[i].id == id) return &table[i];
+  }
+  SetLastError(anyOfType ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
+  return nullptr;
+}
+
+extern "C" int LoadStringW(HINSTANCE hInstance, UINT id, LPWSTR buf, int cchBufferMax) {
+  if (!buf || cchBufferMax < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const PLAT_RESOURCE* r = PlatFindResource(hInstance, PLAT_RT_STRING, id);
+  if (!r || !r->data) {
+    if (cchBufferMax > 0) buf[0] = 0;
+    return 0;
+  }
+  int len = static_cast<int>(r->size / sizeof(WCHAR));
+  if (cchBufferMax == 0) {
+    // The caller gets a pointer to the resource's own text.
+    const WCHAR* text = static_cast<const WCHAR*>(r->data);
+    std::memcpy(buf, &text, sizeof(text));
+    return len;
+  }
+  int n = len < cchBufferMax - 1 ? len : cchBufferMax - 1;
+  std::memcpy(buf, r->data, static_cast<size_t>(n) * sizeof(WCHAR));
+  buf[n] = 0;
+  return n;
+}
+
+extern "C" HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR name) {
+  DWORD id = 0;
+  if (!hInstance || !IntId(name, id)) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  const PLAT_RESOURCE* r = PlatFindResource(hInstance, PLAT_RT_BITMAP, id);
+  if (!r) return nullptr;
+  auto obj = std::make_unique<plat::BitmapObject>();
+  if (!obj->picture.Parse(r->data, r->size)) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return static_cast<HBITMAP>(plat::GdiAdd(std::move(obj)));
+}
+
+extern "C" HICON LoadIconW(HINSTANCE hInstance, LPCWSTR name) {
+  return static_cast<HICON>(LoadShared(hInstance, name, plat::GdiKind::Icon));
+}
+
+extern "C" HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR name) {
+  return static_cast<HCURSOR>(LoadShared(hInstance, name, plat::GdiKind::Cursor));
+}
+
+extern "C" BOOL DestroyIcon(HICON icon) { return DestroyShared(icon, plat::GdiKind::Icon); }
+
+extern "C" BOOL DestroyCursor(HCURSOR cursor) { return DestroyShared(cursor, plat::GdiKind::Cursor); }

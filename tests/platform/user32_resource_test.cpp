@@ -1,0 +1,97 @@
+// Module resources: strings, bitmaps, icons and cursors from a module's table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/gdiobj.h"
+#include "support/driverdir.h"
+#include "support/machine.h"
+#include "win/kernel32.h"
+#include "win/user32.h"
+
+namespace {
+
+class ResourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(zttest::InstallModule("ZTTESTRES.DLL", u"ZTTESTRES.DLL"));
+    module_ = LoadLibraryW((zttest::DriverDirWin() + u"ZTTESTRES.DLL").c_str());
+    ASSERT_NE(module_, nullptr);
+  }
+  void TearDown() override { FreeLibrary(module_); }
+  zttest::TempMachine machine_;
+  HMODULE module_ = nullptr;
+};
+
+TEST_F(ResourceTest, LoadStringCopiesCutsAndPointsIntoTheModule) {
+  WCHAR buf[8];
+  EXPECT_EQ(LoadStringW(module_, 20000, buf, 8), 5);
+  EXPECT_EQ(std::u16string(buf), u"first");
+  EXPECT_EQ(LoadStringW(module_, 20000, buf, 4), 3);  // cut to the buffer, terminated
+  EXPECT_EQ(std::u16string(buf), u"fir");
+  buf[0] = u'x';
+  EXPECT_EQ(LoadStringW(module_, 12345, buf, 8), 0);  // missing
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(LoadStringW(nullptr, 20000, buf, 8), 0);
+
+  const WCHAR* direct = nullptr;
+  EXPECT_EQ(LoadStringW(module_, 64000, reinterpret_cast<LPWSTR>(&direct), 0), 4);
+  ASSERT_NE(direct, nullptr);
+  EXPECT_EQ(std::u16string(direct, 4), u"last");
+}
+
+TEST_F(ResourceTest, BitmapsAreNewObjectsAndDamagedOnesAreRefused) {
+  HBITMAP a = LoadBitmapW(module_, MAKEINTRESOURCEW(100));
+  HBITMAP b = LoadBitmapW(module_, MAKEINTRESOURCEW(100));
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a, b);
+  auto* bm = plat::GdiFindAs<plat::BitmapObject>(a, plat::GdiKind::Bitmap);
+  ASSERT_NE(bm, nullptr);
+  EXPECT_EQ(bm->picture.width, 2);
+  EXPECT_EQ(bm->picture.height, 2);
+  EXPECT_EQ(bm->picture.Pixel(0, 0), 0xFF0000u);  // bottom-up rows: the top-left is red
+  EXPECT_EQ(bm->picture.Pixel(1, 1), 0xFFFFFFu);
+
+  EXPECT_EQ(LoadBitmapW(module_, MAKEINTRESOURCEW(101)), nullptr);  // more pixels than bytes
+  EXPECT_EQ(LoadBitmapW(module_, MAKEINTRESOURCEW(102)), nullptr);  // no header
+  EXPECT_EQ(LoadBitmapW(module_, MAKEINTRESOURCEW(999)), nullptr);
+  EXPECT_EQ(LoadBitmapW(module_, u"NAMED"), nullptr);
+  plat::GdiRemove(a);
+  plat::GdiRemove(b);
+}
+
+TEST_F(ResourceTest, IconsAndCursorsAreShared) {
+  HICON i1 = LoadIconW(module_, MAKEINTRESOURCEW(100));
+  ASSERT_NE(i1, nullptr);
+  EXPECT_EQ(LoadIconW(module_, MAKEINTRESOURCEW(100)), i1);
+  EXPECT_TRUE(DestroyIcon(i1));  // a shared icon stays
+  EXPECT_EQ(LoadIconW(module_, MAKEINTRESOURCEW(100)), i1);
+  EXPECT_EQ(LoadIconW(module_, MAKEINTRESOURCEW(101)), nullptr);
+  EXPECT_EQ(LoadCursorW(module_, MAKEINTRESOURCEW(100)), nullptr);  // an icon is no cursor
+
+  HICON sys = LoadIconW(nullptr, IDI_EXCLAMATION);
+  ASSERT_NE(sys, nullptr);
+  EXPECT_EQ(LoadIconW(nullptr, IDI_WARNING), sys);
+  EXPECT_NE(LoadCursorW(nullptr, IDC_ARROW), nullptr);
+  EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(5)), nullptr);
+}
+
+TEST(ResourceModule, TheResourceModuleCarriesItsTextsAndPictures) {
+  zttest::TempMachine machine;
+  ASSERT_TRUE(zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL"));
+  HMODULE m = LoadLibraryW(u"ZT735SR1.DLL");  // by name, from the driver directory
+  ASSERT_NE(m, nullptr);
+  WCHAR buf[64];
+  EXPECT_GT(LoadStringW(m, 21110, buf, 64), 0);
+  HBITMAP bmp = LoadBitmapW(m, MAKEINTRESOURCEW(10000));
+  ASSERT_NE(bmp, nullptr);
+  auto* obj = plat::GdiFindAs<plat::BitmapObject>(bmp, plat::GdiKind::Bitmap);
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->picture.height, 24);  // fits a 25-pixel list item
+  plat::GdiRemove(bmp);
+  EXPECT_NE(LoadIconW(m, MAKEINTRESOURCEW(14000)), nullptr);
+  EXPECT_NE(LoadCursorW(m, MAKEINTRESOURCEW(11000)), nullptr);
+  FreeLibrary(m);
+}
+
+}  // namespace
