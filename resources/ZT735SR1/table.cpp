@@ -1,0 +1,74 @@
+// The resource table the platform reads (win/resource.h): every string and
+// picture of this module by type and id.
+#include <cstring>
+#include <vector>
+
+#include "srtables.h"
+#include "win/resource.h"
+
+namespace {
+
+// A 4-bit DIB of w x h: a white field with a coloured, black-framed figure
+// inset by two pixels. A mask of the same size has the same figure, so every
+// picture fits its mask.
+std::vector<uint8_t> DrawPicture(uint32_t id, int w, int h) {
+  static const uint8_t kPalette[16][3] = {  // B, G, R
+      {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
+      {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
+      {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+  const size_t stride = ((static_cast<size_t>(w) * 4 + 31) / 32) * 4;
+  std::vector<uint8_t> d(40 + 64 + stride * h, 0);
+  auto put32 = [&](size_t off, uint32_t v) {
+    for (int i = 0; i < 4; ++i) d[off + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(0, 40);
+  put32(4, static_cast<uint32_t>(w));
+  put32(8, static_cast<uint32_t>(h));
+  d[12] = 1;   // planes
+  d[14] = 4;   // bits per pixel
+  put32(20, static_cast<uint32_t>(stride * h));
+  put32(32, 16);
+  for (int i = 0; i < 16; ++i) std::memcpy(&d[40 + i * 4], kPalette[i], 3);
+  const uint8_t fill = static_cast<uint8_t>(1 + id % 14);  // never black or white
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bool inside = x >= 2 && y >= 2 && x < w - 2 && y < h - 2;
+      bool frame = inside && (x == 2 || y == 2 || x == w - 3 || y == h - 3);
+      uint8_t c = !inside ? 15 : frame ? 0 : fill;
+      uint8_t& byte = d[104 + static_cast<size_t>(h - 1 - y) * stride + x / 2];
+      byte = static_cast<uint8_t>(x % 2 ? (byte & 0xF0) | c : (byte & 0x0F) | (c << 4));
+    }
+  }
+  return d;
+}
+
+struct Table {
+  std::vector<std::vector<uint8_t>> pictures;
+  std::vector<PLAT_RESOURCE> rows;
+  Table() {
+    pictures.reserve(sr::kPictureCount);
+    rows.reserve(sr::kStringCount + sr::kPictureCount);
+    for (size_t i = 0; i < sr::kStringCount; ++i) {
+      const char16_t* t = sr::kStrings[i].text;
+      size_t n = 0;
+      while (t[n]) ++n;
+      rows.push_back({PLAT_RT_STRING, sr::kStrings[i].id, t, static_cast<DWORD>(n * sizeof(char16_t))});
+    }
+    for (size_t i = 0; i < sr::kPictureCount; ++i) {
+      const sr::PictureRow& p = sr::kPictures[i];
+      pictures.push_back(DrawPicture(p.id, p.width, p.height));
+      DWORD type = p.kind == sr::PictureKind::Icon ? PLAT_RT_ICON
+                   : p.kind == sr::PictureKind::Cursor ? PLAT_RT_CURSOR
+                                                       : PLAT_RT_BITMAP;
+      rows.push_back({type, p.id, pictures.back().data(), static_cast<DWORD>(pictures.back().size())});
+    }
+  }
+};
+
+}  // namespace
+
+ZT_DLLEXPORT const PLAT_RESOURCE* PlatResourceTable(DWORD* count) {
+  static const Table table;
+  if (count) *count = static_cast<DWORD>(table.rows.size());
+  return table.rows.data();
+}
