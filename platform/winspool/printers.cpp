@@ -1,0 +1,567 @@
+// Printers, their driver and their data, kept in the registry like the
+// spooler keeps them: HKLM\SYSTEM\CurrentControlSet\Control\Print\Printers\<name>
+// holds the printer's settings, and its subkey PrinterDriverData is the
+// printer data, so GetPrinterDataW and the registry always agree.
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/hooks.h"
+#include "platform/core/path.h"
+#include "platform/core/text.h"
+#include "platform/winspool/printer_internal.h"
+#include "win/advapi32.h"
+#include "win/kernel32.h"
+#include "win/winspool.h"
+
+namespace plat {
+
+namespace {
+
+constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\";
+constexpr char16_t kDataKey[] = u"PrinterDriverData";
+constexpr char16_t kEnvironment[] = u"Windows NT x86";
+constexpr char16_t kDriverSubdir[] = u"\\spool\\drivers\\w32x86";
+constexpr char16_t kVersionSubdir[] = u"\\2";
+// The driver's files in its version folder.
+constexpr char16_t kDriverFile[] = u"ZT735DD1.DLL";
+constexpr char16_t kConfigFile[] = u"ZT735UI1.DLL";
+constexpr char16_t kDataFile[] = u"ZT735SR1.DLL";
+constexpr DWORD kDriverVersion = 2;
+constexpr size_t kMaxPrinterName = 220;
+constexpr DWORD kDeleteAccess = 0x00010000;  // DELETE, part of PRINTER_ALL_ACCESS
+
+struct PrinterHandle {
+  std::u16string name;
+  DWORD access = 0;
+  void* job = nullptr;
+  void (*cleanup)(void*) = nullptr;
+};
+
+std::mutex g_mutex;
+std::unordered_map<uintptr_t, PrinterHandle> g_handles;
+uintptr_t g_nextHandle = 0x10000000;
+
+void ForgetHandles() {
+  std::unordered_map<uintptr_t, PrinterHandle> old;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    old.swap(g_handles);
+  }
+  for (auto& [h, p] : old)
+    if (p.cleanup) p.cleanup(p.job);
+}
+[[maybe_unused]] const bool g_hooked = (AddRootHook(&ForgetHandles), true);
+
+// Closes a registry key when it goes out of scope.
+struct Key {
+  HKEY h = nullptr;
+  Key() = default;
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+  ~Key() {
+    if (h) RegCloseKey(h);
+  }
+};
+
+std::u16string Str(LPCWSTR s) { return s ? std::u16string(s) : std::u16string(); }
+
+BOOL Fail(DWORD err) {
+  SetLastError(err);
+  return FALSE;
+}
+
+bool ValidPrinterName(const std::u16string& n) {
+  return !n.empty() && n.size() <= kMaxPrinterName && n.find_first_of(u"\\,") == std::u16string::npos;
+}
+
+bool HandleInfo(HANDLE h, PrinterHandle& out) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
+  if (it == g_handles.end()) return false;
+  out.name = it->second.name;
+  out.access = it->second.access;
+  return true;
+}
+
+HANDLE NewHandle(const std::u16string& name, DWORD access) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  uintptr_t h = g_nextHandle;
+  g_nextHandle += 4;
+  g_handles[h] = PrinterHandle{name, access, nullptr, nullptr};
+  return reinterpret_cast<HANDLE>(h);
+}
+
+LONG OpenPrinterKey(const std::u16string& name, HKEY* out) {
+  if (!ValidPrinterName(name)) return ERROR_INVALID_PRINTER_NAME;
+  LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kPrintersKey + name).c_str(), 0, KEY_ALL_ACCESS, out);
+  return rc == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_PRINTER_NAME : rc;
+}
+
+std::u16string ReadString(HKEY k, const char16_t* name) {
+  DWORD size = 0, type = 0;
+  if (RegQueryValueExW(k, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ) return {};
+  std::u16string s(size / 2, u'\0');
+  if (RegQueryValueExW(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(s.data()), &size) != ERROR_SUCCESS)
+    return {};
+  s.resize(size / 2);
+  while (!s.empty() && s.back() == u'\0') s.pop_back();
+  return s;
+}
+
+DWORD ReadDword(HKEY k, const char16_t* name, DWORD def) {
+  DWORD v = 0, size = sizeof v, type = 0;
+  if (RegQueryValueExW(k, name, nullptr, &type, reinterpret_cast<BYTE*>(&v), &size) != ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof v)
+    return def;
+  return v;
+}
+
+LONG WriteString(HKEY k, const char16_t* name, const std::u16string& v) {
+  return RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+                        static_cast<DWORD>((v.size() + 1) * sizeof(char16_t)));
+}
+
+LONG WriteDword(HKEY k, const char16_t* name, DWORD v) {
+  return RegSetValueExW(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+}
+
+// Deletes a key with everything below it.
+LONG DeleteTree(HKEY parent, const std::u16string& name) {
+  Key k;
+  LONG rc = RegOpenKeyExW(parent, name.c_str(), 0, KEY_ALL_ACCESS, &k.h);
+  if (rc != ERROR_SUCCESS) return rc;
+  for (;;) {
+    char16_t sub[256];
+    DWORD cch = 256;
+    rc = RegEnumKeyExW(k.h, 0, sub, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc != ERROR_SUCCESS) return rc;
+    if ((rc = DeleteTree(k.h, std::u16string(sub, cch))) != ERROR_SUCCESS) return rc;
+  }
+  return RegDeleteKeyW(parent, name.c_str());
+}
+
+// Everything GetPrinterW reports of one printer.
+struct PrinterRecord {
+  std::u16string name, driver, port, share, comment, location, sepFile, processor, datatype, parameters;
+  DWORD attributes = 0, priority = 0, defaultPriority = 0, startTime = 0, untilTime = 0;
+  std::string devmode;
+};
+
+LONG LoadPrinter(const std::u16string& name, PrinterRecord& r) {
+  Key k;
+  LONG rc = OpenPrinterKey(name, &k.h);
+  if (rc != ERROR_SUCCESS) return rc;
+  r.name = ReadString(k.h, u"Name");
+  if (r.name.empty()) r.name = name;
+  r.driver = ReadString(k.h, u"Printer Driver");
+  r.port = ReadString(k.h, u"Port");
+  r.share = ReadString(k.h, u"Share Name");
+  r.comment = ReadString(k.h, u"Description");
+  r.location = ReadString(k.h, u"Location");
+  r.sepFile = ReadString(k.h, u"Separator File");
+  r.processor = ReadString(k.h, u"Print Processor");
+  r.datatype = ReadString(k.h, u"Datatype");
+  r.parameters = ReadString(k.h, u"Parameters");
+  r.attributes = ReadDword(k.h, u"Attributes", PRINTER_ATTRIBUTE_LOCAL);
+  r.priority = ReadDword(k.h, u"Priority", 1);
+  r.defaultPriority = ReadDword(k.h, u"Default Priority", 0);
+  r.startTime = ReadDword(k.h, u"StartTime", 0);
+  r.untilTime = ReadDword(k.h, u"UntilTime", 0);
+  DWORD size = 0;
+  if (RegQueryValueExW(k.h, u"Default DevMode", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size) {
+    r.devmode.assign(size, '\0');
+    if (RegQueryValueExW(k.h, u"Default DevMode", nullptr, nullptr, reinterpret_cast<BYTE*>(r.devmode.data()),
+                         &size) != ERROR_SUCCESS)
+      r.devmode.clear();
+  }
+  return ERROR_SUCCESS;
+}
+
+// Lays out a structure followed by its strings and blocks in one buffer, as
+// the spooler returns them: first the fixed part, then each string or block
+// at the next 8-byte boundary. With too small a buffer it only counts.
+class Packer {
+ public:
+  Packer(LPBYTE buf, DWORD cb, size_t fixed) : buf_(buf), cb_(buf ? cb : 0), used_(fixed) {}
+  bool fits() const { return used_ <= cb_; }
+  DWORD needed() const { return static_cast<DWORD>(used_); }
+  // Reserves room; call Place only after the whole layout fits.
+  size_t Reserve(size_t n) {
+    used_ = (used_ + 7) & ~size_t(7);
+    size_t at = used_;
+    used_ += n;
+    return at;
+  }
+  LPWSTR String(const std::u16string& s, size_t at) {
+    auto* p = reinterpret_cast<LPWSTR>(buf_ + at);
+    std::memcpy(p, s.c_str(), (s.size() + 1) * sizeof(char16_t));
+    return p;
+  }
+  void* Block(const std::string& b, size_t at) {
+    std::memcpy(buf_ + at, b.data(), b.size());
+    return buf_ + at;
+  }
+
+ private:
+  LPBYTE buf_;
+  size_t cb_;
+  size_t used_;
+};
+
+// Packs a structure whose LPWSTR fields are filled from strings (a null
+// member pointer in `fields` leaves that field null).
+template <typename T, size_t N>
+BOOL PackStrings(T& info, LPWSTR T::*const (&fields)[N], const std::u16string* const (&values)[N], LPBYTE buf,
+                 DWORD cb, LPDWORD needed, const std::string* block = nullptr, DEVMODEW* T::*blockField = nullptr) {
+  Packer pk(buf, cb, sizeof(T));
+  size_t at[N];
+  for (size_t i = 0; i < N; ++i) at[i] = values[i] ? pk.Reserve((values[i]->size() + 1) * sizeof(char16_t)) : 0;
+  size_t blockAt = block && !block->empty() ? pk.Reserve(block->size()) : 0;
+  *needed = pk.needed();
+  if (!pk.fits()) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  for (size_t i = 0; i < N; ++i) info.*fields[i] = values[i] ? pk.String(*values[i], at[i]) : nullptr;
+  if (blockField) info.*blockField = blockAt ? static_cast<DEVMODEW*>(pk.Block(*block, blockAt)) : nullptr;
+  std::memcpy(buf, &info, sizeof(T));
+  return TRUE;
+}
+
+std::u16string DriverRootDir() {
+  char16_t sys[MAX_PATH];
+  UINT n = GetSystemDirectoryW(sys, MAX_PATH);
+  return std::u16string(sys, n < MAX_PATH ? n : 0) + kDriverSubdir;
+}
+
+// The port of a printer added without one: a file below C:\PORTS named after
+// the printer (characters no file name may hold become '_').
+std::u16string DefaultPort(const std::u16string& printer) {
+  std::u16string file = printer;
+  for (auto& c : file)
+    if (c < 0x20 || std::u16string_view(u"<>:\"/\\|?*").find(c) != std::u16string_view::npos) c = u'_';
+  return u"C:\\PORTS\\" + file + u".prn";
+}
+
+// The printer's data key, or its subkey `sub` (for the Ex calls); created on
+// request, but never for a printer that does not exist.
+DWORD OpenDataKey(HANDLE h, const std::u16string& sub, bool create, bool needAdmin, HKEY* out) {
+  PrinterHandle p;
+  if (!HandleInfo(h, p)) return ERROR_INVALID_HANDLE;
+  if (needAdmin && !(p.access & PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
+  Key printer;
+  LONG rc = OpenPrinterKey(p.name, &printer.h);
+  if (rc != ERROR_SUCCESS) return static_cast<DWORD>(rc);
+  std::u16string path = kDataKey;
+  if (!sub.empty() && !EqualNoCase(sub, path)) path += u"\\" + sub;
+  if (create)
+    rc = RegCreateKeyExW(printer.h, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, out,
+                         nullptr);
+  else
+    rc = RegOpenKeyExW(printer.h, path.c_str(), 0, KEY_ALL_ACCESS, out);
+  return static_cast<DWORD>(rc);
+}
+
+DWORD QueryData(HANDLE h, const std::u16string& sub, LPCWSTR name, LPDWORD type, LPBYTE data, DWORD size,
+                LPDWORD needed) {
+  if (!needed) return ERROR_INVALID_PARAMETER;
+  Key k;
+  DWORD rc = OpenDataKey(h, sub, false, false, &k.h);
+  if (rc != ERROR_SUCCESS) return rc;
+  DWORD have = 0;
+  rc = static_cast<DWORD>(RegQueryValueExW(k.h, name, nullptr, type, nullptr, &have));
+  if (rc != ERROR_SUCCESS) return rc;
+  *needed = have;
+  if (!data || size < have) return have ? ERROR_MORE_DATA : ERROR_SUCCESS;
+  DWORD got = size;
+  return static_cast<DWORD>(RegQueryValueExW(k.h, name, nullptr, type, data, &got));
+}
+
+DWORD StoreData(HANDLE h, const std::u16string& sub, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) {
+  if (!data && size) return ERROR_INVALID_PARAMETER;
+  Key k;
+  DWORD rc = OpenDataKey(h, sub, true, true, &k.h);
+  if (rc != ERROR_SUCCESS) return rc;
+  return static_cast<DWORD>(RegSetValueExW(k.h, name, 0, type, data, size));
+}
+
+}  // namespace
+
+bool PrinterFromHandle(HANDLE h, std::u16string& name) {
+  PrinterHandle p;
+  if (!HandleInfo(h, p)) return false;
+  name = p.name;
+  return true;
+}
+
+DWORD PrinterHandleAccess(HANDLE h) {
+  PrinterHandle p;
+  return HandleInfo(h, p) ? p.access : 0;
+}
+
+bool SetPrinterHandleJob(HANDLE h, void* job, void (*cleanup)(void*)) {
+  void* oldJob = nullptr;
+  void (*oldCleanup)(void*) = nullptr;
+  bool found = false;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
+    if (it != g_handles.end()) {
+      found = true;
+      oldJob = it->second.job;
+      oldCleanup = it->second.cleanup;
+      it->second.job = job;
+      it->second.cleanup = cleanup;
+    }
+  }
+  if (!found) {
+    oldJob = job;
+    oldCleanup = cleanup;
+  }
+  if (oldCleanup && oldJob) oldCleanup(oldJob);
+  return found;
+}
+
+void* PrinterHandleJob(HANDLE h) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
+  return it == g_handles.end() ? nullptr : it->second.job;
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+extern "C" {
+
+BOOL OpenPrinterW(LPWSTR name, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW defaults) {
+  if (!phPrinter) return Fail(ERROR_INVALID_PARAMETER);
+  *phPrinter = nullptr;
+  std::u16string n = Str(name);
+  Key k;
+  LONG rc = OpenPrinterKey(n, &k.h);
+  if (rc != ERROR_SUCCESS) return Fail(static_cast<DWORD>(rc));
+  std::u16string stored = ReadString(k.h, u"Name");
+  DWORD access = defaults && defaults->DesiredAccess ? defaults->DesiredAccess : PRINTER_ACCESS_USE;
+  *phPrinter = NewHandle(stored.empty() ? n : stored, access);
+  return TRUE;
+}
+
+BOOL ClosePrinter(HANDLE hPrinter) {
+  PrinterHandle p;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_handles.find(reinterpret_cast<uintptr_t>(hPrinter));
+    if (it == g_handles.end()) return Fail(ERROR_INVALID_HANDLE);
+    p = it->second;
+    g_handles.erase(it);
+  }
+  if (p.cleanup && p.job) p.cleanup(p.job);
+  return TRUE;
+}
+
+HANDLE AddPrinterW(LPWSTR server, DWORD level, LPBYTE info) {
+  if (server && *server) {
+    SetLastError(ERROR_INVALID_NAME);
+    return nullptr;
+  }
+  if (level != 2) {
+    SetLastError(ERROR_INVALID_LEVEL);
+    return nullptr;
+  }
+  if (!info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  PRINTER_INFO_2W pi;
+  std::memcpy(&pi, info, sizeof pi);
+  std::u16string name = Str(pi.pPrinterName), driver = Str(pi.pDriverName), port = Str(pi.pPortName);
+  if (!ValidPrinterName(name)) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return nullptr;
+  }
+  if (driver.empty()) {
+    SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
+    return nullptr;
+  }
+  if (port.empty()) port = DefaultPort(name);
+  std::string portHost;
+  if (!MapPath(port, portHost)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return nullptr;
+  }
+  std::string devmode;
+  if (pi.pDevMode) {
+    const DEVMODEW* dm = pi.pDevMode;
+    if (dm->dmSize < offsetof(DEVMODEW, dmFields) || dm->dmSize > sizeof(DEVMODEW)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    devmode.assign(reinterpret_cast<const char*>(dm), size_t(dm->dmSize) + dm->dmDriverExtra);
+  }
+
+  Key k;
+  DWORD disp = 0;
+  LONG rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kPrintersKey + name).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &k.h, &disp);
+  if (rc != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(rc));
+    return nullptr;
+  }
+  if (disp != REG_CREATED_NEW_KEY) {
+    SetLastError(ERROR_PRINTER_ALREADY_EXISTS);
+    return nullptr;
+  }
+  // The port file's folder, so that the first job can create the file.
+  if (size_t slash = portHost.rfind('/'); slash != std::string::npos) MakeDirs(portHost.substr(0, slash));
+
+  const std::u16string strings[][2] = {
+      {u"Name", name},
+      {u"Printer Driver", driver},
+      {u"Port", port},
+      {u"Share Name", Str(pi.pShareName)},
+      {u"Description", Str(pi.pComment)},
+      {u"Location", Str(pi.pLocation)},
+      {u"Separator File", Str(pi.pSepFile)},
+      {u"Print Processor", pi.pPrintProcessor ? Str(pi.pPrintProcessor) : u"WinPrint"},
+      {u"Datatype", pi.pDatatype ? Str(pi.pDatatype) : u"RAW"},
+      {u"Parameters", Str(pi.pParameters)},
+  };
+  for (const auto& s : strings)
+    if (rc == ERROR_SUCCESS) rc = WriteString(k.h, s[0].c_str(), s[1]);
+  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"Attributes", pi.Attributes | PRINTER_ATTRIBUTE_LOCAL);
+  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"Priority", pi.Priority ? pi.Priority : 1);
+  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"Default Priority", pi.DefaultPriority);
+  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"StartTime", pi.StartTime);
+  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"UntilTime", pi.UntilTime);
+  if (rc == ERROR_SUCCESS && !devmode.empty())
+    rc = RegSetValueExW(k.h, u"Default DevMode", 0, REG_BINARY, reinterpret_cast<const BYTE*>(devmode.data()),
+                        static_cast<DWORD>(devmode.size()));
+  Key data;
+  if (rc == ERROR_SUCCESS)
+    rc = RegCreateKeyExW(k.h, kDataKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &data.h,
+                         nullptr);
+  if (rc != ERROR_SUCCESS) {
+    // Leave no half-made printer behind.
+    RegCloseKey(k.h);
+    k.h = nullptr;
+    DeleteTree(HKEY_LOCAL_MACHINE, kPrintersKey + name);
+    SetLastError(static_cast<DWORD>(rc));
+    return nullptr;
+  }
+  return NewHandle(name, PRINTER_ALL_ACCESS);
+}
+
+BOOL DeletePrinter(HANDLE hPrinter) {
+  PrinterHandle p;
+  if (!HandleInfo(hPrinter, p)) return Fail(ERROR_INVALID_HANDLE);
+  if (!(p.access & kDeleteAccess)) return Fail(ERROR_ACCESS_DENIED);
+  LONG rc = DeleteTree(HKEY_LOCAL_MACHINE, kPrintersKey + p.name);
+  if (rc == ERROR_FILE_NOT_FOUND) return Fail(ERROR_INVALID_PRINTER_NAME);
+  if (rc != ERROR_SUCCESS) return Fail(static_cast<DWORD>(rc));
+  return TRUE;
+}
+
+BOOL GetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD needed) {
+  if (!needed) return Fail(ERROR_INVALID_PARAMETER);
+  PrinterHandle p;
+  if (!HandleInfo(hPrinter, p)) return Fail(ERROR_INVALID_HANDLE);
+  if (level != 1 && level != 2) return Fail(ERROR_INVALID_LEVEL);
+  PrinterRecord r;
+  LONG rc = LoadPrinter(p.name, r);
+  if (rc != ERROR_SUCCESS) return Fail(static_cast<DWORD>(rc));
+  if (level == 1) {
+    PRINTER_INFO_1W info{};
+    info.Flags = PRINTER_ENUM_ICON8;
+    const std::u16string description = r.name + u"," + r.driver + u"," + r.location;
+    static LPWSTR PRINTER_INFO_1W::*const fields[] = {&PRINTER_INFO_1W::pDescription, &PRINTER_INFO_1W::pName,
+                                                       &PRINTER_INFO_1W::pComment};
+    const std::u16string* const values[] = {&description, &r.name, &r.comment};
+    return PackStrings(info, fields, values, buf, cbBuf, needed);
+  }
+  PRINTER_INFO_2W info{};
+  info.Attributes = r.attributes;
+  info.Priority = r.priority;
+  info.DefaultPriority = r.defaultPriority;
+  info.StartTime = r.startTime;
+  info.UntilTime = r.untilTime;
+  static LPWSTR PRINTER_INFO_2W::*const fields[] = {
+      &PRINTER_INFO_2W::pServerName, &PRINTER_INFO_2W::pPrinterName,    &PRINTER_INFO_2W::pShareName,
+      &PRINTER_INFO_2W::pPortName,   &PRINTER_INFO_2W::pDriverName,     &PRINTER_INFO_2W::pComment,
+      &PRINTER_INFO_2W::pLocation,   &PRINTER_INFO_2W::pSepFile,        &PRINTER_INFO_2W::pPrintProcessor,
+      &PRINTER_INFO_2W::pDatatype,   &PRINTER_INFO_2W::pParameters};
+  const std::u16string* const values[] = {nullptr,      &r.name,    &r.share,     &r.port,
+                                          &r.driver,    &r.comment, &r.location,  &r.sepFile,
+                                          &r.processor, &r.datatype, &r.parameters};
+  return PackStrings(info, fields, values, buf, cbBuf, needed, &r.devmode, &PRINTER_INFO_2W::pDevMode);
+}
+
+BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR environment, DWORD level, LPBYTE buf, DWORD cbBuf,
+                       LPDWORD needed) {
+  if (!needed) return Fail(ERROR_INVALID_PARAMETER);
+  PrinterHandle p;
+  if (!HandleInfo(hPrinter, p)) return Fail(ERROR_INVALID_HANDLE);
+  if (environment && *environment && Str(environment) != kEnvironment) return Fail(ERROR_INVALID_ENVIRONMENT);
+  if (level != 1 && level != 2) return Fail(ERROR_INVALID_LEVEL);
+  PrinterRecord r;
+  LONG rc = LoadPrinter(p.name, r);
+  if (rc != ERROR_SUCCESS) return Fail(static_cast<DWORD>(rc));
+  if (level == 1) {
+    DRIVER_INFO_1W info{};
+    static LPWSTR DRIVER_INFO_1W::*const fields[] = {&DRIVER_INFO_1W::pName};
+    const std::u16string* const values[] = {&r.driver};
+    return PackStrings(info, fields, values, buf, cbBuf, needed);
+  }
+  const std::u16string dir = DriverRootDir() + kVersionSubdir + u"\\";
+  const std::u16string env = kEnvironment, driverPath = dir + kDriverFile, dataFile = dir + kDataFile,
+                       configFile = dir + kConfigFile;
+  DRIVER_INFO_2W info{};
+  info.cVersion = kDriverVersion;
+  static LPWSTR DRIVER_INFO_2W::*const fields[] = {&DRIVER_INFO_2W::pName, &DRIVER_INFO_2W::pEnvironment,
+                                                    &DRIVER_INFO_2W::pDriverPath, &DRIVER_INFO_2W::pDataFile,
+                                                    &DRIVER_INFO_2W::pConfigFile};
+  const std::u16string* const values[] = {&r.driver, &env, &driverPath, &dataFile, &configFile};
+  return PackStrings(info, fields, values, buf, cbBuf, needed);
+}
+
+BOOL GetPrinterDriverDirectoryW(LPWSTR server, LPWSTR environment, DWORD level, LPBYTE buf, DWORD cbBuf,
+                                LPDWORD needed) {
+  if (!needed) return Fail(ERROR_INVALID_PARAMETER);
+  if (server && *server) return Fail(ERROR_INVALID_NAME);
+  if (environment && *environment && Str(environment) != kEnvironment) return Fail(ERROR_INVALID_ENVIRONMENT);
+  if (level != 1) return Fail(ERROR_INVALID_LEVEL);
+  const std::u16string dir = DriverRootDir();
+  DWORD size = static_cast<DWORD>((dir.size() + 1) * sizeof(char16_t));
+  *needed = size;
+  if (!buf || cbBuf < size) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  std::memcpy(buf, dir.c_str(), size);
+  return TRUE;
+}
+
+DWORD GetPrinterDataW(HANDLE hPrinter, LPWSTR name, LPDWORD type, LPBYTE data, DWORD size, LPDWORD needed) {
+  return QueryData(hPrinter, std::u16string(), name, type, data, size, needed);
+}
+
+DWORD SetPrinterDataW(HANDLE hPrinter, LPWSTR name, DWORD type, LPBYTE data, DWORD size) {
+  return StoreData(hPrinter, std::u16string(), name, type, data, size);
+}
+
+DWORD DeletePrinterDataW(HANDLE hPrinter, LPWSTR name) {
+  Key k;
+  DWORD rc = OpenDataKey(hPrinter, std::u16string(), false, true, &k.h);
+  if (rc != ERROR_SUCCESS) return rc;
+  return static_cast<DWORD>(RegDeleteValueW(k.h, name));
+}
+
+DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, DWORD type, LPBYTE data, DWORD size) {
+  if (!keyName || !*keyName) return ERROR_INVALID_PARAMETER;
+  return StoreData(hPrinter, keyName, valueName, type, data, size);
+}
+
+DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR keyName, LPCWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
+                        LPDWORD needed) {
+  if (!keyName || !*keyName) return ERROR_INVALID_PARAMETER;
+  return QueryData(hPrinter, keyName, valueName, type, data, size, needed);
+}
+
+}  // extern "C"
