@@ -106,11 +106,14 @@ bool Fail(DWORD err) {
 }  // namespace
 
 bool MapName(const std::u16string& name, std::string& host) {
-  if (!plat::MapPath(name, host)) return false;
-  std::string drive = plat::Root() + "/C";
+  // Every machine has its C: drive with the Windows and system folders.
+  std::string system = plat::Root() + "/C/WINNT/system32";
   struct stat st;
-  if (::stat(drive.c_str(), &st) != 0) plat::MakeDirs(drive);
-  return true;
+  if (::stat(system.c_str(), &st) != 0) {
+    std::string found;
+    if (plat::MapPath(kSystemDir, found) && ::stat(found.c_str(), &st) != 0) plat::MakeDirs(found);
+  }
+  return plat::MapPath(name, host);
 }
 
 DWORD ErrorFromErrno(int err) {

@@ -38,7 +38,8 @@ void StoreAttributes(const std::string& host, bool isDir, DWORD attrs);
 void ForgetAttributes(const std::string& host);  // the entry and those below it
 void MoveAttributes(const std::string& from, const std::string& to);
 
-// plat::MapPath, and the C: drive's folder made if the machine has none yet.
+// plat::MapPath, after making the C: drive with its Windows and system folders
+// if the machine has none yet.
 bool MapName(const std::u16string& name, std::string& host);
 
 // Windows error for an errno of a failed host call.

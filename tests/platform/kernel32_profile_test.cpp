@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/machine.h"
+#include "win/kernel32.h"
+
+namespace {
+
+std::string ReadHost(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::u16string Get(const char16_t* section, const char16_t* key, const char16_t* file, DWORD cch = 256,
+                   const char16_t* def = u"<none>", DWORD* result = nullptr) {
+  WCHAR buf[256] = {};
+  DWORD n = GetPrivateProfileStringW(section, key, def, buf, cch, file);
+  if (result) *result = n;
+  return std::u16string(buf, n);
+}
+
+class Kernel32Profile : public ::testing::Test {
+ protected:
+  zttest::TempMachine machine_;
+  const char16_t* file_ = u"C:\\TEMP\\set.ini";
+  void SetUp() override {
+    WCHAR tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);  // makes C:\TEMP
+  }
+  std::string OnDisk() { return ReadHost(machine_.path("C/TEMP/set.ini")); }
+};
+
+TEST_F(Kernel32Profile, WritesJapaneseTextAsAnsiBytesWithSectionsAppended) {
+  ASSERT_TRUE(WritePrivateProfileStringW(u"Job", u"Name", u"\u6587\u66F8", file_));  // 文書
+  ASSERT_TRUE(WritePrivateProfileStringW(u"Job", u"Copies", u"2", file_));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"Paper", u"Size", u"A4", file_));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"JOB", u"NAME", u"\u8868\u7D19", file_));  // 表紙, key keeps its case
+  EXPECT_EQ(OnDisk(),
+            "[Job]\r\nName=\x95\x5C\x8E\x86\r\nCopies=2\r\n[Paper]\r\nSize=A4\r\n");
+  EXPECT_EQ(Get(u"job", u"name", file_), u"\u8868\u7D19");
+  EXPECT_EQ(Get(u"Paper", u"Size", file_), u"A4");
+  EXPECT_EQ(Get(u"Paper", u"Missing", file_, 256, u"dflt  "), u"dflt");  // the default is trimmed
+  EXPECT_EQ(Get(u"Nothing", u"Size", u"C:\\TEMP\\none.ini"), u"<none>");
+  for (const auto& e : std::filesystem::directory_iterator(machine_.path("C/TEMP")))
+    EXPECT_EQ(e.path().filename(), "set.ini");  // no temporary file is left behind
+}
+
+TEST_F(Kernel32Profile, ReadingTrimsUnquotesAndKeepsUntouchedLines) {
+  std::ofstream(machine_.path("C/TEMP/set.ini"), std::ios::binary)
+      << "; comment\n[ A ]\n  k1 =  spaced  \nk2=\"quoted \"\nk3='single'\nk4=\"half\nk5\n[B]\nx=1\n";
+  EXPECT_EQ(Get(u"a", u"K1", file_), u"spaced");
+  EXPECT_EQ(Get(u"A", u"k2", file_), u"quoted ");
+  EXPECT_EQ(Get(u"A", u"k3", file_), u"single");
+  EXPECT_EQ(Get(u"A", u"k4", file_), u"\"half");
+  EXPECT_EQ(Get(u"A", u"k5", file_), u"");
+
+  ASSERT_TRUE(WritePrivateProfileStringW(u"A", u"k2", nullptr, file_));  // a NULL value deletes the key
+  ASSERT_TRUE(WritePrivateProfileStringW(u"A", u"new", u"v", file_));
+  EXPECT_EQ(OnDisk(), "; comment\r\n[ A ]\r\n  k1 =  spaced  \r\nk3='single'\r\nk4=\"half\r\nk5\r\nnew=v\r\n[B]\r\nx=1\r\n");
+  ASSERT_TRUE(WritePrivateProfileStringW(u"a", nullptr, nullptr, file_));  // a NULL key deletes the section
+  EXPECT_EQ(OnDisk(), "; comment\r\n[B]\r\nx=1\r\n");
+  EXPECT_TRUE(WritePrivateProfileStringW(u"Gone", nullptr, nullptr, file_));
+}
+
+TEST_F(Kernel32Profile, ListsAndTruncation) {
+  for (const char16_t* s : {u"S1", u"Second", u"S3"}) ASSERT_TRUE(WritePrivateProfileStringW(s, u"k", u"v", file_));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S1", u"other", u"0123456789", file_));
+  DWORD n = 0;
+  EXPECT_EQ(Get(nullptr, nullptr, file_, 256, nullptr, &n), std::u16string(u"S1\0Second\0S3\0", 13));
+  EXPECT_EQ(n, 13u);
+  EXPECT_EQ(Get(u"s1", nullptr, file_, 256, nullptr, &n), std::u16string(u"k\0other\0", 8));
+  // A list that does not fit: the last name is cut and two terminators end it; result cch - 2.
+  WCHAR buf[8];
+  EXPECT_EQ(GetPrivateProfileStringW(nullptr, nullptr, u"", buf, 8, file_), 6u);
+  EXPECT_EQ(std::u16string(buf, 8), std::u16string(u"S1\0Sec\0\0", 8));
+  // A value that does not fit: cch - 1 units and a terminator.
+  EXPECT_EQ(Get(u"S1", u"other", file_, 5, nullptr, &n), u"0123");
+  EXPECT_EQ(n, 4u);
+  // An empty file lists nothing.
+  EXPECT_EQ(GetPrivateProfileStringW(nullptr, nullptr, u"", buf, 8, u"C:\\TEMP\\none.ini"), 0u);
+  EXPECT_EQ(buf[0], 0);
+}
+
+TEST_F(Kernel32Profile, IntegersAndTheWindowsDirectory) {
+  struct {
+    const char16_t* text;
+    UINT value;
+  } cases[] = {{u"70000", 70000u}, {u"-12abc", (UINT)-12}, {u"abc", 0u}, {u"  42 ", 42u}, {u"\"7\"", 7u}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WritePrivateProfileStringW(u"N", u"v", c.text, u"nums.ini"));
+    EXPECT_EQ(GetPrivateProfileIntW(u"N", u"v", 5, u"nums.ini"), c.value);
+  }
+  EXPECT_EQ(GetPrivateProfileIntW(u"N", u"missing", -3, u"nums.ini"), (UINT)-3);
+  // A bare file name lives in the Windows directory.
+  EXPECT_TRUE(std::filesystem::exists(machine_.path("C/WINNT/nums.ini")));
+}
+
+TEST_F(Kernel32Profile, RefusedWritesLeaveTheFileAlone) {
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", file_));
+  std::string before = OnDisk();
+  ASSERT_TRUE(SetFileAttributesW(file_, FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"w", file_));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
+  ASSERT_TRUE(SetFileAttributesW(file_, FILE_ATTRIBUTE_NORMAL));
+  HANDLE h = CreateFileW(file_, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"w", file_));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_SHARING_VIOLATION);
+  CloseHandle(h);
+  EXPECT_EQ(OnDisk(), before);
+  EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"v", u"C:\\Missing\\x.ini"));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_PATH_NOT_FOUND);
+
+  // A damaged file (bytes that are no text, no line ends) reads without harm.
+  std::ofstream(machine_.path("C/TEMP/bad.ini"), std::ios::binary) << std::string("\x82[\xFF=\x00\x81", 6);
+  EXPECT_EQ(Get(u"S", u"k", u"C:\\TEMP\\bad.ini"), u"<none>");
+}
+
+}  // namespace
