@@ -133,3 +133,16 @@ void CalcCenteringMargins(int source, int variant, LONG width, LONG length, LONG
 int PaperMargins(int16_t code, RECT* rect, int row);
 // The same rectangle in pixels at 200, 400 or 600 dpi; 0 otherwise.
 int PaperMarginsDevice(int resolution, int16_t code, RECT* rect, int row);
+
+#if !ZT735_KERNEL_MODE
+struct UiContext;
+
+// Every row's name becomes the text of its string id (at most 31 characters).
+void PaperLoadNames();
+// The user-defined rows take the sizes (thousandths of an inch) and names of
+// the settings object's user papers. Nothing without a settings object.
+void LoadUserPaperSizes(const UiContext* ctx);
+// The user-defined rows' size texts in each user paper's unit:
+// "(210x297mm)" or "8.50x11.00inch".
+void FormatUserPaperSizes(const UiContext* ctx);
+#endif

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
+#include "settings/custom_size.h"
+#include "settings/listgroup.h"
 #include "settings/paper.h"
+#include "settings/udpaper.h"
+#include "settings/uicontext.h"
 
 namespace {
 
@@ -176,6 +181,79 @@ TEST_F(PaperTest, FaxPaperMargins) {
     EXPECT_EQ(r.right, c.want.right) << c.dpi;
     EXPECT_EQ(r.bottom, c.want.bottom) << c.dpi;
   }
+}
+
+TEST(CustomSize, Conversions) {
+  EXPECT_EQ(CustomSizeToDisplay(1, 8267), 210u);   // whole millimetres, rounded up
+  EXPECT_EQ(CustomSizeToDisplay(1, 11693), 297u);
+  EXPECT_EQ(CustomSizeToDisplay(1, 0), 0u);
+  EXPECT_EQ(CustomSizeToDisplay(2, 8500), 8500u);
+  EXPECT_EQ(ScaleSizeByUnit(1, 8267), 20998u);
+  EXPECT_EQ(ScaleSizeByUnit(2, 210), 21000u);
+}
+
+// A settings object with a user-paper list: paper 1 in millimetres, paper 2
+// and 10 in inches.
+class UserPaperRows : public PaperTest {
+ protected:
+  void SetUp() override {
+    PaperTest::SetUp();
+    ctx = std::make_unique<UiContext>();
+    ctx->listGroup = &group;
+    group.udPaper = &list;
+    Set(0, 8267, 11693, 1, u"Poster");
+    Set(1, 8999, 11000, 2, u"Almost nine");
+    Set(9, 8500, 11000, 2, u"Letter-ish");
+  }
+  void Set(int i, uint32_t w, uint32_t l, uint16_t unit, const char16_t* name) {
+    list.entry[i].width = w;
+    list.entry[i].length = l;
+    list.entry[i].unit = unit;
+    list.entry[i].name.Set(name);
+  }
+  UdPaperList list{};
+  ListGroup group{};
+  std::unique_ptr<UiContext> ctx;
+};
+
+TEST_F(UserPaperRows, Accessors) {
+  char16_t name[17] = {};
+  EXPECT_EQ(CustomSizeGetName(ctx.get(), 0, name, 17), 7u);
+  EXPECT_EQ(std::u16string(name), u"Poster");
+  char16_t small[4] = {};
+  EXPECT_EQ(CustomSizeGetName(ctx.get(), 0, small, 4), 4u);  // cut to fit
+  EXPECT_EQ(std::u16string(small), u"Pos");
+  EXPECT_EQ(CustomSizeGetValue(ctx.get(), 1, u"User Defined Width", 0), 8999u);
+  EXPECT_EQ(CustomSizeGetValue(ctx.get(), 1, u"User Defined Length", 0), 11000u);
+  EXPECT_EQ(CustomSizeGetValue(ctx.get(), 1, u"user defined width", 0), 0u);
+  EXPECT_EQ(CustomSizeGetUnit(ctx.get(), 9), 2u);
+  // Missing object, list or index.
+  EXPECT_EQ(CustomSizeGetUnit(nullptr, 0), 0u);
+  EXPECT_EQ(CustomSizeGetUnit(ctx.get(), 10), 0u);
+  group.udPaper = nullptr;
+  EXPECT_EQ(CustomSizeGetName(ctx.get(), 0, name, 17), 0u);
+  EXPECT_EQ(CustomSizeGetValue(ctx.get(), 0, u"User Defined Width", 0), 0u);
+}
+
+TEST_F(UserPaperRows, FillTheTable) {
+  LoadUserPaperSizes(ctx.get());
+  FormatUserPaperSizes(ctx.get());
+  EXPECT_EQ(std::u16string(PaperGetName(513)), u"Poster");
+  EXPECT_EQ(std::u16string(PaperGetSizeText(513)), u"(210x297mm)");
+  EXPECT_EQ(std::u16string(PaperGetSizeText(514)), u"9.00x11.00inch");
+  EXPECT_EQ(std::u16string(PaperGetName(256)), u"Letter-ish");
+  EXPECT_EQ(std::u16string(PaperGetSizeText(256)), u"8.50x11.00inch");
+  uint32_t w = 0, l = 0;
+  PaperGetSize(513, &w, &l);
+  EXPECT_EQ(w, 21000u);
+  EXPECT_EQ(l, 29700u);
+  PaperGetSize(515, &w, &l);  // an empty user paper still has a size
+  EXPECT_EQ(w, 10000u);
+  // Without a settings object nothing changes.
+  PaperTableReset();
+  LoadUserPaperSizes(nullptr);
+  FormatUserPaperSizes(nullptr);
+  EXPECT_EQ(std::u16string(PaperGetSizeText(513)), std::u16string(13, u' '));
 }
 
 }  // namespace
