@@ -1,0 +1,241 @@
+// Jobs through the stand-in spooler: StartDocPrinterW/WritePrinter/EndDocPrinter
+// on a printer whose output hook is the built ZT735UM1.DLL.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/machine.h"
+#include "tests/spool/records.h"
+#include "win/advapi32.h"
+#include "win/kernel32.h"
+#include "win/platctl.h"
+#include "win/winddi.h"
+#include "win/winspool.h"
+#include "win/winsplp.h"
+
+using namespace spltest;
+
+namespace {
+
+std::string HostPath(const WCHAR* winPath) {
+  char out[4096];
+  return PlatMapPath(winPath, out, sizeof out) ? std::string(out) : std::string();
+}
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int CountTemp(const std::string& dir, const std::string& prefix) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = e.path().filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    if (name.rfind(prefix, 0) == 0) ++n;
+  }
+  return n;
+}
+
+class SpoolRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The output hook lives in the printer-driver directory, like an installed driver.
+    WCHAR dir[MAX_PATH];
+    DWORD needed = 0;
+    ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir),
+                                           sizeof dir - 8, &needed));
+    lstrcatW(dir, u"\\2");  // the version folder of the driver files
+    std::string driverDir = HostPath(dir);
+    std::filesystem::create_directories(driverDir);
+    const char* bin = std::getenv("ZT_BIN_DIR");
+    std::filesystem::copy_file(std::string(bin ? bin : ZT_BIN_DIR) + "/ZT735UM1.DLL",
+                               driverDir + "/ZT735UM1.DLL");
+
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = const_cast<LPWSTR>(u"ZD-735 road");
+    info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
+    info.pPortName = const_cast<LPWSTR>(port_);
+    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(printer_, nullptr);
+    SetHook(u"ZT735UM1.DLL");
+
+    WCHAR temp[MAX_PATH + 1];
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    tempDir_ = HostPath(temp);
+  }
+  void TearDown() override {
+    if (printer_) ClosePrinter(printer_);
+  }
+
+  void SetHook(const std::u16string& name) {
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver"), REG_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(name.c_str())),
+                              static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR))),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
+
+  void StartJob() {
+    DOC_INFO_1W doc{const_cast<LPWSTR>(u"road test"), nullptr, nullptr};
+    ASSERT_NE(StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc)), 0u)
+        << "error " << GetLastError();
+  }
+  BOOL Write(const Record& rec) {
+    DWORD written = 0;
+    BOOL ok = WritePrinter(printer_, const_cast<uint8_t*>(rec.data()), static_cast<DWORD>(rec.size()),
+                           &written);
+    return ok && written == rec.size();
+  }
+  // One whole job; every record must be taken.
+  void Print(const std::vector<Record>& recs) {
+    StartJob();
+    for (size_t i = 0; i < recs.size(); ++i) EXPECT_TRUE(Write(recs[i])) << "record " << i;
+    EXPECT_TRUE(EndDocPrinter(printer_));
+  }
+  std::string TakePort() {
+    std::string bytes = ReadHostFile(HostPath(port_));
+    std::filesystem::remove(HostPath(port_));
+    return bytes;
+  }
+
+  zttest::TempMachine machine_;
+  const WCHAR* port_ = u"C:\\PORTS\\road.prn";
+  HANDLE printer_ = nullptr;
+  std::string tempDir_;
+};
+
+TEST_F(SpoolRoad, JobsReachThePortInTheirOutputOrder) {
+  const std::string H = "<H>", T = "<T>";
+  struct Case {
+    uint16_t mode;
+    int pages;
+    uint16_t copies;
+    std::string expected;
+  } cases[] = {
+      {SPL_OUT_BOOKLET, 4, 1,
+       H + PageStart(1) + PageBody(1) + PageBody(4) + PageEnd(4) + PageStart(2) + PageBody(2) +
+           PageBody(3) + PageEnd(3) + T},
+      {SPL_OUT_BOOKLET, 5, 1,
+       H + Page(1) + Page(2) + Page(3) + PageStart(4) + PageBody(4) + PageBody(5) + PageEnd(5) + T},
+      {SPL_OUT_REVERSE, 3, 1, H + Page(3) + Page(2) + Page(1) + T},
+      {SPL_OUT_COLLATED, 2, 2, H + Page(1) + Page(2) + T + H + Page(1) + Page(2) + T},
+      {SPL_OUT_DIRECT, 2, 1, H + Page(1) + Page(2) + T},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.pages << " pages");
+    Print(Job(c.mode, c.pages, c.copies));
+    EXPECT_EQ(TakePort(), c.expected);
+  }
+  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+}
+
+TEST_F(SpoolRoad, AFormWrittenByOneJobIsInsertedByTheNext) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\FORMS", nullptr));
+  const WCHAR* form = u"C:\\FORMS\\Logo.qmr";
+  Print({Open(SPL_OUT_DIRECT, 1, SPL_FILE_WRITE_FORM, form), Section(SPL_SEC_JOB_HEADER),
+         Data("FORM-BYTES"), Control(SPL_CMD_OUTPUT), Control(SPL_CMD_CLOSE)});
+  EXPECT_EQ(TakePort(), "");
+
+  std::vector<Record> recs{Open(SPL_OUT_BOOKLET, 1, SPL_FILE_READ_FORM, form, 10),
+                           Section(SPL_SEC_JOB_HEADER), Data("<H>mct "),
+                           Control(SPL_CMD_INSERT_FILE), Data(" mce")};
+  std::vector<Record> body = JobBody(2);
+  recs.insert(recs.end(), body.begin() + 2, body.end());
+  recs.push_back(Control(SPL_CMD_OUTPUT));
+  recs.push_back(Control(SPL_CMD_CLOSE));
+  Print(recs);
+  EXPECT_EQ(TakePort(), "<H>mct FORM-BYTES mce" + Page(1) + Page(2) + "<T>");
+}
+
+TEST_F(SpoolRoad, BadRecordsFailTheirWriteAndTheSpoolerGoesOn) {
+  StartJob();
+  EXPECT_TRUE(Write(Open(SPL_OUT_REVERSE)));
+  EXPECT_FALSE(Write(Record{SPL_CMD_DATA, 4, 0xFF, 0x7F, 'x'}));   // length past the buffer
+  EXPECT_FALSE(Write(Record{SPL_CMD_DATA, 250, 1, 0, 'x'}));       // payload offset past it
+  EXPECT_FALSE(Write(Record{SPL_CMD_SECTION}));                   // truncated
+  EXPECT_TRUE(Write(Record{0xEE, 4, 0, 0}));                       // unknown: ignored
+  EXPECT_TRUE(EndDocPrinter(printer_));
+  EXPECT_EQ(TakePort(), "");
+  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+
+  Print(Job(SPL_OUT_REVERSE, 2));
+  EXPECT_EQ(TakePort(), "<H>" + Page(2) + Page(1) + "<T>");
+}
+
+TEST_F(SpoolRoad, APortThatRefusesBytesFailsTheJob) {
+  std::filesystem::create_directories(std::filesystem::path(HostPath(port_)).parent_path());
+  std::ofstream(HostPath(port_)) << "";
+  ASSERT_TRUE(SetFileAttributesW(port_, FILE_ATTRIBUTE_READONLY));
+
+  // Stored: the OUTPUT record reports that the job did not reach the port.
+  std::vector<Record> recs = Job(SPL_OUT_REVERSE, 2);
+  StartJob();
+  for (size_t i = 0; i + 2 < recs.size(); ++i) EXPECT_TRUE(Write(recs[i]));
+  EXPECT_FALSE(Write(Control(SPL_CMD_OUTPUT)));
+  EXPECT_TRUE(Write(Control(SPL_CMD_CLOSE)));
+  EXPECT_FALSE(EndDocPrinter(printer_));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+  // Passed straight through: the first DATA record fails.
+  StartJob();
+  EXPECT_TRUE(Write(Open(SPL_OUT_DIRECT)));
+  EXPECT_TRUE(Write(Section(SPL_SEC_JOB_HEADER)));
+  EXPECT_FALSE(Write(Data("<H>")));
+  EXPECT_FALSE(EndDocPrinter(printer_));
+  EXPECT_EQ(ReadHostFile(HostPath(port_)), "");
+}
+
+TEST_F(SpoolRoad, ClosingThePrinterMidJobEndsTheHooksJob) {
+  StartJob();
+  EXPECT_TRUE(Write(Open(SPL_OUT_BOOKLET)));
+  EXPECT_TRUE(Write(Section(SPL_SEC_JOB_HEADER)));
+  EXPECT_TRUE(Write(Data("<H>")));
+  EXPECT_EQ(CountTemp(tempDir_, "spl"), 1);
+  EXPECT_TRUE(ClosePrinter(printer_));
+  printer_ = nullptr;
+  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+}
+
+TEST_F(SpoolRoad, AbortPrinterEndsTheJob) {
+  StartJob();
+  EXPECT_TRUE(Write(Open(SPL_OUT_REVERSE)));
+  EXPECT_TRUE(AbortPrinter(printer_));
+  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+  Record rec = Data("x");
+  DWORD written = 0;
+  EXPECT_FALSE(WritePrinter(printer_, rec.data(), 5, &written));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SPL_NO_STARTDOC));
+}
+
+TEST_F(SpoolRoad, WithoutAHookBytesGoStraightToThePort) {
+  ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  StartJob();
+  char a[] = "raw ", b[] = "bytes";
+  DWORD written = 0;
+  EXPECT_TRUE(WritePrinter(printer_, a, 4, &written));
+  EXPECT_EQ(written, 4u);
+  EXPECT_TRUE(EngWritePrinter(printer_, b, 5, &written));
+  EXPECT_TRUE(EndDocPrinter(printer_));
+  EXPECT_EQ(TakePort(), "raw bytes");
+}
+
+TEST_F(SpoolRoad, AJobNeedsItsHookModule) {
+  SetHook(u"MISSING.DLL");
+  DOC_INFO_1W doc{const_cast<LPWSTR>(u"road test"), nullptr, nullptr};
+  EXPECT_EQ(StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  DWORD written = 0;
+  char byte = 0;
+  EXPECT_FALSE(WritePrinter(printer_, &byte, 1, &written));
+}
+
+}  // namespace
