@@ -23,6 +23,16 @@ void PutAscii(char16_t (&dst)[N], const char* s) {
   for (; i < N; ++i) dst[i] = 0;
 }
 
+// Runs f(row, user paper index 0..9) for every user-defined row of the table.
+template <typename F>
+void ForEachUserRow(F f) {
+  PaperEntry* table = PaperTable();
+  for (size_t i = 0; i < kPaperRowCount; ++i) {
+    const int n = GetUdPaperIndex(table[i].code);
+    if (n != 0) f(table[i], n - 1);
+  }
+}
+
 }  // namespace
 
 void PaperLoadNames() {
@@ -32,28 +42,20 @@ void PaperLoadNames() {
 
 void LoadUserPaperSizes(const UiContext* ctx) {
   if (!ctx) return;
-  PaperEntry* table = PaperTable();
-  for (size_t i = 0; i < kPaperRowCount; ++i) {
-    PaperEntry& e = table[i];
-    const int n = GetUdPaperIndex(e.code);
-    if (n == 0) continue;
-    e.width = CustomSizeGetValue(ctx, n - 1, u"User Defined Width", 0);
-    e.length = CustomSizeGetValue(ctx, n - 1, u"User Defined Length", 0);
+  ForEachUserRow([ctx](PaperEntry& e, int i) {
+    e.width = CustomSizeGetValue(ctx, i, u"User Defined Width", 0);
+    e.length = CustomSizeGetValue(ctx, i, u"User Defined Length", 0);
     char16_t name[sizeof e.name / sizeof e.name[0]] = {};
-    if (CustomSizeGetName(ctx, n - 1, name, sizeof name / sizeof name[0])) PutText(e.name, name);
-  }
+    if (CustomSizeGetName(ctx, i, name, sizeof name / sizeof name[0])) PutText(e.name, name);
+  });
 }
 
 void FormatUserPaperSizes(const UiContext* ctx) {
   if (!ctx) return;
-  PaperEntry* table = PaperTable();
-  for (size_t i = 0; i < kPaperRowCount; ++i) {
-    PaperEntry& e = table[i];
-    const int n = GetUdPaperIndex(e.code);
-    if (n == 0) continue;
-    const uint32_t unit = CustomSizeGetUnit(ctx, n - 1);
-    const uint32_t w = CustomSizeToDisplay(unit, CustomSizeGetValue(ctx, n - 1, u"User Defined Width", 0));
-    const uint32_t l = CustomSizeToDisplay(unit, CustomSizeGetValue(ctx, n - 1, u"User Defined Length", 0));
+  ForEachUserRow([ctx](PaperEntry& e, int i) {
+    const uint32_t unit = CustomSizeGetUnit(ctx, i);
+    const uint32_t w = CustomSizeToDisplay(unit, CustomSizeGetValue(ctx, i, u"User Defined Width", 0));
+    const uint32_t l = CustomSizeToDisplay(unit, CustomSizeGetValue(ctx, i, u"User Defined Length", 0));
     char text[64];
     if (unit == 1) {
       std::snprintf(text, sizeof text, "(%ux%umm)", w, l);
@@ -63,6 +65,6 @@ void FormatUserPaperSizes(const UiContext* ctx) {
       std::snprintf(text, sizeof text, "%u.%02ux%u.%02uinch", wh / 100, wh % 100, lh / 100, lh % 100);
     }
     PutAscii(e.sizeText, text);
-  }
+  });
 }
 #endif
