@@ -388,7 +388,9 @@ uint32_t UiContextFixedSize(StrDllHandle h, const DriverDevmode* dm, UiParamRt* 
 uint32_t UiContextVarSize(StrDllHandle h, const DriverDevmode* dm, UiParamRt* rt, uint16_t rowCount);
 
 // Calls every row's binder with bind set, so that every pointer cell holds the
-// address of its list or block in this object.
+// address of its list or block in this object. The run-time table, the sizes
+// and the variable area must be stored in the control words first; a cell
+// whose slot was never placed, or would not fit its block, is set to null.
 void UiContextFixPointers(UiContext* ctx, DriverDevmode* dm);
 
 // Room in bytes of the list or block of a run-time row: from its slot offset
