@@ -1,12 +1,15 @@
 // Module resources: strings, bitmaps, icons and cursors from a module's table.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "platform/core/gdiobj.h"
 #include "support/driverdir.h"
 #include "support/machine.h"
 #include "win/kernel32.h"
+#include "win/resource.h"
 #include "win/user32.h"
 
 namespace {
@@ -90,6 +93,27 @@ TEST(ResourceModule, TheResourceModuleCarriesItsTextsAndPictures) {
   EXPECT_EQ(obj->picture.height, 24);  // fits a 25-pixel list item
   plat::GdiRemove(bmp);
   EXPECT_NE(LoadIconW(m, MAKEINTRESOURCEW(14000)), nullptr);
+
+  // Every text is one the driver can show (an id it asks for, shorter than
+  // 1000 units, no id twice) and every picture is a sound DIB.
+  auto table = reinterpret_cast<PLAT_RESOURCE_TABLE_PROC>(
+      reinterpret_cast<void (*)()>(GetProcAddress(m, PLAT_RESOURCE_TABLE_EXPORT)));
+  ASSERT_NE(table, nullptr);
+  DWORD count = 0;
+  const PLAT_RESOURCE* rows = table(&count);
+  std::set<std::pair<DWORD, DWORD>> seen;
+  for (DWORD i = 0; i < count; ++i) {
+    EXPECT_TRUE(seen.insert({rows[i].type, rows[i].id}).second) << rows[i].id;
+    if (rows[i].type == PLAT_RT_STRING) {
+      EXPECT_GE(rows[i].id, 20000u);
+      EXPECT_LE(rows[i].id, 64000u);
+      EXPECT_GT(rows[i].size, 0u) << rows[i].id;
+      EXPECT_LT(rows[i].size / 2, 1000u) << rows[i].id;
+    } else {
+      plat::DibPicture pic;
+      EXPECT_TRUE(pic.Parse(rows[i].data, rows[i].size)) << rows[i].id;
+    }
+  }
   EXPECT_NE(LoadCursorW(m, MAKEINTRESOURCEW(11000)), nullptr);
   FreeLibrary(m);
 }
