@@ -103,6 +103,12 @@ bool Fail(DWORD err) {
   return false;
 }
 
+// Maps name and finds the file or folder it names; sets the last error when there is none.
+bool FindExisting(LPCWSTR name, std::string& host, struct stat& st) {
+  if (!Map(name, host)) return false;
+  return ::stat(host.c_str(), &st) == 0 || Fail(MissingError(host));
+}
+
 }  // namespace
 
 bool MapName(const std::u16string& name, std::string& host) {
@@ -236,49 +242,45 @@ extern "C" HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, LPSEC
   return k32::OpenFile(name, access, shareMode, disposition, flagsAndAttributes);
 }
 
-extern "C" BOOL ReadFile(HANDLE h, LPVOID buf, DWORD toRead, LPDWORD read, LPOVERLAPPED /*ov*/) {
-  if (read) *read = 0;
-  auto f = k32::FileOf(h);
+namespace k32 {
+namespace {
+
+// ReadFile and WriteFile: the whole count, or a short count at the end of the file
+// (reading) or at a failure; the handle's position moves by what was done.
+BOOL Transfer(HANDLE h, void* buf, DWORD count, LPDWORD done, bool write) {
+  if (done) *done = 0;
+  auto f = FileOf(h);
   if (!f) return FALSE;
-  if (!(f->access & k32::kRead)) return Fail(ERROR_ACCESS_DENIED);
-  if (!buf && toRead) return Fail(ERROR_INVALID_PARAMETER);
-  DWORD done = 0;
-  while (done < toRead) {
-    ssize_t n = ::pread(f->fd, static_cast<char*>(buf) + done, toRead - done, static_cast<off_t>(f->pos + done));
+  if (!(f->access & (write ? kWrite : kRead))) return Fail(ERROR_ACCESS_DENIED);
+  if (!buf && count) return Fail(ERROR_INVALID_PARAMETER);
+  DWORD total = 0;
+  DWORD err = NO_ERROR;
+  while (total < count) {
+    char* p = static_cast<char*>(buf) + total;
+    off_t at = static_cast<off_t>(f->pos + total);
+    ssize_t n = write ? ::pwrite(f->fd, p, count - total, at) : ::pread(f->fd, p, count - total, at);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      f->pos += done;
-      if (read) *read = done;
-      return Fail(ERROR_READ_FAULT);
+    if (n < 0 || (n == 0 && write)) {
+      err = !write ? ERROR_READ_FAULT : (n < 0 && errno == ENOSPC) ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+      break;
     }
     if (n == 0) break;  // end of file: a short count, not an error
-    done += static_cast<DWORD>(n);
+    total += static_cast<DWORD>(n);
   }
-  f->pos += done;
-  if (read) *read = done;
-  return TRUE;
+  f->pos += total;
+  if (done) *done = total;
+  return err == NO_ERROR ? TRUE : Fail(err);
+}
+
+}  // namespace
+}  // namespace k32
+
+extern "C" BOOL ReadFile(HANDLE h, LPVOID buf, DWORD toRead, LPDWORD read, LPOVERLAPPED /*ov*/) {
+  return k32::Transfer(h, buf, toRead, read, false);
 }
 
 extern "C" BOOL WriteFile(HANDLE h, LPCVOID buf, DWORD toWrite, LPDWORD written, LPOVERLAPPED /*ov*/) {
-  if (written) *written = 0;
-  auto f = k32::FileOf(h);
-  if (!f) return FALSE;
-  if (!(f->access & k32::kWrite)) return Fail(ERROR_ACCESS_DENIED);
-  if (!buf && toWrite) return Fail(ERROR_INVALID_PARAMETER);
-  DWORD done = 0;
-  while (done < toWrite) {
-    ssize_t n = ::pwrite(f->fd, static_cast<const char*>(buf) + done, toWrite - done, static_cast<off_t>(f->pos + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      f->pos += done;
-      if (written) *written = done;
-      return Fail(n < 0 && errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
-    }
-    done += static_cast<DWORD>(n);
-  }
-  f->pos += done;
-  if (written) *written = done;
-  return TRUE;
+  return k32::Transfer(h, const_cast<void*>(buf), toWrite, written, true);
 }
 
 extern "C" DWORD SetFilePointer(HANDLE h, LONG distance, PLONG distanceHigh, DWORD method) {
@@ -372,21 +374,16 @@ extern "C" BOOL CloseHandle(HANDLE h) {
 
 extern "C" DWORD GetFileAttributesW(LPCWSTR name) {
   std::string host;
-  if (!k32::Map(name, host)) return INVALID_FILE_ATTRIBUTES;
   struct stat st;
-  if (::stat(host.c_str(), &st) != 0) {
-    SetLastError(k32::MissingError(host));
-    return INVALID_FILE_ATTRIBUTES;
-  }
+  if (!k32::FindExisting(name, host, st)) return INVALID_FILE_ATTRIBUTES;
   return k32::AttributesOf(host, S_ISDIR(st.st_mode));
 }
 
 extern "C" BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes) {
-  std::string host;
-  if (!k32::Map(name, host)) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
+  std::string host;
   struct stat st;
-  if (::stat(host.c_str(), &st) != 0) return Fail(k32::MissingError(host));
+  if (!k32::FindExisting(name, host, st)) return FALSE;
   k32::StoreAttributes(host, S_ISDIR(st.st_mode), attributes);
   return TRUE;
 }
@@ -461,11 +458,10 @@ extern "C" BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
 }
 
 extern "C" BOOL DeleteFileW(LPCWSTR name) {
-  std::string host;
-  if (!k32::Map(name, host)) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
+  std::string host;
   struct stat st;
-  if (::stat(host.c_str(), &st) != 0) return Fail(k32::MissingError(host));
+  if (!k32::FindExisting(name, host, st)) return FALSE;
   if (S_ISDIR(st.st_mode) || (k32::AttributesOf(host, false) & FILE_ATTRIBUTE_READONLY))
     return Fail(ERROR_ACCESS_DENIED);
   if (k32::ShareConflict(st, k32::kDelete, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
@@ -488,11 +484,10 @@ extern "C" BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES /*sa*/) {
 }
 
 extern "C" BOOL RemoveDirectoryW(LPCWSTR name) {
-  std::string host;
-  if (!k32::Map(name, host)) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
+  std::string host;
   struct stat st;
-  if (::stat(host.c_str(), &st) != 0) return Fail(k32::MissingError(host));
+  if (!k32::FindExisting(name, host, st)) return FALSE;
   if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);
   if (k32::AttributesOf(host, true) & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
   if (::rmdir(host.c_str()) != 0) return Fail(errno == EEXIST || errno == ENOTEMPTY ? ERROR_DIR_NOT_EMPTY : k32::ErrorFromErrno(errno));

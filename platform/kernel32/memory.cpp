@@ -30,9 +30,12 @@ Heap& TheHeap() {
 
 void* HandleOf(Block* b) { return b->moveable ? static_cast<void*>(b) : b->data; }
 
+// The block of a handle; a handle this heap did not give sets ERROR_INVALID_HANDLE.
 Block* Find(Heap& heap, HGLOBAL h) {
   auto it = heap.byHandle.find(h);
-  return it == heap.byHandle.end() ? nullptr : it->second;
+  if (it != heap.byHandle.end()) return it->second;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
 }
 
 void* AllocData(size_t n, bool zero) {
@@ -66,10 +69,7 @@ extern "C" HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> lock(heap.mutex);
   Block* b = Find(heap, hMem);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (!b) return nullptr;
   if (uFlags & GMEM_MODIFY) return hMem;
   // The data may move when the block is moveable and unlocked, or when the caller allows it.
   bool mayMove = (b->moveable && b->locks == 0) || (uFlags & GMEM_MOVEABLE);
@@ -100,10 +100,7 @@ extern "C" LPVOID GlobalLock(HGLOBAL hMem) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> lock(heap.mutex);
   Block* b = Find(heap, hMem);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (!b) return nullptr;
   if (!b->data) {
     SetLastError(ERROR_DISCARDED);
     return nullptr;
@@ -116,10 +113,7 @@ extern "C" BOOL GlobalUnlock(HGLOBAL hMem) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> lock(heap.mutex);
   Block* b = Find(heap, hMem);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!b) return FALSE;
   if (!b->moveable) return TRUE;
   if (b->locks == 0) {
     SetLastError(ERROR_NOT_LOCKED);
@@ -135,10 +129,7 @@ extern "C" HGLOBAL GlobalFree(HGLOBAL hMem) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> lock(heap.mutex);
   Block* b = Find(heap, hMem);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return hMem;
-  }
+  if (!b) return hMem;
   heap.byHandle.erase(hMem);
   if (b->data) heap.byData.erase(b->data);
   std::free(b->data);
@@ -161,9 +152,6 @@ extern "C" SIZE_T GlobalSize(HGLOBAL hMem) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> lock(heap.mutex);
   Block* b = Find(heap, hMem);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
+  if (!b) return 0;
   return b->size;
 }

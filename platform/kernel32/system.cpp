@@ -81,27 +81,22 @@ void Debug(const std::string& utf8) {
   if (const char* env = std::getenv("ZT735_DEBUG"); env && *env) std::fputs(utf8.c_str(), stderr);
 }
 
+// The clock (or the time set for tests) as local or universal time.
+void Clock(LPSYSTEMTIME st, bool universal) {
+  if (!st) return;
+  std::time_t t;
+  unsigned ms;
+  Now(t, ms);
+  std::tm tm{};
+  if (universal) gmtime_r(&t, &tm);
+  else localtime_r(&t, &tm);
+  *st = FromTm(tm, ms);
+}
+
 }  // namespace
 
-extern "C" void GetLocalTime(LPSYSTEMTIME st) {
-  if (!st) return;
-  std::time_t t;
-  unsigned ms;
-  Now(t, ms);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  *st = FromTm(tm, ms);
-}
-
-extern "C" void GetSystemTime(LPSYSTEMTIME st) {
-  if (!st) return;
-  std::time_t t;
-  unsigned ms;
-  Now(t, ms);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  *st = FromTm(tm, ms);
-}
+extern "C" void GetLocalTime(LPSYSTEMTIME st) { Clock(st, false); }
+extern "C" void GetSystemTime(LPSYSTEMTIME st) { Clock(st, true); }
 
 extern "C" DWORD GetTickCount(void) {
   auto since = std::chrono::steady_clock::now().time_since_epoch();
