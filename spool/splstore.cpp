@@ -10,6 +10,14 @@ namespace zt::spl {
 namespace {
 constexpr DWORD kCopyChunk = 32767;
 constexpr uint16_t kNoSection = 0;
+
+bool SeekTo(HANDLE file, uint64_t offset) {
+  LONG high = static_cast<LONG>(offset >> 32);
+  SetLastError(NO_ERROR);
+  return SetFilePointer(file, static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN) !=
+             INVALID_SET_FILE_POINTER ||
+         GetLastError() == NO_ERROR;
+}
 }  // namespace
 
 void Part::Add(uint64_t offset, uint64_t length) {
@@ -82,13 +90,7 @@ int32_t Store::Write(const BYTE* bytes, DWORD n) {
   if (temp_ == INVALID_HANDLE_VALUE) return kErrShortWrite;
 
   if (!atEnd_) {
-    SetLastError(NO_ERROR);
-    LONG high = static_cast<LONG>(fileSize_ >> 32);
-    if (SetFilePointer(temp_, static_cast<LONG>(fileSize_ & 0xFFFFFFFFu), &high, FILE_BEGIN) ==
-            INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR) {
-      return kErrShortWrite;
-    }
+    if (!SeekTo(temp_, fileSize_)) return kErrShortWrite;
     atEnd_ = true;
   }
   DWORD written = 0;
@@ -136,14 +138,8 @@ int32_t Store::Write(const BYTE* bytes, DWORD n) {
 
 int32_t Store::CopyRange(uint64_t offset, uint64_t length) {
   if (length == 0) return 0;
-  LONG high = static_cast<LONG>(offset >> 32);
-  SetLastError(NO_ERROR);
-  if (SetFilePointer(temp_, static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN) ==
-          INVALID_SET_FILE_POINTER &&
-      GetLastError() != NO_ERROR) {
-    return kErrRead;
-  }
   atEnd_ = false;
+  if (!SeekTo(temp_, offset)) return kErrRead;
   int32_t last = 0;
   while (length > 0) {
     DWORD chunk = static_cast<DWORD>(std::min<uint64_t>(length, kCopyChunk));

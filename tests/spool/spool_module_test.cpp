@@ -14,6 +14,7 @@
 #include "spool/splstore.h"
 #include "support/machine.h"
 #include "tests/spool/records.h"
+#include "tests/spool/spool_files.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
 #include "win/winsplp.h"
@@ -39,36 +40,12 @@ BOOL SinkWrite(HANDLE h, LPVOID buf, DWORD cb, LPDWORD written) {
   return TRUE;  // like a port that reports a short count
 }
 
-std::string HostPath(const WCHAR* winPath) {
-  char out[4096];
-  return PlatMapPath(winPath, out, sizeof out) ? std::string(out) : std::string();
-}
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Files in the temporary folder whose names start with `prefix` (any case).
-int CountTemp(const std::string& dir, const std::string& prefix) {
-  int n = 0;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    std::string name = e.path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    if (name.rfind(prefix, 0) == 0) ++n;
-  }
-  return n;
-}
-
 class SpoolModule : public ::testing::Test {
  protected:
   void SetUp() override {
     job_ = zt::spl::JobCreate(&sink_, 7, SinkWrite);
     ASSERT_NE(job_, nullptr);
-    WCHAR dir[MAX_PATH + 1];
-    ASSERT_GT(GetTempPathW(MAX_PATH, dir), 0u);
-    tempDir_ = HostPath(dir);
+    tempDir_ = TempDir();
   }
   void TearDown() override { DrvSplClose(job_); }
 
@@ -128,7 +105,7 @@ TEST_F(SpoolModule, DirectModePassesDataThroughAsItComes) {
   ASSERT_TRUE(Send(Control(SPL_CMD_OUTPUT)));
   ASSERT_TRUE(Send(Control(SPL_CMD_CLOSE)));
   EXPECT_EQ(sink_.bytes, "<H>" + Page(1) + Page(2) + "<T>");
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);  // nothing was stored
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 0);  // nothing was stored
 }
 
 // Page data that arrives in several runs (the cells of an N-up sheet, a page
@@ -184,18 +161,18 @@ TEST_F(SpoolModule, RecordsThatNeedAJobStoreFailWithoutOne) {
 
 TEST_F(SpoolModule, TheTemporaryStoreIsRemovedWhenTheJobEnds) {
   SendAll({Open(SPL_OUT_BOOKLET), Section(SPL_SEC_JOB_HEADER), Data("<H>")});
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 1);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 1);
   SendAll({Open(SPL_OUT_BOOKLET), Section(SPL_SEC_JOB_HEADER), Data("<H2>")});  // a second OPEN
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 1);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 1);
   ASSERT_TRUE(Send(Control(SPL_CMD_CLOSE)));
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 0);
 
   // A stream cut off before its end: closing the handle removes the store.
   SendAll({Open(SPL_OUT_REVERSE), Section(SPL_SEC_PAGE_BODY), Data("cut")});
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 1);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 1);
   DrvSplClose(job_);
   job_ = nullptr;
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 0);
   EXPECT_TRUE(sink_.bytes.empty());
 }
 
@@ -231,7 +208,7 @@ TEST_F(SpoolForms, ARegisteredFormIsInsertedByTheNextJob) {
            Data("FORM-BYTES"), Control(SPL_CMD_OUTPUT), Control(SPL_CMD_CLOSE)});
   EXPECT_TRUE(sink_.bytes.empty());
   EXPECT_EQ(ReadHostFile(HostPath(form_)), "FORM-BYTES");
-  EXPECT_EQ(CountTemp(HostPath(u"C:\\FORMS"), "qmr"), 0);
+  EXPECT_EQ(CountFiles(HostPath(u"C:\\FORMS"), "qmr"), 0);
 
   // A stored job inserts the form where its INSERT_FILE record stands.
   std::vector<Record> recs{Open(SPL_OUT_REVERSE, 1, SPL_FILE_READ_FORM, form_, 10),
@@ -253,7 +230,7 @@ TEST_F(SpoolForms, AnUnfinishedRegistrationKeepsTheOldForm) {
   DrvSplClose(job_);
   job_ = nullptr;
   EXPECT_EQ(ReadHostFile(HostPath(form_)), "OLD");
-  EXPECT_EQ(CountTemp(HostPath(u"C:\\FORMS"), "qmr"), 0);
+  EXPECT_EQ(CountFiles(HostPath(u"C:\\FORMS"), "qmr"), 0);
 }
 
 TEST_F(SpoolForms, InsertingAMissingFormFails) {

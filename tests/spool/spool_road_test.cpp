@@ -2,17 +2,15 @@
 // on a printer whose output hook is the built ZT735UM1.DLL.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/machine.h"
 #include "tests/spool/records.h"
+#include "tests/spool/spool_files.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
@@ -23,27 +21,6 @@
 using namespace spltest;
 
 namespace {
-
-std::string HostPath(const WCHAR* winPath) {
-  char out[4096];
-  return PlatMapPath(winPath, out, sizeof out) ? std::string(out) : std::string();
-}
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int CountTemp(const std::string& dir, const std::string& prefix) {
-  int n = 0;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    std::string name = e.path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    if (name.rfind(prefix, 0) == 0) ++n;
-  }
-  return n;
-}
 
 class SpoolRoad : public ::testing::Test {
  protected:
@@ -67,10 +44,7 @@ class SpoolRoad : public ::testing::Test {
     printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
     ASSERT_NE(printer_, nullptr);
     SetHook(u"ZT735UM1.DLL");
-
-    WCHAR temp[MAX_PATH + 1];
-    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    tempDir_ = HostPath(temp);
+    tempDir_ = TempDir();
   }
   void TearDown() override {
     if (printer_) ClosePrinter(printer_);
@@ -134,7 +108,7 @@ TEST_F(SpoolRoad, JobsReachThePortInTheirOutputOrder) {
     Print(Job(c.mode, c.pages, c.copies));
     EXPECT_EQ(TakePort(), c.expected);
   }
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 0);
 }
 
 TEST_F(SpoolRoad, AFormWrittenByOneJobIsInsertedByTheNext) {
@@ -164,7 +138,7 @@ TEST_F(SpoolRoad, BadRecordsFailTheirWriteAndTheSpoolerGoesOn) {
   EXPECT_TRUE(Write(Record{0xEE, 4, 0, 0}));                       // unknown: ignored
   EXPECT_TRUE(EndDocPrinter(printer_));
   EXPECT_EQ(TakePort(), "");
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 0);
 
   Print(Job(SPL_OUT_REVERSE, 2));
   EXPECT_EQ(TakePort(), "<H>" + Page(2) + Page(1) + "<T>");
@@ -198,17 +172,17 @@ TEST_F(SpoolRoad, ClosingThePrinterMidJobEndsTheHooksJob) {
   EXPECT_TRUE(Write(Open(SPL_OUT_BOOKLET)));
   EXPECT_TRUE(Write(Section(SPL_SEC_JOB_HEADER)));
   EXPECT_TRUE(Write(Data("<H>")));
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 1);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 1);
   EXPECT_TRUE(ClosePrinter(printer_));
   printer_ = nullptr;
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 0);
 }
 
 TEST_F(SpoolRoad, AbortPrinterEndsTheJob) {
   StartJob();
   EXPECT_TRUE(Write(Open(SPL_OUT_REVERSE)));
   EXPECT_TRUE(AbortPrinter(printer_));
-  EXPECT_EQ(CountTemp(tempDir_, "spl"), 0);
+  EXPECT_EQ(CountFiles(tempDir_, "spl"), 0);
   Record rec = Data("x");
   DWORD written = 0;
   EXPECT_FALSE(WritePrinter(printer_, rec.data(), 5, &written));
