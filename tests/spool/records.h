@@ -79,4 +79,51 @@ inline std::vector<Record> Job(uint16_t mode, int pages, uint16_t copies = 1, si
   return recs;
 }
 
+// A job that registers `bytes` as the form file `path`.
+inline std::vector<Record> FormRegistration(const WCHAR* path, std::string_view bytes) {
+  return {Open(SPL_OUT_DIRECT, 1, SPL_FILE_WRITE_FORM, path), Section(SPL_SEC_JOB_HEADER), Data(bytes),
+          Control(SPL_CMD_OUTPUT), Control(SPL_CMD_CLOSE)};
+}
+
+// A two-page job printed with the form `path`: the header defines it as a
+// macro between "<H>mct " and " mce" (the form's bytes are inserted there).
+inline std::vector<Record> JobWithForm(uint16_t mode, const WCHAR* path, uint32_t formSize) {
+  std::vector<Record> recs{Open(mode, 1, SPL_FILE_READ_FORM, path, formSize), Section(SPL_SEC_JOB_HEADER),
+                           Data("<H>mct "), Control(SPL_CMD_INSERT_FILE), Data(" mce")};
+  std::vector<Record> body = JobBody(2);
+  recs.insert(recs.end(), body.begin() + 2, body.end());  // past the header section and its data
+  recs.push_back(Control(SPL_CMD_OUTPUT));
+  recs.push_back(Control(SPL_CMD_CLOSE));
+  return recs;
+}
+
+// Jobs of the header/pages/trailer shape above with the bytes each output
+// order must bring to the port.
+struct OrderCase {
+  uint16_t mode;
+  int pages;
+  uint16_t copies;
+  std::string expected;
+};
+
+inline std::vector<OrderCase> OrderCases() {
+  const std::string H = "<H>", T = "<T>";
+  return {
+      {SPL_OUT_DIRECT, 2, 1, H + Page(1) + Page(2) + T},
+      {SPL_OUT_COLLATED, 2, 2, H + Page(1) + Page(2) + T + H + Page(1) + Page(2) + T},
+      {SPL_OUT_REVERSE, 3, 1, H + Page(3) + Page(2) + Page(1) + T},
+      {SPL_OUT_REVERSE, 0, 1, H + T},
+      // Booklet pairs: the first page of a pair loses its end, the second its start.
+      {SPL_OUT_BOOKLET, 1, 1, H + Page(1) + T},
+      {SPL_OUT_BOOKLET, 2, 1, H + Page(1) + Page(2) + T},
+      {SPL_OUT_BOOKLET, 4, 1,
+       H + PageStart(1) + PageBody(1) + PageBody(4) + PageEnd(4) + PageStart(2) + PageBody(2) +
+           PageBody(3) + PageEnd(3) + T},
+      {SPL_OUT_BOOKLET, 5, 1,
+       H + Page(1) + Page(2) + Page(3) + PageStart(4) + PageBody(4) + PageBody(5) + PageEnd(5) + T},
+      {SPL_OUT_COLLATED, 2, 0, ""},  // no copies
+      {9, 2, 1, ""},                 // an order the module does not know
+  };
+}
+
 }  // namespace spltest

@@ -67,28 +67,7 @@ class SpoolModule : public ::testing::Test {
 };
 
 TEST_F(SpoolModule, WritesTheStoredJobInItsOutputOrder) {
-  const std::string H = "<H>", T = "<T>";
-  struct Case {
-    uint16_t mode;
-    int pages;
-    uint16_t copies;
-    std::string expected;
-  } cases[] = {
-      {SPL_OUT_COLLATED, 2, 2, H + Page(1) + Page(2) + T + H + Page(1) + Page(2) + T},
-      {SPL_OUT_REVERSE, 3, 1, H + Page(3) + Page(2) + Page(1) + T},
-      {SPL_OUT_REVERSE, 0, 1, H + T},
-      // Booklet pairs: the first page of a pair loses its end, the second its start.
-      {SPL_OUT_BOOKLET, 1, 1, H + Page(1) + T},
-      {SPL_OUT_BOOKLET, 2, 1, H + Page(1) + Page(2) + T},
-      {SPL_OUT_BOOKLET, 4, 1,
-       H + PageStart(1) + PageBody(1) + PageBody(4) + PageEnd(4) + PageStart(2) + PageBody(2) +
-           PageBody(3) + PageEnd(3) + T},
-      {SPL_OUT_BOOKLET, 5, 1,
-       H + Page(1) + Page(2) + Page(3) + PageStart(4) + PageBody(4) + PageBody(5) + PageEnd(5) + T},
-      {SPL_OUT_COLLATED, 2, 0, ""},  // no copies
-      {9, 2, 1, ""},                 // an order the module does not know
-  };
-  for (const Case& c : cases) {
+  for (const OrderCase& c : OrderCases()) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.pages << " pages");
     sink_.bytes.clear();
     SendAll(Job(c.mode, c.pages, c.copies));
@@ -204,27 +183,18 @@ class SpoolForms : public SpoolModule {
 };
 
 TEST_F(SpoolForms, ARegisteredFormIsInsertedByTheNextJob) {
-  SendAll({Open(SPL_OUT_DIRECT, 1, SPL_FILE_WRITE_FORM, form_), Section(SPL_SEC_JOB_HEADER),
-           Data("FORM-BYTES"), Control(SPL_CMD_OUTPUT), Control(SPL_CMD_CLOSE)});
+  SendAll(FormRegistration(form_, "FORM-BYTES"));
   EXPECT_TRUE(sink_.bytes.empty());
   EXPECT_EQ(ReadHostFile(HostPath(form_)), "FORM-BYTES");
   EXPECT_EQ(CountFiles(HostPath(u"C:\\FORMS"), "qmr"), 0);
 
   // A stored job inserts the form where its INSERT_FILE record stands.
-  std::vector<Record> recs{Open(SPL_OUT_REVERSE, 1, SPL_FILE_READ_FORM, form_, 10),
-                           Section(SPL_SEC_JOB_HEADER), Data("<H>mct "),
-                           Control(SPL_CMD_INSERT_FILE), Data(" mce")};
-  std::vector<Record> body = JobBody(2);
-  recs.insert(recs.end(), body.begin() + 2, body.end());
-  recs.push_back(Control(SPL_CMD_OUTPUT));
-  recs.push_back(Control(SPL_CMD_CLOSE));
-  SendAll(recs);
+  SendAll(JobWithForm(SPL_OUT_REVERSE, form_, 10));
   EXPECT_EQ(sink_.bytes, "<H>mct FORM-BYTES mce" + Page(2) + Page(1) + "<T>");
 }
 
 TEST_F(SpoolForms, AnUnfinishedRegistrationKeepsTheOldForm) {
-  SendAll({Open(SPL_OUT_DIRECT, 1, SPL_FILE_WRITE_FORM, form_), Section(SPL_SEC_JOB_HEADER),
-           Data("OLD"), Control(SPL_CMD_OUTPUT), Control(SPL_CMD_CLOSE)});
+  SendAll(FormRegistration(form_, "OLD"));
   SendAll({Open(SPL_OUT_DIRECT, 1, SPL_FILE_WRITE_FORM, form_), Section(SPL_SEC_JOB_HEADER),
            Data("NEW, cut off")});
   DrvSplClose(job_);

@@ -87,23 +87,7 @@ class SpoolRoad : public ::testing::Test {
 };
 
 TEST_F(SpoolRoad, JobsReachThePortInTheirOutputOrder) {
-  const std::string H = "<H>", T = "<T>";
-  struct Case {
-    uint16_t mode;
-    int pages;
-    uint16_t copies;
-    std::string expected;
-  } cases[] = {
-      {SPL_OUT_BOOKLET, 4, 1,
-       H + PageStart(1) + PageBody(1) + PageBody(4) + PageEnd(4) + PageStart(2) + PageBody(2) +
-           PageBody(3) + PageEnd(3) + T},
-      {SPL_OUT_BOOKLET, 5, 1,
-       H + Page(1) + Page(2) + Page(3) + PageStart(4) + PageBody(4) + PageBody(5) + PageEnd(5) + T},
-      {SPL_OUT_REVERSE, 3, 1, H + Page(3) + Page(2) + Page(1) + T},
-      {SPL_OUT_COLLATED, 2, 2, H + Page(1) + Page(2) + T + H + Page(1) + Page(2) + T},
-      {SPL_OUT_DIRECT, 2, 1, H + Page(1) + Page(2) + T},
-  };
-  for (const Case& c : cases) {
+  for (const OrderCase& c : OrderCases()) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.pages << " pages");
     Print(Job(c.mode, c.pages, c.copies));
     EXPECT_EQ(TakePort(), c.expected);
@@ -114,18 +98,10 @@ TEST_F(SpoolRoad, JobsReachThePortInTheirOutputOrder) {
 TEST_F(SpoolRoad, AFormWrittenByOneJobIsInsertedByTheNext) {
   ASSERT_TRUE(CreateDirectoryW(u"C:\\FORMS", nullptr));
   const WCHAR* form = u"C:\\FORMS\\Logo.qmr";
-  Print({Open(SPL_OUT_DIRECT, 1, SPL_FILE_WRITE_FORM, form), Section(SPL_SEC_JOB_HEADER),
-         Data("FORM-BYTES"), Control(SPL_CMD_OUTPUT), Control(SPL_CMD_CLOSE)});
+  Print(FormRegistration(form, "FORM-BYTES"));
   EXPECT_EQ(TakePort(), "");
 
-  std::vector<Record> recs{Open(SPL_OUT_BOOKLET, 1, SPL_FILE_READ_FORM, form, 10),
-                           Section(SPL_SEC_JOB_HEADER), Data("<H>mct "),
-                           Control(SPL_CMD_INSERT_FILE), Data(" mce")};
-  std::vector<Record> body = JobBody(2);
-  recs.insert(recs.end(), body.begin() + 2, body.end());
-  recs.push_back(Control(SPL_CMD_OUTPUT));
-  recs.push_back(Control(SPL_CMD_CLOSE));
-  Print(recs);
+  Print(JobWithForm(SPL_OUT_BOOKLET, form, 10));
   EXPECT_EQ(TakePort(), "<H>mct FORM-BYTES mce" + Page(1) + Page(2) + "<T>");
 }
 
