@@ -153,11 +153,7 @@ uint32_t OptGetRange(const OptRun& run, uint16_t op, void* out) {
 
 uint32_t OptGetPaperSizes(const OptRun& run, void* out) {
   if (run.table != OPT_TABLE_PAPER) return 0;
-  for (uint16_t i = 0; i < run.count; ++i) {
-    const OptPaperRow& p = kOptPaperTable[run.first + i];
-    PutU32(out, 2 * i, p.width);
-    PutU32(out, 2 * i + 1, p.length);
-  }
+  for (uint16_t i = 0; i < run.count; ++i) OptGetPaperSize(run, i, static_cast<uint8_t*>(out) + 8 * i);
   return run.count;
 }
 
