@@ -1,0 +1,90 @@
+// The driver DEVMODE's identity, its complete default, the tests that decide
+// whether a DEVMODE is this driver's, the printer's stored default (printer
+// data "TAMOR NT") and the merge of another DEVMODE into one of ours.
+//
+// A DEVMODE pointer handed to the tests may be any program's: the caller
+// guarantees that dmSize + dmDriverExtra bytes are readable, and the tests read
+// nothing beyond the header until the sizes say the bytes are there.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "settings/devmode.h"
+#include "settings/strres.h"
+#include "win/windef.h"
+
+// Printer data value of the printer's default DEVMODE.
+inline constexpr char16_t kPrinterDefaultDevmodeValue[] = u"TAMOR NT";
+
+// Writes the identity values and header defaults; a given name is cut to 31
+// units. Other fields are left alone.
+void DevmodeInitHeader(DriverDevmode* dm, const char16_t* deviceName);
+
+// Builds the complete default DEVMODE from the option tables. Without a name,
+// the user-interface build asks the printer for its name; the kernel build
+// leaves the name empty. Returns 1 (0 without an output DEVMODE).
+int DevmodeBuildDefault(StrDllHandle h, DriverDevmode* out, const char16_t* deviceName,
+                        HANDLE printer);
+
+// True only for a DEVMODE of this driver: spec version, sizes, driver version
+// (low 14 bits), signature and model id, tested in this order.
+bool DevmodeValidate(const DEVMODEW* dm);
+inline bool DevmodeValidate(const DriverDevmode* dm) { return DevmodeValidate(dm ? &dm->pub : nullptr); }
+
+// True when both are given with equal spec version and sizes, the same driver
+// version, a's signature and the same model id. Sizes that cannot hold this
+// driver's private part are refused before anything beyond the header is read.
+bool DevmodeSameDriver(const DEVMODEW* a, const DEVMODEW* b);
+
+bool IsSameDriverVersion(uint32_t a, uint32_t b);
+
+// Signature "ZDRV" at byte 440 and model id "735" at byte 2593 of a
+// DEVMODE of full size.
+bool DevmodeHasSignature(const DriverDevmode* dm);
+void DevmodeSetSignature(DriverDevmode* dm);
+bool DevmodeHasModelId(const DriverDevmode* dm);
+void DevmodeSetModelId(DriverDevmode* dm);
+bool DevmodeSameModel(const DriverDevmode* a, const DriverDevmode* b);
+
+// Copies the installed-option fields (bytes 2324..2340, 1594, 2341..2372 and
+// 1410). Returns 0 without copying when a DEVMODE is missing.
+int DevmodeCopyInstalledOptions(const DriverDevmode* src, DriverDevmode* dst);
+
+// Merges the public fields that the source names in its dmFields, each only
+// when the option tables allow its value. No private field is touched.
+void MergePublicDevmodeFields(StrDllHandle h, const DEVMODEW* src, DriverDevmode* dst);
+// The public merge, then the whole private part; for a source of this driver
+// (the caller has checked). Returns 0 without doing anything for a missing
+// argument.
+int MergeDevmode(StrDllHandle h, const DriverDevmode* src, DriverDevmode* dst);
+
+// The job-settings record of the graphics module: its DEVMODE begins at byte
+// 6456, the private part at 6676; the u16 at byte 6448 gives the offset of the
+// extension part. The extension accessor returns null when that offset does
+// not leave room for the extension part inside the record.
+inline constexpr size_t kJobRecordSize = 9071;
+inline constexpr size_t kJobRecordDevmodeOffset = 6456;
+inline constexpr size_t kJobRecordExtWordOffset = 6448;
+uint8_t* GetRecordDevmodePrivate(void* record);
+uint8_t* GetRecordDevmodeExt(void* record);
+
+// File names of the driver's companions: index 5 the spooler-side module,
+// 9 the help file. Mode 1 copies, any other mode appends; the text is cut to
+// fit `capacity` units (terminator included). Other indexes leave the buffer.
+WCHAR* GetDriverFileName(WCHAR* buffer, size_t capacity, int index, int mode);
+
+#if !ZT735_KERNEL_MODE
+// The name of the printer, cut to capacity - 1 characters. Returns 0 with the
+// buffer untouched when an argument is missing or the print system fails.
+int GetPrinterNameByHandle(HANDLE printer, WCHAR* buffer, size_t capacity);
+
+// The printer's default DEVMODE from its data "TAMOR NT"; a missing, short,
+// long or invalid value is rebuilt from the defaults and stored again.
+// Returns 1, or 0 when no output DEVMODE is given.
+int PrinterDefaultDevmode(HANDLE printer, DriverDevmode* out, const char16_t* deviceName,
+                          StrDllHandle h);
+
+// Whether the running program's file name ends in `name` (without case).
+bool IsProcessNamed(const WCHAR* name);
+bool IsExcelProcess();
+#endif
