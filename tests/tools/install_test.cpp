@@ -1,0 +1,130 @@
+// `zt735 install` run as a user runs it, each call its own process on one
+// machine root; the test then looks at that machine itself.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/machine.h"
+#include "win/kernel32.h"
+#include "win/platctl.h"
+#include "win/winspool.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs zt735 with --root and the given arguments (each single-quoted).
+Result RunZt(const zttest::TempMachine& m, const std::vector<std::string>& args) {
+  std::string cmd = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() + "'";
+  for (const auto& a : args) cmd += " '" + a + "'";
+  const std::string out = m.root() + "/.out", err = m.root() + "/.err";
+  cmd += " >'" + out + "' 2>'" + err + "'";
+  Result r;
+  int rc = std::system(cmd.c_str());
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.out = Slurp(out);
+  r.err = Slurp(err);
+  return r;
+}
+
+// The port of a printer on the test's machine, or "<none>" when it does not open.
+std::u16string PortOf(const char16_t* printer) {
+  HANDLE h = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(printer), &h, nullptr)) return u"<none>";
+  DWORD needed = 0;
+  GetPrinterW(h, 2, nullptr, 0, &needed);
+  std::vector<uint64_t> buf((needed + 7) / 8);
+  std::u16string port = u"<none>";
+  if (GetPrinterW(h, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed))
+    port = reinterpret_cast<PRINTER_INFO_2W*>(buf.data())->pPortName;
+  ClosePrinter(h);
+  return port;
+}
+
+TEST(Install, AddsThePrinterAndCopiesTheModules) {
+  zttest::TempMachine m(false);
+  Result r = RunZt(m, {"install", "--printer", "ZD Office"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("installed"), std::string::npos) << r.out;
+
+  const std::string dir = m.path("C/WINNT/system32/spool/drivers/w32x86/2/");
+  for (const char* module : {"ZT735UI1.DLL", "ZT735DD1.DLL", "ZT735UM1.DLL", "ZT735SR1.DLL"}) {
+    EXPECT_EQ(std::filesystem::file_size(dir + module),
+              std::filesystem::file_size(std::string(ZT_BIN_DIR) + "/" + module))
+        << module;
+  }
+  // The registry written by the zt735 process is what this process reads.
+  EXPECT_EQ(PortOf(u"zd office"), u"C:\\PORTS\\ZD Office.prn");
+
+  // When the user-interface module handles printer events, it has stored the
+  // spooler-side module's name in the printer's data.
+  HMODULE ui = LoadLibraryW(u"ZT735UI1.DLL");
+  ASSERT_NE(ui, nullptr);
+  bool handlesEvents = GetProcAddress(ui, "DrvPrinterEvent") != nullptr;
+  FreeLibrary(ui);
+  if (handlesEvents) {
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"ZD Office"), &h, nullptr));
+    char16_t name[64] = u"";
+    DWORD type = 0, needed = 0;
+    EXPECT_EQ(GetPrinterDataW(h, const_cast<LPWSTR>(u"SPLUserModePrinterDriver"), &type,
+                              reinterpret_cast<LPBYTE>(name), sizeof name, &needed),
+              DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(std::u16string(name), u"ZT735UM1.DLL");
+    ClosePrinter(h);
+  }
+}
+
+TEST(Install, KeepsAnExistingPrinter) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD", "--port", "D:\\jobs\\zd.prn"}).status, 0);
+  Result again = RunZt(m, {"install", "--printer", "zd", "--port", "C:\\other.prn"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("exists already"), std::string::npos) << again.out;
+  EXPECT_EQ(PortOf(u"ZD"), u"D:\\jobs\\zd.prn");
+}
+
+TEST(Install, RefusesBadArguments) {
+  zttest::TempMachine m(false);
+  Result help = RunZt(m, {"install", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--printer NAME"), std::string::npos);
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"install"}, 2, "--printer NAME is required"},
+      {{"install", "--printer"}, 2, "unexpected argument"},
+      {{"install", "--printer", "A", "--colour"}, 2, "unexpected argument '--colour'"},
+      {{"install", "--printer", "a,b"}, 1, "invalid printer name"},
+      {{"install", "--printer", "P", "--port", "C:\\bad|name.prn"}, 1, "invalid port path"},
+  };
+  for (const auto& c : cases) {
+    Result r = RunZt(m, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.back();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(PortOf(u"P"), u"<none>");
+  EXPECT_EQ(PortOf(u"A"), u"<none>");
+}
+
+}  // namespace
