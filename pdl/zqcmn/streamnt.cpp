@@ -1,0 +1,194 @@
+// The command stream writer and its formatter.
+#include "pdl/zqcmn/streamnt.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "base/splout.h"
+
+namespace {
+
+// Appends to a fixed buffer, never past cap - 1, while counting the length
+// the whole text would have.
+class LineWriter {
+ public:
+  LineWriter(char* buf, size_t cap) : buf_(buf), cap_(cap) {}
+  void Put(char c) {
+    if (len_ + 1 < cap_) buf_[len_] = c;
+    ++len_;
+  }
+  void Put(const char* s) {
+    while (*s) Put(*s++);
+  }
+  void Unsigned(uint64_t v) {
+    char digits[24];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v);
+    while (n) Put(digits[--n]);
+  }
+  void Hex(uint32_t v) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    char digits[8];
+    int n = 0;
+    do {
+      digits[n++] = kDigits[v & 0xF];
+      v >>= 4;
+    } while (v);
+    if (n < 2) digits[n++] = '0';
+    while (n) Put(digits[--n]);
+  }
+  // 24.8 fixed point: the integer part, then up to three decimals of the
+  // fraction rounded to thousandths, without trailing zeros.
+  void Fixed(int32_t v) {
+    uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    if (v < 0) Put('-');
+    Unsigned(mag >> 8);
+    uint32_t f = mag & 0xFF;
+    if (!f) return;
+    uint32_t q = (f * 100000 / 256 + 50) / 100;
+    Put('.');
+    for (uint32_t div = 100; div; div /= 10) {
+      Put(static_cast<char>('0' + q / div % 10));
+      if (q % div == 0) break;
+    }
+  }
+  size_t Finish() {
+    if (cap_) buf_[len_ < cap_ ? len_ : cap_ - 1] = 0;
+    return len_;
+  }
+
+ private:
+  char* buf_;
+  size_t cap_;
+  size_t len_ = 0;
+};
+
+void DebugLine(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  EngDebugPrint("", format, ap);
+  va_end(ap);
+}
+
+// The most the output road takes in one write (its length is 16 bits).
+constexpr ULONG kMaxRoadWrite = 65535;
+
+}  // namespace
+
+ULONG FormatCommand(char* buffer, size_t cap, const char* format, va_list args) {
+  LineWriter out(buffer, cap);
+  for (const char* p = format; p && *p; ++p) {
+    if (*p != '%') {
+      out.Put(*p);
+      continue;
+    }
+    char conv = *++p;
+    if (!conv) break;  // a "%" at the very end is dropped
+    switch (conv) {
+      case 'd':
+      case 'l':
+        {
+          int32_t v = va_arg(args, int32_t);
+          if (v < 0) out.Put('-');
+          out.Unsigned(v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v));
+        }
+        break;
+      case 'u':
+        out.Unsigned(va_arg(args, uint32_t));
+        break;
+      case 'X':
+      case 'x':
+        out.Hex(va_arg(args, uint32_t));
+        break;
+      case 'b':
+        out.Put(va_arg(args, int32_t) ? "true" : "false");
+        break;
+      case 'c':
+        out.Put(static_cast<char>(va_arg(args, int32_t) & 0xFF));
+        break;
+      case 's': {
+        const char* s = va_arg(args, const char*);
+        if (s) out.Put(s);
+        break;
+      }
+      case 'f':
+        out.Fixed(va_arg(args, int32_t));
+        break;
+      default:
+        out.Put(conv);
+        break;
+    }
+  }
+  return static_cast<ULONG>(out.Finish());
+}
+
+ULONG StreamPrintf(PDEV* pdev, const char* format, ...) {
+  char line[kStreamLineSize];
+  va_list ap;
+  va_start(ap, format);
+  ULONG len = FormatCommand(line, sizeof line, format, ap);
+  va_end(ap);
+  if (len >= kStreamLineSize) {
+    DebugLine("Assertion failed: %s (%d)\n", SourceFileName(__FILE__), __LINE__);
+    EngDebugBreak();
+    len = kStreamLineSize - 1;
+  }
+  if (len > 0) StreamWrite(pdev, line, len);
+  return len;
+}
+
+BOOL StreamWrite(PDEV* pdev, const void* bytes, ULONG length) {
+  const PdevNative& nat = Native(pdev);
+  PdevWriteFn road = nat.streamOut ? nat.streamOut : nat.write ? nat.write : SplBufferWrite;
+  const uint8_t* p = static_cast<const uint8_t*>(bytes);
+  while (length > 0) {
+    ULONG piece = length < kMaxRoadWrite ? length : kMaxRoadWrite;
+    road(pdev, p, piece);
+    p += piece;
+    length -= piece;
+  }
+  return TRUE;
+}
+
+// Both helpers convert into n - 1 units, so the terminator never cuts a
+// character in two, and also clear the last unit as callers expect.
+ULONG AnsiToWideN(WCHAR* dest, const char* src, LONG n) {
+  if (!dest) return 0;
+  size_t srcLen = src ? std::strlen(src) : 0;
+  size_t cap = n < 1 ? srcLen + 1 : static_cast<size_t>(n);
+  ULONG bytes = 0;
+  EngMultiByteToUnicodeN(dest, static_cast<ULONG>((cap - 1) * 2), &bytes, const_cast<char*>(src ? src : ""),
+                         static_cast<ULONG>(srcLen));
+  dest[bytes / 2] = 0;
+  dest[cap - 1] = 0;
+  return bytes / 2;
+}
+
+ULONG WideToAnsiN(char* dest, const WCHAR* src, LONG n) {
+  if (!dest) return 0;
+  size_t srcLen = 0;
+  if (src)
+    while (src[srcLen]) ++srcLen;
+  PWSTR from = const_cast<PWSTR>(src);
+  size_t cap = static_cast<size_t>(n);
+  if (n < 1) {
+    INT need = EngWideCharToMultiByte(0, from, static_cast<INT>(srcLen * 2), nullptr, 0);
+    cap = (need > 0 ? static_cast<size_t>(need) : 0) + 1;
+  }
+  ULONG bytes = 0;
+  EngUnicodeToMultiByteN(dest, static_cast<ULONG>(cap - 1), &bytes, from, static_cast<ULONG>(srcLen * 2));
+  dest[bytes] = 0;
+  dest[cap - 1] = 0;
+  return bytes;
+}
+
+const char* SourceFileName(const char* path) {
+  if (!path) return "";
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/') name = p + 1;
+  return name;
+}

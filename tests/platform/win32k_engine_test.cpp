@@ -1,0 +1,104 @@
+// Engine services a graphics module calls: pool memory, errors, debug
+// output and code pages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "win/kernel32.h"
+#include "win/platctl.h"
+#include "win/winddi.h"
+
+namespace {
+
+constexpr ULONG kTagA = 0x41414141;
+constexpr ULONG kTagB = 0x42424242;
+
+TEST(EngineMemory, BlocksAreCountedPerTagAndZeroedOnRequest) {
+  ULONG a0 = PlatEngBlockCount(kTagA), b0 = PlatEngBlockCount(kTagB);
+  auto* p = static_cast<uint8_t*>(EngAllocMem(FL_ZERO_MEMORY, 64, kTagA));
+  auto* q = static_cast<uint8_t*>(EngAllocMem(0, 64, kTagB));
+  ASSERT_TRUE(p && q);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(p[i], 0) << i;
+  EXPECT_EQ(PlatEngBlockCount(kTagA), a0 + 1);
+  EXPECT_EQ(PlatEngBlockCount(kTagB), b0 + 1);
+  EngFreeMem(p);
+  EngFreeMem(q);
+  EXPECT_EQ(PlatEngBlockCount(kTagA), a0);
+  EXPECT_EQ(PlatEngBlockCount(kTagB), b0);
+
+  // Freeing what the pool does not hold (twice, foreign, null) changes nothing.
+  int local = 0;
+  EngFreeMem(p);
+  EngFreeMem(&local);
+  EngFreeMem(nullptr);
+  EXPECT_EQ(PlatEngBlockCount(kTagA), a0);
+}
+
+TEST(EngineMemory, PlannedFailure) {
+  PlatEngFailAllocAfter(1);
+  void* first = EngAllocMem(0, 8, kTagA);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(EngAllocMem(0, 8, kTagA), nullptr);
+  EXPECT_EQ(EngAllocMem(0, 8, kTagA), nullptr);
+  PlatEngFailAllocAfter(-1);
+  void* again = EngAllocMem(0, 8, kTagA);
+  EXPECT_NE(again, nullptr);
+  EngFreeMem(first);
+  EngFreeMem(again);
+}
+
+TEST(EngineDiagnostics, ErrorsDebugTextAndBreaks) {
+  EngSetLastError(ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  SetLastError(ERROR_BAD_DRIVER_LEVEL);
+  EXPECT_EQ(EngGetLastError(), static_cast<ULONG>(ERROR_BAD_DRIVER_LEVEL));
+
+  PlatDebugClear();
+  auto print = [](PCSTR prefix, PCSTR format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    EngDebugPrint(prefix, format, ap);
+    va_end(ap);
+  };
+  print("dd: ", "%s (%d): %s failed.\n", "a.c", 12, "check");
+  EXPECT_STREQ(PlatDebugOutput(), "dd: a.c (12): check failed.\n");
+
+  PlatEngDebugBreakClear();
+  EngDebugBreak();
+  EngDebugBreak();
+  EXPECT_EQ(PlatEngDebugBreakCount(), 2u);
+}
+
+TEST(EngineCodePage, ConversionsInTheAnsiCodePage) {
+  USHORT oem = 0, ansi = 0;
+  EngGetCurrentCodePage(&oem, &ansi);
+  EXPECT_EQ(ansi, 932);
+  EXPECT_EQ(oem, 932);
+
+  char sjis[] = "\x93\xfa\x96\x7b" "a";  // 日本a
+  WCHAR wide[8] = {};
+  ULONG got = 0;
+  EngMultiByteToUnicodeN(wide, sizeof wide, &got, sjis, 5);
+  EXPECT_EQ(got, 6u);
+  EXPECT_EQ(std::u16string(wide, 3), u"日本a");
+  EngMultiByteToUnicodeN(wide, 4, &got, sjis, 5);  // room for two units only
+  EXPECT_EQ(got, 4u);
+
+  WCHAR text[] = u"日本a";
+  char out[8];
+  std::memset(out, '#', sizeof out);
+  EngUnicodeToMultiByteN(out, 3, &got, text, 6);  // 本 would be cut: left out
+  EXPECT_EQ(got, 2u);
+  EXPECT_EQ(std::string(out, 3), "\x93\xfa#");
+  EngUnicodeToMultiByteN(out, sizeof out, &got, text, 6);
+  EXPECT_EQ(std::string(out, got), sjis);
+
+  EXPECT_EQ(EngMultiByteToWideChar(932, wide, sizeof wide, sjis, 5), 6);
+  EXPECT_EQ(EngMultiByteToWideChar(932, nullptr, 0, sjis, 5), 6);  // size needed
+  EXPECT_EQ(EngWideCharToMultiByte(0, text, 6, out, sizeof out), 5);
+  EXPECT_EQ(EngWideCharToMultiByte(1252, text, 6, out, sizeof out), -1);
+  EXPECT_EQ(EngMultiByteToWideChar(932, wide, sizeof wide, sjis, -2), -1);
+}
+
+}  // namespace
