@@ -10,7 +10,11 @@
 
 namespace plat {
 
-enum class GdiKind { Bitmap = 1, Icon = 2, Cursor = 3 };
+enum class GdiKind {
+  Bitmap = 1, Icon = 2, Cursor = 3,
+  // gdi32 and the engine
+  Surface, Palette, Device, Dc, Pen, Brush, Font, Region
+};
 
 struct GdiObject {
   explicit GdiObject(GdiKind k) : kind(k) {}

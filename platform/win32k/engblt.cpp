@@ -1,0 +1,159 @@
+// The engine's own bit-block transfers into bitmap surfaces: raster
+// operations with pattern, source and mask, colour translation, stretching.
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32k/engine.h"
+
+namespace eng {
+namespace {
+
+bool HasBits(const SURFOBJ* pso) {
+  ULONG f = pso ? pso->iBitmapFormat : 0;
+  return pso && pso->pvScan0 && BitsPerPixel(f) && f != BMF_4RLE && f != BMF_8RLE;
+}
+
+ULONG FormatMask(const SURFOBJ* pso) {
+  ULONG bpp = BitsPerPixel(pso->iBitmapFormat);
+  return bpp >= 32 ? 0xFFFFFFFF : (1u << bpp) - 1;
+}
+
+RECTL Ordered(const RECTL& r) {
+  return RECTL{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+               std::max(r.top, r.bottom)};
+}
+
+RECTL Intersect(const RECTL& a, const RECTL& b) {
+  return RECTL{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+}
+
+// A copy of the source pixels when source and target are one surface.
+struct SourceView {
+  const SURFOBJ* so = nullptr;
+  std::vector<ULONG> copy;
+  LONG w = 0, h = 0;
+  void Take(const SURFOBJ* src, bool snapshot) {
+    so = src;
+    if (!snapshot) return;
+    w = src->sizlBitmap.cx;
+    h = src->sizlBitmap.cy;
+    copy.resize(static_cast<size_t>(w) * h);
+    for (LONG y = 0; y < h; ++y)
+      for (LONG x = 0; x < w; ++x) copy[static_cast<size_t>(y) * w + x] = ReadPixel(src, x, y);
+  }
+  bool Inside(LONG x, LONG y) const {
+    return x >= 0 && y >= 0 && x < so->sizlBitmap.cx && y < so->sizlBitmap.cy;
+  }
+  ULONG At(LONG x, LONG y) const {
+    return copy.empty() ? ReadPixel(so, x, y) : copy[static_cast<size_t>(y) * w + x];
+  }
+};
+
+}  // namespace
+}  // namespace eng
+
+using namespace eng;
+
+extern "C" {
+
+BOOL EngEraseSurface(SURFOBJ* pso, RECTL* prcl, ULONG iColor) {
+  if (!HasBits(pso)) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  RECTL all{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy};
+  RECTL r = Intersect(prcl ? Ordered(*prcl) : all, all);
+  ULONG v = iColor & FormatMask(pso);
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x) WritePixel(pso, x, y, v);
+  return TRUE;
+}
+
+BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclTrg,
+               POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* /*pptlBrush*/, ROP4 rop4) {
+  if (!HasBits(psoTrg) || !prclTrg) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  ULONG fore = rop4 & 0xFF, back = (rop4 >> 8) & 0xFF;
+  auto usesSource = [](ULONG r) { return ((r >> 2) & 0x33) != (r & 0x33); };
+  bool needSource = usesSource(fore) || (psoMask && usesSource(back));
+  if (needSource && !HasBits(psoSrc)) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (psoMask && !HasBits(psoMask)) psoMask = nullptr;
+  RECTL trg = *prclTrg;
+  POINTL src0 = pptlSrc ? *pptlSrc : POINTL{0, 0};
+  POINTL mask0 = pptlMask ? *pptlMask : POINTL{0, 0};
+  SourceView sv;
+  if (needSource) sv.Take(psoSrc, psoSrc == psoTrg);
+  ULONG mask = FormatMask(psoTrg);
+  for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoTrg->sizlBitmap.cx, psoTrg->sizlBitmap.cy})) {
+    RECTL r = Intersect(c, trg);
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left; x < r.right; ++x) {
+        LONG sx = src0.x + (x - trg.left), sy = src0.y + (y - trg.top);
+        ULONG rop3 = fore;
+        if (psoMask) {
+          LONG mx = mask0.x + (x - trg.left), my = mask0.y + (y - trg.top);
+          rop3 = ReadPixel(psoMask, mx, my) ? fore : back;
+        }
+        ULONG s = 0;
+        if (needSource) {
+          if (!sv.Inside(sx, sy)) continue;
+          s = XLATEOBJ_iXlate(pxlo, sv.At(sx, sy));
+        }
+        ULONG p = BrushValueAt(pbo, psoTrg, x, y);
+        ULONG d = ReadPixel(psoTrg, x, y);
+        WritePixel(psoTrg, x, y, ApplyRop3(rop3, p, s, d) & mask);
+      }
+  }
+  return TRUE;
+}
+
+BOOL EngCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
+                 POINTL* pptlSrc) {
+  return EngBitBlt(psoDest, psoSrc, nullptr, pco, pxlo, prclDest, pptlSrc, nullptr, nullptr, nullptr, 0xCCCC);
+}
+
+BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                   COLORADJUSTMENT* /*pca*/, POINTL* /*pptlHTOrg*/, RECTL* prclDest, RECTL* prclSrc,
+                   POINTL* pptlMask, ULONG /*iMode*/) {
+  if (!HasBits(psoDest) || !HasBits(psoSrc) || !prclDest) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (psoMask && !HasBits(psoMask)) psoMask = nullptr;
+  RECTL srcR = prclSrc ? *prclSrc : RECTL{0, 0, psoSrc->sizlBitmap.cx, psoSrc->sizlBitmap.cy};
+  const RECTL& dstR = *prclDest;
+  int64_t dw = int64_t(dstR.right) - dstR.left, dh = int64_t(dstR.bottom) - dstR.top;
+  int64_t sw = int64_t(srcR.right) - srcR.left, sh = int64_t(srcR.bottom) - srcR.top;
+  if (!dw || !dh || !sw || !sh) return TRUE;
+  // A negative extent on one side only mirrors the picture.
+  bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
+  RECTL d = Ordered(dstR), s = Ordered(srcR);
+  int64_t adw = d.right - d.left, adh = d.bottom - d.top, asw = s.right - s.left, ash = s.bottom - s.top;
+  POINTL mask0 = pptlMask ? *pptlMask : POINTL{0, 0};
+  SourceView sv;
+  sv.Take(psoSrc, psoSrc == psoDest);
+  ULONG fmask = FormatMask(psoDest);
+  for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy})) {
+    RECTL r = Intersect(c, d);
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      int64_t oy = mirrorY ? (d.bottom - 1 - y) : (y - d.top);
+      LONG sy = static_cast<LONG>(s.top + (oy * ash) / adh);
+      for (LONG x = r.left; x < r.right; ++x) {
+        int64_t ox = mirrorX ? (d.right - 1 - x) : (x - d.left);
+        LONG sx = static_cast<LONG>(s.left + (ox * asw) / adw);
+        if (!sv.Inside(sx, sy)) continue;
+        if (psoMask && !ReadPixel(psoMask, mask0.x + (sx - s.left), mask0.y + (sy - s.top))) continue;
+        WritePixel(psoDest, x, y, XLATEOBJ_iXlate(pxlo, sv.At(sx, sy)) & fmask);
+      }
+    }
+  }
+  return TRUE;
+}
+
+}  // extern "C"

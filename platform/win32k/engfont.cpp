@@ -1,0 +1,570 @@
+// Fonts of the engine: faces found by fontconfig, glyphs and outlines from
+// FreeType, the FONTOBJ, STROBJ and XFORMOBJ a driver reads, and the engine's
+// own text drawing into bitmaps.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "platform/core/text.h"
+#include "platform/win32k/engine.h"
+#include "platform/win32k/live.h"
+
+namespace eng {
+
+namespace {
+
+constexpr char kFallbackFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::recursive_mutex g_ft;
+FT_Library Library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l)) l = nullptr;
+    return l;
+  }();
+  return lib;
+}
+
+struct FaceFile {
+  std::string path;
+  int index = 0;
+  bool bold = false, italic = false;
+  std::string family;
+  std::vector<uint8_t> bytes;  // loaded on first use of FONTOBJ_pvTrueTypeFontFile
+};
+
+// The font file fontconfig chooses for a face name, weight and slant.
+const FaceFile& MatchFile(const std::string& family, int weight, bool italic) {
+  static std::map<std::tuple<std::string, int, bool>, FaceFile> cache;
+  auto key = std::make_tuple(family, weight, italic);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  FaceFile f;
+  f.path = kFallbackFont;
+  if (FcInit()) {
+    FcPattern* pat = FcPatternCreate();
+    if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight ? weight : 400));
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    if (FcPattern* m = FcFontMatch(nullptr, pat, &res)) {
+      FcChar8* file = nullptr;
+      int idx = 0, w = 0, slant = 0;
+      if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch) f.path = reinterpret_cast<char*>(file);
+      if (FcPatternGetInteger(m, FC_INDEX, 0, &idx) == FcResultMatch) f.index = idx;
+      if (FcPatternGetInteger(m, FC_WEIGHT, 0, &w) == FcResultMatch) f.bold = w >= FC_WEIGHT_DEMIBOLD;
+      if (FcPatternGetInteger(m, FC_SLANT, 0, &slant) == FcResultMatch) f.italic = slant != FC_SLANT_ROMAN;
+      FcChar8* fam = nullptr;
+      if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch) f.family = reinterpret_cast<char*>(fam);
+      FcPatternDestroy(m);
+    }
+    FcPatternDestroy(pat);
+  }
+  return cache.emplace(key, std::move(f)).first->second;
+}
+
+LiveSet<XFORMOBJ>& Xforms() {
+  static auto* s = new LiveSet<XFORMOBJ>;
+  return *s;
+}
+LiveSet<FONTOBJ>& Fonts() {
+  static auto* s = new LiveSet<FONTOBJ>;
+  return *s;
+}
+LiveSet<STROBJ>& Strings() {
+  static auto* s = new LiveSet<STROBJ>;
+  return *s;
+}
+
+ULONG g_fontUniq = 0;
+
+}  // namespace
+
+struct FontXform : Xform {
+  FontXform() { Xforms().Add(this); }
+  ~FontXform() { Xforms().Remove(this); }
+  FontXform(const FontXform&) = delete;
+  FontXform& operator=(const FontXform&) = delete;
+};
+
+struct RealFont : FONTOBJ {
+  RealFont() : FONTOBJ{} { Fonts().Add(this); }
+  ~RealFont() {
+    Fonts().Remove(this);
+    std::lock_guard<std::recursive_mutex> lock(g_ft);
+    if (face) FT_Done_Face(face);
+  }
+  RealFont(const RealFont&) = delete;
+  RealFont& operator=(const RealFont&) = delete;
+  FT_Face face = nullptr;
+  FaceFile* file = nullptr;
+  LOGFONTW lf{};
+  double angle = 0;          // radians, counter-clockwise
+  bool simBold = false, simItalic = false;
+  std::vector<uint8_t> ifi;  // IFIMETRICS and its names
+  FontXform xform;
+  std::map<HGLYPH, std::vector<uint8_t>> bits;  // GLYPHBITS blocks
+  std::map<HGLYPH, std::unique_ptr<Path>> outlines;
+  GLYPHDATA gd{};
+  LONG ascent = 0, descent = 0;
+
+  // Loads a glyph with the font's transform and simulations applied to its outline.
+  bool Load(HGLYPH g) {
+    if (FT_Load_Glyph(face, g, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    if (simItalic) {
+      FT_Matrix shear{0x10000, 0x5800, 0, 0x10000};  // about 19 degrees
+      FT_Outline_Transform(&slot->outline, &shear);
+    }
+    if (simBold) FT_Outline_Embolden(&slot->outline, face->size->metrics.y_ppem * 2);
+    if (angle != 0) {
+      FT_Matrix rot{static_cast<FT_Fixed>(std::cos(angle) * 0x10000), static_cast<FT_Fixed>(-std::sin(angle) * 0x10000),
+                    static_cast<FT_Fixed>(std::sin(angle) * 0x10000), static_cast<FT_Fixed>(std::cos(angle) * 0x10000)};
+      FT_Outline_Transform(&slot->outline, &rot);
+    }
+    return true;
+  }
+  // The advance of a glyph in device pixels (x, y; y down).
+  std::pair<double, double> Advance(HGLYPH g) {
+    if (FT_Load_Glyph(face, g, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return {0, 0};
+    double a = face->glyph->advance.x / 64.0;
+    return {a * std::cos(angle), -a * std::sin(angle)};
+  }
+  std::vector<uint8_t>* Bits(HGLYPH g) {
+    auto it = bits.find(g);
+    if (it != bits.end()) return &it->second;
+    if (!Load(g) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return nullptr;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    ULONG cx = bm.width, cy = bm.rows, row = (cx + 7) / 8;
+    std::vector<uint8_t> block(offsetof(GLYPHBITS, aj) + std::max<size_t>(1, size_t(row) * cy) + 3, 0);
+    GLYPHBITS hdr{};
+    hdr.ptlOrigin = POINTL{face->glyph->bitmap_left, -face->glyph->bitmap_top};
+    hdr.sizlBitmap = SIZEL{static_cast<LONG>(cx), static_cast<LONG>(cy)};
+    std::memcpy(block.data(), &hdr, offsetof(GLYPHBITS, aj));
+    for (ULONG y = 0; y < cy; ++y)
+      std::memcpy(block.data() + offsetof(GLYPHBITS, aj) + y * row, bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch,
+                  row);
+    return &bits.emplace(g, std::move(block)).first->second;
+  }
+  Path* Outline(HGLYPH g) {
+    auto it = outlines.find(g);
+    if (it != outlines.end()) return it->second.get();
+    if (!Load(g)) return nullptr;
+    auto path = std::make_unique<Path>();
+    struct Ctx {
+      Path* p;
+      FT_Vector last;
+    } ctx{path.get(), {0, 0}};
+    // FreeType's 26.6 units, y up, become 28.4 device units, y down.
+    auto fx = [](const FT_Vector* v) { return POINTFIX{static_cast<FIX>(v->x / 4), static_cast<FIX>(-v->y / 4)}; };
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = [](const FT_Vector* to, void* u) -> int {
+      auto* c = static_cast<Ctx*>(u);
+      if (!c->p->records.empty()) PathClose(*c->p);
+      PathMoveTo(*c->p, POINTFIX{static_cast<FIX>(to->x / 4), static_cast<FIX>(-to->y / 4)});
+      c->last = *to;
+      return 0;
+    };
+    funcs.line_to = [](const FT_Vector* to, void* u) -> int {
+      auto* c = static_cast<Ctx*>(u);
+      POINTFIX p{static_cast<FIX>(to->x / 4), static_cast<FIX>(-to->y / 4)};
+      PathLineTo(*c->p, &p, 1);
+      c->last = *to;
+      return 0;
+    };
+    funcs.conic_to = [](const FT_Vector* ctrl, const FT_Vector* to, void* u) -> int {
+      auto* c = static_cast<Ctx*>(u);
+      // A quadratic curve as the equal cubic one.
+      FT_Vector c1{c->last.x + 2 * (ctrl->x - c->last.x) / 3, c->last.y + 2 * (ctrl->y - c->last.y) / 3};
+      FT_Vector c2{to->x + 2 * (ctrl->x - to->x) / 3, to->y + 2 * (ctrl->y - to->y) / 3};
+      POINTFIX p[3] = {{static_cast<FIX>(c1.x / 4), static_cast<FIX>(-c1.y / 4)},
+                       {static_cast<FIX>(c2.x / 4), static_cast<FIX>(-c2.y / 4)},
+                       {static_cast<FIX>(to->x / 4), static_cast<FIX>(-to->y / 4)}};
+      PathBezierTo(*c->p, p, 3);
+      c->last = *to;
+      return 0;
+    };
+    funcs.cubic_to = [](const FT_Vector* a, const FT_Vector* b, const FT_Vector* to, void* u) -> int {
+      auto* c = static_cast<Ctx*>(u);
+      POINTFIX p[3] = {{static_cast<FIX>(a->x / 4), static_cast<FIX>(-a->y / 4)},
+                       {static_cast<FIX>(b->x / 4), static_cast<FIX>(-b->y / 4)},
+                       {static_cast<FIX>(to->x / 4), static_cast<FIX>(-to->y / 4)}};
+      PathBezierTo(*c->p, p, 3);
+      c->last = *to;
+      return 0;
+    };
+    (void)fx;
+    FT_Outline_Decompose(&face->glyph->outline, &funcs, &ctx);
+    if (!path->records.empty()) PathClose(*path);
+    return outlines.emplace(g, std::move(path)).first->second.get();
+  }
+};
+
+struct EngString : STROBJ {
+  EngString() : STROBJ{} { Strings().Add(this); }
+  ~EngString() { Strings().Remove(this); }
+  EngString(const EngString&) = delete;
+  EngString& operator=(const EngString&) = delete;
+  std::vector<GLYPHPOS> pos;
+  std::vector<GLYPHDEF> defs;
+  std::u16string text;
+  RealFont* font = nullptr;
+  bool enumerated = false;
+};
+
+namespace {
+
+void BuildIfi(RealFont& f, const std::u16string& family) {
+  FT_Face face = f.face;
+  std::u16string style = plat::FromUtf8(face->style_name ? face->style_name : "Regular");
+  std::u16string faceName = family + (style == u"Regular" ? u"" : u" " + style);
+  std::u16string names[4] = {family, style, faceName, faceName};
+  size_t at = sizeof(IFIMETRICS);
+  size_t total = at;
+  for (auto& n : names) total += (n.size() + 1) * 2;
+  f.ifi.assign(total, 0);
+  IFIMETRICS ifi{};
+  ifi.cjThis = static_cast<ULONG>(total);
+  PTRDIFF* offs[4] = {&ifi.dpwszFamilyName, &ifi.dpwszStyleName, &ifi.dpwszFaceName, &ifi.dpwszUniqueName};
+  for (int i = 0; i < 4; ++i) {
+    *offs[i] = static_cast<PTRDIFF>(at);
+    std::memcpy(f.ifi.data() + at, names[i].c_str(), (names[i].size() + 1) * 2);
+    at += (names[i].size() + 1) * 2;
+  }
+  BYTE cs = f.lf.lfCharSet;
+  if (cs == DEFAULT_CHARSET) {
+    bool wide = false;
+    for (char16_t c : family) wide |= c > 0x7F;
+    cs = wide ? SHIFTJIS_CHARSET : ANSI_CHARSET;
+  }
+  ifi.jWinCharSet = cs;
+  ifi.jWinPitchAndFamily = f.lf.lfPitchAndFamily;
+  ifi.usWinWeight = static_cast<USHORT>(f.lf.lfWeight ? f.lf.lfWeight : FW_NORMAL);
+  ifi.lItalicAngle = f.lf.lfItalic ? -120 : 0;
+  ifi.fwdUnitsPerEm = face->units_per_EM;
+  ifi.fwdWinAscender = face->ascender;
+  ifi.fwdWinDescender = -face->descender;
+  ifi.fwdMacAscender = face->ascender;
+  ifi.fwdMacDescender = face->descender;
+  ifi.fwdTypoAscender = face->ascender;
+  ifi.fwdTypoDescender = face->descender;
+  ifi.fwdMacLineGap = face->height - (face->ascender - face->descender);
+  ifi.fwdMaxCharInc = face->max_advance_width;
+  ifi.fwdAveCharWidth = face->max_advance_width / 2;
+  ifi.fwdUnderscoreSize = face->underline_thickness;
+  ifi.fwdUnderscorePosition = face->underline_position;
+  ifi.fwdStrikeoutSize = face->underline_thickness;
+  ifi.fwdStrikeoutPosition = face->ascender / 3;
+  ifi.chFirstChar = 0x20;
+  ifi.chLastChar = 0xFF;
+  ifi.chDefaultChar = '?';
+  ifi.chBreakChar = ' ';
+  ifi.wcFirstChar = 0x20;
+  ifi.wcLastChar = 0xFFFF;
+  ifi.wcDefaultChar = u'?';
+  ifi.wcBreakChar = u' ';
+  ifi.ptlBaseline = POINTL{1, 0};
+  ifi.ptlAspect = POINTL{1, 1};
+  ifi.ptlCaret = POINTL{0, 1};
+  ifi.rclFontBox = RECTL{static_cast<LONG>(face->bbox.xMin), static_cast<LONG>(face->bbox.yMax),
+                         static_cast<LONG>(face->bbox.xMax), static_cast<LONG>(face->bbox.yMin)};
+  std::memcpy(f.ifi.data(), &ifi, sizeof ifi);
+}
+
+}  // namespace
+
+RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  if (!Library()) return nullptr;
+  LOGFONTW lf = lfIn;
+  lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  std::u16string faceName(lf.lfFaceName);
+  bool vertical = !faceName.empty() && faceName[0] == u'@';
+  std::string family = plat::ToUtf8(vertical ? faceName.substr(1) : faceName);
+  int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+  FaceFile& file = const_cast<FaceFile&>(MatchFile(family, weight, lf.lfItalic != 0));
+  auto f = std::make_unique<RealFont>();
+  if (FT_New_Face(Library(), file.path.c_str(), file.index, &f->face) &&
+      FT_New_Face(Library(), kFallbackFont, 0, &f->face))
+    return nullptr;
+  f->file = &file;
+  f->lf = lf;
+  FT_Face face = f->face;
+  double upem = face->units_per_EM ? face->units_per_EM : 2048;
+  if (dpiY <= 0) dpiY = 96;
+  if (dpiX <= 0) dpiX = dpiY;
+  double em;
+  if (lf.lfHeight < 0) em = -static_cast<double>(lf.lfHeight);
+  else if (lf.lfHeight > 0) em = lf.lfHeight * upem / std::max<double>(1, face->ascender - face->descender);
+  else em = 12.0 * dpiY / 72.0;
+  double emX = lf.lfWidth > 0 ? lf.lfWidth * 2.0 : em * dpiX / dpiY;
+  FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(emX * 64), static_cast<FT_F26Dot6>(em * 64), 72, 72);
+  f->angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
+  f->simBold = weight >= FW_SEMIBOLD && !file.bold;
+  f->simItalic = lf.lfItalic && !file.italic;
+  f->ascent = static_cast<LONG>(std::lround(face->ascender * em / upem));
+  f->descent = static_cast<LONG>(std::lround(-face->descender * em / upem));
+  BuildIfi(*f, faceName.empty() ? plat::FromUtf8(face->family_name ? face->family_name : "") : faceName);
+  double sx = emX / upem, sy = em / upem, c = std::cos(f->angle), s = std::sin(f->angle);
+  f->xform.m = XFORML{static_cast<FLOAT>(sx * c), static_cast<FLOAT>(-sx * s), static_cast<FLOAT>(sy * s),
+                      static_cast<FLOAT>(sy * c), 0, 0};
+  f->iUniq = ++g_fontUniq;
+  f->cxMax = static_cast<ULONG>(std::lround(face->max_advance_width * emX / upem));
+  f->flFontType = FO_TYPE_TRUETYPE | (f->simBold ? FO_SIM_BOLD : 0) | (f->simItalic ? FO_SIM_ITALIC : 0);
+  f->iTTUniq = f->iUniq;
+  f->iFile = f->iUniq;
+  f->sizLogResPpi = SIZE{dpiX, dpiY};
+  f->pvProducer = f.get();
+  return f.release();
+}
+
+void DeleteFont(RealFont* f) { delete f; }
+FONTOBJ* FontObj(RealFont* f) { return f; }
+
+SIZE TextExtent(RealFont* f, const WCHAR* text, UINT n, LONG* ascent) {
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  double w = 0;
+  for (UINT i = 0; text && i < n; ++i) w += f->Advance(FT_Get_Char_Index(f->face, text[i])).first;
+  if (ascent) *ascent = f->ascent;
+  return SIZE{static_cast<LONG>(std::lround(w)), f->ascent + f->descent};
+}
+
+STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const INT* dx, bool glyphIndex) {
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  auto s = std::make_unique<EngString>();
+  s->font = f;
+  s->text.assign(text ? text : u"", text ? n : 0);
+  n = static_cast<UINT>(s->text.size());
+  s->pos.resize(n);
+  s->defs.resize(n);
+  // The cell's top-left is (x, y); glyph origins lie on the baseline.
+  double c = std::cos(f->angle), sn = std::sin(f->angle);
+  double ox = x + f->ascent * sn, oy = y + f->ascent * c;
+  double minX = x, maxX = x;
+  for (UINT i = 0; i < n; ++i) {
+    HGLYPH g = glyphIndex ? s->text[i] : FT_Get_Char_Index(f->face, s->text[i]);
+    s->pos[i].hg = g;
+    s->pos[i].ptl = POINTL{static_cast<LONG>(std::lround(ox)), static_cast<LONG>(std::lround(oy))};
+    std::vector<uint8_t>* bits = f->Bits(g);
+    s->defs[i].pgb = bits ? reinterpret_cast<GLYPHBITS*>(bits->data()) : nullptr;
+    s->pos[i].pgdf = &s->defs[i];
+    auto adv = f->Advance(g);
+    if (dx) adv = {dx[i] * c, -dx[i] * sn};
+    ox += adv.first;
+    oy += adv.second;
+    minX = std::min(minX, ox);
+    maxX = std::max(maxX, ox);
+  }
+  s->cGlyphs = n;
+  s->flAccel = (dx ? 0 : SO_FLAG_DEFAULT_PLACEMENT) | (f->angle == 0 ? SO_HORIZONTAL : 0) |
+               (glyphIndex ? SO_GLYPHINDEX_TEXTOUT : 0);
+  s->ulCharInc = 0;
+  s->rclBkGround = RECTL{static_cast<LONG>(std::floor(minX)), y, static_cast<LONG>(std::ceil(maxX)),
+                         y + f->ascent + f->descent};
+  s->pgp = s->pos.data();
+  s->pwszOrg = s->text.data();
+  return s.release();
+}
+
+void DeleteString(STROBJ* s) {
+  if (Strings().Has(s)) delete static_cast<EngString*>(s);
+}
+
+}  // namespace eng
+
+using namespace eng;
+
+extern "C" {
+
+VOID STROBJ_vEnumStart(STROBJ* pstro) {
+  if (Strings().Has(pstro)) static_cast<EngString*>(pstro)->enumerated = false;
+}
+
+BOOL STROBJ_bEnum(STROBJ* pstro, ULONG* pc, PGLYPHPOS* ppgpos) {
+  if (!pc || !ppgpos) return FALSE;
+  *pc = 0;
+  *ppgpos = nullptr;
+  if (!Strings().Has(pstro)) return FALSE;
+  auto* s = static_cast<EngString*>(pstro);
+  if (!s->enumerated) {
+    *pc = static_cast<ULONG>(s->pos.size());
+    *ppgpos = s->pos.data();
+    s->enumerated = true;
+  }
+  return FALSE;
+}
+
+DWORD STROBJ_dwGetCodePage(STROBJ* pstro) {
+  if (!Strings().Has(pstro)) return 0;
+  auto* s = static_cast<EngString*>(pstro);
+  const auto* ifi = reinterpret_cast<const IFIMETRICS*>(s->font->ifi.data());
+  return ifi->jWinCharSet == SHIFTJIS_CHARSET ? 932 : ifi->jWinCharSet == ANSI_CHARSET ? 1252 : 0;
+}
+
+IFIMETRICS* FONTOBJ_pifi(FONTOBJ* pfo) {
+  if (!Fonts().Has(pfo)) return nullptr;
+  return reinterpret_cast<IFIMETRICS*>(static_cast<RealFont*>(pfo)->ifi.data());
+}
+
+XFORMOBJ* FONTOBJ_pxoGetXform(FONTOBJ* pfo) {
+  if (!Fonts().Has(pfo)) return nullptr;
+  return &static_cast<RealFont*>(pfo)->xform;
+}
+
+ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, PVOID* ppvGlyph) {
+  if (!Fonts().Has(pfo) || !phg || !ppvGlyph || cGlyph == 0) return 0;
+  auto* f = static_cast<RealFont*>(pfo);
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  HGLYPH g = phg[0];
+  GLYPHDATA& gd = f->gd;
+  gd = GLYPHDATA{};
+  gd.hg = g;
+  if (iMode == FO_GLYPHBITS) {
+    std::vector<uint8_t>* bits = f->Bits(g);
+    if (!bits) return 0;
+    gd.gdf.pgb = reinterpret_cast<GLYPHBITS*>(bits->data());
+    const GLYPHBITS* gb = gd.gdf.pgb;
+    gd.rclInk = RECTL{gb->ptlOrigin.x, gb->ptlOrigin.y, gb->ptlOrigin.x + gb->sizlBitmap.cx,
+                      gb->ptlOrigin.y + gb->sizlBitmap.cy};
+  } else if (iMode == FO_PATHOBJ) {
+    Path* p = f->Outline(g);
+    if (!p) return 0;
+    gd.gdf.ppo = p;
+  } else {
+    return 0;
+  }
+  auto adv = f->Advance(g);
+  gd.fxD = static_cast<FIX>(std::lround(std::hypot(adv.first, adv.second) * 16));
+  gd.fxAB = gd.fxD;
+  gd.fxInkTop = -f->ascent * 16;
+  gd.fxInkBottom = f->descent * 16;
+  gd.ptqD.x = static_cast<LONGLONG>(adv.first * 65536.0 * 16);
+  gd.ptqD.y = static_cast<LONGLONG>(adv.second * 65536.0 * 16);
+  *ppvGlyph = &gd;
+  return 1;
+}
+
+PVOID FONTOBJ_pvTrueTypeFontFile(FONTOBJ* pfo, ULONG* pcjFile) {
+  if (pcjFile) *pcjFile = 0;
+  if (!Fonts().Has(pfo)) return nullptr;
+  FaceFile* file = static_cast<RealFont*>(pfo)->file;
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  if (file->bytes.empty()) {
+    std::ifstream in(file->path, std::ios::binary);
+    file->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (file->bytes.empty()) return nullptr;
+  if (pcjFile) *pcjFile = static_cast<ULONG>(file->bytes.size());
+  return file->bytes.data();
+}
+
+VOID FONTOBJ_vGetInfo(FONTOBJ* pfo, ULONG cjSize, FONTINFO* pfi) {
+  if (!pfi || cjSize == 0) return;
+  FONTINFO fi{};
+  fi.cjThis = sizeof fi;
+  if (Fonts().Has(pfo)) {
+    auto* f = static_cast<RealFont*>(pfo);
+    fi.flCaps = FO_OUTLINE_CAPABLE;
+    fi.cGlyphsSupported = static_cast<ULONG>(f->face->num_glyphs);
+    ULONG cx = f->cxMax + 2, cy = static_cast<ULONG>(f->ascent + f->descent + 2);
+    fi.cjMaxGlyph1 = static_cast<ULONG>(offsetof(GLYPHBITS, aj)) + ((cx + 7) / 8) * cy;
+    fi.cjMaxGlyph4 = static_cast<ULONG>(offsetof(GLYPHBITS, aj)) + ((cx + 1) / 2) * cy;
+    fi.cjMaxGlyph8 = static_cast<ULONG>(offsetof(GLYPHBITS, aj)) + cx * cy;
+    fi.cjMaxGlyph32 = static_cast<ULONG>(offsetof(GLYPHBITS, aj)) + cx * cy * 4;
+  }
+  std::memcpy(pfi, &fi, std::min<size_t>(cjSize, sizeof fi));
+}
+
+ULONG XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform) {
+  if (!Xforms().Has(pxo)) return DDI_ERROR;
+  const XFORML& m = static_cast<Xform*>(pxo)->m;
+  if (pxform) *pxform = m;
+  if (m.eM12 != 0 || m.eM21 != 0) return GX_GENERAL;
+  if (m.eM11 != 1 || m.eM22 != 1) return GX_SCALE;
+  return (m.eDx != 0 || m.eDy != 0) ? GX_OFFSET : GX_IDENTITY;
+}
+
+BOOL XFORMOBJ_bApplyXform(XFORMOBJ* pxo, ULONG iMode, ULONG cPoints, PVOID pvIn, PVOID pvOut) {
+  if (!Xforms().Has(pxo) || !pvIn || !pvOut || iMode > XF_INV_FXTOL) return FALSE;
+  const XFORML& m = static_cast<Xform*>(pxo)->m;
+  double det = double(m.eM11) * m.eM22 - double(m.eM12) * m.eM21;
+  bool inverse = iMode == XF_INV_LTOL || iMode == XF_INV_FXTOL;
+  if (inverse && det == 0) return FALSE;
+  for (ULONG i = 0; i < cPoints; ++i) {
+    const LONG* in = static_cast<const LONG*>(pvIn) + 2 * i;
+    double x = in[0], y = in[1];
+    if (iMode == XF_INV_FXTOL) {
+      x /= 16;
+      y /= 16;
+    }
+    double ox, oy;
+    if (!inverse) {
+      ox = x * m.eM11 + y * m.eM21 + m.eDx;
+      oy = x * m.eM12 + y * m.eM22 + m.eDy;
+    } else {
+      x -= m.eDx;
+      y -= m.eDy;
+      ox = (x * m.eM22 - y * m.eM21) / det;
+      oy = (y * m.eM11 - x * m.eM12) / det;
+    }
+    if (iMode == XF_LTOFX) {
+      ox *= 16;
+      oy *= 16;
+    }
+    LONG* out = static_cast<LONG*>(pvOut) + 2 * i;
+    out[0] = static_cast<LONG>(std::lround(ox));
+    out[1] = static_cast<LONG>(std::lround(oy));
+  }
+  return TRUE;
+}
+
+BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
+                BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* /*pptlOrg*/, MIX mix) {
+  if (!pso || !pso->pvScan0 || !pstro || !pfo) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  RECTL all{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy};
+  std::vector<RECTL> clip = ClipRects(pco, all);
+  auto fillRect = [&](const RECTL& r, BRUSHOBJ* b, ULONG rop3) {
+    for (LONG y = r.top; y < r.bottom; ++y) FillSpans(pso, clip, b, rop3, y, r.left, r.right);
+  };
+  if (prclOpaque && pboOpaque) fillRect(*prclOpaque, pboOpaque, 0xF0);
+  ULONG rop3 = Rop3FromRop2((mix & 0xFF) ? (mix & 0xFF) : R2_COPYPEN);
+  STROBJ_vEnumStart(pstro);
+  ULONG c = 0;
+  GLYPHPOS* gp = nullptr;
+  BOOL more;
+  do {
+    more = STROBJ_bEnum(pstro, &c, &gp);
+    for (ULONG i = 0; gp && i < c; ++i) {
+      HGLYPH g = gp[i].hg;
+      GLYPHDATA* gd = nullptr;
+      if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &g, reinterpret_cast<PVOID*>(&gd)) != 1 || !gd) continue;
+      const GLYPHBITS* gb = gd->gdf.pgb;
+      LONG row = (gb->sizlBitmap.cx + 7) / 8;
+      for (LONG y = 0; y < gb->sizlBitmap.cy; ++y)
+        for (LONG x = 0; x < gb->sizlBitmap.cx; ++x)
+          if ((gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1) {
+            LONG dx = gp[i].ptl.x + gb->ptlOrigin.x + x, dy = gp[i].ptl.y + gb->ptlOrigin.y + y;
+            FillSpans(pso, clip, pboFore, rop3, dy, dx, dx + 1);
+          }
+    }
+  } while (more);
+  for (RECTL* r = prclExtra; r && (r->left | r->top | r->right | r->bottom); ++r) fillRect(*r, pboFore, rop3);
+  return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,180 @@
+// Internals of the stand-in graphics engine shared by win32k and gdi32: the
+// objects behind the handles and structures a graphics driver sees, the
+// driver's device, and the engine's own pixel drawing.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/gdiobj.h"
+#include "win/winddi.h"
+
+namespace eng {
+
+// Colours inside the engine are 0x00RRGGBB (blue in the low byte, as a 24-bit
+// pixel stores it); COLORREF (red in the low byte) is turned at the gdi32 edge.
+inline ULONG RgbFromColorref(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline COLORREF ColorrefFromRgb(ULONG c) { return RgbFromColorref(c); }
+
+// A palette: indexed colours, or a direct format.
+struct Palette : plat::GdiObject {
+  Palette() : GdiObject(plat::GdiKind::Palette) {}
+  ULONG mode = PAL_BGR;              // PAL_INDEXED, PAL_BITFIELDS, PAL_RGB or PAL_BGR
+  std::vector<ULONG> colors;         // PAL_INDEXED: 0x00RRGGBB entries
+  ULONG masks[3] = {0, 0, 0};        // PAL_BITFIELDS: red, green, blue
+};
+
+// A surface: an engine bitmap (with bits) or a device surface (without).
+struct Surface : plat::GdiObject {
+  Surface() : GdiObject(plat::GdiKind::Surface) {}
+  SURFOBJ so{};
+  std::vector<uint8_t> own;          // the bits, unless they belong to the caller
+  std::vector<ULONG> colors;         // colour table of an indexed bitmap (0x00RRGGBB)
+  HPALETTE palette = nullptr;        // a device surface's palette (from its device)
+  FLONG hooks = 0;
+  bool banding = false;
+  HDC selectedInto = nullptr;        // the memory DC that holds it
+};
+
+// The printer's device as the engine holds it: the driver's table and PDEV.
+struct Device : plat::GdiObject {
+  Device() : GdiObject(plat::GdiKind::Device) {}
+  std::array<PFN, INDEX_LAST> fn{};
+  HMODULE module = nullptr;
+  DHPDEV dhpdev = nullptr;
+  GDIINFO gdi{};
+  DEVINFO devinfo{};
+  std::u16string driverPath;         // EngGetDriverName
+  std::u16string dataFile;           // EngGetPrinterDataFileName
+  HANDLE hPrinter = nullptr;
+  HSURF surface = nullptr;
+  bool completed = false;
+  template <class F>
+  F Fn(ULONG index) const {
+    return index < fn.size() ? reinterpret_cast<F>(reinterpret_cast<void*>(fn[index])) : nullptr;
+  }
+};
+
+Surface* FindSurface(HSURF h);
+Surface* SurfaceOf(SURFOBJ* pso);    // the engine surface of a SURFOBJ the engine handed out
+Device* FindDevice(HDEV h);
+Palette* FindPalette(HPALETTE h);
+// The colours of a surface: its own table, or its device's palette.
+const Palette* SurfacePalette(const SURFOBJ* pso, Palette& scratch);
+ULONG BitsPerPixel(ULONG format);
+// Makes a bitmap surface; pvBits given: the caller's memory (kept alive by the caller).
+HSURF NewBitmap(SIZEL size, ULONG format, bool topDown, PVOID pvBits, LONG stride, bool zero);
+
+// Pixels of a bitmap surface, in the surface's own format (an index or a value).
+ULONG ReadPixel(const SURFOBJ* pso, LONG x, LONG y);
+void WritePixel(SURFOBJ* pso, LONG x, LONG y, ULONG value);
+// Colour conversions between 0x00RRGGBB and a surface format.
+ULONG RgbOfValue(const Palette& pal, ULONG format, ULONG value);
+ULONG ValueOfRgb(const Palette& pal, ULONG format, ULONG rgb);
+
+// Colour translation from one surface to another.
+struct Xlate : XLATEOBJ {
+  Xlate();
+  ~Xlate();
+  Xlate(const Xlate&) = delete;
+  Xlate& operator=(const Xlate&) = delete;
+  Palette src, dst;
+  ULONG srcFormat = BMF_24BPP, dstFormat = BMF_24BPP;
+  std::vector<ULONG> table;
+};
+void BuildXlate(Xlate& x, const SURFOBJ* src, const SURFOBJ* dst);
+// The same from a DIB's colour table (0x00RRGGBB entries) to a surface.
+void BuildXlateFromColors(Xlate& x, ULONG srcFormat, const std::vector<ULONG>& srcColors, const SURFOBJ* dst);
+bool IsEngineXlate(XLATEOBJ* p);
+
+// A brush as the engine hands it to a driver.
+struct Brush : BRUSHOBJ {
+  Brush();
+  ~Brush();
+  Brush(const Brush&) = delete;
+  Brush& operator=(const Brush&) = delete;
+  ULONG hatch = 0xFFFFFFFF;          // HS_* or 0xFFFFFFFF
+  ULONG rgb = 0;                     // 0x00RRGGBB
+  ULONG backRgb = 0xFFFFFF;          // background of a hatch
+  SURFOBJ* target = nullptr;         // the surface it is realized for
+  std::vector<uint8_t> realized;     // memory of BRUSHOBJ_pvAllocRbrush
+  bool realizing = false;
+};
+// A solid brush of an RGB colour for a target surface.
+void MakeSolidBrush(Brush& b, ULONG rgb, SURFOBJ* target);
+void MakeHatchBrush(Brush& b, ULONG hatch, ULONG rgb, SURFOBJ* target);
+// The pattern value at a device pixel (hatch brushes), else the solid colour.
+ULONG BrushValueAt(BRUSHOBJ* pbo, const SURFOBJ* target, LONG x, LONG y);
+
+// A clip region: rectangles in device pixels, kept by the engine.
+struct Clip : CLIPOBJ {
+  Clip();
+  ~Clip();
+  Clip(const Clip&) = delete;
+  Clip& operator=(const Clip&) = delete;
+  std::vector<RECTL> rects;
+  size_t enumPos = 0;
+  ULONG enumDir = CD_ANY;
+};
+// Sets the clip to rectangles intersected with the bounds (none: trivial within bounds).
+void SetClipRects(Clip& c, const std::vector<RECTL>& rects, const RECTL& bounds, bool trivial);
+// The rectangles a drawing call is limited to (any CLIPOBJ, or none: the bounds).
+std::vector<RECTL> ClipRects(CLIPOBJ* pco, const RECTL& bounds);
+
+// A path in 28.4 device coordinates.
+struct Path : PATHOBJ {
+  Path();
+  ~Path();
+  Path(const Path&) = delete;
+  Path& operator=(const Path&) = delete;
+  struct Record {
+    FLONG flags;
+    std::vector<POINTFIX> points;
+  };
+  std::vector<Record> records;
+  size_t enumPos = 0;
+  bool open = false;                 // the last figure can take more points
+  POINTFIX current{0, 0};
+};
+void PathMoveTo(Path& p, POINTFIX pt);
+void PathLineTo(Path& p, const POINTFIX* pts, size_t n);
+void PathBezierTo(Path& p, const POINTFIX* pts, size_t n);
+void PathClose(Path& p);
+// The figures of a path flattened to polygons (device pixels, doubles).
+struct Figure {
+  std::vector<std::pair<double, double>> pts;
+  bool closed = false;
+};
+std::vector<Figure> Flatten(PATHOBJ* ppo);
+
+// A transform of points: device = point x M + offset.
+struct Xform : XFORMOBJ {
+  XFORML m{1, 0, 0, 1, 0, 0};
+};
+
+// Raster operations on pixel values: rop3 over (pattern, source, destination).
+ULONG ApplyRop3(ULONG rop3, ULONG p, ULONG s, ULONG d);
+ULONG Rop3FromRop2(ULONG rop2);
+
+// Engine drawing helpers shared by the blits and the paths.
+void FillSpans(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, ULONG rop3, LONG y, LONG x0, LONG x1);
+
+}  // namespace eng
+
+namespace eng {
+
+// Fonts: a LOGFONTW realized from a font file (fontconfig + FreeType) for a
+// device resolution, and the strings drawn with it.
+struct RealFont;
+RealFont* RealizeFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY);
+void DeleteFont(RealFont* f);
+FONTOBJ* FontObj(RealFont* f);
+// Width and height of a text cell, and the font's ascent, in device pixels.
+SIZE TextExtent(RealFont* f, const WCHAR* text, UINT n, LONG* ascent);
+// A string at (x, y), the top-left of its cell; dx: advances in pixels (or null).
+STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const INT* dx, bool glyphIndex);
+void DeleteString(STROBJ* s);
+
+}  // namespace eng

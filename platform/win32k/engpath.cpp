@@ -1,0 +1,483 @@
+// Paths and clip regions of the engine, and its own filling and stroking of
+// paths into bitmap surfaces.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/win32k/engine.h"
+#include "platform/win32k/live.h"
+
+namespace eng {
+
+namespace {
+LiveSet<PATHOBJ>& Paths() {
+  static auto* s = new LiveSet<PATHOBJ>;
+  return *s;
+}
+LiveSet<CLIPOBJ>& Clips() {
+  static auto* s = new LiveSet<CLIPOBJ>;
+  return *s;
+}
+
+RECTL Intersect(const RECTL& a, const RECTL& b) {
+  return RECTL{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+}
+bool Empty(const RECTL& r) { return r.right <= r.left || r.bottom <= r.top; }
+}  // namespace
+
+Path::Path() : PATHOBJ{} { Paths().Add(this); }
+Path::~Path() { Paths().Remove(this); }
+Clip::Clip() : CLIPOBJ{} { Clips().Add(this); }
+Clip::~Clip() { Clips().Remove(this); }
+
+void PathMoveTo(Path& p, POINTFIX pt) {
+  if (!p.records.empty() && p.open) p.records.back().flags |= PD_ENDSUBPATH;
+  p.records.push_back({PD_BEGINSUBPATH, {pt}});
+  p.open = true;
+  p.current = pt;
+}
+
+namespace {
+void Append(Path& p, const POINTFIX* pts, size_t n, FLONG kind) {
+  if (!n) return;
+  if (p.records.empty() || !p.open) PathMoveTo(p, p.current);
+  Path::Record& last = p.records.back();
+  bool sameKind = (last.flags & PD_BEZIERS) == kind;
+  // A record holds one kind of points; its first record keeps the start point.
+  if (!sameKind && !(last.points.size() == 1 && (last.flags & PD_BEGINSUBPATH))) {
+    p.records.push_back({kind, {}});
+  } else if (!sameKind) {
+    last.flags = (last.flags & ~PD_BEZIERS) | kind;
+  }
+  p.records.back().points.insert(p.records.back().points.end(), pts, pts + n);
+  p.current = pts[n - 1];
+  if (kind) p.fl |= PO_BEZIERS;
+}
+}  // namespace
+
+void PathLineTo(Path& p, const POINTFIX* pts, size_t n) { Append(p, pts, n, 0); }
+void PathBezierTo(Path& p, const POINTFIX* pts, size_t n) { Append(p, pts, n - n % 3, PD_BEZIERS); }
+
+void PathClose(Path& p) {
+  if (p.records.empty() || !p.open) return;
+  p.records.back().flags |= PD_ENDSUBPATH | PD_CLOSEFIGURE;
+  p.open = false;
+  // The next figure starts where this one started.
+  for (size_t i = p.records.size(); i-- > 0;)
+    if (p.records[i].flags & PD_BEGINSUBPATH) {
+      p.current = p.records[i].points.front();
+      break;
+    }
+}
+
+std::vector<Figure> Flatten(PATHOBJ* ppo) {
+  std::vector<Figure> out;
+  if (!ppo) return out;
+  PATHOBJ_vEnumStart(ppo);
+  PATHDATA pd;
+  BOOL more;
+  std::pair<double, double> cur{0, 0};
+  do {
+    more = PATHOBJ_bEnum(ppo, &pd);
+    if (!pd.count && !(pd.flags & PD_CLOSEFIGURE)) continue;
+    ULONG i = 0;
+    auto pt = [&](ULONG k) { return std::pair<double, double>{pd.pptfx[k].x / 16.0, pd.pptfx[k].y / 16.0}; };
+    if (pd.flags & PD_BEGINSUBPATH || out.empty()) {
+      out.emplace_back();
+      if (pd.count) {
+        cur = pt(0);
+        out.back().pts.push_back(cur);
+        i = 1;
+      }
+    }
+    Figure& poly = out.back();
+    if (pd.flags & PD_BEZIERS) {
+      for (; i + 2 < pd.count; i += 3) {
+        auto p0 = cur, p1 = pt(i), p2 = pt(i + 1), p3 = pt(i + 2);
+        double len = std::hypot(p1.first - p0.first, p1.second - p0.second) +
+                     std::hypot(p2.first - p1.first, p2.second - p1.second) +
+                     std::hypot(p3.first - p2.first, p3.second - p2.second);
+        int steps = std::clamp(static_cast<int>(len / 2), 4, 256);
+        for (int s = 1; s <= steps; ++s) {
+          double t = double(s) / steps, u = 1 - t;
+          double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+          poly.pts.push_back({a * p0.first + b * p1.first + c * p2.first + d * p3.first,
+                              a * p0.second + b * p1.second + c * p2.second + d * p3.second});
+        }
+        cur = p3;
+      }
+    } else {
+      for (; i < pd.count; ++i) {
+        cur = pt(i);
+        poly.pts.push_back(cur);
+      }
+    }
+    if (pd.flags & PD_CLOSEFIGURE) poly.closed = true;
+  } while (more);
+  return out;
+}
+
+void SetClipRects(Clip& c, const std::vector<RECTL>& rects, const RECTL& bounds, bool trivial) {
+  c.rects.clear();
+  c.iUniq = 0;
+  c.iMode = TC_RECTANGLES;
+  c.fjOptions = 0;
+  if (trivial) {
+    c.rects.push_back(bounds);
+    c.rclBounds = bounds;
+    c.iDComplexity = DC_TRIVIAL;
+    c.iFComplexity = FC_RECT;
+    return;
+  }
+  RECTL u{0, 0, 0, 0};
+  for (const RECTL& r : rects) {
+    RECTL k = Intersect(r, bounds);
+    if (Empty(k)) continue;
+    if (c.rects.empty()) u = k;
+    else u = RECTL{std::min(u.left, k.left), std::min(u.top, k.top), std::max(u.right, k.right),
+                   std::max(u.bottom, k.bottom)};
+    c.rects.push_back(k);
+  }
+  c.rclBounds = u;
+  if (c.rects.size() <= 1) {
+    c.iDComplexity = DC_RECT;
+    c.iFComplexity = FC_RECT;
+  } else {
+    c.iDComplexity = DC_COMPLEX;
+    c.iFComplexity = c.rects.size() <= 4 ? FC_RECT4 : FC_COMPLEX;
+  }
+}
+
+std::vector<RECTL> ClipRects(CLIPOBJ* pco, const RECTL& bounds) {
+  std::vector<RECTL> out;
+  if (!pco || pco->iDComplexity == DC_TRIVIAL) {
+    out.push_back(bounds);
+    return out;
+  }
+  if (Clips().Has(pco) && pco->iDComplexity == DC_COMPLEX) {
+    for (const RECTL& r : static_cast<Clip*>(pco)->rects) {
+      RECTL k = Intersect(r, bounds);
+      if (!Empty(k)) out.push_back(k);
+    }
+    return out;
+  }
+  RECTL k = Intersect(pco->rclBounds, bounds);
+  if (!Empty(k)) out.push_back(k);
+  return out;
+}
+
+ULONG ApplyRop3(ULONG rop3, ULONG p, ULONG s, ULONG d) {
+  switch (rop3 & 0xFF) {
+    case 0xCC: return s;
+    case 0xF0: return p;
+    case 0xAA: return d;
+    case 0x00: return 0;
+    case 0xFF: return 0xFFFFFFFF;
+    default: break;
+  }
+  ULONG r = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (!((rop3 >> i) & 1)) continue;
+    ULONG term = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    r |= term;
+  }
+  return r;
+}
+
+ULONG Rop3FromRop2(ULONG rop2) {
+  ULONG bits = (rop2 - 1) & 15, rop3 = 0;
+  for (int i = 0; i < 8; ++i) {
+    int pd = ((i >> 2) << 1) | (i & 1);
+    if ((bits >> pd) & 1) rop3 |= 1u << i;
+  }
+  return rop3;
+}
+
+void FillSpans(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, ULONG rop3, LONG y, LONG x0, LONG x1) {
+  ULONG mask = BitsPerPixel(pso->iBitmapFormat) >= 32 ? 0xFFFFFFFF : (1u << BitsPerPixel(pso->iBitmapFormat)) - 1;
+  for (const RECTL& c : clip) {
+    if (y < c.top || y >= c.bottom) continue;
+    LONG a = std::max(x0, c.left), b = std::min(x1, c.right);
+    for (LONG x = a; x < b; ++x) {
+      ULONG d = ReadPixel(pso, x, y);
+      ULONG p = BrushValueAt(pbo, pso, x, y);
+      WritePixel(pso, x, y, ApplyRop3(rop3, p, 0, d) & mask);
+    }
+  }
+}
+
+namespace {
+
+RECTL SurfaceRect(SURFOBJ* pso) { return RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy}; }
+
+// Fills polygons by scanlines, sampling at pixel centres.
+void FillPolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco, BRUSHOBJ* pbo, MIX mix,
+                  bool winding) {
+  std::vector<RECTL> clip = ClipRects(pco, SurfaceRect(pso));
+  if (clip.empty()) return;
+  double top = 1e18, bottom = -1e18;
+  for (const Figure& p : polys)
+    for (auto& v : p.pts) {
+      top = std::min(top, v.second);
+      bottom = std::max(bottom, v.second);
+    }
+  if (top > bottom) return;
+  LONG y0 = std::max<LONG>(0, static_cast<LONG>(std::floor(top))),
+       y1 = std::min<LONG>(pso->sizlBitmap.cy, static_cast<LONG>(std::ceil(bottom)) + 1);
+  ULONG rop3 = Rop3FromRop2(mix & 0xFF);
+  struct Cross {
+    double x;
+    int dir;
+  };
+  std::vector<Cross> xs;
+  for (LONG y = y0; y < y1; ++y) {
+    double sy = y + 0.5;
+    xs.clear();
+    for (const Figure& p : polys) {
+      size_t n = p.pts.size();
+      if (n < 2) continue;
+      for (size_t i = 0; i < n; ++i) {
+        auto a = p.pts[i], b = p.pts[(i + 1) % n];
+        if ((a.second <= sy) == (b.second <= sy)) continue;
+        double x = a.first + (sy - a.second) * (b.first - a.first) / (b.second - a.second);
+        xs.push_back({x, b.second > a.second ? 1 : -1});
+      }
+    }
+    std::sort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
+    int wind = 0;
+    for (size_t i = 0; i + 1 < xs.size() + 1 && i < xs.size(); ++i) {
+      int before = wind;
+      wind += winding ? xs[i].dir : 1;
+      bool inside = winding ? wind != 0 : (wind & 1);
+      (void)before;
+      if (inside && i + 1 < xs.size()) {
+        LONG a = static_cast<LONG>(std::ceil(xs[i].x - 0.5)), b = static_cast<LONG>(std::ceil(xs[i + 1].x - 0.5));
+        if (b > a) FillSpans(pso, clip, pbo, rop3, y, a, b);
+      }
+    }
+  }
+}
+
+// A line one pixel wide between two points (both ends drawn unless lastOpen).
+void CosmeticLine(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, ULONG rop3, double ax, double ay,
+                  double bx, double by, bool skipLast) {
+  LONG x0 = static_cast<LONG>(std::floor(ax)), y0 = static_cast<LONG>(std::floor(ay)),
+       x1 = static_cast<LONG>(std::floor(bx)), y1 = static_cast<LONG>(std::floor(by));
+  LONG dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1,
+       err = dx + dy;
+  for (int guard = 0; guard < 1 << 22; ++guard) {
+    bool last = x0 == x1 && y0 == y1;
+    if (!(last && skipLast)) FillSpans(pso, clip, pbo, rop3, y0, x0, x0 + 1);
+    if (last) break;
+    LONG e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco, BRUSHOBJ* pbo, LINEATTRS* pla,
+                    MIX mix) {
+  double width = 1;
+  if (pla && (pla->fl & LA_GEOMETRIC)) width = pla->elWidth.e;
+  else if (pla) width = pla->elWidth.l > 0 ? pla->elWidth.l : 1;
+  ULONG rop3 = Rop3FromRop2(mix & 0xFF);
+  std::vector<RECTL> clip = ClipRects(pco, SurfaceRect(pso));
+  for (const Figure& p : polys) {
+    size_t n = p.pts.size();
+    if (n == 1) {
+      CosmeticLine(pso, clip, pbo, rop3, p.pts[0].first, p.pts[0].second, p.pts[0].first, p.pts[0].second, false);
+      continue;
+    }
+    size_t segs = p.closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+      auto a = p.pts[i], b = p.pts[(i + 1) % n];
+      if (width <= 1.5) {
+        CosmeticLine(pso, clip, pbo, rop3, a.first, a.second, b.first, b.second, p.closed || i + 1 < segs);
+      } else {
+        double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
+        if (len == 0) continue;
+        double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+        Figure quad;
+        quad.closed = true;
+        quad.pts = {{a.first + nx, a.second + ny}, {b.first + nx, b.second + ny}, {b.first - nx, b.second - ny},
+                    {a.first - nx, a.second - ny}};
+        FillPolygons(pso, {quad}, pco, pbo, mix, true);
+      }
+    }
+  }
+}
+
+bool CanDraw(SURFOBJ* pso) {
+  if (!pso || !pso->pvScan0 || !BitsPerPixel(pso->iBitmapFormat) || pso->iBitmapFormat == BMF_4RLE ||
+      pso->iBitmapFormat == BMF_8RLE) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace eng
+
+using namespace eng;
+
+extern "C" {
+
+PATHOBJ* EngCreatePath(VOID) { return new Path(); }
+
+VOID EngDeletePath(PATHOBJ* ppo) {
+  if (Paths().Has(ppo)) delete static_cast<Path*>(ppo);
+}
+
+CLIPOBJ* EngCreateClip(VOID) {
+  auto* c = new Clip();
+  SetClipRects(*c, {}, RECTL{0, 0, 0, 0}, true);
+  return c;
+}
+
+VOID EngDeleteClip(CLIPOBJ* pco) {
+  if (Clips().Has(pco)) delete static_cast<Clip*>(pco);
+}
+
+VOID PATHOBJ_vEnumStart(PATHOBJ* ppo) {
+  if (Paths().Has(ppo)) static_cast<Path*>(ppo)->enumPos = 0;
+}
+
+BOOL PATHOBJ_bEnum(PATHOBJ* ppo, PATHDATA* ppd) {
+  if (!ppd) return FALSE;
+  *ppd = PATHDATA{0, 0, nullptr};
+  if (!Paths().Has(ppo)) return FALSE;
+  auto* p = static_cast<Path*>(ppo);
+  if (p->enumPos >= p->records.size()) return FALSE;
+  Path::Record& r = p->records[p->enumPos++];
+  ppd->flags = r.flags;
+  if (p->enumPos == p->records.size() && p->open) ppd->flags |= PD_ENDSUBPATH;
+  ppd->count = static_cast<ULONG>(r.points.size());
+  ppd->pptfx = r.points.data();
+  return p->enumPos < p->records.size();
+}
+
+VOID PATHOBJ_vGetBounds(PATHOBJ* ppo, PRECTFX prectfx) {
+  if (!prectfx) return;
+  *prectfx = RECTFX{0, 0, 0, 0};
+  if (!Paths().Has(ppo)) return;
+  bool first = true;
+  for (const Path::Record& r : static_cast<Path*>(ppo)->records)
+    for (const POINTFIX& q : r.points) {
+      if (first) {
+        *prectfx = RECTFX{q.x, q.y, q.x, q.y};
+        first = false;
+      }
+      prectfx->xLeft = std::min(prectfx->xLeft, q.x);
+      prectfx->yTop = std::min(prectfx->yTop, q.y);
+      prectfx->xRight = std::max(prectfx->xRight, q.x);
+      prectfx->yBottom = std::max(prectfx->yBottom, q.y);
+    }
+}
+
+BOOL PATHOBJ_bMoveTo(PATHOBJ* ppo, POINTFIX ptfx) {
+  if (!Paths().Has(ppo)) return FALSE;
+  PathMoveTo(*static_cast<Path*>(ppo), ptfx);
+  return TRUE;
+}
+
+BOOL PATHOBJ_bPolyLineTo(PATHOBJ* ppo, POINTFIX* pptfx, ULONG cptfx) {
+  if (!Paths().Has(ppo) || (!pptfx && cptfx)) return FALSE;
+  PathLineTo(*static_cast<Path*>(ppo), pptfx, cptfx);
+  return TRUE;
+}
+
+BOOL PATHOBJ_bPolyBezierTo(PATHOBJ* ppo, POINTFIX* pptfx, ULONG cptfx) {
+  if (!Paths().Has(ppo) || (!pptfx && cptfx) || cptfx % 3) return FALSE;
+  PathBezierTo(*static_cast<Path*>(ppo), pptfx, cptfx);
+  return TRUE;
+}
+
+BOOL PATHOBJ_bCloseFigure(PATHOBJ* ppo) {
+  if (!Paths().Has(ppo)) return FALSE;
+  PathClose(*static_cast<Path*>(ppo));
+  return TRUE;
+}
+
+ULONG CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL /*bAll*/, ULONG iType, ULONG iDirection, ULONG /*cLimit*/) {
+  if (!Clips().Has(pco) || iType != CT_RECTANGLES) return 0xFFFFFFFF;
+  auto* c = static_cast<Clip*>(pco);
+  c->enumPos = 0;
+  c->enumDir = iDirection;
+  std::vector<RECTL>& r = c->rects;
+  auto down = [](const RECTL& a, const RECTL& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; };
+  switch (iDirection) {
+    case CD_LEFTDOWN:
+      std::sort(r.begin(), r.end(), [](const RECTL& a, const RECTL& b) {
+        return a.top != b.top ? a.top < b.top : a.left > b.left;
+      });
+      break;
+    case CD_RIGHTUP:
+      std::sort(r.begin(), r.end(), [](const RECTL& a, const RECTL& b) {
+        return a.top != b.top ? a.top > b.top : a.left < b.left;
+      });
+      break;
+    case CD_LEFTUP:
+      std::sort(r.begin(), r.end(), [](const RECTL& a, const RECTL& b) {
+        return a.top != b.top ? a.top > b.top : a.left > b.left;
+      });
+      break;
+    default: std::sort(r.begin(), r.end(), down); break;
+  }
+  return static_cast<ULONG>(r.size());
+}
+
+BOOL CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul) {
+  if (!pul || cj < sizeof(ULONG)) return FALSE;
+  auto* er = reinterpret_cast<ENUMRECTS*>(pul);
+  er->c = 0;
+  if (!Clips().Has(pco)) return FALSE;
+  auto* c = static_cast<Clip*>(pco);
+  size_t room = (cj - sizeof(ULONG)) / sizeof(RECTL);
+  while (er->c < room && c->enumPos < c->rects.size()) er->arcl[er->c++] = c->rects[c->enumPos++];
+  return c->enumPos < c->rects.size();
+}
+
+PATHOBJ* CLIPOBJ_ppoGetPath(CLIPOBJ* pco) {
+  if (!Clips().Has(pco)) return nullptr;
+  // The clip as a path: every rectangle as a closed figure.
+  auto* p = new Path();
+  for (const RECTL& r : static_cast<Clip*>(pco)->rects) {
+    PathMoveTo(*p, POINTFIX{r.left * 16, r.top * 16});
+    POINTFIX pts[3] = {{r.right * 16, r.top * 16}, {r.right * 16, r.bottom * 16}, {r.left * 16, r.bottom * 16}};
+    PathLineTo(*p, pts, 3);
+    PathClose(*p);
+  }
+  return p;
+}
+
+BOOL EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* /*pptlBrushOrg*/, MIX mix,
+                 FLONG flOptions) {
+  if (!CanDraw(pso) || !ppo) return FALSE;
+  std::vector<Figure> polys = Flatten(ppo);
+  for (Figure& p : polys) p.closed = true;
+  FillPolygons(pso, polys, pco, pbo, mix, flOptions == FP_WINDINGMODE);
+  return TRUE;
+}
+
+BOOL EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* /*pxo*/, BRUSHOBJ* pbo,
+                   POINTL* /*pptlBrushOrg*/, LINEATTRS* plineattrs, MIX mix) {
+  if (!CanDraw(pso) || !ppo) return FALSE;
+  StrokePolygons(pso, Flatten(ppo), pco, pbo, plineattrs, mix);
+  return TRUE;
+}
+
+BOOL EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
+                          LINEATTRS* plineattrs, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
+                          FLONG flOptions) {
+  if (!EngFillPath(pso, ppo, pco, pboFill, pptlBrushOrg, mixFill, flOptions)) return FALSE;
+  return EngStrokePath(pso, ppo, pco, pxo, pboStroke, pptlBrushOrg, plineattrs, mixFill);
+}
+
+}  // extern "C"

@@ -1,0 +1,619 @@
+// Engine surfaces, palettes, colour translation and brushes; the engine's
+// module, time and arithmetic services.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <set>
+
+#include "platform/win32k/engine.h"
+#include "platform/win32k/live.h"
+#include "win/kernel32.h"
+
+namespace eng {
+
+namespace {
+
+constexpr size_t kMaxBitmapBytes = size_t(1) << 30;
+
+LONG StrideOf(LONG width, ULONG format) {
+  return static_cast<LONG>(((static_cast<int64_t>(width) * BitsPerPixel(format) + 31) / 32) * 4);
+}
+
+const std::vector<ULONG>& DefaultColors(ULONG format) {
+  static const std::vector<ULONG> mono = {0x000000, 0xFFFFFF};
+  static const std::vector<ULONG> sixteen = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                             0x008080, 0x808080, 0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                             0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  static const std::vector<ULONG> grey = [] {
+    std::vector<ULONG> v(256);
+    for (ULONG i = 0; i < 256; ++i) v[i] = i * 0x010101;
+    return v;
+  }();
+  return format == BMF_1BPP ? mono : format == BMF_4BPP ? sixteen : grey;
+}
+
+ULONG ShiftOf(ULONG mask) {
+  ULONG s = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+ULONG ExtractChannel(ULONG v, ULONG mask) {
+  if (!mask) return 0;
+  ULONG s = ShiftOf(mask), m = mask >> s, c = (v & mask) >> s;
+  return m ? c * 255 / m : 0;
+}
+
+ULONG InsertChannel(ULONG c, ULONG mask) {
+  if (!mask) return 0;
+  ULONG s = ShiftOf(mask), m = mask >> s;
+  return ((c * m + 127) / 255) << s;
+}
+
+}  // namespace
+
+ULONG BitsPerPixel(ULONG format) {
+  switch (format) {
+    case BMF_1BPP: return 1;
+    case BMF_4BPP: case BMF_4RLE: return 4;
+    case BMF_8BPP: case BMF_8RLE: return 8;
+    case BMF_16BPP: return 16;
+    case BMF_24BPP: return 24;
+    case BMF_32BPP: return 32;
+    default: return 0;
+  }
+}
+
+Surface* FindSurface(HSURF h) { return plat::GdiFindAs<Surface>(h, plat::GdiKind::Surface); }
+Device* FindDevice(HDEV h) { return plat::GdiFindAs<Device>(h, plat::GdiKind::Device); }
+Palette* FindPalette(HPALETTE h) { return plat::GdiFindAs<Palette>(h, plat::GdiKind::Palette); }
+
+Surface* SurfaceOf(SURFOBJ* pso) {
+  if (!pso) return nullptr;
+  Surface* s = FindSurface(pso->hsurf);
+  return s && &s->so == pso ? s : nullptr;
+}
+
+const Palette* SurfacePalette(const SURFOBJ* pso, Palette& scratch) {
+  ULONG format = pso ? pso->iBitmapFormat : BMF_24BPP;
+  Surface* s = pso ? SurfaceOf(const_cast<SURFOBJ*>(pso)) : nullptr;
+  if (s && !s->colors.empty()) {
+    scratch.mode = PAL_INDEXED;
+    scratch.colors = s->colors;
+    return &scratch;
+  }
+  HPALETTE hp = s ? s->palette : nullptr;
+  if (!hp && pso) {
+    if (Device* d = FindDevice(pso->hdev)) hp = d->devinfo.hpalDefault;
+  }
+  if (const Palette* p = FindPalette(hp)) {
+    bool indexedFormat = BitsPerPixel(format) <= 8;
+    if ((p->mode == PAL_INDEXED) == indexedFormat) return p;
+  }
+  ULONG bpp = BitsPerPixel(format);
+  if (bpp && bpp <= 8) {
+    scratch.mode = PAL_INDEXED;
+    scratch.colors = DefaultColors(format);
+  } else if (bpp == 16) {
+    scratch.mode = PAL_BITFIELDS;
+    scratch.masks[0] = 0x7C00;
+    scratch.masks[1] = 0x03E0;
+    scratch.masks[2] = 0x001F;
+  } else {
+    scratch.mode = PAL_BGR;
+  }
+  return &scratch;
+}
+
+ULONG RgbOfValue(const Palette& pal, ULONG format, ULONG v) {
+  switch (pal.mode) {
+    case PAL_INDEXED: return v < pal.colors.size() ? pal.colors[v] & 0xFFFFFF : 0;
+    case PAL_BITFIELDS:
+      return (ExtractChannel(v, pal.masks[0]) << 16) | (ExtractChannel(v, pal.masks[1]) << 8) |
+             ExtractChannel(v, pal.masks[2]);
+    case PAL_RGB: return RgbFromColorref(v & 0xFFFFFF);
+    default: (void)format; return v & 0xFFFFFF;
+  }
+}
+
+ULONG ValueOfRgb(const Palette& pal, ULONG format, ULONG rgb) {
+  switch (pal.mode) {
+    case PAL_INDEXED: {
+      ULONG best = 0;
+      int64_t bestD = std::numeric_limits<int64_t>::max();
+      ULONG limit = BitsPerPixel(format) && BitsPerPixel(format) <= 8 ? (1u << BitsPerPixel(format)) : 256;
+      for (ULONG i = 0; i < pal.colors.size() && i < limit; ++i) {
+        ULONG c = pal.colors[i];
+        int64_t dr = int64_t((c >> 16) & 255) - ((rgb >> 16) & 255), dg = int64_t((c >> 8) & 255) - ((rgb >> 8) & 255),
+                db = int64_t(c & 255) - (rgb & 255);
+        int64_t d = dr * dr + dg * dg + db * db;
+        if (d < bestD) {
+          bestD = d;
+          best = i;
+        }
+      }
+      return best;
+    }
+    case PAL_BITFIELDS:
+      return InsertChannel((rgb >> 16) & 255, pal.masks[0]) | InsertChannel((rgb >> 8) & 255, pal.masks[1]) |
+             InsertChannel(rgb & 255, pal.masks[2]);
+    case PAL_RGB: return ColorrefFromRgb(rgb);
+    default: return rgb & 0xFFFFFF;
+  }
+}
+
+ULONG ReadPixel(const SURFOBJ* so, LONG x, LONG y) {
+  if (!so->pvScan0 || x < 0 || y < 0 || x >= so->sizlBitmap.cx || y >= so->sizlBitmap.cy) return 0;
+  const uint8_t* row = static_cast<const uint8_t*>(so->pvScan0) + static_cast<ptrdiff_t>(y) * so->lDelta;
+  switch (so->iBitmapFormat) {
+    case BMF_1BPP: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case BMF_4BPP: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+    case BMF_8BPP: return row[x];
+    case BMF_16BPP: return row[2 * x] | (row[2 * x + 1] << 8);
+    case BMF_24BPP: return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
+    case BMF_32BPP: {
+      ULONG v;
+      std::memcpy(&v, row + 4 * x, 4);
+      return v;
+    }
+    default: return 0;
+  }
+}
+
+void WritePixel(SURFOBJ* so, LONG x, LONG y, ULONG v) {
+  if (!so->pvScan0 || x < 0 || y < 0 || x >= so->sizlBitmap.cx || y >= so->sizlBitmap.cy) return;
+  uint8_t* row = static_cast<uint8_t*>(so->pvScan0) + static_cast<ptrdiff_t>(y) * so->lDelta;
+  switch (so->iBitmapFormat) {
+    case BMF_1BPP: {
+      uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+      row[x >> 3] = (v & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
+      break;
+    }
+    case BMF_4BPP: {
+      uint8_t& b = row[x >> 1];
+      b = (x & 1) ? ((b & 0xF0) | (v & 15)) : ((b & 0x0F) | ((v & 15) << 4));
+      break;
+    }
+    case BMF_8BPP: row[x] = static_cast<uint8_t>(v); break;
+    case BMF_16BPP:
+      row[2 * x] = static_cast<uint8_t>(v);
+      row[2 * x + 1] = static_cast<uint8_t>(v >> 8);
+      break;
+    case BMF_24BPP:
+      row[3 * x] = static_cast<uint8_t>(v);
+      row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
+      row[3 * x + 2] = static_cast<uint8_t>(v >> 16);
+      break;
+    case BMF_32BPP: std::memcpy(row + 4 * x, &v, 4); break;
+    default: break;
+  }
+}
+
+HSURF NewBitmap(SIZEL size, ULONG format, bool topDown, PVOID pvBits, LONG stride, bool zero) {
+  ULONG bpp = BitsPerPixel(format);
+  if (!bpp || format == BMF_4RLE || format == BMF_8RLE || size.cx <= 0 || size.cy <= 0 || size.cx > 0x100000 ||
+      size.cy > 0x100000) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  LONG minStride = static_cast<LONG>((static_cast<int64_t>(size.cx) * bpp + 7) / 8);
+  if (stride < minStride) stride = StrideOf(size.cx, format);
+  size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(size.cy);
+  if (bytes > kMaxBitmapBytes) {
+    EngSetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  auto s = std::make_unique<Surface>();
+  uint8_t* base = static_cast<uint8_t*>(pvBits);
+  if (!base) {
+    s->own.assign(bytes, zero ? 0 : 0);
+    base = s->own.data();
+  }
+  s->so.sizlBitmap = size;
+  s->so.cjBits = static_cast<ULONG>(bytes);
+  s->so.pvBits = base;
+  s->so.iBitmapFormat = format;
+  s->so.iType = STYPE_BITMAP;
+  s->so.fjBitmap = static_cast<USHORT>(topDown ? BMF_TOPDOWN : 0);
+  s->so.iUniq = 1;
+  if (topDown) {
+    s->so.pvScan0 = base;
+    s->so.lDelta = stride;
+  } else {
+    s->so.pvScan0 = base + static_cast<size_t>(stride) * (static_cast<size_t>(size.cy) - 1);
+    s->so.lDelta = -stride;
+  }
+  if (bpp <= 8) s->colors = DefaultColors(format);
+  Surface* raw = s.get();
+  HANDLE h = plat::GdiAdd(std::move(s));
+  if (h) raw->so.hsurf = static_cast<HSURF>(h);
+  return static_cast<HSURF>(h);
+}
+
+// ---- Colour translation ---------------------------------------------------------------
+
+namespace {
+LiveSet<XLATEOBJ>& Xlates() {
+  static auto* s = new LiveSet<XLATEOBJ>;
+  return *s;
+}
+
+void FinishXlate(Xlate& x) {
+  x.iUniq = 0;
+  x.iSrcType = static_cast<USHORT>(x.src.mode);
+  x.iDstType = static_cast<USHORT>(x.dst.mode);
+  x.flXlate = 0;
+  x.cEntries = 0;
+  x.pulXlate = nullptr;
+  x.table.clear();
+  bool sameFormat = x.srcFormat == x.dstFormat && x.src.mode == x.dst.mode;
+  if (sameFormat && (x.src.mode != PAL_INDEXED || x.src.colors == x.dst.colors) &&
+      (x.src.mode != PAL_BITFIELDS || std::memcmp(x.src.masks, x.dst.masks, sizeof x.src.masks) == 0)) {
+    x.flXlate = XO_TRIVIAL;
+  } else if (x.src.mode == PAL_INDEXED) {
+    x.flXlate = XO_TABLE;
+    for (ULONG c : x.src.colors) x.table.push_back(ValueOfRgb(x.dst, x.dstFormat, c & 0xFFFFFF));
+    x.cEntries = static_cast<ULONG>(x.table.size());
+    x.pulXlate = x.table.data();
+  }
+  if (x.dstFormat == BMF_1BPP) x.flXlate |= XO_TO_MONO;
+}
+}  // namespace
+
+Xlate::Xlate() : XLATEOBJ{} { Xlates().Add(this); }
+Xlate::~Xlate() { Xlates().Remove(this); }
+
+void BuildXlate(Xlate& x, const SURFOBJ* src, const SURFOBJ* dst) {
+  Palette a, b;
+  x.src = *SurfacePalette(src, a);
+  x.dst = *SurfacePalette(dst, b);
+  x.srcFormat = src ? src->iBitmapFormat : BMF_24BPP;
+  x.dstFormat = dst ? dst->iBitmapFormat : BMF_24BPP;
+  FinishXlate(x);
+}
+
+void BuildXlateFromColors(Xlate& x, ULONG srcFormat, const std::vector<ULONG>& srcColors, const SURFOBJ* dst) {
+  Palette b;
+  x.dst = *SurfacePalette(dst, b);
+  x.dstFormat = dst ? dst->iBitmapFormat : BMF_24BPP;
+  x.srcFormat = srcFormat;
+  SURFOBJ probe{};
+  probe.iBitmapFormat = srcFormat;
+  Palette a;
+  x.src = *SurfacePalette(&probe, a);
+  if (BitsPerPixel(srcFormat) <= 8 && !srcColors.empty()) x.src.colors = srcColors;
+  FinishXlate(x);
+}
+
+bool IsEngineXlate(XLATEOBJ* p) { return Xlates().Has(p); }
+
+// ---- Brushes ------------------------------------------------------------------------------
+
+namespace {
+LiveSet<BRUSHOBJ>& Brushes() {
+  static auto* s = new LiveSet<BRUSHOBJ>;
+  return *s;
+}
+
+// 8 x 8 hatch patterns, one byte per row, set bits are the hatch lines.
+constexpr uint8_t kHatch[6][8] = {
+    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},  // HS_HORIZONTAL
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},  // HS_VERTICAL
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // HS_FDIAGONAL
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // HS_BDIAGONAL
+    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},  // HS_CROSS
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // HS_DIAGCROSS
+};
+}  // namespace
+
+Brush::Brush() : BRUSHOBJ{} { Brushes().Add(this); }
+Brush::~Brush() { Brushes().Remove(this); }
+
+void MakeSolidBrush(Brush& b, ULONG rgb, SURFOBJ* target) {
+  Palette scratch;
+  const Palette* pal = SurfacePalette(target, scratch);
+  b.hatch = 0xFFFFFFFF;
+  b.rgb = rgb & 0xFFFFFF;
+  b.iSolidColor = ValueOfRgb(*pal, target ? target->iBitmapFormat : BMF_24BPP, b.rgb);
+  b.ulRGBColor = ColorrefFromRgb(b.rgb);
+  b.flColorType = 0;
+  b.pvRbrush = nullptr;
+  b.target = target;
+}
+
+void MakeHatchBrush(Brush& b, ULONG hatch, ULONG rgb, SURFOBJ* target) {
+  MakeSolidBrush(b, rgb, target);
+  b.hatch = hatch < HS_DDI_MAX ? hatch : 0;
+  b.iSolidColor = 0xFFFFFFFF;
+}
+
+ULONG BrushValueAt(BRUSHOBJ* pbo, const SURFOBJ* target, LONG x, LONG y) {
+  if (!pbo) return 0;
+  if (pbo->iSolidColor != 0xFFFFFFFF || !Brushes().Has(pbo)) return pbo->iSolidColor;
+  auto* b = static_cast<Brush*>(pbo);
+  Palette scratch;
+  const Palette* pal = SurfacePalette(target, scratch);
+  ULONG format = target ? target->iBitmapFormat : BMF_24BPP;
+  bool line = (kHatch[b->hatch % HS_DDI_MAX][y & 7] >> (7 - (x & 7))) & 1;
+  return ValueOfRgb(*pal, format, line ? b->rgb : b->backRgb);
+}
+
+}  // namespace eng
+
+using namespace eng;
+
+extern "C" {
+
+HSURF EngCreateDeviceSurface(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat) {
+  if (sizl.cx <= 0 || sizl.cy <= 0 || !BitsPerPixel(iFormatCompat)) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto s = std::make_unique<Surface>();
+  s->so.dhsurf = dhsurf;
+  s->so.sizlBitmap = sizl;
+  s->so.iBitmapFormat = iFormatCompat;
+  s->so.iType = STYPE_DEVICE;
+  s->so.iUniq = 1;
+  Surface* raw = s.get();
+  HANDLE h = plat::GdiAdd(std::move(s));
+  if (h) raw->so.hsurf = static_cast<HSURF>(h);
+  return static_cast<HSURF>(h);
+}
+
+HBITMAP EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl, PVOID pvBits) {
+  return reinterpret_cast<HBITMAP>(
+      NewBitmap(sizl, iFormat, (fl & BMF_TOPDOWN) != 0, pvBits, lWidth, !(fl & BMF_NOZEROINIT)));
+}
+
+BOOL EngDeleteSurface(HSURF hsurf) {
+  if (!FindSurface(hsurf)) return FALSE;
+  return plat::GdiRemove(hsurf) ? TRUE : FALSE;
+}
+
+BOOL EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks) {
+  Surface* s = FindSurface(hsurf);
+  Device* d = FindDevice(hdev);
+  if (!s || !d) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  s->so.hdev = hdev;
+  s->so.dhpdev = d->dhpdev;
+  s->hooks = flHooks;
+  s->palette = d->devinfo.hpalDefault;
+  return TRUE;
+}
+
+SURFOBJ* EngLockSurface(HSURF hsurf) {
+  Surface* s = FindSurface(hsurf);
+  return s ? &s->so : nullptr;
+}
+
+VOID EngUnlockSurface(SURFOBJ*) {}
+
+BOOL EngMarkBandingSurface(HSURF hsurf) {
+  Surface* s = FindSurface(hsurf);
+  if (!s) return FALSE;
+  s->banding = true;
+  return TRUE;
+}
+
+HPALETTE EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors, FLONG flRed, FLONG flGreen, FLONG flBlue) {
+  auto p = std::make_unique<Palette>();
+  p->mode = iMode;
+  switch (iMode) {
+    case PAL_INDEXED:
+      if (cColors == 0 || cColors > 65536 || !pulColors) {
+        EngSetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+      }
+      // Entries come as 0x00BBGGRR (red in the low byte), like palette entries.
+      for (ULONG i = 0; i < cColors; ++i) p->colors.push_back(RgbFromColorref(pulColors[i] & 0xFFFFFF));
+      break;
+    case PAL_BITFIELDS:
+      p->masks[0] = flRed;
+      p->masks[1] = flGreen;
+      p->masks[2] = flBlue;
+      break;
+    case PAL_RGB:
+    case PAL_BGR: break;
+    default: EngSetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+  }
+  return static_cast<HPALETTE>(plat::GdiAdd(std::move(p)));
+}
+
+BOOL EngDeletePalette(HPALETTE hpal) {
+  if (!FindPalette(hpal)) return FALSE;
+  return plat::GdiRemove(hpal) ? TRUE : FALSE;
+}
+
+ULONG XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor) {
+  if (!pxlo || (pxlo->flXlate & XO_TRIVIAL)) return iColor;
+  if (pxlo->flXlate & XO_TABLE) return pxlo->pulXlate && iColor < pxlo->cEntries ? pxlo->pulXlate[iColor] : 0;
+  if (!Xlates().Has(pxlo)) return iColor;
+  auto* x = static_cast<Xlate*>(pxlo);
+  return ValueOfRgb(x->dst, x->dstFormat, RgbOfValue(x->src, x->srcFormat, iColor));
+}
+
+ULONG* XLATEOBJ_piVector(XLATEOBJ* pxlo) {
+  return pxlo && (pxlo->flXlate & XO_TABLE) ? pxlo->pulXlate : nullptr;
+}
+
+ULONG XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, ULONG* pPal) {
+  if (!pxlo || !Xlates().Has(pxlo) || (iPal != XO_SRCPALETTE && iPal != XO_DESTPALETTE)) return 0;
+  auto* x = static_cast<Xlate*>(pxlo);
+  const Palette& p = iPal == XO_SRCPALETTE ? x->src : x->dst;
+  std::vector<ULONG> words;
+  if (p.mode == PAL_INDEXED) words = p.colors;
+  else if (p.mode == PAL_BITFIELDS) words.assign(p.masks, p.masks + 3);
+  if (!pPal) return static_cast<ULONG>(words.size());
+  ULONG n = std::min<ULONG>(cPal, static_cast<ULONG>(words.size()));
+  std::copy(words.begin(), words.begin() + n, pPal);
+  return n;
+}
+
+PVOID BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj) {
+  if (!pbo || !Brushes().Has(pbo) || cj == 0 || cj > (1u << 26)) return nullptr;
+  auto* b = static_cast<Brush*>(pbo);
+  b->realized.assign(cj, 0);
+  b->pvRbrush = b->realized.data();
+  return b->pvRbrush;
+}
+
+PVOID BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) {
+  if (!pbo) return nullptr;
+  if (pbo->pvRbrush || !Brushes().Has(pbo)) return pbo->pvRbrush;
+  auto* b = static_cast<Brush*>(pbo);
+  Device* d = b->target ? FindDevice(b->target->hdev) : nullptr;
+  auto realize = d ? d->Fn<PFN_DrvRealizeBrush>(INDEX_DrvRealizeBrush) : nullptr;
+  if (!realize || b->realizing) return nullptr;
+  // The pattern as the driver gets it: 8 x 8 one-bit rows, hatch lines as 0 bits
+  // (colour 0 of the translation is the brush colour, colour 1 the background).
+  HSURF hp = NewBitmap(SIZEL{8, 8}, BMF_1BPP, true, nullptr, 4, true);
+  SURFOBJ* pat = EngLockSurface(hp);
+  if (!pat) return nullptr;
+  for (LONG y = 0; y < 8; ++y)
+    for (LONG x = 0; x < 8; ++x)
+      WritePixel(pat, x, y, ((kHatch[b->hatch % HS_DDI_MAX][y] >> (7 - x)) & 1) ? 0 : 1);
+  Xlate xl;
+  BuildXlateFromColors(xl, BMF_1BPP, {b->rgb, b->backRgb}, b->target);
+  b->realizing = true;
+  BOOL ok = realize(pbo, b->target, pat, nullptr, &xl, b->hatch < HS_DDI_MAX ? b->hatch : HS_DDI_MAX);
+  b->realizing = false;
+  EngDeleteSurface(hp);
+  return ok ? pbo->pvRbrush : nullptr;
+}
+
+ULONG BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo) { return pbo ? (pbo->ulRGBColor & 0xFFFFFF) : 0xFFFFFFFF; }
+
+// ---- Modules, time, arithmetic ---------------------------------------------------------------
+
+namespace {
+struct MappedModule {
+  std::vector<uint8_t> bytes;
+};
+std::mutex g_moduleMutex;
+std::set<MappedModule*>& Mapped() {
+  static auto* s = new std::set<MappedModule*>;
+  return *s;
+}
+}  // namespace
+
+HANDLE EngLoadModule(LPWSTR pwsz) {
+  if (!pwsz || !*pwsz) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  HANDLE f = CreateFileW(pwsz, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) {
+    EngSetLastError(GetLastError());
+    return nullptr;
+  }
+  auto m = std::make_unique<MappedModule>();
+  DWORD high = 0, size = GetFileSize(f, &high);
+  bool ok = size != 0xFFFFFFFF && high == 0 && size <= kMaxBitmapBytes;
+  if (ok) {
+    m->bytes.resize(size);
+    DWORD got = 0;
+    ok = size == 0 || (ReadFile(f, m->bytes.data(), size, &got, nullptr) && got == size);
+  }
+  CloseHandle(f);
+  if (!ok) {
+    EngSetLastError(ERROR_READ_FAULT);
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(g_moduleMutex);
+  Mapped().insert(m.get());
+  return m.release();
+}
+
+VOID EngFreeModule(HANDLE h) {
+  std::lock_guard<std::mutex> lock(g_moduleMutex);
+  auto* m = static_cast<MappedModule*>(h);
+  if (Mapped().erase(m)) delete m;
+}
+
+PVOID EngMapModule(HANDLE h, PULONG pSize) {
+  std::lock_guard<std::mutex> lock(g_moduleMutex);
+  auto* m = static_cast<MappedModule*>(h);
+  if (!Mapped().count(m)) {
+    if (pSize) *pSize = 0;
+    return nullptr;
+  }
+  if (pSize) *pSize = static_cast<ULONG>(m->bytes.size());
+  static uint8_t empty = 0;
+  return m->bytes.empty() ? &empty : m->bytes.data();
+}
+
+LPWSTR EngGetDriverName(HDEV hdev) {
+  Device* d = FindDevice(hdev);
+  return d ? d->driverPath.data() : nullptr;
+}
+
+LPWSTR EngGetPrinterDataFileName(HDEV hdev) {
+  Device* d = FindDevice(hdev);
+  return d ? d->dataFile.data() : nullptr;
+}
+
+VOID EngQueryLocalTime(PENG_TIME_FIELDS ptf) {
+  if (!ptf) return;
+  SYSTEMTIME st{};
+  GetLocalTime(&st);
+  ptf->usYear = st.wYear;
+  ptf->usMonth = st.wMonth;
+  ptf->usDay = st.wDay;
+  ptf->usHour = st.wHour;
+  ptf->usMinute = st.wMinute;
+  ptf->usSecond = st.wSecond;
+  ptf->usMilliseconds = st.wMilliseconds;
+  ptf->usWeekday = st.wDayOfWeek;
+}
+
+INT EngMulDiv(INT a, INT b, INT c) {
+  if (c == 0) return a * static_cast<int64_t>(b) >= 0 ? 0x7FFFFFFF : -0x7FFFFFFF - 1;
+  int64_t p = static_cast<int64_t>(a) * b;
+  // Rounded to the nearest, halves away from zero.
+  int64_t q = (std::llabs(p) + std::llabs(static_cast<int64_t>(c)) / 2) / std::llabs(static_cast<int64_t>(c));
+  if ((p < 0) != (c < 0)) q = -q;
+  if (q > 0x7FFFFFFF || q < -0x80000000LL) return -1;
+  return static_cast<INT>(q);
+}
+
+// ---- FLOATOBJ -------------------------------------------------------------------------------
+
+VOID FLOATOBJ_SetFloat(PFLOATOBJ pf, FLOATL f) { *pf = f; }
+VOID FLOATOBJ_SetLong(PFLOATOBJ pf, LONG l) { *pf = static_cast<FLOAT>(l); }
+FLOATL FLOATOBJ_GetFloat(PFLOATOBJ pf) { return *pf; }
+LONG FLOATOBJ_GetLong(PFLOATOBJ pf) {
+  float v = *pf;
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0f) return 0x7FFFFFFF;
+  if (v <= -2147483648.0f) return -0x7FFFFFFF - 1;
+  return static_cast<LONG>(v);
+}
+VOID FLOATOBJ_Add(PFLOATOBJ pf, PFLOATOBJ pf1) { *pf += *pf1; }
+VOID FLOATOBJ_AddFloat(PFLOATOBJ pf, FLOATL f) { *pf += f; }
+VOID FLOATOBJ_AddLong(PFLOATOBJ pf, LONG l) { *pf += static_cast<FLOAT>(l); }
+VOID FLOATOBJ_Sub(PFLOATOBJ pf, PFLOATOBJ pf1) { *pf -= *pf1; }
+VOID FLOATOBJ_SubFloat(PFLOATOBJ pf, FLOATL f) { *pf -= f; }
+VOID FLOATOBJ_SubLong(PFLOATOBJ pf, LONG l) { *pf -= static_cast<FLOAT>(l); }
+VOID FLOATOBJ_Mul(PFLOATOBJ pf, PFLOATOBJ pf1) { *pf *= *pf1; }
+VOID FLOATOBJ_MulFloat(PFLOATOBJ pf, FLOATL f) { *pf *= f; }
+VOID FLOATOBJ_MulLong(PFLOATOBJ pf, LONG l) { *pf *= static_cast<FLOAT>(l); }
+VOID FLOATOBJ_Div(PFLOATOBJ pf, PFLOATOBJ pf1) { *pf /= *pf1; }
+VOID FLOATOBJ_DivFloat(PFLOATOBJ pf, FLOATL f) { *pf /= f; }
+VOID FLOATOBJ_DivLong(PFLOATOBJ pf, LONG l) { *pf /= static_cast<FLOAT>(l); }
+VOID FLOATOBJ_Neg(PFLOATOBJ pf) { *pf = -*pf; }
+BOOL FLOATOBJ_Equal(PFLOATOBJ pf, PFLOATOBJ pf1) { return *pf == *pf1; }
+BOOL FLOATOBJ_EqualLong(PFLOATOBJ pf, LONG l) { return *pf == static_cast<FLOAT>(l); }
+BOOL FLOATOBJ_GreaterThan(PFLOATOBJ pf, PFLOATOBJ pf1) { return *pf > *pf1; }
+BOOL FLOATOBJ_GreaterThanLong(PFLOATOBJ pf, LONG l) { return *pf > static_cast<FLOAT>(l); }
+BOOL FLOATOBJ_LessThan(PFLOATOBJ pf, PFLOATOBJ pf1) { return *pf < *pf1; }
+BOOL FLOATOBJ_LessThanLong(PFLOATOBJ pf, LONG l) { return *pf < static_cast<FLOAT>(l); }
+
+}  // extern "C"
