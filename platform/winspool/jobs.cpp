@@ -2,7 +2,9 @@
 // handle either appends its bytes straight to the printer's port file, or,
 // when the printer data "SPLUserModePrinterDriver" names an output hook,
 // passes every buffer to the hook's DrvSplWritePrinter. The hook gets its own
-// handle, on which WritePrinter appends to the port file.
+// handle, on which WritePrinter appends to the port file. A port that refused
+// bytes during the job makes EndDocPrinter fail with the port's error, so a
+// job that did not reach the printer is never reported as printed.
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -184,7 +186,10 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD level, LPBYTE docInfo) {
     SetLastError(ERROR_INVALID_LEVEL);
     return 0;
   }
-  (void)docInfo;  // the document name and data type do not change where the bytes go
+  if (!docInfo) {  // its document name and data type do not change where the bytes go
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
   if (plat::PrinterHandleJob(hPrinter)) {
     SetLastError(ERROR_INVALID_PRINTER_STATE);
     return 0;
