@@ -568,3 +568,10 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
 }
 
 }  // extern "C"
+
+namespace eng {
+XFORMOBJ* IdentityXform() {
+  static FontXform* x = new FontXform();
+  return x;
+}
+}  // namespace eng

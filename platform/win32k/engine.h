@@ -178,3 +178,8 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
 void DeleteString(STROBJ* s);
 
 }  // namespace eng
+
+namespace eng {
+// The identity transform, for strokes drawn in device space.
+XFORMOBJ* IdentityXform();
+}  // namespace eng

@@ -1,0 +1,404 @@
+// Drawing calls: each builds the engine objects (path, brush, clip, string,
+// font, colour translation) and calls the driver's hooked function, or the
+// engine's own drawing for a bitmap. On a banding printer surface the call is
+// kept and run again for every band of the page.
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "platform/gdi32/gdi.h"
+#include "win/kernel32.h"
+
+namespace gdi {
+namespace {
+
+// One figure of a drawing, in device pixels.
+struct Fig {
+  std::vector<POINTFIX> pts;  // first point, then line or Bezier points
+  bool bezier = false;
+  bool closed = false;
+};
+
+struct Attrs {
+  LOGPEN pen;
+  LOGBRUSH brush;
+  ULONG textRgb, bkRgb;
+  int bkMode, rop2, polyFill;
+  bool hasClip;
+  std::vector<RECTL> clip;
+};
+
+Attrs Snapshot(DcObj* dc) {
+  return Attrs{PenOf(dc), BrushOf(dc), eng::RgbFromColorref(dc->textColor), eng::RgbFromColorref(dc->bkColor),
+               dc->bkMode, dc->rop2, dc->polyFill, dc->hasClip, dc->clip};
+}
+
+void BuildClip(eng::Clip& c, const Attrs& a, SURFOBJ* pso, POINTL origin) {
+  RECTL bounds{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy};
+  std::vector<RECTL> rects = a.clip;
+  for (RECTL& r : rects) r = RECTL{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+  eng::SetClipRects(c, rects, bounds, !a.hasClip);
+}
+
+FLONG HooksOf(SURFOBJ* pso) {
+  eng::Surface* s = eng::SurfaceOf(pso);
+  return s ? s->hooks : 0;
+}
+
+template <class F>
+F Hook(SURFOBJ* pso, FLONG hook, ULONG index) {
+  if (!(HooksOf(pso) & hook)) return nullptr;
+  eng::Device* d = eng::FindDevice(pso->hdev);
+  return d ? d->Fn<F>(index) : nullptr;
+}
+
+// Runs a drawing now, or keeps it for the bands of the page.
+BOOL Run(DcObj* dc, BandOp op) {
+  SURFOBJ* pso = TargetOf(dc);
+  if (!pso) return FALSE;
+  if (dc->printer) {
+    eng::Device* d = DeviceOf(dc);
+    eng::Surface* s = d ? eng::FindSurface(d->surface) : nullptr;
+    if (!dc->inPage) return FALSE;
+    if (s && s->banding) {
+      dc->journal.push_back(std::move(op));
+      return TRUE;
+    }
+  }
+  op(pso, POINTL{0, 0});
+  return TRUE;
+}
+
+void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<Fig>& figs, bool fill, bool* ok) {
+  eng::Path path;
+  for (const Fig& f : figs) {
+    if (f.pts.empty()) continue;
+    auto at = [&](const POINTFIX& p) { return POINTFIX{p.x - origin.x * 16, p.y - origin.y * 16}; };
+    eng::PathMoveTo(path, at(f.pts[0]));
+    std::vector<POINTFIX> rest;
+    for (size_t i = 1; i < f.pts.size(); ++i) rest.push_back(at(f.pts[i]));
+    if (f.bezier) eng::PathBezierTo(path, rest.data(), rest.size());
+    else eng::PathLineTo(path, rest.data(), rest.size());
+    if (f.closed) eng::PathClose(path);
+  }
+  eng::Clip clip;
+  BuildClip(clip, a, pso, origin);
+  bool doFill = fill && a.brush.lbStyle != BS_NULL;
+  bool doStroke = a.pen.lopnStyle != PS_NULL;
+  eng::Brush fillBrush, strokeBrush;
+  if (a.brush.lbStyle == BS_HATCHED) {
+    eng::MakeHatchBrush(fillBrush, static_cast<ULONG>(a.brush.lbHatch), eng::RgbFromColorref(a.brush.lbColor), pso);
+    fillBrush.backRgb = a.bkRgb;
+  } else {
+    eng::MakeSolidBrush(fillBrush, eng::RgbFromColorref(a.brush.lbColor), pso);
+  }
+  eng::MakeSolidBrush(strokeBrush, eng::RgbFromColorref(a.pen.lopnColor), pso);
+  LINEATTRS la{};
+  static FLOAT_LONG dash[] = {{.l = 6}, {.l = 2}}, dot[] = {{.l = 1}, {.l = 1}};
+  if (a.pen.lopnWidth.x > 1) {
+    la.fl = LA_GEOMETRIC;
+    la.elWidth.e = static_cast<FLOAT>(a.pen.lopnWidth.x);
+    la.iJoin = JOIN_ROUND;
+    la.iEndCap = ENDCAP_ROUND;
+    la.eMiterLimit = 10;
+  } else {
+    la.elWidth.l = 1;
+    la.iJoin = JOIN_MITER;
+    la.iEndCap = ENDCAP_BUTT;
+    if (a.pen.lopnStyle == PS_DASH || a.pen.lopnStyle == PS_DOT) {
+      la.fl = LA_STYLED;
+      la.cstyle = 2;
+      la.pstyle = a.pen.lopnStyle == PS_DASH ? dash : dot;
+    }
+  }
+  MIX mix = static_cast<MIX>(a.rop2 | ((a.bkMode == TRANSPARENT && a.brush.lbStyle == BS_HATCHED ? R2_NOP : a.rop2) << 8));
+  FLONG mode = a.polyFill == 2 ? FP_WINDINGMODE : FP_ALTERNATEMODE;
+  POINTL org{0, 0};
+  XFORMOBJ* pxo = eng::IdentityXform();
+  bool bits = pso->pvScan0 != nullptr;
+  auto both = Hook<PFN_DrvStrokeAndFillPath>(pso, HOOK_STROKEANDFILLPATH, INDEX_DrvStrokeAndFillPath);
+  auto fillFn = Hook<PFN_DrvFillPath>(pso, HOOK_FILLPATH, INDEX_DrvFillPath);
+  auto strokeFn = Hook<PFN_DrvStrokePath>(pso, HOOK_STROKEPATH, INDEX_DrvStrokePath);
+  BOOL r = TRUE;
+  if (doFill && doStroke && both) {
+    r = both(pso, &path, &clip, pxo, &strokeBrush, &la, &fillBrush, &org, mix, mode);
+  } else {
+    if (doFill) r = fillFn ? fillFn(pso, &path, &clip, &fillBrush, &org, mix, mode)
+                           : bits ? EngFillPath(pso, &path, &clip, &fillBrush, &org, mix, mode) : FALSE;
+    if (doStroke && r)
+      r = strokeFn ? strokeFn(pso, &path, &clip, pxo, &strokeBrush, &org, &la, mix)
+                   : bits ? EngStrokePath(pso, &path, &clip, pxo, &strokeBrush, &org, &la, mix) : FALSE;
+  }
+  if (ok) *ok = r != FALSE;
+}
+
+BOOL DrawShape(HDC hdc, std::vector<Fig> figs, bool fill) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  Attrs a = Snapshot(dc);
+  auto ok = std::make_shared<bool>(true);
+  BOOL ran = Run(dc, [a, figs, fill, ok](SURFOBJ* pso, POINTL origin) {
+    DrawFigures(pso, origin, a, figs, fill, ok.get());
+  });
+  return ran && *ok;
+}
+
+POINTFIX Fx(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
+
+// A source of a blit: a bitmap surface kept alive as long as the call is.
+struct Source {
+  std::shared_ptr<void> keep;  // deletes a temporary bitmap
+  SURFOBJ* so = nullptr;
+};
+
+BOOL Blit(DcObj* dc, RECTL dst, Source src, RECTL srcRect, DWORD rop, std::shared_ptr<eng::Xlate> xlateFromColors,
+          int stretchMode) {
+  Attrs a = Snapshot(dc);
+  ULONG rop3 = (rop >> 16) & 0xFF;
+  ROP4 rop4 = rop3 | (rop3 << 8);
+  bool stretch = (srcRect.right - srcRect.left) != (dst.right - dst.left) ||
+                 (srcRect.bottom - srcRect.top) != (dst.bottom - dst.top);
+  auto result = std::make_shared<bool>(true);
+  BOOL ran = Run(dc, [=](SURFOBJ* pso, POINTL origin) mutable {
+    RECTL d{dst.left - origin.x, dst.top - origin.y, dst.right - origin.x, dst.bottom - origin.y};
+    eng::Clip clip;
+    BuildClip(clip, a, pso, origin);
+    eng::Brush brush;
+    eng::MakeSolidBrush(brush, eng::RgbFromColorref(a.brush.lbColor), pso);
+    if (a.brush.lbStyle == BS_HATCHED) {
+      eng::MakeHatchBrush(brush, static_cast<ULONG>(a.brush.lbHatch), eng::RgbFromColorref(a.brush.lbColor), pso);
+      brush.backRgb = a.bkRgb;
+    }
+    BRUSHOBJ* pbo = a.brush.lbStyle == BS_NULL ? nullptr : &brush;
+    eng::Xlate own;
+    XLATEOBJ* pxlo = nullptr;
+    if (src.so) {
+      if (xlateFromColors) {
+        eng::BuildXlateFromColors(own, src.so->iBitmapFormat, xlateFromColors->src.colors, pso);
+      } else {
+        eng::BuildXlate(own, src.so, pso);
+      }
+      pxlo = &own;
+    }
+    BOOL r;
+    POINTL sp{srcRect.left, srcRect.top};
+    POINTL org{0, 0};
+    if (src.so && stretch) {
+      auto f = Hook<PFN_DrvStretchBlt>(pso, HOOK_STRETCHBLT, INDEX_DrvStretchBlt);
+      RECTL s = srcRect;
+      r = f ? f(pso, src.so, nullptr, &clip, pxlo, nullptr, &org, &d, &s, nullptr, static_cast<ULONG>(stretchMode))
+            : EngStretchBlt(pso, src.so, nullptr, &clip, pxlo, nullptr, &org, &d, &s, nullptr,
+                            static_cast<ULONG>(stretchMode));
+    } else {
+      auto f = Hook<PFN_DrvBitBlt>(pso, HOOK_BITBLT, INDEX_DrvBitBlt);
+      r = f ? f(pso, src.so, nullptr, &clip, pxlo, &d, src.so ? &sp : nullptr, nullptr, pbo, &org, rop4)
+            : EngBitBlt(pso, src.so, nullptr, &clip, pxlo, &d, src.so ? &sp : nullptr, nullptr, pbo, &org, rop4);
+    }
+    *result = r != FALSE;
+  });
+  return ran && *result;
+}
+
+}  // namespace
+}  // namespace gdi
+
+using namespace gdi;
+
+extern "C" {
+
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (lppt) *lppt = dc->cur;
+  dc->cur = POINT{x, y};
+  return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  Fig f;
+  f.pts = {Fx(dc->cur.x, dc->cur.y), Fx(x, y)};
+  dc->cur = POINT{x, y};
+  return DrawShape(hdc, {f}, false);
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  if (right - left < 2 || bottom - top < 2) return FindDc(hdc) ? TRUE : FALSE;
+  Fig f;
+  f.pts = {Fx(left, top), Fx(right - 1, top), Fx(right - 1, bottom - 1), Fx(left, bottom - 1)};
+  f.closed = true;
+  return DrawShape(hdc, {f}, true);
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  // Four Bezier quarters through the box's edge midpoints, in 28.4.
+  double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0, rx = (right - left - 1) / 2.0,
+         ry = (bottom - top - 1) / 2.0, k = 0.5522847498;
+  auto p = [](double x, double y) { return POINTFIX{static_cast<FIX>(std::lround(x * 16)), static_cast<FIX>(std::lround(y * 16))}; };
+  Fig f;
+  f.bezier = true;
+  f.closed = true;
+  f.pts = {p(cx + rx, cy),
+           p(cx + rx, cy + k * ry), p(cx + k * rx, cy + ry), p(cx, cy + ry),
+           p(cx - k * rx, cy + ry), p(cx - rx, cy + k * ry), p(cx - rx, cy),
+           p(cx - rx, cy - k * ry), p(cx - k * rx, cy - ry), p(cx, cy - ry),
+           p(cx + k * rx, cy - ry), p(cx + rx, cy - k * ry), p(cx + rx, cy)};
+  return DrawShape(hdc, {f}, true);
+}
+
+BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
+  if (!apt || cpt < 2) return FALSE;
+  Fig f;
+  for (int i = 0; i < cpt; ++i) f.pts.push_back(Fx(apt[i].x, apt[i].y));
+  f.closed = true;
+  return DrawShape(hdc, {f}, true);
+}
+
+BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
+  if (!apt || cpt < 2) return FALSE;
+  Fig f;
+  for (int i = 0; i < cpt; ++i) f.pts.push_back(Fx(apt[i].x, apt[i].y));
+  return DrawShape(hdc, {f}, false);
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  RECTL d{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+  return Blit(dc, d, Source{}, RECTL{0, 0, 0, 0}, rop, nullptr, dc->stretchMode);
+}
+
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+                int hSrc, DWORD rop) {
+  DcObj* dc = FindDc(hdcDest);
+  DcObj* sdc = FindDc(hdcSrc);
+  if (!dc) return FALSE;
+  Source src;
+  if (sdc) src.so = TargetOf(sdc);
+  ULONG rop3 = (rop >> 16) & 0xFF;
+  bool needsSource = ((rop3 >> 2) & 0x33) != (rop3 & 0x33);
+  if (needsSource && (!src.so || !src.so->pvScan0)) return FALSE;
+  return Blit(dc, RECTL{xDest, yDest, xDest + wDest, yDest + hDest}, needsSource ? src : Source{},
+              RECTL{xSrc, ySrc, xSrc + wSrc, ySrc + hSrc}, rop, nullptr, dc->stretchMode);
+}
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+  return StretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
+}
+
+int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,
+                  int SrcHeight, const VOID* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc || !lpBits || !lpbmi) return 0;
+  VOID* bits = nullptr;
+  HBITMAP hb = CreateDIBSection(nullptr, lpbmi, iUsage, &bits, nullptr, 0);
+  eng::Surface* s = BitmapSurface(hb);
+  if (!s) return 0;
+  std::memcpy(bits, lpBits, s->so.cjBits);
+  Source src;
+  src.so = &s->so;
+  src.keep = std::shared_ptr<void>(hb, [](void* h) { DeleteObject(h); });
+  // A bottom-up DIB counts its source rectangle from the lower-left corner.
+  LONG height = s->so.sizlBitmap.cy;
+  LONG top = lpbmi->bmiHeader.biHeight > 0 ? height - ySrc - SrcHeight : ySrc;
+  BOOL ok = Blit(dc, RECTL{xDest, yDest, xDest + DestWidth, yDest + DestHeight}, src,
+                 RECTL{xSrc, top, xSrc + SrcWidth, top + SrcHeight}, rop, nullptr, dc->stretchMode);
+  return ok ? SrcHeight : 0;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  DcObj* dc = FindDc(hdc);
+  SURFOBJ* so = TargetOf(dc);
+  if (!so || !so->pvScan0 || x < 0 || y < 0 || x >= so->sizlBitmap.cx || y >= so->sizlBitmap.cy) return CLR_INVALID;
+  eng::Palette scratch;
+  const eng::Palette* pal = eng::SurfacePalette(so, scratch);
+  return eng::ColorrefFromRgb(eng::RgbOfValue(*pal, so->iBitmapFormat, eng::ReadPixel(so, x, y)));
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+  DcObj* dc = FindDc(hdc);
+  SURFOBJ* so = TargetOf(dc);
+  if (!so || !so->pvScan0 || x < 0 || y < 0 || x >= so->sizlBitmap.cx || y >= so->sizlBitmap.cy) return CLR_INVALID;
+  eng::Palette scratch;
+  const eng::Palette* pal = eng::SurfacePalette(so, scratch);
+  eng::WritePixel(so, x, y, eng::ValueOfRgb(*pal, so->iBitmapFormat, eng::RgbFromColorref(color)));
+  return GetPixel(hdc, x, y);
+}
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
+                 const INT* lpDx) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc || (!lpString && c)) return FALSE;
+  Attrs a = Snapshot(dc);
+  LOGFONTW lf = FontOf(dc);
+  LONG dpi = DpiOf(dc);
+  std::u16string text(lpString ? lpString : u"", lpString ? c : 0);
+  std::vector<INT> dx(lpDx ? lpDx : nullptr, lpDx ? lpDx + c : nullptr);
+  bool opaqueRect = (options & ETO_OPAQUE) && lprect;
+  RECT rc = lprect ? *lprect : RECT{0, 0, 0, 0};
+  bool glyphIndex = (options & ETO_GLYPH_INDEX) != 0;
+  if ((options & ETO_CLIPPED) && lprect) {
+    a.clip = a.hasClip ? a.clip : std::vector<RECTL>{rc};
+    if (a.hasClip)
+      for (RECTL& k : a.clip)
+        k = RECTL{std::max(k.left, rc.left), std::max(k.top, rc.top), std::min(k.right, rc.right),
+                  std::min(k.bottom, rc.bottom)};
+    a.hasClip = true;
+  }
+  auto ok = std::make_shared<bool>(true);
+  BOOL ran = Run(dc, [=](SURFOBJ* pso, POINTL origin) mutable {
+    eng::RealFont* font = eng::RealizeFont(lf, dpi, dpi);
+    if (!font) {
+      *ok = false;
+      return;
+    }
+    STROBJ* str = eng::MakeString(font, x - origin.x, y - origin.y, text.data(), static_cast<UINT>(text.size()),
+                                  dx.empty() ? nullptr : dx.data(), glyphIndex);
+    eng::Clip clip;
+    BuildClip(clip, a, pso, origin);
+    eng::Brush fore, back;
+    eng::MakeSolidBrush(fore, a.textRgb, pso);
+    eng::MakeSolidBrush(back, a.bkRgb, pso);
+    RECTL opaque{rc.left - origin.x, rc.top - origin.y, rc.right - origin.x, rc.bottom - origin.y};
+    RECTL* popaque = nullptr;
+    if (opaqueRect) popaque = &opaque;
+    else if (a.bkMode == OPAQUE && !text.empty()) popaque = &str->rclBkGround;
+    POINTL org{0, 0};
+    auto f = Hook<PFN_DrvTextOut>(pso, HOOK_TEXTOUT, INDEX_DrvTextOut);
+    MIX mix = static_cast<MIX>(R2_COPYPEN | (R2_COPYPEN << 8));
+    BOOL r = TRUE;
+    if (str->cGlyphs || popaque) {
+      r = f ? f(pso, str, eng::FontObj(font), &clip, nullptr, popaque, &fore, popaque ? &back : nullptr, &org, mix)
+            : pso->pvScan0 ? EngTextOut(pso, str, eng::FontObj(font), &clip, nullptr, popaque, &fore,
+                                        popaque ? &back : nullptr, &org, mix)
+                           : FALSE;
+    }
+    eng::DeleteString(str);
+    eng::DeleteFont(font);
+    *ok = r != FALSE;
+  });
+  return ran && *ok;
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
+  if (c < 0) return FALSE;
+  return ExtTextOutW(hdc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc || !psizl || c < 0 || (!lpString && c)) return FALSE;
+  LONG dpi = DpiOf(dc);
+  eng::RealFont* font = eng::RealizeFont(FontOf(dc), dpi, dpi);
+  if (!font) return FALSE;
+  *psizl = eng::TextExtent(font, lpString, static_cast<UINT>(c), nullptr);
+  eng::DeleteFont(font);
+  return TRUE;
+}
+
+}  // extern "C"
