@@ -1,0 +1,91 @@
+// The graphics side's command records taken by the real spooler and the
+// spooler-side output module: what the port receives is the job's data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/pdev.h"
+#include "base/splout.h"
+#include "pdl/zqcmn/streamnt.h"
+#include "support/machine.h"
+#include "tests/spool/spool_files.h"
+#include "win/advapi32.h"
+#include "win/winddi.h"
+#include "win/winspool.h"
+
+namespace {
+
+class SplOutRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WCHAR dir[MAX_PATH];
+    DWORD needed = 0;
+    ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir),
+                                           sizeof dir - 8, &needed));
+    lstrcatW(dir, u"\\2");
+    std::string driverDir = spltest::HostPath(dir);
+    std::filesystem::create_directories(driverDir);
+    const char* bin = std::getenv("ZT_BIN_DIR");
+    std::filesystem::copy_file(std::string(bin ? bin : ZT_BIN_DIR) + "/ZT735UM1.DLL", driverDir + "/ZT735UM1.DLL");
+
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = const_cast<LPWSTR>(u"ZD-735 records");
+    info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
+    info.pPortName = const_cast<LPWSTR>(port_);
+    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(printer_, nullptr);
+    const std::u16string hook = u"ZT735UM1.DLL";
+    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver"), REG_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(hook.c_str())),
+                              static_cast<DWORD>((hook.size() + 1) * sizeof(WCHAR))),
+              static_cast<DWORD>(ERROR_SUCCESS));
+
+    block_.reset(new PdevBlock());
+    pdev_ = &block_->image;
+    PdevInitImage(pdev_);
+    InitOutputBuffer(pdev_);
+    Native(pdev_).printer = printer_;  // the real EngWritePrinter road
+  }
+  void TearDown() override {
+    if (printer_) ClosePrinter(printer_);
+  }
+
+  zttest::TempMachine machine_;
+  const WCHAR* port_ = u"C:\\PORTS\\records.prn";
+  HANDLE printer_ = nullptr;
+  std::unique_ptr<PdevBlock> block_;
+  PDEV* pdev_ = nullptr;
+};
+
+TEST_F(SplOutRoad, AJobOfRecordsReachesThePortAsItsData) {
+  DOC_INFO_1W doc{const_cast<LPWSTR>(u"records"), nullptr, nullptr};
+  ASSERT_NE(StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+
+  std::string body(9000, 'x');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
+  ASSERT_TRUE(SendJobOpenRecords(pdev_));
+  StreamPrintf(pdev_, "@PJL JOB NAME=\"%s\"\n", "records");
+  ASSERT_TRUE(FlushOutputBuffer(pdev_));
+  ASSERT_TRUE(SendRecord(pdev_, SPL_CMD_SECTION, SPL_SEC_PAGE_START));
+  StreamPrintf(pdev_, "pag %d;\n", 1);
+  ASSERT_TRUE(FlushOutputBuffer(pdev_));
+  ASSERT_TRUE(SendRecord(pdev_, SPL_CMD_SECTION, SPL_SEC_PAGE_BODY));
+  StreamWrite(pdev_, body.data(), static_cast<ULONG>(body.size()));
+  ASSERT_TRUE(FlushOutputBuffer(pdev_));
+  ASSERT_TRUE(SendRecord(pdev_, SPL_CMD_SECTION, SPL_SEC_PAGE_END));
+  StreamPrintf(pdev_, "prn;\n");
+  ASSERT_TRUE(FlushOutputBuffer(pdev_));
+  ASSERT_TRUE(SendRecord(pdev_, SPL_CMD_SECTION, SPL_SEC_JOB_TRAILER));
+  ASSERT_TRUE(SendRecord(pdev_, SPL_CMD_OUTPUT));
+  ASSERT_TRUE(SendRecord(pdev_, SPL_CMD_CLOSE));
+  EXPECT_FALSE(pdev_->flags & PDEV_OUTPUT_FAILED);
+  ASSERT_TRUE(EndDocPrinter(printer_));
+
+  EXPECT_EQ(spltest::ReadHostFile(spltest::HostPath(port_)),
+            "@PJL JOB NAME=\"records\"\npag 1;\n" + body + "prn;\n");
+}
+
+}  // namespace
