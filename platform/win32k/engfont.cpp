@@ -7,6 +7,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -49,6 +50,12 @@ const FaceFile& MatchFile(const std::string& family, int weight, bool italic) {
   if (it != cache.end()) return it->second;
   FaceFile f;
   f.path = kFallbackFont;
+  static bool registered = false;
+  if (!registered) {
+    // fontconfig's caches go with the process, not reported as leaks.
+    registered = true;
+    if (FcInit()) std::atexit([] { FcFini(); });
+  }
   if (FcInit()) {
     FcPattern* pat = FcPatternCreate();
     if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

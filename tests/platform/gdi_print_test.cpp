@@ -1,0 +1,187 @@
+// A printer DC drives the graphics module's functions in the order of a print
+// job, with the user-interface module's document events around them; memory
+// DCs draw with the engine's own rasterisation.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/driverdir.h"
+#include "support/machine.h"
+#include "win/kernel32.h"
+#include "win/wingdi.h"
+#include "win/winspool.h"
+
+namespace {
+
+constexpr char16_t kPrinter[] = u"GDI Test";
+
+std::vector<std::string> LogLines() {
+  std::vector<std::string> out;
+  std::istringstream in(PlatDebugOutput());
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+// The log lines that start with one of the given words, in order.
+std::vector<std::string> Only(const std::vector<std::string>& lines, std::vector<std::string> prefixes) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    for (const std::string& p : prefixes)
+      if (l.rfind(p, 0) == 0) {
+        out.push_back(l);
+        break;
+      }
+  return out;
+}
+
+class GdiPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(zttest::InstallModule("ZTGDITST.DLL", u"ZT735DD1.DLL"));
+    ASSERT_TRUE(zttest::InstallModule("ZTGDITST.DLL", u"ZT735UI1.DLL"));
+    PRINTER_INFO_2W pi{};
+    pi.pPrinterName = const_cast<LPWSTR>(kPrinter);
+    pi.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
+    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&pi));
+    ASSERT_NE(h, nullptr);
+    ClosePrinter(h);
+    PlatDebugClear();
+  }
+  zttest::TempMachine machine_;
+};
+
+TEST_F(GdiPrinter, PrintJobRunsTheDriverAndEventsInOrder) {
+  HDC dc = CreateDCW(u"WINSPOOL", kPrinter, nullptr, nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 400);
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+  DOCINFOW di{sizeof(DOCINFOW), u"Report", nullptr, nullptr, 0};
+  EXPECT_GT(StartDocW(dc, &di), 0);
+  EXPECT_GT(StartPage(dc), 0);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(dc, red);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  EXPECT_TRUE(Rectangle(dc, 10, 20, 110, 70));
+  EXPECT_TRUE(TextOutW(dc, 50, 60, u"Hi", 2));
+  EXPECT_GT(EndPage(dc), 0);
+  ULONG out = 0;
+  char in[8] = {};
+  EXPECT_EQ(ExtEscape(dc, 0x6ffffe00, 8, in, 4, reinterpret_cast<LPSTR>(&out)), 7);
+  EXPECT_EQ(out, 0x1234u);
+  EXPECT_GT(EndDoc(dc), 0);
+  EXPECT_TRUE(DeleteDC(dc));
+  DeleteObject(red);
+
+  std::vector<std::string> log = LogLines();
+  std::vector<std::string> road = Only(log, {"Event", "EnableDriver", "EnablePDEV", "CompletePDEV", "EnableSurface",
+                                             "StartDoc", "StartPage", "SendPage", "EndDoc", "Escape",
+                                             "DisableSurface", "DisablePDEV"});
+  std::vector<std::string> want = {
+      "Event 1", "EnableDriver 20000 1", "EnablePDEV dm=0 pat=6 caps=264 devinfo=1 printer=1", "CompletePDEV",
+      "EnableSurface", "Event 2", "Event 5", "StartDoc Report job=1 pdev=1", "Event 13", "Event 6", "StartPage",
+      "Event 7", "Escape 1879047936 in=4 out=0", "SendPage", "Event 11", "Escape 1879047680 in=8 out=4",
+      "Event 8", "EndDoc 0", "Event 12", "Event 10", "DisableSurface", "DisablePDEV"};
+  EXPECT_EQ(road, want);
+
+  // The rectangle reaches the driver as a closed path of its four corners, the text as glyphs.
+  std::vector<std::string> drawing = Only(log, {"FillPath", "StrokePath", "TextOut"});
+  ASSERT_EQ(drawing.size(), 2u);
+  EXPECT_EQ(drawing[0], "FillPath colour=ff0000 mix=0d0d mode=1 clip=0 [11] 10,20 109,20 109,69 10,69");
+  EXPECT_EQ(drawing[1].rfind("TextOut glyphs=2 family=", 0), 0u) << drawing[1];
+  EXPECT_NE(drawing[1].find("x0=50 ascending=1 bits=1 colour=000000"), std::string::npos) << drawing[1];
+}
+
+TEST_F(GdiPrinter, RefusedCallsFailCleanly) {
+  EXPECT_EQ(CreateDCW(u"DISPLAY", kPrinter, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateDCW(nullptr, u"No such printer", nullptr, nullptr), nullptr);
+  HDC dc = CreateDCW(nullptr, kPrinter, nullptr, nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(StartPage(dc), SP_ERROR);  // no document
+  EXPECT_EQ(EndDoc(dc), SP_ERROR);
+  EXPECT_FALSE(Rectangle(dc, 0, 0, 10, 10));  // no page
+  DOCINFOW di{sizeof(DOCINFOW), u"Cut short", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocW(dc, &di), 0);
+  EXPECT_EQ(StartDocW(dc, &di), SP_ERROR);
+  PlatDebugClear();
+  EXPECT_TRUE(DeleteDC(dc));  // an open document is aborted
+  std::vector<std::string> road = Only(LogLines(), {"Event", "EndDoc", "DisablePDEV"});
+  std::vector<std::string> want = {"Event 9", "EndDoc 1", "Event 10", "DisablePDEV"};
+  EXPECT_EQ(road, want);
+}
+
+TEST(GdiMemory, EngineDrawsIntoBitmaps) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, 40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bm = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bm, nullptr);
+  ASSERT_NE(bits, nullptr);
+  SelectObject(dc, bm);
+  EXPECT_TRUE(PatBlt(dc, 0, 0, 40, 40, WHITENESS));
+  EXPECT_EQ(GetPixel(dc, 39, 39), RGB(255, 255, 255));
+
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(dc, red);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  EXPECT_TRUE(Rectangle(dc, 2, 2, 12, 12));
+  EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 0, 0));      // the outline
+  EXPECT_EQ(GetPixel(dc, 11, 6), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 6, 6), RGB(255, 0, 0));    // the inside
+  EXPECT_EQ(GetPixel(dc, 12, 6), RGB(255, 255, 255));
+  // Bottom-up DIB: the first stored row is the bottom one.
+  EXPECT_EQ(static_cast<uint32_t*>(bits)[(40 - 1 - 6) * 40 + 6] & 0xFFFFFF, 0xFF0000u);
+
+  // Clipped to a rectangle: nothing outside it changes.
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  SelectObject(dc, blue);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  EXPECT_EQ(IntersectClipRect(dc, 20, 20, 30, 30), SIMPLEREGION);
+  EXPECT_TRUE(Rectangle(dc, 15, 15, 39, 39));
+  EXPECT_EQ(GetPixel(dc, 25, 25), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 18, 25), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 32, 25), RGB(255, 255, 255));
+  SelectClipRgn(dc, nullptr);
+
+  // Text puts dark pixels inside its cell only.
+  PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+  SetBkMode(dc, TRANSPARENT);
+  HFONT font = CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"DejaVu Sans");
+  SelectObject(dc, font);
+  EXPECT_TRUE(TextOutW(dc, 5, 5, u"H", 1));
+  int dark = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (GetPixel(dc, x, y) == RGB(0, 0, 0)) {
+        ++dark;
+        EXPECT_TRUE(x >= 5 && y >= 5 && x < 25 && y < 30) << x << "," << y;
+      }
+  EXPECT_GT(dark, 20);
+
+  // A DIB stretched to twice its size, with its colour table translated.
+  PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD c[2];
+  } mono{{sizeof(BITMAPINFOHEADER), 2, 2, 1, 1, BI_RGB, 0, 0, 0, 2, 0}, {{0, 255, 0, 0}, {0, 0, 0, 0}}};
+  uint8_t rows[8] = {0x40, 0, 0, 0, 0x80, 0, 0, 0};  // bottom row: 0 1, top row: 1 0
+  EXPECT_EQ(StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 2, 2, rows, reinterpret_cast<BITMAPINFO*>(&mono), DIB_RGB_COLORS,
+                          SRCCOPY),
+            2);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));      // top-left: colour 1
+  EXPECT_EQ(GetPixel(dc, 3, 0), RGB(0, 255, 0));    // top-right: colour 0
+  EXPECT_EQ(GetPixel(dc, 0, 3), RGB(0, 255, 0));
+
+  EXPECT_FALSE(DeleteObject(bm));  // still selected
+  SelectObject(dc, CreateBitmap(1, 1, 1, 1, nullptr));
+  EXPECT_TRUE(DeleteObject(bm));
+  for (HGDIOBJ o : {static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(blue), static_cast<HGDIOBJ>(font)})
+    EXPECT_TRUE(DeleteObject(o));
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
+}  // namespace
