@@ -134,6 +134,20 @@ HDC NewDc(std::unique_ptr<DcObj> dc) {
   return h;
 }
 
+// Sets one attribute of a DC and answers the one before (fail: no such DC).
+template <class T>
+T SwapAttr(HDC hdc, T DcObj::*field, T value, T fail) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc) return fail;
+  std::swap(dc->*field, value);
+  return value;
+}
+template <class T>
+T GetAttr(HDC hdc, T DcObj::*field, T fail) {
+  DcObj* dc = FindDc(hdc);
+  return dc ? dc->*field : fail;
+}
+
 bool EqualsNoCase(const std::u16string& a, const char16_t* b) {
   std::u16string c(b);
   if (a.size() != c.size()) return false;
@@ -476,57 +490,23 @@ int Escape(HDC hdc, int iEscape, int cjIn, LPCSTR pvIn, LPVOID pvOut) {
   }
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
-  DcObj* dc = FindDc(hdc);
-  if (!dc) return CLR_INVALID;
-  std::swap(dc->textColor, color);
-  return color;
-}
-COLORREF GetTextColor(HDC hdc) {
-  DcObj* dc = FindDc(hdc);
-  return dc ? dc->textColor : CLR_INVALID;
-}
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  DcObj* dc = FindDc(hdc);
-  if (!dc) return CLR_INVALID;
-  std::swap(dc->bkColor, color);
-  return color;
-}
-COLORREF GetBkColor(HDC hdc) {
-  DcObj* dc = FindDc(hdc);
-  return dc ? dc->bkColor : CLR_INVALID;
-}
+COLORREF SetTextColor(HDC hdc, COLORREF color) { return SwapAttr(hdc, &DcObj::textColor, color, CLR_INVALID); }
+COLORREF GetTextColor(HDC hdc) { return GetAttr(hdc, &DcObj::textColor, CLR_INVALID); }
+COLORREF SetBkColor(HDC hdc, COLORREF color) { return SwapAttr(hdc, &DcObj::bkColor, color, CLR_INVALID); }
+COLORREF GetBkColor(HDC hdc) { return GetAttr(hdc, &DcObj::bkColor, CLR_INVALID); }
 int SetBkMode(HDC hdc, int mode) {
-  DcObj* dc = FindDc(hdc);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  std::swap(dc->bkMode, mode);
-  return mode;
+  return mode == TRANSPARENT || mode == OPAQUE ? SwapAttr(hdc, &DcObj::bkMode, mode, 0) : 0;
 }
-int GetBkMode(HDC hdc) {
-  DcObj* dc = FindDc(hdc);
-  return dc ? dc->bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return GetAttr(hdc, &DcObj::bkMode, 0); }
 int SetROP2(HDC hdc, int rop2) {
-  DcObj* dc = FindDc(hdc);
-  if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-  std::swap(dc->rop2, rop2);
-  return rop2;
+  return rop2 >= R2_BLACK && rop2 <= R2_WHITE ? SwapAttr(hdc, &DcObj::rop2, rop2, 0) : 0;
 }
-int GetROP2(HDC hdc) {
-  DcObj* dc = FindDc(hdc);
-  return dc ? dc->rop2 : 0;
-}
+int GetROP2(HDC hdc) { return GetAttr(hdc, &DcObj::rop2, 0); }
 int SetPolyFillMode(HDC hdc, int mode) {
-  DcObj* dc = FindDc(hdc);
-  if (!dc || (mode != 1 && mode != 2)) return 0;
-  std::swap(dc->polyFill, mode);
-  return mode;
+  return mode == 1 || mode == 2 ? SwapAttr(hdc, &DcObj::polyFill, mode, 0) : 0;
 }
 int SetStretchBltMode(HDC hdc, int mode) {
-  DcObj* dc = FindDc(hdc);
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  std::swap(dc->stretchMode, mode);
-  return mode;
+  return mode >= BLACKONWHITE && mode <= HALFTONE ? SwapAttr(hdc, &DcObj::stretchMode, mode, 0) : 0;
 }
 int SetMapMode(HDC hdc, int iMode) {
   // Only device units exist on this system.
