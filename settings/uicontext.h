@@ -400,3 +400,33 @@ uint32_t UiContextSlotRoom(const UiContext* ctx, uint16_t rowIndex);
 
 // Finds the run-time row of a parameter; kNoIndex when there is none.
 uint16_t UiContextFindRow(const UiContext* ctx, uint16_t paramId);
+
+// Life of a settings object. Creation builds the object from a DEVMODE with
+// the option tables behind the handle (which must be given), reads the
+// per-user lists and the fax destinations of the job, and answers 1; 0 when
+// a block cannot be allocated (nothing stays allocated, the cell is null).
+// The DEVMODE is updated where creation finds stale data (the public mirror's
+// name and version, a destination list whose file is gone).
+int UiContextCreate(StrDllHandle h, UiContext** cell, DriverDevmode* dm, ULONG_PTR reserved, HANDLE printer);
+// Frees everything the object owns and clears the cell; nothing for an empty cell.
+void UiContextDestroy(UiContext** cell);
+// A copy with its own fixed part, variable area and lists, sharing the
+// run-time tables, default area, list default table and rule index of the
+// source (so it must not outlive the source); null on failure.
+UiContext* UiContextClone(UiContext* src);
+// Frees a clone (its lists, variable area and fixed part) and clears the cell.
+void UiContextFree(UiContext** cell);
+// Copies the values of src over dst; both must be made for the same printer
+// and option tables (equal sizes). dst keeps its own blocks, lists and the
+// tables it owns. 1, or 0 (nothing copied) for a missing object or unequal sizes.
+int UiContextCopy(UiContext* dst, const UiContext* src);
+
+// The default area: one u16 per row with an option (a copy of its slot's
+// default), the parsed default text for a row without one. 0 on failure.
+uint8_t* BuildParamDefaults(UiContext* ctx);
+void FreeParamDefaults(uint8_t** area);
+struct ParamDefaultSlot {
+  uint8_t* address;  // null when the row has no default
+  uint32_t hasDefault;
+};
+int GetParamDefaultSlot(const UiParamRt* rt, uint16_t row, ParamDefaultSlot* out, uint8_t* area);

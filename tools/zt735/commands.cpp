@@ -3,10 +3,12 @@
 namespace zt {
 
 int CmdInstall(const std::vector<std::string>& args);
+int CmdDevmode(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"install", CmdInstall},
+      {"devmode", CmdDevmode},
   };
   return commands;
 }

@@ -1,0 +1,75 @@
+// `zt735 devmode` run as a user runs it, on an installed printer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "settings/byteimage.h"
+#include "support/machine.h"
+
+namespace {
+
+struct ZtRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+ZtRun Zt(const zttest::TempMachine& m, const std::vector<std::string>& args) {
+  std::string cmd = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() + "'";
+  for (const auto& a : args) cmd += " '" + a + "'";
+  cmd += " >'" + m.root() + "/.out' 2>'" + m.root() + "/.err'";
+  int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Read(m.root() + "/.out"), Read(m.root() + "/.err")};
+}
+
+}  // namespace
+
+TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(Zt(m, {"install", "--printer", "P1"}).status, 0);
+
+  ZtRun plain = Zt(m, {"devmode", "--printer", "P1"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(plain.out.size(), 2615u);
+  EXPECT_EQ(ImgGetU16(plain.out.data(), 68), 220);    // dmSize
+  EXPECT_EQ(ImgGetU16(plain.out.data(), 70), 2395);   // dmDriverExtra
+
+  const std::string file = m.root() + "/dm.bin";
+  ZtRun set = Zt(m, {"devmode", "--printer", "P1", "-o", file, "--set", "Copies=3", "--set", "lpOrientation=2"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  std::string dm = Read(file);
+  ASSERT_EQ(dm.size(), 2615u);
+  EXPECT_EQ(ImgGetU16(dm.data(), 86), 3);    // dmCopies
+  EXPECT_EQ(ImgGetU16(dm.data(), 76), 2);    // dmOrientation
+  EXPECT_EQ(ImgGetU16(dm.data(), 306), 3);   // and their mirror
+  // Nothing else moves.
+  size_t differing = 0;
+  for (size_t i = 0; i < dm.size(); ++i) differing += dm[i] != plain.out[i];
+  EXPECT_EQ(differing, 4u);
+
+  struct {
+    std::vector<std::string> args;
+    const char* message;
+  } errors[] = {
+      {{"devmode", "--printer", "P1", "--set", "Bogus=1"}, "unknown setting 'Bogus'"},
+      {{"devmode", "--printer", "P1", "--set", "lpOrientation=7"}, "not allowed"},
+      {{"devmode", "--printer", "P1", "--set", "Copies"}, "KEY=VALUE"},
+      {{"devmode", "--printer", "Nobody"}, "no printer"},
+  };
+  for (auto& e : errors) {
+    ZtRun r = Zt(m, e.args);
+    EXPECT_NE(r.status, 0) << e.message;
+    EXPECT_NE(r.err.find(e.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+}
