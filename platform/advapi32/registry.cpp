@@ -181,7 +181,7 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM sam, PHKEY result) {
   int64_t id = 0;
   {
     Session s;
-    if (s.status() != ERROR_SUCCESS) return s.status();
+    if ((err = s.BeginRead()) != ERROR_SUCCESS) return err;
     err = Walk(s, parent.id, parts, id);
   }
   if (err != ERROR_SUCCESS) return err;
@@ -201,7 +201,7 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM sam,
   bool created = false;
   {
     Session s;
-    if (s.status() != ERROR_SUCCESS) return s.status();
+    if ((err = s.BeginRead()) != ERROR_SUCCESS) return err;
     err = Walk(s, parent.id, parts, id);
     if (err == ERROR_FILE_NOT_FOUND) {
       if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
@@ -388,7 +388,7 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR className, LPDWORD cchClass, LPDWORD, LPD
   if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
   if (!(k.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   Session s;
-  if (s.status() != ERROR_SUCCESS) return s.status();
+  if (LONG err = s.BeginRead(); err != ERROR_SUCCESS) return err;  // one consistent view
   int64_t written = 0;
   {
     Stmt st(s, "SELECT written FROM keys WHERE id = ?1");

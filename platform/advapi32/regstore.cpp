@@ -7,7 +7,7 @@
 // a writer waits for the other (busy timeout) instead of failing.
 #include "platform/advapi32/regstore.h"
 
-#include <unistd.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
 
-// Now as a FILETIME count (100 ns since 1601-01-01, Julian day 2305813.5).
-#define ZT_REG_NOW "CAST((julianday('now') - 2305813.5) * 864000000000.0 AS INTEGER)"
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS keys("
@@ -46,19 +44,12 @@ constexpr const char* kSchema =
     "  PRIMARY KEY(key, fold)) WITHOUT ROWID;"
     "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES"
     "  (1, 0, X'48004B004C004D00', X'0048004B004C004D'),"  // HKLM
-    "  (2, 0, X'48004B0043005500', X'0048004B00430055');"  // HKCU
-    // A key's last-write time follows every change of its values.
-    "CREATE TRIGGER IF NOT EXISTS vals_ins AFTER INSERT ON vals BEGIN"
-    "  UPDATE keys SET written = " ZT_REG_NOW " WHERE id = NEW.key; END;"
-    "CREATE TRIGGER IF NOT EXISTS vals_upd AFTER UPDATE ON vals BEGIN"
-    "  UPDATE keys SET written = " ZT_REG_NOW " WHERE id = NEW.key; END;"
-    "CREATE TRIGGER IF NOT EXISTS vals_del AFTER DELETE ON vals BEGIN"
-    "  UPDATE keys SET written = " ZT_REG_NOW " WHERE id = OLD.key; END;";
+    "  (2, 0, X'48004B0043005500', X'0048004B00430055');";  // HKCU
 
 struct Store {
   std::mutex mutex;
   sqlite3* db = nullptr;
-  pid_t pid = 0;
+  unsigned generation = 0;  // the fork generation the connection was opened in
   bool memory = false;
   std::unordered_map<const char*, sqlite3_stmt*> stmts;
   std::set<std::string> reportedDamaged;
@@ -69,9 +60,19 @@ Store& S() {
   return *s;
 }
 
+// Counts forks, so that a child sees its connection is the parent's. The
+// store's lock is held across fork, so a child never inherits it locked.
+unsigned g_forkGeneration = 0;
+void BeforeFork() { S().mutex.lock(); }
+void AfterForkParent() { S().mutex.unlock(); }
+void AfterForkChild() {
+  ++g_forkGeneration;
+  S().mutex.unlock();
+}
+
 void CloseLocked(Store& s) {
   if (!s.db) return;
-  if (s.pid != getpid() && !s.memory) {
+  if (s.generation != g_forkGeneration && !s.memory) {
     // A forked child must not touch the parent's connection (its locks are
     // the parent's): leave it alone and open a new one.
     s.db = nullptr;
@@ -85,9 +86,9 @@ void CloseLocked(Store& s) {
 }
 
 LONG OpenLocked(Store& s) {
-  if (s.db && s.pid != getpid()) {
+  if (s.db && s.generation != g_forkGeneration) {
     if (s.memory)
-      s.pid = getpid();  // the child's own copy of the in-memory store
+      s.generation = g_forkGeneration;  // the child's own copy of the in-memory store
     else
       CloseLocked(s);
   }
@@ -122,7 +123,7 @@ LONG OpenLocked(Store& s) {
     return err;
   }
   s.db = db;
-  s.pid = getpid();
+  s.generation = g_forkGeneration;
   return ERROR_SUCCESS;
 }
 
@@ -133,7 +134,8 @@ void OnRootChange() {
   s.memory = false;
 }
 
-[[maybe_unused]] const bool g_hooked = (AddRootHook(&OnRootChange), true);
+[[maybe_unused]] const bool g_hooked =
+    (AddRootHook(&OnRootChange), pthread_atfork(&BeforeFork, &AfterForkParent, &AfterForkChild), true);
 
 }  // namespace
 
@@ -208,7 +210,7 @@ int64_t NowFileTime() {
 Session::Session() : lock_(S().mutex) { status_ = OpenLocked(S()); }
 
 Session::~Session() {
-  if (inTransaction_ && S().db) sqlite3_exec(S().db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (inTransaction_ && S().db) Exec("ROLLBACK");
 }
 
 sqlite3* Session::db() const { return S().db; }
@@ -228,18 +230,37 @@ sqlite3_stmt* Session::Prepare(const char* sql) {
   return st;
 }
 
+LONG Session::Exec(const char* sql) {
+  sqlite3_stmt* st = Prepare(sql);
+  if (!st) return status_;
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorFromSqlite(rc);
+}
+
+LONG Session::BeginRead() {
+  if (status_ != ERROR_SUCCESS) return status_;
+  if (inTransaction_) return ERROR_SUCCESS;
+  LONG err = Exec("BEGIN");
+  if (err == ERROR_SUCCESS) inTransaction_ = true;
+  return err;
+}
+
 LONG Session::Begin() {
   if (status_ != ERROR_SUCCESS) return status_;
-  int rc = sqlite3_exec(S().db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
-  inTransaction_ = true;
-  return ERROR_SUCCESS;
+  if (inTransaction_) {  // a read transaction cannot become a write one safely: start anew
+    Exec("ROLLBACK");
+    inTransaction_ = false;
+  }
+  LONG err = Exec("BEGIN IMMEDIATE");
+  if (err == ERROR_SUCCESS) inTransaction_ = true;
+  return err;
 }
 
 LONG Session::Commit() {
   if (!inTransaction_) return ERROR_SUCCESS;
-  int rc = sqlite3_exec(S().db, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return ErrorFromSqlite(rc);  // the destructor rolls back
+  LONG err = Exec("COMMIT");
+  if (err != ERROR_SUCCESS) return err;  // the destructor rolls back
   inTransaction_ = false;
   return ERROR_SUCCESS;
 }

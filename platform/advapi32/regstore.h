@@ -46,6 +46,9 @@ class Session {
   // A cached prepared statement; null (with status set) on failure.
   sqlite3_stmt* Prepare(const char* sql);
 
+  // A read transaction (one snapshot, and one round of file locking for the
+  // statements in it), ended by Commit or at the end of the Session.
+  LONG BeginRead();
   // A write transaction (BEGIN IMMEDIATE ... COMMIT); a transaction that is
   // not committed rolls back when the Session ends.
   LONG Begin();
@@ -54,6 +57,7 @@ class Session {
  private:
   std::unique_lock<std::mutex> lock_;
   LONG status_ = ERROR_SUCCESS;
+  LONG Exec(const char* sql);
   bool inTransaction_ = false;
 };
 
