@@ -9,6 +9,7 @@
 #include "settings/geometry.h"
 #include "settings/option_engine.h"
 #include "settings/oswrap.h"
+#include "settings/workmem.h"
 
 #if !ZT735_KERNEL_MODE
 #include "win/kernel32.h"
@@ -209,7 +210,8 @@ void MergePublicDevmodeFields(StrDllHandle h, const DEVMODEW* src, DriverDevmode
   auto has = [srcSize](size_t off) { return off + 2 <= srcSize; };
   if (!has(DM_OFFSET(pub.dmFields))) return;
 
-  std::vector<uint32_t> work(6400 / sizeof(uint32_t));
+  WorkWords work(6400 / sizeof(uint32_t));
+  if (!work) return;  // without its work block nothing is merged
   const DWORD f = src->dmFields;
   DEVMODEW& d = dst->pub;
 

@@ -11,6 +11,7 @@
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/udpaper.h"
+#include "settings/workmem.h"
 
 namespace {
 
@@ -136,7 +137,8 @@ int FindOptionValueIndex(StrDllHandle h, uint32_t* work, size_t workCount, uint1
 
 int FindPaperIndex(StrDllHandle h, int16_t code) {
   if (!h) return 0;
-  std::array<uint32_t, kWorkCount> work{};
+  WorkWords work(kWorkCount);
+  if (!work) return 0;
   const int i = FindOptionValueIndex(h, work.data(), work.size(), kOptPaper, &code, nullptr, 1);
   return i < 0 ? 0 : i;
 }
@@ -231,7 +233,8 @@ int CalcPageGeometry(StrDllHandle h, DriverDevmode* dm, HANDLE printer) {
   if (!dm) return 0;
   DevmodeInitHeader(dm, nullptr);
   if (!h) return 0;
-  std::array<uint32_t, kWorkCount> work{};
+  WorkWords work(kWorkCount);
+  if (!work) return 0;
   DEVMODEW& pub = dm->pub;
   DevmodeBasePart& base = dm->base;
   DevmodeExtPart& x = dm->ext;
