@@ -200,7 +200,9 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD level, LPBYTE docInfo) {
     return 0;
   }
   job->id = g_nextJobId++;
-  job->port = PortName(hPrinter);
+  // A document printed to a file names it; otherwise the job goes to the printer's port.
+  const auto* doc = reinterpret_cast<const DOC_INFO_1W*>(docInfo);
+  job->port = doc->pOutputFile && *doc->pOutputFile ? std::u16string(doc->pOutputFile) : PortName(hPrinter);
   if (job->port.empty()) {
     FreeJob(job);
     SetLastError(ERROR_INVALID_PRINTER_NAME);

@@ -1,0 +1,71 @@
+// Steps of the job road that belong to later units of the language layer and
+// the base driver. Each group below is implemented by a stand-in file
+// (*_seam.cpp) that does the least a correct job needs; the unit that really
+// owns a group replaces its stand-in file (delete it, define the same names).
+#pragma once
+#include "base/pdev.h"
+#include "win/winddi.h"
+
+// PJL job header and universal exit (stand-in: pjl_seam.cpp).
+void WritePjlHeader(PDEV* pdev, LPCWSTR docName);  // sets JobState 8 when written
+void WriteUel(PDEV* pdev);
+
+// Page set-up and the page's print command (stand-in: pagesetup_seam.cpp).
+BOOL IsNativePdl(PDEV* pdev);                // lpPDLType 0: QUILM2
+void ResetStateCache(PDEV* pdev);            // drawing-state caches to "unknown"
+void LeadingInserts(PDEV* pdev);             // sheets the page plan puts before page 1
+void WritePageSetup(PDEV* pdev);
+void PageStartStep(PDEV* pdev);
+void PageEndWithInserts(PDEV* pdev);         // inserted sheets, the page eject, page counters
+
+// Blank-page removal and page staging (stand-in: staging_seam.cpp).
+void StagePrepare(PDEV* pdev);
+void StageFree(PDEV* pdev);
+void StageWrite(PDEV* pdev, const void* bytes, ULONG length);
+void StageReplay(PDEV* pdev);                // flush and replay the staged page
+void SetPageBlank(PDEV* pdev, BOOL blank);
+ULONG InkCheckStretchBlt(PDEV* pdev, SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect);
+ULONG InkCheckCopyBits(PDEV* pdev, SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect);
+ULONG InkCheckBitBlt(PDEV* pdev, SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect, BRUSHOBJ* pbo, ROP4 rop4);
+ULONG InkCheckTextOut(PDEV* pdev, STROBJ* pstro, BRUSHOBJ* fore, RECTL* opaque, BRUSHOBJ* opaqueBrush);
+ULONG InkCheckFillPath(PDEV* pdev, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix);
+ULONG InkCheckStrokePath(PDEV* pdev, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix);
+ULONG InkCheckStrokeAndFillPath(PDEV* pdev, PATHOBJ* ppo, BRUSHOBJ* stroke, BRUSHOBJ* fill, MIX mix);
+
+// Fax batch files (stand-in: fax_seam.cpp).
+void FaxJobPrepare(PDEV* pdev);
+void FaxJobFileWrite(PDEV* pdev, const void* bytes, ULONG length);
+void FaxJobFinish(PDEV* pdev);
+void FaxJobBufferFree(PDEV* pdev);
+
+// Index-tab capture (stand-in: tabcapture_seam.cpp).
+void TabCaptureWrite(PDEV* pdev, const void* bytes, ULONG length);
+void TabCaptureFree(PDEV* pdev);
+
+// Page plan (stand-in: pageplan_seam.cpp).
+void PagePlanFree(PDEV* pdev);
+
+// Tone curves and colour modes (stand-in: tone_seam.cpp).
+void BuildToneTable(PDEV* pdev);
+void SetDrawingKind(PDEV* pdev, ULONG kind);  // 0 none, 1 page, 2 image, 3 path, 4 text
+
+// Drawing bodies, brushes, paths, clips and fonts (stand-in: quilmnt/drawing_seam.cpp).
+void WriteFontConfig(PDEV* pdev);
+void PathCacheFree(PDEV* pdev);
+void ClipCacheFree(PDEV* pdev);
+void PatternCacheFree(PDEV* pdev);
+BOOL PdlCopyBitsBody(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* dstRect, POINTL* srcPt);
+BOOL PdlBitBltBody(SURFOBJ* trg, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* trgRect,
+                   POINTL* srcPt, POINTL* maskPt, BRUSHOBJ* pbo, POINTL* brushOrg, ROP4 rop4);
+BOOL PdlStretchBltBody(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                       COLORADJUSTMENT* pca, POINTL* htOrg, RECTL* dstRect, RECTL* srcRect, POINTL* maskPt,
+                       ULONG mode);
+BOOL OutputText(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* extra, RECTL* opaque,
+                BRUSHOBJ* fore, BRUSHOBJ* opaqueBrush, POINTL* org, MIX mix);
+BOOL PathFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* brushOrg, MIX mix, FLONG options);
+BOOL PathStroke(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL* brushOrg,
+                LINEATTRS* la, MIX mix);
+BOOL PathStrokeFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* stroke, LINEATTRS* la,
+                    BRUSHOBJ* fill, POINTL* brushOrg, MIX mix, FLONG options);
+BOOL PdlRealizeBrushBody(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask, XLATEOBJ* pxlo,
+                         ULONG hatch);
