@@ -8,8 +8,8 @@
 #include "settings/udpaper.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam.h"
-#include "support/driverdir.h"
 #include "support/machine.h"
+#include "settings/test_printer.h"
 #include "win/advapi32.h"
 #include "win/winspool.h"
 
@@ -18,15 +18,8 @@ namespace {
 class UdPaperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL"));
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = name;
-    info.pDriverName = driver;
-    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(added, nullptr);
-    ClosePrinter(added);
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(name, &printer, &access));
+    AddTestPrinter(name, &printer);
+    if (HasFatalFailure()) return;
     list = UdPaperCreate();
     ASSERT_NE(list, nullptr);
   }
@@ -58,7 +51,6 @@ class UdPaperTest : public ::testing::Test {
 
   zttest::TempMachine machine;
   WCHAR name[16] = u"ZD Printer";
-  WCHAR driver[32] = u"VARDEN TRUSELO ZD-735";
   HANDLE printer = nullptr;
   UdPaperList* list = nullptr;
 };

@@ -13,8 +13,8 @@
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
-#include "support/driverdir.h"
 #include "support/machine.h"
+#include "settings/test_printer.h"
 #include "win/winspool.h"
 
 namespace {
@@ -22,15 +22,8 @@ namespace {
 class UiContextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL"));
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = name;
-    info.pDriverName = driver;
-    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(added, nullptr);
-    ClosePrinter(added);
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(name, &printer, &access));
+    AddTestPrinter(name, &printer);
+    if (HasFatalFailure()) return;
     h = StrDllOpen();
     ASSERT_NE(h, nullptr);
     PrinterDefaultDevmode(printer, &dm, nullptr, h);
@@ -67,7 +60,6 @@ class UiContextTest : public ::testing::Test {
 
   zttest::TempMachine machine;
   WCHAR name[16] = u"ZD Printer";
-  WCHAR driver[32] = u"VARDEN TRUSELO ZD-735";
   HANDLE printer = nullptr;
   StrDllHandle h = nullptr;
   DriverDevmode dm{};

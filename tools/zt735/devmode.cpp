@@ -5,17 +5,13 @@
 #include <vector>
 
 #include "tools/zt735/commands.h"
+#include "tools/zt735/uimodule.h"
 #include "win/kernel32.h"
 #include "win/winspool.h"
 
 namespace zt {
 
 namespace {
-
-constexpr size_t kDevmodeSize = 2615;
-
-typedef int (*SettingsDevmodeFn)(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                 void* out, char* err, int errSize);
 
 void DevmodeUsage(FILE* out) {
   std::fputs(
@@ -30,22 +26,6 @@ void DevmodeUsage(FILE* out) {
       "  --set KEY=VALUE    a setting by its name, e.g. Copies=3 or lpOrientation=2;\n"
       "                     the value must be one the driver's option tables allow\n",
       out);
-}
-
-std::u16string WideText(const std::string& s) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
-// The user-interface module of the printer-driver directory.
-HMODULE LoadUiModule() {
-  char16_t dir[MAX_PATH];
-  DWORD needed = 0;
-  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir), sizeof dir, &needed))
-    return nullptr;
-  return LoadLibraryW((std::u16string(dir) + u"\\2\\ZT735UI1.DLL").c_str());
 }
 
 }  // namespace
