@@ -38,7 +38,8 @@ case "$cmd" in
     configure_build build/release -DCMAKE_BUILD_TYPE=Release -DZT735_TESTS=OFF
     if [ $# -eq 0 ]; then
       # The main job: install the default printer (if needed) and print the sample.
-      exec build/release/bin/zt735 install --printer "VARDEN TRUSELO ZD-735"
+      build/release/bin/zt735 install --printer "VARDEN TRUSELO ZD-735"
+      exec build/release/bin/zt735 print --printer "VARDEN TRUSELO ZD-735"
     fi
     exec build/release/bin/zt735 "$@"
     ;;

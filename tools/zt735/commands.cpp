@@ -4,11 +4,13 @@ namespace zt {
 
 int CmdInstall(const std::vector<std::string>& args);
 int CmdDevmode(const std::vector<std::string>& args);
+int CmdPrint(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"install", CmdInstall},
       {"devmode", CmdDevmode},
+      {"print", CmdPrint},
   };
   return commands;
 }

@@ -17,6 +17,7 @@ void Usage(FILE* out) {
       "\n"
       "commands:\n"
       "  install --printer NAME [--port FILE]   install a printer with this driver\n"
+      "  print --printer NAME [DOCUMENT]        print a page script (or the sample)\n"
       "\n"
       "The machine root holds the stand-in machine's registry, drive C: and port files.\n"
       "It is --root DIR, else $ZT735_ROOT, else $XDG_DATA_HOME/zt735.\n"

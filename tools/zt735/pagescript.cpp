@@ -1,0 +1,300 @@
+// Page scripts: parsing, drawing on a DC, and the built-in sample.
+#include "tools/zt735/pagescript.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "win/kernel32.h"
+
+namespace zt {
+
+namespace {
+
+// A verb and how many arguments it takes (text calls: at least the minimum,
+// the rest of the line is the text).
+struct Verb {
+  const char* name;
+  int minArgs, maxArgs;
+};
+constexpr Verb kVerbs[] = {
+    {"page", 0, 0},      {"pen", 1, 3},     {"brush", 1, 3},   {"font", 1, 2},    {"textcolor", 1, 1},
+    {"bkcolor", 1, 1},   {"bkmode", 1, 1},  {"moveto", 2, 2},  {"lineto", 2, 2},  {"rect", 4, 4},
+    {"ellipse", 4, 4},   {"polygon", 4, 64}, {"polyline", 4, 64}, {"text", 2, 2}, {"patblt", 4, 5},
+    {"clip", 1, 4},
+};
+
+const Verb* FindVerb(const std::string& name) {
+  for (const Verb& v : kVerbs)
+    if (name == v.name) return &v;
+  return nullptr;
+}
+
+bool ParseInt(const std::string& s, long& out) {
+  char* end = nullptr;
+  out = std::strtol(s.c_str(), &end, 10);
+  return !s.empty() && end && *end == 0 && out > -1000000 && out < 1000000;
+}
+
+bool ParseColor(const std::string& s, COLORREF& out) {
+  if (s.size() != 6) return false;
+  char* end = nullptr;
+  unsigned long rgb = std::strtoul(s.c_str(), &end, 16);
+  if (!end || *end) return false;
+  out = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  return true;
+}
+
+int PenStyle(const std::string& s) {
+  if (s == "solid") return PS_SOLID;
+  if (s == "dash") return PS_DASH;
+  if (s == "dot") return PS_DOT;
+  if (s == "null") return PS_NULL;
+  return -1;
+}
+
+int HatchStyle(const std::string& s) {
+  static const char* kNames[] = {"horizontal", "vertical", "fdiagonal", "bdiagonal", "cross", "diagcross"};
+  for (int i = 0; i < 6; ++i)
+    if (s == kNames[i]) return i;
+  return -1;
+}
+
+// The checks of one call's arguments beyond their count; empty when fine.
+std::string CheckCall(const ScriptCall& c) {
+  const auto& a = c.args;
+  long n;
+  COLORREF col;
+  auto allInts = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to && i < a.size(); ++i)
+      if (!ParseInt(a[i], n)) return false;
+    return true;
+  };
+  if (c.verb == "pen") {
+    if (!ParseColor(a[0], col)) return "a colour is 6 hex digits RRGGBB";
+    if (a.size() > 1 && (!ParseInt(a[1], n) || n < 0)) return "a pen width is a number of pixels";
+    if (a.size() > 2 && PenStyle(a[2]) < 0) return "pen styles: solid dash dot null";
+  } else if (c.verb == "brush") {
+    if (a[0] == "null") return a.size() == 1 ? "" : "'brush null' takes nothing more";
+    if (a[0] == "hatch") {
+      if (a.size() != 3 || HatchStyle(a[1]) < 0 || !ParseColor(a[2], col))
+        return "'brush hatch STYLE RRGGBB', styles: horizontal vertical fdiagonal bdiagonal cross diagcross";
+      return "";
+    }
+    if (a.size() != 1 || !ParseColor(a[0], col)) return "'brush RRGGBB', 'brush null' or 'brush hatch STYLE RRGGBB'";
+  } else if (c.verb == "font") {
+    if (!allInts(0, 2) || !ParseInt(a[0], n) || n <= 0) return "'font HEIGHT [WEIGHT] [FACE]', numbers in pixels";
+  } else if (c.verb == "textcolor" || c.verb == "bkcolor") {
+    if (!ParseColor(a[0], col)) return "a colour is 6 hex digits RRGGBB";
+  } else if (c.verb == "bkmode") {
+    if (a[0] != "opaque" && a[0] != "transparent") return "'bkmode opaque' or 'bkmode transparent'";
+  } else if (c.verb == "clip") {
+    if (a.size() == 1 ? a[0] != "none" : a.size() != 4 || !allInts(0, 4)) return "'clip L T R B' or 'clip none'";
+  } else if (c.verb == "polygon" || c.verb == "polyline") {
+    if (a.size() % 2 || !allInts(0, a.size())) return "points are pairs of numbers X Y";
+  } else if (c.verb == "patblt") {
+    if (!allInts(0, 4)) return "'patblt X Y W H [ROP]', numbers in pixels";
+    if (a.size() == 5 && std::strtoul(a[4].c_str(), nullptr, 16) == 0) return "a raster operation is hexadecimal";
+  } else if (!allInts(0, a.size())) {
+    return "coordinates are numbers of pixels";
+  }
+  return "";
+}
+
+std::u16string Wide(const std::string& s) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+int Int(const std::string& s) { return static_cast<int>(std::strtol(s.c_str(), nullptr, 10)); }
+COLORREF Color(const std::string& s) {
+  COLORREF c = 0;
+  ParseColor(s, c);
+  return c;
+}
+
+// Objects made for one page, deleted when the page is done.
+class PageObjects {
+ public:
+  explicit PageObjects(HDC hdc) : hdc_(hdc) {}
+  ~PageObjects() {
+    SelectObject(hdc_, GetStockObject(BLACK_PEN));
+    SelectObject(hdc_, GetStockObject(WHITE_BRUSH));
+    SelectObject(hdc_, GetStockObject(SYSTEM_FONT));
+    SelectClipRgn(hdc_, nullptr);
+    for (HGDIOBJ o : made_) DeleteObject(o);
+  }
+  bool Select(HGDIOBJ o) {
+    if (!o) return false;
+    made_.push_back(o);
+    return SelectObject(hdc_, o) != nullptr;
+  }
+
+ private:
+  HDC hdc_;
+  std::vector<HGDIOBJ> made_;
+};
+
+bool Draw(HDC hdc, PageObjects& objs, const ScriptCall& c) {
+  const auto& a = c.args;
+  const std::string& v = c.verb;
+  if (v == "pen") {
+    int style = a.size() > 2 ? PenStyle(a[2]) : PS_SOLID;
+    return objs.Select(CreatePen(style, a.size() > 1 ? Int(a[1]) : 1, Color(a[0])));
+  }
+  if (v == "brush") {
+    if (a[0] == "null") return SelectObject(hdc, GetStockObject(NULL_BRUSH)) != nullptr;
+    if (a[0] == "hatch") return objs.Select(CreateHatchBrush(HatchStyle(a[1]), Color(a[2])));
+    return objs.Select(CreateSolidBrush(Color(a[0])));
+  }
+  if (v == "font") {
+    std::u16string face = Wide(c.rest);
+    return objs.Select(CreateFontW(Int(a[0]), 0, 0, 0, a.size() > 1 ? Int(a[1]) : FW_NORMAL, 0, 0, 0,
+                                   DEFAULT_CHARSET, 0, 0, 0, 0, face.empty() ? nullptr : face.c_str()));
+  }
+  if (v == "textcolor") return SetTextColor(hdc, Color(a[0])) != CLR_INVALID;
+  if (v == "bkcolor") return SetBkColor(hdc, Color(a[0])) != CLR_INVALID;
+  if (v == "bkmode") return SetBkMode(hdc, a[0] == "opaque" ? OPAQUE : TRANSPARENT) != 0;
+  if (v == "moveto") return MoveToEx(hdc, Int(a[0]), Int(a[1]), nullptr);
+  if (v == "lineto") return LineTo(hdc, Int(a[0]), Int(a[1]));
+  if (v == "rect") return Rectangle(hdc, Int(a[0]), Int(a[1]), Int(a[2]), Int(a[3]));
+  if (v == "ellipse") return Ellipse(hdc, Int(a[0]), Int(a[1]), Int(a[2]), Int(a[3]));
+  if (v == "polygon" || v == "polyline") {
+    std::vector<POINT> pts;
+    for (size_t i = 0; i + 1 < a.size(); i += 2) pts.push_back(POINT{Int(a[i]), Int(a[i + 1])});
+    int n = static_cast<int>(pts.size());
+    return v == "polygon" ? Polygon(hdc, pts.data(), n) : Polyline(hdc, pts.data(), n);
+  }
+  if (v == "text") {
+    std::u16string t = Wide(c.rest);
+    return TextOutW(hdc, Int(a[0]), Int(a[1]), t.c_str(), static_cast<int>(t.size()));
+  }
+  if (v == "patblt") {
+    DWORD rop = a.size() == 5 ? static_cast<DWORD>(std::strtoul(a[4].c_str(), nullptr, 16)) : PATCOPY;
+    return PatBlt(hdc, Int(a[0]), Int(a[1]), Int(a[2]), Int(a[3]), rop);
+  }
+  if (v == "clip") {
+    if (a[0] == "none") return SelectClipRgn(hdc, nullptr) != ERROR;
+    return IntersectClipRect(hdc, Int(a[0]), Int(a[1]), Int(a[2]), Int(a[3])) != ERROR;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ParsePageScript(const std::string& text, std::vector<ScriptPage>& pages, std::string& error) {
+  pages.clear();
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    ScriptCall call;
+    call.line = number;
+    if (!(words >> call.verb) || call.verb[0] == '#') continue;
+    const Verb* verb = FindVerb(call.verb);
+    if (!verb) {
+      error = "line " + std::to_string(number) + ": unknown call '" + call.verb + "'";
+      return false;
+    }
+    // Text and font faces take the rest of the line after their fixed arguments.
+    const bool takesRest = call.verb == "text" || call.verb == "font";
+    std::string w;
+    while (static_cast<int>(call.args.size()) < verb->maxArgs && words >> w) {
+      if (call.verb == "font" && call.args.size() == 1 && !std::isdigit(static_cast<unsigned char>(w[0]))) {
+        call.rest = w;
+        break;
+      }
+      call.args.push_back(w);
+    }
+    std::string tail;
+    std::getline(words, tail);
+    size_t start = tail.find_first_not_of(' ');
+    tail = start == std::string::npos ? "" : tail.substr(start);
+    if (takesRest) {
+      call.rest = call.rest.empty() ? tail : tail.empty() ? call.rest : call.rest + " " + tail;
+    } else if (!tail.empty()) {
+      error = "line " + std::to_string(number) + ": too many arguments for '" + call.verb + "'";
+      return false;
+    }
+    if (static_cast<int>(call.args.size()) < verb->minArgs) {
+      error = "line " + std::to_string(number) + ": too few arguments for '" + call.verb + "'";
+      return false;
+    }
+    if (call.verb == "page") {
+      pages.emplace_back();
+      continue;
+    }
+    std::string why = CheckCall(call);
+    if (!why.empty()) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (pages.empty()) pages.emplace_back();
+    pages.back().push_back(std::move(call));
+  }
+  return true;
+}
+
+bool DrawScriptPage(HDC hdc, const ScriptPage& page, std::string& error) {
+  PageObjects objs(hdc);
+  for (const ScriptCall& c : page) {
+    if (!Draw(hdc, objs, c)) {
+      error = "line " + std::to_string(c.line) + ": '" + c.verb + "' failed (error " +
+              std::to_string(GetLastError()) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+const char* SamplePageScript() {
+  return "# The sample document: two pages of text, lines and shapes.\n"
+         "page\n"
+         "font 100 700 DejaVu Sans\n"
+         "text 300 300 ZD-735 sample page 1\n"
+         "font 50 400 DejaVu Sans\n"
+         "text 300 500 Text, lines, rectangles, ellipses and patterns through the driver.\n"
+         "pen 000000 4\n"
+         "moveto 300 700\n"
+         "lineto 4000 700\n"
+         "brush C0C0C0\n"
+         "rect 300 900 1800 2000\n"
+         "brush hatch cross 404040\n"
+         "ellipse 2200 900 3800 2000\n"
+         "pen 000000 2 dash\n"
+         "brush null\n"
+         "polygon 300 2400 1200 2400 750 3200\n"
+         "page\n"
+         "font 100 700 DejaVu Sans\n"
+         "text 300 300 ZD-735 sample page 2\n"
+         "clip 300 600 2300 1600\n"
+         "brush 808080\n"
+         "patblt 300 600 4000 4000\n"
+         "clip none\n"
+         "pen 000000 8\n"
+         "polyline 300 2000 1000 2600 1700 2000 2400 2600\n";
+}
+
+const char* PageScriptHelp() {
+  return "A page script is text, one drawing call per line (coordinates in device pixels,\n"
+         "colours RRGGBB in hex). 'page' begins a new page; a call before the first\n"
+         "'page' begins page 1. Blank lines and lines starting with '#' are skipped.\n"
+         "  page                          begin a page\n"
+         "  pen RRGGBB [WIDTH [solid|dash|dot|null]]\n"
+         "  brush RRGGBB | brush null | brush hatch STYLE RRGGBB\n"
+         "                                (STYLE: horizontal vertical fdiagonal bdiagonal cross diagcross)\n"
+         "  font HEIGHT [WEIGHT] [FACE]   select a font\n"
+         "  textcolor RRGGBB, bkcolor RRGGBB, bkmode opaque|transparent\n"
+         "  moveto X Y, lineto X Y        lines with the pen\n"
+         "  rect L T R B, ellipse L T R B shapes with the pen and the brush\n"
+         "  polygon X Y X Y ..., polyline X Y X Y ...\n"
+         "  text X Y TEXT                 the rest of the line, UTF-8\n"
+         "  patblt X Y W H [ROP]          a rectangle of the brush (ROP in hex, default F00021)\n"
+         "  clip L T R B | clip none      limit drawing to a rectangle\n";
+}
+
+}  // namespace zt
