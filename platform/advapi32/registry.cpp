@@ -146,9 +146,52 @@ LONG Walk(Session& s, int64_t from, const std::vector<std::u16string>& parts, in
   return ERROR_SUCCESS;
 }
 
-void CopyName(const std::u16string& name, LPWSTR out) {
+// The open key behind a handle, when the handle grants `need`.
+LONG Use(HKEY key, REGSAM need, OpenKey& k) {
+  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  return (k.access & need) == need ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+// Hands a stored name out into a buffer of *cch units (terminator included).
+LONG PutName(std::string_view raw, LPWSTR out, LPDWORD cch) {
+  std::u16string name = NameFromBytes(raw.data(), raw.size());
+  if (name.size() >= *cch) return ERROR_MORE_DATA;
   std::memcpy(out, name.data(), name.size() * sizeof(char16_t));
   out[name.size()] = u'\0';
+  *cch = static_cast<DWORD>(name.size());
+  return ERROR_SUCCESS;
+}
+
+// Hands stored bytes out: a null buffer asks the size; a short one gets
+// ERROR_MORE_DATA with the size needed and is left as it was.
+LONG PutData(std::string_view bytes, LPBYTE data, LPDWORD cbData) {
+  if (!cbData) return ERROR_SUCCESS;
+  DWORD size = static_cast<DWORD>(bytes.size());
+  if (data) {
+    if (*cbData < size) {
+      *cbData = size;
+      return ERROR_MORE_DATA;
+    }
+    if (size) std::memcpy(data, bytes.data(), size);
+  }
+  *cbData = size;
+  return ERROR_SUCCESS;
+}
+
+// Item `index` of an enumeration query (key id ?1, offset ?2, the name in
+// column 0): its name goes to the caller, `rest` hands out the other columns.
+template <typename Rest>
+LONG EnumItem(HKEY key, REGSAM need, const char* sql, DWORD index, LPWSTR name, LPDWORD cchName, Rest rest) {
+  OpenKey k;
+  if (LONG err = Use(key, need, k); err != ERROR_SUCCESS) return err;
+  Session s;
+  if (s.status() != ERROR_SUCCESS) return s.status();
+  Stmt st(s, sql);
+  int rc = st.Int(1, k.id).Int(2, index).Step();
+  if (rc == SQLITE_DONE) return NothingFound(s, k.id, ERROR_NO_MORE_ITEMS);
+  if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
+  if (LONG err = PutName(st.ColBytes(0), name, cchName); err != ERROR_SUCCESS) return err;
+  return rest(st);
 }
 
 void PutFileTime(PFILETIME ft, int64_t t) {
@@ -163,34 +206,10 @@ void NoClass(LPWSTR className, LPDWORD cchClass) {
   *cchClass = 0;
 }
 
-}  // namespace
-
-}  // namespace plat::reg
-
-using namespace plat::reg;
-
-extern "C" {
-
-LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM sam, PHKEY result) {
-  if (!result) return ERROR_INVALID_PARAMETER;
-  OpenKey parent;
-  if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
-  std::vector<std::u16string> parts;
-  LONG err = SplitPath(subKey, parts);
-  if (err != ERROR_SUCCESS) return err;
-  int64_t id = 0;
-  {
-    Session s;
-    if ((err = s.BeginRead()) != ERROR_SUCCESS) return err;
-    err = Walk(s, parent.id, parts, id);
-  }
-  if (err != ERROR_SUCCESS) return err;
-  *result = NewHandle(id, EffectiveAccess(sam));
-  return ERROR_SUCCESS;
-}
-
-LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM sam, LPSECURITY_ATTRIBUTES,
-                     PHKEY result, LPDWORD disposition) {
+// Opens the key at a path below a key, creating the missing levels when
+// asked (in one transaction, looking again inside it: another process may
+// have created some of them meanwhile).
+LONG OpenPath(HKEY key, LPCWSTR subKey, REGSAM sam, bool create, PHKEY result, LPDWORD disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
   OpenKey parent;
   if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
@@ -203,10 +222,8 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM sam,
     Session s;
     if ((err = s.BeginRead()) != ERROR_SUCCESS) return err;
     err = Walk(s, parent.id, parts, id);
-    if (err == ERROR_FILE_NOT_FOUND) {
+    if (err == ERROR_FILE_NOT_FOUND && create) {
       if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-      // Create the missing levels in one transaction, looking again inside it:
-      // another process may have created some of them meanwhile.
       if ((err = s.Begin()) != ERROR_SUCCESS) return err;
       int64_t cur = parent.id;
       LONG e2 = ERROR_SUCCESS;
@@ -235,30 +252,35 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM sam,
   return ERROR_SUCCESS;
 }
 
+}  // namespace
+
+}  // namespace plat::reg
+
+using namespace plat::reg;
+
+extern "C" {
+
+LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM sam, PHKEY result) {
+  return OpenPath(key, subKey, sam, false, result, nullptr);
+}
+
+LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM sam, LPSECURITY_ATTRIBUTES,
+                     PHKEY result, LPDWORD disposition) {
+  return OpenPath(key, subKey, sam, true, result, disposition);
+}
+
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD cbData) {
   if (data && !cbData) return ERROR_INVALID_PARAMETER;
   OpenKey k;
-  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
-  if (!(k.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  if (LONG err = Use(key, KEY_QUERY_VALUE, k); err != ERROR_SUCCESS) return err;
   Session s;
   if (s.status() != ERROR_SUCCESS) return s.status();
   Stmt st(s, "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
   int rc = st.Int(1, k.id).Bytes(2, FoldBytes(Str(name))).Step();
   if (rc == SQLITE_DONE) return NothingFound(s, k.id, ERROR_FILE_NOT_FOUND);
   if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
-  std::string_view bytes = st.ColBytes(1);
-  DWORD size = static_cast<DWORD>(bytes.size());
   if (type) *type = static_cast<DWORD>(st.ColInt(0));
-  if (!cbData) return ERROR_SUCCESS;
-  if (data) {
-    if (*cbData < size) {
-      *cbData = size;
-      return ERROR_MORE_DATA;  // the caller's buffer is left as it was
-    }
-    if (size) std::memcpy(data, bytes.data(), size);
-  }
-  *cbData = size;
-  return ERROR_SUCCESS;
+  return PutData(st.ColBytes(1), data, cbData);
 }
 
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD cbData) {
@@ -266,8 +288,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   std::u16string n = Str(name);
   if (n.size() > kMaxValueNameLen) return ERROR_INVALID_PARAMETER;
   OpenKey k;
-  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
-  if (!(k.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  if (LONG err = Use(key, KEY_SET_VALUE, k); err != ERROR_SUCCESS) return err;
   Session s;
   if (s.status() != ERROR_SUCCESS) return s.status();
   // One statement, so one transaction: the value is wholly written or not at
@@ -284,8 +305,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   OpenKey k;
-  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
-  if (!(k.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  if (LONG err = Use(key, KEY_SET_VALUE, k); err != ERROR_SUCCESS) return err;
   Session s;
   if (s.status() != ERROR_SUCCESS) return s.status();
   Stmt st(s, "DELETE FROM vals WHERE key = ?1 AND fold = ?2");
@@ -330,63 +350,31 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD cchName, LPDWORD, LPWSTR className,
                    LPDWORD cchClass, PFILETIME lastWrite) {
   if (!name || !cchName) return ERROR_INVALID_PARAMETER;
-  OpenKey k;
-  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
-  if (!(k.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
-  Session s;
-  if (s.status() != ERROR_SUCCESS) return s.status();
-  Stmt st(s, "SELECT name, written FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
-  int rc = st.Int(1, k.id).Int(2, index).Step();
-  if (rc == SQLITE_DONE) return NothingFound(s, k.id, ERROR_NO_MORE_ITEMS);
-  if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
-  std::string_view raw = st.ColBytes(0);
-  std::u16string n = NameFromBytes(raw.data(), raw.size());
-  if (n.size() >= *cchName) return ERROR_MORE_DATA;
-  CopyName(n, name);
-  *cchName = static_cast<DWORD>(n.size());
-  NoClass(className, cchClass);
-  PutFileTime(lastWrite, st.ColInt(1));
-  return ERROR_SUCCESS;
+  return EnumItem(key, KEY_ENUMERATE_SUB_KEYS,
+                  "SELECT name, written FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2", index, name,
+                  cchName, [&](const Stmt& st) {
+                    NoClass(className, cchClass);
+                    PutFileTime(lastWrite, st.ColInt(1));
+                    return ERROR_SUCCESS;
+                  });
 }
 
 LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD cchName, LPDWORD, LPDWORD type, LPBYTE data,
                    LPDWORD cbData) {
   if (!name || !cchName || (data && !cbData)) return ERROR_INVALID_PARAMETER;
-  OpenKey k;
-  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
-  if (!(k.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  Session s;
-  if (s.status() != ERROR_SUCCESS) return s.status();
-  Stmt st(s, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
-  int rc = st.Int(1, k.id).Int(2, index).Step();
-  if (rc == SQLITE_DONE) return NothingFound(s, k.id, ERROR_NO_MORE_ITEMS);
-  if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
-  std::string_view raw = st.ColBytes(0);
-  std::u16string n = NameFromBytes(raw.data(), raw.size());
-  if (n.size() >= *cchName) return ERROR_MORE_DATA;
-  CopyName(n, name);
-  *cchName = static_cast<DWORD>(n.size());
-  if (type) *type = static_cast<DWORD>(st.ColInt(1));
-  std::string_view bytes = st.ColBytes(2);
-  DWORD size = static_cast<DWORD>(bytes.size());
-  if (!cbData) return ERROR_SUCCESS;
-  if (data) {
-    if (*cbData < size) {
-      *cbData = size;
-      return ERROR_MORE_DATA;
-    }
-    if (size) std::memcpy(data, bytes.data(), size);
-  }
-  *cbData = size;
-  return ERROR_SUCCESS;
+  return EnumItem(key, KEY_QUERY_VALUE,
+                  "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY fold LIMIT 1 OFFSET ?2", index, name,
+                  cchName, [&](const Stmt& st) {
+                    if (type) *type = static_cast<DWORD>(st.ColInt(1));
+                    return PutData(st.ColBytes(2), data, cbData);
+                  });
 }
 
 LONG RegQueryInfoKeyW(HKEY key, LPWSTR className, LPDWORD cchClass, LPDWORD, LPDWORD subKeys,
                       LPDWORD maxSubKeyLen, LPDWORD maxClassLen, LPDWORD values, LPDWORD maxValueNameLen,
                       LPDWORD maxValueLen, LPDWORD securityDescriptor, PFILETIME lastWrite) {
   OpenKey k;
-  if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
-  if (!(k.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  if (LONG err = Use(key, KEY_QUERY_VALUE, k); err != ERROR_SUCCESS) return err;
   Session s;
   if (LONG err = s.BeginRead(); err != ERROR_SUCCESS) return err;  // one consistent view
   int64_t written = 0;

@@ -38,26 +38,28 @@ inline LONG Get(HKEY k, const char16_t* name, std::string& out, DWORD* type = nu
 }
 
 // Names of the subkeys (or values) in enumeration order.
-inline std::vector<std::u16string> SubKeys(HKEY k) {
+template <typename EnumFn>
+std::vector<std::u16string> Names(HKEY k, EnumFn next) {
   std::vector<std::u16string> out;
   for (DWORD i = 0;; ++i) {
     char16_t name[300];
     DWORD cch = 300;
-    if (RegEnumKeyExW(k, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (next(k, i, name, &cch) != ERROR_SUCCESS) break;
     out.emplace_back(name, cch);
   }
   return out;
 }
 
+inline std::vector<std::u16string> SubKeys(HKEY k) {
+  return Names(k, [](HKEY h, DWORD i, LPWSTR n, LPDWORD cch) {
+    return RegEnumKeyExW(h, i, n, cch, nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
 inline std::vector<std::u16string> Values(HKEY k) {
-  std::vector<std::u16string> out;
-  for (DWORD i = 0;; ++i) {
-    char16_t name[300];
-    DWORD cch = 300;
-    if (RegEnumValueW(k, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    out.emplace_back(name, cch);
-  }
-  return out;
+  return Names(k, [](HKEY h, DWORD i, LPWSTR n, LPDWORD cch) {
+    return RegEnumValueW(h, i, n, cch, nullptr, nullptr, nullptr, nullptr);
+  });
 }
 
 }  // namespace regtest
