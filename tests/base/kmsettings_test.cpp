@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,10 +15,10 @@
 #include "settings/devmode_default.h"
 #include "settings/option_engine.h"
 #include "settings/workmem.h"
+#include "settings/test_printer.h"
 #include "support/machine.h"
 #include "win/advapi32.h"
 #include "win/platctl.h"
-#include "win/winspool.h"
 
 namespace {
 
@@ -152,14 +153,7 @@ class KernelBuildTest : public PoolTest {
   void SetUp() override {
     PoolTest::SetUp();
     ASSERT_TRUE(um.ok()) << dlerror();
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = name;
-    info.pDriverName = driver;
-    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(added, nullptr);
-    ClosePrinter(added);
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(name, &printer, &access));
+    AddTestPrinter(name, &printer);
     h = StrDllOpenKernel();
     ASSERT_NE(h, nullptr);
   }
@@ -169,11 +163,13 @@ class KernelBuildTest : public PoolTest {
     PoolTest::TearDown();
   }
 
-  void StoreUserPaper(int n, const void* data, DWORD size) {
-    std::u16string value = u"UDPaper" + std::u16string(1, static_cast<char16_t>(u'0' + n % 10));
-    if (n == 10) value = u"UDPaper10";
-    ASSERT_EQ(SetPrinterDataW(printer, value.data(), REG_BINARY, static_cast<LPBYTE>(const_cast<void*>(data)), size),
-              0u);
+  // Stores printer data "UDPaper<n>" of `size` bytes: the entry, cut or
+  // padded with zeros.
+  void StoreUserPaper(int n, const UdPaperEntry& e, DWORD size) {
+    std::u16string value = n == 10 ? u"UDPaper10" : u"UDPaper" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+    std::vector<uint8_t> data(size);
+    std::memcpy(data.data(), &e, std::min<size_t>(size, sizeof e));
+    ASSERT_EQ(SetPrinterDataW(printer, value.data(), REG_BINARY, data.data(), size), 0u);
   }
   static UdPaperEntry Paper(uint32_t w, uint32_t l, uint16_t unit, const char16_t* label) {
     UdPaperEntry e{};
@@ -193,7 +189,6 @@ class KernelBuildTest : public PoolTest {
   UmSettings um;
   zttest::TempMachine machine;
   WCHAR name[16] = u"ZD Printer";
-  WCHAR driver[32] = u"VARDEN TRUSELO ZD-735";
   HANDLE printer = nullptr;
   StrDllHandle h = nullptr;
 };
@@ -285,10 +280,8 @@ TEST_F(KernelBuildTest, PageGeometryMatchesAndReadsUserPapersThroughTheEngine) {
   // User paper 3 (code 515) is stored; user paper 5 (517) has a value of the
   // wrong size, which is refused in favour of the factory 210 x 210 mm.
   const UdPaperEntry wide = Paper(11693, 8267, 1, u"Wide");
-  StoreUserPaper(3, &wide, sizeof wide);
-  uint8_t odd[48] = {};
-  std::memcpy(odd, &wide, sizeof wide);
-  StoreUserPaper(5, odd, sizeof odd);
+  StoreUserPaper(3, wide, sizeof wide);
+  StoreUserPaper(5, wide, 48);
 
   struct Case {
     const char* what;
@@ -331,13 +324,9 @@ TEST_F(KernelBuildTest, PageGeometryMatchesAndReadsUserPapersThroughTheEngine) {
 
 TEST_F(KernelBuildTest, UserPaperRecordsComeFromPrinterDataOrTheFactory) {
   const UdPaperEntry wide = Paper(11693, 8267, 2, u"Wide");
-  StoreUserPaper(1, &wide, sizeof wide);
-  uint8_t shortValue[40] = {};
-  std::memcpy(shortValue, &wide, sizeof shortValue);
-  StoreUserPaper(5, shortValue, sizeof shortValue);
-  uint8_t longValue[48] = {};
-  std::memcpy(longValue, &wide, sizeof wide);
-  StoreUserPaper(10, longValue, sizeof longValue);
+  StoreUserPaper(1, wide, sizeof wide);
+  StoreUserPaper(5, wide, 40);
+  StoreUserPaper(10, wide, 48);
   // user paper 3 has no value at all
 
   UdPaperList list{};
