@@ -1,47 +1,21 @@
 // `zt735 install` run as a user runs it, each call its own process on one
 // machine root; the test then looks at that machine itself.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/machine.h"
+#include "tools/zt_run.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
 #include "win/winspool.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// Runs zt735 with --root and the given arguments (each single-quoted).
-Result RunZt(const zttest::TempMachine& m, const std::vector<std::string>& args) {
-  std::string cmd = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() + "'";
-  for (const auto& a : args) cmd += " '" + a + "'";
-  const std::string out = m.root() + "/.out", err = m.root() + "/.err";
-  cmd += " >'" + out + "' 2>'" + err + "'";
-  Result r;
-  int rc = std::system(cmd.c_str());
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.out = Slurp(out);
-  r.err = Slurp(err);
-  return r;
-}
+using zttest::RunZt;
+using zttest::ZtResult;
 
 // The port of a printer on the test's machine, or "<none>" when it does not open.
 std::u16string PortOf(const char16_t* printer) {
@@ -59,7 +33,7 @@ std::u16string PortOf(const char16_t* printer) {
 
 TEST(Install, AddsThePrinterAndCopiesTheModules) {
   zttest::TempMachine m(false);
-  Result r = RunZt(m, {"install", "--printer", "ZD Office"});
+  ZtResult r = RunZt(m, {"install", "--printer", "ZD Office"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("installed"), std::string::npos) << r.out;
 
@@ -94,7 +68,7 @@ TEST(Install, AddsThePrinterAndCopiesTheModules) {
 TEST(Install, KeepsAnExistingPrinter) {
   zttest::TempMachine m(false);
   ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD", "--port", "D:\\jobs\\zd.prn"}).status, 0);
-  Result again = RunZt(m, {"install", "--printer", "zd", "--port", "C:\\other.prn"});
+  ZtResult again = RunZt(m, {"install", "--printer", "zd", "--port", "C:\\other.prn"});
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_NE(again.out.find("exists already"), std::string::npos) << again.out;
   EXPECT_EQ(PortOf(u"ZD"), u"D:\\jobs\\zd.prn");
@@ -102,7 +76,7 @@ TEST(Install, KeepsAnExistingPrinter) {
 
 TEST(Install, RefusesBadArguments) {
   zttest::TempMachine m(false);
-  Result help = RunZt(m, {"install", "--help"});
+  ZtResult help = RunZt(m, {"install", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--printer NAME"), std::string::npos);
 
@@ -119,7 +93,7 @@ TEST(Install, RefusesBadArguments) {
       {{"install", "--printer", "P", "--port", "C:\\bad|name.prn"}, 1, "invalid port path"},
   };
   for (const auto& c : cases) {
-    Result r = RunZt(m, c.args);
+    ZtResult r = RunZt(m, c.args);
     EXPECT_EQ(r.status, c.status) << c.args.back();
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }

@@ -1,0 +1,38 @@
+// Runs the built zt735 as a user runs it: its own process on a test machine's
+// root, with its exit status and what it wrote to stdout and stderr.
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/machine.h"
+
+namespace zttest {
+
+struct ZtResult {
+  int status = -1;
+  std::string out, err;
+};
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// zt735 --root <machine root> ARGS... (each argument single-quoted).
+inline ZtResult RunZt(const TempMachine& m, const std::vector<std::string>& args) {
+  std::string cmd = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() + "'";
+  for (const auto& a : args) cmd += " '" + a + "'";
+  const std::string out = m.root() + "/.out", err = m.root() + "/.err";
+  cmd += " >'" + out + "' 2>'" + err + "'";
+  int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadWholeFile(out), ReadWholeFile(err)};
+}
+
+}  // namespace zttest
