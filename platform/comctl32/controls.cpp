@@ -1,0 +1,312 @@
+// The trackbar, the tab control and the up-down control, and the
+// registration of the common controls.
+#include <algorithm>
+#include <cwchar>
+
+#include "platform/user32/ctlimpl.h"
+#include "win/commctrl.h"
+#include "win/prsht.h"
+
+namespace plat::ui {
+
+void RegisterListView();
+void RegisterPropertySheet();
+
+namespace {
+
+// ---- Trackbar --------------------------------------------------------------
+
+struct TrackbarData : ControlData {
+  LONG min = 0, max = 100, pos = 0, page = 20, line = 1, ticFreq = 1;
+};
+
+LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* d = DataOf<TrackbarData>(h);
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  auto clamp = [&](LONG v) { return std::clamp(v, d->min, std::max(d->min, d->max)); };
+  switch (msg) {
+    case TBM_GETPOS: return d->pos;
+    case TBM_GETRANGEMIN: return d->min;
+    case TBM_GETRANGEMAX: return d->max;
+    case TBM_SETPOS:
+      d->pos = clamp(static_cast<LONG>(lp));
+      InvalidateRect(h, nullptr, FALSE);
+      return 0;
+    case TBM_SETRANGE:
+      d->min = static_cast<SHORT>(LOWORD(lp));
+      d->max = static_cast<SHORT>(HIWORD(lp));
+      d->pos = clamp(d->pos);
+      return 0;
+    case TBM_SETRANGEMIN: d->min = static_cast<LONG>(lp); d->pos = clamp(d->pos); return 0;
+    case TBM_SETRANGEMAX: d->max = static_cast<LONG>(lp); d->pos = clamp(d->pos); return 0;
+    case TBM_SETTICFREQ: d->ticFreq = static_cast<LONG>(wp); return 0;
+    case TBM_SETTIC:
+    case TBM_CLEARTICS: return TRUE;
+    case TBM_SETPAGESIZE: { LONG o = d->page; d->page = static_cast<LONG>(lp); return o; }
+    case TBM_GETPAGESIZE: return d->page;
+    case TBM_SETLINESIZE: { LONG o = d->line; d->line = static_cast<LONG>(lp); return o; }
+    case TBM_GETLINESIZE: return d->line;
+    case kUserScroll: {
+      if (!IsWindowEnabled(h)) return FALSE;
+      d->pos = clamp(static_cast<LONG>(wp));
+      UINT scroll = (GetWindowLongW(h, GWL_STYLE) & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+      HWND parent = GetParent(h);
+      SendMessageW(parent, scroll, MAKEWPARAM(TB_THUMBPOSITION, d->pos), reinterpret_cast<LPARAM>(h));
+      SendMessageW(parent, scroll, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(h));
+      return TRUE;
+    }
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// ---- Tab control -----------------------------------------------------------
+
+struct TabItem {
+  std::u16string text;
+  int image = -1;
+  LPARAM param = 0;
+};
+
+struct TabData : ControlData {
+  std::vector<TabItem> items;
+  int cur = -1;
+  HIMAGELIST images = nullptr;
+};
+
+LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* d = DataOf<TabData>(h);
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  int n = static_cast<int>(d->items.size());
+  switch (msg) {
+    case TCM_GETITEMCOUNT: return n;
+    case TCM_INSERTITEMW: {
+      auto* in = reinterpret_cast<const TCITEMW*>(lp);
+      if (!in) return -1;
+      TabItem it;
+      if (in->mask & TCIF_TEXT) it.text = Text(in->pszText);
+      if (in->mask & TCIF_IMAGE) it.image = in->iImage;
+      if (in->mask & TCIF_PARAM) it.param = in->lParam;
+      int pos = std::clamp(static_cast<int>(wp), 0, n);
+      d->items.insert(d->items.begin() + pos, it);
+      if (d->cur < 0) d->cur = 0;
+      else if (d->cur >= pos && n > 0) ++d->cur;
+      return pos;
+    }
+    case TCM_SETITEMW:
+    case TCM_GETITEMW: {
+      auto* in = reinterpret_cast<TCITEMW*>(lp);
+      if (!in || static_cast<int>(wp) < 0 || static_cast<int>(wp) >= n) return FALSE;
+      TabItem& it = d->items[wp];
+      if (msg == TCM_SETITEMW) {
+        if (in->mask & TCIF_TEXT) it.text = Text(in->pszText);
+        if (in->mask & TCIF_IMAGE) it.image = in->iImage;
+        if (in->mask & TCIF_PARAM) it.param = in->lParam;
+      } else {
+        if (in->mask & TCIF_TEXT) CopyOut(it.text, in->pszText, in->cchTextMax);
+        if (in->mask & TCIF_IMAGE) in->iImage = it.image;
+        if (in->mask & TCIF_PARAM) in->lParam = it.param;
+      }
+      return TRUE;
+    }
+    case TCM_DELETEITEM:
+      if (static_cast<int>(wp) < 0 || static_cast<int>(wp) >= n) return FALSE;
+      d->items.erase(d->items.begin() + static_cast<long>(wp));
+      if (d->cur >= static_cast<int>(d->items.size())) d->cur = static_cast<int>(d->items.size()) - 1;
+      return TRUE;
+    case TCM_DELETEALLITEMS: d->items.clear(); d->cur = -1; return TRUE;
+    case TCM_GETCURSEL:
+    case TCM_GETCURFOCUS: return d->cur;
+    case TCM_SETCURSEL:
+    case TCM_SETCURFOCUS: {
+      // No notification: only a click on a tab sends one.
+      int old = d->cur;
+      if (static_cast<int>(wp) < 0 || static_cast<int>(wp) >= n) return -1;
+      d->cur = static_cast<int>(wp);
+      return old;
+    }
+    case TCM_SETIMAGELIST: {
+      HIMAGELIST old = d->images;
+      d->images = reinterpret_cast<HIMAGELIST>(lp);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(d->images);
+    case TCM_ADJUSTRECT: {
+      auto* r = reinterpret_cast<LPRECT>(lp);
+      if (!r) return 0;
+      if (wp) {  // display rectangle -> window rectangle
+        r->top -= 22;
+        InflateRect(r, 2, 2);
+      } else {
+        r->top += 22;
+        InflateRect(r, -2, -2);
+      }
+      return 0;
+    }
+    case TCM_GETITEMRECT: {
+      auto* r = reinterpret_cast<LPRECT>(lp);
+      if (!r || static_cast<int>(wp) < 0 || static_cast<int>(wp) >= n) return FALSE;
+      *r = RECT{static_cast<LONG>(wp) * 60, 0, static_cast<LONG>(wp + 1) * 60, 20};
+      return TRUE;
+    }
+    case kUserSelect: {
+      int i = static_cast<int>(wp);
+      if (i < 0 || i >= n || !IsWindowEnabled(h)) return FALSE;
+      NMHDR hdr{};
+      if (NotifyParent(h, &hdr, TCN_SELCHANGING)) return FALSE;  // the parent keeps the current tab
+      d->cur = i;
+      NMHDR done{};
+      NotifyParent(h, &done, TCN_SELCHANGE);
+      return TRUE;
+    }
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// ---- Up-down control -------------------------------------------------------
+
+struct UpDownData : ControlData {
+  int lower = 0, upper = 100, pos = 0;
+  HWND buddy = nullptr;
+  int base = 10;
+};
+
+// The position as the buddy's text says, when the control keeps its number there.
+bool BuddyPos(HWND h, UpDownData* d, int* out) {
+  if (!(GetWindowLongW(h, GWL_STYLE) & UDS_SETBUDDYINT) || !IsWindow(d->buddy)) return false;
+  char16_t buf[32];
+  int n = GetWindowTextW(d->buddy, buf, 32);
+  long long v = 0;
+  int i = 0;
+  bool neg = n > 0 && buf[0] == u'-';
+  if (neg) ++i;
+  if (i >= n) return false;
+  for (; i < n; ++i) {
+    if (buf[i] == u',') continue;
+    if (buf[i] < u'0' || buf[i] > u'9') return false;
+    v = v * 10 + (buf[i] - u'0');
+    if (v > 0x7FFFFFFF) return false;
+  }
+  *out = static_cast<int>(neg ? -v : v);
+  return true;
+}
+
+void SetBuddyText(HWND h, UpDownData* d) {
+  if (!(GetWindowLongW(h, GWL_STYLE) & UDS_SETBUDDYINT) || !IsWindow(d->buddy)) return;
+  std::u16string s;
+  long long v = d->pos;
+  bool neg = v < 0;
+  if (neg) v = -v;
+  do {
+    s.insert(s.begin(), static_cast<char16_t>(u'0' + v % 10));
+    v /= 10;
+  } while (v);
+  if (neg) s.insert(s.begin(), u'-');
+  SetWindowTextW(d->buddy, s.c_str());
+}
+
+int Clamp(UpDownData* d, int v) {
+  int lo = std::min(d->lower, d->upper), hi = std::max(d->lower, d->upper);
+  return std::clamp(v, lo, hi);
+}
+
+LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* d = DataOf<UpDownData>(h);
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  switch (msg) {
+    case WM_CREATE:
+      if (GetWindowLongW(h, GWL_STYLE) & UDS_AUTOBUDDY) d->buddy = GetWindow(h, GW_HWNDPREV);
+      return 0;
+    case UDM_SETRANGE:
+      d->upper = static_cast<SHORT>(LOWORD(lp));
+      d->lower = static_cast<SHORT>(HIWORD(lp));
+      return 0;
+    case UDM_GETRANGE: return MAKELRESULT(d->upper, d->lower);
+    case UDM_SETRANGE32:
+      d->lower = static_cast<int>(wp);
+      d->upper = static_cast<int>(lp);
+      return 0;
+    case UDM_GETRANGE32:
+      if (wp) *reinterpret_cast<int*>(wp) = d->lower;
+      if (lp) *reinterpret_cast<int*>(lp) = d->upper;
+      return 0;
+    case UDM_SETPOS:
+    case UDM_SETPOS32: {
+      int old = d->pos;
+      d->pos = Clamp(d, msg == UDM_SETPOS ? static_cast<SHORT>(LOWORD(lp)) : static_cast<int>(lp));
+      SetBuddyText(h, d);
+      return old;
+    }
+    case UDM_GETPOS: {
+      int v = d->pos;
+      if (BuddyPos(h, d, &v)) {
+        if (v != Clamp(d, v)) return MAKELRESULT(static_cast<WORD>(d->pos), 1);
+        d->pos = v;
+      } else if ((GetWindowLongW(h, GWL_STYLE) & UDS_SETBUDDYINT) && IsWindow(d->buddy)) {
+        return MAKELRESULT(static_cast<WORD>(d->pos), 1);  // the buddy holds no number
+      }
+      return MAKELRESULT(static_cast<WORD>(d->pos), 0);
+    }
+    case UDM_GETPOS32: {
+      int v = d->pos;
+      bool ok = !((GetWindowLongW(h, GWL_STYLE) & UDS_SETBUDDYINT) && IsWindow(d->buddy)) ||
+                (BuddyPos(h, d, &v) && v == Clamp(d, v));
+      if (ok) d->pos = v;
+      if (lp) *reinterpret_cast<BOOL*>(lp) = ok ? FALSE : TRUE;
+      return d->pos;
+    }
+    case UDM_SETBUDDY: {
+      HWND old = d->buddy;
+      d->buddy = reinterpret_cast<HWND>(wp);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(d->buddy);
+    case UDM_SETBASE: {
+      if (wp != 10 && wp != 16) return 0;
+      int old = d->base;
+      d->base = static_cast<int>(wp);
+      return old;
+    }
+    case UDM_GETBASE: return d->base;
+    case kUserScroll: {
+      if (!IsWindowEnabled(h)) return FALSE;
+      int cur = d->pos;
+      BuddyPos(h, d, &cur);
+      cur = Clamp(d, cur);
+      // Up means towards the upper end of the range, whichever way it runs.
+      int step = static_cast<int>(wp) * (d->upper >= d->lower ? 1 : -1);
+      NMUPDOWN nm{};
+      nm.iPos = cur;
+      nm.iDelta = step;
+      if (NotifyParent(h, &nm.hdr, UDN_DELTAPOS)) return FALSE;  // the parent refused the change
+      int next = cur + nm.iDelta;
+      int lo = std::min(d->lower, d->upper), hi = std::max(d->lower, d->upper);
+      if (next < lo || next > hi) {
+        if (!(GetWindowLongW(h, GWL_STYLE) & UDS_WRAP)) next = std::clamp(next, lo, hi);
+        else next = next < lo ? hi : lo;
+      }
+      d->pos = next;
+      SetBuddyText(h, d);
+      UINT scroll = (GetWindowLongW(h, GWL_STYLE) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
+      SendMessageW(GetParent(h), scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(d->pos)),
+                   reinterpret_cast<LPARAM>(h));
+      SendMessageW(GetParent(h), scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(d->pos)),
+                   reinterpret_cast<LPARAM>(h));
+      return TRUE;
+    }
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+}  // namespace
+
+void RegisterCommonControls() {
+  RegisterBuiltin(TRACKBAR_CLASSW, TrackbarProc, [] { return std::unique_ptr<ControlData>(new TrackbarData); });
+  RegisterBuiltin(WC_TABCONTROLW, TabProc, [] { return std::unique_ptr<ControlData>(new TabData); });
+  RegisterBuiltin(UPDOWN_CLASSW, UpDownProc, [] { return std::unique_ptr<ControlData>(new UpDownData); });
+  RegisterListView();
+  RegisterPropertySheet();
+}
+
+}  // namespace plat::ui
+
+extern "C" void InitCommonControls(void) {}

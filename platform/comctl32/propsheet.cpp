@@ -1,0 +1,363 @@
+// Property-sheet pages and the sheet window: pages made on first show,
+// PSN_SETACTIVE/KILLACTIVE on page changes, PSN_APPLY/RESET/QUERYCANCEL/HELP
+// for the sheet's buttons, and the PSM_* messages pages send to the sheet.
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/comctl32/sheet.h"
+#include "win/kernel32.h"
+#include "win/platui.h"
+
+namespace plat::ui {
+namespace {
+
+struct PageObj {
+  std::vector<unsigned char> bytes;  // the caller's description (at least a whole PROPSHEETPAGEW)
+  HWND hwnd = nullptr;
+  bool taken = false;
+  bool refused = false;
+  PROPSHEETPAGEW* psp() { return reinterpret_cast<PROPSHEETPAGEW*>(bytes.data()); }
+};
+
+std::recursive_mutex g_mutex;
+std::map<uintptr_t, std::unique_ptr<PageObj>>& Pages() {
+  static auto* m = new std::map<uintptr_t, std::unique_ptr<PageObj>>();
+  return *m;
+}
+uintptr_t g_nextPage = 0x50000;
+
+PageObj* FindPage(HPROPSHEETPAGE h) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  auto it = Pages().find(reinterpret_cast<uintptr_t>(h));
+  return it == Pages().end() ? nullptr : it->second.get();
+}
+
+const PLAT_DLGTEMPLATE* PageTemplate(PageObj* p, int* id) {
+  PROPSHEETPAGEW* psp = p->psp();
+  *id = 0;
+  if (psp->dwFlags & PSP_DLGINDIRECT) {
+    if (!psp->pResource || psp->pResource->version != PLAT_DLGTEMPLATE_VERSION) {
+      SetLastError(ERROR_INVALID_DATA);
+      return nullptr;
+    }
+    return psp->pResource;
+  }
+  return FindDialogTemplate(psp->hInstance, psp->pszTemplate, id);
+}
+
+void ReleasePage(HPROPSHEETPAGE h) {
+  PageObj* p = FindPage(h);
+  if (!p) return;
+  if (p->hwnd && IsWindow(p->hwnd)) DestroyWindow(p->hwnd);
+  PROPSHEETPAGEW* psp = p->psp();
+  if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback) psp->pfnCallback(nullptr, PSPCB_RELEASE, psp);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  Pages().erase(reinterpret_cast<uintptr_t>(h));
+}
+
+struct SheetData : ControlData {
+  std::vector<HPROPSHEETPAGE> pages;
+  int cur = -1;
+  std::set<HWND> changed;
+  bool closed = false;
+  bool applied = false;
+  SheetHooks hooks;
+};
+
+SheetData* Sheet(HWND sheet) { return IsClass(sheet, u"ZtPropertySheet") ? DataOf<SheetData>(sheet) : nullptr; }
+
+// The page's window, made on first use; null when the page refuses.
+HWND PageWindow(HWND sheet, SheetData* d, size_t i) {
+  if (i >= d->pages.size()) return nullptr;
+  PageObj* p = FindPage(d->pages[i]);
+  if (!p || p->refused) return nullptr;
+  if (p->hwnd && IsWindow(p->hwnd)) return p->hwnd;
+  PROPSHEETPAGEW* psp = p->psp();
+  if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback && !psp->pfnCallback(nullptr, PSPCB_CREATE, psp)) {
+    p->refused = true;
+    return nullptr;
+  }
+  int id = 0;
+  const PLAT_DLGTEMPLATE* t = PageTemplate(p, &id);
+  if (!t) {
+    p->refused = true;
+    return nullptr;
+  }
+  HWND page = MakeDialog(psp->hInstance, t, id, sheet, psp->pfnDlgProc, reinterpret_cast<LPARAM>(psp),
+                         WS_CHILD | DS_CONTROL, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  p = FindPage(d->pages[i]);  // the page procedure may have run anything
+  if (!p) return nullptr;
+  if (!page) p->refused = true;
+  p->hwnd = page;
+  return page;
+}
+
+LRESULT Notify(HWND page, UINT code, LPARAM lParam) {
+  PSHNOTIFY n{};
+  n.hdr.hwndFrom = GetParent(page);
+  n.hdr.idFrom = 0;
+  n.hdr.code = code;
+  n.lParam = lParam;
+  return SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+}
+
+HWND Current(HWND, SheetData* d) {
+  if (d->cur < 0) return nullptr;
+  PageObj* p = FindPage(d->pages[static_cast<size_t>(d->cur)]);
+  return p && IsWindow(p->hwnd) ? p->hwnd : nullptr;
+}
+
+bool Activate(HWND sheet, SheetData* d, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= d->pages.size()) return false;
+  if (index == d->cur) return true;
+  HWND old = Current(sheet, d);
+  if (old && Notify(old, PSN_KILLACTIVE, 0)) return false;  // the page keeps the focus
+  HWND next = PageWindow(sheet, d, static_cast<size_t>(index));
+  if (!next) return false;
+  if (old) ShowWindow(old, SW_HIDE);
+  d->cur = index;
+  ShowWindow(next, SW_SHOW);
+  Notify(next, PSN_SETACTIVE, 0);
+  return true;
+}
+
+// PSN_APPLY to every page that has a window; false when one refuses.
+bool ApplyAll(HWND sheet, SheetData* d, bool closing) {
+  HWND cur = Current(sheet, d);
+  if (cur && Notify(cur, PSN_KILLACTIVE, 0)) return false;
+  for (size_t i = 0; i < d->pages.size(); ++i) {
+    PageObj* p = FindPage(d->pages[i]);
+    if (!p || !p->hwnd || !IsWindow(p->hwnd)) continue;
+    LRESULT r = Notify(p->hwnd, PSN_APPLY, closing ? TRUE : FALSE);
+    if (r == PSNRET_INVALID) {
+      Activate(sheet, d, static_cast<int>(i));
+      return false;
+    }
+    if (r == PSNRET_INVALID_NOCHANGEPAGE) return false;
+  }
+  d->changed.clear();
+  d->applied = true;
+  if (d->hooks.applied) d->hooks.applied(d->hooks.context, closing);
+  return true;
+}
+
+void Close(HWND sheet, SheetData* d) {
+  d->closed = true;
+  for (HPROPSHEETPAGE h : d->pages) {
+    PageObj* p = FindPage(h);
+    if (p && p->hwnd && IsWindow(p->hwnd)) DestroyWindow(p->hwnd);
+    if (p) p->hwnd = nullptr;
+  }
+  ShowWindow(sheet, SW_HIDE);
+}
+
+void Reset(HWND sheet, SheetData* d) {
+  for (HPROPSHEETPAGE h : d->pages) {
+    PageObj* p = FindPage(h);
+    if (p && p->hwnd && IsWindow(p->hwnd)) Notify(p->hwnd, PSN_RESET, FALSE);
+  }
+  if (d->hooks.cancelled) d->hooks.cancelled(d->hooks.context);
+  Close(sheet, d);
+}
+
+bool Press(HWND sheet, SheetData* d, int button) {
+  if (d->closed) return false;
+  switch (button) {
+    case PSBTN_OK:
+      if (!ApplyAll(sheet, d, true)) return false;
+      Close(sheet, d);
+      return true;
+    case PSBTN_APPLYNOW:
+      if (d->changed.empty()) return false;  // Apply is disabled
+      return ApplyAll(sheet, d, false);
+    case PSBTN_CANCEL: {
+      HWND cur = Current(sheet, d);
+      if (cur && Notify(cur, PSN_QUERYCANCEL, 0)) return false;
+      Reset(sheet, d);
+      return true;
+    }
+    case PSBTN_HELP: {
+      HWND cur = Current(sheet, d);
+      if (cur) Notify(cur, PSN_HELP, 0);
+      return cur != nullptr;
+    }
+  }
+  return false;
+}
+
+LRESULT CALLBACK SheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  SheetData* d = DataOf<SheetData>(h);
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  switch (msg) {
+    case PSM_CHANGED:
+      if (wp) d->changed.insert(reinterpret_cast<HWND>(wp));
+      return 0;
+    case PSM_UNCHANGED:
+      d->changed.erase(reinterpret_cast<HWND>(wp));
+      return 0;
+    case PSM_SETCURSEL: {
+      int index = static_cast<int>(wp);
+      if (lp)
+        for (size_t i = 0; i < d->pages.size(); ++i)
+          if (d->pages[i] == reinterpret_cast<HPROPSHEETPAGE>(lp)) index = static_cast<int>(i);
+      return Activate(h, d, index);
+    }
+    case PSM_PRESSBUTTON: return Press(h, d, static_cast<int>(wp));
+    case PSM_APPLY: return Press(h, d, PSBTN_APPLYNOW);
+    case PSM_GETCURRENTPAGEHWND: return reinterpret_cast<LRESULT>(Current(h, d));
+    case PSM_QUERYSIBLINGS:
+      for (HPROPSHEETPAGE pg : std::vector<HPROPSHEETPAGE>(d->pages)) {
+        PageObj* p = FindPage(pg);
+        if (!p || !p->hwnd || !IsWindow(p->hwnd)) continue;
+        if (LRESULT r = SendMessageW(p->hwnd, PSM_QUERYSIBLINGS, wp, lp)) return r;
+      }
+      return 0;
+    case PSM_CANCELTOCLOSE:
+    case PSM_RESTARTWINDOWS:
+    case PSM_REBOOTSYSTEM:
+      return 0;
+    case PSM_SETTITLEW:
+      SetWindowTextW(h, reinterpret_cast<LPCWSTR>(lp));
+      return 0;
+    case WM_CLOSE:
+      Press(h, d, PSBTN_CANCEL);
+      return 0;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+}  // namespace
+
+void RegisterPropertySheet() {
+  RegisterBuiltin(u"ZtPropertySheet", SheetProc, [] { return std::unique_ptr<ControlData>(new SheetData); });
+}
+
+bool PageUsable(HPROPSHEETPAGE page) {
+  PageObj* p = FindPage(page);
+  if (!p || p->taken) return false;
+  int id = 0;
+  return PageTemplate(p, &id) != nullptr;
+}
+
+HWND CreateSheet(HWND owner, const std::u16string& title, const std::vector<HPROPSHEETPAGE>& pages,
+                 const SheetHooks& hooks) {
+  HWND sheet = CreateWindowExW(0, u"ZtPropertySheet", title.c_str(), WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0,
+                               375, 422, owner, nullptr, nullptr, nullptr);
+  SheetData* d = Sheet(sheet);
+  if (!d) return nullptr;
+  d->hooks = hooks;
+  for (HPROPSHEETPAGE pg : pages) {
+    if (PageObj* p = FindPage(pg)) p->taken = true;
+    d->pages.push_back(pg);
+  }
+  for (size_t i = 0; i < d->pages.size(); ++i)
+    if (Activate(sheet, d, static_cast<int>(i))) break;
+  return sheet;
+}
+
+bool SheetClosed(HWND sheet) {
+  SheetData* d = Sheet(sheet);
+  return !d || d->closed;
+}
+
+bool SheetApplied(HWND sheet) {
+  SheetData* d = Sheet(sheet);
+  return d && d->applied;
+}
+
+void SheetForceCancel(HWND sheet) {
+  if (SheetData* d = Sheet(sheet); d && !d->closed) Reset(sheet, d);
+}
+
+void DestroySheet(HWND sheet) {
+  SheetData* d = Sheet(sheet);
+  if (!d) return;
+  std::vector<HPROPSHEETPAGE> pages = d->pages;
+  Close(sheet, d);
+  DestroyWindow(sheet);
+  for (HPROPSHEETPAGE pg : pages) ReleasePage(pg);
+}
+
+}  // namespace plat::ui
+
+using namespace plat::ui;
+
+extern "C" HPROPSHEETPAGE CreatePropertySheetPageW(LPCPROPSHEETPAGEW page) {
+  if (!page || page->dwSize < PROPSHEETPAGEW_V1_SIZE ||
+      ((page->dwFlags & PSP_DLGINDIRECT) ? !page->pResource : !page->pszTemplate)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto p = std::make_unique<PageObj>();
+  // A description larger than the structure carries the caller's data behind it.
+  size_t size = page->dwSize > sizeof(PROPSHEETPAGEW) ? page->dwSize : sizeof(PROPSHEETPAGEW);
+  p->bytes.resize(size);
+  std::memcpy(p->bytes.data(), page, size);
+  p->psp()->dwSize = static_cast<DWORD>(size);
+  PROPSHEETPAGEW* psp = p->psp();
+  uintptr_t token;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    token = g_nextPage;
+    g_nextPage += 4;
+    Pages()[token] = std::move(p);
+  }
+  if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback) psp->pfnCallback(nullptr, PSPCB_ADDREF, psp);
+  return reinterpret_cast<HPROPSHEETPAGE>(token);
+}
+
+extern "C" BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page) {
+  PageObj* p = FindPage(page);
+  if (!p || p->taken) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  ReleasePage(page);
+  return TRUE;
+}
+
+// ---- The user's view of a sheet --------------------------------------------
+
+extern "C" UINT PlatUiSheetPageCount(HWND sheet) {
+  SheetData* d = Sheet(sheet);
+  return d ? static_cast<UINT>(d->pages.size()) : 0;
+}
+
+extern "C" int PlatUiSheetCurrentPage(HWND sheet) {
+  SheetData* d = Sheet(sheet);
+  return d ? d->cur : -1;
+}
+
+extern "C" HWND PlatUiSheetPage(HWND sheet, int index) {
+  SheetData* d = Sheet(sheet);
+  if (!d || index < 0 || d->closed) return nullptr;
+  return PageWindow(sheet, d, static_cast<size_t>(index));
+}
+
+extern "C" BOOL PlatUiSheetSelect(HWND sheet, int index) {
+  SheetData* d = Sheet(sheet);
+  if (!d || d->closed) return FALSE;
+  int before = d->cur;
+  bool ok = Activate(sheet, d, index) && d->cur != before;
+  PlatUiPump();
+  return ok;
+}
+
+extern "C" BOOL PlatUiSheetPress(HWND sheet, int button) {
+  SheetData* d = Sheet(sheet);
+  if (!d) return FALSE;
+  bool ok = Press(sheet, d, button);
+  PlatUiPump();
+  return ok;
+}
+
+extern "C" BOOL PlatUiSheetChanged(HWND sheet) {
+  SheetData* d = Sheet(sheet);
+  return d && !d->changed.empty();
+}
+
+extern "C" int PlatUiSheetTitle(HWND sheet, LPWSTR buf, int cch) {
+  return Sheet(sheet) ? GetWindowTextW(sheet, buf, cch) : 0;
+}

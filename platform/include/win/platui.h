@@ -1,0 +1,135 @@
+// The user of the headless window system: what tests and the front end use to
+// act on windows as a person would, and to answer the boxes, menus and file
+// dialogs that the driver opens. None of this exists on Windows.
+//
+// Modal things (DialogBoxParamW, a property sheet, MessageBoxW, TrackPopupMenu,
+// the file dialogs) take their answers from queues filled beforehand:
+// - a modal dialog or a sheet calls the next queued user action with its
+//   window; the action clicks, types and finally presses OK or Cancel. A
+//   dialog or sheet still open after its action (or with no action queued)
+//   is cancelled as Esc would do, and counted as unanswered;
+// - a message box takes the next queued answer (IDOK, IDYES, ...); with none
+//   queued it answers its default button and is recorded as unanswered.
+#pragma once
+#include "win/user32.h"
+
+typedef void (*PLATUI_ACTION)(HWND window, void* context);
+
+// One message box as it was shown.
+typedef struct _PLATUI_MSGBOX {
+  LPCWSTR text;      // valid until PlatUiReset
+  LPCWSTR caption;
+  UINT type;         // the MB_* flags
+  int answer;        // what MessageBoxW returned
+  BOOL answered;     // FALSE: nothing was queued, the default button was taken
+} PLATUI_MSGBOX;
+
+// One WinHelpW request.
+typedef struct _PLATUI_HELP {
+  HWND window;
+  LPCWSTR file;      // valid until PlatUiReset
+  UINT command;
+  ULONG_PTR data;
+} PLATUI_HELP;
+
+extern "C" {
+
+// Forgets every window, queue and record (the start of a test).
+void PlatUiReset(void);
+
+// ---- Finding windows -------------------------------------------------------
+// The innermost open modal dialog or sheet (null when none).
+HWND PlatUiActiveModal(void);
+// The first open dialog (a sheet's pages included) made from the template with
+// this resource id; 0 finds the first made from an indirect template.
+HWND PlatUiFindDialog(int templateId);
+// The control with this id anywhere below window (a sheet's pages included).
+HWND PlatUiFindControl(HWND window, int id);
+// Counts of windows alive (for leak checks in tests).
+UINT PlatUiWindowCount(void);
+
+// ---- Acting as the user ----------------------------------------------------
+// Clicks a button (toggles a check box, sets a radio button) and sends the
+// parent the notifications Windows sends. FALSE when the window is disabled,
+// hidden or not a control that takes clicks.
+BOOL PlatUiClick(HWND control);
+// Gives the control the focus and types text into it: each unit goes through
+// WM_CHAR (so subclass procedures see it). Answers FALSE when disabled.
+BOOL PlatUiType(HWND control, LPCWSTR text);
+// Replaces the whole text of an edit as a paste would (one EN_CHANGE).
+BOOL PlatUiSetText(HWND control, LPCWSTR text);
+// Sends the key to the control as WM_KEYDOWN (and the matching WM_CHAR for
+// keys that produce one, such as VK_BACK and VK_RETURN).
+BOOL PlatUiKey(HWND control, UINT vk);
+// Moves the focus to the control as a click into it would.
+BOOL PlatUiFocus(HWND control);
+// Selects item index of a combo box, list box, list view or tab control as
+// the user would, with the notifications (CBN_SELCHANGE, LBN_SELCHANGE,
+// LVN_ITEMCHANGING/ITEMCHANGED and NM_CLICK, TCN_SELCHANGING/TCN_SELCHANGE).
+BOOL PlatUiSelect(HWND control, int index);
+// Double-clicks item index of a list box or list view (selects it first).
+BOOL PlatUiDoubleClick(HWND control, int index);
+// Clicks the header of column index of a list view (LVN_COLUMNCLICK).
+BOOL PlatUiClickColumn(HWND control, int index);
+// Moves a trackbar to pos (WM_HSCROLL/WM_VSCROLL with TB_THUMBPOSITION, then
+// TB_ENDTRACK), or clicks an up-down control's arrow: delta +1 up, -1 down
+// (UDN_DELTAPOS, the buddy's text, WM_VSCROLL/WM_HSCROLL with SB_THUMBPOSITION).
+BOOL PlatUiScroll(HWND control, int posOrDelta);
+// Right-click (WM_CONTEXTMENU to the control's dialog) and F1 (WM_HELP).
+BOOL PlatUiContextMenu(HWND control);
+BOOL PlatUiHelpKey(HWND control);
+// Paints the window (and its children) now: WM_PAINT, WM_CTLCOLOR*, and
+// WM_DRAWITEM for owner-drawn controls and items.
+BOOL PlatUiPaint(HWND window);
+// Runs posted messages; answers how many ran.
+UINT PlatUiPump(void);
+// Fires every running timer of the window (all windows when null) once.
+UINT PlatUiFireTimers(HWND window);
+
+// ---- Property sheets -------------------------------------------------------
+// sheet is the window given to the sheet's user action.
+UINT PlatUiSheetPageCount(HWND sheet);
+int PlatUiSheetCurrentPage(HWND sheet);
+// The page's window (made on first use, as when the user shows it); null for
+// a page that refused to be made.
+HWND PlatUiSheetPage(HWND sheet, int index);
+// Switches to page index as a click on its tab would (PSN_KILLACTIVE on the
+// current page may refuse). Answers whether the page changed.
+BOOL PlatUiSheetSelect(HWND sheet, int index);
+// Presses a sheet button: PSBTN_OK, PSBTN_CANCEL, PSBTN_APPLYNOW or
+// PSBTN_HELP. Answers whether the press took effect (OK refused by a page,
+// Apply while nothing changed: FALSE).
+BOOL PlatUiSheetPress(HWND sheet, int button);
+// Whether a page has told the sheet of a change (Apply enabled).
+BOOL PlatUiSheetChanged(HWND sheet);
+// The sheet's title from the entry's info header.
+int PlatUiSheetTitle(HWND sheet, LPWSTR buf, int cch);
+
+// ---- Scripts ---------------------------------------------------------------
+// The next modal dialog or sheet runs this action with its window.
+void PlatUiQueueAction(PLATUI_ACTION action, void* context);
+// Answers for the next message boxes, in order.
+void PlatUiQueueMessageBoxAnswer(int answer);
+// The next TrackPopupMenu chooses this command id (0: dismissed).
+void PlatUiQueueMenuChoice(UINT id);
+// The next file dialog returns this Windows path (null: the user cancels).
+void PlatUiQueueFileName(LPCWSTR path);
+// Modal dialogs, sheets, message boxes, menus and file dialogs that found no
+// queued answer since the last reset.
+UINT PlatUiUnansweredCount(void);
+// Answers still queued (a test that queued too many sees them here).
+UINT PlatUiQueuedCount(void);
+
+// ---- Records ---------------------------------------------------------------
+UINT PlatUiMessageBoxCount(void);
+BOOL PlatUiMessageBox(UINT index, PLATUI_MSGBOX* box);
+UINT PlatUiHelpCount(void);
+BOOL PlatUiHelp(UINT index, PLATUI_HELP* help);
+// MessageBeep calls since the reset, and the last sound given.
+UINT PlatUiBeepCount(void);
+UINT PlatUiLastBeep(void);
+// File dialogs shown since the reset, and the OFN_* flags of each, in order.
+UINT PlatUiFileDialogCount(void);
+DWORD PlatUiFileDialogFlags(UINT index);
+
+}  // extern "C"

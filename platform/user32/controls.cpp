@@ -1,0 +1,196 @@
+// The standard controls: button, edit, static, list box and combo box. Each
+// keeps its state and tells its parent what Windows tells it: a user action
+// (or a message that stands for one, such as WM_SETTEXT on an edit) sends a
+// notification; a programmatic change of a selection or a check does not.
+#include <algorithm>
+
+#include "platform/user32/ctlimpl.h"
+#include "win/platui.h"
+#include "win/wingdi.h"
+
+namespace plat::ui {
+namespace {
+
+// ---- Button ----------------------------------------------------------------
+
+struct ButtonData : ControlData {
+  UINT check = BST_UNCHECKED;
+  UINT state = 0;
+  HANDLE image = nullptr;
+};
+
+DWORD ButtonType(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK; }
+
+bool IsRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
+
+// Unchecks the other automatic radio buttons of the group (WS_GROUP to WS_GROUP).
+void UncheckGroup(HWND button) {
+  HWND parent = GetParent(button);
+  WindowPtr p = Find(parent);
+  if (!p) return;
+  auto& kids = p->children;
+  auto pos = std::find(kids.begin(), kids.end(), button);
+  if (pos == kids.end()) return;
+  auto start = pos;
+  while (start != kids.begin()) {
+    WindowPtr w = Find(*start);
+    if (w && (w->style & WS_GROUP)) break;
+    --start;
+  }
+  for (auto it = start; it != kids.end(); ++it) {
+    WindowPtr w = Find(*it);
+    if (!w) continue;
+    if (it != start && (w->style & WS_GROUP)) break;
+    if (*it != button && IsClass(*it, u"Button") && (w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+      SendMessageW(*it, BM_SETCHECK, BST_UNCHECKED, 0);
+  }
+}
+
+LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* d = DataOf<ButtonData>(h);
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  switch (msg) {
+    case BM_GETCHECK: return d->check;
+    case BM_SETCHECK: {
+      DWORD t = ButtonType(h);
+      if (t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_GROUPBOX || t == BS_OWNERDRAW) return 0;
+      UINT v = static_cast<UINT>(wp);
+      if (v == BST_INDETERMINATE && t != BS_3STATE && t != BS_AUTO3STATE) v = BST_CHECKED;
+      d->check = v & 3;
+      InvalidateRect(h, nullptr, FALSE);
+      return 0;
+    }
+    case BM_GETSTATE: return d->check | d->state | (GetFocus() == h ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+      d->state = wp ? BST_PUSHED : 0;
+      return 0;
+    case BM_SETSTYLE:
+      SetWindowLongW(h, GWL_STYLE, static_cast<LONG>((GetWindowLongW(h, GWL_STYLE) & ~0xFFFF) | (wp & 0xFFFF)));
+      return 0;
+    case BM_SETIMAGE: {
+      HANDLE old = d->image;
+      d->image = reinterpret_cast<HANDLE>(lp);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case BM_GETIMAGE: return reinterpret_cast<LRESULT>(d->image);
+    case BM_CLICK: {
+      if (!IsWindowEnabled(h) || !IsWindowVisible(h)) return 0;
+      DWORD t = ButtonType(h);
+      if (t == BS_GROUPBOX) return 0;
+      if (t == BS_AUTOCHECKBOX) SendMessageW(h, BM_SETCHECK, d->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+      if (t == BS_AUTO3STATE) SendMessageW(h, BM_SETCHECK, (d->check + 1) % 3, 0);
+      if (t == BS_AUTORADIOBUTTON) {
+        SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
+        UncheckGroup(h);
+      }
+      NotifyCommand(h, BN_CLICKED);
+      return 0;
+    }
+    case WM_SETFOCUS:
+      if (GetWindowLongW(h, GWL_STYLE) & BS_NOTIFY) NotifyCommand(h, BN_SETFOCUS);
+      // A radio button that gets the focus by keyboard is clicked; a click does that itself.
+      return 0;
+    case WM_KILLFOCUS:
+      if (GetWindowLongW(h, GWL_STYLE) & BS_NOTIFY) NotifyCommand(h, BN_KILLFOCUS);
+      return 0;
+    case WM_CHAR:
+      if (wp == u' ') SendMessageW(h, BM_CLICK, 0, 0);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      if (ButtonType(h) == BS_OWNERDRAW) {
+        UINT state = (d->state ? ODS_SELECTED : 0) | (IsWindowEnabled(h) ? 0 : ODS_DISABLED) |
+                     (GetFocus() == h ? ODS_FOCUS : 0);
+        DrawOwnerItem(h, ODT_BUTTON, 0, state, dc, ps.rcPaint, 0);
+      } else {
+        HBRUSH br = ControlColor(h, dc, WM_CTLCOLORBTN);
+        FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(COLOR_BTNFACE));
+        PaintText(h, dc, ps.rcPaint, IsWindowEnabled(h));
+      }
+      EndPaint(h, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// ---- Static ----------------------------------------------------------------
+
+struct StaticData : ControlData {
+  HANDLE image = nullptr;
+};
+
+LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* d = DataOf<StaticData>(h);
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  DWORD type = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & SS_TYPEMASK;
+  switch (msg) {
+    case STM_SETIMAGE:
+    case STM_SETICON: {
+      HANDLE old = d->image;
+      d->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wp : lp);
+      InvalidateRect(h, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETIMAGE:
+    case STM_GETICON: return reinterpret_cast<LRESULT>(d->image);
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      if (type == SS_OWNERDRAW) {
+        DrawOwnerItem(h, ODT_STATIC, 0, IsWindowEnabled(h) ? 0 : ODS_DISABLED, dc, ps.rcPaint, 0);
+      } else {
+        HBRUSH br = ControlColor(h, dc, WM_CTLCOLORSTATIC);
+        FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(COLOR_BTNFACE));
+        if (type == SS_ICON && d->image) {
+          DrawIcon(dc, 0, 0, static_cast<HICON>(d->image));
+        } else if (type == SS_BITMAP && d->image) {
+          HDC src = CreateCompatibleDC(dc);
+          BITMAP bm{};
+          GetObjectW(d->image, sizeof bm, &bm);
+          HGDIOBJ old = SelectObject(src, d->image);
+          BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
+          SelectObject(src, old);
+          DeleteDC(src);
+        } else if (type <= SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) {
+          PaintText(h, dc, ps.rcPaint, IsWindowEnabled(h));
+        }
+      }
+      EndPaint(h, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+}  // namespace
+
+// ---- Shared helpers --------------------------------------------------------
+
+void DrawOwnerItem(HWND control, UINT ctlType, UINT itemId, UINT state, HDC dc, RECT rc, ULONG_PTR data) {
+  DRAWITEMSTRUCT dis{ctlType, static_cast<UINT>(GetDlgCtrlID(control)), itemId, ODA_DRAWENTIRE, state, control, dc,
+                     rc, data};
+  HWND parent = GetParent(control);
+  if (parent) SendMessageW(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+void PaintText(HWND h, HDC dc, RECT rc, bool enabled) {
+  WindowPtr w = Find(h);
+  if (!w || w->text.empty()) return;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &rc, DT_LEFT | DT_NOPREFIX);
+}
+
+void RegisterStandardControls() {
+  RegisterBuiltin(u"Button", ButtonProc, [] { return std::unique_ptr<ControlData>(new ButtonData); });
+  RegisterBuiltin(u"Static", StaticProc, [] { return std::unique_ptr<ControlData>(new StaticData); });
+  RegisterBuiltin(u"#32770", DefDlgProcW, nullptr);
+  RegisterEdit();
+  RegisterLists();
+}
+
+}  // namespace plat::ui

@@ -1,0 +1,429 @@
+// The user's side of the headless window system: the queued answers that
+// modal dialogs, sheets, message boxes and menus consume, and the records of
+// what was shown (message boxes, help requests, beeps).
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <utility>
+
+#include "platform/user32/wnd.h"
+#include "win/kernel32.h"
+#include "win/platui.h"
+#include "win/wingdi.h"
+
+namespace {
+
+struct BoxRecord {
+  std::u16string text, caption;
+  UINT type;
+  int answer;
+  bool answered;
+};
+
+struct HelpRecord {
+  HWND window;
+  std::u16string file;
+  UINT command;
+  ULONG_PTR data;
+};
+
+struct MenuItem {
+  UINT flags;
+  UINT_PTR id;
+  std::u16string text;
+  ULONG_PTR itemData;
+};
+struct Menu {
+  std::vector<MenuItem> items;
+};
+
+std::recursive_mutex g_mutex;
+struct Script {
+  std::deque<std::pair<PLATUI_ACTION, void*>> actions;
+  std::deque<int> answers;
+  std::deque<UINT> menuChoices;
+  std::vector<HWND> modal;
+  UINT unanswered = 0;
+  std::deque<BoxRecord> boxes;
+  std::deque<HelpRecord> helps;
+  UINT beeps = 0;
+  UINT lastBeep = 0;
+  std::map<uintptr_t, Menu> menus;
+  uintptr_t nextMenu = 0x20000;
+};
+Script& G() {
+  static auto* s = new Script();
+  return *s;
+}
+
+}  // namespace
+
+namespace plat::ui {
+
+void NoteUnanswered() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  ++G().unanswered;
+}
+
+void PushModal(HWND window) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  G().modal.push_back(window);
+}
+
+void PopModal(HWND window) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  auto& m = G().modal;
+  for (auto it = m.rbegin(); it != m.rend(); ++it)
+    if (*it == window) {
+      m.erase(std::next(it).base());
+      break;
+    }
+}
+
+bool RunModal(HWND window, DoneFn done, CancelFn cancel) {
+  PushModal(window);
+  PlatUiPump();
+  bool hadAction = false;
+  if (!done(window)) {
+    std::pair<PLATUI_ACTION, void*> action{nullptr, nullptr};
+    {
+      std::lock_guard<std::recursive_mutex> lock(g_mutex);
+      if (!G().actions.empty()) {
+        action = G().actions.front();
+        G().actions.pop_front();
+      }
+    }
+    if (action.first) {
+      hadAction = true;
+      action.first(window, action.second);
+      PlatUiPump();
+    }
+    if (!done(window)) {
+      // Nobody closed it: the user walks away, as Esc would close it.
+      NoteUnanswered();
+      if (IsWindow(window)) cancel(window);
+      PlatUiPump();
+    }
+  }
+  PopModal(window);
+  return hadAction;
+}
+
+}  // namespace plat::ui
+
+using namespace plat::ui;
+
+extern "C" HWND PlatUiActiveModal(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return G().modal.empty() ? nullptr : G().modal.back();
+}
+
+extern "C" void PlatUiQueueAction(PLATUI_ACTION action, void* context) {
+  if (!action) return;
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  G().actions.emplace_back(action, context);
+}
+
+extern "C" void PlatUiQueueMessageBoxAnswer(int answer) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  G().answers.push_back(answer);
+}
+
+extern "C" void PlatUiQueueMenuChoice(UINT id) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  G().menuChoices.push_back(id);
+}
+
+extern "C" UINT PlatUiUnansweredCount(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return G().unanswered;
+}
+
+extern "C" UINT PlatUiQueuedCount(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return static_cast<UINT>(G().actions.size() + G().answers.size() + G().menuChoices.size() + FileQueueSize());
+}
+
+extern "C" void PlatUiReset(void) {
+  ResetUser32State();
+  ResetComctlState();
+  ResetFileDialogs();
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  G() = Script();
+}
+
+// ---- Message boxes ---------------------------------------------------------
+
+namespace {
+std::vector<int> Buttons(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+  }
+}
+}  // namespace
+
+extern "C" int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
+  std::vector<int> buttons = Buttons(type);
+  size_t def = (type & MB_DEFMASK) >> 8;
+  int answer = buttons[def < buttons.size() ? def : 0];
+  bool answered = false;
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (!G().answers.empty()) {
+    int queued = G().answers.front();
+    G().answers.pop_front();
+    // An answer the box has no button for is not taken: the default is.
+    if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end()) {
+      answer = queued;
+      answered = true;
+    }
+  }
+  if (!answered) ++G().unanswered;
+  G().boxes.push_back(BoxRecord{Text(text), caption ? Text(caption) : u"Error", type, answer, answered});
+  return answer;
+}
+
+extern "C" UINT PlatUiMessageBoxCount(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return static_cast<UINT>(G().boxes.size());
+}
+
+extern "C" BOOL PlatUiMessageBox(UINT index, PLATUI_MSGBOX* box) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (!box || index >= G().boxes.size()) return FALSE;
+  const BoxRecord& r = G().boxes[index];
+  *box = PLATUI_MSGBOX{r.text.c_str(), r.caption.c_str(), r.type, r.answer, r.answered ? TRUE : FALSE};
+  return TRUE;
+}
+
+extern "C" BOOL MessageBeep(UINT type) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  ++G().beeps;
+  G().lastBeep = type;
+  return TRUE;
+}
+
+extern "C" UINT PlatUiBeepCount(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return G().beeps;
+}
+
+extern "C" UINT PlatUiLastBeep(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return G().lastBeep;
+}
+
+// ---- Help ------------------------------------------------------------------
+
+extern "C" BOOL WinHelpW(HWND hwnd, LPCWSTR helpFile, UINT command, ULONG_PTR data) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  G().helps.push_back(HelpRecord{hwnd, Text(helpFile), command, data});
+  return TRUE;
+}
+
+extern "C" UINT PlatUiHelpCount(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return static_cast<UINT>(G().helps.size());
+}
+
+extern "C" BOOL PlatUiHelp(UINT index, PLATUI_HELP* help) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (!help || index >= G().helps.size()) return FALSE;
+  const HelpRecord& r = G().helps[index];
+  *help = PLATUI_HELP{r.window, r.file.c_str(), r.command, r.data};
+  return TRUE;
+}
+
+// ---- Menus -----------------------------------------------------------------
+
+namespace {
+Menu* FindMenu(HMENU menu) {
+  auto it = G().menus.find(reinterpret_cast<uintptr_t>(menu));
+  return it == G().menus.end() ? nullptr : &it->second;
+}
+
+// The item at a position or with a command id.
+MenuItem* FindItem(Menu* m, UINT item, UINT flags) {
+  if (!m) return nullptr;
+  if (flags & MF_BYPOSITION) return item < m->items.size() ? &m->items[item] : nullptr;
+  for (auto& it : m->items)
+    if (!(it.flags & MF_POPUP) && it.id == item) return &it;
+  return nullptr;
+}
+}  // namespace
+
+extern "C" HMENU CreatePopupMenu(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  uintptr_t h = G().nextMenu;
+  G().nextMenu += 4;
+  G().menus[h] = Menu{};
+  return reinterpret_cast<HMENU>(h);
+}
+
+extern "C" HMENU CreateMenu(void) { return CreatePopupMenu(); }
+
+extern "C" BOOL DestroyMenu(HMENU menu) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  Menu* m = FindMenu(menu);
+  if (!m) {
+    SetLastError(1401);  // ERROR_INVALID_MENU_HANDLE
+    return FALSE;
+  }
+  std::vector<HMENU> subs;
+  for (auto& it : m->items)
+    if (it.flags & MF_POPUP) subs.push_back(reinterpret_cast<HMENU>(it.id));
+  G().menus.erase(reinterpret_cast<uintptr_t>(menu));
+  for (HMENU s : subs) DestroyMenu(s);
+  return TRUE;
+}
+
+extern "C" BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR item) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  Menu* m = FindMenu(menu);
+  if (!m) {
+    SetLastError(1401);
+    return FALSE;
+  }
+  MenuItem mi{flags, idOrPopup, {}, 0};
+  // An owner-drawn item keeps the caller's value as its item data.
+  if (flags & MF_OWNERDRAW)
+    mi.itemData = reinterpret_cast<ULONG_PTR>(item);
+  else if (!(flags & (MF_SEPARATOR | MF_BITMAP)))
+    mi.text = Text(item);
+  m->items.push_back(mi);
+  return TRUE;
+}
+
+extern "C" BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  Menu* m = FindMenu(menu);
+  MenuItem* it = FindItem(m, position, flags);
+  if (!it) return FALSE;
+  if (it->flags & MF_POPUP) DestroyMenu(reinterpret_cast<HMENU>(it->id));
+  m = FindMenu(menu);
+  if (!m) return FALSE;
+  for (auto i = m->items.begin(); i != m->items.end(); ++i)
+    if ((flags & MF_BYPOSITION) ? static_cast<UINT>(i - m->items.begin()) == position
+                                : (!(i->flags & MF_POPUP) && i->id == position)) {
+      m->items.erase(i);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+extern "C" int GetMenuItemCount(HMENU menu) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  Menu* m = FindMenu(menu);
+  return m ? static_cast<int>(m->items.size()) : -1;
+}
+
+extern "C" UINT GetMenuItemID(HMENU menu, int pos) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  MenuItem* it = FindItem(FindMenu(menu), static_cast<UINT>(pos), MF_BYPOSITION);
+  if (!it || (it->flags & MF_POPUP)) return static_cast<UINT>(-1);
+  return static_cast<UINT>(it->id);
+}
+
+extern "C" HMENU GetSubMenu(HMENU menu, int pos) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  MenuItem* it = FindItem(FindMenu(menu), static_cast<UINT>(pos), MF_BYPOSITION);
+  return it && (it->flags & MF_POPUP) ? reinterpret_cast<HMENU>(it->id) : nullptr;
+}
+
+extern "C" DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  MenuItem* it = FindItem(FindMenu(menu), item, check);
+  if (!it) return static_cast<DWORD>(-1);
+  DWORD old = it->flags & MF_CHECKED;
+  it->flags = (it->flags & ~static_cast<UINT>(MF_CHECKED)) | (check & MF_CHECKED);
+  return old;
+}
+
+extern "C" BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  MenuItem* it = FindItem(FindMenu(menu), item, enable);
+  if (!it) return -1;
+  BOOL old = static_cast<BOOL>(it->flags & (MF_GRAYED | MF_DISABLED));
+  it->flags = (it->flags & ~static_cast<UINT>(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+  return old;
+}
+
+extern "C" int GetMenuStringW(HMENU menu, UINT item, LPWSTR buf, int cch, UINT flags) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  MenuItem* it = FindItem(FindMenu(menu), item, flags);
+  if (!it) return 0;
+  if (!buf) return static_cast<int>(it->text.size());
+  return CopyOut(it->text, buf, cch);
+}
+
+extern "C" BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
+  std::vector<MenuItem> items;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    Menu* m = FindMenu(menu);
+    if (!m || !IsWindow(owner)) {
+      SetLastError(m ? ERROR_INVALID_WINDOW_HANDLE : 1401);
+      return FALSE;
+    }
+    items = m->items;
+  }
+  SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+  // Owner-drawn items are measured and drawn by the owner, as when the menu shows.
+  HDC dc = nullptr;
+  int y = 0;
+  for (auto& it : items) {
+    if (!(it.flags & MF_OWNERDRAW)) continue;
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, static_cast<UINT>(it.id), 0, 0, it.itemData};
+    SendMessageW(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    if (!dc) dc = GetDC(nullptr);
+    UINT state = (it.flags & MF_GRAYED) ? ODS_GRAYED : 0;
+    if (it.flags & MF_CHECKED) state |= ODS_CHECKED;
+    DRAWITEMSTRUCT dis{ODT_MENU, 0, static_cast<UINT>(it.id), ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(menu), dc,
+                       RECT{0, y, static_cast<LONG>(mis.itemWidth), y + static_cast<LONG>(mis.itemHeight)},
+                       it.itemData};
+    SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+    y += static_cast<int>(mis.itemHeight);
+  }
+  if (dc) ReleaseDC(nullptr, dc);
+  UINT choice = 0;
+  bool queued = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!G().menuChoices.empty()) {
+      choice = G().menuChoices.front();
+      G().menuChoices.pop_front();
+      queued = true;
+    }
+  }
+  // Only an enabled command of this menu (or its submenus) can be chosen.
+  std::function<bool(HMENU)> offered = [&](HMENU h) {
+    std::vector<MenuItem> its;
+    {
+      std::lock_guard<std::recursive_mutex> lock(g_mutex);
+      Menu* m = FindMenu(h);
+      if (!m) return false;
+      its = m->items;
+    }
+    for (auto& it : its) {
+      if (it.flags & MF_POPUP) {
+        if (offered(reinterpret_cast<HMENU>(it.id))) return true;
+      } else if (it.id == choice && !(it.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!queued) NoteUnanswered();
+  if (choice && !offered(menu)) {
+    NoteUnanswered();
+    choice = 0;
+  }
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(choice);
+  if (choice && !(flags & TPM_NONOTIFY)) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(choice, 0), 0);
+  return TRUE;
+}

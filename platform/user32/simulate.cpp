@@ -1,0 +1,133 @@
+// The simulated user: clicks, typing, selections, keys and scrolls as a
+// person would make them, each followed by the posted messages it caused.
+#include "platform/user32/ctlimpl.h"
+#include "win/platui.h"
+
+using namespace plat::ui;
+
+namespace {
+
+// A control the user can reach: alive, shown, and enabled along with its
+// top-level window (a modal dialog disables its owner).
+bool Reachable(HWND h) {
+  if (!IsWindow(h) || !IsWindowVisible(h)) return false;
+  for (HWND w = h; w; w = GetParent(w)) {
+    if (!IsWindowEnabled(w)) return false;
+    WindowPtr p = Find(w);
+    if (!p || !p->parent) break;
+  }
+  return true;
+}
+
+BOOL Done(bool ok) {
+  PlatUiPump();
+  return ok ? TRUE : FALSE;
+}
+
+void PointAt(HWND h) {
+  RECT r;
+  if (GetWindowRect(h, &r)) SetCursorPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+}  // namespace
+
+extern "C" HWND PlatUiFindControl(HWND window, int id) {
+  WindowPtr w = Find(window);
+  if (!w) return nullptr;
+  for (HWND c : w->children) {
+    WindowPtr cw = Find(c);
+    if (cw && cw->id == id && !cw->isDialog) return c;
+  }
+  for (HWND c : w->children)
+    if (HWND found = PlatUiFindControl(c, id)) return found;
+  return nullptr;
+}
+
+extern "C" BOOL PlatUiFocus(HWND control) {
+  if (!Reachable(control)) return FALSE;
+  PointAt(control);
+  SetFocus(control);
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiClick(HWND control) {
+  if (!Reachable(control) || !IsClass(control, u"Button")) return FALSE;
+  PointAt(control);
+  if (GetFocus() != control) SetFocus(control);
+  SendMessageW(control, BM_CLICK, 0, 0);
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiType(HWND control, LPCWSTR text) {
+  if (!Reachable(control) || !text) return FALSE;
+  if (GetFocus() != control) SetFocus(control);
+  for (const WCHAR* p = text; *p && IsWindow(control); ++p) SendMessageW(control, WM_CHAR, *p, 1);
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiSetText(HWND control, LPCWSTR text) {
+  if (!Reachable(control)) return FALSE;
+  if (GetFocus() != control) SetFocus(control);
+  SendMessageW(control, EM_SETSEL, 0, -1);
+  SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text ? text : u""));
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiKey(HWND control, UINT vk) {
+  if (!Reachable(control)) return FALSE;
+  SendMessageW(control, WM_KEYDOWN, vk, 1);
+  if (IsWindow(control) && (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_SPACE))
+    SendMessageW(control, WM_CHAR, vk, 1);
+  if (IsWindow(control)) SendMessageW(control, WM_KEYUP, vk, 1);
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiSelect(HWND control, int index) {
+  if (!Reachable(control)) return FALSE;
+  PointAt(control);
+  return Done(SendMessageW(control, kUserSelect, static_cast<WPARAM>(index), 0) != 0);
+}
+
+extern "C" BOOL PlatUiDoubleClick(HWND control, int index) {
+  if (!Reachable(control)) return FALSE;
+  PointAt(control);
+  return Done(SendMessageW(control, kUserDblClk, static_cast<WPARAM>(index), 0) != 0);
+}
+
+extern "C" BOOL PlatUiClickColumn(HWND control, int index) {
+  if (!Reachable(control)) return FALSE;
+  return Done(SendMessageW(control, kUserColumn, static_cast<WPARAM>(index), 0) != 0);
+}
+
+extern "C" BOOL PlatUiScroll(HWND control, int posOrDelta) {
+  if (!Reachable(control)) return FALSE;
+  return Done(SendMessageW(control, kUserScroll, static_cast<WPARAM>(posOrDelta), 0) != 0);
+}
+
+extern "C" BOOL PlatUiContextMenu(HWND control) {
+  if (!IsWindow(control) || !IsWindowVisible(control)) return FALSE;
+  PointAt(control);
+  POINT pt;
+  GetCursorPos(&pt);
+  SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(pt.x, pt.y));
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiHelpKey(HWND control) {
+  if (!IsWindow(control) || !IsWindowVisible(control)) return FALSE;
+  PointAt(control);
+  HELPINFO hi{};
+  hi.cbSize = sizeof hi;
+  hi.iContextType = HELPINFO_WINDOW;
+  hi.iCtrlId = GetDlgCtrlID(control);
+  hi.hItemHandle = control;
+  GetCursorPos(&hi.MousePos);
+  SendMessageW(control, WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiPaint(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  PaintTree(window);
+  return Done(true);
+}

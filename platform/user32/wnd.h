@@ -1,0 +1,113 @@
+// Internals of the headless window system, shared by user32, comctl32,
+// comdlg32 and the property-sheet host (not seen by the driver).
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win/user32.h"
+
+namespace plat::ui {
+
+// Class-specific state of a control.
+struct ControlData {
+  virtual ~ControlData() = default;
+};
+
+struct Window {
+  HWND hwnd = nullptr;
+  std::u16string cls;          // class name as registered
+  WNDPROC classProc = nullptr;
+  WNDPROC proc = nullptr;      // current procedure (subclassing replaces it)
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int id = 0;
+  HWND parent = nullptr;       // child windows
+  HWND owner = nullptr;        // top-level windows
+  HINSTANCE inst = nullptr;
+  std::u16string text;
+  RECT rect{};                 // in the parent's client coordinates (screen for top-level)
+  LONG_PTR userData = 0;
+  std::vector<HWND> children;  // in z-order (creation order)
+  bool destroying = false;
+  bool invalid = true;         // needs painting
+  HBITMAP surface = nullptr;   // what GetDC draws into
+  std::map<UINT_PTR, TIMERPROC> timers;
+  std::unique_ptr<ControlData> data;
+
+  // Dialogs.
+  bool isDialog = false;
+  DLGPROC dlgProc = nullptr;
+  LONG_PTR msgResult = 0;
+  LONG_PTR dlgUser = 0;
+  int templateId = 0;
+  bool modal = false;
+  bool ended = false;
+  INT_PTR endResult = 0;
+  int defId = IDOK;
+};
+using WindowPtr = std::shared_ptr<Window>;
+
+// The window of a handle (null when destroyed or unknown). The shared pointer
+// keeps the object alive while a message to it runs.
+WindowPtr Find(HWND hwnd);
+template <class T>
+T* DataOf(HWND hwnd) {
+  WindowPtr w = Find(hwnd);
+  return w ? dynamic_cast<T*>(w->data.get()) : nullptr;
+}
+
+// Dialog templates: the one a module holds under an integer id (null with
+// the error set when missing or damaged), and a dialog made from a template
+// with styles forced on and off (the pages of a sheet are child dialogs).
+const PLAT_DLGTEMPLATE* FindDialogTemplate(HINSTANCE inst, LPCWSTR name, int* id);
+HWND MakeDialog(HINSTANCE inst, const PLAT_DLGTEMPLATE* t, int templateId, HWND parent, DLGPROC proc, LPARAM param,
+                DWORD styleOn, DWORD styleOff);
+
+// Every window alive, in creation order.
+std::vector<WindowPtr> AllWindows();
+
+// Registers a built-in class; makeData creates each window's state.
+using MakeData = std::unique_ptr<ControlData> (*)();
+void RegisterBuiltin(const char16_t* name, WNDPROC proc, MakeData make, HBRUSH background = nullptr);
+// Called once before the first window is made: registers the common controls.
+void RegisterCommonControls();
+
+// Case-insensitive class test.
+bool IsClass(HWND hwnd, const char16_t* name);
+
+// Notifications to the parent (or owner) of a control.
+LRESULT NotifyCommand(HWND control, WORD code);
+LRESULT NotifyParent(HWND control, NMHDR* hdr, UINT code);
+
+// Paints one window and its children now.
+void PaintTree(HWND hwnd);
+// Sends WM_CTLCOLOR* for a control to its parent.
+HBRUSH ControlColor(HWND control, HDC hdc, UINT msg);
+// Text of a wide string pointer, bounded.
+std::u16string Text(LPCWSTR s);
+// Copies text into buf of cch units with a terminator; answers the units copied.
+int CopyOut(const std::u16string& text, LPWSTR buf, int cch);
+
+// Where GetCursorPos says the mouse is (set by the simulated clicks).
+void SetCursorPoint(POINT pt);
+
+// Modal loop shared by dialogs and sheets: runs the next queued user action on
+// window, then posted messages, until done() or the action is spent; then
+// cancels as Esc would (cancel()) when still open. Answers whether an action
+// was queued.
+using DoneFn = bool (*)(HWND);
+using CancelFn = void (*)(HWND);
+bool RunModal(HWND window, DoneFn done, CancelFn cancel);
+void PushModal(HWND window);
+void PopModal(HWND window);
+void NoteUnanswered();
+
+// Disables/enables the owners of a modal window as Windows does.
+void ResetUser32State();
+void ResetComctlState();
+void ResetFileDialogs();
+size_t FileQueueSize();
+
+}  // namespace plat::ui
