@@ -4,19 +4,13 @@
 // owns a group replaces its stand-in file (delete it, define the same names).
 #pragma once
 #include "base/pdev.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
 #include "win/winddi.h"
 
-// PJL job header and universal exit (stand-in: pjl_seam.cpp).
-void WritePjlHeader(PDEV* pdev, LPCWSTR docName);  // sets JobState 8 when written
-void WriteUel(PDEV* pdev);
+// PJL job header and universal exit: pjl.h.
 
-// Page set-up and the page's print command (stand-in: pagesetup_seam.cpp).
-BOOL IsNativePdl(PDEV* pdev);                // lpPDLType 0: QUILM2
-void ResetStateCache(PDEV* pdev);            // drawing-state caches to "unknown"
-void LeadingInserts(PDEV* pdev);             // sheets the page plan puts before page 1
-void WritePageSetup(PDEV* pdev);
-void PageStartStep(PDEV* pdev);
-void PageEndWithInserts(PDEV* pdev);         // inserted sheets, the page eject, page counters
+// Page set-up, the page's print command and inserted sheets: pagesetup.h.
 
 // Blank-page removal and page staging (stand-in: staging_seam.cpp).
 void StagePrepare(PDEV* pdev);

@@ -130,7 +130,7 @@ void JobEnd(PDEV* pdev) {
   SetDrawingKind(pdev, 0);
   TabCaptureFree(pdev);
   if (js->headerWritten == 1 && js->faxEndDocSeen == 1 && js->rawMode == 0) {
-    WriteUel(pdev);
+    WriteUEL(pdev);
     if (IsFaxFileJob(pdev)) FaxJobFinish(pdev);
   }
   FaxJobBufferFree(pdev);
@@ -235,11 +235,11 @@ void PageStart(PDEV* pdev) {
       std::memcpy(js->stagedPageState, js->pageState, sizeof js->pageState);
       js->stagedPhysicalPage = static_cast<uint32_t>(js->physicalPage);
     }
-    WritePageSetup(pdev);
+    PageSetupStart(pdev);
     js->pageSetupDone = 1;
     if (js->pageSetupFlag == 0) js->pageSetupFlag = 1;
   }
-  PageStartStep(pdev);
+  PdlResetClip(pdev);
 }
 
 // ---- Common pre-steps -------------------------------------------------------------

@@ -4,12 +4,14 @@ namespace zt {
 
 int CmdInstall(const std::vector<std::string>& args);
 int CmdDevmode(const std::vector<std::string>& args);
+int CmdCaps(const std::vector<std::string>& args);
 int CmdPrint(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"install", CmdInstall},
       {"devmode", CmdDevmode},
+      {"caps", CmdCaps},
       {"print", CmdPrint},
   };
   return commands;

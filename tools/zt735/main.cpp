@@ -17,6 +17,7 @@ void Usage(FILE* out) {
       "\n"
       "commands:\n"
       "  install --printer NAME [--port FILE]   install a printer with this driver\n"
+      "  caps --printer NAME CAPABILITY         what the driver answers to DeviceCapabilities\n"
       "  print --printer NAME [DOCUMENT]        print a page script (or the sample)\n"
       "\n"
       "The machine root holds the stand-in machine's registry, drive C: and port files.\n"

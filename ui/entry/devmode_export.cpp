@@ -11,6 +11,7 @@
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
+#include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
 #include "win/windef.h"
 
@@ -22,9 +23,8 @@ void Fail(char* err, int errSize, const char* format, const char* a, const char*
 
 }  // namespace
 
-// Builds the printer's DEVMODE (its stored default with the page geometry),
-// loads it into a settings object, sets count settings (UTF-8 names and value
-// texts), writes the object back and completes the geometry into `out`
+// Builds the printer's DEVMODE as DrvDocumentProperties does, loads it into
+// a settings object, sets count settings (UTF-8 names and value texts), writes the object back and completes the geometry into `out`
 // (2615 bytes). 1 on success; 0 with a message in `err` otherwise.
 ZT_DLLEXPORT int ZtSettingsDevmode(HANDLE printer, int count, const char* const* names, const char* const* values,
                                    void* out, char* err, int errSize) {
@@ -38,9 +38,13 @@ ZT_DLLEXPORT int ZtSettingsDevmode(HANDLE printer, int count, const char* const*
     Fail(err, errSize, "out of memory%s%s", "");
     return 0;
   }
+  // The DEVMODE an application gets from DocumentProperties for the printer.
   DriverDevmode dm{};
-  PrinterDefaultDevmode(printer, &dm, nullptr, h);
-  CalcPageGeometry(h, &dm, printer);
+  if (DrvDocumentProperties(nullptr, printer, nullptr, &dm.pub, nullptr, DM_COPY) != 1) {
+    StrDllClose(h);
+    Fail(err, errSize, "the driver cannot build the printer's DEVMODE%s%s", "");
+    return 0;
+  }
 
   UiContext* ctx = nullptr;
   if (!UiContextCreate(h, &ctx, &dm, 0, printer)) {

@@ -1,0 +1,52 @@
+// Steps that the page set-up and the PJL writers take from later units of the
+// language layer (page plan, tone, staging, brushes, paths, clipping). Each is
+// implemented by the stand-in file pagesteps_seam.cpp, which does the least a
+// correct job needs; the unit that owns a step replaces its stand-in (remove
+// it from that file, define the same name).
+#pragma once
+#include <cstdint>
+
+#include "base/pdev.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "win/winddi.h"
+
+// Page plan of inserted sheets, chapters and tab sheets.
+BOOL PagePlanActive(PDEV* pdev);    // the job asks for a plan
+BOOL PagePlanBuilt(PDEV* pdev);     // and the plan was built
+// The job's own duplex mode (1 simplex, 2 duplex) and binding (0, 2, 3).
+int JobDuplexMode(PDEV* pdev);
+int JobBinding(PDEV* pdev);
+// For the current page; each only when the plan is active and built.
+int PlanTrayForPage(PDEV* pdev);
+BOOL PlanPaperForPage(PDEV* pdev, int* paper);          // FALSE: no paper of the plan
+void PlanDuplexForPage(PDEV* pdev, int* mode, int* binding);  // the job's values without a plan
+// Entries for the sheets around page `page` (0: before page 1); fills them
+// when `buffer` is given. 0 without a plan.
+ULONG PageInserts(PDEV* pdev, int page, InsertSheetSpec* buffer);
+// Blank sides the plan puts before the side of `page`.
+int BlankSidesBefore(PDEV* pdev, int page);
+// The page's origin in 0.01 mm (printable corner plus the binding shift).
+POINTL ImageShiftOffset(PDEV* pdev);
+// Prints a tab sheet's text on the sheet being written.
+BOOL PrintInsertSheet(PDEV* pdev, const InsertSheetSpec& spec);
+
+// Tone: the tone-corrected grey of an RGB colour (0x00BBGGRR) as 0xGGGGGG.
+ULONG RgbToGrey(PDEV* pdev, ULONG colour);
+// The toner-saving pattern over a finished page.
+void PagePattern(PDEV* pdev);
+
+// Staging: flush the page's staged bytes into the staging file.
+void StageFlush(PDEV* pdev);
+
+// Brushes and pens.
+BOOL SelectPen(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla);
+BOOL OutputDitherBrush(PDEV* pdev, const uint8_t pattern[8]);
+void ResetPatternCache(PDEV* pdev);
+// Raster operations and the path cache.
+BOOL SetRop2(PDEV* pdev, ULONG mix);
+void ResetPathCache(PDEV* pdev);
+// Clipping: null is the whole page.
+BOOL SetClip(PDEV* pdev, CLIPOBJ* pco);
+// A rectangle clip set without the page transform.
+BOOL SetUnscaledClip(PDEV* pdev, const RECTL* rect);
+void ResetClipCache(PDEV* pdev);

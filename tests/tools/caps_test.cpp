@@ -1,0 +1,91 @@
+// `zt735 caps` run as a user runs it, on an installed printer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "settings/udpaper.h"
+#include "tools/zt_run.h"
+#include "win/advapi32.h"
+#include "win/winspool.h"
+
+namespace {
+
+using zttest::RunZt;
+using zttest::ZtResult;
+
+TEST(CapsCommand, PrintsTheDriversAnswers) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "P1"}).status, 0);
+
+  struct {
+    const char* cap;
+    const char* out;
+  } answers[] = {
+      {"nup", "1\n2\n4\n6\n9\n16\n"},
+      {"personality", "QUILM2\n"},
+      {"DC_SIZE", "220\n"},
+      {"extra", "2395\n"},
+      {"version", "0x401\n"},
+      {"driver", "0x4300\n"},
+      {"collate", "-1\n"},
+  };
+  for (const auto& a : answers) {
+    ZtResult r = RunZt(m, {"caps", "--printer", "P1", a.cap});
+    EXPECT_EQ(r.status, 0) << a.cap << ": " << r.err;
+    EXPECT_EQ(r.out, a.out) << a.cap;
+  }
+
+  // A user paper stored in inches is shown in 0.1 mm, under its own name.
+  HANDLE printer = nullptr;
+  WCHAR name[] = u"P1";
+  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(name, &printer, &access));
+  UdPaperEntry letter{};
+  letter.width = 8500;
+  letter.length = 11000;
+  letter.unit = 2;
+  letter.name.Set(u"Letter Mine");
+  ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"UDPaper3"), REG_BINARY,
+                            reinterpret_cast<LPBYTE>(&letter), sizeof letter),
+            0u);
+  ClosePrinter(printer);
+  ZtResult sizes = RunZt(m, {"caps", "--printer", "P1", "papersize"});
+  ZtResult names = RunZt(m, {"caps", "--printer", "P1", "papernames"});
+  ZtResult papers = RunZt(m, {"caps", "--printer", "P1", "papers"});
+  ASSERT_EQ(sizes.status, 0) << sizes.err;
+  EXPECT_NE(sizes.out.find("\n2159 2794\n"), std::string::npos) << sizes.out;
+  EXPECT_NE(names.out.find("\nLetter Mine\n"), std::string::npos) << names.out;
+  // One line per paper in each list.
+  auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+  EXPECT_EQ(lines(sizes.out), lines(papers.out));
+  EXPECT_EQ(lines(names.out), lines(papers.out));
+  EXPECT_NE(papers.out.find("\n515\n"), std::string::npos);
+}
+
+TEST(CapsCommand, RefusesBadArguments) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "P1"}).status, 0);
+  struct {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"caps", "--printer", "P1", "bogus"}, 2, "unknown capability 'bogus'"},
+      {{"caps", "--printer", "P1"}, 2, "required"},
+      {{"caps", "nup"}, 2, "required"},
+      {{"caps", "--printer", "Nobody", "nup"}, 1, "no printer"},
+  };
+  for (const auto& c : cases) {
+    ZtResult r = RunZt(m, c.args);
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+  ZtResult help = RunZt(m, {"caps", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("papernames"), std::string::npos);
+}
+
+}  // namespace

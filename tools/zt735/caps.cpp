@@ -1,0 +1,228 @@
+// zt735 caps: what the driver answers to DeviceCapabilities for a printer,
+// one value per line.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/zt735/commands.h"
+#include "tools/zt735/uimodule.h"
+#include "win/kernel32.h"
+#include "win/winddiui.h"
+#include "win/winspool.h"
+
+namespace zt {
+
+namespace {
+
+// How an answer's buffer is laid out.
+enum class CapKind {
+  Scalar,    // the return value alone
+  Hex,       // the return value, in hexadecimal
+  Words,     // WORD per entry
+  Dwords,    // DWORD per entry
+  Pairs,     // two LONGs per entry
+  OnePair,   // one pair of LONGs, whatever the count
+  Names24,   // 24 WCHAR per entry
+  Names32,
+  Names64,
+};
+
+struct CapName {
+  const char* name;
+  WORD index;
+  CapKind kind;
+};
+
+constexpr CapName kCaps[] = {
+    {"fields", DC_FIELDS, CapKind::Hex},
+    {"papers", DC_PAPERS, CapKind::Words},
+    {"papersize", DC_PAPERSIZE, CapKind::Pairs},
+    {"minextent", DC_MINEXTENT, CapKind::OnePair},
+    {"maxextent", DC_MAXEXTENT, CapKind::OnePair},
+    {"bins", DC_BINS, CapKind::Words},
+    {"duplex", DC_DUPLEX, CapKind::Scalar},
+    {"size", DC_SIZE, CapKind::Scalar},
+    {"extra", DC_EXTRA, CapKind::Scalar},
+    {"version", DC_VERSION, CapKind::Hex},
+    {"driver", DC_DRIVER, CapKind::Hex},
+    {"binnames", DC_BINNAMES, CapKind::Names24},
+    {"enumresolutions", DC_ENUMRESOLUTIONS, CapKind::Pairs},
+    {"filedependencies", DC_FILEDEPENDENCIES, CapKind::Scalar},
+    {"truetype", DC_TRUETYPE, CapKind::Scalar},
+    {"papernames", DC_PAPERNAMES, CapKind::Names64},
+    {"orientation", DC_ORIENTATION, CapKind::Scalar},
+    {"copies", DC_COPIES, CapKind::Scalar},
+    {"binadjust", DC_BINADJUST, CapKind::Scalar},
+    {"emf_compliant", DC_EMF_COMPLIANT, CapKind::Scalar},
+    {"datatype_produced", DC_DATATYPE_PRODUCED, CapKind::Scalar},
+    {"collate", DC_COLLATE, CapKind::Scalar},
+    {"manufacturer", DC_MANUFACTURER, CapKind::Scalar},
+    {"model", DC_MODEL, CapKind::Scalar},
+    {"personality", DC_PERSONALITY, CapKind::Names32},
+    {"printrate", DC_PRINTRATE, CapKind::Scalar},
+    {"printrateunit", DC_PRINTRATEUNIT, CapKind::Scalar},
+    {"printermem", DC_PRINTERMEM, CapKind::Scalar},
+    {"mediaready", DC_MEDIAREADY, CapKind::Scalar},
+    {"staple", DC_STAPLE, CapKind::Scalar},
+    {"printrateppm", DC_PRINTRATEPPM, CapKind::Scalar},
+    {"colordevice", DC_COLORDEVICE, CapKind::Scalar},
+    {"nup", DC_NUP, CapKind::Dwords},
+};
+
+void CapsUsage(FILE* out) {
+  std::fputs(
+      "usage: zt735 [--root DIR] caps --printer NAME CAPABILITY\n"
+      "\n"
+      "Prints the driver's answer to DeviceCapabilities for an installed printer,\n"
+      "one value per line (pairs as \"X Y\"; paper sizes in 0.1 mm). CAPABILITY is\n"
+      "the name of a DC_ index without its prefix, in any case:\n",
+      out);
+  std::string line = " ";
+  for (const CapName& c : kCaps) {
+    if (line.size() + std::strlen(c.name) > 76) {
+      std::fprintf(out, "%s\n", line.c_str());
+      line = " ";
+    }
+    line += " ";
+    line += c.name;
+  }
+  std::fprintf(out, "%s\n", line.c_str());
+}
+
+const CapName* FindCap(std::string name) {
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (name.rfind("dc_", 0) == 0) name.erase(0, 3);
+  for (const CapName& c : kCaps)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+size_t EntryBytes(CapKind kind) {
+  switch (kind) {
+    case CapKind::Words: return 2;
+    case CapKind::Dwords: return 4;
+    case CapKind::Pairs:
+    case CapKind::OnePair: return 8;
+    case CapKind::Names24: return 48;
+    case CapKind::Names32: return 64;
+    case CapKind::Names64: return 128;
+    default: return 0;
+  }
+}
+
+std::string Utf8(const WCHAR* text, size_t units) {
+  size_t n = 0;
+  while (n < units && text[n]) ++n;
+  int len = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+  std::string s(len > 0 ? static_cast<size_t>(len) : 0, '\0');
+  if (len > 0) WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), s.data(), len, nullptr, nullptr);
+  return s;
+}
+
+template <typename T>
+T At(const std::vector<uint8_t>& buf, size_t offset) {
+  T v;
+  std::memcpy(&v, buf.data() + offset, sizeof v);
+  return v;
+}
+
+void PrintEntries(const CapName& cap, const std::vector<uint8_t>& buf, DWORD count) {
+  const size_t bytes = EntryBytes(cap.kind);
+  for (DWORD i = 0; i < count; ++i) {
+    const size_t at = i * bytes;
+    switch (cap.kind) {
+      case CapKind::Words: std::printf("%u\n", At<WORD>(buf, at)); break;
+      case CapKind::Dwords: std::printf("%u\n", At<DWORD>(buf, at)); break;
+      case CapKind::Pairs:
+      case CapKind::OnePair: std::printf("%d %d\n", At<LONG>(buf, at), At<LONG>(buf, at + 4)); break;
+      default: {
+        std::vector<WCHAR> text(bytes / sizeof(WCHAR));
+        std::memcpy(text.data(), buf.data() + at, bytes);
+        std::printf("%s\n", Utf8(text.data(), text.size()).c_str());
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int CmdCaps(const std::vector<std::string>& args) {
+  std::string printer, capName;
+  bool havePrinter = false, haveCap = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      CapsUsage(stdout);
+      return 0;
+    }
+    if (a == "--printer" && i + 1 < args.size()) {
+      printer = args[++i];
+      havePrinter = true;
+      continue;
+    }
+    if (!haveCap && a.rfind("-", 0) != 0) {
+      capName = a;
+      haveCap = true;
+      continue;
+    }
+    std::fprintf(stderr, "zt735 caps: unexpected argument '%s'\n", a.c_str());
+    CapsUsage(stderr);
+    return 2;
+  }
+  if (!havePrinter || !haveCap) {
+    std::fputs("zt735 caps: --printer NAME and a CAPABILITY are required\n", stderr);
+    CapsUsage(stderr);
+    return 2;
+  }
+  const CapName* cap = FindCap(capName);
+  if (!cap) {
+    std::fprintf(stderr, "zt735 caps: unknown capability '%s'\n", capName.c_str());
+    CapsUsage(stderr);
+    return 2;
+  }
+
+  std::u16string wname = WideText(printer);
+  HANDLE h = nullptr;
+  if (!OpenPrinterW(wname.data(), &h, nullptr)) {
+    std::fprintf(stderr, "zt735 caps: no printer \"%s\" (error %u)\n", printer.c_str(), GetLastError());
+    return 1;
+  }
+  HMODULE ui = LoadUiModule();
+  FARPROC proc = ui ? GetProcAddress(ui, "DrvDeviceCapabilities") : nullptr;
+  auto fn = reinterpret_cast<PFN_DrvDeviceCapabilities>(reinterpret_cast<void (*)()>(proc));
+  if (!fn) {
+    std::fputs("zt735 caps: the driver's ZT735UI1.DLL cannot be loaded (install the printer first)\n", stderr);
+    if (ui) FreeLibrary(ui);
+    ClosePrinter(h);
+    return 1;
+  }
+
+  int status = 0;
+  const DWORD answer = fn(h, wname.data(), cap->index, nullptr, nullptr);
+  if (cap->kind == CapKind::Scalar) {
+    std::printf("%d\n", static_cast<LONG>(answer));
+  } else if (cap->kind == CapKind::Hex) {
+    std::printf("0x%X\n", answer);
+  } else if (answer == static_cast<DWORD>(-1)) {
+    std::fprintf(stderr, "zt735 caps: the driver cannot answer %s\n", cap->name);
+    status = 1;
+  } else {
+    const DWORD entries = cap->kind == CapKind::OnePair ? 1 : answer;
+    std::vector<uint8_t> buf(static_cast<size_t>(entries) * EntryBytes(cap->kind) + 8, 0);
+    const DWORD filled = answer ? fn(h, wname.data(), cap->index, buf.data(), nullptr) : 0;
+    if (filled == static_cast<DWORD>(-1) || filled > answer) {
+      std::fprintf(stderr, "zt735 caps: the driver cannot answer %s\n", cap->name);
+      status = 1;
+    } else {
+      PrintEntries(*cap, buf, cap->kind == CapKind::OnePair ? (filled ? 1 : 0) : filled);
+    }
+  }
+  FreeLibrary(ui);
+  ClosePrinter(h);
+  return status;
+}
+
+}  // namespace zt
