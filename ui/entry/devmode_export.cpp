@@ -24,8 +24,9 @@ void Fail(char* err, int errSize, const char* format, const char* a, const char*
 }  // namespace
 
 // Builds the printer's DEVMODE as DrvDocumentProperties does, loads it into
-// a settings object, sets count settings (UTF-8 names and value texts), writes the object back and completes the geometry into `out`
-// (2615 bytes). 1 on success; 0 with a message in `err` otherwise.
+// a settings object, sets count settings (UTF-8 names and value texts),
+// writes the object back and completes the geometry into `out` (2615 bytes).
+// 1 on success; 0 with a message in `err` otherwise.
 ZT_DLLEXPORT int ZtSettingsDevmode(HANDLE printer, int count, const char* const* names, const char* const* values,
                                    void* out, char* err, int errSize) {
   if (!printer || !out || count < 0 || (count > 0 && (!names || !values))) {
