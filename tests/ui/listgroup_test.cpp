@@ -9,6 +9,7 @@
 
 #include "list_fixture.h"
 #include "settings/udpaper.h"
+#include "settings/uicontext.h"
 #include "ui/storage/listpattern.h"
 
 namespace {
@@ -334,6 +335,39 @@ TEST_F(ListGroupTest, DispatchRefusesUnknownListsItemsAndIndexes) {
   SchemaSlice empty{};
   EXPECT_EQ(ISListRegWrite(g->interSheet, &empty, printerName), 0);
   EXPECT_EQ(ListsRegRead(nullptr, &set, printerName, printer), 0);
+}
+
+TEST_F(ListGroupTest, SettingsObjectWritesItsListsAndUserPapersUnlessRemoteAndTitled) {
+  // A bare settings object carrying only what the list operations use.
+  std::vector<uint64_t> block((sizeof(UiContext) + 7) / 8, 0);
+  auto* ctx = reinterpret_cast<UiContext*>(block.data());
+  GroupHolder g;
+  FillEdited(g.g);
+  UdPaperReadPrinterData(g->udPaper, 0, printer);
+  g->udPaper->entry[4].width = 4000;
+  ctx->printerName = printerName;
+  ctx->printer = printer;
+  ctx->listGroup = g.g;
+  ctx->schemaSet = set;
+  ASSERT_EQ(ListGroupRegWrite(ctx), 1);
+  GroupHolder back;
+  ctx->listGroup = back.g;
+  ASSERT_EQ(ListGroupRegRead(ctx), 1);
+  EXPECT_EQ(Diff(g.g, back.g, false), "");
+
+  // A printer reached over the network with the title flag set keeps its papers.
+  WCHAR remote[] = u"\\\\srv\\ZD Lists";
+  ctx->printerName = remote;
+  ctx->titleSuffixFlag = 1;
+  ctx->listGroup = g.g;
+  g->udPaper->entry[4].width = 3000;
+  ASSERT_EQ(ListGroupRegWrite(ctx), 1);
+  uint32_t width = 0, length = 0;
+  EXPECT_EQ(UdPaperReadEntry(printer, 5, &width, &length, nullptr, 0), 1);
+  EXPECT_EQ(width, 4000u);
+  ctx->listGroup = nullptr;
+  EXPECT_EQ(ListGroupRegRead(ctx), 0);
+  EXPECT_EQ(ListGroupRegWrite(nullptr), 0);
 }
 
 TEST_F(ListGroupTest, UserPaperEntryFallsBackToTheFactoryRow) {

@@ -133,16 +133,20 @@ int ListsWriteDefaults(const RegSchemaSet* set, LPCWSTR printerName) {
   return 1;
 }
 
+// The settings object keeps its schema set in a 4-packed layout: the lists
+// get an aligned copy of it.
 int ListGroupRegRead(UiContext* ctx) {
   if (!ctx || !ctx->listGroup) return 0;
-  return ListsRegRead(ctx->listGroup, &ctx->schemaSet, ctx->printerName, ctx->printer);
+  RegSchemaSet set = ctx->schemaSet;
+  return ListsRegRead(ctx->listGroup, &set, ctx->printerName, ctx->printer);
 }
 
 int ListGroupRegWrite(UiContext* ctx) {
   if (!ctx || !ctx->listGroup) return 0;
-  ListsRegWrite(ctx->listGroup, &ctx->schemaSet, ctx->printerName);
+  RegSchemaSet set = ctx->schemaSet;
+  ListsRegWrite(ctx->listGroup, &set, ctx->printerName);
   if (CanWriteUdPapers(ctx)) {
-    SchemaSlice udSlice = ctx->schemaSet.list[5];
+    SchemaSlice udSlice = set.list[5];
     UdPaperDataWrite(ctx->listGroup->udPaper, udSlice.rows ? &udSlice : nullptr, ctx->printer);
   }
   return 1;
