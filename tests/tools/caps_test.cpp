@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/udpaper.h"
+#include "settings/test_printer.h"
 #include "tools/zt_run.h"
-#include "win/advapi32.h"
 #include "win/winspool.h"
 
 namespace {
@@ -42,14 +41,7 @@ TEST(CapsCommand, PrintsTheDriversAnswers) {
   WCHAR name[] = u"P1";
   PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
   ASSERT_TRUE(OpenPrinterW(name, &printer, &access));
-  UdPaperEntry letter{};
-  letter.width = 8500;
-  letter.length = 11000;
-  letter.unit = 2;
-  letter.name.Set(u"Letter Mine");
-  ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"UDPaper3"), REG_BINARY,
-                            reinterpret_cast<LPBYTE>(&letter), sizeof letter),
-            0u);
+  StoreTestUserPaper(printer, 3, 8500, 11000, 2, u"Letter Mine");
   ClosePrinter(printer);
   ZtResult sizes = RunZt(m, {"caps", "--printer", "P1", "papersize"});
   ZtResult names = RunZt(m, {"caps", "--printer", "P1", "papernames"});

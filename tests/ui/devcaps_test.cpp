@@ -9,8 +9,6 @@
 
 #include "settings/option_engine.h"
 #include "settings/paper.h"
-#include "settings/udpaper.h"
-#include "win/advapi32.h"
 #include "ui/entry_fixture.h"
 
 namespace {
@@ -140,14 +138,7 @@ TEST_F(DevCapsTest, OptionListsAndExtents) {
 // Applications see the device's visible papers and the ten user papers, with
 // the user papers' stored sizes converted to 0.1 mm and their stored names.
 TEST_F(DevCapsTest, VisiblePaperList) {
-  UdPaperEntry letter{};
-  letter.width = 8500;
-  letter.length = 11000;
-  letter.unit = 2;
-  letter.name.Set(u"My Letter");
-  ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"UDPaper1"), REG_BINARY,
-                            reinterpret_cast<LPBYTE>(&letter), sizeof letter),
-            0u);
+  StoreTestUserPaper(printer, 1, 8500, 11000, 2, u"My Letter");
 
   const DWORD raw = QX_DrvDeviceCapabilities(printer, name, DC_PAPERS, nullptr, nullptr);
   std::vector<WORD> codes = List<WORD>(DC_PAPERS);
