@@ -11,6 +11,7 @@
 #include "platform/core/text.h"
 #include "settings/oswrap.h"
 #include "settings/strres.h"
+#include "settings/test_printer.h"
 #include "support/driverdir.h"
 #include "support/machine.h"
 #include "ui/storage/lists.h"
@@ -103,15 +104,8 @@ inline bool KeyExists(const std::u16string& path) {
 class ListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL"));
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printerName;
-    info.pDriverName = driverName;
-    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(added, nullptr);
-    ClosePrinter(added);
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    ASSERT_TRUE(OpenPrinterW(printerName, &printer, &access));
+    AddTestPrinter(printerName, &printer);
+    if (HasFatalFailure()) return;
     CreateListSchemaSet(&set);
     ASSERT_NE(set.all.rows, nullptr);
   }
@@ -122,7 +116,6 @@ class ListTest : public ::testing::Test {
 
   TempMachine machine;
   WCHAR printerName[16] = u"ZD Lists";
-  WCHAR driverName[32] = u"VARDEN TRUSELO ZD-735";
   HANDLE printer = nullptr;
   RegSchemaSet set{};
 };

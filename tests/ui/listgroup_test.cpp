@@ -381,14 +381,7 @@ TEST_F(ListGroupTest, UserPaperEntryFallsBackToTheFactoryRow) {
   EXPECT_EQ(length, 8267u);
   EXPECT_EQ(std::u16string(name), factoryName);
 
-  UdPaperEntry e{};
-  e.width = 5000;
-  e.length = 7000;
-  e.unit = 2;
-  e.name.Set(u"Label");
-  ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"UDPaper3"), REG_BINARY, reinterpret_cast<LPBYTE>(&e),
-                            sizeof e),
-            0u);
+  StoreTestUserPaper(printer, 3, 5000, 7000, 2, u"Label");
   WCHAR small[4] = {};
   EXPECT_EQ(UdPaperReadEntry(printer, 3, &width, &length, small, sizeof small), 1);
   EXPECT_EQ(width, 5000u);
