@@ -1,0 +1,178 @@
+// The common property-sheet host: the entry's reasons in order, the pages'
+// notifications, the results reported on OK and Cancel, and a refused page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "win/compstui.h"
+#include "win/platui.h"
+
+namespace {
+
+const PLAT_DLGITEM kPageItems[] = {
+    {201, u"Button", u"Option", BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP, 0, 10, 10, 80, 10},
+};
+const PLAT_DLGTEMPLATE kPage = {PLAT_DLGTEMPLATE_VERSION, WS_CHILD, 0, 0, 0, 200, 100, u"Page", 1, kPageItems};
+
+std::vector<std::string> g_log;
+
+INT_PTR CALLBACK PageProc(HWND page, UINT msg, WPARAM, LPARAM lp) {
+  if (msg == WM_INITDIALOG) {
+    // The page's lParam arrives in the description the page was made from.
+    auto* psp = reinterpret_cast<PROPSHEETPAGEW*>(lp);
+    SetWindowLongPtrW(page, DWL_USER, psp->lParam);
+    g_log.push_back("init" + std::to_string(psp->lParam));
+    return TRUE;
+  }
+  if (msg == WM_COMMAND) {
+    PropSheet_Changed(GetParent(page), page);
+    return TRUE;
+  }
+  if (msg != WM_NOTIFY) return FALSE;
+  LONG_PTR n = GetWindowLongPtrW(page, DWL_USER);
+  switch (reinterpret_cast<NMHDR*>(lp)->code) {
+    case PSN_SETACTIVE: g_log.push_back("active" + std::to_string(n)); break;
+    case PSN_KILLACTIVE: g_log.push_back("kill" + std::to_string(n)); break;
+    case PSN_RESET: g_log.push_back("reset" + std::to_string(n)); break;
+    case PSN_APPLY: g_log.push_back("apply" + std::to_string(n)); break;
+  }
+  return TRUE;
+}
+
+struct Entry {
+  int pages = 2;
+  bool badPage = false;
+  LONG_PTR lastHandle = 0;
+  PFNCOMPROPSHEET callback = nullptr;
+  HANDLE hostHandle = nullptr;
+};
+
+LONG CALLBACK SheetEntry(PPROPSHEETUI_INFO info, LPARAM lParam) {
+  auto* e = reinterpret_cast<Entry*>(info->lParamInit);
+  switch (info->Reason) {
+    case PROPSHEETUI_REASON_INIT:
+      g_log.push_back("INIT");
+      for (int i = 0; i < e->pages; ++i) {
+        PROPSHEETPAGEW psp{};
+        psp.dwSize = sizeof psp;
+        psp.dwFlags = PSP_DLGINDIRECT | PSP_HASHELP;
+        psp.pResource = &kPage;
+        psp.pfnDlgProc = PageProc;
+        psp.lParam = i + 1;
+        if (e->badPage && i == 1) {
+          psp.dwFlags = PSP_HASHELP;  // template 999 of a module that has none
+          psp.pszTemplate = MAKEINTRESOURCEW(999);
+        }
+        HPROPSHEETPAGE page = CreatePropertySheetPageW(&psp);
+        LONG_PTR h = info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_HPROPSHEETPAGE,
+                                           reinterpret_cast<LPARAM>(page), 0);
+        if (!h) {
+          info->Result = 0;
+          return 0;
+        }
+        e->lastHandle = h;
+      }
+      e->callback = info->pfnComPropSheet;
+      e->hostHandle = info->hComPropSheet;
+      info->UserData = 0x1234;
+      info->Result = 1;
+      return 1;
+    case PROPSHEETUI_REASON_GET_INFO_HEADER:
+      reinterpret_cast<PPROPSHEETUI_INFO_HEADER>(lParam)->pTitle = const_cast<LPWSTR>(u"Printer 1");
+      g_log.push_back("HEADER");
+      return 1;
+    case PROPSHEETUI_REASON_SET_RESULT:
+      info->Result = static_cast<ULONG_PTR>(reinterpret_cast<PSETRESULT_INFO>(lParam)->Result);
+      g_log.push_back("RESULT" + std::to_string(info->Result));
+      return 1;
+    case PROPSHEETUI_REASON_DESTROY:
+      g_log.push_back("DESTROY" + std::to_string(lParam) + (info->UserData == 0x1234 ? "" : "?"));
+      return 1;
+  }
+  return -1;
+}
+
+std::string Joined() {
+  std::string s;
+  for (auto& l : g_log) s += (s.empty() ? "" : " ") + l;
+  return s;
+}
+
+// The user ticks the option on page 2 and presses the button of the context.
+void Act(HWND sheet, void* button) {
+  EXPECT_EQ(PlatUiSheetPageCount(sheet), 2u);
+  WCHAR title[32];
+  PlatUiSheetTitle(sheet, title, 32);
+  EXPECT_EQ(std::u16string(title), u"Printer 1");
+  EXPECT_TRUE(PlatUiSheetSelect(sheet, 1));
+  EXPECT_TRUE(PlatUiClick(PlatUiFindControl(PlatUiSheetPage(sheet, 1), 201)));
+  EXPECT_TRUE(PlatUiSheetChanged(sheet));
+  EXPECT_TRUE(PlatUiSheetPress(sheet, static_cast<int>(reinterpret_cast<intptr_t>(button))));
+}
+
+TEST(WinSheet, OkAppliesEveryShownPageThenReportsAndDestroys) {
+  PlatUiReset();
+  g_log.clear();
+  Entry e;
+  PlatUiQueueAction(Act, reinterpret_cast<void*>(static_cast<intptr_t>(PSBTN_OK)));
+  DWORD result = 99;
+  EXPECT_EQ(CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result), CPSUI_OK);
+  EXPECT_EQ(result, static_cast<DWORD>(CPSUI_OK));
+  EXPECT_EQ(Joined(),
+            "INIT HEADER init1 active1 kill1 init2 active2 kill2 apply1 apply2 RESULT1 DESTROY1");
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+  EXPECT_EQ(PlatUiWindowCount(), 0u);
+}
+
+TEST(WinSheet, CancelResetsPagesAndReportsCancel) {
+  PlatUiReset();
+  g_log.clear();
+  Entry e;
+  PlatUiQueueAction(Act, reinterpret_cast<void*>(static_cast<intptr_t>(PSBTN_CANCEL)));
+  DWORD result = 99;
+  EXPECT_EQ(CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result), CPSUI_CANCEL);
+  EXPECT_EQ(result, static_cast<DWORD>(CPSUI_CANCEL));
+  EXPECT_EQ(Joined(), "INIT HEADER init1 active1 kill1 init2 active2 reset1 reset2 RESULT0 DESTROY1");
+  // With nobody at the sheet it is cancelled the same way, and counted.
+  g_log.clear();
+  EXPECT_EQ(CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result), CPSUI_CANCEL);
+  EXPECT_EQ(PlatUiUnansweredCount(), 1u);
+  EXPECT_EQ(PlatUiWindowCount(), 0u);
+}
+
+// A page that reports its own result during PSN_APPLY, as the driver's do.
+TEST(WinSheet, PagesReportThroughTheHostCallback) {
+  PlatUiReset();
+  g_log.clear();
+  Entry e;
+  e.pages = 1;
+  PlatUiQueueAction(
+      [](HWND sheet, void* ctx) {
+        auto* en = static_cast<Entry*>(ctx);
+        EXPECT_EQ(en->callback(en->hostHandle, CPSFUNC_SET_RESULT, en->lastHandle, CPSUI_OK), 1);
+        EXPECT_EQ(en->callback(en->hostHandle, CPSFUNC_SET_RESULT, 0x7777, CPSUI_OK), -1);
+        EXPECT_EQ(en->callback(en->hostHandle, CPSFUNC_GET_PAGECOUNT, 0, 0), 1);
+        EXPECT_FALSE(PlatUiSheetPress(sheet, PSBTN_APPLYNOW));  // nothing changed yet
+        PlatUiSheetPress(sheet, PSBTN_CANCEL);
+      },
+      &e);
+  DWORD result = 0;
+  EXPECT_EQ(CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result), CPSUI_CANCEL);
+  EXPECT_EQ(Joined(), "INIT HEADER init1 active1 RESULT1 reset1 RESULT0 DESTROY1");
+}
+
+TEST(WinSheet, RefusedPageEndsTheSheetWithDestroy) {
+  PlatUiReset();
+  g_log.clear();
+  Entry e;
+  e.badPage = true;
+  DWORD result = 99;
+  EXPECT_LT(CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result), 0);
+  EXPECT_EQ(result, 0u);
+  EXPECT_EQ(Joined(), "INIT DESTROY0?");  // DESTROY comes even though INIT stopped half-way
+  EXPECT_EQ(PlatUiWindowCount(), 0u);
+  EXPECT_EQ(CreatePropertySheetPageW(nullptr), nullptr);
+}
+
+}  // namespace
