@@ -29,7 +29,7 @@ BOOL CustomTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECT
                    BRUSHOBJ* fore, BRUSHOBJ* opaqueBrush, POINTL* org, MIX mix);
 
 // The private escape handlers, asked in their order; each answers 2 for a
-// code that is not its own (stand-in: escape_seam.cpp).
+// code that is not its own (pdl/zqcmn/quilmnt/zqiesc.cpp).
 ULONG EscPdevData(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
 ULONG EscReserved(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
 ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
