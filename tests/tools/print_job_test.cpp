@@ -1,0 +1,96 @@
+// Job streams of one blank page as `zt735 print` leaves them: the PJL header
+// with the job's settings, the page set-up, the eject and the closing
+// universal exit, compared byte for byte with the kept streams.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/machine.h"
+#include "tools/zt_run.h"
+#include "win/advapi32.h"
+#include "win/winspool.h"
+
+namespace {
+
+using zttest::ReadWholeFile;
+using zttest::RunZt;
+using zttest::ZtResult;
+
+class PrintJob : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    page = m.root() + "/blank.txt";
+    std::FILE* f = std::fopen(page.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("page\n", f);
+    std::fclose(f);
+  }
+
+  // The job of the blank page with the given settings.
+  std::string Print(const std::vector<std::string>& sets) {
+    std::vector<std::string> args = {"print", "--printer", "ZD", "--title", "Blank", "-o", m.root() + "/job.prn"};
+    for (const std::string& s : sets) {
+      args.push_back("--set");
+      args.push_back(s);
+    }
+    args.push_back(page);
+    ZtResult r = RunZt(m, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return ReadWholeFile(m.root() + "/job.prn");
+  }
+
+  // Compares with the kept stream; with ZT_UPDATE_GOLDEN set in the
+  // environment the stream is kept anew instead.
+  static void ExpectGolden(const std::string& name, const std::string& got) {
+    const std::string path = std::string(ZT_TEST_DIR) + "/fixtures/jobs/" + name;
+    if (std::getenv("ZT_UPDATE_GOLDEN")) {
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr) << path;
+      std::fwrite(got.data(), 1, got.size(), f);
+      std::fclose(f);
+      return;
+    }
+    std::string want = ReadWholeFile(path);
+    ASSERT_FALSE(want.empty()) << path;
+    EXPECT_EQ(got, want) << name;
+  }
+
+  zttest::TempMachine m{false};
+  std::string page;
+};
+
+TEST_F(PrintJob, SettingsChangeTheirLines) {
+  struct Case {
+    const char* golden;
+    std::vector<std::string> sets;
+  } cases[] = {
+      {"blank_default.prn", {}},
+      {"blank_copies3.prn", {"Copies=3"}},
+      {"blank_duplex.prn", {"Layout_Check2=1", "Duplex_Check=1", "lpDuplex=2"}},
+      {"blank_staple.prn", {"Layout_Check2=1", "Staple_Check=1", "lpStaple=2"}},
+      {"blank_b5_tray3.prn", {"lpMediaSize=13", "lpMediaSource=258"}},
+  };
+  for (const Case& c : cases) ExpectGolden(c.golden, Print(c.sets));
+}
+
+// The language type is an installed option of the printer: the PCL type gets
+// the user paper sizes before the language switch.
+TEST_F(PrintJob, PclTypeOfThePrinter) {
+  HANDLE h = nullptr;
+  PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"ZD"), &h, &admin));
+  std::vector<unsigned char> dm(2615);
+  DWORD type = 0, needed = 0;
+  ASSERT_EQ(GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, dm.data(), 2615, &needed), 0u);
+  dm[1410] = 1;
+  ASSERT_EQ(SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, dm.data(), 2615), 0u);
+  ClosePrinter(h);
+  ExpectGolden("blank_pcl.prn", Print({}));
+}
+
+}  // namespace
