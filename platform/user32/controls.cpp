@@ -21,8 +21,6 @@ struct ButtonData : ControlData {
 
 DWORD ButtonType(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK; }
 
-bool IsRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
-
 // Unchecks the other automatic radio buttons of the group (WS_GROUP to WS_GROUP).
 void UncheckGroup(HWND button) {
   HWND parent = GetParent(button);

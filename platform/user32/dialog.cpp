@@ -143,20 +143,9 @@ extern "C" LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   w->msgResult = 0;
   INT_PTR handled = w->dlgProc ? w->dlgProc(hwnd, msg, wParam, lParam) : FALSE;
   if (handled) {
-    switch (msg) {
-      case WM_INITDIALOG:
-      case WM_COMPAREITEM:
-      case WM_CTLCOLORMSGBOX:
-      case WM_CTLCOLOREDIT:
-      case WM_CTLCOLORLISTBOX:
-      case WM_CTLCOLORBTN:
-      case WM_CTLCOLORDLG:
-      case WM_CTLCOLORSCROLLBAR:
-      case WM_CTLCOLORSTATIC:
-        return handled;
-      default:
-        return w->msgResult;
-    }
+    // These answer with the procedure's own value; the rest through DWL_MSGRESULT.
+    if (msg == WM_INITDIALOG || msg == WM_COMPAREITEM || IsCtlColor(msg)) return handled;
+    return w->msgResult;
   }
   if (!Find(hwnd)) return 0;
   switch (msg) {

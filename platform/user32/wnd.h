@@ -83,6 +83,8 @@ LRESULT NotifyParent(HWND control, NMHDR* hdr, UINT code);
 
 // Paints one window and its children now.
 void PaintTree(HWND hwnd);
+// WM_CTLCOLORMSGBOX .. WM_CTLCOLORSTATIC: a brush for a control's colours.
+inline bool IsCtlColor(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC; }
 // Sends WM_CTLCOLOR* for a control to its parent.
 HBRUSH ControlColor(HWND control, HDC hdc, UINT msg);
 // Text of a wide string pointer, bounded.
