@@ -75,6 +75,26 @@ bool Resolve(const std::u16string& name, std::u16string& winPath, std::string& h
   return k32::MapName(name, host) && IsFile(host);
 }
 
+// The system modules this platform library stands in for. A load of one of
+// these names (as a bare name or in the system directory) gives the platform
+// library itself, so GetProcAddress finds the call there, as on Windows.
+bool IsPlatformModule(const std::u16string& name, std::u16string& winPath, std::string& host) {
+  size_t slash = name.find_last_of(u"\\/");
+  std::u16string base = slash == std::u16string::npos ? name : name.substr(slash + 1);
+  if (base.find(u'.') == std::u16string::npos) base += u".DLL";
+  static const char16_t* const kNames[] = {u"KERNEL32.DLL", u"ADVAPI32.DLL", u"WINSPOOL.DRV", u"USER32.DLL",
+                                           u"GDI32.DLL",    u"COMCTL32.DLL", u"COMDLG32.DLL", u"COMPSTUI.DLL"};
+  for (const char16_t* known : kNames) {
+    if (!plat::EqualNoCase(base, known)) continue;
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<void*>(&LoadLibraryW), &info) || !info.dli_fname) return false;
+    host = info.dli_fname;
+    winPath = std::u16string(k32::kSystemDir) + u"\\" + known;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" HMODULE LoadLibraryW(LPCWSTR name) {
@@ -84,7 +104,7 @@ extern "C" HMODULE LoadLibraryW(LPCWSTR name) {
   }
   std::u16string winPath;
   std::string host;
-  if (!Resolve(name, winPath, host)) {
+  if (!Resolve(name, winPath, host) && !IsPlatformModule(name, winPath, host)) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }

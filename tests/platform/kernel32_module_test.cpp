@@ -82,6 +82,22 @@ TEST(Kernel32Module, SearchOrderAndFailures) {
   EXPECT_EQ(GetProcAddress(nullptr, "K32TestAdd"), nullptr);
 }
 
+TEST(Kernel32Module, SystemModuleNamesGiveThePlatformItself) {
+  zttest::TempMachine m;
+  // The driver looks SetPrinterDataExW up in the spooler's module at run time.
+  for (const char16_t* name : {u"WINSPOOL.DRV", u"C:\\WINNT\\system32\\winspool.drv"}) {
+    HMODULE h = LoadLibraryW(name);
+    ASSERT_NE(h, nullptr) << GetLastError();
+    EXPECT_NE(GetProcAddress(h, "SetPrinterDataExW"), nullptr);
+    FreeLibrary(h);
+  }
+  HMODULE k = LoadLibraryW(u"kernel32");
+  ASSERT_NE(k, nullptr);
+  EXPECT_NE(GetProcAddress(k, "GetTempPathW"), nullptr);
+  FreeLibrary(k);
+  EXPECT_EQ(LoadLibraryW(u"NOTASYSTEMMODULE.DRV"), nullptr);
+}
+
 TEST(Kernel32System, ClockVersionAndDebugOutput) {
   SYSTEMTIME set{2001, 2, 0, 3, 4, 5, 6, 7};
   PlatSetLocalTime(&set);
