@@ -4,6 +4,7 @@
 
 #include "settings/devmode_default.h"
 #include "ui/entry/entry.h"
+#include "ui/entry/sheets.h"
 #include "win/kernel32.h"
 
 namespace {
@@ -28,19 +29,6 @@ LONG CallAdvancedDocumentProperties(HWND hwnd, HANDLE printer, LPWSTR name, DEVM
   return QX_DrvAdvancedDocumentProperties(hwnd, printer, name, out, in);
 }
 BOOL CallPrinterProperties(HWND hwnd, HANDLE printer) { return SkipPrinterProperties(hwnd, printer); }
-
-// The header is the lParamInit of a sheet, or lParam itself without one. A
-// header without a printer name gets the name of its printer for the call.
-LONG CallDocumentPropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam) {
-  auto* header = reinterpret_cast<DOCUMENTPROPERTYHEADER*>(info ? info->lParamInit : lParam);
-  if (!header) return -1;
-  WCHAR name[CCHDEVICENAME] = {};
-  const bool fillName = !header->pszPrinterName && GetPrinterNameByHandle(header->hPrinter, name, CCHDEVICENAME);
-  if (fillName) header->pszPrinterName = name;
-  LONG r = QX_DrvDocumentPropertySheets(info, lParam);
-  if (fillName && header->pszPrinterName == name) header->pszPrinterName = nullptr;
-  return r;
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "pdl/zqcmn/streamnt.h"
 #include "settings/destlist.h"
 #include "settings/escapes.h"
+#include "settings/userkey.h"
 
 namespace {
 
@@ -71,22 +72,7 @@ UserKey ReadKey(const uint8_t* name, uint32_t sum, uint32_t length) {
   return k;
 }
 
-bool SameName(const WCHAR* a, const WCHAR* b) {
-  for (size_t i = 0;; ++i) {
-    if (a[i] != b[i]) return false;
-    if (a[i] == 0) return true;
-  }
-}
-
 }  // namespace
-
-USHORT CompareUserKeys(const WCHAR* stored, uint32_t storedSum, uint32_t storedLength, const WCHAR* current,
-                       uint32_t currentSum, uint32_t currentLength) {
-  if (SameName(stored, current) && storedSum == currentSum && storedLength == currentLength)
-    return (stored[0] != 0 || current[0] != 0) ? 2 : 1;
-  if (stored[0] == 0) return 3;
-  return current[0] != 0 ? 5 : 4;
-}
 
 USHORT VerifyJobUser(PDEV* pdev) {
   JobState* js = GetJobState(pdev);
@@ -95,7 +81,7 @@ USHORT VerifyJobUser(PDEV* pdev) {
   UserKey now = ReadKey(reinterpret_cast<const uint8_t*>(&js->userName), js->userNameSum, js->userNameLength);
   USHORT result = CompareUserKeys(owner.name, owner.sum, owner.length, now.name, now.sum, now.length);
   js->userCheckResult = result;
-  uint32_t allowed = (result == 1 || result == 2) ? 1 : 0;
+  uint32_t allowed = UserKeySameUser(result) ? 1 : 0;
   js->optUserId = allowed;
   js->optHold = allowed;
   js->optBox = allowed;

@@ -11,11 +11,6 @@
 ULONG EscInsertTable(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
 ULONG EscTabCapture(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
 
-// Compares a stored owner (name of at most 32 units, sum of its units,
-// length) with a current user: 2 equal and not empty, 1 both empty; else 3 no
-// owner stored, 5 another user, 4 no current user.
-USHORT CompareUserKeys(const WCHAR* stored, uint32_t storedSum, uint32_t storedLength, const WCHAR* current,
-                       uint32_t currentSum, uint32_t currentLength);
 // The job user check: the DEVMODE's owner against the print-time user name;
 // the result goes to the job state, and the user-option flags (USERID and
 // confidential print, job combination, box, timer) are 1 only for results 1

@@ -1,0 +1,33 @@
+// What the property sheets take from the page, rule and library subsystems:
+// the pages' dialog procedures and the steps run once when a sheet opens.
+// Each is implemented by the stand-in file sheetsteps_seam.cpp until its
+// subsystem defines it (remove the stand-in, define the same name).
+#pragma once
+#include "settings/uicontext.h"
+#include "win/user32.h"
+
+// Page dialog procedures; lParam of each page is the address of the sheet's
+// settings-object pointer.
+INT_PTR CALLBACK SetupPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK CoverPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FinishingPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FormPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK WatermarkPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ImagePageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FontPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK VersionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK OptionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Margins of a user-defined paper for the paper parameter (111 document paper, 114 output paper).
+void CalcPaperMargins(UiContext* ui, uint16_t paramId, uint16_t paperCode);
+// Inserted-sheet list names and rows of the job.
+void CopyInsertListNames(HWND hwnd, UiContext* ui);
+void LoadInsertList(HWND hwnd, UiContext* ui);
+// Rule services: bind the item tables to this object, evaluate the enable
+// rules, refresh every option's availability, resolve conflicts at start and
+// check the inserted-sheet entries.
+void BindItems(UiContext* ui);
+void EvaluateEnableRules(HWND hwnd, UiContext* ui);
+void UpdateAllOptionAvailability(UiContext* ui);
+void ResolveAtStart(HWND hwnd, UiContext* ui);
+void CheckInsertEntries(HWND hwnd, UiContext* ui, int atStart);
