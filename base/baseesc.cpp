@@ -48,15 +48,11 @@ ULONG TakeDevmode(PDEV* pdev, ULONG cjIn, const void* pvIn) {
 }  // namespace
 
 ULONG BaseEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
-  PDEV* pdev = PdevFromSurface(pso);
-  if (!BaseValidatePdev(pdev)) {
-    EngSetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+  PDEV* pdev = EscapePdev(pso);
+  if (!pdev) return 0;
   switch (iEsc) {
     case QUERYESCSUPPORT: {
-      if (!pvIn || cjIn < 2) return 0;
-      ULONG code = ImgGetU16(pvIn, 0);
+      ULONG code = QueriedEscape(cjIn, pvIn);
       return code == SETCOPYCOUNT ? 999 : code == QUERYESCSUPPORT ? 1 : 0;
     }
     case SETCOPYCOUNT: {

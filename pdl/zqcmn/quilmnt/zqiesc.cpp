@@ -419,16 +419,21 @@ ULONG EscPageStagePath(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG, PV
   }
 }
 
-ULONG PdlEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG, PVOID) {
+PDEV* EscapePdev(SURFOBJ* pso) {
   PDEV* pdev = PdevFromSurface(pso);
-  if (!BaseValidatePdev(pdev)) {
-    EngSetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (BaseValidatePdev(pdev)) return pdev;
+  EngSetLastError(ERROR_INVALID_PARAMETER);
+  return nullptr;
+}
+
+ULONG QueriedEscape(ULONG cjIn, PVOID pvIn) { return pvIn && cjIn >= 2 ? ImgGetU16(pvIn, 0) : 0; }
+
+ULONG PdlEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG, PVOID) {
+  PDEV* pdev = EscapePdev(pso);
+  if (!pdev) return 0;
   switch (iEsc) {
     case QUERYESCSUPPORT: {
-      if (!pvIn || cjIn < 2) return 0;
-      ULONG code = ImgGetU16(pvIn, 0);
+      ULONG code = QueriedEscape(cjIn, pvIn);
       if (code == SETCOPYCOUNT) return 999;
       return (code == BEGIN_PATH || code == CLIP_TO_PATH || code == END_PATH) ? 1 : 0;
     }

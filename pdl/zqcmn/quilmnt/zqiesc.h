@@ -17,6 +17,12 @@ ULONG EscTabCapture(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut,
 // and 2.
 USHORT VerifyJobUser(PDEV* pdev);
 
+// The block of an escape's surface; null (ERROR_INVALID_PARAMETER) when it
+// fails the signature test.
+PDEV* EscapePdev(SURFOBJ* pso);
+// The code a QUERYESCSUPPORT asks about: the low 16 bits of its input, 0 without one.
+ULONG QueriedEscape(ULONG cjIn, PVOID pvIn);
+
 // The language layer's escapes: QUERYESCSUPPORT (999 for SETCOPYCOUNT, 1 for
 // the three path escapes), BEGIN_PATH, END_PATH and CLIP_TO_PATH.
 ULONG PdlEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
