@@ -156,11 +156,15 @@ TEST_F(Escapes, EveryCodeTakesItsSizesAndNoOther) {
         ULONG r = call(c, delta);
         EXPECT_EQ(r, delta < 0 ? c.less : c.more) << "size delta " << delta;
         bool storesNothing = c.code == ESC_SET_INSERT_COUNT || c.code == ESC_SET_INSERT_LIST_VALUE;
-        if (r == 0 || storesNothing) EXPECT_TRUE(Image() == before) << "a refused call changed the block";
+        if (r == 0 || storesNothing) {
+          EXPECT_TRUE(Image() == before) << "a refused call changed the block";
+        }
       }
     }
     ULONG r = call(c, 0);
-    if (c.ok != kAny) EXPECT_EQ(r, c.ok);
+    if (c.ok != kAny) {
+      EXPECT_EQ(r, c.ok);
+    }
   }
   // The ones that need a whole DEVMODE of this driver.
   std::vector<uint8_t> dm(PdevBytes(pdev) + kPdevDevmodeOffset, PdevBytes(pdev) + kPdevDevmodeOffset + 2615);
