@@ -2,6 +2,7 @@
 // engine draws itself; no image commands are sent yet, so raster pages leave
 // as empty page sections. Delete this file when the raster unit defines these
 // functions.
+#include "pdl/zqcmn/escsteps.h"
 #include "base/basedrv.h"
 
 HSURF RasterEnableSurface(PDEV* pdev) {
@@ -39,3 +40,4 @@ BOOL RasterNextBand(PDEV*, POINTL* origin) {
 }
 
 ULONG RasterDitherColor(PDEV*, ULONG, ULONG, ULONG*) { return DCR_SOLID; }
+void RasterFlushBand(PDEV*) {}

@@ -1,6 +1,7 @@
 // Stand-in for blank-page removal and page staging: pages are not staged,
 // their bytes go on to the spooler, and every drawing call counts as ink.
 // Delete this file when the staging unit defines these functions.
+#include "pdl/zqcmn/pagesteps.h"
 #include "pdl/zqcmn/roadsteps.h"
 #include "pdl/zqcmn/zqcmnnt.h"
 
@@ -16,3 +17,4 @@ ULONG InkCheckTextOut(PDEV*, STROBJ*, BRUSHOBJ*, RECTL*, BRUSHOBJ*) { return 0; 
 ULONG InkCheckFillPath(PDEV*, PATHOBJ*, BRUSHOBJ*, MIX) { return 0; }
 ULONG InkCheckStrokePath(PDEV*, PATHOBJ*, BRUSHOBJ*, MIX) { return 0; }
 ULONG InkCheckStrokeAndFillPath(PDEV*, PATHOBJ*, BRUSHOBJ*, BRUSHOBJ*, MIX) { return 0; }
+void StageFlush(PDEV*) {}
