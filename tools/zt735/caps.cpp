@@ -184,24 +184,14 @@ int CmdCaps(const std::vector<std::string>& args) {
     return 2;
   }
 
-  std::u16string wname = WideText(printer);
-  HANDLE h = nullptr;
-  if (!OpenPrinterW(wname.data(), &h, nullptr)) {
-    std::fprintf(stderr, "zt735 caps: no printer \"%s\" (error %u)\n", printer.c_str(), GetLastError());
-    return 1;
-  }
-  HMODULE ui = LoadUiModule();
-  FARPROC proc = ui ? GetProcAddress(ui, "DrvDeviceCapabilities") : nullptr;
-  auto fn = reinterpret_cast<PFN_DrvDeviceCapabilities>(reinterpret_cast<void (*)()>(proc));
-  if (!fn) {
-    std::fputs("zt735 caps: the driver's ZT735UI1.DLL cannot be loaded (install the printer first)\n", stderr);
-    if (ui) FreeLibrary(ui);
-    ClosePrinter(h);
-    return 1;
-  }
+  DriverExport entry;
+  if (!entry.Open("caps", printer, "DrvDeviceCapabilities")) return 1;
+  auto fn = entry.As<PFN_DrvDeviceCapabilities>();
+  HANDLE h = entry.printer();
+  LPWSTR wname = entry.name();
 
   int status = 0;
-  const DWORD answer = fn(h, wname.data(), cap->index, nullptr, nullptr);
+  const DWORD answer = fn(h, wname, cap->index, nullptr, nullptr);
   if (cap->kind == CapKind::Scalar) {
     std::printf("%d\n", static_cast<LONG>(answer));
   } else if (cap->kind == CapKind::Hex) {
@@ -212,7 +202,7 @@ int CmdCaps(const std::vector<std::string>& args) {
   } else {
     const DWORD entries = cap->kind == CapKind::OnePair ? 1 : answer;
     std::vector<uint8_t> buf(static_cast<size_t>(entries) * EntryBytes(cap->kind) + 8, 0);
-    const DWORD filled = answer ? fn(h, wname.data(), cap->index, buf.data(), nullptr) : 0;
+    const DWORD filled = answer ? fn(h, wname, cap->index, buf.data(), nullptr) : 0;
     if (filled == static_cast<DWORD>(-1) || filled > answer) {
       std::fprintf(stderr, "zt735 caps: the driver cannot answer %s\n", cap->name);
       status = 1;
@@ -220,8 +210,6 @@ int CmdCaps(const std::vector<std::string>& args) {
       PrintEntries(*cap, buf, cap->kind == CapKind::OnePair ? (filled ? 1 : 0) : filled);
     }
   }
-  FreeLibrary(ui);
-  ClosePrinter(h);
   return status;
 }
 

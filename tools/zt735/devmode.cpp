@@ -48,13 +48,7 @@ int CmdDevmode(const std::vector<std::string>& args) {
       } else if (a == "-o") {
         output = v;
       } else {
-        size_t eq = v.find('=');
-        if (eq == std::string::npos || eq == 0) {
-          std::fprintf(stderr, "zt735 devmode: --set needs KEY=VALUE, not '%s'\n", v.c_str());
-          return 2;
-        }
-        names.push_back(v.substr(0, eq));
-        values.push_back(v.substr(eq + 1));
+        if (!AddSetting("devmode", v, names, values)) return 2;
       }
       continue;
     }
@@ -68,34 +62,16 @@ int CmdDevmode(const std::vector<std::string>& args) {
     return 2;
   }
 
-  std::u16string wname = WideText(printer);
-  HANDLE h = nullptr;
-  if (!OpenPrinterW(wname.data(), &h, nullptr)) {
-    std::fprintf(stderr, "zt735 devmode: no printer \"%s\" (error %u)\n", printer.c_str(), GetLastError());
-    return 1;
+  std::vector<unsigned char> dm;
+  std::string error;
+  bool ok;
+  {
+    DriverExport entry;
+    if (!entry.Open("devmode", printer, "ZtSettingsDevmode")) return 1;
+    ok = SettingsDevmode(entry.printer(), names, values, dm, error);
   }
-  HMODULE ui = LoadUiModule();
-  FARPROC proc = ui ? GetProcAddress(ui, "ZtSettingsDevmode") : nullptr;
-  auto fn = reinterpret_cast<SettingsDevmodeFn>(reinterpret_cast<void (*)()>(proc));
-  if (!fn) {
-    std::fputs("zt735 devmode: the driver's ZT735UI1.DLL cannot be loaded (install the printer first)\n", stderr);
-    if (ui) FreeLibrary(ui);
-    ClosePrinter(h);
-    return 1;
-  }
-
-  std::vector<const char*> pn, pv;
-  for (size_t i = 0; i < names.size(); ++i) {
-    pn.push_back(names[i].c_str());
-    pv.push_back(values[i].c_str());
-  }
-  std::vector<unsigned char> dm(kDevmodeSize);
-  char err[256] = {};
-  int ok = fn(h, static_cast<int>(pn.size()), pn.data(), pv.data(), dm.data(), err, sizeof err);
-  FreeLibrary(ui);
-  ClosePrinter(h);
   if (!ok) {
-    std::fprintf(stderr, "zt735 devmode: %s\n", err);
+    std::fprintf(stderr, "zt735 devmode: %s\n", error.c_str());
     return 1;
   }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/zt735/commands.h"
+#include "tools/zt735/uimodule.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
 #include "win/winspool.h"
@@ -39,13 +40,6 @@ void InstallUsage(FILE* out) {
       "  --port FILE      where the printer's jobs are written, a Windows path\n"
       "                   (default C:\\PORTS\\<NAME>.prn below the machine root)\n",
       out);
-}
-
-std::u16string Wide(const std::string& s) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
 }
 
 std::string Narrow(const std::u16string& w) {
@@ -170,7 +164,7 @@ int CmdInstall(const std::vector<std::string>& args) {
   }
   if (!CopyModules(hostDir)) return 1;
 
-  std::u16string name = Wide(printer), wport = Wide(port), driver = Wide(kDriverName);
+  std::u16string name = WideText(printer), wport = WideText(port), driver = WideText(kDriverName);
   PRINTER_INFO_2W pi{};
   pi.pPrinterName = name.data();
   pi.pDriverName = driver.data();

@@ -13,6 +13,7 @@
 
 #include "tools/zt735/commands.h"
 #include "tools/zt735/pagescript.h"
+#include "tools/zt735/uimodule.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
@@ -22,11 +23,6 @@
 namespace zt {
 
 namespace {
-
-constexpr size_t kDevmodeSize = 2615;
-
-typedef int (*SettingsDevmodeFn)(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                 void* out, char* err, int errSize);
 
 void PrintUsage(FILE* out) {
   std::fputs(
@@ -43,13 +39,6 @@ void PrintUsage(FILE* out) {
       "\n",
       out);
   std::fputs(PageScriptHelp(), out);
-}
-
-std::u16string Wide(const std::string& s) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
 }
 
 std::string HostPath(const std::u16string& win) {
@@ -73,35 +62,6 @@ std::u16string PortOf(HANDLE h) {
   if (!GetPrinterW(h, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return {};
   std::memcpy(&info, buf.data(), sizeof info);
   return info.pPortName ? std::u16string(info.pPortName) : std::u16string();
-}
-
-// The job's DEVMODE with the settings changed through the user-interface
-// module's settings object (the road of 'zt735 devmode').
-bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, const std::vector<std::string>& values,
-                     std::vector<unsigned char>& dm, std::string& error) {
-  char16_t dir[MAX_PATH];
-  DWORD needed = 0;
-  HMODULE ui = nullptr;
-  if (GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir), sizeof dir, &needed))
-    ui = LoadLibraryW((std::u16string(dir) + u"\\2\\ZT735UI1.DLL").c_str());
-  FARPROC proc = ui ? GetProcAddress(ui, "ZtSettingsDevmode") : nullptr;
-  auto fn = reinterpret_cast<SettingsDevmodeFn>(reinterpret_cast<void (*)()>(proc));
-  if (!fn) {
-    if (ui) FreeLibrary(ui);
-    error = "the driver's ZT735UI1.DLL cannot be loaded (install the printer first)";
-    return false;
-  }
-  std::vector<const char*> pn, pv;
-  for (size_t i = 0; i < names.size(); ++i) {
-    pn.push_back(names[i].c_str());
-    pv.push_back(values[i].c_str());
-  }
-  dm.assign(kDevmodeSize, 0);
-  char err[256] = {};
-  int ok = fn(printer, static_cast<int>(pn.size()), pn.data(), pv.data(), dm.data(), err, sizeof err);
-  FreeLibrary(ui);
-  if (!ok) error = err;
-  return ok != 0;
 }
 
 // The printer's default DEVMODE that the driver stored at installation.
@@ -174,13 +134,7 @@ int CmdPrint(const std::vector<std::string>& args) {
         title = v;
         haveTitle = true;
       } else {
-        size_t eq = v.find('=');
-        if (eq == std::string::npos || eq == 0) {
-          std::fprintf(stderr, "zt735 print: --set needs KEY=VALUE, not '%s'\n", v.c_str());
-          return 2;
-        }
-        names.push_back(v.substr(0, eq));
-        values.push_back(v.substr(eq + 1));
+        if (!AddSetting("print", v, names, values)) return 2;
       }
       continue;
     }
@@ -217,7 +171,7 @@ int CmdPrint(const std::vector<std::string>& args) {
     return 2;
   }
 
-  std::u16string wname = Wide(printer);
+  std::u16string wname = WideText(printer);
   HANDLE h = nullptr;
   if (!OpenPrinterW(wname.data(), &h, nullptr)) {
     std::fprintf(stderr, "zt735 print: no printer \"%s\" (error %u)\n", printer.c_str(), GetLastError());
@@ -235,7 +189,7 @@ int CmdPrint(const std::vector<std::string>& args) {
   }
 
   // With -o the spooler prints to a file of the machine, copied out at the end.
-  std::u16string winOut = output.empty() ? u"" : u"C:\\TEMP\\zt735-print-" + Wide(std::to_string(getpid())) + u".prn";
+  std::u16string winOut = output.empty() ? u"" : u"C:\\TEMP\\zt735-print-" + WideText(std::to_string(getpid())) + u".prn";
   std::string target = HostPath(output.empty() ? port : winOut);
   long long before = output.empty() ? FileSize(target) : 0;
   if (!output.empty()) std::remove(target.c_str());
@@ -248,7 +202,7 @@ int CmdPrint(const std::vector<std::string>& args) {
     return 1;
   }
   PrintRun run;
-  ok = PrintPages(dc, Wide(title), winOut, pages, run);
+  ok = PrintPages(dc, WideText(title), winOut, pages, run);
   DeleteDC(dc);
   long long bytes = FileSize(target) - before;
   if (!output.empty()) {

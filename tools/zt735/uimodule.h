@@ -1,17 +1,14 @@
 // The user-interface module of the printer-driver directory, as the front
-// end reaches it, and its private settings export.
+// end reaches it: the printer-interface exports and the private settings export.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "win/kernel32.h"
 #include "win/winspool.h"
 
 namespace zt {
 
-// ZtSettingsDevmode of ZT735UI1.DLL: the printer's DEVMODE (2615 bytes) with
-// named settings applied; 1, or 0 with a message in err.
-typedef int (*SettingsDevmodeFn)(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                 void* out, char* err, int errSize);
 inline constexpr size_t kDevmodeSize = 2615;
 
 inline std::u16string WideText(const std::string& s) {
@@ -22,12 +19,41 @@ inline std::u16string WideText(const std::string& s) {
 }
 
 // Loads ZT735UI1.DLL from <driver directory>\2; null when it is not there.
-inline HMODULE LoadUiModule() {
-  char16_t dir[MAX_PATH];
-  DWORD needed = 0;
-  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir), sizeof dir, &needed))
-    return nullptr;
-  return LoadLibraryW((std::u16string(dir) + u"\\2\\ZT735UI1.DLL").c_str());
-}
+HMODULE LoadUiModule();
+
+// A printer opened for one command, with one export of its user-interface
+// module; both are released with the object.
+class DriverExport {
+ public:
+  DriverExport() = default;
+  DriverExport(const DriverExport&) = delete;
+  DriverExport& operator=(const DriverExport&) = delete;
+  ~DriverExport();
+
+  // Opens the printer and finds the export; on failure says why on stderr
+  // ("zt735 CMD: ...") and returns false.
+  bool Open(const char* cmd, const std::string& printerName, const char* exportName);
+  template <class Fn>
+  Fn As() const {
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc_));
+  }
+  HANDLE printer() const { return printer_; }
+  LPWSTR name() { return name_.data(); }
+
+ private:
+  std::u16string name_;
+  HANDLE printer_ = nullptr;
+  HMODULE ui_ = nullptr;
+  FARPROC proc_ = nullptr;
+};
+
+// Takes one --set KEY=VALUE; false (with the message on stderr) when it has no key.
+bool AddSetting(const char* cmd, const std::string& arg, std::vector<std::string>& names,
+                std::vector<std::string>& values);
+
+// The printer's DEVMODE as an application gets it, with the named settings
+// applied through the settings object (ZtSettingsDevmode of the module).
+bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, const std::vector<std::string>& values,
+                     std::vector<unsigned char>& dm, std::string& error);
 
 }  // namespace zt
