@@ -2,10 +2,13 @@
 // a capture buffer; the escapes store the buffer per tab row and pass. The
 // entry table always has room for the 128 rows a job may ask for, so no row
 // count can reach past it.
+#include <algorithm>
 #include <cstring>
 
 #include "pdl/zqcmn/escsteps.h"
+#include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/streamnt.h"
 #include "settings/escapes.h"
 #include "win/winddi.h"
 
@@ -105,4 +108,29 @@ void TabCaptureFree(PDEV* pdev) {
   nat.captureBuffer = nullptr;
   js->captureBytes = 0;
   js->tabCurrent = 0;
+}
+
+namespace {
+
+// The first captured entry with the tab number, null when none.
+const TabCaptureEntry* FindTab(PDEV* pdev, ULONG tabNumber) {
+  const TabCaptureEntry* entries = Entries(pdev);
+  if (!entries) return nullptr;
+  ULONG count = std::min<ULONG>(GetJobState(pdev)->tabRowCount, kEscTabRowsMax);
+  for (ULONG i = 0; i < count; ++i)
+    if (entries[i].row == tabNumber) return &entries[i];
+  return nullptr;
+}
+
+}  // namespace
+
+BOOL HasTabCapture(PDEV* pdev, ULONG tabNumber) { return FindTab(pdev, tabNumber) != nullptr; }
+
+BOOL TabCaptureReplay(PDEV* pdev, int orientation, ULONG tabNumber) {
+  const TabCaptureEntry* e = FindTab(pdev, tabNumber);
+  if (!e) return TRUE;
+  int i = orientation == 1 ? 0 : 1;
+  // The stream writer passes it on in pieces of at most 65,535 bytes.
+  if (e->pass[i] && e->length[i]) StreamWrite(pdev, e->pass[i], e->length[i]);
+  return TRUE;
 }
