@@ -496,6 +496,7 @@ ULONG BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo) { return pbo ? (pbo->ulRGBColor & 
 namespace {
 struct MappedModule {
   std::vector<uint8_t> bytes;
+  std::u16string writeBack;  // the file that takes the bytes at EngFreeModule; empty: read-only
 };
 std::mutex g_moduleMutex;
 std::set<MappedModule*>& Mapped() {
@@ -532,10 +533,53 @@ HANDLE EngLoadModule(LPWSTR pwsz) {
   return m.release();
 }
 
-VOID EngFreeModule(HANDLE h) {
+HANDLE EngLoadModuleForWrite(LPWSTR pwsz, ULONG cjSizeOfModule) {
+  if (!pwsz || !*pwsz || cjSizeOfModule > kMaxBitmapBytes) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  HANDLE f = CreateFileW(pwsz, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) {
+    EngSetLastError(GetLastError());
+    return nullptr;
+  }
+  auto m = std::make_unique<MappedModule>();
+  DWORD high = 0, size = GetFileSize(f, &high);
+  bool ok = size != 0xFFFFFFFF && high == 0 && size <= kMaxBitmapBytes;
+  if (ok) {
+    m->bytes.resize(size);
+    DWORD got = 0;
+    ok = size == 0 || (ReadFile(f, m->bytes.data(), size, &got, nullptr) && got == size);
+  }
+  if (ok && cjSizeOfModule != 0 && cjSizeOfModule != size) {
+    m->bytes.resize(cjSizeOfModule);
+    ok = SetFilePointer(f, static_cast<LONG>(cjSizeOfModule), nullptr, FILE_BEGIN) != 0xFFFFFFFF && SetEndOfFile(f);
+  }
+  CloseHandle(f);
+  if (!ok) {
+    EngSetLastError(ERROR_WRITE_FAULT);
+    return nullptr;
+  }
+  for (LPWSTR p = pwsz; *p; ++p) m->writeBack.push_back(*p);
   std::lock_guard<std::mutex> lock(g_moduleMutex);
-  auto* m = static_cast<MappedModule*>(h);
-  if (Mapped().erase(m)) delete m;
+  Mapped().insert(m.get());
+  return m.release();
+}
+
+VOID EngFreeModule(HANDLE h) {
+  std::unique_ptr<MappedModule> m;
+  {
+    std::lock_guard<std::mutex> lock(g_moduleMutex);
+    auto* raw = static_cast<MappedModule*>(h);
+    if (!Mapped().erase(raw)) return;
+    m.reset(raw);
+  }
+  if (m->writeBack.empty()) return;
+  HANDLE f = CreateFileW(m->writeBack.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  DWORD put = 0;
+  if (!m->bytes.empty()) WriteFile(f, m->bytes.data(), static_cast<DWORD>(m->bytes.size()), &put, nullptr);
+  CloseHandle(f);
 }
 
 PVOID EngMapModule(HANDLE h, PULONG pSize) {

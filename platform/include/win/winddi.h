@@ -714,6 +714,10 @@ VOID EngDeleteClip(CLIPOBJ* pco);
 
 // Modules: a file loaded whole and mapped read-only (the driver's whole-file reads).
 HANDLE EngLoadModule(LPWSTR pwsz);
+// A data file mapped for writing, made exactly cjSizeOfModule bytes long first
+// (0: as it is; a missing file is created); the mapped bytes reach the file
+// when the module is freed.
+HANDLE EngLoadModuleForWrite(LPWSTR pwsz, ULONG cjSizeOfModule);
 VOID EngFreeModule(HANDLE h);
 PVOID EngMapModule(HANDLE h, PULONG pSize);
 
