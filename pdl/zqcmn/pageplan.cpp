@@ -696,7 +696,9 @@ BOOL TabTextAnchor(const InsertSheetSpec& spec, POINTL* point) {
   LONG length = a4 ? 2970 : 2794, width = a4 ? 2100 : 2159;
   LONG top = rec.TabTopMargin * 10, bottom = rec.TabBottomMargin * 10, space = rec.TabIndexSpace * 10;
   LONG t = (length - ((top + bottom) + (k - 1) * space) + k / 2) / k;
-  LONG i = static_cast<LONG>(spec.tabIndexNo) - 1;
+  // A tab paper has at most 255 tabs; a larger number stays off the sheet
+  // without overflowing the arithmetic below.
+  LONG i = std::min<LONG>(spec.tabIndexNo, 256) - 1;
   LONG y = top + i * (space + t);
   if (spec.tabTextAlign == 2) y += t / 2;
   if (spec.tabTextAlign == 3) y += t;
