@@ -128,6 +128,49 @@ TEST_F(Plan, BuildsTheSheetsOfEachKindOfRow) {
   }
 }
 
+TEST_F(Plan, MixedRowsKeepEveryPageOnceAndInOrder) {
+  // Random lists of every row type over a few pages: whatever the rows ask,
+  // no page is lost or doubled and the sheets stay well formed.
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 200; ++round) {
+    PagePlanFree(job.pdev);
+    job.dm().ext.Layout_Check2 = 0;
+    job.dm().base.mirror.dmDuplex = 1;
+    if (next(2)) TwoSided();
+    std::vector<std::u16string> texts;
+    std::vector<RowSpec> rows;
+    for (uint32_t r = 0, n = 1 + next(5); r < n; ++r) {
+      int a = 1 + static_cast<int>(next(12));
+      int b = a + static_cast<int>(next(4));
+      std::string t = std::to_string(a) + (next(2) ? "-" + std::to_string(b) : "") + "," + std::to_string(1 + next(14));
+      texts.emplace_back(t.begin(), t.end());
+    }
+    for (size_t r = 0; r < texts.size(); ++r)
+      rows.push_back({1 + static_cast<int>(next(6)), texts[r].c_str(), kInsertTrayJobSource, 1, next(2) ? 1 : 0});
+    SetRows(rows, next(2));
+    ASSERT_EQ(BuildPagePlan(job.pdev), 1u);
+    int count = 0;
+    const PageTableEntry* s = PlanSheets(job.pdev, &count);
+    int want = 1;
+    for (int i = 1; i <= count; ++i) {
+      ASSERT_TRUE(s[i].mode == 1 || s[i].mode == 2) << Layout();
+      if (s[i].mode == 1) {
+        ASSERT_EQ(s[i].back, 0) << Layout();
+      }
+      for (int16_t side : {s[i].front, s[i].back}) {
+        if (side > 0) {
+          ASSERT_EQ(side, want++) << "round " << round << ": " << Layout();
+        }
+      }
+    }
+    EXPECT_GE(want, PlanLastPage(job.pdev) + 1) << Layout();
+  }
+}
+
 TEST_F(Plan, RefusesWithoutInsertListsOrWithTooManyPages) {
   SetRows({{1, u"3"}});
   job.dm().ext.InterSheet_Check = 0;
