@@ -38,12 +38,21 @@ void PagePattern(PDEV* pdev);
 // Staging: flush the page's staged bytes into the staging file.
 void StageFlush(PDEV* pdev);
 
+// Images: a rectangle through the page transform of the N-up placement;
+// the opaque form widens a rectangle that became empty to one pixel.
+void MapRect(PDEV* pdev, RECTL* rect);
+void MapRectOpaque(PDEV* pdev, RECTL* rect);
+
 // Brushes and pens.
 BOOL SelectPen(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla);
 BOOL OutputDitherBrush(PDEV* pdev, const uint8_t pattern[8]);
+BOOL SelectBrush(PDEV* pdev, BRUSHOBJ* pbo);                      // null: no brush (id -1)
+BOOL SelectFillPen(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla);    // the fill brush as the line colour
+BOOL DitherBrushForColour(PDEV* pdev, ULONG colour);              // RGB 0x00BBGGRR
 void ResetPatternCache(PDEV* pdev);
 // Raster operations and the path cache.
 BOOL SetRop2(PDEV* pdev, ULONG mix);
+BOOL SetRop3(PDEV* pdev, ULONG rop3);
 void ResetPathCache(PDEV* pdev);
 // Clipping: null is the whole page.
 BOOL SetClip(PDEV* pdev, CLIPOBJ* pco);

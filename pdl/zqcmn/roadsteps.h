@@ -45,8 +45,8 @@ void SetDrawingKind(PDEV* pdev, ULONG kind);  // 0 none, 1 page, 2 image, 3 path
 
 // Drawing bodies, brushes, paths, clips and fonts (stand-in: quilmnt/drawing_seam.cpp).
 void WriteFontConfig(PDEV* pdev);
-void PathCacheFree(PDEV* pdev);
-void ClipCacheFree(PDEV* pdev);
+void FreePathCache(PDEV* pdev);
+void FreeClipCache(PDEV* pdev);
 void PatternCacheFree(PDEV* pdev);
 BOOL PdlCopyBitsBody(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* dstRect, POINTL* srcPt);
 BOOL PdlBitBltBody(SURFOBJ* trg, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* trgRect,

@@ -280,7 +280,7 @@ TEST_F(Escapes, StandardEscapesAndTheLanguageLayersPathEscapes) {
   g_written.clear();
   ImgPutU16(mode.data(), 0, 2);
   EXPECT_EQ(Esc(CLIP_TO_PATH, &mode), 1u);
-  EXPECT_EQ(g_written, "cpp 3 3 e;\nphd 3;\n");
+  EXPECT_EQ(g_written, "cpp 3 3 e;\ncps 3;\nphd 3;\n") << "the clip of path 3 is selected";
   ImgPutU16(mode.data(), 0, 3);
   EXPECT_EQ(Esc(CLIP_TO_PATH, &mode), 0u);
   EngSetLastError(0);

@@ -138,8 +138,8 @@ TEST_F(Road, EveryPageMakesItsSectionsAndAnEmptyDocumentNone) {
     const char* shape;
   } cases[] = {
       {0, "O S1 S5 U C"},
-      {1, "O S1 D S2 D S3 S4 D S5 U C"},
-      {3, "O S1 D S2 D S3 S4 D S2 D S3 S4 D S2 D S3 S4 D S5 U C"},
+      {1, "O S1 D S2 D S3 D S4 D S5 U C"},
+      {3, "O S1 D S2 D S3 D S4 D S2 D S3 D S4 D S2 D S3 D S4 D S5 U C"},
   };
   for (const Case& c : cases) {
     char host[4096];

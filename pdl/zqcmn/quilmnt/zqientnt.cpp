@@ -28,8 +28,8 @@ BOOL PdlStartDoc(PDEV* pdev, LPCWSTR docName) {
 }
 
 void PdlEndDoc(PDEV* pdev) {
-  PathCacheFree(pdev);
-  ClipCacheFree(pdev);
+  FreePathCache(pdev);
+  FreeClipCache(pdev);
   PatternCacheFree(pdev);
   JobEnd(pdev);
 }
@@ -41,8 +41,8 @@ void PdlResetPDEV(PDEV* newPdev, PDEV* oldPdev) {
   uint8_t kept[4];
   std::memcpy(kept, o->drawCache + kDrawCacheSaved, sizeof kept);
   n->fontConfigWritten = static_cast<uint32_t>(o->fontConfigWritten);
-  PathCacheFree(oldPdev);
-  ClipCacheFree(oldPdev);
+  FreePathCache(oldPdev);
+  FreeClipCache(oldPdev);
   ResetStateCache(newPdev);
   std::memcpy(n->drawCache + kDrawCacheSaved, kept, sizeof kept);
   JobResetPDEV(newPdev, oldPdev);

@@ -13,6 +13,7 @@
 #include "pdl/zqcmn/pagesteps.h"
 #include "pdl/zqcmn/quilmnt/zqientnt.h"
 #include "pdl/zqcmn/quilmnt/zqiesc.h"
+#include "pdl/zqcmn/quilmnt/ztpath.h"
 #include "pdl/zqcmn/roadsteps.h"
 #include "pdl/zqcmn/streamnt.h"
 #include "settings/destlist.h"
@@ -435,7 +436,7 @@ ULONG PdlEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG, PVOID) 
     case QUERYESCSUPPORT: {
       ULONG code = QueriedEscape(cjIn, pvIn);
       if (code == SETCOPYCOUNT) return 999;
-      return (code == BEGIN_PATH || code == CLIP_TO_PATH || code == END_PATH) ? 1 : 0;
+      return IsPathEscape(code) ? 1 : 0;
     }
     case BEGIN_PATH:
     case END_PATH:

@@ -1,0 +1,660 @@
+// Paths and raster-operation state of the QUILM2 writer.
+#include "pdl/zqcmn/quilmnt/ztpath.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "base/alloclist.h"
+#include "base/basedrv.h"
+#include "pdl/zqcmn/pagesteps.h"
+#include "pdl/zqcmn/quilmnt/ztclip.h"
+#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/zqcmnnt.h"
+#include "settings/byteimage.h"
+#include "settings/workmem.h"
+
+namespace {
+
+// Drawing-state words of the JobState.
+constexpr size_t kBrushIdAt = 27244;
+constexpr size_t kLineStyleAt = 27248;
+constexpr size_t kRop2At = 27932;
+constexpr size_t kRop3At = 27936;
+constexpr int32_t kNone = -1;
+
+constexpr ULONG kSegmentStep = 1024;
+constexpr size_t kSegmentHeader = offsetof(PathSegment, points);
+// One (flags, count) pair per cached record.
+struct CachedRecord {
+  uint32_t flags;
+  uint32_t count;
+};
+
+uint8_t* JobBytes(PDEV* pdev) { return PdevBytes(pdev) + kJobStateOffset; }
+int32_t BrushId(PDEV* pdev) { return ImgGetI32(JobBytes(pdev), kBrushIdAt); }
+int32_t LineStyle(PDEV* pdev) { return ImgGetI32(JobBytes(pdev), kLineStyleAt); }
+
+POINTFIX* SegPoints(PathSegment* s) { return reinterpret_cast<POINTFIX*>(reinterpret_cast<uint8_t*>(s) + kSegmentHeader); }
+
+LONG MapCoord(const PDEV* pdev, FIX v, LONG offset) {
+  LONG dev = v >> 4;
+  int64_t scale = static_cast<uint32_t>(pdev->nupScale);
+  if (scale == 10000) return dev;
+  return static_cast<LONG>(static_cast<int64_t>(dev) * scale / 10000 + offset);
+}
+
+FIX Mid(FIX a, FIX b) { return static_cast<FIX>((static_cast<int64_t>(a) + b) / 2); }
+
+// The fill brush and the outline strokes only apply to the opaque ROP2 codes.
+bool OpaqueRop2(ULONG rop2) { return rop2 == R2_BLACK || rop2 == R2_NOTCOPYPEN || rop2 == R2_COPYPEN || rop2 == R2_WHITE; }
+
+// "ltr" or "bzr" with the count, as the start of a run.
+void BeginRun(PDEV* pdev, const char* command, ULONG count) { StreamPrintf(pdev, "%s %d", command, count); }
+void EndRun(PDEV* pdev) { StreamPrintf(pdev, ";\n"); }
+
+void EmitPoint(PDEV* pdev, LONG* prevX, LONG* prevY, const POINTFIX& p) {
+  LONG x = PathDeviceX(pdev, p.x), y = PathDeviceY(pdev, p.y);
+  StreamPrintf(pdev, " %d %d", x - *prevX, y - *prevY);
+  *prevX = x;
+  *prevY = y;
+}
+
+// A curve that does not bulge while one of its halves does (an S shape whose
+// midpoint lies on the chord) is written as its two halves.
+bool SplitsCurve(const POINTFIX p[4]) {
+  if (BezierBulges(p)) return false;
+  POINTFIX left[4], right[4];
+  BezierHalves(p, left, right);
+  return BezierBulges(right) || BezierBulges(left);
+}
+
+// Appends points to the figure's last segment, or a new one when the kind changes.
+bool AppendPoints(PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
+  if (n == 0) return true;
+  PathSegment* s = f->last;
+  if (!s || s->kind != kind) {
+    s = nullptr;
+  } else {
+    uint64_t need = static_cast<uint64_t>(s->used) + static_cast<uint64_t>(n) * sizeof(POINTFIX);
+    if (need > s->capacity) {
+      if (need > 0x7FFFF000) return false;
+      ULONG cap = static_cast<ULONG>((need / kSegmentStep + 1) * kSegmentStep);
+      auto* bigger = static_cast<PathSegment*>(EngAllocMem(FL_ZERO_MEMORY, cap, kDriverPoolTag));
+      if (!bigger) return false;
+      std::memcpy(bigger, s, s->used);
+      bigger->capacity = cap;
+      if (bigger->previous) bigger->previous->next = bigger;
+      else f->first = bigger;
+      f->last = bigger;
+      EngFreeMem(s);
+      s = bigger;
+    }
+  }
+  if (!s) {
+    uint64_t need = kSegmentHeader + static_cast<uint64_t>(n) * sizeof(POINTFIX);
+    if (need > 0x7FFFF000) return false;
+    ULONG cap = static_cast<ULONG>((need / kSegmentStep + 1) * kSegmentStep);
+    s = static_cast<PathSegment*>(EngAllocMem(FL_ZERO_MEMORY, cap, kDriverPoolTag));
+    if (!s) return false;
+    s->kind = kind;
+    s->used = static_cast<ULONG>(kSegmentHeader);
+    s->capacity = cap;
+    s->previous = f->last;
+    if (f->last) f->last->next = s;
+    else f->first = s;
+    f->last = s;
+    ++f->segmentCount;
+  }
+  std::memcpy(SegPoints(s) + s->count, pts, static_cast<size_t>(n) * sizeof(POINTFIX));
+  s->count += n;
+  s->used += n * static_cast<ULONG>(sizeof(POINTFIX));
+  return true;
+}
+
+void DebugLine(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  EngDebugPrint("", format, ap);
+  va_end(ap);
+}
+
+// Fill command of the current brush; FALSE for an unknown fill mode.
+BOOL WriteFill(PDEV* pdev, FLONG options) {
+  int32_t brush = BrushId(pdev);
+  if (brush == kNone) return TRUE;
+  if (options == FP_ALTERNATEMODE) StreamPrintf(pdev, "phf e %d %d;\n", brush, 1);
+  else if (options == FP_WINDINGMODE) StreamPrintf(pdev, "phf n %d %d;\n", brush, 1);
+  else return FALSE;
+  return TRUE;
+}
+
+void WriteStroke(PDEV* pdev) {
+  int32_t style = LineStyle(pdev);
+  if (style != kNone) StreamPrintf(pdev, "phs %d %d;\n", style, 1);
+}
+
+// Marks the page as drawn on unless the brush leaves no mark.
+void InkCheck(PDEV* pdev, BRUSHOBJ* pbo) {
+  if (InkCheckPath(pdev, pbo, nullptr) == 0) GetJobState(pdev)->pageUntouched = 0;
+}
+
+PDEV* DrawingPdev(SURFOBJ* pso) {
+  PDEV* pdev = pso ? reinterpret_cast<PDEV*>(pso->dhpdev) : nullptr;
+  if (!BaseValidatePdev(pdev) || (pdev->flags & PDEV_OUTPUT_FAILED)) return nullptr;
+  return pdev;
+}
+
+BOOL Done(PDEV* pdev, BOOL result) {
+  SetColourMode(pdev, kColourNone);
+  return result;
+}
+
+// Enumerates a path record by record, with the point count after the
+// figure's first point checked for Bezier records.
+bool BezierRecordValid(const PATHDATA& pd) {
+  if (!(pd.flags & PD_BEZIERS)) return true;
+  ULONG n = pd.count;
+  if ((pd.flags & PD_BEGINSUBPATH) && n > 0) --n;
+  return n % 3 == 0;
+}
+
+BOOL BezierError() {
+  EngSetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+}  // namespace
+
+// ---- Coordinates -------------------------------------------------------------------
+
+LONG PathDeviceX(const PDEV* pdev, FIX x) { return MapCoord(pdev, x, pdev->nupOffsetX); }
+LONG PathDeviceY(const PDEV* pdev, FIX y) { return MapCoord(pdev, y, pdev->nupOffsetY); }
+
+// ---- Raster operations -------------------------------------------------------------
+
+BOOL SetRop2(PDEV* pdev, ULONG mix) {
+  if (ImgGetU32(JobBytes(pdev), kRop2At) != mix) {
+    StreamPrintf(pdev, "rop 2 #%X;\n", mix & 0xFF);
+    ImgPutU32(JobBytes(pdev), kRop2At, mix);
+  }
+  return TRUE;
+}
+
+BOOL SetRop3(PDEV* pdev, ULONG rop3) {
+  if (ImgGetU32(JobBytes(pdev), kRop3At) != rop3) {
+    StreamPrintf(pdev, "rop 3 #%X;\n", rop3);
+    ImgPutU32(JobBytes(pdev), kRop3At, rop3);
+  }
+  return TRUE;
+}
+
+ULONG GetRop2(PDEV* pdev) { return ImgGetU32(JobBytes(pdev), kRop2At) & 0xFF; }
+
+BOOL IsPathEscape(ULONG code) { return code == BEGIN_PATH || code == CLIP_TO_PATH || code == END_PATH; }
+
+// ---- Figures -----------------------------------------------------------------------
+
+PathFigure* BuildPathFigure(PATHOBJ* ppo, BOOL* pMore) {
+  auto* f = static_cast<PathFigure*>(EngAllocMem(FL_ZERO_MEMORY, sizeof(PathFigure), kDriverPoolTag));
+  bool ok = f != nullptr;
+  BOOL more;
+  PATHDATA pd;
+  do {
+    more = PATHOBJ_bEnum(ppo, &pd);
+    const POINTFIX* pts = pd.pptfx;
+    ULONG n = pts ? pd.count : 0;
+    if (ok && n > 0) {
+      if (!f->hasStart) {
+        f->startX = pts[0].x;
+        f->startY = pts[0].y;
+        f->hasStart = true;
+        ++pts;
+        --n;
+      }
+      if (pd.flags & PD_BEZIERS) f->flags |= kFigureHasBeziers;
+      ok = AppendPoints(f, (pd.flags & PD_BEZIERS) ? kSegBeziers : kSegLines, pts, n);
+    }
+    if (pd.flags & PD_ENDSUBPATH) {
+      if (ok && (pd.flags & PD_CLOSEFIGURE)) f->flags |= kFigureClosed;
+      break;
+    }
+  } while (more);
+  if (pMore) *pMore = more;
+  if (!ok) {
+    FreePathFigure(f);
+    return nullptr;
+  }
+  return f;
+}
+
+void FreePathFigure(PathFigure* figure) {
+  if (!figure) return;
+  for (PathSegment* s = figure->first; s;) {
+    PathSegment* next = s->next;
+    EngFreeMem(s);
+    s = next;
+  }
+  EngFreeMem(figure);
+}
+
+ULONG IsThinFigure(PDEV* pdev, FIX startX, FIX startY, ULONG count, const POINTFIX* points) {
+  if (!points) return 0;
+  bool rectangle = count == 3 || (count == 4 && points[3].x == startX && points[3].y == startY);
+  if (!rectangle) return count <= 8 ? 1 : 0;
+  LONG x[5], y[5];
+  x[0] = x[4] = PathDeviceX(pdev, startX);
+  y[0] = y[4] = PathDeviceY(pdev, startY);
+  for (int i = 0; i < 3; ++i) {
+    x[i + 1] = PathDeviceX(pdev, points[i].x);
+    y[i + 1] = PathDeviceY(pdev, points[i].y);
+  }
+  for (int i = 0; i < 4; ++i)
+    if (x[i] == x[i + 1] && y[i] == y[i + 1]) return 1;
+  return 0;
+}
+
+// ---- Bezier curves -----------------------------------------------------------------
+
+void SplitBezier(const POINTFIX p[4], POINTFIX out[7]) {
+  POINTFIX m01{Mid(p[0].x, p[1].x), Mid(p[0].y, p[1].y)};
+  POINTFIX m12{Mid(p[1].x, p[2].x), Mid(p[1].y, p[2].y)};
+  POINTFIX m23{Mid(p[2].x, p[3].x), Mid(p[2].y, p[3].y)};
+  POINTFIX m012{Mid(m01.x, m12.x), Mid(m01.y, m12.y)};
+  POINTFIX m123{Mid(m12.x, m23.x), Mid(m12.y, m23.y)};
+  POINTFIX mid{Mid(m012.x, m123.x), Mid(m012.y, m123.y)};
+  out[0] = p[0];
+  out[1] = m01;
+  out[2] = m012;
+  out[3] = mid;
+  out[4] = m123;
+  out[5] = m23;
+  out[6] = p[3];
+}
+
+void BezierHalves(const POINTFIX p[4], POINTFIX left[4], POINTFIX right[4]) {
+  POINTFIX s[7];
+  SplitBezier(p, s);
+  for (int i = 0; i < 4; ++i) {
+    left[i] = s[i];
+    right[i] = s[i + 3];
+  }
+}
+
+ULONG BezierBulges(const POINTFIX p[4]) {
+  POINTFIX s[7];
+  SplitBezier(p, s);
+  const POINTFIX& mid = s[3];
+  int64_t dx, dy;
+  if (p[3].x == p[0].x) {
+    dx = static_cast<int64_t>(mid.x) - p[0].x;
+    dy = 0;
+  } else if (p[3].y == p[0].y) {
+    dx = 0;
+    dy = static_cast<int64_t>(mid.y) - p[0].y;
+  } else {
+    // Foot of the perpendicular from mid to the chord y = m x + b.
+    FLOATOBJ m, b, t, inv, b2, x, y;
+    FLOATOBJ_SetLong(&m, p[3].y - p[0].y);
+    FLOATOBJ_SetLong(&t, p[3].x - p[0].x);
+    FLOATOBJ_Div(&m, &t);                      // slope
+    FLOATOBJ_SetLong(&b, p[0].x);
+    FLOATOBJ_Mul(&b, &m);
+    FLOATOBJ_Neg(&b);
+    FLOATOBJ_AddLong(&b, p[0].y);              // intercept of the chord
+    FLOATOBJ_SetLong(&inv, 1);
+    FLOATOBJ_Div(&inv, &m);                    // 1 / slope
+    FLOATOBJ_SetLong(&b2, mid.x);
+    FLOATOBJ_Mul(&b2, &inv);
+    FLOATOBJ_AddLong(&b2, mid.y);              // intercept of the perpendicular
+    x = b2;
+    FLOATOBJ_Sub(&x, &b);
+    t = m;
+    FLOATOBJ_Add(&t, &inv);
+    FLOATOBJ_Div(&x, &t);                      // intersection x
+    y = x;
+    FLOATOBJ_Mul(&y, &m);
+    FLOATOBJ_Add(&y, &b);
+    dx = static_cast<int64_t>(FLOATOBJ_GetLong(&x)) - mid.x;
+    dy = static_cast<int64_t>(FLOATOBJ_GetLong(&y)) - mid.y;
+  }
+  return dx * dx + dy * dy > 784 ? 1 : 0;
+}
+
+void EmitBezierPoints(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, const POINTFIX points[3]) {
+  for (int i = 0; i < 3; ++i) EmitPoint(pdev, pPrevX, pPrevY, points[i]);
+}
+
+void EmitBezier(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, FIX startX, FIX startY, const POINTFIX* points) {
+  POINTFIX p[4] = {{startX, startY}, points[0], points[1], points[2]};
+  if (SplitsCurve(p)) {
+    POINTFIX s[7];
+    SplitBezier(p, s);
+    EmitBezierPoints(pdev, pPrevX, pPrevY, s + 1);
+    EmitBezierPoints(pdev, pPrevX, pPrevY, s + 4);
+  } else {
+    EmitBezierPoints(pdev, pPrevX, pPrevY, points);
+  }
+}
+
+ULONG CountBezierCurves(PDEV*, ULONG count, FIX startX, FIX startY, const POINTFIX* points) {
+  if (!points || count == 0) return 0;
+  ULONG curves = count / 3;
+  ULONG total = curves;
+  POINTFIX prev{startX, startY};
+  for (ULONG i = 0; i < curves; ++i) {
+    POINTFIX p[4] = {prev, points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+    if (SplitsCurve(p)) ++total;
+    prev = p[3];
+  }
+  return total;
+}
+
+namespace {
+
+// Writes one run of points after the previous point (28.4 and device).
+void EmitRun(PDEV* pdev, bool beziers, const POINTFIX* pts, ULONG n, POINTFIX* prevFix, LONG* prevX, LONG* prevY) {
+  if (beziers) {
+    BeginRun(pdev, "bzr", CountBezierCurves(pdev, n, prevFix->x, prevFix->y, pts));
+    for (ULONG i = 0; i + 2 < n; i += 3) {
+      EmitBezier(pdev, prevX, prevY, prevFix->x, prevFix->y, pts + i);
+      *prevFix = pts[i + 2];
+    }
+  } else {
+    BeginRun(pdev, "ltr", n);
+    for (ULONG i = 0; i < n; ++i) EmitPoint(pdev, prevX, prevY, pts[i]);
+    if (n) *prevFix = pts[n - 1];
+  }
+  EndRun(pdev);
+}
+
+// The thin-figure form: unit steps unchanged, longer steps scaled.
+void EmitThinRun(PDEV* pdev, const PathFigure* f) {
+  PathSegment* s = f->first;
+  const POINTFIX* pts = SegPoints(s);
+  int64_t scale = static_cast<uint32_t>(pdev->nupScale);
+  BeginRun(pdev, "ltr", s->count);
+  LONG px = f->startX >> 4, py = f->startY >> 4;
+  for (ULONG i = 0; i < s->count; ++i) {
+    LONG x = pts[i].x >> 4, y = pts[i].y >> 4;
+    int64_t d[2] = {static_cast<int64_t>(x) - px, static_cast<int64_t>(y) - py};
+    for (int64_t& v : d)
+      if (v < -1 || v > 1) v = v * scale / 10000;
+    StreamPrintf(pdev, " %d %d", static_cast<LONG>(d[0]), static_cast<LONG>(d[1]));
+    px = x;
+    py = y;
+  }
+  EndRun(pdev);
+}
+
+}  // namespace
+
+// ---- Writing paths -----------------------------------------------------------------
+
+BOOL EmitPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten, ULONG fillMode) {
+  bool written = false;
+  StreamPrintf(pdev, "phb %d;\n", pathNumber);
+  PATHOBJ_vEnumStart(ppo);
+  BOOL more = TRUE;
+  while (more) {
+    PathFigure* f = BuildPathFigure(ppo, &more);
+    if (!f) continue;
+    if (!f->hasStart) {
+      FreePathFigure(f);
+      continue;
+    }
+    StreamPrintf(pdev, "mta %d %d;\n", PathDeviceX(pdev, f->startX), PathDeviceY(pdev, f->startY));
+    bool thin = fillMode == 1 && !(f->flags & kFigureHasBeziers) && f->first &&
+                static_cast<uint32_t>(pdev->nupScale) < 10000 && OpaqueRop2(GetRop2(pdev)) &&
+                IsThinFigure(pdev, f->startX, f->startY, f->first->count, SegPoints(f->first));
+    if (thin) {
+      EmitThinRun(pdev, f);
+      written = true;
+    } else {
+      POINTFIX prevFix{f->startX, f->startY};
+      LONG prevX = PathDeviceX(pdev, f->startX), prevY = PathDeviceY(pdev, f->startY);
+      for (PathSegment* s = f->first; s; s = s->next) {
+        EmitRun(pdev, s->kind == kSegBeziers, SegPoints(s), s->count, &prevFix, &prevX, &prevY);
+        written = true;
+      }
+    }
+    if (f->flags & kFigureClosed) StreamPrintf(pdev, "phc;\n");
+    FreePathFigure(f);
+  }
+  if (pWritten) *pWritten = written ? 1 : 0;
+  StreamPrintf(pdev, "phe;\n");
+  return TRUE;
+}
+
+BOOL EmitStyledPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten) {
+  bool written = false;
+  ULONG records = 0, points = 0;
+  POINTFIX prevFix{0, 0};
+  LONG prevX = 0, prevY = 0;
+  StreamPrintf(pdev, "phb %d;\n", pathNumber);
+  PATHOBJ_vEnumStart(ppo);
+  BOOL more;
+  PATHDATA pd;
+  do {
+    more = PATHOBJ_bEnum(ppo, &pd);
+    ULONG n = pd.pptfx ? pd.count : 0;
+    if (n == 0 && pd.flags == 0 && !more) break;  // the end of an empty enumeration
+    ++records;
+    points += n;
+    const POINTFIX* pts = pd.pptfx;
+    if ((pd.flags & PD_BEGINSUBPATH) && n > 0) {
+      prevFix = pts[0];
+      prevX = PathDeviceX(pdev, pts[0].x);
+      prevY = PathDeviceY(pdev, pts[0].y);
+      StreamPrintf(pdev, "mta %d %d;\n", prevX, prevY);
+      ++pts;
+      --n;
+    }
+    if ((pd.flags & PD_BEZIERS) && n % 3 != 0) {
+      BezierError();
+      StreamPrintf(pdev, "rem path bzr parameter error;\n");
+      StreamPrintf(pdev, "phe;\n");
+      StreamPrintf(pdev, "phd;\n");
+      if (pWritten) *pWritten = written ? 1 : 0;
+      return FALSE;
+    }
+    if (n > 0) {
+      EmitRun(pdev, (pd.flags & PD_BEZIERS) != 0, pts, n, &prevFix, &prevX, &prevY);
+      written = true;
+    }
+    if ((pd.flags & PD_ENDSUBPATH) && (pd.flags & PD_CLOSEFIGURE)) StreamPrintf(pdev, "phc;\n");
+  } while (more);
+  if (pWritten) *pWritten = written ? 1 : 0;
+  StreamPrintf(pdev, "phe;\n");
+  JobState* js = GetJobState(pdev);
+  js->pathRecordCount = records;
+  js->pathPointCount = points;
+  return TRUE;
+}
+
+BOOL UpdatePath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten, ULONG fillMode) {
+  if (pWritten) *pWritten = 0;
+  if (pathNumber == kPathNow) return EmitPath(pdev, ppo, pathNumber, pWritten, fillMode);
+  if (PathMatchesCache(pdev, ppo)) return TRUE;
+  if (!EmitStyledPath(pdev, ppo, pathNumber, pWritten)) {
+    FreePathCache(pdev);
+    return FALSE;
+  }
+  CachePath(pdev, ppo);
+  return TRUE;
+}
+
+// ---- Path cache --------------------------------------------------------------------
+
+void ResetPathCache(PDEV* pdev) { FreePathCache(pdev); }
+
+void FreePathCache(PDEV* pdev) {
+  JobState* js = GetJobState(pdev);
+  JobStateNative& n = Native(pdev).job;
+  auto* pool = static_cast<AllocList*>(Native(pdev).pool);
+  if (pool) {
+    AllocListRelease(pool, n.pathRecords);
+    AllocListRelease(pool, n.pathPoints);
+  }
+  n.pathRecords = nullptr;
+  n.pathPoints = nullptr;
+  js->pathRecordCount = 0;
+  js->pathPointCount = 0;
+}
+
+BOOL CachePath(PDEV* pdev, PATHOBJ* ppo) {
+  JobState* js = GetJobState(pdev);
+  ULONG records = js->pathRecordCount, points = js->pathPointCount;
+  if (records > kPathCacheMaxRecords || points > kPathCacheMaxPoints) {
+    FreePathCache(pdev);
+    return FALSE;
+  }
+  auto* pool = static_cast<AllocList*>(Native(pdev).pool);
+  // The arrays of the previous path go back to the pool first.
+  FreePathCache(pdev);
+  auto* recs = static_cast<CachedRecord*>(AllocListAlloc(pool, (records ? records : 1) * sizeof(CachedRecord), true));
+  auto* pts = static_cast<POINTFIX*>(AllocListAlloc(pool, (points ? points : 1) * sizeof(POINTFIX), true));
+  if (!recs || !pts) {
+    if (pool) {
+      AllocListRelease(pool, recs);
+      AllocListRelease(pool, pts);
+    }
+    return FALSE;
+  }
+  ULONG r = 0, p = 0;
+  PATHOBJ_vEnumStart(ppo);
+  BOOL more;
+  PATHDATA pd;
+  bool ok = true;
+  do {
+    more = PATHOBJ_bEnum(ppo, &pd);
+    ULONG n = pd.pptfx ? pd.count : 0;
+    if (n == 0 && pd.flags == 0 && !more) break;
+    if (!BezierRecordValid(pd)) {
+      BezierError();
+      ok = false;
+      break;
+    }
+    if (r >= records || n > points - p) {
+      ok = false;  // the path changed under us
+      break;
+    }
+    recs[r++] = CachedRecord{pd.flags, n};
+    if (n) std::memcpy(pts + p, pd.pptfx, static_cast<size_t>(n) * sizeof(POINTFIX));
+    p += n;
+  } while (more);
+  if (!ok || r != records || p != points) {
+    if (pool) {
+      AllocListRelease(pool, recs);
+      AllocListRelease(pool, pts);
+    }
+    return FALSE;
+  }
+  Native(pdev).job.pathRecords = recs;
+  Native(pdev).job.pathPoints = pts;
+  js->pathRecordCount = records;
+  js->pathPointCount = points;
+  return TRUE;
+}
+
+BOOL PathMatchesCache(PDEV* pdev, PATHOBJ* ppo) {
+  JobState* js = GetJobState(pdev);
+  const JobStateNative& nat = Native(pdev).job;
+  ULONG records = js->pathRecordCount, points = js->pathPointCount;
+  const auto* recs = static_cast<const CachedRecord*>(nat.pathRecords);
+  const auto* pts = static_cast<const POINTFIX*>(nat.pathPoints);
+  if (!recs || !pts || records == 0 || points == 0) return FALSE;
+  ULONG r = 0, p = 0;
+  PATHOBJ_vEnumStart(ppo);
+  BOOL more;
+  PATHDATA pd;
+  do {
+    more = PATHOBJ_bEnum(ppo, &pd);
+    ULONG n = pd.pptfx ? pd.count : 0;
+    if (n == 0 && pd.flags == 0 && !more) break;
+    if (r >= records || n > points - p) return FALSE;
+    if (!BezierRecordValid(pd)) return BezierError();
+    if (recs[r].flags != pd.flags || recs[r].count != n) return FALSE;
+    if (n && std::memcmp(pts + p, pd.pptfx, static_cast<size_t>(n) * sizeof(POINTFIX)) != 0) return FALSE;
+    ++r;
+    p += n;
+  } while (more);
+  // A path that is only the start of the cached one is another path.
+  return r == records && p == points;
+}
+
+// ---- Drawing bodies ----------------------------------------------------------------
+
+BOOL PathFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL*, MIX mix, FLONG options) {
+  PDEV* pdev = DrawingPdev(pso);
+  if (!pdev) return FALSE;
+  JobState* js = GetJobState(pdev);
+  SetClip(pdev, pco);
+  if (js->watermarkDrawing) {
+    SetRop2(pdev, js->watermarkMode == 2 ? 0x0909 : 0x0D0D);
+    if (pbo) DitherBrushForColour(pdev, IsOneBitOutput(pdev) ? BRUSHOBJ_ulGetBrushColor(pbo) & 0xFFFFFF : pbo->iSolidColor);
+  } else {
+    SetRop2(pdev, mix);
+    SelectBrush(pdev, pbo);
+  }
+  ULONG written = 0;
+  UpdatePath(pdev, ppo, kPathNow, &written, 1);
+  if (!WriteFill(pdev, options)) return Done(pdev, FALSE);
+  if (OpaqueRop2(GetRop2(pdev))) {
+    LINEATTRS outline{};
+    outline.fl = LA_STYLED;
+    outline.iJoin = JOIN_MITER;
+    outline.iEndCap = 2;
+    outline.elWidth.l = 1;
+    SelectFillPen(pdev, pbo, &outline);
+    WriteStroke(pdev);
+  }
+  InkCheck(pdev, pbo);
+  return Done(pdev, TRUE);
+}
+
+BOOL PathStroke(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL*, LINEATTRS* la,
+                MIX mix) {
+  PDEV* pdev = DrawingPdev(pso);
+  if (!pdev) return FALSE;
+  SetClip(pdev, pco);
+  SetRop2(pdev, mix);
+  ULONG written = 0;
+  UpdatePath(pdev, ppo, GetJobState(pdev)->clipSaved == 1 ? kPathClip : kPathNow, &written, 0);
+  SelectPen(pdev, pbo, la);
+  if (written) {
+    if (pxo) {
+      switch (XFORMOBJ_iGetXform(pxo, nullptr)) {
+        case GX_OFFSET: DebugLine("  GX_OFFSET\n"); break;
+        case GX_SCALE: DebugLine("  GX_SCALE\n"); break;
+        case GX_GENERAL: DebugLine("  GX_GENERAL\n"); break;
+        default: break;
+      }
+    }
+    WriteStroke(pdev);
+    InkCheck(pdev, pbo);
+  }
+  return Done(pdev, TRUE);
+}
+
+BOOL PathStrokeFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*, BRUSHOBJ* stroke, LINEATTRS* la,
+                    BRUSHOBJ* fill, POINTL*, MIX mix, FLONG options) {
+  PDEV* pdev = DrawingPdev(pso);
+  if (!pdev) return FALSE;
+  SetClip(pdev, pco);
+  SetRop2(pdev, mix);
+  ULONG written = 0;
+  UpdatePath(pdev, ppo, kPathNow, &written, 0);
+  SelectBrush(pdev, fill);
+  if (BrushId(pdev) != kNone) {
+    if (!WriteFill(pdev, options)) return Done(pdev, FALSE);
+    InkCheck(pdev, fill);
+  }
+  if (!SelectPen(pdev, stroke, la)) return Done(pdev, FALSE);
+  if (LineStyle(pdev) != kNone) {
+    WriteStroke(pdev);
+    InkCheck(pdev, stroke);
+  }
+  return Done(pdev, TRUE);
+}

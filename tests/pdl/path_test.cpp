@@ -1,0 +1,263 @@
+// Paths: figures written as path lines, fills and strokes with their brush,
+// pen and raster operation, the thin-figure rule under N-up scaling, Bezier
+// splitting, and the cache of the clip-bracket path.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "tests/pdl/path_clip_job.h"
+
+namespace {
+
+using zttest::Figure;
+using zttest::MakePath;
+using zttest::PathClipJob;
+
+// A solid black brush: the brush unit selects it as brush 0.
+BRUSHOBJ BlackBrush() {
+  BRUSHOBJ b{};
+  b.iSolidColor = 0;
+  b.ulRGBColor = 0;
+  return b;
+}
+
+TEST(PathFill, ClosedRectangleInAlternateMode) {
+  PathClipJob job;
+  BRUSHOBJ black = BlackBrush();
+  PATHOBJ* ppo = MakePath({{{{100, 200}, {300, 200}, {300, 260}, {100, 260}}}});
+  ASSERT_TRUE(PathFill(&job.surface, ppo, nullptr, &black, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+  EXPECT_EQ(job.Lines(),
+            "cpc 0 0 0 4000 6000;\n"
+            "cps 0;\n"
+            "rop 2 #0D;\n"
+            "phb 1;\n"
+            "mta 100 200;\n"
+            "ltr 3 200 0 0 60 -200 0;\n"
+            "phc;\n"
+            "phe;\n"
+            "phf e 0 1;\n"
+            "phs 0 1;\n");
+  EXPECT_EQ(job.js()->pageUntouched, 0) << "the fill marks the page";
+
+  // The same call again: attributes are cached, the path and fill are not.
+  ASSERT_TRUE(PathFill(&job.surface, ppo, nullptr, &black, nullptr, 0x0D0D, FP_WINDINGMODE));
+  EXPECT_EQ(job.Lines(), "phb 1;\nmta 100 200;\nltr 3 200 0 0 60 -200 0;\nphc;\nphe;\nphf n 0 1;\nphs 0 1;\n");
+
+  // A new page states the raster operation again; a mix that is not opaque
+  // gets no outline.
+  ResetStateCache(job.pdev);
+  job.Take();
+  ASSERT_TRUE(PathFill(&job.surface, ppo, nullptr, &black, nullptr, 0x0707, FP_ALTERNATEMODE));
+  std::string out = job.Lines();
+  EXPECT_NE(out.find("rop 2 #07;\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("phs"), std::string::npos) << out;
+  EngDeletePath(ppo);
+}
+
+TEST(PathFill, RefusalsWriteNoFill) {
+  PathClipJob job;
+  BRUSHOBJ black = BlackBrush();
+  PATHOBJ* ppo = MakePath({{{{0, 0}, {10, 0}, {10, 10}}}});
+  // An unknown fill mode: the path is written, the fill is not, the answer is FALSE.
+  EXPECT_FALSE(PathFill(&job.surface, ppo, nullptr, &black, nullptr, 0x0D0D, 7));
+  std::string out = job.Lines();
+  EXPECT_NE(out.find("phe;\n"), std::string::npos);
+  EXPECT_EQ(out.find("phf"), std::string::npos);
+  EXPECT_EQ(out.find("phs"), std::string::npos);
+
+  // A block whose output failed, or no block at all: FALSE and nothing written.
+  job.pdev->flags = job.pdev->flags | PDEV_OUTPUT_FAILED;
+  EXPECT_FALSE(PathFill(&job.surface, ppo, nullptr, &black, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+  EXPECT_FALSE(PathStroke(&job.surface, ppo, nullptr, nullptr, &black, nullptr, nullptr, 0x0D0D));
+  SURFOBJ stranger{};
+  EXPECT_FALSE(PathStrokeFill(&stranger, ppo, nullptr, nullptr, &black, nullptr, &black, nullptr, 0x0D0D, 1));
+  EXPECT_EQ(job.Take(), "");
+  EngDeletePath(ppo);
+}
+
+TEST(PathFill, ThinFigureKeepsItsUnitStepsUnderNup) {
+  PathClipJob job;
+  job.pdev->nupScale = 5000;
+  job.pdev->nupOffsetX = 10;
+  job.pdev->nupOffsetY = 20;
+  BRUSHOBJ black = BlackBrush();
+  // One pixel wide, 200 high: two corners coincide after scaling.
+  PATHOBJ* thin = MakePath({{{{400, 600}, {401, 600}, {401, 800}, {400, 800}}}});
+  ASSERT_TRUE(PathFill(&job.surface, thin, nullptr, &black, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+  std::string out = job.Lines();
+  EXPECT_NE(out.find("mta 210 320;\nltr 3 1 0 0 100 -1 0;\nphc;\n"), std::string::npos) << out;
+
+  // A wide rectangle is scaled point by point.
+  PATHOBJ* wide = MakePath({{{{400, 600}, {800, 600}, {800, 800}, {400, 800}}}});
+  ASSERT_TRUE(PathFill(&job.surface, wide, nullptr, &black, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+  out = job.Lines();
+  EXPECT_NE(out.find("mta 210 320;\nltr 3 200 0 0 100 -200 0;\n"), std::string::npos) << out;
+
+  // A stroke never takes the thin form.
+  ASSERT_TRUE(PathStroke(&job.surface, thin, nullptr, nullptr, &black, nullptr, nullptr, 0x0D0D));
+  out = job.Lines();
+  EXPECT_NE(out.find("ltr 3 0 0 0 100 0 0;\n"), std::string::npos) << out;
+  EngDeletePath(thin);
+  EngDeletePath(wide);
+}
+
+// Curves in 28.4 from a start point.
+struct CurveCase {
+  const char* name;
+  POINTFIX p[4];
+  ULONG curves;
+  size_t pointsWritten;
+};
+
+TEST(PathBezier, SShapedCurvesAreSplit) {
+  const CurveCase cases[] = {
+      // An S whose midpoint lies on the chord: the whole curve does not bulge, its halves do.
+      {"S shape", {{0, 0}, {1600, 1600}, {1600, -1600}, {3200, 0}}, 2, 6},
+      // A curve bending to one side only.
+      {"one side", {{0, 0}, {800, 1600}, {2400, 1600}, {3200, 0}}, 1, 3},
+      // Nearly straight: neither the curve nor its halves bulge.
+      {"flat", {{0, 0}, {1000, 8}, {2000, 8}, {3200, 0}}, 1, 3},
+      // Vertical chord: the deviation is measured in x.
+      {"vertical S", {{0, 0}, {1600, 1600}, {-1600, 1600}, {0, 3200}}, 2, 6},
+  };
+  for (const CurveCase& c : cases) {
+    PathClipJob job;
+    EXPECT_EQ(CountBezierCurves(job.pdev, 3, c.p[0].x, c.p[0].y, c.p + 1), c.curves) << c.name;
+    LONG px = c.p[0].x >> 4, py = c.p[0].y >> 4;
+    EmitBezier(job.pdev, &px, &py, c.p[0].x, c.p[0].y, c.p + 1);
+    std::string out = job.Take();
+    size_t pairs = 0;
+    for (char ch : out) pairs += ch == ' ';
+    EXPECT_EQ(pairs / 2, c.pointsWritten) << c.name << ": " << out;
+    EXPECT_EQ(px, c.p[3].x >> 4) << c.name << ": the curve ends at its end point";
+    EXPECT_EQ(py, c.p[3].y >> 4) << c.name;
+  }
+  PathClipJob job;
+  EXPECT_EQ(CountBezierCurves(job.pdev, 0, 0, 0, nullptr), 0u);
+}
+
+TEST(PathBezier, RunInAPath) {
+  PathClipJob job;
+  PATHOBJ* ppo = EngCreatePath();
+  PATHOBJ_bMoveTo(ppo, POINTFIX{0, 0});
+  POINTFIX s[6] = {{1600, 1600}, {1600, -1600}, {3200, 0}, {4000, 1600}, {5600, 1600}, {6400, 0}};
+  PATHOBJ_bPolyBezierTo(ppo, s, 6);
+  ASSERT_TRUE(UpdatePath(job.pdev, ppo, kPathNow, nullptr, 0));
+  // Halves of the S (m01, m012, mid, m123, m23, p3), then the one-sided curve.
+  EXPECT_EQ(job.Take(),
+            "phb 1;\nmta 0 0;\nbzr 3 50 50 25 -25 25 -25 25 -25 25 -25 50 50 50 100 100 0 50 -100;\nphe;\n");
+  EngDeletePath(ppo);
+}
+
+TEST(PathStroke, ClipBracketPathIsWrittenOnce) {
+  PathClipJob job;
+  BRUSHOBJ black = BlackBrush();
+  LINEATTRS pen{};
+  pen.elWidth.l = 1;
+  job.js()->clipSaved = 1;
+  PATHOBJ* ppo = MakePath({{{{10, 10}, {50, 10}, {50, 40}}}, {{{60, 60}, {70, 70}}}});
+  ASSERT_TRUE(PathStroke(&job.surface, ppo, nullptr, nullptr, &black, nullptr, &pen, 0x0D0D));
+  std::string out = job.Lines();
+  EXPECT_EQ(out,
+            "rop 2 #0D;\nphb 3;\nmta 10 10;\nltr 2 40 0 0 30;\nphc;\nmta 60 60;\nltr 1 10 10;\nphc;\nphe;\n"
+            "phs 0 1;\n")
+      << "no clip while held";
+  EXPECT_EQ(job.js()->pathRecordCount, 2u);
+  EXPECT_EQ(job.js()->pathPointCount, 5u);
+
+  // The same path again writes no path commands at all.
+  ASSERT_TRUE(PathStroke(&job.surface, ppo, nullptr, nullptr, &black, nullptr, &pen, 0x0D0D));
+  EXPECT_EQ(job.Lines(), "");
+
+  // A path that is only the cached path's first figure is another path.
+  PATHOBJ* shorter = MakePath({{{{10, 10}, {50, 10}, {50, 40}}}});
+  ASSERT_TRUE(PathStroke(&job.surface, shorter, nullptr, nullptr, &black, nullptr, &pen, 0x0D0D));
+  EXPECT_EQ(job.Lines(), "phb 3;\nmta 10 10;\nltr 2 40 0 0 30;\nphc;\nphe;\nphs 0 1;\n");
+
+  // Without the hold the path is used at once.
+  job.js()->clipSaved = 0;
+  ASSERT_TRUE(PathStroke(&job.surface, shorter, nullptr, nullptr, &black, nullptr, &pen, 0x0D0D));
+  EXPECT_NE(job.Lines().find("phb 1;\n"), std::string::npos);
+  EngDeletePath(ppo);
+  EngDeletePath(shorter);
+}
+
+TEST(PathCache, LimitsAndPageStart) {
+  PathClipJob job;
+  // 130 figures of one record each: too many to keep, written every time.
+  PATHOBJ* big = EngCreatePath();
+  for (int i = 0; i < 130; ++i) {
+    PATHOBJ_bMoveTo(big, POINTFIX{i * 16, 0});
+    POINTFIX to{i * 16, 160};
+    PATHOBJ_bPolyLineTo(big, &to, 1);
+  }
+  ASSERT_TRUE(UpdatePath(job.pdev, big, kPathClip, nullptr, 0));
+  EXPECT_EQ(job.js()->pathRecordCount, 0u);
+  job.Take();
+  ASSERT_TRUE(UpdatePath(job.pdev, big, kPathClip, nullptr, 0));
+  EXPECT_NE(job.Take(), "");
+
+  PATHOBJ* small = MakePath({{{{0, 0}, {5, 5}}}});
+  ASSERT_TRUE(UpdatePath(job.pdev, small, kPathClip, nullptr, 0));
+  EXPECT_TRUE(PathMatchesCache(job.pdev, small));
+  ResetStateCache(job.pdev);
+  EXPECT_FALSE(PathMatchesCache(job.pdev, small)) << "each page writes its path again";
+  EXPECT_EQ(Native(job.pdev).job.pathRecords, nullptr);
+  EngDeletePath(big);
+  EngDeletePath(small);
+}
+
+TEST(PathCache, MalformedBezierRecordEndsThePath) {
+  PathClipJob job;
+  auto* path = new eng::Path();
+  // After its first point the record holds 4 points: not whole curves.
+  path->records.push_back({PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_BEZIERS,
+                           {{0, 0}, {16, 16}, {32, 16}, {48, 0}, {64, 16}}});
+  EngSetLastError(0);
+  EXPECT_FALSE(UpdatePath(job.pdev, path, kPathClip, nullptr, 0));
+  EXPECT_EQ(job.Take(), "phb 3;\nmta 0 0;\nrem path bzr parameter error;\nphe;\nphd;\n");
+  EXPECT_EQ(EngGetLastError(), static_cast<ULONG>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(Native(job.pdev).job.pathPoints, nullptr) << "nothing of it is cached";
+  // The figure writer takes the whole curves and leaves the rest.
+  EXPECT_TRUE(UpdatePath(job.pdev, path, kPathNow, nullptr, 0));
+  EXPECT_EQ(job.Take(), "phb 1;\nmta 0 0;\nbzr 1 1 1 1 0 1 -1;\nphe;\n");
+  EngDeletePath(path);
+}
+
+TEST(PathStrokeFill, FillThenStroke) {
+  PathClipJob job;
+  BRUSHOBJ black = BlackBrush();
+  LINEATTRS pen{};
+  pen.elWidth.l = 1;
+  PATHOBJ* ppo = MakePath({{{{0, 0}, {20, 0}, {20, 20}}}});
+  ASSERT_TRUE(PathStrokeFill(&job.surface, ppo, nullptr, nullptr, &black, &pen, &black, nullptr, 0x0D0D, 2));
+  std::string out = job.Lines();
+  EXPECT_NE(out.find("phe;\nphf n 0 1;\nphs 0 1;\n"), std::string::npos) << out;
+  // A geometric pen is refused after the fill.
+  pen.fl = LA_GEOMETRIC;
+  EXPECT_FALSE(PathStrokeFill(&job.surface, ppo, nullptr, nullptr, &black, &pen, &black, nullptr, 0x0D0D, 1));
+  out = job.Lines();
+  EXPECT_NE(out.find("phf e 0 1;\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("phs"), std::string::npos) << out;
+  EngDeletePath(ppo);
+}
+
+TEST(RasterOperations, WrittenOnlyWhenTheyChange) {
+  PathClipJob job;
+  SetRop2(job.pdev, 0x0D0D);
+  SetRop2(job.pdev, 0x0D0D);
+  SetRop2(job.pdev, 0x060D);  // another background mix is another value, same foreground
+  SetRop3(job.pdev, 0xCC);
+  SetRop3(job.pdev, 0xCC);
+  EXPECT_EQ(job.Take(), "rop 2 #0D;\nrop 2 #0D;\nrop 3 #CC;\n");
+  EXPECT_EQ(GetRop2(job.pdev), 0x0Du);
+  ResetStateCache(job.pdev);
+  SetRop2(job.pdev, 0x060D);
+  SetRop3(job.pdev, 0xCC);
+  EXPECT_EQ(job.Take(), "rop 2 #0D;\nrop 3 #CC;\n");
+  EXPECT_TRUE(IsPathEscape(BEGIN_PATH) && IsPathEscape(CLIP_TO_PATH) && IsPathEscape(END_PATH));
+  EXPECT_FALSE(IsPathEscape(4099));
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// A job through zt735 print that strokes and fills paths inside a clip
+// rectangle: the path, fill, stroke, raster-operation and clip lines reach
+// the port in the order the drawing calls made them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/machine.h"
+#include "tools/zt_run.h"
+
+namespace {
+
+using zttest::ReadWholeFile;
+using zttest::RunZt;
+using zttest::ZtResult;
+
+TEST(PathJob, StrokeFillAndClipReachThePort) {
+  zttest::TempMachine m{false};
+  ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string script = m.root() + "/page.txt";
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("page\n"
+             "pen 000000 1\n"
+             "brush null\n"
+             "polyline 100 100 400 100 400 300\n"
+             "pen 000000 1 null\n"
+             "brush 000000\n"
+             "clip 200 200 1200 1000\n"
+             "polygon 300 300 800 300 550 700\n"
+             "clip none\n"
+             "page\n"
+             "pen 000000 1\n"
+             "brush null\n"
+             "polyline 100 100 400 100 400 300\n",
+             f);
+  std::fclose(f);
+  const std::string out = m.root() + "/job.prn";
+  r = RunZt(m, {"print", "--printer", "ZD", "-o", out, script});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string job = ReadWholeFile(out);
+
+  // Page 1: the page clip at page start, the stroke with copy pen...
+  size_t page = job.find("cps 0;\n");
+  ASSERT_NE(page, std::string::npos) << job;
+  const std::string stroke = "phb 1;\nmta 100 100;\nltr 2 300 0 0 200;\nphe;\n";
+  size_t s1 = job.find(stroke, page);
+  ASSERT_NE(s1, std::string::npos) << job;
+  EXPECT_NE(job.find("rop 2 #0D;\n", page), std::string::npos);
+  EXPECT_NE(job.find("phs 0 1;\n", s1), std::string::npos);
+  // ...then the fill inside its clip rectangle.
+  size_t clip = job.find("cpc 1 200 200 1200 1000;\ncps 1;\n", s1);
+  ASSERT_NE(clip, std::string::npos) << job;
+  size_t fill = job.find("phb 1;\nmta 300 300;\nltr 2 500 0 -250 400;\nphc;\nphe;\n", clip);
+  ASSERT_NE(fill, std::string::npos) << job;
+  EXPECT_NE(job.find("phf e 0 1;\n", fill), std::string::npos);
+
+  // Page 2 selects the page clip and states the raster operation again, but
+  // does not define the unchanged page clip a second time.
+  size_t eject = job.find("prn;\n", fill);
+  ASSERT_NE(eject, std::string::npos);
+  size_t s2 = job.find(stroke, eject);
+  ASSERT_NE(s2, std::string::npos) << job;
+  const std::string second = job.substr(eject, s2 - eject);
+  EXPECT_NE(second.find("cps 0;\n"), std::string::npos) << second;
+  EXPECT_EQ(second.find("cpc 0 "), std::string::npos) << second;
+  EXPECT_NE(second.find("rop 2 #0D;\n"), std::string::npos) << second;
+}
+
+}  // namespace
