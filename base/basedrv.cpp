@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/alloclist.h"
+#include "base/raster.h"
 #include "base/splout.h"
 #include "pdl/zqcmn/quilmnt/zqientnt.h"
 #include "pdl/zqcmn/zqcmnnt.h"
@@ -535,7 +536,7 @@ BOOL BaseCopyBits(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* pco, XLATEOBJ* pxlo, RECT
   PDEV* pdev = CheckedPdev(dst);
   int gate = DrawGate(pdev);
   if (gate < 2) return gate;
-  if (IsRasterMode(pdev)) return EngCopyBits(dst, src, pco, pxlo, dstRect, srcPt);
+  if (IsRasterMode(pdev)) return RasterCopyBits(dst, src, pco, pxlo, dstRect, srcPt);
   return PdlCopyBits(dst, src, pco, pxlo, dstRect, srcPt);
 }
 
@@ -553,8 +554,7 @@ BOOL BaseStretchBlt(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLA
   PDEV* pdev = CheckedPdev(dst);
   int gate = DrawGate(pdev);
   if (gate < 2) return gate;
-  if (IsRasterMode(pdev))
-    return EngStretchBlt(dst, src, mask, pco, pxlo, pca, htOrg, dstRect, srcRect, maskPt, mode);
+  if (IsRasterMode(pdev)) return RasterStretchBlt(dst, src, mask, pco, pxlo, pca, htOrg, dstRect, srcRect, maskPt);
   return PdlStretchBlt(dst, src, mask, pco, pxlo, pca, htOrg, dstRect, srcRect, maskPt, mode);
 }
 
