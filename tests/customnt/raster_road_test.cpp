@@ -12,6 +12,7 @@
 #include "base/kmsettings.h"
 #include "base/pdev.h"
 #include "settings/devmode_default.h"
+#include "settings/escapes.h"
 #include "spool/splrecord.h"
 #include "support/driverdir.h"
 #include "support/machine.h"
@@ -42,7 +43,7 @@ class RasterRoad : public ::testing::Test {
 
   // Prints `pages` pages, each with a black rectangle, and answers the port
   // with every data block cut out.
-  std::string Print(int pages) {
+  std::string Print(int pages, bool flushBand = false) {
     char host[4096];
     std::string port(host, PlatMapPath(u"C:\\PORTS\\raster.prn", host, sizeof host));
     std::remove(port.c_str());
@@ -55,6 +56,10 @@ class RasterRoad : public ::testing::Test {
     for (int p = 0; p < pages; ++p) {
       EXPECT_GT(StartPage(dc), 0);
       EXPECT_TRUE(Rectangle(dc, 100, 100, 400, 1400));
+      if (flushBand) {
+        EXPECT_GT(ExtEscape(dc, ESC_FLUSH_BAND, 0, nullptr, 0, nullptr), 0);
+        EXPECT_TRUE(Rectangle(dc, 1000, 100, 1400, 1400));
+      }
       EXPECT_GT(EndPage(dc), 0);
     }
     EXPECT_GT(EndDoc(dc), 0);
@@ -143,6 +148,17 @@ TEST_F(RasterRoad, BlackAndWhitePagesLeaveWhole) {
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(ImageSize(images[0]), "4840 6894") << images[0];
   EXPECT_EQ(Lines(text, "prn").size(), 1u);
+}
+
+// The flush escape sends what was drawn so far and starts the bitmap white
+// again: the page leaves as two images, the second without the first's marks.
+TEST_F(RasterRoad, FlushBandSendsTheBitmapDrawnSoFar) {
+  std::string text = Print(1, true);
+  std::vector<std::string> images = Lines(text, "imt");
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(ImageSize(images[0]), "4840 6894");
+  EXPECT_EQ(ImageSize(images[1]), "4840 6894");
+  EXPECT_NE(images[0], images[1]) << "different drawings, different data";
 }
 
 // A watermark under the page (order 1) sends the inverted page with ROP 0xE2
