@@ -87,7 +87,7 @@ void InitPdev(PDEV* pdev) {
   pdev->flags = 0;
   pdev->pageCounter = 0;
   pdev->copyCount = static_cast<uint32_t>(static_cast<uint16_t>(dm.mirror.dmCopies));
-  pdev->nupScale = dm.lpLayout == 1 ? 10000u : NupTransformScale(pdev);
+  pdev->nupScale = dm.lpLayout == 1 ? 10000u : NupPageTransform(pdev);
   pdev->nupOffsetX = 0;
   pdev->nupOffsetY = 0;
   if (dm.splOutputMode == SPL_OUT_BOOKLET) {
@@ -388,7 +388,7 @@ BOOL BaseResetPDEV(DHPDEV oldHandle, DHPDEV newHandle) {
   if (HasFlag(oldPdev, PDEV_DOC_STARTED)) SetFlags(newPdev, PDEV_DOC_CARRIED);
   // The job (OPEN sent, CLOSE not yet) now belongs to the new block alone.
   ClearFlags(oldPdev, PDEV_JOB_OPEN | PDEV_DOC_STARTED);
-  NupReconcileReset(newPdev, oldPdev);
+  NupResetLayout(newPdev, oldPdev);
   PdlResetPDEV(newPdev, oldPdev);
   return TRUE;
 }

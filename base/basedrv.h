@@ -4,6 +4,7 @@
 // and suppressed pages are filtered here before the language layer (or, in
 // raster mode, the engine's own drawing) sees the call.
 #pragma once
+#include "base/nup.h"
 #include "base/pdev.h"
 #include "win/winddi.h"
 
@@ -64,12 +65,8 @@ BOOL NupIsFirstCell(ULONG n, ULONG code);
 BOOL NupIsLastCell(ULONG n, ULONG code);
 inline bool NupIsBooklet(ULONG code) { return code == 8 || code == 9; }
 
-// Steps of N-up placement and raster mode that the base driver calls
-// (stand-ins: nup_seam.cpp, raster_seam.cpp).
-ULONG NupTransformScale(PDEV* pdev);          // 1/10000 for the sheet's layout
-void NupPlaceLogicalPage(PDEV* pdev);         // scale and offsets of the current cell
-void NupDrawFrames(PDEV* pdev);               // frames of a finished sheet
-void NupReconcileReset(PDEV* newPdev, PDEV* oldPdev);
+// N-up placement: base/nup.h.
+// Steps of raster mode that the base driver calls.
 HSURF RasterEnableSurface(PDEV* pdev);
 void RasterStartPage(PDEV* pdev);             // the band bitmap to white
 BOOL RasterSendPage(PDEV* pdev);
