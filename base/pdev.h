@@ -84,7 +84,8 @@ struct JobState {
   LeU32 watermarkMode;           // 1476  1 or 2
   LeU16 reservationTime[5];      // 1480  year, month, day, hour, minute
   uint8_t toneTable[256];        // 1490
-  uint8_t reserved1746[2];       // 1746
+  uint8_t colourMode;            // 1746  kind of drawing in progress (tone.h)
+  uint8_t reserved1747;          // 1747
   LeU32 faxField;                // 1748
   WText<260> faxDocName;         // 1752
   LeU32 faxDestCount;            // 2272
@@ -187,7 +188,7 @@ struct JobStateNative {
   void* pathRecords;     // 28016
   void* pathPoints;      // 28024
   void* clipList;        // 28036
-  void* patternCache;    // part of the drawing-state caches
+  void* patternCache[10];  // 27308: the pattern cache's brush copies
 };
 
 using PdevWriteFn = BOOL (*)(PDEV* pdev, const void* bytes, ULONG length);
@@ -308,6 +309,7 @@ static_assert(offsetof(JobState, watermarkDrawing) == 1472);
 static_assert(offsetof(JobState, watermarkMode) == 1476);
 static_assert(offsetof(JobState, reservationTime) == 1480);
 static_assert(offsetof(JobState, toneTable) == 1490);
+static_assert(offsetof(JobState, colourMode) == 1746);
 static_assert(offsetof(JobState, faxField) == 1748);
 static_assert(offsetof(JobState, faxDocName) == 1752);
 static_assert(offsetof(JobState, faxDestCount) == 2272);

@@ -6,6 +6,8 @@
 #include "base/pdev.h"
 #include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/tone.h"
 #include "win/winddi.h"
 
 // PJL job header and universal exit: pjl.h.
@@ -39,15 +41,12 @@ void TabCaptureFree(PDEV* pdev);
 // Page plan (stand-in: pageplan_seam.cpp).
 void PagePlanFree(PDEV* pdev);
 
-// Tone curves and colour modes (stand-in: tone_seam.cpp).
-void BuildToneTable(PDEV* pdev);
-void SetDrawingKind(PDEV* pdev, ULONG kind);  // 0 none, 1 page, 2 image, 3 path, 4 text
+// Tone curves and colour modes: tone.h.
 
 // Drawing bodies, brushes, paths, clips and fonts (stand-in: quilmnt/drawing_seam.cpp).
 void WriteFontConfig(PDEV* pdev);
 void FreePathCache(PDEV* pdev);
 void FreeClipCache(PDEV* pdev);
-void PatternCacheFree(PDEV* pdev);
 BOOL PdlCopyBitsBody(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* dstRect, POINTL* srcPt);
 BOOL PdlBitBltBody(SURFOBJ* trg, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* trgRect,
                    POINTL* srcPt, POINTL* maskPt, BRUSHOBJ* pbo, POINTL* brushOrg, ROP4 rop4);
@@ -61,5 +60,3 @@ BOOL PathStroke(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOB
                 LINEATTRS* la, MIX mix);
 BOOL PathStrokeFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* stroke, LINEATTRS* la,
                     BRUSHOBJ* fill, POINTL* brushOrg, MIX mix, FLONG options);
-BOOL PdlRealizeBrushBody(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask, XLATEOBJ* pxlo,
-                         ULONG hatch);

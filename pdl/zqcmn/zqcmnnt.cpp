@@ -46,7 +46,7 @@ PDEV* LivePdev(SURFOBJ* pso) {
 }
 
 void AfterChecks(PDEV* pdev, ULONG kind, ULONG ink) {
-  SetDrawingKind(pdev, kind);
+  SetColourMode(pdev, kind);
   if (ink == 0) SetPageBlank(pdev, FALSE);
 }
 
@@ -117,7 +117,7 @@ void JobStart(PDEV* pdev, LPCWSTR) {
   if (nat.insertTable) EngFreeMem(nat.insertTable);
   nat.insertTable = EngAllocMem(FL_ZERO_MEMORY, kInsertTableSize, kPoolTag);
   std::memset(PdevBytes(pdev) + kJobStateOffset + 27116, 0, 27160 - 27116);  // insert and tab fields
-  SetDrawingKind(pdev, 0);
+  SetColourMode(pdev, 0);
   BuildToneTable(pdev);
   std::memset(js->faxSendTime, 0, sizeof js->faxSendTime);
   FaxJobPrepare(pdev);
@@ -127,7 +127,7 @@ void JobStart(PDEV* pdev, LPCWSTR) {
 void JobEnd(PDEV* pdev) {
   JobState* js = GetJobState(pdev);
   JobStateNative& nat = Native(pdev).job;
-  SetDrawingKind(pdev, 0);
+  SetColourMode(pdev, 0);
   TabCaptureFree(pdev);
   if (js->headerWritten == 1 && js->faxEndDocSeen == 1 && js->rawMode == 0) {
     WriteUEL(pdev);
@@ -219,7 +219,7 @@ void JobResetPDEV(PDEV* newPdev, PDEV* oldPdev) {
 void PageStart(PDEV* pdev) {
   JobState* js = GetJobState(pdev);
   const DevmodeBasePart& dm = pdev->devmode.base;
-  SetDrawingKind(pdev, 1);
+  SetColourMode(pdev, 1);
   int16_t w = static_cast<int16_t>(dm.outputPrintableAreaDots[2] - dm.outputPrintableAreaDots[0]);
   int16_t h = static_cast<int16_t>(dm.outputPrintableAreaDots[3] - dm.outputPrintableAreaDots[1]);
   if (dm.mirror.dmOrientation == 2) std::swap(w, h);

@@ -30,7 +30,7 @@ BOOL PdlStartDoc(PDEV* pdev, LPCWSTR docName) {
 void PdlEndDoc(PDEV* pdev) {
   FreePathCache(pdev);
   FreeClipCache(pdev);
-  PatternCacheFree(pdev);
+  FreePatternCache(pdev);
   JobEnd(pdev);
 }
 
