@@ -49,6 +49,10 @@ BOOL OutputDitherBrush(PDEV* pdev, const uint8_t pattern[8]);
 BOOL SelectBrush(PDEV* pdev, BRUSHOBJ* pbo);                      // null: no brush (id -1)
 BOOL SelectFillPen(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla);    // the fill brush as the line colour
 BOOL DitherBrushForColour(PDEV* pdev, ULONG colour);              // RGB 0x00BBGGRR
+// Background mode of images and glyphs: 1 transparent, 2 opaque ("brm").
+void SetBrushMode(PDEV* pdev, LONG mode);
+// Colours (RGB) of the set and of the clear bits of one-bit images ("bri").
+void SetImageColours(PDEV* pdev, ULONG colour1, ULONG colour0);
 void ResetPatternCache(PDEV* pdev);
 // Raster operations and the path cache.
 BOOL SetRop2(PDEV* pdev, ULONG mix);

@@ -2,6 +2,7 @@
 #include "tools/zt735/pagescript.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "win/kernel32.h"
@@ -20,7 +21,7 @@ constexpr Verb kVerbs[] = {
     {"page", 0, 0},      {"pen", 1, 3},     {"brush", 1, 3},   {"font", 1, 2},    {"textcolor", 1, 1},
     {"bkcolor", 1, 1},   {"bkmode", 1, 1},  {"moveto", 2, 2},  {"lineto", 2, 2},  {"rect", 4, 4},
     {"ellipse", 4, 4},   {"polygon", 4, 64}, {"polyline", 4, 64}, {"text", 2, 2}, {"patblt", 4, 5},
-    {"clip", 1, 4},
+    {"clip", 1, 4},      {"image", 4, 6},
 };
 
 const Verb* FindVerb(const std::string& name) {
@@ -94,6 +95,10 @@ std::string CheckCall(const ScriptCall& c) {
   } else if (c.verb == "patblt") {
     if (!allInts(0, 4)) return "'patblt X Y W H [ROP]', numbers in pixels";
     if (a.size() == 5 && std::strtoul(a[4].c_str(), nullptr, 16) == 0) return "a raster operation is hexadecimal";
+  } else if (c.verb == "image") {
+    if (a.size() == 5 || !allInts(0, a.size())) return "'image X Y W H [DW DH]', numbers in pixels";
+    for (size_t i = 2; i < a.size(); ++i)
+      if (!ParseInt(a[i], n) || n < 1 || n > 4096) return "image sizes are 1 to 4096 pixels";
   } else if (!allInts(0, a.size())) {
     return "coordinates are numbers of pixels";
   }
@@ -173,6 +178,27 @@ bool Draw(HDC hdc, PageObjects& objs, const ScriptCall& c) {
   if (v == "patblt") {
     DWORD rop = a.size() == 5 ? static_cast<DWORD>(std::strtoul(a[4].c_str(), nullptr, 16)) : PATCOPY;
     return PatBlt(hdc, Int(a[0]), Int(a[1]), Int(a[2]), Int(a[3]), rop);
+  }
+  if (v == "image") {
+    // A grey ramp, black on the left to white on the right, as a 24-bit DIB.
+    int w = Int(a[2]), h = Int(a[3]);
+    int stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> bits(static_cast<size_t>(stride) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t g = static_cast<uint8_t>(w > 1 ? x * 255 / (w - 1) : 0);
+        std::memset(&bits[static_cast<size_t>(y) * stride + 3 * x], g, 3);
+      }
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = -h;  // top-down
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    int dw = a.size() == 6 ? Int(a[4]) : w, dh = a.size() == 6 ? Int(a[5]) : h;
+    return StretchDIBits(hdc, Int(a[0]), Int(a[1]), dw, dh, 0, 0, w, h, bits.data(), &bmi, DIB_RGB_COLORS,
+                         SRCCOPY) != 0;
   }
   if (v == "clip") {
     if (a[0] == "none") return SelectClipRgn(hdc, nullptr) != ERROR;
@@ -276,7 +302,8 @@ const char* SamplePageScript() {
          "patblt 300 600 4000 4000\n"
          "clip none\n"
          "pen 000000 8\n"
-         "polyline 300 2000 1000 2600 1700 2000 2400 2600\n";
+         "polyline 300 2000 1000 2600 1700 2000 2400 2600\n"
+         "image 300 3000 64 16 1024 128\n";
 }
 
 const char* PageScriptHelp() {
@@ -294,7 +321,8 @@ const char* PageScriptHelp() {
          "  polygon X Y X Y ..., polyline X Y X Y ...\n"
          "  text X Y TEXT                 the rest of the line, UTF-8\n"
          "  patblt X Y W H [ROP]          a rectangle of the brush (ROP in hex, default F00021)\n"
-         "  clip L T R B | clip none      limit drawing to a rectangle\n";
+         "  clip L T R B | clip none      limit drawing to a rectangle\n"
+         "  image X Y W H [DW DH]         a W x H grey ramp, stretched to DW x DH\n";
 }
 
 }  // namespace zt

@@ -1,0 +1,331 @@
+#include "pdl/zqcmn/zqimage.h"
+
+#include <cstring>
+
+#include "pdl/zqcmn/pagesteps.h"
+#include "pdl/zqcmn/staging.h"
+#include "pdl/zqcmn/streamnt.h"
+#include "settings/workmem.h"
+
+namespace {
+
+constexpr uint8_t kDither8[8][8] = {
+    {226, 170, 70, 22, 30, 94, 202, 234},   {186, 138, 118, 78, 86, 126, 146, 194},
+    {50, 106, 158, 222, 182, 134, 98, 42},  {10, 58, 214, 254, 246, 166, 34, 2},
+    {26, 90, 206, 238, 230, 174, 66, 18},   {82, 122, 150, 198, 190, 142, 114, 74},
+    {178, 130, 102, 46, 54, 110, 154, 218}, {241, 162, 38, 6, 14, 62, 210, 250},
+};
+
+constexpr uint8_t kDitherA[8][8] = {
+    {199, 225, 243, 251, 249, 235, 213, 183}, {169, 197, 223, 241, 233, 211, 181, 157},
+    {147, 167, 195, 221, 209, 179, 155, 139}, {133, 145, 165, 193, 177, 153, 137, 129},
+    {121, 107, 85, 55, 57, 87, 109, 123},     {105, 83, 53, 29, 31, 59, 89, 111},
+    {81, 51, 27, 11, 13, 33, 61, 91},         {49, 25, 9, 1, 3, 15, 35, 63},
+};
+constexpr uint8_t kDitherB[8][8] = {
+    {65, 37, 17, 5, 7, 23, 47, 79},           {93, 67, 39, 19, 21, 45, 77, 103},
+    {113, 95, 69, 41, 43, 75, 101, 119},      {125, 115, 97, 71, 73, 99, 117, 127},
+    {135, 151, 175, 207, 191, 163, 143, 131}, {149, 173, 205, 231, 219, 189, 161, 141},
+    {171, 203, 229, 247, 239, 217, 187, 159}, {201, 227, 245, 255, 253, 237, 215, 185},
+};
+
+// The 16 x 16 matrix is A B over B A.
+struct Dither16 {
+  uint8_t m[16][16];
+  constexpr Dither16() : m{} {
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 16; ++c) m[r][c] = ((r < 8) == (c < 8)) ? kDitherA[r % 8][c % 8] : kDitherB[r % 8][c % 8];
+  }
+};
+constexpr Dither16 kDither16;
+
+// Largest data block an image command may announce ("%d" of a 32-bit value).
+constexpr uint64_t kMaxImageBytes = 0x7FFFFFFF;
+
+// PackBits encoder; `Sink` takes one byte at a time.
+template <typename Sink>
+void PackBits(const uint8_t* row, ULONG length, Sink&& put) {
+  if (length == 0) return;
+  ULONG repeat = 0, literal = 0, start = 0;
+  uint8_t previous = row[0];
+  auto literals = [&](ULONG from, ULONG count) {
+    put(static_cast<uint8_t>(count - 1));
+    for (ULONG k = 0; k < count; ++k) put(row[from + k]);
+  };
+  auto run = [&] {
+    put(static_cast<uint8_t>(1 - static_cast<int>(repeat)));
+    put(row[start]);
+  };
+  for (ULONG i = 0; i < length; ++i) {
+    uint8_t b = row[i];
+    if (b == previous) {
+      if (literal > 0) {
+        // The byte before this one opens a run: the literals before it go first.
+        if (literal > 1) literals(start, literal - 1);
+        repeat = 1;
+        literal = 0;
+        start = i - 1;
+      }
+      if (repeat > 127) {
+        run();
+        repeat = 0;
+        start = i;
+      }
+      ++repeat;
+    } else {
+      if (repeat > 0) {
+        run();
+        repeat = 0;
+        literal = 0;
+        start = i;
+      }
+      if (literal > 127) {
+        literals(start, literal);
+        literal = 0;
+        start = i;
+      }
+      ++literal;
+    }
+    previous = b;
+  }
+  if (repeat > 0)
+    run();
+  else if (literal > 0)
+    literals(start, literal);
+}
+
+bool Positive(LONG w, LONG h, LONG dw, LONG dh) { return w > 0 && h > 0 && dw > 0 && dh > 0; }
+
+// Writes the image command, its rows (packed when that is smaller) and the
+// end of the block.
+void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG stride, ULONG bpr, LONG x, LONG y,
+                LONG dw, LONG dh) {
+  uint64_t raw = uint64_t(bpr) * ULONG(h);
+  uint64_t packed = 0;
+  for (LONG r = 0; r < h; ++r) packed += PackBitsSize(rows + ptrdiff_t(r) * stride, bpr);
+  StreamPrintf(pdev, "mta %d %d;\n", x, y);
+  bool stretched = dw != w || dh != h;
+  bool compress = packed < raw;
+  LONG n = static_cast<LONG>(compress ? packed : raw);
+  const char* cmd = stretched ? (compress ? "bmt" : "bmm") : (compress ? "imt" : "imm");
+  if (stretched)
+    StreamPrintf(pdev, "%s %d %d %d %d %d %d %d <!", cmd, depth, w, h, dw, dh, static_cast<LONG>(bpr), n);
+  else
+    StreamPrintf(pdev, "%s %d %d %d %d %d <!", cmd, depth, w, h, static_cast<LONG>(bpr), n);
+  for (LONG r = 0; r < h; ++r) {
+    const uint8_t* row = rows + ptrdiff_t(r) * stride;
+    if (compress)
+      PackBitsRow(pdev, row, bpr);
+    else
+      StreamWrite(pdev, row, bpr);
+  }
+  StreamPrintf(pdev, "!>;\n");
+}
+
+void Marked(PDEV* pdev, ULONG verdict) {
+  if (verdict == 0) GetJobState(pdev)->pageUntouched = 0;
+}
+
+// Dithers an ink image into a one-bit image anchored to page positions;
+// false when it cannot (no memory).
+bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, ULONG* verdict) {
+  int dither = pdev->devmode.ext.lpDither;
+  ULONG bpr = (ULONG(w) + 7) / 8;
+  uint64_t total = uint64_t(bpr) * ULONG(h);
+  if (total > kMaxImageBytes) return false;
+  auto* bits = static_cast<uint8_t*>(EngAllocMem(FL_ZERO_MEMORY, static_cast<ULONG>(total), kDriverPoolTag));
+  if (!bits) return false;
+  SetImageColours(pdev, 0x000000, 0xFFFFFF);
+  for (LONG r = 0; r < h; ++r) {
+    const uint8_t* src = bytes + ptrdiff_t(r) * stride;
+    uint8_t* dst = bits + size_t(r) * bpr;
+    for (LONG k = 0; k < w; ++k) {
+      if (src[k] >= DitherThreshold(dither, x + k, y + r)) dst[k >> 3] |= static_cast<uint8_t>(0x80 >> (k & 7));
+    }
+  }
+  *verdict = OutputImage1(pdev, bits, w, h, static_cast<LONG>(bpr), x, y, w, h);
+  EngFreeMem(bits);
+  return true;
+}
+
+void MapTarget(PDEV* pdev, ULONG rop3, LONG* x, LONG* y, LONG* dw, LONG* dh) {
+  RECTL r{*x, *y, *x + *dw, *y + *dh};
+  if (IsOpaqueRop3(rop3))
+    MapRectOpaque(pdev, &r);
+  else
+    MapRect(pdev, &r);
+  *x = r.left;
+  *y = r.top;
+  *dw = r.right - r.left;
+  *dh = r.bottom - r.top;
+}
+
+}  // namespace
+
+uint8_t DitherThreshold(int dither, LONG x, LONG y) {
+  int size = dither == 3 ? 8 : 16;
+  auto wrap = [size](LONG v) { return static_cast<int>(((v % size) + size) % size); };
+  return size == 8 ? kDither8[wrap(y)][wrap(x)] : kDither16.m[wrap(y)][wrap(x)];
+}
+
+ULONG PackBitsEncode(const uint8_t* row, ULONG length, uint8_t* out) {
+  ULONG n = 0;
+  PackBits(row, length, [&](uint8_t b) { out[n++] = b; });
+  return n;
+}
+
+ULONG PackBitsSize(const uint8_t* row, ULONG length) {
+  ULONG n = 0;
+  PackBits(row, length, [&](uint8_t) { ++n; });
+  return n;
+}
+
+void PackBitsRow(PDEV* pdev, const uint8_t* row, ULONG length) {
+  uint8_t chunk[512];
+  size_t used = 0;
+  PackBits(row, length, [&](uint8_t b) {
+    chunk[used++] = b;
+    if (used == sizeof chunk) {
+      StreamWrite(pdev, chunk, static_cast<ULONG>(used));
+      used = 0;
+    }
+  });
+  if (used) StreamWrite(pdev, chunk, static_cast<ULONG>(used));
+}
+
+ULONG OutputImage1(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh) {
+  if (!pdev || !bits || !Positive(w, h, dw, dh)) return 1;
+  ULONG bpr = (ULONG(w) + 7) / 8;
+  if (uint64_t(bpr) * ULONG(h) > kMaxImageBytes || (stride >= 0 && ULONG(stride) < bpr)) return 1;
+  WriteImage(pdev, 1, bits, w, h, stride, bpr, x, y, dw, dh);
+  ULONG verdict = InkCheckImage1(pdev, bits, stride, bpr, static_cast<ULONG>(h));
+  Marked(pdev, verdict);
+  return verdict;
+}
+
+ULONG OutputImage8(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh) {
+  if (!pdev || !bytes || !Positive(w, h, dw, dh)) return 1;
+  ULONG bpr = ULONG(w);
+  if (uint64_t(bpr) * ULONG(h) > kMaxImageBytes || (stride >= 0 && ULONG(stride) < bpr)) return 1;
+  const auto& ext = pdev->devmode.ext;
+  if (dw == w && dh == h && ext.lpDitherType != 1 && (ext.lpDither == 3 || ext.lpDither == 4)) {
+    ULONG verdict = 1;
+    if (OutputDithered(pdev, bytes, w, h, stride, x, y, &verdict)) return verdict;
+  }
+  WriteImage(pdev, 8, bytes, w, h, stride, bpr, x, y, dw, dh);
+  ULONG verdict = 1;
+  for (LONG r = 0; r < h && verdict; ++r)
+    verdict = InkCheckImage8(pdev, bytes + ptrdiff_t(r) * stride, bpr);
+  Marked(pdev, verdict);
+  return verdict;
+}
+
+ULONG OutputImage1Scaled(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw,
+                         LONG dh, ULONG rop3) {
+  if (!pdev) return 1;
+  MapTarget(pdev, rop3, &x, &y, &dw, &dh);
+  return OutputImage1(pdev, bits, w, h, stride, x, y, dw, dh);
+}
+
+ULONG OutputImage8Scaled(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw,
+                         LONG dh, ULONG rop3) {
+  if (!pdev) return 1;
+  MapTarget(pdev, rop3, &x, &y, &dw, &dh);
+  return OutputImage8(pdev, bytes, w, h, stride, x, y, dw, dh);
+}
+
+BOOL OutputRcr(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom) {
+  if (!pdev || left >= right || top >= bottom) return TRUE;
+  StreamPrintf(pdev, "rcr %d %d %d %d;\n", left, top, right - left + 1, bottom - top + 1);
+  return TRUE;
+}
+
+BOOL OutputSba(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom) {
+  if (!pdev || left >= right || top >= bottom) return TRUE;
+  if (bottom - top == 1)
+    StreamPrintf(pdev, "sba %d %d %d;\n", left, top, right - left);
+  else
+    StreamPrintf(pdev, "sba %d %d %d %d;\n", left, top, right - left, bottom - top);
+  return TRUE;
+}
+
+namespace {
+RECTL MappedForRop2(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom, ULONG rop2) {
+  RECTL r{left, top, right, bottom};
+  if (IsOpaqueRop2(rop2))
+    MapRectOpaque(pdev, &r);
+  else
+    MapRect(pdev, &r);
+  return r;
+}
+}  // namespace
+
+BOOL OutputRcrScaled(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom, ULONG rop2) {
+  if (!pdev) return TRUE;
+  RECTL r = MappedForRop2(pdev, left, top, right, bottom, rop2);
+  return OutputRcr(pdev, r.left, r.top, r.right, r.bottom);
+}
+
+BOOL OutputSbaScaled(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom, ULONG rop2) {
+  if (!pdev) return TRUE;
+  RECTL r = MappedForRop2(pdev, left, top, right, bottom, rop2);
+  return OutputSba(pdev, r.left, r.top, r.right, r.bottom);
+}
+
+bool IsOpaqueRop2(ULONG rop2) { return rop2 == 1 || rop2 == 4 || rop2 == 13 || rop2 == 16; }
+
+// A ROP3 ignores the destination when its truth table is the same for D = 0
+// and D = 1: those are the codes built from the nibbles 0, 3, C and F.
+bool IsOpaqueRop3(ULONG rop3) {
+  if (rop3 > 0xFF) return false;
+  auto ok = [](ULONG nibble) { return nibble == 0x0 || nibble == 0x3 || nibble == 0xC || nibble == 0xF; };
+  return ok(rop3 & 0xF) && ok(rop3 >> 4);
+}
+
+void MapRect(PDEV* pdev, RECTL* rect) {
+  LONG scale = static_cast<LONG>(static_cast<uint32_t>(pdev->nupScale));
+  if (scale == 10000) return;
+  auto map = [scale](LONG v, LONG offset) { return static_cast<LONG>(int64_t(v) * scale / 10000 + offset); };
+  LONG ox = pdev->nupOffsetX, oy = pdev->nupOffsetY;
+  rect->left = map(rect->left, ox);
+  rect->top = map(rect->top, oy);
+  rect->right = map(rect->right, ox);
+  rect->bottom = map(rect->bottom, oy);
+}
+
+void MapRectOpaque(PDEV* pdev, RECTL* rect) {
+  if (static_cast<uint32_t>(pdev->nupScale) == 10000) return;
+  MapRect(pdev, rect);
+  if (rect->right == rect->left) rect->right = rect->left + 1;
+  if (rect->bottom == rect->top) rect->bottom = rect->top + 1;
+}
+
+void ScaleTable(ULONG* table, ULONG source, ULONG target) {
+  if (!table || source == 0) return;
+  uint64_t s = source, t = target;
+  if (s >= t) {
+    for (uint64_t i = 0; i < s; ++i) table[i] = static_cast<ULONG>(t * (i + 1) / s - t * i / s);
+    return;
+  }
+  uint64_t before = 0;
+  for (uint64_t i = 0; i < s; ++i) {
+    uint64_t at = (s / 2 + t * (i + 1)) / s;
+    table[i] = static_cast<ULONG>(at - before);
+    before = at;
+  }
+}
+
+void ExpandBits1(int mode, const uint8_t* source, uint8_t* target, ULONG count, const ULONG* table) {
+  if (!source || !target || !table) return;
+  uint64_t out = 0;
+  for (ULONG i = 0; i < count; ++i) {
+    bool bit = (source[i >> 3] >> (7 - (i & 7))) & 1;
+    ULONG n = table[i];
+    if (n == 0 && mode == 1) {
+      if (bit) target[out >> 3] |= static_cast<uint8_t>(0x80 >> (out & 7));
+      continue;
+    }
+    for (ULONG k = 0; k < n; ++k, ++out)
+      if (bit) target[out >> 3] |= static_cast<uint8_t>(0x80 >> (out & 7));
+  }
+}

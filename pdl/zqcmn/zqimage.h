@@ -1,0 +1,57 @@
+// QUILM2 image commands: one-bit and eight-bit images with inline data
+// blocks, PackBits row coding, the ordered dither of eight-bit images, the
+// filled-rectangle commands "rcr" and "sba", and the mapping of rectangles
+// and pixel rows through the N-up page transform.
+#pragma once
+#include <cstdint>
+
+#include "base/pdev.h"
+#include "win/winddi.h"
+
+// One-bit image: `bits` holds h rows of (w + 7) / 8 bytes, `stride` bytes
+// apart, most significant bit first; a set bit takes the first image colour.
+// Placed at (x, y) and stretched to dw x dh. Nothing is written when a size is
+// 0 or less. Answers the ink verdict of the image: 1 when it leaves no mark
+// (0 clears the page-unmarked flag).
+ULONG OutputImage1(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh);
+// Eight-bit ink image (0 no ink, 255 full ink), one byte per pixel. Drawn 1:1
+// with an ordered dither chosen in the job, it is sent as its one-bit
+// dithered form.
+ULONG OutputImage8(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh);
+// The same with the target rectangle mapped through the page transform first.
+ULONG OutputImage1Scaled(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw,
+                         LONG dh, ULONG rop3);
+ULONG OutputImage8Scaled(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw,
+                         LONG dh, ULONG rop3);
+
+// "rcr": filled rectangle with inclusive edges; "sba": filled band. Both write
+// nothing for an empty rectangle. The scaled forms map it first.
+BOOL OutputRcr(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom);
+BOOL OutputSba(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom);
+BOOL OutputRcrScaled(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom, ULONG rop2);
+BOOL OutputSbaScaled(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom, ULONG rop2);
+
+// Raster operations whose result does not depend on the destination.
+bool IsOpaqueRop2(ULONG rop2);
+bool IsOpaqueRop3(ULONG rop3);
+// MapRect and MapRectOpaque (the page transform of a rectangle): pagesteps.h.
+
+// Replication counts for scaling `source` pixels to `target` pixels: `table`
+// receives `source` entries whose sum is `target`.
+void ScaleTable(ULONG* table, ULONG source, ULONG target);
+// Writes each of `count` source bits table[i] times into the zeroed `target`
+// (most significant bit first). In mode 1 a count of 0 ORs the bit into the
+// next target bit without advancing. `target` holds the table's sum of bits.
+void ExpandBits1(int mode, const uint8_t* source, uint8_t* target, ULONG count, const ULONG* table);
+
+// PackBits coding of one row: its coded size, and the coded row written to
+// the stream.
+ULONG PackBitsSize(const uint8_t* row, ULONG length);
+void PackBitsRow(PDEV* pdev, const uint8_t* row, ULONG length);
+// The same code into `out`, which holds at least 2 x length bytes; answers
+// the bytes written.
+ULONG PackBitsEncode(const uint8_t* row, ULONG length, uint8_t* out);
+
+// Threshold of the ordered dither at page position (x, y): `dither` 3 is the
+// 8 x 8 matrix, any other value the 16 x 16 one.
+uint8_t DitherThreshold(int dither, LONG x, LONG y);
