@@ -461,14 +461,14 @@ void PageEnd(PDEV* pdev) {
   js->planPageCounter = static_cast<uint32_t>(js->planPageCounter) + 1;
   js->pageSetupDone = 0;
   if (js->blankRemoval) {
-    StageFlush(pdev);
+    PageStageFlush(pdev);
     if (js->pageBlank) {
       // The dropped page leaves no trace.
       std::memcpy(js->pageState, js->stagedPageState, sizeof js->pageState);
       js->physicalPage = static_cast<uint32_t>(js->stagedPhysicalPage);
       js->pageSetupFlag = 0;
     } else {
-      StageReplay(pdev);
+      PageStageReplay(pdev);
     }
     js->stagedBytes = 0;
     js->pageBlank = 0;

@@ -8,6 +8,7 @@
 
 #include "base/pdev.h"
 #include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/staging.h"
 #include "win/winddi.h"
 
 // Page plan of inserted sheets, chapters and tab sheets.
@@ -35,8 +36,8 @@ ULONG RgbToGrey(PDEV* pdev, ULONG colour);
 // The toner-saving pattern over a finished page.
 void PagePattern(PDEV* pdev);
 
-// Staging: flush the page's staged bytes into the staging file.
-void StageFlush(PDEV* pdev);
+// Staging and the writers' ink checks (InkCheckPath, InkCheckGlyph,
+// InkCheckImage1, InkCheckImage8): staging.h.
 
 // Images: a rectangle through the page transform of the N-up placement;
 // the opaque form widens a rectangle that became empty to one pixel.

@@ -6,6 +6,7 @@
 #include "base/pdev.h"
 #include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/quilmnt/ztbrush.h"
 #include "pdl/zqcmn/tone.h"
 #include "win/winddi.h"
@@ -14,19 +15,7 @@
 
 // Page set-up, the page's print command and inserted sheets: pagesetup.h.
 
-// Blank-page removal and page staging (stand-in: staging_seam.cpp).
-void StagePrepare(PDEV* pdev);
-void StageFree(PDEV* pdev);
-void StageWrite(PDEV* pdev, const void* bytes, ULONG length);
-void StageReplay(PDEV* pdev);                // flush and replay the staged page
-void SetPageBlank(PDEV* pdev, BOOL blank);
-ULONG InkCheckStretchBlt(PDEV* pdev, SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect);
-ULONG InkCheckCopyBits(PDEV* pdev, SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect);
-ULONG InkCheckBitBlt(PDEV* pdev, SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect, BRUSHOBJ* pbo, ROP4 rop4);
-ULONG InkCheckTextOut(PDEV* pdev, STROBJ* pstro, BRUSHOBJ* fore, RECTL* opaque, BRUSHOBJ* opaqueBrush);
-ULONG InkCheckFillPath(PDEV* pdev, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix);
-ULONG InkCheckStrokePath(PDEV* pdev, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix);
-ULONG InkCheckStrokeAndFillPath(PDEV* pdev, PATHOBJ* ppo, BRUSHOBJ* stroke, BRUSHOBJ* fill, MIX mix);
+// Blank-page removal and page staging: staging.h.
 
 // Fax batch files (stand-in: fax_seam.cpp).
 void FaxJobPrepare(PDEV* pdev);

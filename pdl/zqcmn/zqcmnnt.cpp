@@ -61,7 +61,7 @@ void RouteOutput(PDEV* pdev, const void* bytes, ULONG length) {
   if (js->outputSuppressed == 1) return;
   if (IsFaxJob(pdev) && FaxDestinations(js) == 0) return;
   if (js->blankRemoval) {
-    StageWrite(pdev, bytes, length);
+    PageStageWrite(pdev, bytes, length);
     return;
   }
   if (IsFaxFileJob(pdev)) {
@@ -106,7 +106,7 @@ void JobStart(PDEV* pdev, LPCWSTR) {
   js->stagedBytes = 0;
   std::memset(js->stagedPageState, 0, sizeof js->stagedPageState);
   js->stagedPhysicalPage = 1;
-  StagePrepare(pdev);
+  PageStageInit(pdev);
   std::memset(js->reservationTime, 0, sizeof js->reservationTime);
   pdev->watermarkDrawing = 0;
   js->watermarkDrawing = 0;
@@ -140,12 +140,12 @@ void JobEnd(PDEV* pdev) {
   PagePlanFree(pdev);
   js->pageUntouched = 1;
   if (js->blankRemoval) {
-    StageReplay(pdev);
-    js->stagedBytes = 0;
+    PageStageFlush(pdev);
+    PageStageReplay(pdev);
   }
   js->pageBlank = 0;
   js->stagingActive = 0;
-  StageFree(pdev);
+  PageStageFree(pdev);
   if (nat.insertTable) EngFreeMem(nat.insertTable);
   nat.insertTable = nullptr;
 }
@@ -228,8 +228,8 @@ void PageStart(PDEV* pdev) {
   LeadingInserts(pdev);
   if (js->pageSetupDone == 0) {
     if (js->blankRemoval) {
-      StageReplay(pdev);
-      js->stagedBytes = 0;
+      PageStageFlush(pdev);
+      PageStageReplay(pdev);
       SetPageBlank(pdev, TRUE);
       js->stagingActive = 1;
       std::memcpy(js->stagedPageState, js->pageState, sizeof js->pageState);
@@ -260,25 +260,26 @@ BOOL CmnCopyBits(SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect) {
   return TRUE;
 }
 
-BOOL CmnBitBlt(SURFOBJ* trg, SURFOBJ* src, RECTL* trgRect, BRUSHOBJ* pbo, ROP4 rop4) {
+BOOL CmnBitBlt(SURFOBJ* trg, SURFOBJ* src, SURFOBJ* mask, RECTL* trgRect, BRUSHOBJ* pbo, ROP4 rop4) {
   if (!trg || trg->iType != STYPE_DEVICE || !trgRect) return FALSE;
   PDEV* pdev = PdevFromSurface(trg);
   if (!BaseValidatePdev(pdev)) return FALSE;
-  AfterChecks(pdev, 2, InkCheckBitBlt(pdev, trg, src, trgRect, pbo, rop4));
+  AfterChecks(pdev, 2, InkCheckBitBlt(pdev, trg, src, mask, trgRect, pbo, rop4));
   return TRUE;
 }
 
-BOOL CmnTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, BRUSHOBJ* fore, RECTL* opaque, BRUSHOBJ* opaqueBrush) {
+BOOL CmnTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, RECTL* extra, RECTL* opaque, BRUSHOBJ* fore,
+                BRUSHOBJ* opaqueBrush, MIX mix) {
   PDEV* pdev = LivePdev(pso);
   if (!pdev || !pstro || !pfo) return FALSE;
-  AfterChecks(pdev, 4, InkCheckTextOut(pdev, pstro, fore, opaque, opaqueBrush));
+  AfterChecks(pdev, 4, InkCheckTextOut(pdev, pso, pstro, pfo, extra, opaque, fore, opaqueBrush, mix));
   return TRUE;
 }
 
-BOOL CmnFillPath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix) {
+BOOL CmnFillPath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix, FLONG options) {
   PDEV* pdev = LivePdev(pso);
   if (!pdev) return FALSE;
-  AfterChecks(pdev, 3, InkCheckFillPath(pdev, ppo, pbo, mix));
+  AfterChecks(pdev, 3, InkCheckFillPath(pdev, ppo, pbo, mix, options));
   return TRUE;
 }
 
@@ -289,10 +290,10 @@ BOOL CmnStrokePath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix) {
   return TRUE;
 }
 
-BOOL CmnStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* stroke, BRUSHOBJ* fill, MIX mix) {
+BOOL CmnStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* stroke, BRUSHOBJ* fill, MIX mix, FLONG options) {
   PDEV* pdev = LivePdev(pso);
   if (!pdev) return FALSE;
-  AfterChecks(pdev, 3, InkCheckStrokeAndFillPath(pdev, ppo, stroke, fill, mix));
+  AfterChecks(pdev, 3, InkCheckStrokeAndFillPath(pdev, ppo, stroke, fill, mix, options));
   return TRUE;
 }
 

@@ -31,11 +31,12 @@ void PageStart(PDEV* pdev);
 // TRUE when the checks passed (the entries do not use the result).
 BOOL CmnStretchBlt(SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect);
 BOOL CmnCopyBits(SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect);
-BOOL CmnBitBlt(SURFOBJ* trg, SURFOBJ* src, RECTL* trgRect, BRUSHOBJ* pbo, ROP4 rop4);
-BOOL CmnTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, BRUSHOBJ* fore, RECTL* opaque, BRUSHOBJ* opaqueBrush);
-BOOL CmnFillPath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix);
+BOOL CmnBitBlt(SURFOBJ* trg, SURFOBJ* src, SURFOBJ* mask, RECTL* trgRect, BRUSHOBJ* pbo, ROP4 rop4);
+BOOL CmnTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, RECTL* extra, RECTL* opaque, BRUSHOBJ* fore,
+                BRUSHOBJ* opaqueBrush, MIX mix);
+BOOL CmnFillPath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix, FLONG options);
 BOOL CmnStrokePath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* pbo, MIX mix);
-BOOL CmnStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* stroke, BRUSHOBJ* fill, MIX mix);
+BOOL CmnStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, BRUSHOBJ* stroke, BRUSHOBJ* fill, MIX mix, FLONG options);
 ULONG CmnDrawEscape(void);        // 0: no draw escape is supported
 ULONG CmnGetGlyphMode(void);      // FO_GLYPHBITS
 ULONG CmnEnableSurface(void);     // 1

@@ -136,7 +136,7 @@ BOOL PdlCopyBits(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL
 
 BOOL PdlBitBlt(SURFOBJ* trg, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* trgRect,
                POINTL* srcPt, POINTL* maskPt, BRUSHOBJ* pbo, POINTL* brushOrg, ROP4 rop4) {
-  CmnBitBlt(trg, src, trgRect, pbo, rop4);
+  CmnBitBlt(trg, src, mask, trgRect, pbo, rop4);
   return PdlBitBltBody(trg, src, mask, pco, pxlo, trgRect, srcPt, maskPt, pbo, brushOrg, rop4);
 }
 
@@ -148,13 +148,13 @@ BOOL PdlStretchBlt(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLAT
 
 BOOL PdlTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* extra, RECTL* opaque,
                 BRUSHOBJ* fore, BRUSHOBJ* opaqueBrush, POINTL* org, MIX mix) {
-  CmnTextOut(pso, pstro, pfo, fore, opaque, opaqueBrush);
+  CmnTextOut(pso, pstro, pfo, extra, opaque, fore, opaqueBrush, mix);
   return OutputText(pso, pstro, pfo, pco, extra, opaque, fore, opaqueBrush, org, mix);
 }
 
 BOOL PdlFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* brushOrg, MIX mix,
                  FLONG options) {
-  CmnFillPath(pso, ppo, pbo, mix);
+  CmnFillPath(pso, ppo, pbo, mix, options);
   return PathFill(pso, ppo, pco, pbo, brushOrg, mix, options);
 }
 
@@ -166,7 +166,7 @@ BOOL PdlStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUS
 
 BOOL PdlStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* stroke,
                           LINEATTRS* la, BRUSHOBJ* fill, POINTL* brushOrg, MIX mix, FLONG options) {
-  CmnStrokeAndFillPath(pso, ppo, stroke, fill, mix);
+  CmnStrokeAndFillPath(pso, ppo, stroke, fill, mix, options);
   return PathStrokeFill(pso, ppo, pco, pxo, stroke, la, fill, brushOrg, mix, options);
 }
 
