@@ -505,66 +505,48 @@ std::set<MappedModule*>& Mapped() {
 }
 }  // namespace
 
-HANDLE EngLoadModule(LPWSTR pwsz) {
-  if (!pwsz || !*pwsz) {
+namespace {
+// Loads a file whole into a new module: read-only, or for writing with the
+// file made exactly `size` bytes long first (0: as it is; created when missing).
+HANDLE LoadModule(LPWSTR pwsz, bool forWrite, ULONG size) {
+  if (!pwsz || !*pwsz || size > kMaxBitmapBytes) {
     EngSetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  HANDLE f = CreateFileW(pwsz, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE f = forWrite ? CreateFileW(pwsz, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr)
+                      : CreateFileW(pwsz, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (f == INVALID_HANDLE_VALUE) {
     EngSetLastError(GetLastError());
     return nullptr;
   }
   auto m = std::make_unique<MappedModule>();
-  DWORD high = 0, size = GetFileSize(f, &high);
-  bool ok = size != 0xFFFFFFFF && high == 0 && size <= kMaxBitmapBytes;
+  DWORD high = 0, fileSize = GetFileSize(f, &high);
+  bool ok = fileSize != 0xFFFFFFFF && high == 0 && fileSize <= kMaxBitmapBytes;
   if (ok) {
-    m->bytes.resize(size);
+    m->bytes.resize(fileSize);
     DWORD got = 0;
-    ok = size == 0 || (ReadFile(f, m->bytes.data(), size, &got, nullptr) && got == size);
+    ok = fileSize == 0 || (ReadFile(f, m->bytes.data(), fileSize, &got, nullptr) && got == fileSize);
+  }
+  if (ok && forWrite && size != 0 && size != fileSize) {
+    m->bytes.resize(size);
+    ok = SetFilePointer(f, static_cast<LONG>(size), nullptr, FILE_BEGIN) != 0xFFFFFFFF && SetEndOfFile(f);
   }
   CloseHandle(f);
   if (!ok) {
-    EngSetLastError(ERROR_READ_FAULT);
+    EngSetLastError(forWrite ? ERROR_WRITE_FAULT : ERROR_READ_FAULT);
     return nullptr;
   }
+  if (forWrite)
+    for (LPWSTR p = pwsz; *p; ++p) m->writeBack.push_back(*p);
   std::lock_guard<std::mutex> lock(g_moduleMutex);
   Mapped().insert(m.get());
   return m.release();
 }
+}  // namespace
 
-HANDLE EngLoadModuleForWrite(LPWSTR pwsz, ULONG cjSizeOfModule) {
-  if (!pwsz || !*pwsz || cjSizeOfModule > kMaxBitmapBytes) {
-    EngSetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  HANDLE f = CreateFileW(pwsz, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) {
-    EngSetLastError(GetLastError());
-    return nullptr;
-  }
-  auto m = std::make_unique<MappedModule>();
-  DWORD high = 0, size = GetFileSize(f, &high);
-  bool ok = size != 0xFFFFFFFF && high == 0 && size <= kMaxBitmapBytes;
-  if (ok) {
-    m->bytes.resize(size);
-    DWORD got = 0;
-    ok = size == 0 || (ReadFile(f, m->bytes.data(), size, &got, nullptr) && got == size);
-  }
-  if (ok && cjSizeOfModule != 0 && cjSizeOfModule != size) {
-    m->bytes.resize(cjSizeOfModule);
-    ok = SetFilePointer(f, static_cast<LONG>(cjSizeOfModule), nullptr, FILE_BEGIN) != 0xFFFFFFFF && SetEndOfFile(f);
-  }
-  CloseHandle(f);
-  if (!ok) {
-    EngSetLastError(ERROR_WRITE_FAULT);
-    return nullptr;
-  }
-  for (LPWSTR p = pwsz; *p; ++p) m->writeBack.push_back(*p);
-  std::lock_guard<std::mutex> lock(g_moduleMutex);
-  Mapped().insert(m.get());
-  return m.release();
-}
+HANDLE EngLoadModule(LPWSTR pwsz) { return LoadModule(pwsz, false, 0); }
+
+HANDLE EngLoadModuleForWrite(LPWSTR pwsz, ULONG cjSizeOfModule) { return LoadModule(pwsz, true, cjSizeOfModule); }
 
 VOID EngFreeModule(HANDLE h) {
   std::unique_ptr<MappedModule> m;

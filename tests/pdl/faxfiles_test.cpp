@@ -132,14 +132,7 @@ class FaxJob : public WholeFiles {
     JobStart(pdev, u"fax");
     so_.dhpdev = reinterpret_cast<DHPDEV>(pdev);
     g_writes.clear();
-
-    std::vector<uint8_t> dests(kDestListFileSize, 0);
-    dests[0] = 2;
-    ASSERT_EQ(Esc(ESC_FAX_SET_DESTINATIONS, dests), 1u);
-    std::vector<uint8_t> dir(kEscPathBytes, 0);
-    std::memcpy(dir.data(), u"C:\\JOBS\\", 16);
-    ASSERT_EQ(Esc(ESC_FAX_SET_FILE_DIR, dir), 1u);
-    SetName(0, u"qmc0.tmp");
+    SetUpFiles();
     SetName(1, u"qmc1.tmp");
     std::vector<uint8_t> common(kEscJobFileNameBytes, 0);
     std::memcpy(common.data(), u"qmj.tmp", 14);
@@ -151,6 +144,16 @@ class FaxJob : public WholeFiles {
     if (!ended_) JobEnd(pdev);
   }
 
+  // Two destinations, the job-file folder and the first batch file's name.
+  void SetUpFiles() {
+    std::vector<uint8_t> dests(kDestListFileSize, 0);
+    dests[0] = 2;
+    ASSERT_EQ(Esc(ESC_FAX_SET_DESTINATIONS, dests), 1u);
+    std::vector<uint8_t> dir(kEscPathBytes, 0);
+    std::memcpy(dir.data(), u"C:\\JOBS\\", 16);
+    ASSERT_EQ(Esc(ESC_FAX_SET_FILE_DIR, dir), 1u);
+    SetName(0, u"qmc0.tmp");
+  }
   ULONG Esc(ULONG code, std::vector<uint8_t> in) {
     return CustomEscape(&so_, code, static_cast<ULONG>(in.size()), in.empty() ? nullptr : in.data(), 0, nullptr);
   }
@@ -257,13 +260,7 @@ TEST_F(FaxJob, WithoutABufferTheBytesAreOnlyCounted) {
   FaxJobPrepare(pdev);
   PlatEngFailAllocAfter(-1);
   EXPECT_EQ(Native(pdev).job.jobFileBuffer, nullptr);
-  std::vector<uint8_t> dests(kDestListFileSize, 0);
-  dests[0] = 1;
-  ASSERT_EQ(Esc(ESC_FAX_SET_DESTINATIONS, dests), 1u);
-  std::vector<uint8_t> dir(kEscPathBytes, 0);
-  std::memcpy(dir.data(), u"C:\\JOBS\\", 16);
-  ASSERT_EQ(Esc(ESC_FAX_SET_FILE_DIR, dir), 1u);
-  SetName(0, u"qmc0.tmp");
+  SetUpFiles();
   ASSERT_EQ(Esc(ESC_FAX_SELECT_OUTPUT, {1}), 1u);
   StreamPrintf(pdev, "lost;\n");
   EXPECT_EQ(GetJobState(pdev)->jobFileBytes, 6u);
