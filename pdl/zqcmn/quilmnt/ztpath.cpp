@@ -160,6 +160,28 @@ bool BezierRecordValid(const PATHDATA& pd) {
   return n % 3 == 0;
 }
 
+// Calls fn(record, points) for every record of the path (the empty answer
+// that ends an empty enumeration is not a record); false when fn stopped.
+template <typename Fn>
+bool ForEachRecord(PATHOBJ* ppo, Fn fn) {
+  PATHOBJ_vEnumStart(ppo);
+  BOOL more;
+  PATHDATA pd;
+  do {
+    more = PATHOBJ_bEnum(ppo, &pd);
+    ULONG n = pd.pptfx ? pd.count : 0;
+    if (n == 0 && pd.flags == 0 && !more) break;
+    if (!fn(pd, n)) return false;
+  } while (more);
+  return true;
+}
+
+void ReleaseArrays(AllocList* pool, void* records, void* points) {
+  if (!pool) return;
+  AllocListRelease(pool, records);
+  AllocListRelease(pool, points);
+}
+
 BOOL BezierError() {
   EngSetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
@@ -433,13 +455,7 @@ BOOL EmitStyledPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten)
   POINTFIX prevFix{0, 0};
   LONG prevX = 0, prevY = 0;
   StreamPrintf(pdev, "phb %d;\n", pathNumber);
-  PATHOBJ_vEnumStart(ppo);
-  BOOL more;
-  PATHDATA pd;
-  do {
-    more = PATHOBJ_bEnum(ppo, &pd);
-    ULONG n = pd.pptfx ? pd.count : 0;
-    if (n == 0 && pd.flags == 0 && !more) break;  // the end of an empty enumeration
+  bool whole = ForEachRecord(ppo, [&](const PATHDATA& pd, ULONG n) {
     ++records;
     points += n;
     const POINTFIX* pts = pd.pptfx;
@@ -451,20 +467,22 @@ BOOL EmitStyledPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten)
       ++pts;
       --n;
     }
-    if ((pd.flags & PD_BEZIERS) && n % 3 != 0) {
-      BezierError();
-      StreamPrintf(pdev, "rem path bzr parameter error;\n");
-      StreamPrintf(pdev, "phe;\n");
-      StreamPrintf(pdev, "phd;\n");
-      if (pWritten) *pWritten = written ? 1 : 0;
-      return FALSE;
-    }
+    if ((pd.flags & PD_BEZIERS) && n % 3 != 0) return false;
     if (n > 0) {
       EmitRun(pdev, (pd.flags & PD_BEZIERS) != 0, pts, n, &prevFix, &prevX, &prevY);
       written = true;
     }
     if ((pd.flags & PD_ENDSUBPATH) && (pd.flags & PD_CLOSEFIGURE)) StreamPrintf(pdev, "phc;\n");
-  } while (more);
+    return true;
+  });
+  if (!whole) {
+    BezierError();
+    StreamPrintf(pdev, "rem path bzr parameter error;\n");
+    StreamPrintf(pdev, "phe;\n");
+    StreamPrintf(pdev, "phd;\n");
+    if (pWritten) *pWritten = written ? 1 : 0;
+    return FALSE;
+  }
   if (pWritten) *pWritten = written ? 1 : 0;
   StreamPrintf(pdev, "phe;\n");
   JobState* js = GetJobState(pdev);
@@ -492,11 +510,7 @@ void ResetPathCache(PDEV* pdev) { FreePathCache(pdev); }
 void FreePathCache(PDEV* pdev) {
   JobState* js = GetJobState(pdev);
   JobStateNative& n = Native(pdev).job;
-  auto* pool = static_cast<AllocList*>(Native(pdev).pool);
-  if (pool) {
-    AllocListRelease(pool, n.pathRecords);
-    AllocListRelease(pool, n.pathPoints);
-  }
+  ReleaseArrays(static_cast<AllocList*>(Native(pdev).pool), n.pathRecords, n.pathPoints);
   n.pathRecords = nullptr;
   n.pathPoints = nullptr;
   js->pathRecordCount = 0;
@@ -516,39 +530,23 @@ BOOL CachePath(PDEV* pdev, PATHOBJ* ppo) {
   auto* recs = static_cast<CachedRecord*>(AllocListAlloc(pool, (records ? records : 1) * sizeof(CachedRecord), true));
   auto* pts = static_cast<POINTFIX*>(AllocListAlloc(pool, (points ? points : 1) * sizeof(POINTFIX), true));
   if (!recs || !pts) {
-    if (pool) {
-      AllocListRelease(pool, recs);
-      AllocListRelease(pool, pts);
-    }
+    ReleaseArrays(pool, recs, pts);
     return FALSE;
   }
   ULONG r = 0, p = 0;
-  PATHOBJ_vEnumStart(ppo);
-  BOOL more;
-  PATHDATA pd;
-  bool ok = true;
-  do {
-    more = PATHOBJ_bEnum(ppo, &pd);
-    ULONG n = pd.pptfx ? pd.count : 0;
-    if (n == 0 && pd.flags == 0 && !more) break;
+  bool ok = ForEachRecord(ppo, [&](const PATHDATA& pd, ULONG n) {
     if (!BezierRecordValid(pd)) {
       BezierError();
-      ok = false;
-      break;
+      return false;
     }
-    if (r >= records || n > points - p) {
-      ok = false;  // the path changed under us
-      break;
-    }
+    if (r >= records || n > points - p) return false;  // the path changed under us
     recs[r++] = CachedRecord{pd.flags, n};
     if (n) std::memcpy(pts + p, pd.pptfx, static_cast<size_t>(n) * sizeof(POINTFIX));
     p += n;
-  } while (more);
+    return true;
+  });
   if (!ok || r != records || p != points) {
-    if (pool) {
-      AllocListRelease(pool, recs);
-      AllocListRelease(pool, pts);
-    }
+    ReleaseArrays(pool, recs, pts);
     return FALSE;
   }
   Native(pdev).job.pathRecords = recs;
@@ -566,20 +564,16 @@ BOOL PathMatchesCache(PDEV* pdev, PATHOBJ* ppo) {
   const auto* pts = static_cast<const POINTFIX*>(nat.pathPoints);
   if (!recs || !pts || records == 0 || points == 0) return FALSE;
   ULONG r = 0, p = 0;
-  PATHOBJ_vEnumStart(ppo);
-  BOOL more;
-  PATHDATA pd;
-  do {
-    more = PATHOBJ_bEnum(ppo, &pd);
-    ULONG n = pd.pptfx ? pd.count : 0;
-    if (n == 0 && pd.flags == 0 && !more) break;
-    if (r >= records || n > points - p) return FALSE;
-    if (!BezierRecordValid(pd)) return BezierError();
-    if (recs[r].flags != pd.flags || recs[r].count != n) return FALSE;
-    if (n && std::memcmp(pts + p, pd.pptfx, static_cast<size_t>(n) * sizeof(POINTFIX)) != 0) return FALSE;
+  bool matched = ForEachRecord(ppo, [&](const PATHDATA& pd, ULONG n) {
+    if (r >= records || n > points - p) return false;
+    if (!BezierRecordValid(pd)) return BezierError() != FALSE;
+    if (recs[r].flags != pd.flags || recs[r].count != n) return false;
+    if (n && std::memcmp(pts + p, pd.pptfx, static_cast<size_t>(n) * sizeof(POINTFIX)) != 0) return false;
     ++r;
     p += n;
-  } while (more);
+    return true;
+  });
+  if (!matched) return FALSE;
   // A path that is only the start of the cached one is another path.
   return r == records && p == points;
 }
