@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pdl/zqcmn/escsteps.h"
 #include "pdl/zqcmn/quilmnt/ztclip.h"
@@ -98,6 +99,25 @@ TEST(SetClip, RectangleListRelativeWithShortRows) {
   EXPECT_EQ(job.Take(), "cpb 4 57 50 157 100;\ncsr 0 0 100 25;\ncsr 10 25 80 0;\ncsr -10 0 100 25;\ncpe;\ncps 4;\n");
   ASSERT_NE(Native(job.pdev).job.clipList, nullptr);
   EXPECT_EQ(ClipRectAt(static_cast<ClipRectList*>(Native(job.pdev).job.clipList), 0)->left, 100);
+  EngDeleteClip(pco);
+}
+
+TEST(SetClip, ListsLongerThanOneEnumerationBatch) {
+  PathClipJob job;
+  std::vector<RECTL> rows;
+  for (LONG y = 0; y < 25; ++y) rows.push_back(RECTL{y, 10 * y, 100 + y, 10 * y + 10});
+  CLIPOBJ* pco = MakeRectClip(rows, 9);
+  EXPECT_EQ(CountClipRects(pco), 25u);
+  RECTL u = ClipObjBounds(pco);
+  EXPECT_EQ(u.right, 124);
+  EXPECT_EQ(u.bottom, 250);
+  ASSERT_TRUE(SetClip(job.pdev, pco));
+  std::string want = "cpb 4 0 0 124 250;\ncsr 0 0 100 10;\n";
+  for (int i = 1; i < 25; ++i) want += "csr 1 10 100 10;\n";
+  EXPECT_EQ(job.Take(), want + "cpe;\ncps 4;\n");
+  // Written straight from the clip object, the same lines.
+  ASSERT_TRUE(EmitClipRectsEnum(job.pdev, pco, 4));
+  EXPECT_EQ(job.Take(), want + "cpe;\n");
   EngDeleteClip(pco);
 }
 

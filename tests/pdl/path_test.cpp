@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pdl/zqcmn/quilmnt/ztpath.h"
 #include "tests/pdl/path_clip_job.h"
@@ -73,6 +74,53 @@ TEST(PathFill, RefusalsWriteNoFill) {
   SURFOBJ stranger{};
   EXPECT_FALSE(PathStrokeFill(&stranger, ppo, nullptr, nullptr, &black, nullptr, &black, nullptr, 0x0D0D, 1));
   EXPECT_EQ(job.Take(), "");
+  EngDeletePath(ppo);
+}
+
+TEST(PathFill, WatermarkDrawsWithItsOwnMixAndLeavesThePageUnmarked) {
+  struct Case {
+    ULONG mode;
+    const char* rop;
+  } cases[] = {{2, "rop 2 #09;\n"}, {1, "rop 2 #0D;\n"}};
+  for (const Case& c : cases) {
+    PathClipJob job;
+    job.js()->watermarkDrawing = 1;
+    job.js()->watermarkMode = c.mode;
+    BRUSHOBJ grey{};
+    grey.iSolidColor = 0x808080;
+    grey.ulRGBColor = 0x808080;
+    PATHOBJ* ppo = MakePath({{{{0, 0}, {30, 0}, {30, 30}}}});
+    ASSERT_TRUE(PathFill(&job.surface, ppo, nullptr, &grey, nullptr, 0x0606, FP_ALTERNATEMODE));
+    std::string out = job.Take();
+    EXPECT_NE(out.find(c.rop), std::string::npos) << out;
+    EXPECT_EQ(out.find("rop 2 #06"), std::string::npos) << "the caller's mix is not used";
+    EXPECT_NE(out.find("bru "), std::string::npos) << "a dither brush for the grey: " << out;
+    EXPECT_EQ(job.js()->pageUntouched, 1);
+    EngDeletePath(ppo);
+  }
+}
+
+TEST(PathFill, LongFiguresAndMixedRuns) {
+  PathClipJob job;
+  // 300 points: the figure's segment grows past its first block.
+  PATHOBJ* ppo = EngCreatePath();
+  PATHOBJ_bMoveTo(ppo, POINTFIX{0, 0});
+  std::vector<POINTFIX> zigzag;
+  for (int i = 1; i <= 300; ++i) zigzag.push_back(POINTFIX{i * 16, (i % 2) * 32});
+  PATHOBJ_bPolyLineTo(ppo, zigzag.data(), 300);
+  // Then a curve and another line: three runs in one figure.
+  POINTFIX curve[3] = {{300 * 16, 160}, {310 * 16, 160}, {320 * 16, 0}};
+  PATHOBJ_bPolyBezierTo(ppo, curve, 3);
+  POINTFIX back{0, 0};
+  PATHOBJ_bPolyLineTo(ppo, &back, 1);
+  ULONG written = 0;
+  ASSERT_TRUE(UpdatePath(job.pdev, ppo, kPathNow, &written, 1));
+  EXPECT_EQ(written, 1u);
+  std::string out = job.Take();
+  std::string lines = "ltr 300";
+  for (int i = 1; i <= 300; ++i) lines += i % 2 ? " 1 2" : " 1 -2";
+  EXPECT_NE(out.find("mta 0 0;\n" + lines + ";\nbzr 1 0 10 10 0 10 -10;\nltr 1 -320 0;\nphe;\n"), std::string::npos)
+      << out.substr(0, 200);
   EngDeletePath(ppo);
 }
 
