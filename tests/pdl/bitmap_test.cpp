@@ -154,6 +154,20 @@ TEST_F(BitmapTest, ColourSourcesBecomeInk) {
     ConvertRowsToInk(c.src.data(), got.data(), nullptr, c.bpp, c.width);
     EXPECT_EQ(got, c.ink) << c.bpp;
   }
+  // One-bit output reads indexed sources through their own palette, here the
+  // defaults, and takes direct colours as they stand.
+  Case alt[] = {
+      {1, {0x40}, 2, {0xFF, 0x00}},
+      {4, {0x9F}, 2, {227, 0}},        // pure red (0x0000FF) and white
+      {8, {249, 255}, 2, {227, 0}},
+      {16, {0x00, 0x7C}, 1, {181}},
+      {24, {0, 0, 255}, 1, {179}},
+  };
+  for (const Case& c : alt) {
+    Bytes got(c.width, 0xEE);
+    ConvertRowsToInkAlt(c.src.data(), got.data(), nullptr, c.bpp, c.width);
+    EXPECT_EQ(got, c.ink) << c.bpp;
+  }
   // The palette of the translation gives the inks of indexed sources (red in
   // byte 2, as in the pixels).
   ULONG palette[2] = {0xFF0000, 0x000000};

@@ -3,7 +3,6 @@
 // job asks for the ordered dither and the picture is drawn 1:1.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 
 namespace {
 
-using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
 
@@ -24,21 +22,10 @@ class BitmapJob : public ::testing::Test {
   }
 
   std::string Print(const char* script, const std::vector<std::string>& sets = {}) {
-    const std::string page = m.root() + "/page.txt";
-    std::FILE* f = std::fopen(page.c_str(), "w");
-    EXPECT_NE(f, nullptr);
-    if (!f) return "";
-    std::fputs(script, f);
-    std::fclose(f);
-    std::vector<std::string> args = {"print", "--printer", "ZD", "-o", m.root() + "/job.prn"};
-    for (const std::string& s : sets) {
-      args.push_back("--set");
-      args.push_back(s);
-    }
-    args.push_back(page);
-    ZtResult r = RunZt(m, args);
+    ZtResult r;
+    std::string job = zttest::PrintScript(m, "ZD", script, sets, &r);
     EXPECT_EQ(r.status, 0) << r.err;
-    return ReadWholeFile(m.root() + "/job.prn");
+    return job;
   }
 
   zttest::TempMachine m{false};

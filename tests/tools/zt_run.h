@@ -35,4 +35,22 @@ inline ZtResult RunZt(const TempMachine& m, const std::vector<std::string>& args
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadWholeFile(out), ReadWholeFile(err)};
 }
 
+// Writes `script` as a page script and prints it on `printer` into
+// <root>/job.prn with each of `sets` as a --set value; answers the job's
+// bytes and leaves the run's result in `result` when given.
+inline std::string PrintScript(const TempMachine& m, const std::string& printer, const std::string& script,
+                               const std::vector<std::string>& sets = {}, ZtResult* result = nullptr) {
+  const std::string page = m.root() + "/page.txt", job = m.root() + "/job.prn";
+  std::ofstream(page, std::ios::binary) << script;
+  std::vector<std::string> args = {"print", "--printer", printer, "-o", job};
+  for (const std::string& s : sets) {
+    args.push_back("--set");
+    args.push_back(s);
+  }
+  args.push_back(page);
+  ZtResult r = RunZt(m, args);
+  if (result) *result = r;
+  return r.status == 0 ? ReadWholeFile(job) : std::string();
+}
+
 }  // namespace zttest

@@ -7,6 +7,7 @@
 
 #include "base/basedrv.h"
 #include "pdl/zqcmn/pagesteps.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
 #include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/tone.h"
 #include "pdl/zqcmn/zqcmnnt.h"
@@ -44,11 +45,6 @@ const RopRow* FindRop(ULONG rop3) {
 constexpr ULONG kDefaultPalette16[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
                                          0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
                                          0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-
-// Offsets in a realized brush.
-constexpr size_t kRbPaletteCount = 16;
-constexpr size_t kRbPaletteOffset = 20;
-constexpr size_t kRbKind = 24;
 
 void DebugLine(const char* format, ...) {
   va_list ap;
@@ -100,18 +96,18 @@ int BitsPerPixel(ULONG format) {
   }
 }
 
-uint8_t* RealizedBrushOf(BRUSHOBJ* pbo) {
+// The realization of a pattern or hatch brush; null for a solid one.
+RealizedBrush* RealizedBrushOf(BRUSHOBJ* pbo) {
   if (!pbo || pbo->iSolidColor != 0xFFFFFFFF) return nullptr;
-  return static_cast<uint8_t*>(BRUSHOBJ_pvGetRbrush(pbo));
+  return static_cast<RealizedBrush*>(BRUSHOBJ_pvGetRbrush(pbo));
 }
 
-// Swaps palette word `index` of a realized brush; 0 and no change without it.
+// Swaps palette word `index` of a realized brush; 0 and no change without one.
 ULONG SwapBrushWord(BRUSHOBJ* pbo, ULONG index, ULONG colour) {
-  uint8_t* rb = RealizedBrushOf(pbo);
-  if (!rb || ImgGetU32(rb, kRbPaletteCount) <= index) return 0;
-  size_t at = ImgGetU32(rb, kRbPaletteOffset) + 4u * index;
-  ULONG old = ImgGetU32(rb, at);
-  ImgPutU32(rb, at, colour);
+  RealizedBrush* rb = RealizedBrushOf(pbo);
+  if (!rb) return 0;
+  ULONG old = RbrushPaletteWord(rb, index);
+  RbrushSetPaletteWord(rb, index, colour);
   return old;
 }
 
@@ -150,17 +146,6 @@ constexpr std::array<uint8_t, 256> kBitReverse = [] {
   }
   return t;
 }();
-
-// Colour of 8-bit sources without a palette in one-bit mode.
-ULONG DefaultPaletteColour(ULONG i) {
-  static constexpr ULONG kLow[10] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
-                                     0x800080, 0x808000, 0xC0C0C0, 0xC0DCC0, 0xF0CAA6};
-  static constexpr ULONG kHigh[10] = {0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF, 0x00FF00,
-                                      0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-  if (i < 10) return kLow[i];
-  if (i >= 246) return kHigh[i - 246];
-  return (i % 8) * 32 | (((i / 8) % 8) * 32) << 8 | ((i / 64) * 64) << 16;
-}
 
 ULONG Expand555(ULONG v) { return (v & 0x1F) * 8 | (((v >> 5) & 0x1F) * 8) << 8 | (((v >> 10) & 0x1F) * 8) << 16; }
 
@@ -210,8 +195,8 @@ int ClassifyRop4(ROP4 rop4) {
 // ---- Brushes ----------------------------------------------------------------------
 
 BOOL IsHatchBrush(BRUSHOBJ* pbo) {
-  uint8_t* rb = RealizedBrushOf(pbo);
-  return rb && ImgGetU32(rb, kRbKind) <= 5;
+  RealizedBrush* rb = RealizedBrushOf(pbo);
+  return rb && rb->kind <= 5;
 }
 
 ULONG SetBrushBitColour1(BRUSHOBJ* pbo, ULONG colour) { return SwapBrushWord(pbo, 1, colour); }
@@ -371,7 +356,7 @@ void ConvertRowsToInkAlt(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int b
     ULONG n = 1u << bpp;
     ULONG palette[256];
     for (ULONG v = 0; v < n; ++v)
-      palette[v] = bpp == 1 ? (v ? 0xFFFFFF : 0x000000) : bpp == 4 ? kDefaultPalette16[v] : DefaultPaletteColour(v);
+      palette[v] = bpp == 1 ? (v ? 0xFFFFFF : 0x000000) : bpp == 4 ? kDefaultPalette16[v] : DefaultPalette256[v];
     ULONG source[256];
     if (DibGetPaletteSrc(pxlo, n, source) == n) std::memcpy(palette, source, n * sizeof(ULONG));
     for (LONG i = 0; i < width; ++i) dst[i] = InkOfColour(palette[IndexAt(src, bpp, i)]);
@@ -460,38 +445,6 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
 
 // ---- DDI bodies -------------------------------------------------------------------
 
-BOOL PdlCopyBitsBody(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
-                     POINTL* pptlSrc) {
-  PDEV* pdev = PdevFromSurface(psoDest);
-  ImageCall call(pdev);
-  if (!call) return FALSE;
-  if (!IsBitmap(psoSrc)) return EngEraseSurface(psoDest, prclDest, 0xFFFFFFFF);
-  if (psoDest->iType != STYPE_DEVICE || !prclDest) return InvalidParameter();
-  POINTL origin = pptlSrc ? *pptlSrc : POINTL{0, 0};
-  LONG w = prclDest->right - prclDest->left, h = prclDest->bottom - prclDest->top;
-  if (!IsExpressible(psoSrc)) {
-    RECTL srcRect{origin.x, origin.y, origin.x + w, origin.y + h};
-    return EngStretchBlt(psoDest, psoSrc, nullptr, pco, pxlo, nullptr, nullptr, prclDest, &srcRect, nullptr,
-                         COLORONCOLOR);
-  }
-  BitmapRequest rq;
-  rq.pdev = pdev;
-  rq.source = psoSrc;
-  rq.xlate = pxlo;
-  rq.srcX = origin.x;
-  rq.srcY = origin.y;
-  rq.srcW = w;
-  rq.srcH = h;
-  rq.dstX = prclDest->left;
-  rq.dstY = prclDest->top;
-  rq.dstW = w;
-  rq.dstH = h;
-  rq.rop3 = 0xCC;
-  rq.brushMode = 2;
-  rq.clip = pco;
-  return OutputBitmap(rq);
-}
-
 namespace {
 
 BitmapRequest Stretch(PDEV* pdev, SURFOBJ* src, XLATEOBJ* pxlo, const RECTL& s, const RECTL& d, ULONG rop3,
@@ -514,7 +467,27 @@ BitmapRequest Stretch(PDEV* pdev, SURFOBJ* src, XLATEOBJ* pxlo, const RECTL& s, 
   return rq;
 }
 
+// A rectangle at `at` of the size of `like`.
+RECTL SizedAt(POINTL at, const RECTL& like) {
+  return RECTL{at.x, at.y, at.x + (like.right - like.left), at.y + (like.bottom - like.top)};
+}
+
 }  // namespace
+
+BOOL PdlCopyBitsBody(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
+                     POINTL* pptlSrc) {
+  PDEV* pdev = PdevFromSurface(psoDest);
+  ImageCall call(pdev);
+  if (!call) return FALSE;
+  if (!IsBitmap(psoSrc)) return EngEraseSurface(psoDest, prclDest, 0xFFFFFFFF);
+  if (psoDest->iType != STYPE_DEVICE || !prclDest) return InvalidParameter();
+  POINTL origin = pptlSrc ? *pptlSrc : POINTL{0, 0};
+  RECTL srcRect = SizedAt(origin, *prclDest);
+  if (!IsExpressible(psoSrc))
+    return EngStretchBlt(psoDest, psoSrc, nullptr, pco, pxlo, nullptr, nullptr, prclDest, &srcRect, nullptr,
+                         COLORONCOLOR);
+  return OutputBitmap(Stretch(pdev, psoSrc, pxlo, srcRect, *prclDest, 0xCC, 2, pco));
+}
 
 BOOL PdlStretchBltBody(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
                        COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
@@ -531,7 +504,7 @@ BOOL PdlStretchBltBody(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIP
   if (!psoMask) return OutputBitmap(Stretch(pdev, psoSrc, pxlo, src, dst, 0xCC, 2, pco));
   // Masked copy: source XOR, mask AND, source XOR again.
   POINTL m = pptlMask ? *pptlMask : POINTL{0, 0};
-  RECTL maskRect{m.x, m.y, m.x + (dst.right - dst.left), m.y + (dst.bottom - dst.top)};
+  RECTL maskRect = SizedAt(m, dst);
   if (!OutputBitmap(Stretch(pdev, psoSrc, pxlo, src, dst, 0x66, 2, pco))) return FALSE;
   if (!OutputBitmap(Stretch(pdev, psoMask, nullptr, maskRect, dst, 0xCC, 1, pco))) return FALSE;
   return OutputBitmap(Stretch(pdev, psoSrc, pxlo, src, dst, 0x66, 2, pco));
@@ -548,7 +521,7 @@ BOOL PdlBitBltBody(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* 
     return TRUE;
   POINTL origin = pptlSrc ? *pptlSrc : POINTL{0, 0};
   const RECTL& t = *prclTrg;
-  RECTL src{origin.x, origin.y, origin.x + (t.right - t.left), origin.y + (t.bottom - t.top)};
+  RECTL src = SizedAt(origin, t);
   ULONG r = (rop4 >> 8) & 0xFF;
   if (!psoMask) {
     if ((rop4 & 0xFFFF) == 0xAAF0 && !psoSrc && IsHatchBrush(pbo)) {
@@ -582,8 +555,7 @@ BOOL PdlBitBltBody(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* 
       return OutputBitmap(rq);
     }
     case 2: {
-      RECTL maskRect{m.x, m.y, m.x + (t.right - t.left), m.y + (t.bottom - t.top)};
-      BitmapRequest rq = Stretch(pdev, psoMask, nullptr, maskRect, t, Rop3ForMask(r), 1, pco);
+      BitmapRequest rq = Stretch(pdev, psoMask, nullptr, SizedAt(m, t), t, Rop3ForMask(r), 1, pco);
       rq.brush = pbo;
       return OutputBitmap(rq);
     }
