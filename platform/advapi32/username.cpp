@@ -1,5 +1,5 @@
-// GetUserNameW: the one user of the stand-in machine. By default the host's
-// user name (else "user"); tests and the front end may set another.
+// GetUserNameW: the one user of the stand-in machine. By default $ZT735_USER,
+// else the host's user name (else "user"); tests and the front end may set another.
 #include <pwd.h>
 #include <unistd.h>
 
@@ -19,6 +19,8 @@ std::mutex g_userMutex;
 std::u16string g_userName;  // empty: the host's
 
 std::u16string HostUserName() {
+  // A run may name the machine's user (tests do, so that job streams compare).
+  if (const char* v = std::getenv("ZT735_USER"); v && *v) return plat::FromUtf8(v);
   struct passwd pw;
   struct passwd* found = nullptr;
   char buf[1024];

@@ -376,11 +376,16 @@ int StartPage(HDC hdc) {
   eng::Device* d = DeviceOf(dc);
   if (!d || !dc->inDoc) return SP_ERROR;
   if (dc->inPage) return 1;
-  if (Event(dc, DOCUMENTEVENT_STARTPAGE, 0, nullptr) == DOCUMENTEVENT_FAILURE) return SP_ERROR;
-  StartPagePrinter(dc->hPrinter);
-  eng::Surface* s = eng::FindSurface(d->surface);
+  // What the user-interface module draws at this event belongs to the page.
   dc->journal.clear();
   dc->inPage = true;
+  if (Event(dc, DOCUMENTEVENT_STARTPAGE, 0, nullptr) == DOCUMENTEVENT_FAILURE) {
+    dc->inPage = false;
+    dc->journal.clear();
+    return SP_ERROR;
+  }
+  StartPagePrinter(dc->hPrinter);
+  eng::Surface* s = eng::FindSurface(d->surface);
   if (!(s && s->banding)) {
     auto start = d->Fn<PFN_DrvStartPage>(INDEX_DrvStartPage);
     if (start && !start(&s->so)) {
@@ -498,6 +503,8 @@ int SetBkMode(HDC hdc, int mode) {
   return mode == TRANSPARENT || mode == OPAQUE ? SwapAttr(hdc, &DcObj::bkMode, mode, 0) : 0;
 }
 int GetBkMode(HDC hdc) { return GetAttr(hdc, &DcObj::bkMode, 0); }
+UINT SetTextAlign(HDC hdc, UINT align) { return SwapAttr(hdc, &DcObj::textAlign, align, static_cast<UINT>(GDI_ERROR)); }
+UINT GetTextAlign(HDC hdc) { return GetAttr(hdc, &DcObj::textAlign, static_cast<UINT>(GDI_ERROR)); }
 int SetROP2(HDC hdc, int rop2) {
   return rop2 >= R2_BLACK && rop2 <= R2_WHITE ? SwapAttr(hdc, &DcObj::rop2, rop2, 0) : 0;
 }

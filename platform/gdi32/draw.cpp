@@ -119,15 +119,23 @@ void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<
   auto both = Hook<PFN_DrvStrokeAndFillPath>(pso, HOOK_STROKEANDFILLPATH, INDEX_DrvStrokeAndFillPath);
   auto fillFn = Hook<PFN_DrvFillPath>(pso, HOOK_FILLPATH, INDEX_DrvFillPath);
   auto strokeFn = Hook<PFN_DrvStrokePath>(pso, HOOK_STROKEPATH, INDEX_DrvStrokePath);
-  BOOL r = TRUE;
-  if (doFill && doStroke && both) {
-    r = both(pso, &path, &clip, pxo, &strokeBrush, &la, &fillBrush, &org, mix, mode);
-  } else {
+  BOOL r = FALSE;
+  // A driver that declines the combined call gets the fill and the stroke
+  // apart; one that declines a geometric line gets the widened line to fill.
+  if (doFill && doStroke && both) r = both(pso, &path, &clip, pxo, &strokeBrush, &la, &fillBrush, &org, mix, mode);
+  if (!r) {
+    r = TRUE;
     if (doFill) r = fillFn ? fillFn(pso, &path, &clip, &fillBrush, &org, mix, mode)
                            : bits ? EngFillPath(pso, &path, &clip, &fillBrush, &org, mix, mode) : FALSE;
-    if (doStroke && r)
+    if (doStroke && r) {
       r = strokeFn ? strokeFn(pso, &path, &clip, pxo, &strokeBrush, &org, &la, mix)
                    : bits ? EngStrokePath(pso, &path, &clip, pxo, &strokeBrush, &org, &la, mix) : FALSE;
+      if (!r && strokeFn && fillFn && (la.fl & LA_GEOMETRIC)) {
+        eng::Path wide;
+        eng::WidenPath(&path, la.elWidth.e, wide);
+        r = fillFn(pso, &wide, &clip, &strokeBrush, &org, mix, FP_WINDINGMODE);
+      }
+    }
   }
   if (ok) *ok = r != FALSE;
 }
@@ -197,6 +205,30 @@ BOOL Blit(DcObj* dc, RECTL dst, Source src, RECTL srcRect, DWORD rop, std::share
     *result = r != FALSE;
   });
   return ran && *result;
+}
+
+// Moves (x, y) from the point the DC's text alignment names to the top-left
+// of the text cell, along the text's direction.
+void AlignTextOrigin(DcObj* dc, const LOGFONTW& lf, LONG dpi, const std::u16string& text,
+                     const std::vector<INT>& dx, int& x, int& y) {
+  UINT align = dc->textAlign;
+  bool center = (align & TA_CENTER) == TA_CENTER, right = !center && (align & TA_RIGHT);
+  bool baseline = (align & TA_BASELINE) == TA_BASELINE, bottom = !baseline && (align & TA_BOTTOM);
+  if (!center && !right && !baseline && !bottom) return;
+  eng::RealFont* font = eng::RealizeFont(lf, dpi, dpi);
+  if (!font) return;
+  LONG ascent = 0;
+  SIZE ext = eng::TextExtent(font, text.data(), static_cast<UINT>(text.size()), &ascent);
+  eng::DeleteFont(font);
+  if (!dx.empty()) {
+    ext.cx = 0;
+    for (INT d : dx) ext.cx += d;
+  }
+  double along = center ? ext.cx / 2.0 : right ? ext.cx : 0.0;
+  double down = baseline ? ascent : bottom ? ext.cy : 0.0;
+  double a = lf.lfEscapement * 3.14159265358979323846 / 1800.0;
+  x = static_cast<int>(std::lround(x - along * std::cos(a) - down * std::sin(a)));
+  y = static_cast<int>(std::lround(y + along * std::sin(a) - down * std::cos(a)));
 }
 
 }  // namespace
@@ -339,6 +371,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
   LONG dpi = DpiOf(dc);
   std::u16string text(lpString ? lpString : u"", lpString ? c : 0);
   std::vector<INT> dx(lpDx ? lpDx : nullptr, lpDx ? lpDx + c : nullptr);
+  AlignTextOrigin(dc, lf, dpi, text, dx, x, y);
   bool opaqueRect = (options & ETO_OPAQUE) && lprect;
   RECT rc = lprect ? *lprect : RECT{0, 0, 0, 0};
   bool glyphIndex = (options & ETO_GLYPH_INDEX) != 0;
@@ -388,6 +421,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
   if (c < 0) return FALSE;
   return ExtTextOutW(hdc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
+}
+
+BOOL GetTextExtentPointW(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
+  return GetTextExtentPoint32W(hdc, lpString, c, psizl);
 }
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {

@@ -57,6 +57,7 @@ struct DcObj : plat::GdiObject {
   HBRUSH brush = nullptr;
   HFONT font = nullptr;
   COLORREF textColor = 0x000000, bkColor = 0xFFFFFF;
+  UINT textAlign = TA_LEFT | TA_TOP;
   int bkMode = OPAQUE, rop2 = R2_COPYPEN, polyFill = 1, stretchMode = BLACKONWHITE;
   POINT cur{0, 0};
   bool hasClip = false;

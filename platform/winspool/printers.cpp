@@ -414,6 +414,13 @@ HANDLE AddPrinterW(LPWSTR server, DWORD level, LPBYTE info) {
   }
   // The port file's folder, so that the first job can create the file.
   if (size_t slash = portHost.rfind('/'); slash != std::string::npos) MakeDirs(portHost.substr(0, slash));
+  // The spool folder that drivers keep their job files in.
+  {
+    char16_t sys[MAX_PATH];
+    UINT n = GetSystemDirectoryW(sys, MAX_PATH);
+    std::string host;
+    if (plat::MapPath(std::u16string(sys, n < MAX_PATH ? n : 0) + u"\\spool\\PRINTERS", host)) MakeDirs(host);
+  }
 
   const std::u16string strings[][2] = {
       {u"Name", name},

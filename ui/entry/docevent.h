@@ -1,0 +1,169 @@
+// The document-event chain of the user-interface module: the handlers that
+// run around each document and page call of a print job and talk to the
+// graphics module of that job through its private escapes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "settings/listrecords.h"
+#include "win/wingdi.h"
+#include "win/winddiui.h"
+#include "win/winspool.h"
+
+// Every handler takes DrvDocumentEvent's arguments. 1 lets the chain go on;
+// any other value ends DrvDocumentEvent with that value.
+typedef int (*DocEventHandler)(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut,
+                               PVOID pvOut);
+
+int HandleUserInfoEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
+int HandleExcelResetDcEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
+int HandleFaxEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
+int HandleStageFileEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
+int HandleInsertSheetEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
+int HandleJobConfirmEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
+int HandleFormCheckEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
+// Runs after the seven handlers for every event; always 1.
+int HandlePageEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
+
+// ---- Records fetched from the graphics module --------------------------------
+// Each fetch gives a movable global block of the record's size, or null when
+// the block cannot be made or the escape is refused; FreeEscRecord frees it.
+inline constexpr size_t kJobStateBytes = 28044;
+uint8_t* FetchJobSettings(HDC hdc);  // 9071 bytes, DEVMODE at byte 6456
+uint8_t* FetchJobState(HDC hdc);     // 28044 bytes
+uint8_t* FetchJobDevmode(HDC hdc);   // 2615 bytes
+void FreeEscRecord(uint8_t* record);
+// ExtEscape with the private code; true when the graphics module took it.
+bool SendEsc(HDC hdc, ULONG code, ULONG cbIn = 0, const void* in = nullptr, ULONG cbOut = 0, void* out = nullptr);
+// Suppresses the job's output and turns its form mode off; false when either
+// escape is refused.
+bool CancelJobOutput(HDC hdc);
+
+// Offsets of the job state that the handlers read.
+inline constexpr size_t kJsHeaderWritten = 8;     // u32
+inline constexpr size_t kJsStageSwitch = 84;      // u8
+inline constexpr size_t kJsStagePath = 88;        // WCHAR[260]
+inline constexpr size_t kJsUserCheck = 1454;      // u16, 1..5
+inline constexpr size_t kJsUserFlagPrivate = 1456;  // u32: user ID and confidential print
+inline constexpr size_t kJsUserFlagCombine = 1460;  // u32: job combination
+inline constexpr size_t kJsUserFlagBox = 1464;      // u32: box
+inline constexpr size_t kJsUserFlagTimer = 1468;    // u32: timer print
+inline constexpr size_t kJsReservation = 1480;      // five u16
+
+// DEVMODE offsets the handlers read and change.
+namespace dmo {
+inline constexpr size_t kResX = 310, kResY = 316;
+inline constexpr size_t kGraphicsMode = 778;
+inline constexpr size_t kDocArea = 807;   // left, top, right, bottom (u32), device units
+inline constexpr size_t kOutArea = 823;
+inline constexpr size_t kZoomCheck = 873, kZoom = 874;
+inline constexpr size_t kOverlay = 879, kOverlayIndex = 880, kOverlayPrompt = 881, kFormPath = 882;
+inline constexpr size_t kFormSize = 1402;
+inline constexpr size_t kWmOrder = 1406, kWmUse = 1407, kWmIndex = 1408, kWmFirstPageOnly = 1409;
+inline constexpr size_t kPdlType = 1410, kFontSubLink = 1412;
+inline constexpr size_t kJobMode = 1446, kUnDisplayPassword = 1449, kPasswordCheck = 1450;
+inline constexpr size_t kPassword = 1473, kUserId = 1495, kBoxNumber = 1517;
+inline constexpr size_t kOutputMethod = 1568, kInterSheetCheck = 1583;
+inline constexpr size_t kInterSheetList = 2083, kPodCheck = 2092, kJobCombCheck = 2108, kJobId = 2110;
+}  // namespace dmo
+
+// ---- Spreadsheet ResetDC bookkeeping ("BookMode" key of the printer) --------
+DWORD ReadStoredGfxMode(LPCWSTR printerName);
+void WriteStoredGfxMode(LPCWSTR printerName, DWORD value);
+DWORD ReadStoredPdlType(LPCWSTR printerName);
+void WriteStoredPdlType(LPCWSTR printerName, DWORD value);
+
+// ---- Form files --------------------------------------------------------------
+// 0 QUILM2, 1 PCL 5e, 2 PCL XL, -1 unknown or unreadable.
+int ProbeFormFilePdl(LPCWSTR path);
+// Folder and file part each cut to 29 characters and "..." from 32 on; out
+// holds at least 260 units.
+void ShortenPathForMessage(LPWSTR out, LPCWSTR path);
+
+// ---- Insert sheets and index tabs ---------------------------------------------
+int SendInsertTable(HDC hdc);
+int CountIndexTabRows(HDC hdc);
+void DrawIndexTabRows(HDC hdc);
+int DrawIndexTabText(HDC hdc, const TabSettingRec* tabSettings, const InsertEntry* row, int pass);
+int SendTabCaptureOn(HDC hdc);
+int SendTabCaptureOff(HDC hdc);
+int SendTabRowCount(HDC hdc, DWORD n);
+int SendTabRowIndex(HDC hdc, DWORD n);
+int SendTabPassDone(HDC hdc, int pass);
+int SendTabRowDone(HDC hdc);
+int SendTabPageDone(HDC hdc);
+DWORD QueryTabRowsReady(HDC hdc);
+int DrawRotatedText(HDC hdc, int pass, LPCWSTR face, int size, int style, int orientation, int alignment,
+                    LPCWSTR text);
+void BuildTextFont(HDC hdc, int pass, LPCWSTR face, int size, int style, int orientation, int alignment,
+                   LOGFONTW* lf);
+UINT GetTextAlignMode(int pass, int orientation, int alignment);
+BYTE GetFaceCharset(HDC hdc, LPCWSTR face);
+int CALLBACK MatchFontFaceProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
+
+// The Font page's face enumeration: mode 0 fills a combo box with the
+// TrueType faces (no "@" faces), mode 1 takes the character set and pitch of
+// the enumerated face, mode 2 lists the TrueType faces in nodes: the first
+// in the node the caller gives, the others in nodes it frees with std::free.
+struct FaceNode {
+  FaceNode* next;
+  WCHAR name[32];
+};
+struct FontComboContext {
+  int mode;
+  HWND dialog;
+  int controlId;
+  BYTE charset;
+  BYTE pitchAndFamily;
+  FaceNode* head;
+  int firstNodeFilled;
+  int count;
+};
+int CALLBACK FillFontComboProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
+
+// ---- Page-time form question and watermark ------------------------------------
+struct FormPromptRecord {
+  uint32_t style;
+  WCHAR text[278];
+  WCHAR path[260];
+};
+struct PrintWatermarkRec {
+  uint32_t style;
+  uint32_t size;
+  uint32_t angle;
+  WCHAR face[32];
+  WCHAR text[33];
+  uint8_t grey;
+  int32_t x;  // 0.1 mm from the page centre
+  int32_t y;
+};
+void CheckFormFileAtPrint(HANDLE hPrinter, HDC hdc);
+void DrawWatermarkAtPrint(HANDLE hPrinter, HDC hdc, const RECT* clip);
+// Both take the private part of a DEVMODE (its byte 220 onwards).
+void FormatFormPromptText(const uint8_t* devmodePrivate, FormPromptRecord* out);
+void GetSelectedWatermark(const uint8_t* devmodePrivate, PrintWatermarkRec* out);
+void GetFormPromptForPrint(const uint8_t* devmodePrivate, FormPromptRecord* out);
+void GetWatermarkForPrint(const uint8_t* devmodePrivate, PrintWatermarkRec* out);
+int CALLBACK CopyFontCharsetProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
+
+// ---- Services of units that come later (their stand-ins are *_seam.cpp) --------
+// Fax jobs and their temporary files.
+int SendTimerStartTime(HDC hdc, WORD hour, WORD minute);
+void SetFaxCoverTempCount(HANDLE hPrinter, DWORD count);
+void SetFaxCoverTempName(HANDLE hPrinter, DWORD index, LPCWSTR path);
+void DeleteFaxCoverTempFiles(HANDLE hPrinter);
+void ClearFaxCoverTempList(HANDLE hPrinter);
+int DeleteTempFile(LPCWSTR path);
+// Per-user registry check of the printer.
+void PrepareUserRegistry(uint8_t* devmodePrivate);
+// The user's font-substitution pairs as the rows the graphics module takes
+// (132 bytes each: a link dword left 0, the TrueType face, the printer font).
+// Marks the DEVMODE's link (byte 1412) with a token when rows are made and
+// hands them out in *rows (free with std::free); the number of rows, 0 when
+// nothing is exported.
+int ExportFontSubList(uint8_t* devmode, uint8_t** rows);
+// Saved insert lists of the printer, n 1..10, p 0..127; 1 read, 0 failed.
+int ISListReadPageCount(LPCWSTR printerName, int n, uint32_t* count);
+int ISListReadPage(LPCWSTR printerName, int n, int p, InsertEntry* row);
+int ISListReadTabSettings(LPCWSTR printerName, int n, TabSettingRec* out);
+int ISListReadMixplex(LPCWSTR printerName, int n, uint32_t* out);

@@ -1,0 +1,191 @@
+// The confirmations of held and stored jobs at the start of a document, and
+// the language test of the form file that a job prints with.
+#include <cstring>
+#include <string>
+
+#include "settings/destlist.h"
+#include "settings/devmode.h"
+#include "settings/devmode_default.h"
+#include "settings/escapes.h"
+#include "settings/strres.h"
+#include "ui/entry/docevent.h"
+#include "win/kernel32.h"
+#include "win/user32.h"
+
+namespace {
+
+std::u16string Text(DWORD id) {
+  LPCWSTR s = StrGet(id);
+  return s ? s : u"";
+}
+
+// wsprintfW with the text of `id` as the format.
+template <class... Args>
+std::u16string Format(DWORD id, Args... args) {
+  WCHAR out[1100] = {};
+  std::u16string fmt = Text(id);
+  wsprintfW(out, fmt.c_str(), args...);
+  return out;
+}
+
+// A text field of the record's DEVMODE, cut to `maxChars`, or the text of
+// `emptyId` when the field is empty.
+std::u16string FieldOr(const uint8_t* dm, size_t off, size_t units, size_t maxChars, DWORD emptyId) {
+  WCHAR buf[32] = {};
+  ImgGetText(dm, off, units, buf, maxChars + 1);
+  return buf[0] ? std::u16string(buf) : Text(emptyId);
+}
+
+bool Ask(HDC hdc, const std::u16string& text, DWORD captionId, bool* failed) {
+  std::u16string caption = Text(captionId);
+  if (MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL &&
+      !CancelJobOutput(hdc))
+    *failed = true;
+  return !*failed;
+}
+
+}  // namespace
+
+int HandleJobConfirmEvent(HANDLE, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID) {
+  int ev = iEsc & 0xFFFF;
+  if (ev == DOCUMENTEVENT_STARTDOC) return SendEsc(hdc, ESC_CHECK_USER_NAME) ? 1 : DOCUMENTEVENT_FAILURE;
+  if (ev != DOCUMENTEVENT_STARTDOCPOST) return 1;
+
+  uint8_t* rec = FetchJobSettings(hdc);
+  if (!rec) return DOCUMENTEVENT_FAILURE;
+  const uint8_t* dm = rec + kJobRecordDevmodeOffset;
+  uint8_t method = dm[dmo::kOutputMethod];
+  uint8_t pod = dm[dmo::kPodCheck], combine = dm[dmo::kJobCombCheck], jobMode = dm[dmo::kJobMode];
+  uint8_t hidePassword = dm[dmo::kUnDisplayPassword], passwordCheck = dm[dmo::kPasswordCheck];
+  if (method == 5) {
+    uint8_t timer[kEscSendTimeBytes] = {};
+    if (!SendEsc(hdc, ESC_GET_TIMER_TIME, 0, nullptr, sizeof timer, timer)) {
+      FreeEscRecord(rec);
+      return DOCUMENTEVENT_FAILURE;
+    }
+    SendTimerStartTime(hdc, ImgGetU16(timer, 6), ImgGetU16(timer, 8));
+  }
+  uint8_t* state = FetchJobState(hdc);
+  if (!state) {
+    FreeEscRecord(rec);
+    return DOCUMENTEVENT_FAILURE;
+  }
+  StrDllLoad();
+
+  std::u16string job = FieldOr(dm, dmo::kJobId, 11, 19, 32022);
+  std::u16string user = FieldOr(dm, dmo::kUserId, 11, 19, 21006);
+  std::u16string box = FieldOr(dm, dmo::kBoxNumber, 10, 39, 21006);
+  WCHAR scrambled[12] = {}, password[12] = {};
+  ImgGetText(dm, dmo::kPassword, 11, scrambled, 12);
+  ScramblePassword(scrambled, password);
+  password[11] = 0;
+  std::u16string shown;
+  if (!password[0])
+    shown = Text(21006);
+  else if (hidePassword == 1 || ImgGetU16(state, kJsUserCheck) == 1)
+    shown.assign(std::char_traits<char16_t>::length(password), u'*');
+  else
+    shown = password;
+  FreeEscRecord(rec);
+
+  auto flag = [&](size_t off) { return ImgGetU32(state, off) != 0; };
+  const std::u16string confidential =
+      Format(32009, user.c_str()) + Text(32010) + user + Text(32011) + shown + Text(32001);
+  bool failed = false;
+  if (method == 2 && flag(kJsUserFlagPrivate)) {
+    Ask(hdc, confidential, 32008, &failed);
+  } else if ((method == 3 || method == 4) && flag(kJsUserFlagBox)) {
+    Ask(hdc,
+        Text(32013) + Text(method == 3 ? 32014 : 32015) + Text(32016) + user + Text(32017) + box + Text(32018) +
+            shown + Text(32001),
+        32012, &failed);
+  } else if (method == 5 && flag(kJsUserFlagTimer)) {
+    int t[5];
+    bool any = false;
+    for (int i = 0; i < 5; ++i) any |= (t[i] = ImgGetU16(state, kJsReservation + 2 * i)) != 0;
+    if (any) Ask(hdc, Format(32020, t[0], t[1], t[2], t[3], t[4]) + Text(32001), 32019, &failed);
+  }
+  if (!failed && pod == 1 && combine == 1 && flag(kJsUserFlagCombine))
+    Ask(hdc,
+        u"\n" + Text(32023) + Text(jobMode == 1 ? 32024 : 32025) + Text(32026) + job + Text(32027) + shown +
+            Text(32001),
+        32021, &failed);
+  if (!failed && passwordCheck == 1 && flag(kJsUserFlagPrivate)) Ask(hdc, confidential, 32008, &failed);
+
+  StrDllUnload();
+  FreeEscRecord(state);
+  return failed ? DOCUMENTEVENT_FAILURE : 1;
+}
+
+// ---- Form files ------------------------------------------------------------------
+
+int ProbeFormFilePdl(LPCWSTR path) {
+  HANDLE f = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return -1;
+  DWORD size = GetFileSize(f, nullptr);
+  if (size == 0 || size == INVALID_FILE_SIZE) {
+    CloseHandle(f);
+    return -1;
+  }
+  // Only the head decides; the longest mark is 11 bytes.
+  char head[12] = {};
+  DWORD want = size < 11 ? size : 11, got = 0;
+  BOOL ok = ReadFile(f, head, want, &got, nullptr);
+  CloseHandle(f);
+  if (!ok) return -1;
+  auto starts = [&](const char* mark) {
+    size_t n = std::strlen(mark);
+    return got >= n && std::memcmp(head, mark, n) == 0;
+  };
+  if (starts("foc ") || starts("org %")) return 0;
+  if (starts("\x1b&f16Y")) return 1;
+  if (starts(") HP-PCL XL")) return 2;
+  return -1;
+}
+
+void ShortenPathForMessage(LPWSTR out, LPCWSTR path) {
+  if (!out) return;
+  out[0] = 0;
+  if (!path || !path[0]) return;
+  std::u16string p(path, std::char_traits<char16_t>::length(path) < 259 ? std::char_traits<char16_t>::length(path)
+                                                                          : 259);
+  size_t slash = p.rfind(u'\\');
+  std::u16string folder = slash == std::u16string::npos ? u"" : p.substr(0, slash + 1);
+  std::u16string file = slash == std::u16string::npos ? p : p.substr(slash + 1);
+  for (std::u16string* part : {&folder, &file})
+    if (part->size() >= 32) *part = part->substr(0, 29) + u"...";
+  std::u16string all = folder + file;
+  all.copy(out, all.size());
+  out[all.size()] = 0;
+}
+
+int HandleFormCheckEvent(HANDLE, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID) {
+  if ((iEsc & 0xFFFF) != DOCUMENTEVENT_STARTDOC) return 1;
+  uint8_t* rec = FetchJobSettings(hdc);
+  if (!rec) return DOCUMENTEVENT_FAILURE;
+  const uint8_t* dm = rec + kJobRecordDevmodeOffset;
+  uint8_t overlay = dm[dmo::kOverlay], gfx = dm[dmo::kGraphicsMode], pdl = dm[dmo::kPdlType];
+  WCHAR path[261] = {};
+  ImgGetText(dm, dmo::kFormPath, 260, path, 261);
+  FreeEscRecord(rec);
+  StrDllLoad();
+  int result = 1;
+  auto refuse = [&](const std::u16string& text, DWORD captionId) {
+    std::u16string caption = Text(captionId);
+    MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
+    if (!CancelJobOutput(hdc)) result = DOCUMENTEVENT_FAILURE;
+  };
+  if (overlay == 2 && pdl == 1 && gfx == 2) {
+    refuse(Text(29546), 29511);
+  } else if (overlay == 3) {
+    int lang = ProbeFormFilePdl(path);
+    bool accepted = (pdl == 0 && lang == 0) || (pdl == 1 && lang == 1) || ((pdl == 2 || pdl == 3) && lang == 2);
+    if (!accepted) {
+      WCHAR shortPath[260] = {};
+      ShortenPathForMessage(shortPath, path);
+      refuse(Format(29522, shortPath), 29510);
+    }
+  }
+  StrDllUnload();
+  return result;
+}
