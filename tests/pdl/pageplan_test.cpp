@@ -168,6 +168,13 @@ TEST_F(Plan, MixedRowsKeepEveryPageOnceAndInOrder) {
       }
     }
     EXPECT_GE(want, PlanLastPage(job.pdev) + 1) << Layout();
+    // The page ends emit every blank side up to the first page after N.
+    int last = PlanLastPage(job.pdev), blanks = 0;
+    for (int i = 1; i <= count && !(s[i].front > last || s[i].back > last); ++i)
+      blanks += (s[i].front == kPlanBlank) + (s[i].back == kPlanBlank);
+    ULONG emitted = PageInserts(job.pdev, 0, nullptr);
+    for (int pg = 1; pg <= last; ++pg) emitted += PageInserts(job.pdev, pg, nullptr) - 1;
+    EXPECT_EQ(emitted, static_cast<ULONG>(blanks)) << Layout();
   }
 }
 
