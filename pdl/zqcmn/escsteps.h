@@ -1,13 +1,11 @@
-// Steps of later units of the language layer and the base driver that the
-// private escapes call. Each is implemented by the stand-in file
-// escsteps_seam.cpp, which does the least a correct job needs; the unit that
-// owns a step replaces its stand-in (remove it from that file, define the
-// same name).
+// Steps of the language layer's units and the base driver that the private
+// escapes call. Each is defined by the unit that owns it, or by that unit's
+// stand-in file (*_seam.cpp) until the unit is written.
 #pragma once
 #include "base/pdev.h"
 #include "win/winddi.h"
 
-// Page plan (ESC_BUILD_PAGE_PLAN, ESC_QUERY_PAGE_PLAN): 1 when a plan was
+// Page plan (pageplan.cpp; ESC_BUILD_PAGE_PLAN, ESC_QUERY_PAGE_PLAN): 1 when a plan was
 // built, else 0; the number of tabbed sheets before the first sheet with the
 // given tab number (0 when none).
 ULONG BuildPagePlan(PDEV* pdev);
