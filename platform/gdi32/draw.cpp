@@ -120,22 +120,15 @@ void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<
   auto fillFn = Hook<PFN_DrvFillPath>(pso, HOOK_FILLPATH, INDEX_DrvFillPath);
   auto strokeFn = Hook<PFN_DrvStrokePath>(pso, HOOK_STROKEPATH, INDEX_DrvStrokePath);
   BOOL r = FALSE;
-  // A driver that declines the combined call gets the fill and the stroke
-  // apart; one that declines a geometric line gets the widened line to fill.
+  // A driver that declines the combined call gets the fill and the stroke apart.
   if (doFill && doStroke && both) r = both(pso, &path, &clip, pxo, &strokeBrush, &la, &fillBrush, &org, mix, mode);
   if (!r) {
     r = TRUE;
     if (doFill) r = fillFn ? fillFn(pso, &path, &clip, &fillBrush, &org, mix, mode)
                            : bits ? EngFillPath(pso, &path, &clip, &fillBrush, &org, mix, mode) : FALSE;
-    if (doStroke && r) {
+    if (doStroke && r)
       r = strokeFn ? strokeFn(pso, &path, &clip, pxo, &strokeBrush, &org, &la, mix)
                    : bits ? EngStrokePath(pso, &path, &clip, pxo, &strokeBrush, &org, &la, mix) : FALSE;
-      if (!r && strokeFn && fillFn && (la.fl & LA_GEOMETRIC)) {
-        eng::Path wide;
-        eng::WidenPath(&path, la.elWidth.e, wide);
-        r = fillFn(pso, &wide, &clip, &strokeBrush, &org, mix, FP_WINDINGMODE);
-      }
-    }
   }
   if (ok) *ok = r != FALSE;
 }
