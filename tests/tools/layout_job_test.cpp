@@ -14,7 +14,6 @@
 
 namespace {
 
-using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
 
@@ -26,21 +25,10 @@ class LayoutJob : public ::testing::Test {
   }
 
   std::string Print(const char* script, const std::vector<std::string>& sets) {
-    const std::string page = m.root() + "/page.txt";
-    std::FILE* f = std::fopen(page.c_str(), "w");
-    EXPECT_NE(f, nullptr);
-    if (!f) return "";
-    std::fputs(script, f);
-    std::fclose(f);
-    std::vector<std::string> args = {"print", "--printer", "ZD", "-o", m.root() + "/job.prn"};
-    for (const std::string& s : sets) {
-      args.push_back("--set");
-      args.push_back(s);
-    }
-    args.push_back(page);
-    ZtResult r = RunZt(m, args);
+    zttest::ZtResult r;
+    std::string job = zttest::PrintScript(m, "ZD", script, sets, &r);
     EXPECT_EQ(r.status, 0) << r.err;
-    return ReadWholeFile(m.root() + "/job.prn");
+    return job;
   }
 
   static size_t Count(const std::string& s, const std::string& what) {
