@@ -4,37 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/kmsettings.h"
-#include "base/pdev.h"
-#include "settings/devmode_default.h"
+#include "customnt/port_text.h"
 #include "settings/escapes.h"
-#include "spool/splrecord.h"
-#include "support/driverdir.h"
 #include "support/machine.h"
 #include "win/wingdi.h"
-#include "win/winspool.h"
 
 namespace {
 
 class RasterRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(zttest::InstallModule("ZT735DD1.DLL", u"ZT735DD1.DLL"));
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<LPWSTR>(u"ZD raster");
-    info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
-    info.pPortName = const_cast<LPWSTR>(u"C:\\PORTS\\raster.prn");
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    printer_ = zttest::AddDriverPrinter(u"ZD raster", u"C:\\PORTS\\raster.prn", &dm_);
     ASSERT_NE(printer_, nullptr);
-    StrDllHandle h = StrDllOpenKernel();
-    DevmodeBuildDefault(h, &dm_, u"ZD raster", printer_);
-    CalcPageGeometryKernel(h, &dm_, printer_);
-    StrDllCloseKernel(h);
     dm_.base.lpGraphicsMode = 1;
   }
   void TearDown() override {
@@ -44,9 +29,9 @@ class RasterRoad : public ::testing::Test {
   // Prints `pages` pages, each with a black rectangle, and answers the port
   // with every data block cut out.
   std::string Print(int pages, bool flushBand = false) {
+    const std::u16string port = u"C:\\PORTS\\raster.prn";
     char host[4096];
-    std::string port(host, PlatMapPath(u"C:\\PORTS\\raster.prn", host, sizeof host));
-    std::remove(port.c_str());
+    std::remove(std::string(host, PlatMapPath(port.c_str(), host, sizeof host)).c_str());
     HDC dc = CreateDCW(u"WINSPOOL", u"ZD raster", nullptr, &dm_.pub);
     EXPECT_NE(dc, nullptr);
     if (!dc) return "";
@@ -64,47 +49,11 @@ class RasterRoad : public ::testing::Test {
     }
     EXPECT_GT(EndDoc(dc), 0);
     DeleteDC(dc);
-    std::ifstream in(port, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string all = Payload(ss.str()), text;
-    for (size_t at = 0;;) {
-      size_t open = all.find(" <!", at);
-      if (open == std::string::npos) {
-        text += all.substr(at);
-        break;
-      }
-      size_t close = all.find("!>", open);
-      if (close == std::string::npos) break;
-      text += all.substr(at, open - at);
-      at = close + 2;
-    }
-    return text;
+    return zttest::WithoutDataBlocks(zttest::PortPayload(zttest::MachineFile(port)));
   }
 
-  // The bytes of the DATA records of a port that holds the raw records.
-  static std::string Payload(const std::string& port) {
-    std::string data;
-    size_t at = 0;
-    while (at + 4 <= port.size()) {
-      const int cmd = static_cast<uint8_t>(port[at]);
-      size_t len = cmd == SPL_CMD_OPEN ? SPL_OPEN_SIZE : cmd == SPL_CMD_SECTION ? SPL_SECTION_SIZE : 4;
-      if (cmd == SPL_CMD_DATA) {
-        len += static_cast<uint8_t>(port[at + 2]) | static_cast<uint8_t>(port[at + 3]) << 8;
-        data += port.substr(at + 4, len - 4);
-      }
-      at += len;
-    }
-    return data;
-  }
-
-  // The lines that start with `command`, in order.
   static std::vector<std::string> Lines(const std::string& text, const std::string& command) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(command + " ", 0) == 0 || line == command + ";") out.push_back(line);
-    return out;
+    return zttest::CommandLines(text, command);
   }
 
   // Width and height of an image line ("imt BITS WIDTH HEIGHT ...").
