@@ -69,4 +69,32 @@ TEST(PathJob, StrokeFillAndClipReachThePort) {
   EXPECT_NE(second.find("rop 2 #0D;\n"), std::string::npos) << second;
 }
 
+// A wide pen is a geometric line the module declines together with a fill;
+// the platform then asks for the fill and the stroke apart, and the job goes on.
+TEST(PathJob, WidePenShapeIsFilledAndStrokedApart) {
+  zttest::TempMachine m{false};
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  const std::string script = m.root() + "/page.txt";
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("page\npen 000000 4\nbrush 000000\npolygon 100 100 500 100 300 400\n", f);
+  std::fclose(f);
+  const std::string out = m.root() + "/job.prn";
+  ZtResult r = RunZt(m, {"print", "--printer", "ZD", "-o", out, script});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string job = ReadWholeFile(out);
+  const std::string path = "phb 1;\nmta 100 100;\nltr 2 400 0 -200 300;\nphc;\nphe;\n";
+  size_t combined = job.find(path);
+  ASSERT_NE(combined, std::string::npos) << job;
+  size_t declined = job.find("rem geometric pen;\n", combined);
+  ASSERT_NE(declined, std::string::npos) << job;
+  // The fill again, then the stroke of the same path.
+  size_t fill = job.find(path, declined);
+  ASSERT_NE(fill, std::string::npos) << job;
+  EXPECT_NE(job.find("phf e 0 1;\n", fill), std::string::npos);
+  size_t stroke = job.find(path, fill + path.size());
+  ASSERT_NE(stroke, std::string::npos) << job;
+  EXPECT_NE(job.find("phs 0 1;\n", stroke), std::string::npos);
+}
+
 }  // namespace
