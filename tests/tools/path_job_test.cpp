@@ -15,32 +15,37 @@ using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
 
-TEST(PathJob, StrokeFillAndClipReachThePort) {
+// Installs a printer, prints the page script through it and answers the port's bytes.
+std::string PrintScript(const char* text) {
   zttest::TempMachine m{false};
   ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
-  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
   const std::string script = m.root() + "/page.txt";
   std::FILE* f = std::fopen(script.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("page\n"
-             "pen 000000 1\n"
-             "brush null\n"
-             "polyline 100 100 400 100 400 300\n"
-             "pen 000000 1 null\n"
-             "brush 000000\n"
-             "clip 200 200 1200 1000\n"
-             "polygon 300 300 800 300 550 700\n"
-             "clip none\n"
-             "page\n"
-             "pen 000000 1\n"
-             "brush null\n"
-             "polyline 100 100 400 100 400 300\n",
-             f);
+  if (!f) return "";
+  std::fputs(text, f);
   std::fclose(f);
   const std::string out = m.root() + "/job.prn";
   r = RunZt(m, {"print", "--printer", "ZD", "-o", out, script});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::string job = ReadWholeFile(out);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return ReadWholeFile(out);
+}
+
+TEST(PathJob, StrokeFillAndClipReachThePort) {
+  const std::string job = PrintScript(
+      "page\n"
+      "pen 000000 1\n"
+      "brush null\n"
+      "polyline 100 100 400 100 400 300\n"
+      "pen 000000 1 null\n"
+      "brush 000000\n"
+      "clip 200 200 1200 1000\n"
+      "polygon 300 300 800 300 550 700\n"
+      "clip none\n"
+      "page\n"
+      "pen 000000 1\n"
+      "brush null\n"
+      "polyline 100 100 400 100 400 300\n");
 
   // Page 1: the page clip at page start, the stroke with copy pen...
   size_t page = job.find("cps 0;\n");
@@ -72,17 +77,7 @@ TEST(PathJob, StrokeFillAndClipReachThePort) {
 // A wide pen is a geometric line the module declines together with a fill;
 // the platform then asks for the fill and the stroke apart, and the job goes on.
 TEST(PathJob, WidePenShapeIsFilledAndStrokedApart) {
-  zttest::TempMachine m{false};
-  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
-  const std::string script = m.root() + "/page.txt";
-  std::FILE* f = std::fopen(script.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("page\npen 000000 4\nbrush 000000\npolygon 100 100 500 100 300 400\n", f);
-  std::fclose(f);
-  const std::string out = m.root() + "/job.prn";
-  ZtResult r = RunZt(m, {"print", "--printer", "ZD", "-o", out, script});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::string job = ReadWholeFile(out);
+  const std::string job = PrintScript("page\npen 000000 4\nbrush 000000\npolygon 100 100 500 100 300 400\n");
   const std::string path = "phb 1;\nmta 100 100;\nltr 2 400 0 -200 300;\nphc;\nphe;\n";
   size_t combined = job.find(path);
   ASSERT_NE(combined, std::string::npos) << job;
