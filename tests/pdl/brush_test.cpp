@@ -311,4 +311,26 @@ TEST_F(Brushes, Realize) {
   EXPECT_FALSE(PdlRealizeBrushBody(&eight, &target, &pat, nullptr, &xlo, HS_DDI_MAX));
 }
 
+// One-bit output takes the brush's RGB word and the source palette, whose
+// entries swap places (a hatch's lines are its source colour 0).
+TEST_F(Brushes, OneBitModeTakesRgbColours) {
+  job.dm().ext.f1Plane1Bit_Check = 1;
+  job.dm().base.lpGraphicsMode = 2;
+  BRUSHOBJ bo{};
+  bo.iSolidColor = 1;  // an index into the one-bit palette
+  bo.ulRGBColor = 0x0000FF;
+  SelectBrush(p(), &bo);
+  EXPECT_EQ(job.Take(), "brc 2 #4C4C4C;\nbrs 2;\n");
+
+  SURFOBJ target{};
+  target.dhpdev = reinterpret_cast<DHPDEV>(p());
+  XLATEOBJ trivial{};
+  trivial.flXlate = XO_TRIVIAL;
+  eng::Brush hatch;
+  ASSERT_TRUE(PdlRealizeBrushBody(&hatch, &target, nullptr, nullptr, &trivial, HS_HORIZONTAL));
+  auto* rb = static_cast<RealizedBrush*>(hatch.pvRbrush);
+  EXPECT_EQ(RbrushPaletteWord(rb, 0), 0xFFFFFFu);  // no readable source palette: {black, white} swapped
+  EXPECT_EQ(RbrushPaletteWord(rb, 1), 0x000000u);
+}
+
 }  // namespace
