@@ -9,8 +9,6 @@
 
 #include "support/machine.h"
 #include "tools/zt_run.h"
-#include "win/advapi32.h"
-#include "win/winspool.h"
 
 namespace {
 
@@ -64,15 +62,7 @@ TEST_F(LayoutJob, SixUpPlacesPagesInTheirCellsAndFramesTheSheet) {
 }
 
 TEST_F(LayoutJob, PclTypeDropsTheBlankPage) {
-  HANDLE h = nullptr;
-  PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"ZD"), &h, &admin));
-  std::vector<unsigned char> dm(2615);
-  DWORD type = 0, needed = 0;
-  ASSERT_EQ(GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, dm.data(), 2615, &needed), 0u);
-  dm[1410] = 1;
-  ASSERT_EQ(SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, dm.data(), 2615), 0u);
-  ClosePrinter(h);
+  ASSERT_TRUE(zttest::SetPrinterLanguageType(u"ZD", 1));  // a PCL type
   const char* script =
       "brush FFFFFF\npatblt 100 100 500 500\n"  // white on white: no ink
       "page\nbrush 000000\npatblt 100 200 50 40\n"

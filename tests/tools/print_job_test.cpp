@@ -81,15 +81,7 @@ TEST_F(PrintJob, SettingsChangeTheirLines) {
 // The language type is an installed option of the printer: the PCL type gets
 // the user paper sizes before the language switch.
 TEST_F(PrintJob, PclTypeOfThePrinter) {
-  HANDLE h = nullptr;
-  PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"ZD"), &h, &admin));
-  std::vector<unsigned char> dm(2615);
-  DWORD type = 0, needed = 0;
-  ASSERT_EQ(GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, dm.data(), 2615, &needed), 0u);
-  dm[1410] = 1;
-  ASSERT_EQ(SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, dm.data(), 2615), 0u);
-  ClosePrinter(h);
+  ASSERT_TRUE(zttest::SetPrinterLanguageType(u"ZD", 1));
   ExpectGolden("blank_pcl.prn", Print({}));
 }
 

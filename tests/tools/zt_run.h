@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "support/machine.h"
+#include "win/advapi32.h"
+#include "win/winspool.h"
 
 namespace zttest {
 
@@ -51,6 +53,24 @@ inline std::string PrintScript(const TempMachine& m, const std::string& printer,
   ZtResult r = RunZt(m, args);
   if (result) *result = r;
   return r.status == 0 ? ReadWholeFile(job) : std::string();
+}
+
+// Makes `type` the language type (`lpPDLType`, DEVMODE byte 1410) of the
+// printer's stored DEVMODE, where the installed options live; false when the
+// printer data cannot be read or written.
+inline bool SetPrinterLanguageType(const char16_t* printer, unsigned char type) {
+  HANDLE h = nullptr;
+  PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!OpenPrinterW(const_cast<LPWSTR>(printer), &h, &admin)) return false;
+  std::vector<unsigned char> dm(2615);
+  DWORD kind = 0, needed = 0;
+  bool ok = GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &kind, dm.data(), 2615, &needed) == 0;
+  if (ok) {
+    dm[1410] = type;
+    ok = SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, dm.data(), 2615) == 0;
+  }
+  ClosePrinter(h);
+  return ok;
 }
 
 }  // namespace zttest
