@@ -33,7 +33,7 @@ void PagePlanFree(PDEV* pdev);
 // Tone curves and colour modes: tone.h.
 
 // Drawing bodies, brushes, paths, clips and fonts (stand-in: quilmnt/drawing_seam.cpp).
-void WriteFontConfig(PDEV* pdev);
+void OutputFontConfig(PDEV* pdev);  // the job's "foc" lines, at its first page start
 void FreePathCache(PDEV* pdev);
 void FreeClipCache(PDEV* pdev);
 BOOL PdlCopyBitsBody(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* dstRect, POINTL* srcPt);

@@ -51,7 +51,7 @@ void PdlResetPDEV(PDEV* newPdev, PDEV* oldPdev) {
 void PdlStartPage(PDEV* pdev, BOOL, BOOL) {
   JobState* js = GetJobState(pdev);
   if (js->fontConfigWritten == 0) {
-    WriteFontConfig(pdev);
+    OutputFontConfig(pdev);
     js->fontConfigWritten = 1;
   }
   PageStart(pdev);

@@ -1,0 +1,122 @@
+// Text through the printer DC: the substitution list reaches the graphics
+// module by escape, and the port holds the job's resident fonts and the
+// characters of the string.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/kmsettings.h"
+#include "settings/byteimage.h"
+#include "settings/devmode_default.h"
+#include "settings/escapes.h"
+#include "spool/splrecord.h"
+#include "support/driverdir.h"
+#include "support/machine.h"
+#include "win/wingdi.h"
+#include "win/winspool.h"
+
+namespace {
+
+// The payload of every DATA record of a port that holds raw records.
+std::string PortText(const std::string& bytes) {
+  std::string text;
+  size_t at = 0;
+  while (at + 4 <= bytes.size()) {
+    int cmd = static_cast<uint8_t>(bytes[at]);
+    size_t len = cmd == SPL_CMD_OPEN ? SPL_OPEN_SIZE : cmd == SPL_CMD_SECTION ? SPL_SECTION_SIZE : 4;
+    if (cmd == SPL_CMD_DATA) {
+      len = 4 + (static_cast<uint8_t>(bytes[at + 2]) | static_cast<uint8_t>(bytes[at + 3]) << 8);
+      text += bytes.substr(at + 4, len - 4);
+    }
+    at += len;
+  }
+  return text;
+}
+
+class TextRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(zttest::InstallModule("ZT735DD1.DLL", u"ZT735DD1.DLL"));
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = const_cast<LPWSTR>(u"ZD text");
+    info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
+    info.pPortName = const_cast<LPWSTR>(port_);
+    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(printer_, nullptr);
+    StrDllHandle h = StrDllOpenKernel();
+    DevmodeBuildDefault(h, &dm_, u"ZD text", printer_);
+    CalcPageGeometryKernel(h, &dm_, printer_);
+    StrDllCloseKernel(h);
+  }
+  void TearDown() override {
+    if (printer_) ClosePrinter(printer_);
+  }
+
+  // One page with "Ab" in Arial; the substitution list pairs Arial with itself.
+  std::string PrintArial(bool substitute) {
+    dm_.base.FontUseFlg = substitute ? 1 : 0;
+    HDC dc = CreateDCW(u"WINSPOOL", u"ZD text", nullptr, &dm_.pub);
+    EXPECT_NE(dc, nullptr);
+    if (!dc) return "";
+    std::vector<uint8_t> row(kEscFontSubRowBytes, 0);
+    ImgPutText(row.data(), 4, 32, u"Arial");
+    ImgPutText(row.data(), 68, 32, u"Arial");
+    DOCINFOW di{sizeof di, u"text", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocW(dc, &di), 0);
+    EXPECT_GT(ExtEscape(dc, ESC_SET_FONT_SUBST_TABLE, static_cast<int>(row.size()),
+                        reinterpret_cast<LPCSTR>(row.data()), 0, nullptr),
+              0);
+    EXPECT_GT(StartPage(dc), 0);
+    HFONT font = CreateFontW(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    EXPECT_TRUE(TextOutW(dc, 300, 300, u"Ab", 2));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    char host[4096];
+    size_t n = PlatMapPath(port_, host, sizeof host);
+    std::ifstream in(std::string(host, n), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return PortText(ss.str());
+  }
+
+  zttest::TempMachine machine_;
+  const WCHAR* port_ = u"C:\\PORTS\\text.prn";
+  HANDLE printer_ = nullptr;
+  DriverDevmode dm_{};
+};
+
+TEST_F(TextRoad, ASubstitutedFaceReachesThePortAsResidentText) {
+  std::string job = PrintArial(true);
+  size_t foc = job.find("foc Arial Arial 1 W1 5;\nfoc Arial_Italic Arial 1 W1 6;\n");
+  size_t fos = job.find("fos 5;\n");
+  size_t a = job.find("txo #41 ");
+  size_t b = job.find("txo #62 ");
+  ASSERT_NE(foc, std::string::npos) << job;
+  EXPECT_LT(foc, job.find("org ")) << "the fonts are named before the first page's set-up";
+  ASSERT_NE(fos, std::string::npos) << job;
+  EXPECT_NE(job.find("fop %12 %1;\n", fos), std::string::npos) << "100 pixels at 600 dpi";
+  ASSERT_NE(a, std::string::npos) << job;
+  EXPECT_LT(fos, a);
+  EXPECT_LT(a, b);
+  EXPECT_NE(b, std::string::npos);
+}
+
+TEST_F(TextRoad, WithoutSubstitutionTheStringIsGlyphImages) {
+  std::string job = PrintArial(false);
+  EXPECT_EQ(job.find("foc "), std::string::npos);
+  EXPECT_EQ(job.find("fos "), std::string::npos);
+  EXPECT_EQ(job.find("txo "), std::string::npos);
+  size_t image = job.find(" <!");
+  EXPECT_NE(image, std::string::npos) << "the glyphs' bitmaps";
+  EXPECT_LT(image, job.find("prn;\n"));
+}
+
+}  // namespace
