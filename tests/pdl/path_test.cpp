@@ -185,6 +185,23 @@ TEST(PathBezier, SShapedCurvesAreSplit) {
   EXPECT_EQ(CountBezierCurves(job.pdev, 0, 0, 0, nullptr), 0u);
 }
 
+TEST(PathBezier, ExtremeCoordinatesStayDefined) {
+  PathClipJob job;
+  job.pdev->nupScale = 30000;
+  const FIX big = 0x7FFFFFF0, small = -0x7FFFFFF0;
+  PATHOBJ* ppo = EngCreatePath();
+  PATHOBJ_bMoveTo(ppo, POINTFIX{small, small});
+  POINTFIX c[3] = {{big, small}, {small, big}, {big, big}};
+  PATHOBJ_bPolyBezierTo(ppo, c, 3);
+  PATHOBJ_bPolyLineTo(ppo, c, 3);
+  ASSERT_TRUE(UpdatePath(job.pdev, ppo, kPathNow, nullptr, 1));
+  ASSERT_TRUE(UpdatePath(job.pdev, ppo, kPathClip, nullptr, 0));
+  std::string out = job.Take();
+  EXPECT_NE(out.find("bzr "), std::string::npos);
+  EXPECT_NE(out.find("ltr 3 "), std::string::npos);
+  EngDeletePath(ppo);
+}
+
 TEST(PathBezier, RunInAPath) {
   PathClipJob job;
   PATHOBJ* ppo = EngCreatePath();

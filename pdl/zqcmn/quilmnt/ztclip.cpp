@@ -35,6 +35,9 @@ AllocList* Pool(PDEV* pdev) { return static_cast<AllocList*>(Native(pdev).pool);
 size_t ListBytes(ULONG count) { return sizeof(uint32_t) + static_cast<size_t>(count) * sizeof(RECTL); }
 RECTL* Rects(ClipRectList* list) { return reinterpret_cast<RECTL*>(reinterpret_cast<uint8_t*>(list) + 4); }
 
+// A difference of two positions, wrapped to 32 bits as the printer reads it.
+LONG Diff(LONG a, LONG b) { return static_cast<LONG>(static_cast<int64_t>(a) - b); }
+
 bool SameRect(const RECTL& a, const RECTL& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -85,9 +88,10 @@ class RectListWriter {
   // Maps the rectangle in place and writes it.
   void Add(RECTL& r) {
     MapRect(pdev_, &r);
-    LONG w = r.right - r.left, h = r.bottom - r.top;
-    if (h == 1) StreamPrintf(pdev_, "csr %d %d %d;\n", r.left - prevX_, r.top - prevY_, w);
-    else StreamPrintf(pdev_, "csr %d %d %d %d;\n", r.left - prevX_, r.top - prevY_, w, h);
+    LONG w = Diff(r.right, r.left), h = Diff(r.bottom, r.top);
+    LONG dx = Diff(r.left, prevX_), dy = Diff(r.top, prevY_);
+    if (h == 1) StreamPrintf(pdev_, "csr %d %d %d;\n", dx, dy, w);
+    else StreamPrintf(pdev_, "csr %d %d %d %d;\n", dx, dy, w, h);
     prevX_ = r.left;
     prevY_ = r.top;
   }

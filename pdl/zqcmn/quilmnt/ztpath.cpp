@@ -45,6 +45,9 @@ LONG MapCoord(const PDEV* pdev, FIX v, LONG offset) {
   return static_cast<LONG>(static_cast<int64_t>(dev) * scale / 10000 + offset);
 }
 
+// A difference of two positions, wrapped to 32 bits as the printer reads it.
+LONG Diff(LONG a, LONG b) { return static_cast<LONG>(static_cast<int64_t>(a) - b); }
+
 FIX Mid(FIX a, FIX b) { return static_cast<FIX>((static_cast<int64_t>(a) + b) / 2); }
 
 // The fill brush and the outline strokes only apply to the opaque ROP2 codes.
@@ -56,7 +59,7 @@ void EndRun(PDEV* pdev) { StreamPrintf(pdev, ";\n"); }
 
 void EmitPoint(PDEV* pdev, LONG* prevX, LONG* prevY, const POINTFIX& p) {
   LONG x = PathDeviceX(pdev, p.x), y = PathDeviceY(pdev, p.y);
-  StreamPrintf(pdev, " %d %d", x - *prevX, y - *prevY);
+  StreamPrintf(pdev, " %d %d", Diff(x, *prevX), Diff(y, *prevY));
   *prevX = x;
   *prevY = y;
 }
@@ -318,8 +321,8 @@ ULONG BezierBulges(const POINTFIX p[4]) {
   } else {
     // Foot of the perpendicular from mid to the chord y = m x + b.
     FLOATOBJ m, b, t, inv, b2, x, y;
-    FLOATOBJ_SetLong(&m, p[3].y - p[0].y);
-    FLOATOBJ_SetLong(&t, p[3].x - p[0].x);
+    FLOATOBJ_SetFloat(&m, static_cast<FLOATL>(static_cast<int64_t>(p[3].y) - p[0].y));
+    FLOATOBJ_SetFloat(&t, static_cast<FLOATL>(static_cast<int64_t>(p[3].x) - p[0].x));
     FLOATOBJ_Div(&m, &t);                      // slope
     FLOATOBJ_SetLong(&b, p[0].x);
     FLOATOBJ_Mul(&b, &m);
@@ -341,6 +344,8 @@ ULONG BezierBulges(const POINTFIX p[4]) {
     dx = static_cast<int64_t>(FLOATOBJ_GetLong(&x)) - mid.x;
     dy = static_cast<int64_t>(FLOATOBJ_GetLong(&y)) - mid.y;
   }
+  // More than 1.75 device units (28 in 28.4) off the chord.
+  if (dx > 28 || dx < -28 || dy > 28 || dy < -28) return 1;
   return dx * dx + dy * dy > 784 ? 1 : 0;
 }
 
