@@ -545,3 +545,36 @@ TEST_F(DocEvent, WatermarkAtEveryPageEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spreadsheet's ResetDC gets back the graphics mode and language kept for
+// the running job; any other program's document start clears them.
+TEST_F(DocEvent, ResetDcTakesTheKeptGraphicsModeAndLanguage) {
+  DriverDevmode dm = Built();
+  auto* raw = reinterpret_cast<uint8_t*>(&dm);
+  raw[dmo::kGraphicsMode] = 1;
+  raw[dmo::kPdlType] = 0;
+  DEVMODEW* in = &dm.pub;
+  WriteStoredGfxMode(name, 2);
+  WriteStoredPdlType(name, 3);
+  EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, sizeof in, &in), 1);
+  EXPECT_EQ(raw[dmo::kGraphicsMode], 2);
+  EXPECT_EQ(raw[dmo::kPdlType], 3);
+
+  EXPECT_EQ(HandleExcelResetDcEvent(printer, hdc, DOCUMENTEVENT_STARTDOC, 0, nullptr, 0, nullptr), 1);
+  EXPECT_EQ(ReadStoredGfxMode(name), 0u);
+  EXPECT_EQ(ReadStoredPdlType(name), 0u);
+  raw[dmo::kGraphicsMode] = 1;
+  EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, sizeof in, &in), 1);
+  EXPECT_EQ(raw[dmo::kGraphicsMode], 1) << "nothing kept, nothing changed";
+  // A foreign DEVMODE or a wrong input size is left alone.
+  std::vector<uint8_t> foreign = zttest::ForeignDevmode(220, 2395, DM_ORIENTATION);
+  DEVMODEW* other = reinterpret_cast<DEVMODEW*>(foreign.data());
+  WriteStoredGfxMode(name, 2);
+  EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, sizeof other, &other), 1);
+  EXPECT_EQ(foreign[dmo::kGraphicsMode], 0xEE);
+  EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, 2, &in), 1);
+}
+
+}  // namespace
