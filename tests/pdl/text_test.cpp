@@ -251,6 +251,46 @@ TEST_F(Text, RectanglesAreBandsThroughThePageTransform) {
   EXPECT_EQ(job.Take(), "sba 1005 17 50 25;\n");
 }
 
+TEST_F(Text, GlyphColoursFollowTheWatermark) {
+  BRUSHOBJ fore{};
+  fore.iSolidColor = 0x0000FF;
+  const struct {
+    uint32_t watermark, mode;
+    const char* rop3;
+    const char* colours;
+  } cases[] = {{0, 0, "rop 3 #CC;\n", "bri #"}, {1, 2, "rop 3 #A8;\n", "bri #00 #FFFFFF;\n"},
+               {1, 1, "rop 3 #74;\n", "bri #00 #FFFFFF;\n"}};
+  for (const auto& c : cases) {
+    ResetStateCache(p());
+    job.Take();
+    job.js()->watermarkDrawing = c.watermark;
+    job.js()->watermarkMode = c.mode;
+    SelectTextColour(p(), &fore, 0x0D0D);
+    std::string out = job.Take();
+    EXPECT_NE(out.find("brm 1;\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(c.rop3), std::string::npos) << out;
+    EXPECT_NE(out.find(c.colours), std::string::npos) << out;
+  }
+}
+
+TEST_F(Text, MissingObjectsAreRefused) {
+  SURFOBJ so{};
+  so.dhpdev = reinterpret_cast<DHPDEV>(p());
+  STROBJ str{};
+  FONTOBJ font{};
+  const struct {
+    SURFOBJ* pso;
+    STROBJ* pstro;
+    FONTOBJ* pfo;
+  } cases[] = {{nullptr, &str, &font}, {&so, nullptr, &font}, {&so, &str, nullptr}};
+  for (const auto& c : cases) {
+    EngSetLastError(0);
+    EXPECT_FALSE(OutputText(c.pso, c.pstro, c.pfo, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0x0D0D));
+    EXPECT_EQ(EngGetLastError(), static_cast<ULONG>(ERROR_INVALID_PARAMETER));
+  }
+  EXPECT_EQ(job.Take(), "");
+}
+
 // Strings of real fonts from the engine, at the job's resolution.
 class TextStrings : public Text {
  protected:
