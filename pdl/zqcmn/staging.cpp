@@ -152,7 +152,12 @@ void PageStageWrite(PDEV* pdev, const void* bytes, ULONG length) {
   if (!bytes) return;
   const uint8_t* p = static_cast<const uint8_t*>(bytes);
   uint8_t* buf = Buffer(pdev);
-  if (!buf) {  // no buffer: the bytes go where a flush would put them
+  // Between pages nothing is held back: the bytes keep their place among the
+  // command records (the job header before the first page's records, a
+  // page's trailing sheets before the next page's). Without a buffer they go
+  // where a flush would put them.
+  if (!buf || !GetJobState(pdev)->stagingActive) {
+    PageStageFlush(pdev);
     Deliver(pdev, p, length, false);
     return;
   }

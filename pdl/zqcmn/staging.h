@@ -19,7 +19,8 @@ inline constexpr ULONG kStageChunkSize = 16384;
 // The job's buffer (only when staging is on) and its release.
 void PageStageInit(PDEV* pdev);
 void PageStageFree(PDEV* pdev);
-// Appends output of the job; a full buffer is flushed first.
+// Holds output of an open page; a full buffer is flushed first. Between
+// pages the output goes straight on.
 void PageStageWrite(PDEV* pdev, const void* bytes, ULONG length);
 // Empties the buffer: into the staging file while a page is open, else to the
 // output. When the staging file cannot take the bytes, the page is sent on as

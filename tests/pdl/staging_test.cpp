@@ -222,6 +222,7 @@ TEST_F(Staging, BlankPagesAreDroppedAndInkedPagesKept) {
     g_out.clear();
     if (file) UseStageFile();
     Write("header;\n");
+    EXPECT_EQ(g_out, "header;\n") << "bytes between pages are not held back";
     BeginPage();
     Write("blank page;\n");
     EndPage();
