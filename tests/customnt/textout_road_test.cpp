@@ -3,53 +3,22 @@
 // characters of the string.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/kmsettings.h"
+#include "customnt/port_text.h"
 #include "settings/byteimage.h"
-#include "settings/devmode_default.h"
 #include "settings/escapes.h"
-#include "spool/splrecord.h"
-#include "support/driverdir.h"
 #include "support/machine.h"
 #include "win/wingdi.h"
-#include "win/winspool.h"
 
 namespace {
-
-// The payload of every DATA record of a port that holds raw records.
-std::string PortText(const std::string& bytes) {
-  std::string text;
-  size_t at = 0;
-  while (at + 4 <= bytes.size()) {
-    int cmd = static_cast<uint8_t>(bytes[at]);
-    size_t len = cmd == SPL_CMD_OPEN ? SPL_OPEN_SIZE : cmd == SPL_CMD_SECTION ? SPL_SECTION_SIZE : 4;
-    if (cmd == SPL_CMD_DATA) {
-      len = 4 + (static_cast<uint8_t>(bytes[at + 2]) | static_cast<uint8_t>(bytes[at + 3]) << 8);
-      text += bytes.substr(at + 4, len - 4);
-    }
-    at += len;
-  }
-  return text;
-}
 
 class TextRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(zttest::InstallModule("ZT735DD1.DLL", u"ZT735DD1.DLL"));
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<LPWSTR>(u"ZD text");
-    info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
-    info.pPortName = const_cast<LPWSTR>(port_);
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    printer_ = zttest::AddDriverPrinter(u"ZD text", port_, &dm_);
     ASSERT_NE(printer_, nullptr);
-    StrDllHandle h = StrDllOpenKernel();
-    DevmodeBuildDefault(h, &dm_, u"ZD text", printer_);
-    CalcPageGeometryKernel(h, &dm_, printer_);
-    StrDllCloseKernel(h);
   }
   void TearDown() override {
     if (printer_) ClosePrinter(printer_);
@@ -79,12 +48,7 @@ class TextRoad : public ::testing::Test {
     EXPECT_GT(EndPage(dc), 0);
     EXPECT_GT(EndDoc(dc), 0);
     DeleteDC(dc);
-    char host[4096];
-    size_t n = PlatMapPath(port_, host, sizeof host);
-    std::ifstream in(std::string(host, n), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return PortText(ss.str());
+    return zttest::PortPayload(zttest::MachineFile(port_));
   }
 
   zttest::TempMachine machine_;
