@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/basedrv.h"
+#include "pdl/zqcmn/quilmnt/ztbitmap.h"
 #include "pdl/zqcmn/zqcmnnt.h"
 #include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/workmem.h"
@@ -89,16 +90,8 @@ bool IsWhiteBrush(BRUSHOBJ* pbo) {
   return IsWhiteColour(&bit0) && IsWhiteColour(&bit1);
 }
 
-// The ROP2 of a ROP3 that uses only pattern and destination (both nibbles
-// one of 0x0, 0x5, 0xA, 0xF), else 0.
-ULONG PatternRop2(ULONG rop3) {
-  const ULONG hi = (rop3 >> 4) & 0xF, lo = rop3 & 0xF;
-  if (rop3 > 0xFF || hi % 5 != 0 || lo % 5 != 0) return 0;
-  return hi / 5 * 4 + lo / 5 + 1;
-}
-
 // Common rules before a drawing call: 1 or 0 when they decide, else -1.
-int BeforeCall(PDEV* pdev) {
+int InkCheckApplies(PDEV* pdev) {
   if (!BaseValidatePdev(pdev) || (pdev->flags & PDEV_OUTPUT_FAILED)) return 1;
   const JobState* js = GetJobState(pdev);
   if (js->pageBlank == 0) return 0;
@@ -205,7 +198,7 @@ ULONG IsWhiteRop(PDEV* pdev, BRUSHOBJ* pbo, const ULONG* colour, ULONG rop2) {
 
 ULONG InkCheckTextOut(PDEV* pdev, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, RECTL* extra, RECTL* opaque,
                       BRUSHOBJ* fore, BRUSHOBJ* opaqueBrush, MIX mix) {
-  if (int r = BeforeCall(pdev); r >= 0) return static_cast<ULONG>(r);
+  if (int r = InkCheckApplies(pdev); r >= 0) return static_cast<ULONG>(r);
   if (!pso || !pstro || !pfo) return 1;
   const ULONG rop2 = mix & 0xFF;
   if (opaque && !IsWhiteRop(pdev, opaqueBrush, nullptr, rop2)) return 0;
@@ -219,43 +212,43 @@ ULONG InkCheckTextOut(PDEV* pdev, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, REC
 
 ULONG InkCheckBitBlt(PDEV* pdev, SURFOBJ* trg, SURFOBJ* /*src*/, SURFOBJ* mask, RECTL* trgRect, BRUSHOBJ* pbo,
                      ROP4 rop4) {
-  if (int r = BeforeCall(pdev); r >= 0) return static_cast<ULONG>(r);
+  if (int r = InkCheckApplies(pdev); r >= 0) return static_cast<ULONG>(r);
   if (!trg || trg->iType != STYPE_DEVICE || !trgRect) return 1;
   const ULONG fore = rop4 & 0xFF, back = (rop4 >> 8) & 0xFF;
   if (mask || fore != back) return 0;
-  const ULONG rop2 = PatternRop2(fore);
+  const ULONG rop2 = Rop3ToRop2(fore);
   if (rop2 == 0) return 0;  // the source is drawn
   return IsWhiteRop(pdev, pbo, nullptr, rop2);
 }
 
 ULONG InkCheckStretchBlt(PDEV* pdev, SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect) {
-  if (int r = BeforeCall(pdev); r >= 0) return static_cast<ULONG>(r);
+  if (int r = InkCheckApplies(pdev); r >= 0) return static_cast<ULONG>(r);
   const bool drawn = src && src->iType == STYPE_BITMAP && dst && dst->iType == STYPE_DEVICE && dstRect;
   return drawn ? 0 : 1;
 }
 
 ULONG InkCheckCopyBits(PDEV* pdev, SURFOBJ* dst, SURFOBJ* src, RECTL* dstRect) {
-  if (int r = BeforeCall(pdev); r >= 0) return static_cast<ULONG>(r);
+  if (int r = InkCheckApplies(pdev); r >= 0) return static_cast<ULONG>(r);
   const bool drawn = src && src->iType == STYPE_BITMAP && src->iBitmapFormat >= BMF_1BPP &&
                      src->iBitmapFormat <= BMF_32BPP && dst && dst->iType == STYPE_DEVICE && dstRect;
   return drawn ? 0 : 1;
 }
 
 ULONG InkCheckFillPath(PDEV* pdev, PATHOBJ*, BRUSHOBJ* pbo, MIX mix, FLONG options) {
-  if (int r = BeforeCall(pdev); r >= 0) return static_cast<ULONG>(r);
+  if (int r = InkCheckApplies(pdev); r >= 0) return static_cast<ULONG>(r);
   if (options != FP_ALTERNATEMODE && options != FP_WINDINGMODE) return 1;
   return IsWhiteRop(pdev, pbo, nullptr, mix & 0xFF);
 }
 
 ULONG InkCheckStrokePath(PDEV* pdev, PATHOBJ*, BRUSHOBJ* pbo, MIX mix) {
-  if (int r = BeforeCall(pdev); r >= 0) return static_cast<ULONG>(r);
+  if (int r = InkCheckApplies(pdev); r >= 0) return static_cast<ULONG>(r);
   if (!pbo) return IsWhiteRop(pdev, nullptr, nullptr, mix & 0xFF);
   const ULONG colour = pbo->iSolidColor;
   return IsWhiteRop(pdev, nullptr, &colour, mix & 0xFF);
 }
 
 ULONG InkCheckStrokeAndFillPath(PDEV* pdev, PATHOBJ*, BRUSHOBJ* stroke, BRUSHOBJ* fill, MIX mix, FLONG options) {
-  if (int r = BeforeCall(pdev); r >= 0) return static_cast<ULONG>(r);
+  if (int r = InkCheckApplies(pdev); r >= 0) return static_cast<ULONG>(r);
   if (options != FP_ALTERNATEMODE && options != FP_WINDINGMODE) return 1;
   const ULONG rop2 = mix & 0xFF;
   return IsWhiteRop(pdev, fill, nullptr, rop2) && IsWhiteRop(pdev, stroke, nullptr, rop2) ? 1 : 0;
