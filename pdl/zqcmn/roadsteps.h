@@ -17,7 +17,7 @@
 
 // Blank-page removal and page staging: staging.h.
 
-// Fax batch files (stand-in: fax_seam.cpp).
+// Fax batch files (ztfaxnt.cpp; the whole-file services: ztfaxnt.h).
 void FaxJobPrepare(PDEV* pdev);
 void FaxJobFileWrite(PDEV* pdev, const void* bytes, ULONG length);
 void FaxJobFinish(PDEV* pdev);
