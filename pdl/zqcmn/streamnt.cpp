@@ -66,17 +66,17 @@ class LineWriter {
   size_t len_ = 0;
 };
 
-void DebugLine(const char* format, ...) {
+// The most the output road takes in one write (its length is 16 bits).
+constexpr ULONG kMaxRoadWrite = 65535;
+
+}  // namespace
+
+void DriverDebugPrint(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
   EngDebugPrint("", format, ap);
   va_end(ap);
 }
-
-// The most the output road takes in one write (its length is 16 bits).
-constexpr ULONG kMaxRoadWrite = 65535;
-
-}  // namespace
 
 ULONG FormatCommand(char* buffer, size_t cap, const char* format, va_list args) {
   LineWriter out(buffer, cap);
@@ -132,7 +132,7 @@ ULONG StreamPrintf(PDEV* pdev, const char* format, ...) {
   ULONG len = FormatCommand(line, sizeof line, format, ap);
   va_end(ap);
   if (len >= kStreamLineSize) {
-    DebugLine("Assertion failed: %s (%d)\n", SourceFileName(__FILE__), __LINE__);
+    DriverDebugPrint("Assertion failed: %s (%d)\n", SourceFileName(__FILE__), __LINE__);
     EngDebugBreak();
     len = kStreamLineSize - 1;
   }

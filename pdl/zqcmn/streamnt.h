@@ -38,5 +38,7 @@ ULONG AnsiToWideN(WCHAR* dest, const char* src, LONG n);
 // Answers the bytes before the terminator.
 ULONG WideToAnsiN(char* dest, const WCHAR* src, LONG n);
 
+// A line of debug output (EngDebugPrint with an empty prefix).
+void DriverDebugPrint(const char* format, ...);
 // The part of a path after its last backslash (or slash), for debug lines.
 const char* SourceFileName(const char* path);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstring>
 
 #include "base/basedrv.h"
@@ -46,13 +45,6 @@ constexpr size_t kPairPrinter = 4 + 2 * kNameUnits;
 constexpr int kMaxExtraRects = 16;
 
 constexpr ULONG kNoScale = 10000;
-
-void DebugLine(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  EngDebugPrint("", format, ap);
-  va_end(ap);
-}
 
 uint8_t* JobBytes(PDEV* pdev) { return PdevBytes(pdev) + kJobStateOffset; }
 int32_t CacheGet(PDEV* pdev, size_t at) { return ImgGetI32(JobBytes(pdev), at); }
@@ -210,7 +202,7 @@ bool GlyphOutline(PDEV* pdev, FONTOBJ* pfo, const GLYPHPOS& gp, ULONG scale, Gly
 BOOL OutputText(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
                 BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL*, MIX mix) {
   if (!pso || !pstro || !pfo) {
-    DebugLine("%s (%d): %s", SourceFileName(__FILE__), __LINE__, "Invalid parameters.\n");
+    DriverDebugPrint("%s (%d): %s", SourceFileName(__FILE__), __LINE__, "Invalid parameters.\n");
     EngSetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
