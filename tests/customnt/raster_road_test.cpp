@@ -127,4 +127,23 @@ TEST_F(RasterRoad, WatermarkUnderTheFirstPageOnly) {
   EXPECT_NE(text.substr(secondPage).find("rop 3 #88;"), std::string::npos);
 }
 
+// A watermark over the page (order 2) lightens the page bitmap with the
+// page pattern before it is sent, the first page only with FirstPageOnly:
+// the same drawing then leaves as different image data.
+TEST_F(RasterRoad, WatermarkOverTheFirstPageLightensIt) {
+  std::vector<std::string> plain = Lines(Print(2), "imt");
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_EQ(plain[0], plain[1]) << "the same page twice";
+  dm_.base.watermarkIndex = 1;
+  dm_.base.Watermark_Use = 1;
+  dm_.base.lpWatermarkOrder = 2;
+  dm_.base.FirstPageOnly = 1;
+  std::string text = Print(2);
+  std::vector<std::string> marked = Lines(text, "imt");
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_NE(marked[0], plain[0]) << "page 1 is lightened";
+  EXPECT_EQ(marked[1], plain[1]) << "page 2 is not";
+  EXPECT_EQ(text.find("rop 3 #E2;"), std::string::npos);
+}
+
 }  // namespace
