@@ -52,6 +52,14 @@ class RasterRoad : public ::testing::Test {
     return zttest::WithoutDataBlocks(zttest::PortPayload(zttest::MachineFile(port)));
   }
 
+  // A watermark in the given order, on the first page only.
+  void WatermarkOnFirstPage(uint8_t order) {
+    dm_.base.watermarkIndex = 1;
+    dm_.base.Watermark_Use = 1;
+    dm_.base.lpWatermarkOrder = order;
+    dm_.base.FirstPageOnly = 1;
+  }
+
   static std::vector<std::string> Lines(const std::string& text, const std::string& command) {
     return zttest::CommandLines(text, command);
   }
@@ -113,10 +121,7 @@ TEST_F(RasterRoad, FlushBandSendsTheBitmapDrawnSoFar) {
 // A watermark under the page (order 1) sends the inverted page with ROP 0xE2
 // and a grey brush; with FirstPageOnly only the first page gets it.
 TEST_F(RasterRoad, WatermarkUnderTheFirstPageOnly) {
-  dm_.base.watermarkIndex = 1;
-  dm_.base.Watermark_Use = 1;
-  dm_.base.lpWatermarkOrder = 1;
-  dm_.base.FirstPageOnly = 1;
+  WatermarkOnFirstPage(1);
   std::string text = Print(2);
   std::vector<std::string> rops = Lines(text, "rop");
   ASSERT_FALSE(rops.empty());
@@ -134,10 +139,7 @@ TEST_F(RasterRoad, WatermarkOverTheFirstPageLightensIt) {
   std::vector<std::string> plain = Lines(Print(2), "imt");
   ASSERT_EQ(plain.size(), 2u);
   EXPECT_EQ(plain[0], plain[1]) << "the same page twice";
-  dm_.base.watermarkIndex = 1;
-  dm_.base.Watermark_Use = 1;
-  dm_.base.lpWatermarkOrder = 2;
-  dm_.base.FirstPageOnly = 1;
+  WatermarkOnFirstPage(2);
   std::string text = Print(2);
   std::vector<std::string> marked = Lines(text, "imt");
   ASSERT_EQ(marked.size(), 2u);
