@@ -41,7 +41,9 @@ bool IsOpaqueRop3(ULONG rop3);
 void ScaleTable(ULONG* table, ULONG source, ULONG target);
 // Writes each of `count` source bits table[i] times into the zeroed `target`
 // (most significant bit first). In mode 1 a count of 0 ORs the bit into the
-// next target bit without advancing. `target` holds the table's sum of bits.
+// next target bit without advancing. `target` holds the table's sum of bits,
+// and one bit more in mode 1 when the table ends in zeros (a ScaleTable
+// table to a non-zero size never does).
 void ExpandBits1(int mode, const uint8_t* source, uint8_t* target, ULONG count, const ULONG* table);
 
 // PackBits coding of one row: its coded size, and the coded row written to

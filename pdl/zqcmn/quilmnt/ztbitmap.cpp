@@ -218,8 +218,7 @@ BOOL FillRectangle(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom, ULO
     OutputSbaScaled(pdev, left, top, right, bottom, rop2);
   else
     OutputRcrScaled(pdev, left, top, right, bottom, rop2);
-  ULONG colour = pbo ? BRUSHOBJ_ulGetBrushColor(pbo) : 0;
-  if (InkCheckPath(pdev, pbo, pbo ? &colour : nullptr) == 0) GetJobState(pdev)->pageUntouched = 0;
+  if (InkCheckPath(pdev, pbo, nullptr) == 0) GetJobState(pdev)->pageUntouched = 0;
   return TRUE;
 }
 
