@@ -71,7 +71,7 @@ std::string Block(const uint8_t* bytes, size_t n) { return std::string(reinterpr
 
 TEST_F(Brushes, SolidBrushesAndTheirCache) {
   BRUSHOBJ red{};
-  red.iSolidColor = 0x0000FF;
+  red.iSolidColor = 0xFF0000;  // the 24-bit device's colours have blue in the low byte
   EXPECT_TRUE(SelectBrush(p(), &red));
   EXPECT_TRUE(SelectBrush(p(), &red));
   EXPECT_EQ(job.Take(), "brc 2 #4C4C4C;\nbrs 2;\n");
@@ -205,7 +205,7 @@ TEST_F(Brushes, Pens) {
   style[1].l = 1;
   BRUSHOBJ black{};
   BRUSHOBJ red{};
-  red.iSolidColor = 0x0000FF;
+  red.iSolidColor = 0xFF0000;
   auto pen = [](FLONG fl, ULONG cstyle, PFLOAT_LONG pstyle) {
     LINEATTRS la{};
     la.fl = fl;
@@ -265,7 +265,7 @@ TEST_F(Brushes, BackgroundModeAndImageColours) {
 TEST_F(Brushes, Realize) {
   SURFOBJ target{};
   target.dhpdev = reinterpret_cast<DHPDEV>(p());
-  ULONG table[2] = {0x404040, 0xFFFFFF};
+  ULONG table[2] = {0xC08040, 0xFFFFFF};  // device colours: blue in the low byte
   XLATEOBJ xlo{};
   xlo.flXlate = XO_TABLE;
   xlo.cEntries = 2;
@@ -276,7 +276,7 @@ TEST_F(Brushes, Realize) {
   auto* rb = static_cast<RealizedBrush*>(hatch.pvRbrush);
   EXPECT_EQ(rb->kind, static_cast<ULONG>(HS_CROSS));
   EXPECT_EQ(rb->paletteOffset, 32u);
-  EXPECT_EQ(RbrushPaletteWord(rb, 0), 0x404040u);
+  EXPECT_EQ(RbrushPaletteWord(rb, 0), 0x4080C0u);  // kept as an RGB word
   EXPECT_EQ(RbrushPaletteWord(rb, 1), 0xFFFFFFu);
 
   uint8_t bits1[2 * 4] = {0xC0, 0, 0, 0, 0x30, 0, 0, 0};
@@ -301,7 +301,7 @@ TEST_F(Brushes, Realize) {
   rb = static_cast<RealizedBrush*>(eight.pvRbrush);
   EXPECT_EQ(rb->format, static_cast<ULONG>(BMF_24BPP));
   EXPECT_EQ(rb->flags & BMF_TOPDOWN, static_cast<ULONG>(BMF_TOPDOWN));
-  const uint8_t want[16] = {0x40, 0x40, 0x40, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0x40, 0x40, 0x40, 0, 0};
+  const uint8_t want[16] = {0x40, 0x80, 0xC0, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0x40, 0x80, 0xC0, 0, 0};
   EXPECT_EQ(Block(RbrushBits(rb), 16), Block(want, 16));
 
   // A block that is not a device block, and a pattern without rows, are refused.

@@ -44,11 +44,7 @@ void Debug(const char* format, ...) {
   va_end(ap);
 }
 
-// The colour of a solid brush: its solid colour, or in one-bit mode the
-// engine's RGB word of the brush.
-ULONG SolidColour(PDEV* pdev, BRUSHOBJ* pbo) {
-  return IsOneBitOutput(pdev) ? BRUSHOBJ_ulGetBrushColor(pbo) & 0xFFFFFF : pbo->iSolidColor;
-}
+ULONG SwapRedBlue(ULONG v) { return ((v & 0xFF) << 16) | (v & 0x00FF00) | ((v >> 16) & 0xFF); }
 
 // Room for palette words in every block this layer makes: at least words 0 and 1.
 ULONG PaletteRoom(ULONG count) { return std::max<ULONG>(count, 2); }
@@ -220,7 +216,15 @@ BOOL PenBody(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla, bool fill) {
 
 }  // namespace
 
-// ---- Realized brush blocks --------------------------------------------------------
+// ---- Colours and realized brush blocks ----------------------------------------------
+
+ULONG DeviceColourToRgb(PDEV* pdev, ULONG colour) {
+  return IsOneBitOutput(pdev) ? colour : SwapRedBlue(colour & 0xFFFFFF);
+}
+
+ULONG SolidColour(PDEV* pdev, BRUSHOBJ* pbo) {
+  return IsOneBitOutput(pdev) ? BRUSHOBJ_ulGetBrushColor(pbo) & 0xFFFFFF : SwapRedBlue(pbo->iSolidColor & 0xFFFFFF);
+}
 
 ULONG RbrushPaletteWord(const RealizedBrush* rb, ULONG index) {
   if (index >= PaletteRoom(rb->paletteCount)) return 0;
@@ -280,7 +284,9 @@ BOOL PdlRealizeBrushBody(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFO
   rb->paletteOffset = static_cast<ULONG>(32 + size);
   RbrushSetPaletteWord(rb, 0, 0x000000);
   RbrushSetPaletteWord(rb, 1, 0xFFFFFF);
-  for (ULONG i = 0; i < count; ++i) RbrushSetPaletteWord(rb, i, pxlo->pulXlate ? pxlo->pulXlate[i] : 0);
+  // Translated colours are the device's (blue in the low byte); the palette keeps RGB words.
+  for (ULONG i = 0; i < count; ++i)
+    RbrushSetPaletteWord(rb, i, pxlo->pulXlate ? DeviceColourToRgb(pdev, pxlo->pulXlate[i]) : 0);
 
   if (isHatch) {
     if (oneBit) StoreSwappedSource(rb, pxlo);
@@ -349,7 +355,7 @@ BOOL SelectBrush(PDEV* pdev, BRUSHOBJ* pbo) {
 
 BOOL SelectSolidBrush(PDEV* pdev, ULONG colour) {
   BRUSHOBJ bo{};
-  bo.iSolidColor = colour & 0xFFFFFF;
+  bo.iSolidColor = SwapRedBlue(colour & 0xFFFFFF);
   bo.ulRGBColor = colour & 0xFFFFFF;
   return SelectBrush(pdev, &bo);
 }

@@ -56,6 +56,15 @@ void RbrushSetPaletteWord(RealizedBrush* rb, ULONG index, ULONG colour);
 ULONG RbrushRowBytes(const RealizedBrush* rb);
 ULONG RbrushBitsSize(const RealizedBrush* rb);
 
+// Colours of the engine for the grey conversion, as RGB words 0x00BBGGRR.
+// The 24-bit device takes its colours with blue in the low byte, so a solid
+// colour or translated colour has red and blue exchanged; in one-bit mode the
+// brush's RGB word is taken (BRUSHOBJ_ulGetBrushColor) and palette colours
+// are RGB words already.
+ULONG DeviceColourToRgb(PDEV* pdev, ULONG deviceColour);
+// A solid brush's colour as an RGB word (any brush with iSolidColor set).
+ULONG SolidColour(PDEV* pdev, BRUSHOBJ* pbo);
+
 // DrvRealizeBrush: the engine's block made from the pattern or hatch.
 BOOL PdlRealizeBrushBody(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask, XLATEOBJ* pxlo,
                          ULONG hatch);
@@ -63,6 +72,7 @@ BOOL PdlRealizeBrushBody(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFO
 // Makes the brush current (null: no brush, id -1). FALSE when a realized
 // brush cannot be had (brush -1 is selected).
 BOOL SelectBrush(PDEV* pdev, BRUSHOBJ* pbo);
+// A solid brush of an RGB colour (0x00BBGGRR).
 BOOL SelectSolidBrush(PDEV* pdev, ULONG colour);
 BOOL SelectBrushId(PDEV* pdev, LONG id);
 BOOL SelectLineStyle(PDEV* pdev, LONG id);
