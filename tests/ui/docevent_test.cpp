@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -272,6 +273,12 @@ TEST_F(DocEvent, FormLanguageCheckAtStartOfDocument) {
       wsprintfW(expected, S(29522).c_str(), u"C:\\forms\\job.ovl");
       EXPECT_EQ(std::u16string(box.text), expected);
     }
+    // The document's start turns the output on again in the graphics module,
+    // so a refused document is suppressed once more after it.
+    EXPECT_EQ(HandleFormCheckEvent(printer, hdc, DOCUMENTEVENT_STARTDOCPOST, 0, nullptr, 0, nullptr), 1);
+    std::vector<std::string> post = Log();
+    EXPECT_EQ(post, c.accepted ? std::vector<std::string>{}
+                               : std::vector<std::string>{"esc " + H(ESC_SET_OUTPUT_SUPPRESSED) + " in=1 =1"});
   }
 }
 
@@ -575,6 +582,67 @@ TEST_F(DocEvent, ResetDcTakesTheKeptGraphicsModeAndLanguage) {
   EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, sizeof other, &other), 1);
   EXPECT_EQ(foreign[dmo::kGraphicsMode], 0xEE);
   EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, 2, &in), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A real job through the printer DC with both modules of the driver: the
+// chain's escapes reach the graphics module and change what it writes.
+class RealJob : public zttest::EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    PlatUiReset();
+    ASSERT_TRUE(zttest::InstallModule("ZT735DD1.DLL", u"ZT735DD1.DLL"));
+    ASSERT_TRUE(zttest::InstallModule("ZT735UI1.DLL", u"ZT735UI1.DLL"));
+  }
+
+  // The bytes a one-page job leaves in its output file.
+  std::string Print(DriverDevmode dm) {
+    HDC dc = CreateDCW(u"WINSPOOL", name, nullptr, &dm.pub);
+    EXPECT_NE(dc, nullptr);
+    if (!dc) return {};
+    DOCINFOW di{sizeof di, u"Job", u"C:\\job.prn", nullptr, 0};
+    EXPECT_GT(StartDocW(dc, &di), 0);
+    EXPECT_EQ(StartPage(dc), 1);
+    Rectangle(dc, 100, 100, 400, 400);
+    EXPECT_EQ(EndPage(dc), 1);
+    EXPECT_EQ(EndDoc(dc), 1);
+    DeleteDC(dc);
+    char host[4096];
+    size_t n = PlatMapPath(u"C:\\job.prn", host, sizeof host);
+    std::ifstream in(std::string(host, n), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+TEST_F(RealJob, UserNameGoesIntoTheJobAndAFormMismatchIsRefused) {
+  PlatSetUserName(u"suzuki");
+  std::string plain = Print(Built());
+  EXPECT_NE(plain.find("@PJL SET USERNAME = \"suzuki\""), std::string::npos);
+  size_t eject = plain.find("prn;\n");
+  ASSERT_NE(eject, std::string::npos);
+  EXPECT_NE(plain.find("\x1b%-12345X", eject), std::string::npos) << "the end of the document was seen";
+  EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
+
+  // Printing with a form file that is not there: refused, nothing printed.
+  DriverDevmode dm = Built();
+  auto* raw = reinterpret_cast<uint8_t*>(&dm);
+  raw[dmo::kOverlay] = 3;
+  ImgPutText(raw, dmo::kFormPath, 260, u"C:\\none.ovl");
+  std::string refused = Print(dm);
+  StrDllLoad();
+  ASSERT_EQ(PlatUiMessageBoxCount(), 1u);
+  PLATUI_MSGBOX box{};
+  PlatUiMessageBox(0, &box);
+  EXPECT_EQ(std::u16string(box.caption), std::u16string(StrGet(29510)));
+  StrDllUnload();
+  EXPECT_FALSE(refused.empty()) << "the job's records still reach the spooler";
+  PlatSetUserName(nullptr);
 }
 
 }  // namespace

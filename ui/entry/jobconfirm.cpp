@@ -1,6 +1,8 @@
 // The confirmations of held and stored jobs at the start of a document, and
 // the language test of the form file that a job prints with.
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "settings/destlist.h"
@@ -159,8 +161,29 @@ void ShortenPathForMessage(LPWSTR out, LPCWSTR path) {
   out[all.size()] = 0;
 }
 
+namespace {
+
+// Documents whose form check refused them at STARTDOC. The graphics module
+// starts every document with its output on, so the refusal is sent again once
+// the document has started.
+std::mutex g_refusedMutex;
+std::set<HDC> g_refused;
+
+bool TakeRefused(HDC hdc) {
+  std::lock_guard<std::mutex> lock(g_refusedMutex);
+  return g_refused.erase(hdc) != 0;
+}
+
+}  // namespace
+
 int HandleFormCheckEvent(HANDLE, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID) {
-  if ((iEsc & 0xFFFF) != DOCUMENTEVENT_STARTDOC) return 1;
+  int ev = iEsc & 0xFFFF;
+  if (ev == DOCUMENTEVENT_STARTDOCPOST && TakeRefused(hdc)) {
+    uint8_t on = 1;
+    return SendEsc(hdc, ESC_SET_OUTPUT_SUPPRESSED, 1, &on) ? 1 : DOCUMENTEVENT_FAILURE;
+  }
+  if (ev != DOCUMENTEVENT_STARTDOC) return 1;
+  TakeRefused(hdc);
   uint8_t* rec = FetchJobSettings(hdc);
   if (!rec) return DOCUMENTEVENT_FAILURE;
   const uint8_t* dm = rec + kJobRecordDevmodeOffset;
@@ -173,7 +196,12 @@ int HandleFormCheckEvent(HANDLE, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID) 
   auto refuse = [&](const std::u16string& text, DWORD captionId) {
     std::u16string caption = Text(captionId);
     MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_ICONINFORMATION);
-    if (!CancelJobOutput(hdc)) result = DOCUMENTEVENT_FAILURE;
+    if (!CancelJobOutput(hdc)) {
+      result = DOCUMENTEVENT_FAILURE;
+    } else {
+      std::lock_guard<std::mutex> lock(g_refusedMutex);
+      g_refused.insert(hdc);
+    }
   };
   if (overlay == 2 && pdl == 1 && gfx == 2) {
     refuse(Text(29546), 29511);
