@@ -253,12 +253,12 @@ TEST_F(Text, RectanglesAreBandsThroughThePageTransform) {
 
 TEST_F(Text, GlyphColoursFollowTheWatermark) {
   BRUSHOBJ fore{};
-  fore.iSolidColor = 0x0000FF;
+  fore.iSolidColor = 0x0000FF;  // device colours are BGR: pure blue, grey 28
   const struct {
     uint32_t watermark, mode;
     const char* rop3;
     const char* colours;
-  } cases[] = {{0, 0, "rop 3 #CC;\n", "bri #"}, {1, 2, "rop 3 #A8;\n", "bri #00 #FFFFFF;\n"},
+  } cases[] = {{0, 0, "rop 3 #CC;\n", "bri #1C1C1C #FFFFFF;\n"}, {1, 2, "rop 3 #A8;\n", "bri #00 #FFFFFF;\n"},
                {1, 1, "rop 3 #74;\n", "bri #00 #FFFFFF;\n"}};
   for (const auto& c : cases) {
     ResetStateCache(p());

@@ -1,5 +1,6 @@
 // Paths and raster-operation state of the QUILM2 writer.
 #include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -592,7 +593,7 @@ BOOL PathFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL*, 
   SetClip(pdev, pco);
   if (js->watermarkDrawing) {
     SetRop2(pdev, js->watermarkMode == 2 ? 0x0909 : 0x0D0D);
-    if (pbo) DitherBrushForColour(pdev, IsOneBitOutput(pdev) ? BRUSHOBJ_ulGetBrushColor(pbo) & 0xFFFFFF : pbo->iSolidColor);
+    if (pbo) DitherBrushForColour(pdev, SolidColour(pdev, pbo));
   } else {
     SetRop2(pdev, mix);
     SelectBrush(pdev, pbo);

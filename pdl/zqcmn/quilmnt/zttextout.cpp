@@ -232,8 +232,8 @@ void SelectTextColour(PDEV* pdev, BRUSHOBJ* pboFore, MIX mix) {
   const bool oneBit = IsOneBitOutput(pdev);
   ULONG colour = 0;
   if (pboFore) {
-    colour = oneBit ? BRUSHOBJ_ulGetBrushColor(pboFore) & 0xFFFFFF : pboFore->iSolidColor;
-    if (colour == 0xFFFFFFFF) colour = 0;
+    // A pattern brush (no solid colour) writes black text.
+    colour = (!oneBit && pboFore->iSolidColor == 0xFFFFFFFF) ? 0 : SolidColour(pdev, pboFore);
   }
   JobState* js = GetJobState(pdev);
   if (js->watermarkDrawing) {
