@@ -1,5 +1,6 @@
 // The base driver: device block, device description, surface, and the
 // document and page life cycle with the command records around it.
+#include "settings/workmem.h"
 #include "base/basedrv.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr ULONG kPoolTag = 0x64787144;  // "Dqxd"
+constexpr ULONG kPoolTag = kDriverPoolTag;
 
 void SetFlags(PDEV* pdev, uint32_t f) { pdev->flags = pdev->flags | f; }
 void ClearFlags(PDEV* pdev, uint32_t f) { pdev->flags = pdev->flags & ~f; }

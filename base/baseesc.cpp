@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "settings/workmem.h"
 #include "base/basedrv.h"
 #include "pdl/zqcmn/escsteps.h"
 #include "pdl/zqcmn/quilmnt/zqientnt.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr ULONG kPoolTag = 0x64787144;  // "Dqxd"
+constexpr ULONG kPoolTag = kDriverPoolTag;
 constexpr ULONG kMaxCopies = 999;
 constexpr uint32_t kFontTableHeld = 1;  // DEVMODE byte 1412 while the block holds a table
 

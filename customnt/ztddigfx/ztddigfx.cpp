@@ -1,5 +1,6 @@
 // The DDI entry layer: DrvEnableDriver, the function table, the `Drv*`
 // entries and their `Custom*` twins.
+#include "settings/workmem.h"
 #include "customnt/ztddigfx/ztddigfx.h"
 
 #include <cstdarg>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr ULONG kPoolTag = 0x64787144;  // "Dqxd"
+constexpr ULONG kPoolTag = kDriverPoolTag;
 
 void DebugPrint(const char* format, ...) {
   va_list ap;

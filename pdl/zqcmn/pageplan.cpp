@@ -7,6 +7,7 @@
 // a splice of the sheets it touches. A two-sided group is a run of two-sided
 // sheets with real fronts up to a sheet marked groupEnd: a cut re-pairs the
 // pages of its group and never reaches into the next one.
+#include "settings/workmem.h"
 #include "pdl/zqcmn/pageplan.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr ULONG kPoolTag = 0x64787144;  // "Dqxd"
+constexpr ULONG kPoolTag = kDriverPoolTag;
 constexpr uint16_t kFeatureInsertLists = 2;
 constexpr int kMaxSheets = kPlanTableEntries - 1;  // entry 0 stays empty
 constexpr int kMaxRowPages = 9999;                 // pages one row's list may name

@@ -1,5 +1,6 @@
 // Page set-up commands, the conversions for each language type, and the
 // tables behind them.
+#include "settings/workmem.h"
 #include "pdl/zqcmn/pagesetup.h"
 
 #include <cstring>
@@ -14,7 +15,7 @@ namespace {
 constexpr int kTrayAuto = 7;
 constexpr int kTrayManual = 4;
 constexpr int kMediaInterleave = 127;  // OHP interleave: sheets come from lpOIPaperTray
-constexpr ULONG kPoolTag = 0x64787144;  // "Dqxd"
+constexpr ULONG kPoolTag = kDriverPoolTag;
 
 const PaperEntry* FindPaper(int paper) {
   for (const PaperEntry& row : kPaperTableStatic)

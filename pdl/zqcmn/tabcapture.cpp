@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "settings/workmem.h"
 #include "pdl/zqcmn/escsteps.h"
 #include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/roadsteps.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr ULONG kPoolTag = 0x64787144;  // "Dqxd"
+constexpr ULONG kPoolTag = kDriverPoolTag;
 constexpr ULONG kCaptureBufferSize = 307200;
 
 // One captured tab: pass 1 is replayed on portrait tab sheets, pass 2 on the others.

@@ -1,5 +1,6 @@
 // The language layer's common unit: output road, job and page life cycle,
 // and the common pre-step of the drawing entries.
+#include "settings/workmem.h"
 #include "pdl/zqcmn/zqcmnnt.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr ULONG kPoolTag = 0x64787144;  // "Dqxd"
+constexpr ULONG kPoolTag = kDriverPoolTag;
 constexpr ULONG kInsertTableSize = 60928;
 constexpr ULONG kMaxRoadWrite = 65535;
 

@@ -18,15 +18,8 @@ constexpr size_t kBatchFiles = 100;
 constexpr size_t kNameUnits = 30;   // a job file's name: 60 bytes of UTF-16
 constexpr size_t kDirUnits = 260;
 
-void DebugLine(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  EngDebugPrint("", format, ap);
-  va_end(ap);
-}
-
 void ReportFailure(int line, const char* service) {
-  DebugLine("%s (%d): %s failed.\n", SourceFileName(__FILE__), line, service);
+  DriverDebugPrint("%s (%d): %s failed.\n", SourceFileName(__FILE__), line, service);
 }
 
 // A job file's full path: the job-file folder followed by a name of the

@@ -1,3 +1,4 @@
+#include "pdl/zqcmn/streamnt.h"
 #include "pdl/zqcmn/quilmnt/ztbitmap.h"
 
 #include <algorithm>
@@ -45,13 +46,6 @@ const RopRow* FindRop(ULONG rop3) {
 constexpr ULONG kDefaultPalette16[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
                                          0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
                                          0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-
-void DebugLine(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  EngDebugPrint("", format, ap);
-  va_end(ap);
-}
 
 // Sets the colour mode of image drawing for one call and clears it on every
 // way out.
@@ -304,13 +298,13 @@ ULONG NormaliseBlt(SURFOBJ*, LONG* dstX, LONG* dstY, LONG* dstW, LONG* dstH, LON
 
 ULONG DibGetPalette(XLATEOBJ* pxlo, ULONG n, ULONG* out) {
   if (!pxlo || !out || n == 0) return 0;
-  DebugLine("        DibGetPalette\n");
+  DriverDebugPrint("        DibGetPalette\n");
   if (!(pxlo->flXlate & XO_TABLE)) {
     ULONG got = XLATEOBJ_cGetPalette(pxlo, XO_SRCPALETTE, n, out);
-    DebugLine("        source palette %d\n", got);
+    DriverDebugPrint("        source palette %d\n", got);
     return got;
   }
-  DebugLine("        cEntries %d\n", pxlo->cEntries);
+  DriverDebugPrint("        cEntries %d\n", pxlo->cEntries);
   if (pxlo->cEntries >= 1 && pxlo->cEntries <= n && pxlo->pulXlate) {
     std::memcpy(out, pxlo->pulXlate, pxlo->cEntries * sizeof(ULONG));
     return pxlo->cEntries;
@@ -433,7 +427,7 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
       colours[0] = 0x000000;
       colours[1] = 0xFFFFFF;
     }
-    DebugLine("        FgColor %x BgColor %x\n", colours[0], colours[1]);
+    DriverDebugPrint("        FgColor %x BgColor %x\n", colours[0], colours[1]);
     // Set image bits are the source's 0 bits.
     SetImageColours(pdev, colours[0], colours[1]);
     OutputImage1Scaled(pdev, image, sw, sh, static_cast<LONG>(rowBytes), dx, dy, dw, dh, rq.rop3);

@@ -68,13 +68,6 @@ void Widen(RECTL& u, const RECTL& r, bool first) {
   u.bottom = std::max(u.bottom, r.bottom);
 }
 
-void DebugLine(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  EngDebugPrint("", format, ap);
-  va_end(ap);
-}
-
 // Writes one rectangle list: "cpb" with the union, one "csr" per rectangle
 // relative to the one before, "cpe".
 class RectListWriter {
@@ -253,14 +246,14 @@ BOOL SetClip(PDEV* pdev, CLIPOBJ* pco) {
   } else if (pco->iDComplexity == DC_COMPLEX && pco->iMode == TC_PATHOBJ) {
     PATHOBJ* ppo = CLIPOBJ_ppoGetPath(pco);
     if (!ppo) {
-      DebugLine("%s (%d): %s failed.\n", SourceFileName(__FILE__), __LINE__, "CLIPOBJ_ppoGetPath");
+      DriverDebugPrint("%s (%d): %s failed.\n", SourceFileName(__FILE__), __LINE__, "CLIPOBJ_ppoGetPath");
       return FALSE;
     }
     BOOL ok = UpdatePath(pdev, ppo, kPathClip, nullptr, 0);
     if (ok) StreamPrintf(pdev, "cpp %d %d %s;\n", kPathClip, kClipSlotPath, "e");
     EngDeletePath(ppo);
     if (!ok) {
-      DebugLine("%s (%d): %s failed.\n", SourceFileName(__FILE__), __LINE__, "UpdatePath");
+      DriverDebugPrint("%s (%d): %s failed.\n", SourceFileName(__FILE__), __LINE__, "UpdatePath");
       return FALSE;
     }
     slot = kClipSlotPath;

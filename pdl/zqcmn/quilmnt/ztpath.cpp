@@ -117,13 +117,6 @@ bool AppendPoints(PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
   return true;
 }
 
-void DebugLine(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  EngDebugPrint("", format, ap);
-  va_end(ap);
-}
-
 // Fill command of the current brush; FALSE for an unknown fill mode.
 BOOL WriteFill(PDEV* pdev, FLONG options) {
   int32_t brush = BrushId(pdev);
@@ -626,9 +619,9 @@ BOOL PathStroke(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOB
   if (written) {
     if (pxo) {
       switch (XFORMOBJ_iGetXform(pxo, nullptr)) {
-        case GX_OFFSET: DebugLine("  GX_OFFSET\n"); break;
-        case GX_SCALE: DebugLine("  GX_SCALE\n"); break;
-        case GX_GENERAL: DebugLine("  GX_GENERAL\n"); break;
+        case GX_OFFSET: DriverDebugPrint("  GX_OFFSET\n"); break;
+        case GX_SCALE: DriverDebugPrint("  GX_SCALE\n"); break;
+        case GX_GENERAL: DriverDebugPrint("  GX_GENERAL\n"); break;
         default: break;
       }
     }
