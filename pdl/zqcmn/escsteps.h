@@ -1,6 +1,5 @@
 // Steps of the language layer's units and the base driver that the private
-// escapes call. Each is defined by the unit that owns it, or by that unit's
-// stand-in file (*_seam.cpp) until the unit is written.
+// escapes call, each defined by the unit that owns it.
 #pragma once
 #include "base/pdev.h"
 #include "win/winddi.h"

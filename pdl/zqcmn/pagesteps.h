@@ -1,8 +1,6 @@
-// Steps that the page set-up and the PJL writers take from later units of the
-// language layer (page plan, tone, staging, brushes, paths, clipping). Each is
-// implemented by the stand-in file pagesteps_seam.cpp, which does the least a
-// correct job needs; the unit that owns a step replaces its stand-in (remove
-// it from that file, define the same name).
+// Steps that the page set-up and the PJL writers take from the other units of
+// the language layer (page plan, tone, staging, images, brushes, paths,
+// clipping), each defined in its own unit.
 #pragma once
 #include <cstdint>
 

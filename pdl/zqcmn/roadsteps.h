@@ -1,7 +1,5 @@
-// Steps of the job road that belong to later units of the language layer and
-// the base driver. Each group below is implemented by a stand-in file
-// (*_seam.cpp) that does the least a correct job needs; the unit that really
-// owns a group replaces its stand-in file (delete it, define the same names).
+// Steps of the job road that the routing and the page life cycle take from
+// the other units of the language layer and the base driver.
 #pragma once
 #include "base/pdev.h"
 #include "pdl/zqcmn/pagesetup.h"
@@ -23,16 +21,16 @@ void FaxJobFileWrite(PDEV* pdev, const void* bytes, ULONG length);
 void FaxJobFinish(PDEV* pdev);
 void FaxJobBufferFree(PDEV* pdev);
 
-// Index-tab capture (stand-in: tabcapture_seam.cpp).
+// Index-tab capture (tabcapture.cpp).
 void TabCaptureWrite(PDEV* pdev, const void* bytes, ULONG length);
 void TabCaptureFree(PDEV* pdev);
 
-// Page plan (stand-in: pageplan_seam.cpp).
+// Page plan (pageplan.cpp).
 void PagePlanFree(PDEV* pdev);
 
 // Tone curves and colour modes: tone.h.
 
-// Drawing bodies, brushes, paths, clips and fonts (stand-in: quilmnt/drawing_seam.cpp).
+// Drawing bodies, paths, clips and fonts (quilmnt/).
 void OutputFontConfig(PDEV* pdev);  // the job's "foc" lines, at its first page start
 void FreePathCache(PDEV* pdev);
 void FreeClipCache(PDEV* pdev);
