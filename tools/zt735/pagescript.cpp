@@ -1,5 +1,6 @@
 // Page scripts: parsing, drawing on a DC, and the built-in sample.
 #include "tools/zt735/pagescript.h"
+#include "tools/zt735/uimodule.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -105,13 +106,6 @@ std::string CheckCall(const ScriptCall& c) {
   return "";
 }
 
-std::u16string Wide(const std::string& s) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
 int Int(const std::string& s) { return static_cast<int>(std::strtol(s.c_str(), nullptr, 10)); }
 COLORREF Color(const std::string& s) {
   COLORREF c = 0;
@@ -154,7 +148,7 @@ bool Draw(HDC hdc, PageObjects& objs, const ScriptCall& c) {
     return objs.Select(CreateSolidBrush(Color(a[0])));
   }
   if (v == "font") {
-    std::u16string face = Wide(c.rest);
+    std::u16string face = WideText(c.rest);
     return objs.Select(CreateFontW(Int(a[0]), 0, 0, 0, a.size() > 1 ? Int(a[1]) : FW_NORMAL, 0, 0, 0,
                                    DEFAULT_CHARSET, 0, 0, 0, 0, face.empty() ? nullptr : face.c_str()));
   }
@@ -172,7 +166,7 @@ bool Draw(HDC hdc, PageObjects& objs, const ScriptCall& c) {
     return v == "polygon" ? Polygon(hdc, pts.data(), n) : Polyline(hdc, pts.data(), n);
   }
   if (v == "text") {
-    std::u16string t = Wide(c.rest);
+    std::u16string t = WideText(c.rest);
     return TextOutW(hdc, Int(a[0]), Int(a[1]), t.c_str(), static_cast<int>(t.size()));
   }
   if (v == "patblt") {
