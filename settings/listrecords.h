@@ -104,4 +104,15 @@ struct FontSubEntry {
 static_assert(sizeof(FontSubEntry) == 128);
 static_assert(offsetof(FontSubEntry, DevFaceName) == 64);
 
+// One row of the font-substitution table sent to the graphics module: a link
+// to the next row (its index, 0 in the last row; the receiver relinks its own
+// copy), then the pair.
+struct FontSubPair {
+  LeU32 link;
+  FontSubEntry pair;
+};
+static_assert(sizeof(FontSubPair) == 132);
+static_assert(offsetof(FontSubPair, pair) + offsetof(FontSubEntry, TTFaceName) == 4);
+static_assert(offsetof(FontSubPair, pair) + offsetof(FontSubEntry, DevFaceName) == 68);
+
 #pragma pack(pop)

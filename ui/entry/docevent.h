@@ -157,7 +157,7 @@ int DeleteTempFile(LPCWSTR path);
 // Per-user registry check of the printer.
 void PrepareUserRegistry(uint8_t* devmodePrivate);
 // The user's font-substitution pairs as the rows the graphics module takes
-// (132 bytes each: a link dword left 0, the TrueType face, the printer font).
+// (FontSubPair: the next row's index, 0 in the last, then the two faces).
 // Marks the DEVMODE's link (byte 1412) with a token when rows are made and
 // hands them out in *rows (free with std::free); the number of rows, 0 when
 // nothing is exported.
