@@ -4,6 +4,7 @@
 // subsystem defines it (remove the stand-in, define the same name).
 #pragma once
 #include "settings/uicontext.h"
+#include "ui/storage/islistwork.h"
 #include "win/user32.h"
 
 // Page dialog procedures; lParam of each page is the address of the sheet's
@@ -20,9 +21,8 @@ INT_PTR CALLBACK OptionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 // Margins of a user-defined paper for the paper parameter (111 document paper, 114 output paper).
 void CalcPaperMargins(UiContext* ui, uint16_t paramId, uint16_t paperCode);
-// Inserted-sheet list names and rows of the job.
-void CopyInsertListNames(HWND hwnd, UiContext* ui);
-void LoadInsertList(HWND hwnd, UiContext* ui);
+// Inserted-sheet list names and rows of the job: CopyInsertListNames and
+// LoadInsertList of islistwork.h.
 // Rule services: bind the item tables to this object, evaluate the enable
 // rules, refresh every option's availability, resolve conflicts at start and
 // check the inserted-sheet entries.

@@ -5,6 +5,7 @@
 #include "settings/uicontext_services.h"
 #include "settings/uiparam_rt.h"
 #include "ui/rules/ruleindex.h"
+#include "ui/storage/islistwork.h"
 #include "ui/storage/lists.h"
 #include "ui/storage/listsetting.h"
 #include "ui/storage/regwalk.h"
@@ -62,6 +63,8 @@ void InstallUiContextServices(void) {
   s.listGroupFree = ListGroupFree;
   s.listGroupCopy = ListGroupCopy;
   s.listGroupRegRead = ReadContextLists;
+  s.isListResetWork = ISListResetWork;
+  s.setTabSettings = SetTabSettingsOfList;
   s.listDefaultsBuild = BuildListDefaults;
   s.listDefaultsFree = FreeListDefaults;
   s.formOverlayPath = FormOverlayPath;
