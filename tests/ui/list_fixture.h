@@ -114,6 +114,16 @@ class ListTest : public ::testing::Test {
     if (printer) ClosePrinter(printer);
   }
 
+  // One value of HKEY_CURRENT_USER\path, the key created when missing.
+  void SetDword(const std::u16string& path, LPCWSTR name, DWORD v) { SetBytes(path, name, REG_DWORD, &v, sizeof v); }
+  void SetBytes(const std::u16string& path, LPCWSTR name, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+  }
+
   TempMachine machine;
   WCHAR printerName[16] = u"ZD Lists";
   HANDLE printer = nullptr;

@@ -108,20 +108,6 @@ void FillEdited(ListGroup* g) {
 class ListGroupTest : public zttest::ListTest {
  protected:
   void Read(ListGroup* g) { ASSERT_EQ(ListsRegRead(g, &set, printerName, printer), 1); }
-  void SetDword(const std::u16string& path, LPCWSTR name, DWORD v) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
-    RegCloseKey(key);
-  }
-  void SetBytes(const std::u16string& path, LPCWSTR name, DWORD type, const void* data, DWORD size) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
-  }
 };
 
 TEST_F(ListGroupTest, FactoryListsMatchTheStoredDump) {

@@ -1,5 +1,6 @@
 #include "ui/entry/uictx_services.h"
 
+#include "settings/devmode.h"
 #include "settings/listgroup.h"
 #include "settings/uicontext.h"
 #include "settings/uicontext_services.h"
@@ -9,6 +10,7 @@
 #include "ui/storage/lists.h"
 #include "ui/storage/listsetting.h"
 #include "ui/storage/regwalk.h"
+#include "ui/storage/userregistry.h"
 #include "win/kernel32.h"
 
 namespace {
@@ -47,6 +49,10 @@ int FormOverlayPath(ListGroup* group, int mode, int index, WCHAR* out, size_t un
   return 1;
 }
 
+void PrepareDevmodeRegistry(DriverDevmode* dm) {
+  if (dm) PrepareUserRegistry(reinterpret_cast<uint8_t*>(dm) + kDmPrivateOffset);
+}
+
 }  // namespace
 
 void InstallUiContextServices(void) {
@@ -59,6 +65,7 @@ void InstallUiContextServices(void) {
   SetRuntimeTableSources(sources);
 
   UiContextServices s = GetUiContextServices();
+  s.prepareUserRegistry = PrepareDevmodeRegistry;
   s.listGroupCreate = ListGroupCreate;
   s.listGroupFree = ListGroupFree;
   s.listGroupCopy = ListGroupCopy;
