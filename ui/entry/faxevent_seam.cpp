@@ -3,27 +3,13 @@
 // graphics module close the job stream) and clears leftover temporary files
 // when a document is aborted; the timer start time and the printer's record of
 // temporary files are kept as the sender will keep them.
-#include <string>
-
 #include "settings/devmode_default.h"
 #include "settings/escapes.h"
-#include "settings/oswrap.h"
 #include "ui/entry/docevent.h"
-#include "win/advapi32.h"
+#include "ui/storage/faxtemp.h"
 #include "win/kernel32.h"
 
 namespace {
-
-bool TempKey(HANDLE hPrinter, LPCWSTR sub, WCHAR* path) {
-  WCHAR name[32] = {};
-  return GetPrinterNameByHandle(hPrinter, name, 32) && BuildPrinterKeyPath(path, name, u"Fax Cover Sheet", sub);
-}
-
-std::u16string IndexName(DWORD i) {
-  std::u16string s;
-  for (char c : std::to_string(i)) s.push_back(static_cast<char16_t>(c));
-  return s;
-}
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -66,48 +52,33 @@ int SendTimerStartTime(HDC hdc, WORD hour, WORD minute) {
 }
 
 void SetFaxCoverTempCount(HANDLE hPrinter, DWORD count) {
-  WCHAR path[kPrinterKeyPathUnits];
-  if (!TempKey(hPrinter, u"Tempfile Count", path)) return;
-  if (count == 0) {
-    RegDeleteKeyW(RegUserRoot(), path);
-    return;
-  }
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(RegUserRoot(), path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return;
-  RegSetValueExW(key, u"0", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof count);
-  RegCloseKey(key);
+  WCHAR name[32] = {};
+  if (GetPrinterNameByHandle(hPrinter, name, 32)) FcsTempWriteCount(name, count);
 }
 
 void SetFaxCoverTempName(HANDLE hPrinter, DWORD index, LPCWSTR file) {
-  WCHAR path[kPrinterKeyPathUnits];
-  if (!file || !TempKey(hPrinter, u"Tempfile Name", path)) return;
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(RegUserRoot(), path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return;
-  std::u16string value = IndexName(index);
-  RegSetValueExW(key, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(file),
-                 static_cast<DWORD>((lstrlenW(file) + 1) * sizeof(WCHAR)));
-  RegCloseKey(key);
+  WCHAR name[32] = {};
+  if (GetPrinterNameByHandle(hPrinter, name, 32)) FcsTempWriteName(name, index, file);
 }
 
 void ClearFaxCoverTempList(HANDLE hPrinter) {
-  WCHAR path[kPrinterKeyPathUnits];
-  if (TempKey(hPrinter, u"Tempfile Name", path)) RegDeleteKeyW(RegUserRoot(), path);
-  SetFaxCoverTempCount(hPrinter, 0);
+  WCHAR name[32] = {};
+  if (!GetPrinterNameByHandle(hPrinter, name, 32)) return;
+  FcsTempDeleteName(name, 0, 0);
+  FcsTempWriteCount(name, 0);
 }
 
 void DeleteFaxCoverTempFiles(HANDLE hPrinter) {
-  WCHAR countPath[kPrinterKeyPathUnits], namePath[kPrinterKeyPathUnits];
-  if (!TempKey(hPrinter, u"Tempfile Count", countPath) || !TempKey(hPrinter, u"Tempfile Name", namePath)) return;
-  DWORD count = 0;
-  RegReadValue(RegUserRoot(), countPath, REG_DWORD, u"0", &count, sizeof count);
+  WCHAR name[32] = {};
+  if (!GetPrinterNameByHandle(hPrinter, name, 32)) return;
+  DWORD count = FcsTempReadCount(name, 0);
   for (DWORD i = 0; i < count && i < 1000; ++i) {
-    WCHAR file[261] = {};
-    std::u16string value = IndexName(i);
-    if (RegReadValue(RegUserRoot(), namePath, REG_SZ, value.c_str(), file, 520) && file[0]) DeleteTempFile(file);
+    WCHAR file[kFcsTempNameUnits];
+    if (FcsTempReadName(name, i, file) == ERROR_SUCCESS && file[0]) DeleteTempFile(file);
+    FcsTempDeleteName(name, i, 1);
   }
-  ClearFaxCoverTempList(hPrinter);
+  FcsTempDeleteName(name, 0, 0);
+  FcsTempWriteCount(name, 0);
 }
 
 int DeleteTempFile(LPCWSTR path) {
