@@ -1,0 +1,338 @@
+// Registry index of the settings library: key paths and the primitive reads
+// and writes of the count, the display order, the file records, the driver
+// identity and the free texts.
+#include "ui/storage/usetreg.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "settings/oswrap.h"
+#include "settings/uicontext.h"
+#include "win/advapi32.h"
+#include "win/kernel32.h"
+
+namespace {
+
+constexpr const WCHAR* kProfileName = u"ZD_UIPROFILE";
+constexpr const WCHAR* kIndexName = u"Locate Info";
+constexpr int kNameCellUnits = static_cast<int>(kPrinterNameBlockSize / sizeof(WCHAR));
+
+// Appends the parts to an empty buffer of `units`; false (and an empty buffer)
+// when they do not fit.
+bool Join(LPWSTR buf, int units, std::initializer_list<LPCWSTR> parts) {
+  int n = 0;
+  for (LPCWSTR p : parts) {
+    for (; *p; ++p) {
+      if (n + 1 >= units) {
+        buf[0] = 0;
+        return false;
+      }
+      buf[n++] = *p;
+    }
+  }
+  buf[n] = 0;
+  return true;
+}
+
+// Copies src cut to `units` (with its 0) into dst.
+void CopyCut(LPWSTR dst, int units, LPCWSTR src) {
+  if (units <= 0) return;
+  int n = 0;
+  for (; src && src[n] && n + 1 < units; ++n) dst[n] = src[n];
+  dst[n] = 0;
+}
+
+// Key paths the location rule picks for reads.
+LPCWSTR ReadIndexKey(const UsetLibrary* lib) { return lib->oldLocation ? lib->formerIndexKey : lib->indexKey; }
+LPCWSTR ReadProfileKey(const UsetLibrary* lib) { return lib->oldLocation ? lib->formerProfileKey : lib->profileKey; }
+
+// path + "\" + sub (sub may be null) into buf of kUsetKeyPathUnits.
+bool SubPath(LPWSTR buf, LPCWSTR path, LPCWSTR sub) {
+  if (!path[0]) return false;  // no library paths: never touch the root key
+  return sub ? Join(buf, kUsetKeyPathUnits, {path, u"\\", sub}) : Join(buf, kUsetKeyPathUnits, {path});
+}
+
+HKEY OpenRead(const UsetLibrary* lib, LPCWSTR path, LPCWSTR sub) {
+  WCHAR full[kUsetKeyPathUnits];
+  HKEY key = nullptr;
+  if (!SubPath(full, path, sub)) return nullptr;
+  if (OsRegOpenKeyEx(lib->ctx, RegUserRoot(), full, 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
+  return key;
+}
+
+HKEY CreateWrite(const UsetLibrary* lib, LPCWSTR path, LPCWSTR sub) {
+  WCHAR full[kUsetKeyPathUnits];
+  HKEY key = nullptr;
+  if (!SubPath(full, path, sub)) return nullptr;
+  if (OsRegCreateKeyEx(lib->ctx, RegUserRoot(), full, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return nullptr;
+  return key;
+}
+
+// A REG_DWORD of exactly four bytes; anything else counts as missing.
+bool QueryDword(const UsetLibrary* lib, HKEY key, LPCWSTR name, DWORD* out) {
+  DWORD type = 0, value = 0, size = sizeof value;
+  if (OsRegQueryValueEx(lib->ctx, key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof value)
+    return false;
+  *out = value;
+  return true;
+}
+
+// A REG_SZ of at most units - 1 characters, terminated in out; a longer or
+// other value counts as missing and leaves out alone.
+bool QueryText(const UsetLibrary* lib, HKEY key, LPCWSTR name, LPWSTR out, int units) {
+  if (units <= 0) return false;
+  std::vector<WCHAR> tmp(static_cast<size_t>(units));
+  DWORD type = 0, size = static_cast<DWORD>(units) * sizeof(WCHAR);
+  if (OsRegQueryValueEx(lib->ctx, key, name, nullptr, &type, reinterpret_cast<LPBYTE>(tmp.data()), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_SZ)
+    return false;
+  int stored = static_cast<int>(size / sizeof(WCHAR));
+  int len = 0;
+  while (len < stored && tmp[len]) ++len;
+  if (len >= units) return false;  // no room for the terminator: too long
+  tmp[len] = 0;
+  CopyCut(out, units, tmp.data());
+  return true;
+}
+
+bool SetDword(const UsetLibrary* lib, HKEY key, LPCWSTR name, DWORD value) {
+  return OsRegSetValueEx(lib->ctx, key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+         ERROR_SUCCESS;
+}
+
+bool SetText(const UsetLibrary* lib, HKEY key, LPCWSTR name, LPCWSTR text) {
+  DWORD bytes = static_cast<DWORD>(lstrlenW(text) + 1) * sizeof(WCHAR);
+  return OsRegSetValueEx(lib->ctx, key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes) == ERROR_SUCCESS;
+}
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kUsetLibMaxEntries; }
+
+// "File Info NN" of a slot.
+void FileInfoName(LPWSTR buf, int slot) { wsprintfW(buf, u"File Info %02d", slot); }
+
+bool Fits(LPCWSTR text, int units) {
+  for (int n = 0; n < units; ++n)
+    if (!text[n]) return true;
+  return false;
+}
+
+}  // namespace
+
+int UsetRegBuildKeyPaths(UsetLibrary* lib) {
+  if (!lib) return 0;
+  lib->profileKey[0] = lib->indexKey[0] = 0;
+  Join(lib->formerProfileKey, kUsetKeyPathUnits,
+       {u"Software\\Varden\\", GetPdlName(), u"\\Varden ZD-735\\Varden ZD-735 QUILM2\\", kProfileName});
+  Join(lib->formerIndexKey, kUsetKeyPathUnits, {lib->formerProfileKey, u"\\", kIndexName});
+
+  const WCHAR* cell = lib->settings ? lib->settings->printerName : nullptr;
+  if (!cell) return 0;
+  // The whole printer name (not cut like the list settings' key), without
+  // the leading pair of backslashes of a network name.
+  WCHAR printer[kNameCellUnits + 1];
+  CopyCut(printer, kNameCellUnits + 1, cell);
+  LPCWSTR name = printer;
+  if (name[0] == u'\\' && name[1] == u'\\') name += 2;
+  if (!name[0]) return 0;
+  WCHAR product[kPrinterKeyPathUnits];
+  BuildProductKeyPath(product);
+  if (!Join(lib->profileKey, kUsetKeyPathUnits, {product, name, u"\\", kProfileName}) ||
+      !Join(lib->indexKey, kUsetKeyPathUnits, {lib->profileKey, u"\\", kIndexName})) {
+    lib->profileKey[0] = lib->indexKey[0] = 0;
+    return 0;
+  }
+  return 1;
+}
+
+DWORD UsetRegReadCount(UsetLibrary* lib) {
+  if (!lib) return 0;
+  WCHAR path[kUsetKeyPathUnits];
+  DWORD count = 0;
+  if (!SubPath(path, ReadIndexKey(lib), u"Count")) return 0;
+  HKEY key = OpenRead(lib, path, nullptr);
+  if (!key) return 0;
+  if (!QueryDword(lib, key, u"count", &count)) count = 0;
+  OsRegCloseKey(lib->ctx, key);
+  return count;
+}
+
+int UsetRegWriteCount(UsetLibrary* lib, DWORD count) {
+  if (!lib) return 0;
+  WCHAR path[kUsetKeyPathUnits];
+  if (!SubPath(path, lib->indexKey, u"Count")) return 0;
+  HKEY key = CreateWrite(lib, path, nullptr);
+  if (!key) return 0;
+  bool ok = SetDword(lib, key, u"count", count);
+  OsRegCloseKey(lib->ctx, key);
+  return ok ? 1 : 0;
+}
+
+uint16_t UsetRegReadTurn(UsetLibrary* lib, int position) {
+  if (!lib) return 0;
+  WCHAR path[kUsetKeyPathUnits], value[16];
+  if (!SubPath(path, ReadIndexKey(lib), u"Turn")) return 0;
+  HKEY key = OpenRead(lib, path, nullptr);
+  if (!key) return 0;
+  DWORD slot = 0;
+  wsprintfW(value, u"%d", position);
+  if (!QueryDword(lib, key, value, &slot) || !ValidSlot(static_cast<int>(slot))) slot = 0;
+  OsRegCloseKey(lib->ctx, key);
+  return static_cast<uint16_t>(slot);
+}
+
+int UsetRegWriteTurn(UsetLibrary* lib, int position, uint16_t slot) {
+  if (!lib) return 0;
+  WCHAR path[kUsetKeyPathUnits], value[16];
+  if (!SubPath(path, lib->indexKey, u"Turn")) return 0;
+  HKEY key = CreateWrite(lib, path, nullptr);
+  if (!key) return 0;
+  wsprintfW(value, u"%d", position);
+  bool ok = SetDword(lib, key, value, slot);
+  OsRegCloseKey(lib->ctx, key);
+  return ok ? 1 : 0;
+}
+
+int UsetRegDeleteIndex(UsetLibrary* lib) {
+  if (!lib) return 1;
+  WCHAR path[kUsetKeyPathUnits];
+  if (SubPath(path, lib->indexKey, u"Turn")) {
+    if (HKEY key = OpenRead(lib, path, nullptr)) {
+      OsRegCloseKey(lib->ctx, key);
+      OsRegDeleteKey(lib->ctx, RegUserRoot(), path);
+    }
+  }
+  LPCWSTR index = lib->oldLocation ? lib->formerIndexKey : lib->indexKey;
+  for (int slot = 0; slot < kUsetLibMaxEntries; ++slot) {
+    WCHAR sub[16];
+    FileInfoName(sub, slot);
+    if (!SubPath(path, index, sub)) break;
+    HKEY key = OpenRead(lib, path, nullptr);
+    if (!key) break;
+    OsRegCloseKey(lib->ctx, key);
+    if (OsRegDeleteKey(lib->ctx, RegUserRoot(), path) != ERROR_SUCCESS) break;
+  }
+  return 1;
+}
+
+int UsetRegClearPath(UsetLibrary* lib, int slot) {
+  if (!lib || !ValidSlot(slot)) return 0;
+  WCHAR sub[16];
+  FileInfoName(sub, slot);
+  HKEY key = CreateWrite(lib, lib->oldLocation ? lib->formerIndexKey : lib->indexKey, sub);
+  if (!key) return 0;
+  bool ok = SetText(lib, key, u"Path", u"");
+  OsRegCloseKey(lib->ctx, key);
+  return ok ? 1 : 0;
+}
+
+int UsetRegWriteFileInfo(UsetLibrary* lib, int slot, LPCWSTR folder, LPCWSTR name, LPCWSTR extension,
+                         DWORD fileType) {
+  if (!lib || !ValidSlot(slot) || !folder || !name || !extension) return 0;
+  if (!Fits(folder, kUsetFolderUnits) || !Fits(name, kUsetNameUnits) || !Fits(extension, kUsetExtentUnits)) return 0;
+  WCHAR sub[16];
+  FileInfoName(sub, slot);
+  HKEY key = CreateWrite(lib, lib->indexKey, sub);
+  if (!key) return 0;
+  bool ok = SetText(lib, key, u"Name", name) && SetText(lib, key, u"Extent", extension) &&
+            SetText(lib, key, u"Path", folder) && SetDword(lib, key, u"File Type", fileType);
+  OsRegCloseKey(lib->ctx, key);
+  return ok ? 1 : 0;
+}
+
+int UsetRegReadFileInfo(UsetLibrary* lib, int slot, LPWSTR folder, LPWSTR name, LPWSTR extension) {
+  if (!folder || !name || !extension) return 0;
+  folder[0] = name[0] = 0;
+  CopyCut(extension, kUsetExtentUnits, kUsetDefaultExtent);
+  if (!lib || !ValidSlot(slot)) return 0;
+  WCHAR sub[16];
+  FileInfoName(sub, slot);
+  HKEY key = OpenRead(lib, ReadIndexKey(lib), sub);
+  if (!key) return 0;
+  QueryText(lib, key, u"Path", folder, kUsetFolderUnits);
+  QueryText(lib, key, u"Name", name, kUsetNameUnits);
+  QueryText(lib, key, u"Extent", extension, kUsetExtentUnits);
+  OsRegCloseKey(lib->ctx, key);
+  return 1;
+}
+
+uint16_t UsetRegReadFileType(UsetLibrary* lib, int slot) {
+  if (!lib || !ValidSlot(slot)) return 0;
+  WCHAR sub[16];
+  FileInfoName(sub, slot);
+  HKEY key = OpenRead(lib, ReadIndexKey(lib), sub);
+  if (!key) return 0;
+  DWORD type = 0;
+  if (!QueryDword(lib, key, u"File Type", &type)) type = 0;
+  OsRegCloseKey(lib->ctx, key);
+  return static_cast<uint16_t>(type);
+}
+
+int UsetRegReadDriverInfo(UsetLibrary* lib, LPWSTR manufacturer, LPWSTR product, LPWSTR system, LPWSTR model,
+                          LPWSTR version, DWORD* versionNumber, DWORD* layoutVersion) {
+  LPWSTR texts[] = {manufacturer, product, system, model, version};
+  static constexpr LPCWSTR kTextNames[] = {u"Manufacture", u"Product", u"System", u"Model", u"Version"};
+  for (LPWSTR t : texts)
+    if (!t) return 0;
+  if (!versionNumber || !layoutVersion) return 0;
+  for (LPWSTR t : texts) t[0] = 0;
+  *versionNumber = *layoutVersion = 0;
+  if (!lib) return 0;
+  HKEY key = OpenRead(lib, ReadProfileKey(lib), nullptr);
+  if (!key) return 0;
+  bool ok = true;
+  for (int i = 0; ok && i < 5; ++i) {
+    if (!QueryText(lib, key, kTextNames[i], texts[i], kUsetIdentityUnits)) {
+      CopyCut(texts[i], kUsetIdentityUnits, u"error");
+      ok = false;
+    }
+  }
+  DWORD* numbers[] = {versionNumber, layoutVersion};
+  static constexpr LPCWSTR kNumberNames[] = {u"DrvVersion", u"UsetVersion"};
+  for (int i = 0; ok && i < 2; ++i) {
+    if (!QueryDword(lib, key, kNumberNames[i], numbers[i])) {
+      *numbers[i] = 0xFFFFFFFFu;
+      ok = false;
+    }
+  }
+  OsRegCloseKey(lib->ctx, key);
+  return ok ? 1 : 0;
+}
+
+int UsetRegWriteDriverInfo(UsetLibrary* lib, LPCWSTR manufacturer, LPCWSTR product, LPCWSTR system, LPCWSTR model,
+                           LPCWSTR version, DWORD versionNumber, DWORD layoutVersion) {
+  if (!lib || !manufacturer || !product || !system || !model || !version) return 0;
+  HKEY key = CreateWrite(lib, lib->profileKey, nullptr);
+  if (!key) return 0;
+  bool ok = SetText(lib, key, u"Manufacture", manufacturer) && SetText(lib, key, u"Product", product) &&
+            SetText(lib, key, u"System", system) && SetText(lib, key, u"Model", model) &&
+            SetText(lib, key, u"Version", version) && SetDword(lib, key, u"DrvVersion", versionNumber) &&
+            SetDword(lib, key, u"UsetVersion", layoutVersion);
+  OsRegCloseKey(lib->ctx, key);
+  return ok ? 1 : 0;
+}
+
+int UsetRegReadValue(UsetLibrary* lib, LPCWSTR valueName, LPWSTR buf, LPCWSTR def, DWORD bufBytes) {
+  int units = static_cast<int>(bufBytes / sizeof(WCHAR));
+  if (!buf || units <= 0) return 0;
+  CopyCut(buf, units, def);
+  if (!lib || !valueName) return 0;
+  HKEY key = OpenRead(lib, lib->profileKey, nullptr);
+  if (!key) return 0;
+  QueryText(lib, key, valueName, buf, units);
+  OsRegCloseKey(lib->ctx, key);
+  return 1;
+}
+
+int UsetRegWriteValue(UsetLibrary* lib, LPCWSTR valueName, LPCWSTR text) {
+  if (!lib || !valueName || !text) return 0;
+  HKEY key = CreateWrite(lib, lib->profileKey, nullptr);
+  if (!key) return 0;
+  bool ok = SetText(lib, key, valueName, text);
+  OsRegCloseKey(lib->ctx, key);
+  return ok ? 1 : 0;
+}

@@ -1,0 +1,62 @@
+// The registry index of the settings library under HKEY_CURRENT_USER:
+//   profile key  <product key path><printer name without "\\">\ZD_UIPROFILE
+//                (driver identity values and free texts of the dialogs)
+//   index key    <profile key>\Locate Info
+//                Count ("count"), Turn (position -> slot), File Info 00..24
+// and the former keys of the product's earlier naming, which are read while
+// the library's old-location flag is set (and never written, except that a
+// slot's "Path" is emptied and the "File Info NN" keys are deleted there).
+//
+// Every operation opens and closes its own key; results are 1 or 0.
+#pragma once
+#include <cstdint>
+
+#include "ui/storage/usetlib.h"
+
+// Identity texts of this driver and of the former naming.
+inline constexpr const WCHAR* kUsetManufacturer = u"VARDEN TRUSELO";
+inline constexpr const WCHAR* kUsetProduct = u"VARDEN TRUSELO QUILM Driver";
+inline constexpr const WCHAR* kUsetFormerManufacturer = u"Varden";
+inline constexpr const WCHAR* kUsetFormerProduct = u"Varden QUILM Driver";
+inline constexpr const WCHAR* kUsetFormerModel = u"Varden ZD-735";
+inline constexpr const WCHAR* kUsetSystem = u"MS Windows NT/2000/XP";
+inline constexpr const WCHAR* kUsetVersion = u"03.00";
+inline constexpr uint32_t kUsetDrvVersion = 768;
+inline constexpr uint32_t kUsetLayoutVersion = 1;
+inline constexpr const WCHAR* kUsetDefaultExtent = u"pvx";
+
+// Fills the four key paths of the library from its settings object's printer
+// name. 0 (and empty current paths) when there is no printer name or a path
+// would not fit in kUsetKeyPathUnits.
+int UsetRegBuildKeyPaths(UsetLibrary* lib);
+
+DWORD UsetRegReadCount(UsetLibrary* lib);
+int UsetRegWriteCount(UsetLibrary* lib, DWORD count);
+// The slot shown at a display position; 0 when missing or not a slot (0..24).
+uint16_t UsetRegReadTurn(UsetLibrary* lib, int position);
+int UsetRegWriteTurn(UsetLibrary* lib, int position, uint16_t slot);
+// Deletes "Turn" (current keys) and "File Info 00", "File Info 01", ... (keys
+// by the location flag), stopping at the first that cannot be deleted; 1.
+int UsetRegDeleteIndex(UsetLibrary* lib);
+int UsetRegClearPath(UsetLibrary* lib, int slot);
+// Writes "Name", "Extent", "Path", "File Type" in this order. 0 at the first
+// failure, for a null text, or for a text longer than its field
+// (folder 259, name 40, extension 10 characters), which would read back as
+// missing.
+int UsetRegWriteFileInfo(UsetLibrary* lib, int slot, LPCWSTR folder, LPCWSTR name, LPCWSTR extension,
+                         DWORD fileType);
+// folder: kUsetFolderUnits, name: kUsetNameUnits, extension: kUsetExtentUnits.
+// Missing (or too long) values read as empty, the extension as "pvx"; 0 when
+// the key cannot be opened.
+int UsetRegReadFileInfo(UsetLibrary* lib, int slot, LPWSTR folder, LPWSTR name, LPWSTR extension);
+uint16_t UsetRegReadFileType(UsetLibrary* lib, int slot);
+// Texts of kUsetIdentityUnits each. At the first missing value the read stops
+// with "error" in that text (or 0xFFFFFFFF in that number) and answers 0.
+int UsetRegReadDriverInfo(UsetLibrary* lib, LPWSTR manufacturer, LPWSTR product, LPWSTR system, LPWSTR model,
+                          LPWSTR version, DWORD* versionNumber, DWORD* layoutVersion);
+int UsetRegWriteDriverInfo(UsetLibrary* lib, LPCWSTR manufacturer, LPCWSTR product, LPCWSTR system, LPCWSTR model,
+                           LPCWSTR version, DWORD versionNumber, DWORD layoutVersion);
+// A free text of the current profile key; `def` (cut to the buffer) is copied
+// when the value is missing or does not fit. 1 when the key could be opened.
+int UsetRegReadValue(UsetLibrary* lib, LPCWSTR valueName, LPWSTR buf, LPCWSTR def, DWORD bufBytes);
+int UsetRegWriteValue(UsetLibrary* lib, LPCWSTR valueName, LPCWSTR text);
