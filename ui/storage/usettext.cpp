@@ -1,0 +1,356 @@
+// Text access of settings files: the loaded file with its section index, the
+// value lookup, the long-text form and the quoted and comment forms.
+#include "ui/storage/usettext.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "settings/oswrap.h"
+#include "settings/uicontext.h"
+#include "settings/usetkey_ids.h"
+#include "settings/workmem.h"
+#include "win/kernel32.h"
+
+namespace {
+
+constexpr UsetCodecDef kCodecTable[] = {
+    {USETKEY_FCS_CommentText, 0, 1, 1, 2, 0},
+    {USETKEY_IS_Name, 0, 0, 0, 4, 0},
+    {USETKEY_UD_Name, 0, 0, 0, 2, 0},
+    {0, 0, 0, 0, 0, 0},
+};
+static_assert(std::size(kCodecTable) == 3 + 1);
+
+constexpr char16_t kMissing[] = u"error";
+constexpr int kValueUnits = 1024;
+
+const UsetCodecDef* FindCodec(uint16_t keyId) {
+  for (const UsetCodecDef* c = kCodecTable; c->keyId; ++c)
+    if (c->keyId == keyId) return c;
+  return nullptr;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+size_t Units(const WCHAR* s) {
+  size_t n = 0;
+  if (s)
+    while (s[n]) ++n;
+  return n;
+}
+
+// The text (a default, a path), cut so that it keeps its terminator in the buffer.
+void CopyBounded(LPCWSTR def, LPWSTR out, DWORD sizeBytes) {
+  DWORD units = sizeBytes / 2;
+  if (!out || units == 0) return;
+  DWORD n = 0;
+  if (def)
+    for (; n + 1 < units && def[n]; ++n) out[n] = def[n];
+  out[n] = 0;
+}
+
+// Bytes [p, p+len) widened one to one equal the wide text.
+bool SameWidened(const char* p, size_t len, const WCHAR* text, size_t textLen) {
+  if (len != textLen) return false;
+  for (size_t i = 0; i < len; ++i)
+    if (static_cast<unsigned char>(p[i]) != text[i]) return false;
+  return true;
+}
+
+// The pattern with its first "%d" replaced by the number, cut to the buffer.
+void FormatIndexed(const WCHAR* pattern, unsigned number, WCHAR* out, size_t units) {
+  std::u16string s;
+  bool done = false;
+  for (size_t i = 0; pattern && pattern[i]; ++i) {
+    if (!done && pattern[i] == u'%' && pattern[i + 1] == u'd') {
+      for (char c : std::to_string(number)) s.push_back(static_cast<char16_t>(c));
+      ++i;
+      done = true;
+    } else {
+      s.push_back(pattern[i]);
+    }
+  }
+  size_t n = s.size() < units ? s.size() : units - 1;
+  std::memcpy(out, s.data(), n * sizeof(WCHAR));
+  out[n] = 0;
+}
+
+// Splits the text into lines at LF, dropping the CR of a CR LF pair; the end
+// of the text ends the last line. TAB characters become blanks on request.
+template <typename Fn>
+bool ForEachLine(LPCWSTR text, bool tabToBlank, Fn&& fn) {
+  std::u16string line;
+  unsigned n = 0;
+  for (const WCHAR* p = text ? text : u"";; ++p) {
+    if (*p == 0 || *p == u'\n') {
+      if (*p == u'\n' && !line.empty() && line.back() == u'\r') line.pop_back();
+      if (!fn(n++, line)) return false;
+      line.clear();
+      if (*p == 0) return true;
+      continue;
+    }
+    line.push_back(tabToBlank && *p == u'\t' ? u' ' : *p);
+  }
+}
+
+void FlushProfileCache(LPCWSTR path) { OsWritePrivateProfileString(0, nullptr, nullptr, nullptr, path); }
+
+}  // namespace
+
+DWORD OsGetFileSize(ULONG_PTR, HANDLE file) { return GetFileSize(file, nullptr); }
+
+UsetLoadedFile* UsetFileLoad(UiContext* ctx, LPCWSTR path) {
+  if (!path) return nullptr;
+  HANDLE h = OsCreateFile(0, path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  DWORD size = OsGetFileSize(0, h);
+  char* bytes = nullptr;
+  if (size != 0 && size != INVALID_FILE_SIZE) bytes = static_cast<char*>(WorkAlloc(size_t{size} + 1));
+  DWORD read = 0;
+  bool ok = bytes && OsReadFile(0, h, bytes, size, &read) && read == size;
+  OsCloseHandle(0, h);
+
+  const UsetKeyRt* keys = ctx ? ctx->keyRt : nullptr;
+  uint16_t keyCount = keys ? ctx->keyRtCount : 0;
+  uint32_t count = 0;
+  for (uint16_t r = 0; r < keyCount; ++r) {
+    const UsetKeyDef& d = keys[r].def;
+    if (d.section[0] && d.last >= d.first) count += d.last - d.first + 1u;
+  }
+  UsetLoadedFile* file = ok ? static_cast<UsetLoadedFile*>(WorkAlloc(sizeof(UsetLoadedFile))) : nullptr;
+  UsetSectionEntry* index =
+      file && count ? static_cast<UsetSectionEntry*>(WorkAlloc(count * sizeof(UsetSectionEntry))) : nullptr;
+  if (!file || (count && !index)) {
+    WorkFree(index);
+    WorkFree(file);
+    WorkFree(bytes);
+    return nullptr;
+  }
+  file->ctx = 0;
+  CopyBounded(path, file->path, sizeof file->path);
+  file->bytes = bytes;
+  file->size = size;
+  file->sectionCount = count;
+  file->sections = index;
+
+  uint32_t e = 0;
+  for (uint16_t r = 0; r < keyCount; ++r) {
+    const UsetKeyDef& d = keys[r].def;
+    if (!d.section[0] || d.last < d.first) continue;
+    for (unsigned i = d.first; i <= d.last; ++i, ++e) {
+      UsetSectionEntry& s = index[e];
+      FormatIndexed(d.section, i, s.name, kUsetSectionNameUnits);
+      s.pos = UsetFindSection(s.name, file);
+      s.row = r;
+      s.index = static_cast<uint16_t>(i);
+    }
+  }
+  return file;
+}
+
+void UsetFileFree(UsetLoadedFile* file) {
+  if (!file) return;
+  WorkFree(file->bytes);
+  WorkFree(file->sections);
+  WorkFree(file);
+}
+
+const char* UsetFindSection(LPCWSTR name, const UsetLoadedFile* file) {
+  if (!name || !file || !file->bytes) return nullptr;
+  std::u16string header = u"[";
+  header += name;
+  header += u"]\r\n";
+  const char* p = file->bytes;
+  const char* end = file->bytes + file->size;
+  while (p < end) {
+    while (p < end && IsBlank(*p)) ++p;
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    if (!lf) break;  // an unended last line is no header
+    if (SameWidened(p, lf + 1 - p, header.data(), header.size())) return lf + 1 < end ? lf + 1 : nullptr;
+    p = lf + 1;
+  }
+  return nullptr;
+}
+
+const char* UsetLookupSection(const UsetKeyPos* pos, const UsetLoadedFile* file) {
+  if (!pos || !file) return nullptr;
+  for (uint32_t i = 0; i < file->sectionCount; ++i) {
+    const UsetSectionEntry& s = file->sections[i];
+    if (s.row == pos->sectionRow && s.index == pos->sectionIndex) return s.pos;
+  }
+  return nullptr;
+}
+
+void UsetGetValue(const UsetKeyPos* pos, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes,
+                  const UsetLoadedFile* file) {
+  const char* p = UsetLookupSection(pos, file);
+  if (!p || !key || !out || sizeBytes < 2) return CopyBounded(def, out, sizeBytes);
+  const char* end = file->bytes + file->size;
+  size_t keyLen = Units(key);
+  while (p < end) {
+    while (p < end && IsBlank(*p)) ++p;
+    if (p >= end || *p == '[') break;
+    const char* q = p;
+    while (q < end && *q != '=' && *q != '\r' && *q != '\n') ++q;
+    if (SameWidened(p, q - p, key, keyLen)) {
+      const char* v = q < end && *q == '=' ? q + 1 : q;
+      const char* ve = v;
+      while (ve < end && *ve != '\r' && *ve != '\n') ++ve;
+      if (ve >= end || *ve != '\r') break;  // not ended by a CR
+      int len = static_cast<int>(ve - v);
+      int n = len ? MultiByteToWideChar(CP_ACP, 0, v, len, nullptr, 0) : 0;
+      if ((len && n <= 0) || static_cast<DWORD>(n) + 1 > sizeBytes / 2) break;
+      if (len) MultiByteToWideChar(CP_ACP, 0, v, len, out, n);
+      out[n] = 0;
+      return;
+    }
+    const char* lf = static_cast<const char*>(std::memchr(q, '\n', end - q));
+    if (!lf) break;
+    p = lf + 1;
+  }
+  CopyBounded(def, out, sizeBytes);
+}
+
+const UsetCodecDef* UsetCodecTable(void) { return kCodecTable; }
+
+uint16_t UsetCodecMarks(uint16_t keyId) {
+  const UsetCodecDef* c = FindCodec(keyId);
+  return c ? c->marks : 0;
+}
+uint32_t UsetCodecIsSplit(uint16_t keyId) {
+  const UsetCodecDef* c = FindCodec(keyId);
+  return c ? c->split : 0;
+}
+uint32_t UsetCodecTabToBlank(uint16_t keyId) {
+  const UsetCodecDef* c = FindCodec(keyId);
+  return c ? c->tabToBlank : 0;
+}
+
+void UsetReadKeyText(const UsetKeyPos* pos, uint16_t keyId, LPCWSTR, LPCWSTR key, LPCWSTR def, LPWSTR out,
+                     DWORD sizeBytes, const UsetLoadedFile* file) {
+  if (FindCodec(keyId)) UsetReadLongText(pos, keyId, key, def, out, sizeBytes, file);
+  else UsetGetValue(pos, key, def, out, sizeBytes, file);
+}
+
+BOOL UsetWriteKeyText(uint16_t keyId, LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path) {
+  if (FindCodec(keyId)) return UsetWriteLongText(keyId, section, key, text, path);
+  return OsWritePrivateProfileString(0, section, key, text, path);
+}
+
+BOOL UsetWriteLongText(uint16_t keyId, LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path) {
+  uint16_t marks = UsetCodecMarks(keyId);
+  bool split = UsetCodecIsSplit(keyId) != 0;
+  BOOL result = FALSE;
+  bool ok = ForEachLine(text, UsetCodecTabToBlank(keyId) != 0, [&](unsigned n, const std::u16string& line) {
+    std::u16string value;
+    if (marks == 2 || marks == 4) value += u'*';
+    value += line;
+    if (marks == 3 || marks == 4) value += u'*';
+    WCHAR name[kUsetSectionNameUnits];
+    if (split) FormatIndexed(u"%d", n, name, kUsetSectionNameUnits);
+    result = OsWritePrivateProfileString(0, section, split ? name : key, value.c_str(), path);
+    return result != FALSE;
+  });
+  return ok ? result : FALSE;
+}
+
+void UsetReadLongText(const UsetKeyPos* pos, uint16_t keyId, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes,
+                      const UsetLoadedFile* file) {
+  uint16_t marks = UsetCodecMarks(keyId);
+  size_t m = marks == 2 || marks == 3 ? 1 : marks == 4 ? 2 : 0;
+  size_t lead = marks == 2 || marks == 4 ? 1 : 0;
+  bool split = UsetCodecIsSplit(keyId) != 0;
+  size_t units = sizeBytes / 2;
+  if (!out || units == 0) return;
+
+  WCHAR* value = static_cast<WCHAR*>(WorkAlloc(kValueUnits * sizeof(WCHAR)));
+  if (!value) return CopyBounded(def, out, sizeBytes);
+  size_t len = 0;
+  bool any = false;
+  for (unsigned n = 0; n <= 0xFFFF; ++n) {
+    WCHAR name[kUsetSectionNameUnits];
+    if (split) FormatIndexed(u"%d", n, name, kUsetSectionNameUnits);
+    UsetGetValue(pos, split ? name : key, kMissing, value, kValueUnits * sizeof(WCHAR), file);
+    if (std::char_traits<char16_t>::compare(value, kMissing, std::size(kMissing)) == 0) break;
+    if (!any) out[0] = 0;
+    any = true;
+    size_t l = Units(value);
+    if (l >= 1 && l >= m) {
+      size_t sep = split && n > 0 ? 2 : 0;
+      if (len + sep + (l - m) < units) {
+        if (sep) out[len++] = u'\r', out[len++] = u'\n';
+        std::memcpy(out + len, value + lead, (l - m) * sizeof(WCHAR));
+        len += l - m;
+        out[len] = 0;
+      }
+    }
+    if (!split) break;
+  }
+  WorkFree(value);
+  if (!any) CopyBounded(def, out, sizeBytes);
+}
+
+BOOL IniWriteQuoted(LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path) {
+  FlushProfileCache(path);
+  std::u16string value = u"*";
+  value.append(text ? text : u"", text ? std::min<size_t>(Units(text), kQuotedTextUnits) : 0);
+  value += u'*';
+  return OsWritePrivateProfileString(0, section, key, value.c_str(), path);
+}
+
+int IniReadQuoted(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes, LPCWSTR path) {
+  WCHAR value[kQuotedTextUnits + 3];
+  DWORD n = OsGetPrivateProfileString(0, section, key, u"**", value, kQuotedTextUnits + 3, path);
+  if (n >= 3 && n <= kQuotedTextUnits + 2 && value[0] == u'*' && value[n - 1] == u'*' && n - 2 < sizeBytes / 2) {
+    std::memcpy(out, value + 1, (n - 2) * sizeof(WCHAR));
+    out[n - 2] = 0;
+    return static_cast<int>(n - 2);
+  }
+  CopyBounded(def, out, sizeBytes);
+  return 0;
+}
+
+BOOL IniWriteComment(LPCWSTR section, LPCWSTR text, LPCWSTR path) {
+  FlushProfileCache(path);
+  OsWritePrivateProfileString(0, section, nullptr, nullptr, path);
+  unsigned lines = 0;
+  bool ok = ForEachLine(text, true, [&](unsigned n, const std::u16string& line) {
+    std::u16string value = u"*" + line.substr(0, kCommentLineUnits) + u"*";
+    WCHAR name[16];
+    FormatIndexed(u"%d", n, name, std::size(name));
+    lines = n + 1;
+    return OsWritePrivateProfileString(0, section, name, value.c_str(), path) != FALSE;
+  });
+  if (!ok) return FALSE;
+  WCHAR count[16];
+  FormatIndexed(u"%d", lines, count, std::size(count));
+  return OsWritePrivateProfileString(0, section, u"commentX", count, path);
+}
+
+int IniReadComment(LPCWSTR section, LPCWSTR def, LPWSTR out, DWORD sizeBytes, LPCWSTR path) {
+  UINT lines = OsGetPrivateProfileInt(0, section, u"commentX", 0, path);
+  if (lines == 0 || !out) return 0;
+  size_t units = sizeBytes / 2;
+  std::u16string text;
+  WCHAR value[kCommentLineUnits + 3];
+  for (UINT n = 0; n < lines && text.size() < units; ++n) {
+    WCHAR name[16];
+    FormatIndexed(u"%d", n, name, std::size(name));
+    DWORD l = OsGetPrivateProfileString(0, section, name, u"**", value, std::size(value), path);
+    if (l == 0) {
+      CopyBounded(def, out, sizeBytes);
+      return 0;
+    }
+    if (n > 0) text += u"\r\n";
+    if (l >= 2) text.append(value + 1, l - 2);
+  }
+  if (text.size() + 1 > units) {
+    CopyBounded(def, out, sizeBytes);
+    return 0;
+  }
+  std::memcpy(out, text.data(), text.size() * sizeof(WCHAR));
+  out[text.size()] = 0;
+  return static_cast<int>(text.size());
+}

@@ -1,0 +1,94 @@
+// Text access of settings files. Settings files are written through the
+// profile functions and read back by an own parser: the file is loaded once,
+// the header of every section the key table names is located once, and each
+// value is looked up in the loaded text from its section's position.
+//
+// Three keys hold long or marked texts (the fax cover-sheet comment lines, the
+// inter-sheet list names, the user-paper names); the library's display name
+// and comment use the quoted and numbered-line forms of the Ini* functions.
+#pragma once
+#include <cstdint>
+
+#include "win/windef.h"
+
+struct UiContext;
+
+inline constexpr int kUsetSectionNameUnits = 64;
+inline constexpr int kUsetPathUnits = 260;
+
+// A position in the key table: section row, key row and their repeat indexes.
+struct UsetKeyPos {
+  uint16_t sectionRow;
+  uint16_t keyRow;
+  uint16_t sectionIndex;
+  uint16_t keyIndex;
+  uint32_t byteCount;
+  uint32_t written;
+};
+
+// One section of the key table at one repeat index.
+struct UsetSectionEntry {
+  WCHAR name[kUsetSectionNameUnits];  // formatted with the repeat index
+  const char* pos;                    // just after the header line; null when absent
+  uint16_t row;                       // key-table row of the section
+  uint16_t index;                     // repeat index
+};
+
+// One settings file loaded into memory (its bytes end with a zero byte).
+struct UsetLoadedFile {
+  uint32_t ctx;
+  WCHAR path[kUsetPathUnits];
+  char* bytes;
+  uint32_t size;
+  uint32_t sectionCount;
+  UsetSectionEntry* sections;
+};
+
+// A key whose text is written with markers and, when split, as numbered lines.
+struct UsetCodecDef {
+  uint16_t keyId;  // 0 ends the table
+  uint16_t zero;
+  uint32_t split;       // one key "%d" per line
+  uint32_t tabToBlank;  // TAB characters are written as blanks
+  uint16_t marks;       // 0 none, 2 '*' before, 3 '*' after, 4 both
+  uint16_t zero2;
+};
+static_assert(sizeof(UsetCodecDef) == 16);
+
+// Null when the file cannot be opened, is empty or unreadable, or memory is short.
+UsetLoadedFile* UsetFileLoad(UiContext* ctx, LPCWSTR path);
+void UsetFileFree(UsetLoadedFile* file);
+// The position just after the line "[name]" CR LF (letter case counts), or null.
+const char* UsetFindSection(LPCWSTR name, const UsetLoadedFile* file);
+// The stored position of the section at pos's section row and repeat index.
+const char* UsetLookupSection(const UsetKeyPos* pos, const UsetLoadedFile* file);
+// The key's value in pos's section, else the default (cut to the buffer).
+void UsetGetValue(const UsetKeyPos* pos, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes,
+                  const UsetLoadedFile* file);
+void UsetReadKeyText(const UsetKeyPos* pos, uint16_t keyId, LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR out,
+                     DWORD sizeBytes, const UsetLoadedFile* file);
+BOOL UsetWriteKeyText(uint16_t keyId, LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path);
+
+const UsetCodecDef* UsetCodecTable(void);
+uint16_t UsetCodecMarks(uint16_t keyId);
+uint32_t UsetCodecIsSplit(uint16_t keyId);
+uint32_t UsetCodecTabToBlank(uint16_t keyId);
+BOOL UsetWriteLongText(uint16_t keyId, LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path);
+void UsetReadLongText(const UsetKeyPos* pos, uint16_t keyId, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes,
+                      const UsetLoadedFile* file);
+
+inline constexpr int kQuotedTextUnits = 40;   // text between the two '*'
+inline constexpr int kCommentLineUnits = 512;  // one comment line without its markers
+// "*" + text + "*" (the text cut to 40 characters).
+BOOL IniWriteQuoted(LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path);
+// The text between the markers and its length; else the default and 0.
+int IniReadQuoted(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes, LPCWSTR path);
+// Replaces the section by one key "%d" per line ("*" + line + "*", a line
+// cut to 512 characters) and "commentX" with the line count.
+BOOL IniWriteComment(LPCWSTR section, LPCWSTR text, LPCWSTR path);
+// The lines joined with CR LF and the text's length; 0 (output unchanged) when
+// there are no lines, 0 with the default when a line is missing or the text
+// does not fit.
+int IniReadComment(LPCWSTR section, LPCWSTR def, LPWSTR out, DWORD sizeBytes, LPCWSTR path);
+
+DWORD OsGetFileSize(ULONG_PTR ctx, HANDLE file);
