@@ -19,9 +19,12 @@ const std::u16string kProduct = u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSE
 const std::u16string kFormerProfile = u"Software\\Varden\\QUILM2\\Varden ZD-735\\Varden ZD-735 QUILM2\\ZD_UIPROFILE";
 const std::u16string kFormerIndex = kFormerProfile + u"\\Locate Info";
 
-class UsetRegTest : public ::testing::Test {
+class UsetRegTest : public zttest::ListTest {
  protected:
-  void SetUp() override { Open(u"ZD Lib"); }
+  void SetUp() override {
+    ListTest::SetUp();
+    if (!HasFatalFailure()) Open(u"ZD Lib");
+  }
   void Open(const std::u16string& printer) {
     std::fill(std::begin(name), std::end(name), u'\0');
     printer.copy(name, 31);
@@ -33,16 +36,11 @@ class UsetRegTest : public ::testing::Test {
   std::u16string Profile() const { return lib->profileKey; }
   std::u16string Index() const { return lib->indexKey; }
   void Set(const std::u16string& path, LPCWSTR value, DWORD type, const void* data, DWORD size) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, value, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
+    SetBytes(path, value, type, data, size);
   }
   void SetText(const std::u16string& path, LPCWSTR value, const std::u16string& text) {
     Set(path, value, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * 2));
   }
-  void SetDword(const std::u16string& path, LPCWSTR value, DWORD v) { Set(path, value, REG_DWORD, &v, 4); }
   std::string Dump(const std::u16string& path) {
     std::string out;
     DumpKey(path, "", &out);
@@ -58,9 +56,8 @@ class UsetRegTest : public ::testing::Test {
     return {r, folder, fname, ext};
   }
 
-  zttest::TempMachine machine;
   std::unique_ptr<UiContext> ctx = std::make_unique<UiContext>();
-  WCHAR name[32] = {};
+  WCHAR name[32] = {};  // the library's printer, beside the fixture's own
   std::unique_ptr<UsetLibrary> lib;
 };
 
