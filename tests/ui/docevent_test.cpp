@@ -96,21 +96,22 @@ class DocEvent : public zttest::EntryTest {
 TEST_F(DocEvent, EscapesAndResultsOfEachEvent) {
   Dm()[dmo::kOverlay] = 1;
   Dm()[1411] = 0;  // no font substitution
-  const std::string kSettings = H(ESC_GET_JOB_SETTINGS), kState = H(ESC_GET_JOB_STATE);
+  const std::string kSettings = H(ESC_GET_JOB_SETTINGS), kState = H(ESC_GET_JOB_STATE),
+                    kFax = H(ESC_FAX_GET_STATUS);
   struct Case {
     int event;
     std::vector<std::string> codes;
   } cases[] = {
       {DOCUMENTEVENT_STARTDOC,
-       {H(ESC_SET_USER_NAME), H(ESC_SET_OUTPUT_SUPPRESSED), H(ESC_CHECK_USER_NAME), kSettings, kSettings,
+       {H(ESC_SET_USER_NAME), H(ESC_SET_OUTPUT_SUPPRESSED), kFax, H(ESC_CHECK_USER_NAME), kSettings, kSettings,
         H(ESC_GET_DEVMODE)}},
       {DOCUMENTEVENT_STARTDOCPOST, {kSettings, kState, kSettings, kState}},
       {DOCUMENTEVENT_STARTPAGE,
-       {H(ESC_SET_USER_PAPER_SIZES), kState, kSettings, H(ESC_TAB_GET_READY), kSettings, H(ESC_TAB_SET_READY),
+       {H(ESC_SET_USER_PAPER_SIZES), kFax, H(ESC_FAX_GET_DEST_FILE_ID), kFax, kFax, kState, kSettings, H(ESC_TAB_GET_READY), kSettings, H(ESC_TAB_SET_READY),
         H(ESC_GET_PAGE_NUMBER), H(ESC_GET_DEVMODE)}},
       {DOCUMENTEVENT_ENDPAGE, {H(ESC_GET_DEVMODE)}},
       {DOCUMENTEVENT_ENDDOC, {H(ESC_FAX_END_DOC)}},
-      {DOCUMENTEVENT_ENDDOCPOST, {kSettings, kState}},
+      {DOCUMENTEVENT_ENDDOCPOST, {kFax, kSettings, kState}},
       {DOCUMENTEVENT_ABORTDOC, {}},
       {DOCUMENTEVENT_RESETDCPRE, {}},
       {DOCUMENTEVENT_DELETEDC, {}},
