@@ -2,11 +2,19 @@
 // upload against the logging graphics module.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "settings/escapes.h"
+#include "settings/strres.h"
+#include "support/driverdir.h"
+#include "ui/entry/docevent.h"
 #include "ui/entry/faxsend.h"
+#include "ui/entry_fixture.h"
+#include "ui/storage/faxtemp.h"
+#include "win/kernel32.h"
+#include "win/platui.h"
 
 namespace {
 
@@ -68,6 +76,111 @@ TEST(FaxSend, BatchesSplitTheDestinations) {
   EXPECT_EQ(ones.back(), (std::pair<uint32_t, uint32_t>{249, 250}));
   EXPECT_EQ(ranges(1, 7, 250), (R{{0, 250}}));
   EXPECT_EQ(ranges(0, 1, 250), (R{{0, 250}}));
+}
+
+// A fax job sent with job files against the logging graphics module.
+class FaxJob : public zttest::EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    PlatUiReset();
+    ASSERT_TRUE(zttest::InstallModule("ZTESCDRV.DLL", u"ZT735DD1.DLL"));
+    hdc = CreateDCW(u"WINSPOOL", name, nullptr, nullptr);
+    ASSERT_NE(hdc, nullptr);
+    drv = LoadLibraryW((zttest::DriverDirWin() + u"ZT735DD1.DLL").c_str());
+    ASSERT_NE(drv, nullptr);
+    Fn<void (*)()>("EscDrvReset")();
+    record = Fn<uint8_t* (*)()>("EscDrvRecord")();
+    state = Fn<uint8_t* (*)()>("EscDrvState")();
+    StrDllLoad();
+  }
+  void TearDown() override {
+    StrDllUnload();
+    if (hdc) DeleteDC(hdc);
+    if (drv) FreeLibrary(drv);
+    EntryTest::TearDown();
+  }
+  template <class F>
+  F Fn(const char* what) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(drv, what)));
+  }
+  void Answer(ULONG code, const std::vector<uint8_t>& bytes) {
+    Fn<void (*)(ULONG, const uint8_t*, size_t)>("EscDrvAnswer")(code, bytes.data(), bytes.size());
+  }
+  std::vector<std::string> Lines(ULONG code) {
+    char h[16];
+    snprintf(h, sizeof h, "esc %08x", code);
+    std::vector<std::string> out;
+    std::istringstream in(Fn<const char* (*)()>("EscDrvLog")());
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind(h, 0) == 0) out.push_back(l.substr(std::string(h).size()));
+    return out;
+  }
+  int Event(int code) { return HandleFaxEvent(printer, hdc, code, 0, nullptr, 0, nullptr); }
+
+  HDC hdc = nullptr;
+  HMODULE drv = nullptr;
+  uint8_t* record = nullptr;
+  uint8_t* state = nullptr;
+};
+
+// Three destinations, one batch each: a batch file per destination and the
+// common file are made and recorded, each batch gets its range, and the end
+// of the document deletes every file and empties the record.
+TEST_F(FaxJob, BatchFilesLiveFromFirstPageToEndOfDocument) {
+  std::vector<uint8_t> status(kEscFaxStatusBytes);
+  status[0] = 1;  // fax
+  status[1] = 1;  // job files
+  status[4] = 3;  // destinations
+  Answer(ESC_FAX_GET_STATUS, status);
+  Answer(ESC_FAX_GET_CONFIRM_TEXT, std::vector<uint8_t>(kEscConfirmTextBytes));
+  record[6456 + 2310] = 1;
+  record[6456 + 2311] = 1;
+  ImgPutU32(state, 2512, 3);
+  PlatUiQueueMessageBoxAnswer(IDOK);
+
+  ASSERT_EQ(Event(DOCUMENTEVENT_STARTPAGE), 1);
+  EXPECT_EQ(PlatUiMessageBoxCount(), 1u);
+  EXPECT_EQ(Lines(ESC_FAX_SET_BATCH_COUNT), std::vector<std::string>{" in=4 =3"});
+  EXPECT_EQ(Lines(ESC_FAX_SET_BATCH_FIRST), (std::vector<std::string>{" in=4 =0", " in=4 =1", " in=4 =2"}));
+  EXPECT_EQ(Lines(ESC_FAX_SET_BATCH_END), (std::vector<std::string>{" in=4 =1", " in=4 =2", " in=4 =3"}));
+  EXPECT_EQ(Lines(ESC_FAX_SELECT_OUTPUT).back(), " in=1 =2");
+
+  ASSERT_EQ(FcsTempReadCount(name, 0), 4u);
+  std::vector<std::u16string> files;
+  for (DWORD i = 0; i < 4; ++i) {
+    WCHAR path[kFcsTempNameUnits] = {};
+    ASSERT_EQ(FcsTempReadName(name, i, path), ERROR_SUCCESS);
+    files.push_back(path);
+    EXPECT_NE(GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(files.back().find(i < 3 ? u"\\spool\\PRINTERS\\qmc" : u"\\spool\\PRINTERS\\qmj"),
+              std::u16string::npos);
+  }
+
+  // The graphics module keeps the folder and the names it was given.
+  const size_t cut = files[0].rfind(u'\\') + 1;
+  ImgPutText(state, 20516, 260, files[0].substr(0, cut).c_str());
+  for (size_t i = 0; i < 3; ++i) ImgPutText(state, 21096 + 60 * i, 30, files[i].substr(cut).c_str());
+  ImgPutText(state, 21036, 30, files[3].substr(cut).c_str());
+  ImgPutU32(state, 2276, 3);
+  ASSERT_EQ(Event(DOCUMENTEVENT_ENDDOCPOST), 1);
+  for (const std::u16string& f : files) EXPECT_EQ(GetFileAttributesW(f.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(Lines(ESC_FAX_CLEAR_BATCH_FILE).size(), 3u);
+  EXPECT_EQ(Lines(ESC_FAX_CLEAR_COMMON_FILE).size(), 1u);
+  EXPECT_EQ(FcsTempReadCount(name, 0), 0u);
+}
+
+// Cancelling the confirmation drops the destinations and the job prints.
+TEST_F(FaxJob, CancelledConfirmationDropsTheDestinations) {
+  std::vector<uint8_t> status(kEscFaxStatusBytes);
+  status[0] = 1;
+  status[4] = 2;
+  Answer(ESC_FAX_GET_STATUS, status);
+  Answer(ESC_FAX_GET_CONFIRM_TEXT, std::vector<uint8_t>(kEscConfirmTextBytes));
+  PlatUiQueueMessageBoxAnswer(IDCANCEL);
+  EXPECT_EQ(Event(DOCUMENTEVENT_STARTPAGE), 1);
+  EXPECT_EQ(Lines(ESC_FAX_DROP_DESTINATIONS).size(), 1u);
+  EXPECT_EQ(FcsTempReadCount(name, 0), 0u);
 }
 
 }  // namespace
