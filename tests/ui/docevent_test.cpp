@@ -18,6 +18,7 @@
 #include "support/driverdir.h"
 #include "ui/entry/docevent.h"
 #include "ui/entry_fixture.h"
+#include "ui/escdrv_fixture.h"
 #include "ui/storage/lists.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
@@ -26,33 +27,12 @@ namespace {
 
 constexpr size_t kDmAt = 6456;  // the DEVMODE in the job record
 
-class DocEvent : public zttest::EntryTest {
+class DocEvent : public zttest::EscDrvTest {
  protected:
   void SetUp() override {
-    EntryTest::SetUp();
-    PlatUiReset();
-    ASSERT_TRUE(zttest::InstallModule("ZTESCDRV.DLL", u"ZT735DD1.DLL"));
-    hdc = CreateDCW(u"WINSPOOL", name, nullptr, nullptr);
-    ASSERT_NE(hdc, nullptr);
-    drv = LoadLibraryW((zttest::DriverDirWin() + u"ZT735DD1.DLL").c_str());
-    ASSERT_NE(drv, nullptr);
-    Fn<void (*)()>("EscDrvReset")();
-    record = Fn<uint8_t* (*)()>("EscDrvRecord")();
-    state = Fn<uint8_t* (*)()>("EscDrvState")();
+    EscDrvTest::SetUp();
     DriverDevmode dm = Built();
     std::memcpy(Dm(), &dm, sizeof dm);
-    StrDllLoad();
-  }
-  void TearDown() override {
-    StrDllUnload();
-    if (hdc) DeleteDC(hdc);
-    if (drv) FreeLibrary(drv);
-    EntryTest::TearDown();
-  }
-
-  template <class F>
-  F Fn(const char* what) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(drv, what)));
   }
   uint8_t* Dm() { return Fn<uint8_t* (*)()>("EscDrvRecord")() + kDmAt; }
   void Refuse(ULONG code) { Fn<void (*)(ULONG)>("EscDrvRefuse")(code); }
@@ -84,10 +64,6 @@ class DocEvent : public zttest::EntryTest {
   }
   static std::u16string S(DWORD id) { return StrGet(id); }
 
-  HDC hdc = nullptr;
-  HMODULE drv = nullptr;
-  uint8_t* record = nullptr;
-  uint8_t* state = nullptr;
   size_t seen = 0;
 };
 

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "settings/escapes.h"
-#include "settings/strres.h"
-#include "support/driverdir.h"
 #include "ui/entry/docevent.h"
 #include "ui/entry/faxsend.h"
-#include "ui/entry_fixture.h"
+#include "ui/escdrv_fixture.h"
 #include "ui/storage/faxtemp.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
@@ -79,31 +77,8 @@ TEST(FaxSend, BatchesSplitTheDestinations) {
 }
 
 // A fax job sent with job files against the logging graphics module.
-class FaxJob : public zttest::EntryTest {
+class FaxJob : public zttest::EscDrvTest {
  protected:
-  void SetUp() override {
-    EntryTest::SetUp();
-    PlatUiReset();
-    ASSERT_TRUE(zttest::InstallModule("ZTESCDRV.DLL", u"ZT735DD1.DLL"));
-    hdc = CreateDCW(u"WINSPOOL", name, nullptr, nullptr);
-    ASSERT_NE(hdc, nullptr);
-    drv = LoadLibraryW((zttest::DriverDirWin() + u"ZT735DD1.DLL").c_str());
-    ASSERT_NE(drv, nullptr);
-    Fn<void (*)()>("EscDrvReset")();
-    record = Fn<uint8_t* (*)()>("EscDrvRecord")();
-    state = Fn<uint8_t* (*)()>("EscDrvState")();
-    StrDllLoad();
-  }
-  void TearDown() override {
-    StrDllUnload();
-    if (hdc) DeleteDC(hdc);
-    if (drv) FreeLibrary(drv);
-    EntryTest::TearDown();
-  }
-  template <class F>
-  F Fn(const char* what) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(drv, what)));
-  }
   void Answer(ULONG code, const std::vector<uint8_t>& bytes) {
     Fn<void (*)(ULONG, const uint8_t*, size_t)>("EscDrvAnswer")(code, bytes.data(), bytes.size());
   }
@@ -117,11 +92,6 @@ class FaxJob : public zttest::EntryTest {
     return out;
   }
   int Event(int code) { return HandleFaxEvent(printer, hdc, code, 0, nullptr, 0, nullptr); }
-
-  HDC hdc = nullptr;
-  HMODULE drv = nullptr;
-  uint8_t* record = nullptr;
-  uint8_t* state = nullptr;
 };
 
 // Three destinations, one batch each: a batch file per destination and the

@@ -11,6 +11,7 @@
 #include "settings/escapes.h"
 #include "settings/strres.h"
 #include "ui/entry/docevent.h"
+#include "ui/entry/restext.h"
 #include "ui/storage/faxtemp.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
@@ -54,18 +55,8 @@ bool SendPath(HDC hdc, ULONG code, LPCWSTR text) {
   return SendEsc(hdc, code, sizeof b, b);
 }
 
-std::u16string Text(DWORD id) {
-  LPCWSTR s = StrGet(id);
-  return s ? s : u"";
-}
-
-template <class... Args>
-std::u16string Format(DWORD id, Args... args) {
-  WCHAR out[1100] = {};
-  std::u16string fmt = Text(id);
-  wsprintfW(out, fmt.c_str(), args...);
-  return out;
-}
+using restext::Format;
+using restext::Text;
 
 // The name and extension of a full path.
 LPCWSTR FilePart(LPCWSTR path) {

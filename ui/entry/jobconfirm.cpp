@@ -11,24 +11,14 @@
 #include "settings/escapes.h"
 #include "settings/strres.h"
 #include "ui/entry/docevent.h"
+#include "ui/entry/restext.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
 
 namespace {
 
-std::u16string Text(DWORD id) {
-  LPCWSTR s = StrGet(id);
-  return s ? s : u"";
-}
-
-// wsprintfW with the text of `id` as the format.
-template <class... Args>
-std::u16string Format(DWORD id, Args... args) {
-  WCHAR out[1100] = {};
-  std::u16string fmt = Text(id);
-  wsprintfW(out, fmt.c_str(), args...);
-  return out;
-}
+using restext::Format;
+using restext::Text;
 
 // A text field of the record's DEVMODE, cut to `maxChars`, or the text of
 // `emptyId` when the field is empty.
