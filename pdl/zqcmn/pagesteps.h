@@ -6,7 +6,11 @@
 
 #include "base/pdev.h"
 #include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/quilmnt/ztclip.h"
+#include "pdl/zqcmn/quilmnt/ztpath.h"
 #include "pdl/zqcmn/staging.h"
+#include "pdl/zqcmn/tone.h"
 #include "win/winddi.h"
 
 // Page plan of inserted sheets, chapters and tab sheets.
@@ -29,11 +33,6 @@ POINTL ImageShiftOffset(PDEV* pdev);
 // Prints a tab sheet's text on the sheet being written.
 BOOL PrintInsertSheet(PDEV* pdev, const InsertSheetSpec& spec);
 
-// Tone: the tone-corrected grey of an RGB colour (0x00BBGGRR) as 0xGGGGGG.
-ULONG RgbToGrey(PDEV* pdev, ULONG colour);
-// The toner-saving pattern over a finished page.
-void PagePattern(PDEV* pdev);
-
 // Staging and the writers' ink checks (InkCheckPath, InkCheckGlyph,
 // InkCheckImage1, InkCheckImage8): staging.h.
 
@@ -42,23 +41,5 @@ void PagePattern(PDEV* pdev);
 void MapRect(PDEV* pdev, RECTL* rect);
 void MapRectOpaque(PDEV* pdev, RECTL* rect);
 
-// Brushes and pens.
-BOOL SelectPen(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla);
-BOOL OutputDitherBrush(PDEV* pdev, const uint8_t pattern[8]);
-BOOL SelectBrush(PDEV* pdev, BRUSHOBJ* pbo);                      // null: no brush (id -1)
-BOOL SelectFillPen(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla);    // the fill brush as the line colour
-BOOL DitherBrushForColour(PDEV* pdev, ULONG colour);              // RGB 0x00BBGGRR
-// Background mode of images and glyphs: 1 transparent, 2 opaque ("brm").
-void SetBrushMode(PDEV* pdev, LONG mode);
-// Colours (RGB) of the set and of the clear bits of one-bit images ("bri").
-void SetImageColours(PDEV* pdev, ULONG colour1, ULONG colour0);
-void ResetPatternCache(PDEV* pdev);
-// Raster operations and the path cache.
-BOOL SetRop2(PDEV* pdev, ULONG mix);
-BOOL SetRop3(PDEV* pdev, ULONG rop3);
-void ResetPathCache(PDEV* pdev);
-// Clipping: null is the whole page.
-BOOL SetClip(PDEV* pdev, CLIPOBJ* pco);
-// A rectangle clip set without the page transform.
-BOOL SetUnscaledClip(PDEV* pdev, const RECTL* rect);
-void ResetClipCache(PDEV* pdev);
+// Tone (tone.h), brushes and pens (ztbrush.h), raster operations and the path
+// cache (ztpath.h), clipping (ztclip.h).

@@ -9,6 +9,7 @@
 #include "base/basedrv.h"
 #include "base/splout.h"
 #include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ constexpr ULONG kPoolTag = kDriverPoolTag;
 constexpr ULONG kInsertTableSize = 60928;
 constexpr ULONG kMaxRoadWrite = 65535;
 
-bool IsFaxJob(PDEV* pdev) { return pdev->devmode.ext.lpOutput == 1; }
-bool IsFaxFileJob(PDEV* pdev) { return IsFaxJob(pdev) && pdev->devmode.ext.CoverSheet == 1; }
 uint32_t FaxDestinations(const JobState* js) { return ImgGetU32(js->destList, 0); }
 
 // The page-dependent DEVMODE fields a running job takes from a new DEVMODE.
@@ -65,7 +64,7 @@ void RouteOutput(PDEV* pdev, const void* bytes, ULONG length) {
     PageStageWrite(pdev, bytes, length);
     return;
   }
-  if (IsFaxFileJob(pdev)) {
+  if (IsFaxFileMode(pdev)) {
     FaxJobFileWrite(pdev, bytes, length);
     return;
   }
@@ -100,7 +99,7 @@ void JobStart(PDEV* pdev, LPCWSTR) {
   js->faxEndDocSeen = 0;
   js->pageUntouched = 1;
   std::memset(js->pageState, 0, sizeof js->pageState);
-  js->blankRemoval = (js->rawMode || IsFaxFileJob(pdev) || IsNativePdl(pdev)) ? 0 : dm.ext.PaperLess_Check;
+  js->blankRemoval = (js->rawMode || IsFaxFileMode(pdev) || IsNativePdl(pdev)) ? 0 : dm.ext.PaperLess_Check;
   js->pageBlank = 0;
   js->stagingActive = 0;
   std::memset(&js->stagePath, 0, sizeof js->stagePath);
@@ -132,7 +131,7 @@ void JobEnd(PDEV* pdev) {
   TabCaptureFree(pdev);
   if (js->headerWritten == 1 && js->faxEndDocSeen == 1 && js->rawMode == 0) {
     WriteUEL(pdev);
-    if (IsFaxFileJob(pdev)) FaxJobFinish(pdev);
+    if (IsFaxFileMode(pdev)) FaxJobFinish(pdev);
   }
   FaxJobBufferFree(pdev);
   js->docInProgress = 0;

@@ -8,6 +8,7 @@
 #include "settings/devmode_default.h"
 #include "settings/geometry.h"
 #include "settings/udpaper.h"
+#include "settings/test_printer.h"
 #include "support/machine.h"
 #include "win/advapi32.h"
 #include "win/winspool.h"
@@ -16,16 +17,7 @@ namespace {
 
 class PrinterDefaultTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = name;
-    info.pDriverName = driver;
-    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(added, nullptr);
-    ClosePrinter(added);
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};  // printer data is written
-    ASSERT_TRUE(OpenPrinterW(name, &printer, &access));
-  }
+  void SetUp() override { AddTestPrinter(name, &printer); }  // printer data is written
   void TearDown() override {
     if (printer) ClosePrinter(printer);
   }
@@ -45,7 +37,6 @@ class PrinterDefaultTest : public ::testing::Test {
 
   zttest::TempMachine machine;
   WCHAR name[16] = u"ZD Printer";
-  WCHAR driver[32] = u"VARDEN TRUSELO ZD-735";
   WCHAR value[16] = u"TAMOR NT";
   HANDLE printer = nullptr;
   HMODULE cell = nullptr;
