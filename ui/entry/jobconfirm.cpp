@@ -11,6 +11,7 @@
 #include "settings/escapes.h"
 #include "settings/strres.h"
 #include "ui/entry/docevent.h"
+#include "ui/entry/faxsend.h"
 #include "ui/entry/restext.h"
 #include "win/kernel32.h"
 #include "win/user32.h"

@@ -14,7 +14,9 @@
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/userkey.h"
-#include "ui/entry/sheetsteps.h"
+#include "ui/pages/pages.h"
+#include "ui/rules/rules.h"
+#include "ui/storage/islistwork.h"
 #include "ui/entry/uictx_services.h"
 #include "win/advapi32.h"
 
