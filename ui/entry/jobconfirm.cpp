@@ -12,7 +12,7 @@
 #include "settings/strres.h"
 #include "ui/entry/docevent.h"
 #include "ui/entry/faxsend.h"
-#include "ui/entry/restext.h"
+#include "settings/restext.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
 

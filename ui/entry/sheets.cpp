@@ -16,6 +16,7 @@
 #include "settings/userkey.h"
 #include "ui/pages/pages.h"
 #include "ui/rules/rules.h"
+#include "ui/rules/zoom.h"
 #include "ui/storage/islistwork.h"
 #include "ui/entry/uictx_services.h"
 #include "win/advapi32.h"

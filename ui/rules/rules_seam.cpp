@@ -2,7 +2,6 @@
 // object as it was created. Remove a stand-in when its rule is built.
 #include "ui/rules/rules.h"
 
-void CalcPaperMargins(UiContext*, uint16_t, uint16_t) {}
 void BindItems(UiContext*) {}
 void EvaluateEnableRules(HWND, UiContext*) {}
 void UpdateAllOptionAvailability(UiContext*) {}
