@@ -67,7 +67,7 @@ int CmdDevmode(const std::vector<std::string>& args) {
   bool ok;
   {
     DriverExport entry;
-    if (!entry.Open("devmode", printer, "ZtSettingsDevmode")) return 1;
+    if (!entry.Open("devmode", printer, "DrvDocumentProperties")) return 1;
     ok = SettingsDevmode(entry.printer(), names, values, dm, error);
   }
   if (!ok) {

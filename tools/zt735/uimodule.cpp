@@ -1,13 +1,21 @@
 #include "tools/zt735/uimodule.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "settings/devmode.h"
+#include "settings/devmode_writer.h"
+#include "settings/geometry.h"
+#include "settings/strres.h"
+#include "settings/uicontext.h"
+#include "settings/uiparam_names.h"
+#include "ui/entry/uictx_services.h"
+#include "win/winddiui.h"
 
 namespace zt {
 
 namespace {
-// ZtSettingsDevmode of ZT735UI1.DLL: 1, or 0 with a message in err.
-typedef int (*SettingsDevmodeFn)(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                 void* out, char* err, int errSize);
+using DocumentPropertiesFn = LONG (*)(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD);
 }  // namespace
 
 HMODULE LoadUiModule() {
@@ -53,25 +61,57 @@ bool AddSetting(const char* cmd, const std::string& arg, std::vector<std::string
 
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, const std::vector<std::string>& values,
                      std::vector<unsigned char>& dm, std::string& error) {
+  // The DEVMODE an application gets from DocumentProperties for the printer.
   HMODULE ui = LoadUiModule();
-  FARPROC proc = ui ? GetProcAddress(ui, "ZtSettingsDevmode") : nullptr;
-  auto fn = reinterpret_cast<SettingsDevmodeFn>(reinterpret_cast<void (*)()>(proc));
-  if (!fn) {
-    if (ui) FreeLibrary(ui);
+  FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
+  auto documentProperties = reinterpret_cast<DocumentPropertiesFn>(reinterpret_cast<void (*)()>(proc));
+  DriverDevmode base{};
+  const LONG got = documentProperties
+                       ? documentProperties(nullptr, printer, nullptr, &base.pub, nullptr, DM_COPY)
+                       : 0;
+  if (ui) FreeLibrary(ui);
+  if (!documentProperties) {
     error = "the driver's ZT735UI1.DLL cannot be loaded (install the printer first)";
     return false;
   }
-  std::vector<const char*> pn, pv;
-  for (size_t i = 0; i < names.size(); ++i) {
-    pn.push_back(names[i].c_str());
-    pv.push_back(values[i].c_str());
+  if (got != 1) {
+    error = "the driver cannot build the printer's DEVMODE";
+    return false;
   }
-  dm.assign(kDevmodeSize, 0);
-  char err[256] = {};
-  int ok = fn(printer, static_cast<int>(pn.size()), pn.data(), pv.data(), dm.data(), err, sizeof err);
-  FreeLibrary(ui);
-  if (!ok) error = err;
-  return ok != 0;
+
+  // The named settings go through a settings object of the settings model and
+  // its DEVMODE writer, as the property sheet's OK writes them.
+  InstallUiContextServices();
+  StrDllHandle h = StrDllOpen();
+  UiContext* ctx = nullptr;
+  if (!h || !UiContextCreate(h, &ctx, &base, 0, printer)) {
+    if (h) StrDllClose(h);
+    error = "the settings object cannot be made (out of memory)";
+    return false;
+  }
+  bool ok = true;
+  for (size_t i = 0; i < names.size() && ok; ++i) {
+    const char* n = names[i].c_str();
+    const char* v = values[i].c_str();
+    switch (ParamSetByName(ctx, n, v)) {
+      case PARAMSET_OK: break;
+      case PARAMSET_UNKNOWN_NAME: error = "unknown setting '" + names[i] + "'"; ok = false; break;
+      case PARAMSET_NOT_SETTABLE: error = names[i] + " takes no single value"; ok = false; break;
+      case PARAMSET_BAD_VALUE: error = names[i] + ": '" + values[i] + "' is not a whole number"; ok = false; break;
+      case PARAMSET_REFUSED:
+        error = names[i] + ": the value '" + values[i] + "' is not allowed for this setting";
+        ok = false;
+        break;
+    }
+  }
+  if (ok) {
+    UiContextToDevmode(ctx, &base, h);
+    CalcPageGeometry(h, &base, printer);
+    dm.assign(reinterpret_cast<const unsigned char*>(&base), reinterpret_cast<const unsigned char*>(&base) + sizeof base);
+  }
+  UiContextDestroy(&ctx);
+  StrDllClose(h);
+  return ok;
 }
 
 }  // namespace zt

@@ -1,5 +1,5 @@
 // The user-interface module of the printer-driver directory, as the front
-// end reaches it: the printer-interface exports and the private settings export.
+// end reaches it: through its printer-interface exports, as applications do.
 #pragma once
 #include <string>
 #include <vector>
@@ -51,8 +51,9 @@ class DriverExport {
 bool AddSetting(const char* cmd, const std::string& arg, std::vector<std::string>& names,
                 std::vector<std::string>& values);
 
-// The printer's DEVMODE as an application gets it, with the named settings
-// applied through the settings object (ZtSettingsDevmode of the module).
+// The printer's DEVMODE as an application gets it from DrvDocumentProperties,
+// with the named settings applied through a settings object of the settings
+// model and written back by its DEVMODE writer.
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, const std::vector<std::string>& values,
                      std::vector<unsigned char>& dm, std::string& error);
 
