@@ -6,6 +6,7 @@
 #include "settings/devmode.h"
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
+#include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
@@ -15,7 +16,27 @@
 namespace zt {
 
 namespace {
+
 using DocumentPropertiesFn = LONG (*)(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD);
+
+// The user-defined paper of the DEVMODE itself (code 256) must have a size
+// within the custom-size limits of its paper source; any other paper passes.
+bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
+  if (dm.pub.dmPaperSize != DMPAPER_USER) return true;
+  const CustomSizeLimitRow* r = GetCustomSizeLimits(dm.ext.defaultSourceCopy, dm.ext.lpSourceUnit);
+  const LONG w = dm.pub.dmPaperWidth, l = dm.pub.dmPaperLength;  // 0.1 mm
+  if (w >= r->minWidth * 10 && w <= r->maxWidth * 10 && l >= r->minLength * 10 && l <= r->maxLength * 10)
+    return true;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "lpMediaSize=256 is a user-defined paper of %ld x %ld (0.1 mm); give it a size with "
+                "UDPaperWidth=%d..%d and UDPaperLength=%d..%d (0.1 mm)",
+                static_cast<long>(w), static_cast<long>(l), r->minWidth * 10, r->maxWidth * 10, r->minLength * 10,
+                r->maxLength * 10);
+  error = text;
+  return false;
+}
+
 }  // namespace
 
 HMODULE LoadUiModule() {
@@ -104,8 +125,9 @@ bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, cons
         break;
     }
   }
+  if (ok) UiContextToDevmode(ctx, &base, h);
+  if (ok && !names.empty() && !UserPaperSizeFits(base, error)) ok = false;
   if (ok) {
-    UiContextToDevmode(ctx, &base, h);
     CalcPageGeometry(h, &base, printer);
     dm.assign(reinterpret_cast<const unsigned char*>(&base), reinterpret_cast<const unsigned char*>(&base) + sizeof base);
   }
