@@ -639,12 +639,20 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
       if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &g, reinterpret_cast<PVOID*>(&gd)) != 1 || !gd) continue;
       const GLYPHBITS* gb = gd->gdf.pgb;
       LONG row = (gb->sizlBitmap.cx + 7) / 8;
+      // Each run of set bits of a glyph row is one span.
+      auto bit = [&](LONG x, LONG y) { return (gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1; };
       for (LONG y = 0; y < gb->sizlBitmap.cy; ++y)
-        for (LONG x = 0; x < gb->sizlBitmap.cx; ++x)
-          if ((gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1) {
-            LONG dx = gp[i].ptl.x + gb->ptlOrigin.x + x, dy = gp[i].ptl.y + gb->ptlOrigin.y + y;
-            FillSpans(pso, clip, pboFore, rop3, dy, dx, dx + 1);
+        for (LONG x = 0; x < gb->sizlBitmap.cx;) {
+          if (!bit(x, y)) {
+            ++x;
+            continue;
           }
+          LONG end = x + 1;
+          while (end < gb->sizlBitmap.cx && bit(end, y)) ++end;
+          LONG dx = gp[i].ptl.x + gb->ptlOrigin.x + x, dy = gp[i].ptl.y + gb->ptlOrigin.y + y;
+          FillSpans(pso, clip, pboFore, rop3, dy, dx, dx + (end - x));
+          x = end;
+        }
     }
   } while (more);
   for (RECTL* r = prclExtra; r && (r->left | r->top | r->right | r->bottom); ++r) fillRect(*r, pboFore, rop3);
