@@ -4,6 +4,8 @@
 // subsystem defines it (remove the stand-in, define the same name).
 #pragma once
 #include "settings/uicontext.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
 #include "ui/storage/islistwork.h"
 #include "win/user32.h"
 
@@ -23,11 +25,8 @@ INT_PTR CALLBACK OptionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 void CalcPaperMargins(UiContext* ui, uint16_t paramId, uint16_t paperCode);
 // Inserted-sheet list names and rows of the job: CopyInsertListNames and
 // LoadInsertList of islistwork.h.
-// Rule services: bind the item tables to this object, evaluate the enable
-// rules, refresh every option's availability, resolve conflicts at start and
+// Rule services (BindItems and EvaluateEnableRules are in ui/rules): refresh every option's availability, resolve conflicts at start and
 // check the inserted-sheet entries.
-void BindItems(UiContext* ui);
-void EvaluateEnableRules(HWND hwnd, UiContext* ui);
 void UpdateAllOptionAvailability(UiContext* ui);
 void ResolveAtStart(HWND hwnd, UiContext* ui);
 void CheckInsertEntries(HWND hwnd, UiContext* ui, int atStart);

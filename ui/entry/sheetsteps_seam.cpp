@@ -18,8 +18,6 @@ INT_PTR CALLBACK VersionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return Emp
 INT_PTR CALLBACK OptionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 
 void CalcPaperMargins(UiContext*, uint16_t, uint16_t) {}
-void BindItems(UiContext*) {}
-void EvaluateEnableRules(HWND, UiContext*) {}
 void UpdateAllOptionAvailability(UiContext*) {}
 void ResolveAtStart(HWND, UiContext*) {}
 void CheckInsertEntries(HWND, UiContext*, int) {}
