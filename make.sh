@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
+PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev libcli11-dev
           libbenchmark-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core)
 
 install_missing() {
