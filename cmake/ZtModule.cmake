@@ -1,15 +1,5 @@
 # Helpers shared by the module folders.
 
-# zt_sources(VAR DIR...) collects the C++ sources below the given folders.
-function(zt_sources var)
-  set(all)
-  foreach(dir ${ARGN})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
-    list(APPEND all ${found})
-  endforeach()
-  set(${var} ${all} PARENT_SCOPE)
-endfunction()
-
 # zt_driver_module(NAME CORE) builds the shared object NAME (for example
 # ZT735UI1.DLL) from the static library CORE. Module code is compiled with
 # hidden visibility and bound to itself, so two modules that carry their own

@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kSignatureOffset = 440;
 constexpr size_t kModelIdOffset = 2593;
 constexpr size_t kModelIdSize = 18;
-constexpr size_t kNameUnits = 32;  // dmDeviceName: 31 characters and a terminator
+constexpr size_t kNameUnits = CCHDEVICENAME;  // dmDeviceName: 31 characters and a terminator
 
 constexpr uint16_t kOptPaper = 0;
 constexpr uint16_t kOptOrientation = 3;
@@ -316,56 +316,3 @@ WCHAR* GetDriverFileName(WCHAR* buffer, size_t capacity, int index, int mode) {
   buffer[pos] = 0;
   return buffer;
 }
-
-#if !ZT735_KERNEL_MODE
-
-int GetPrinterNameByHandle(HANDLE printer, WCHAR* buffer, size_t capacity) {
-  if (!printer || !buffer || capacity == 0) return 0;
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2W)) return 0;
-  std::vector<uint64_t> block((needed + 7) / 8);
-  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(block.data());
-  if (!GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(block.data()), needed, &needed) || !info->pPrinterName)
-    return 0;
-  size_t i = 0;
-  for (; i + 1 < capacity && info->pPrinterName[i]; ++i) buffer[i] = info->pPrinterName[i];
-  buffer[i] = 0;
-  return 1;
-}
-
-int PrinterDefaultDevmode(HANDLE printer, DriverDevmode* out, const char16_t* deviceName, StrDllHandle h) {
-  if (!out) return 0;
-  char16_t name[kNameUnits] = {};
-  if (deviceName) {
-    for (size_t i = 0; i + 1 < kNameUnits && deviceName[i]; ++i) name[i] = deviceName[i];
-  } else {
-    GetPrinterNameByHandle(printer, name, kNameUnits);
-  }
-
-  DWORD needed = 0;
-  const bool read = ReadPrinterData(printer, 0, kPrinterDefaultDevmodeValue, reinterpret_cast<LPBYTE>(out),
-                                    sizeof *out, &needed) == 0;
-  ImgPutText(out, DM_OFFSET(pub.dmDeviceName), kNameUnits, name);
-  if (read && needed == sizeof *out && DevmodeValidate(out)) return 1;
-
-  // Missing or damaged: a fresh default replaces it.
-  DevmodeBuildDefault(h, out, name, printer);
-  WritePrinterData(printer, 0, kPrinterDefaultDevmodeValue, reinterpret_cast<const BYTE*>(out), sizeof *out,
-                   REG_BINARY);
-  return 1;
-}
-
-bool IsProcessNamed(const WCHAR* name) {
-  if (!name) return false;
-  const size_t n = static_cast<size_t>(lstrlenW(name));
-  WCHAR file[MAX_PATH + 1] = {};
-  const DWORD len = GetModuleFileNameW(nullptr, file, MAX_PATH + 1);
-  if (len == 0 || len > MAX_PATH || len < n) return false;
-  // Any file name that ends in the text matches; no separator is needed before it.
-  return lstrcmpiW(file + (len - n), name) == 0;
-}
-
-bool IsExcelProcess() { return IsProcessNamed(u"EXCEL.EXE"); }
-
-#endif  // !ZT735_KERNEL_MODE

@@ -1,7 +1,6 @@
 // Settings object to DEVMODE. The one place that names DEVMODE fields
 // directly: each field takes the committed value of its slot, in the field's
 // width; a slot whose list was never placed leaves its field as it was.
-#if !ZT735_KERNEL_MODE
 #include "settings/devmode_writer.h"
 
 #include <cstring>
@@ -291,4 +290,3 @@ int UiContextToDevmode(UiContext* ctx, DriverDevmode* dm, StrDllHandle h) {
   dm->ext.param239 = static_cast<uint8_t>(ctx->p239);
   return 1;
 }
-#endif

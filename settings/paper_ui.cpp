@@ -1,6 +1,5 @@
 // The paper table's display texts: names from the resource module and the
 // user-defined rows from the settings object.
-#if !ZT735_KERNEL_MODE
 #include <cstdio>
 
 #include "settings/custom_size.h"
@@ -67,4 +66,3 @@ void FormatUserPaperSizes(const UiContext* ctx) {
     PutAscii(e.sizeText, text);
   });
 }
-#endif

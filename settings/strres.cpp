@@ -1,7 +1,5 @@
 #include "settings/strres.h"
 
-#if !ZT735_KERNEL_MODE
-
 #include <cstring>
 #include <mutex>
 
@@ -202,5 +200,3 @@ int LoadModuleString(HMODULE module, UINT id, LPWSTR buf, int cch) { return Load
 HBITMAP LoadModuleBitmap(HMODULE module, UINT id) { return LoadBitmapW(module, MAKEINTRESOURCEW(id)); }
 HCURSOR LoadModuleCursor(HMODULE module, UINT id) { return LoadCursorW(module, MAKEINTRESOURCEW(id)); }
 HICON LoadModuleIcon(HMODULE module, UINT id) { return LoadIconW(module, MAKEINTRESOURCEW(id)); }
-
-#endif  // !ZT735_KERNEL_MODE

@@ -1,6 +1,5 @@
 // Creation, cloning, copying and release of the settings object, and its
 // default area.
-#if !ZT735_KERNEL_MODE
 #include <algorithm>
 #include <cstring>
 
@@ -324,4 +323,3 @@ int UiContextCopy(UiContext* dst, const UiContext* src) {
   UiContextFixPointers(dst, nullptr);
   return 1;
 }
-#endif
