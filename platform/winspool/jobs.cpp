@@ -129,48 +129,53 @@ std::string Folder(const std::string& host) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
 }
 
-// Opens the job's spool file; false with the last error set.
-bool OpenSpool(Job* job) {
+// Whether the destination takes bytes, as the machine's file rules say (a
+// read-only file refuses them whoever runs the job); ERROR_SUCCESS or the error.
+DWORD ProbeTarget(Job* job, bool create) {
+  HANDLE f = CreateFileW(job->port.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return GetLastError();
+  CloseHandle(f);
+  return ERROR_SUCCESS;
+}
+
+// Opens the job's spool file. A destination that cannot take the job is
+// not refused here: its error is kept and every write of the job fails with it.
+void OpenSpool(Job* job) {
   struct stat st{};
   const bool exists = stat(job->target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
+  DWORD err = ERROR_SUCCESS;
   const std::string tag = std::to_string(getpid()) + "-" + std::to_string(job->id);
-  if (job->replace && (!exists || S_ISREG(st.st_mode))) {
+  if (exists && S_ISDIR(st.st_mode)) {
+    err = ERROR_ACCESS_DENIED;
+  } else if (job->replace && (!exists || S_ISREG(st.st_mode))) {
     // Beside the file, so that the rename stays on one file system.
+    if (exists) err = ProbeTarget(job, false);
     const std::string dir = Folder(job->target), base = job->target.substr(dir.size() + (dir == "/" ? 0 : 1));
     RemoveStaleSpool(dir, base + ".new");
     job->spoolPath = job->target + ".new" + tag;
   } else {
     job->replace = false;
-    // A port must take bytes at all before a job is spooled for it.
-    if (!exists || S_ISREG(st.st_mode)) {
-      int probe = open(job->target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-      if (probe < 0) {
-        SetLastError(k32::ErrorFromErrno(errno));
-        return false;
-      }
-      close(probe);
-    }
+    if (!exists || S_ISREG(st.st_mode)) err = ProbeTarget(job, true);
     char16_t sys[MAX_PATH];
     UINT n = GetSystemDirectoryW(sys, MAX_PATH);
     std::string dir;
-    if (!plat::MapPath(std::u16string(sys, n < MAX_PATH ? n : 0) + u"\\spool\\PRINTERS", dir) || !plat::MakeDirs(dir)) {
-      SetLastError(ERROR_PATH_NOT_FOUND);
-      return false;
+    if (!plat::MapPath(std::u16string(sys, n < MAX_PATH ? n : 0) + u"\\spool\\PRINTERS", dir) ||
+        !plat::MakeDirs(dir)) {
+      if (err == ERROR_SUCCESS) err = ERROR_PATH_NOT_FOUND;
+    } else {
+      RemoveStaleSpool(dir, "ZT");
+      job->spoolPath = dir + "/ZT" + tag + ".SPL";
     }
-    RemoveStaleSpool(dir, "ZT");
-    job->spoolPath = dir + "/ZT" + tag + ".SPL";
   }
-  job->spoolFd = open(job->spoolPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (job->spoolFd < 0) {
-    SetLastError(k32::ErrorFromErrno(errno));
+  if (err == ERROR_SUCCESS && !job->spoolPath.empty()) {
+    job->spoolFd = open(job->spoolPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (job->spoolFd < 0) err = k32::ErrorFromErrno(errno);
+  }
+  if (err != ERROR_SUCCESS) {
+    job->portError = err;
     job->spoolPath.clear();
-    return false;
   }
-  return true;
 }
 
 // Appends the spooled job to its destination under the destination's lock,
@@ -251,7 +256,7 @@ void FreeJob(void* state) {
 
 // Spools bytes of the job; a refusal is kept and reported at the end of the job.
 BOOL PortWrite(Job* job, LPCVOID buf, DWORD cb, LPDWORD written) {
-  if (job->spoolFd < 0) {
+  if (job->spoolFd < 0 || job->portError != ERROR_SUCCESS) {
     if (job->portError == ERROR_SUCCESS) job->portError = ERROR_WRITE_FAULT;
     SetLastError(job->portError);
     return FALSE;
@@ -385,12 +390,7 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD level, LPBYTE docInfo) {
   }
   // A port below the machine root gets its folder; a file elsewhere must have one.
   if (job->target.rfind(plat::Root() + "/", 0) == 0) plat::MakeDirs(Folder(job->target));
-  if (!OpenSpool(job)) {
-    DWORD err = GetLastError();
-    FreeJob(job);
-    SetLastError(err);
-    return 0;
-  }
+  OpenSpool(job);
   std::u16string hook = HookName(hPrinter);
   if (!hook.empty() && !LoadHook(job, hook)) {
     DWORD err = GetLastError();

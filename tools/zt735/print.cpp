@@ -204,8 +204,26 @@ int RunPrint(const PrintOptions& o) {
     StoredDefault(p.get(), dm);
   else if (!SettingsDevmode(p.get(), o.sets, dm, error))
     return Fail("print", error);
-  const std::string port = HostPath(Summary(p.get()).port);
+  const std::u16string winPort = Summary(p.get()).port;
+  const std::string port = HostPath(winPort);
   p.Close();
+  // A port that takes no bytes is found before the document is drawn.
+  if (o.output.empty()) {
+    HANDLE f = CreateFileW(winPort.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+      return Fail("print", "the port " + port + " of \"" + o.printer + "\" cannot be written: " +
+                               WinError(GetLastError()));
+    CloseHandle(f);
+  } else if (o.output != "-") {
+    const size_t slash = o.output.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : o.output.substr(0, slash);
+    struct stat st{};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return Fail("print", "cannot write " + o.output + ": the folder " + dir + " does not exist");
+    if (access(dir.c_str(), W_OK) != 0)
+      return Fail("print", "cannot write " + o.output + ": " + SysError(errno));
+  }
 
   std::u16string output;
   if (!o.output.empty() && !OutputPath(o.output, output, error)) return Fail("print", error);
