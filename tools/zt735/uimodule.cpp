@@ -10,7 +10,9 @@
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
+#include "tools/zt735/commands.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/rules/setcheck.h"
 #include "win/winddiui.h"
 
 namespace zt {
@@ -49,47 +51,31 @@ HMODULE LoadUiModule() {
 
 DriverExport::~DriverExport() {
   if (ui_) FreeLibrary(ui_);
-  if (printer_) ClosePrinter(printer_);
 }
 
 bool DriverExport::Open(const char* cmd, const std::string& printerName, const char* exportName) {
-  name_ = WideText(printerName);
-  if (!OpenPrinterW(name_.data(), &printer_, nullptr)) {
-    std::fprintf(stderr, "zt735 %s: no printer \"%s\" (error %u)\n", cmd, printerName.c_str(), GetLastError());
-    printer_ = nullptr;
+  if (!printer_.Open(printerName)) {
+    Fail(cmd, "no printer \"" + printerName + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
     return false;
   }
   ui_ = LoadUiModule();
   proc_ = ui_ ? GetProcAddress(ui_, exportName) : nullptr;
   if (!proc_) {
-    std::fprintf(stderr, "zt735 %s: the driver's ZT735UI1.DLL cannot be loaded (install the printer first)\n", cmd);
+    Fail(cmd, "the driver's ZT735UI1.DLL cannot be loaded (run 'zt735 install --printer \"" + printerName + "\"')");
     return false;
   }
   return true;
 }
 
-bool AddSetting(const char* cmd, const std::string& arg, std::vector<std::string>& names,
-                std::vector<std::string>& values) {
-  size_t eq = arg.find('=');
-  if (eq == std::string::npos || eq == 0) {
-    std::fprintf(stderr, "zt735 %s: --set needs KEY=VALUE, not '%s'\n", cmd, arg.c_str());
-    return false;
-  }
-  names.push_back(arg.substr(0, eq));
-  values.push_back(arg.substr(eq + 1));
-  return true;
-}
-
-bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, const std::vector<std::string>& values,
-                     std::vector<unsigned char>& dm, std::string& error) {
+bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
+                     std::string& error) {
   // The DEVMODE an application gets from DocumentProperties for the printer.
   HMODULE ui = LoadUiModule();
   FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
   auto documentProperties = reinterpret_cast<DocumentPropertiesFn>(reinterpret_cast<void (*)()>(proc));
   DriverDevmode base{};
-  const LONG got = documentProperties
-                       ? documentProperties(nullptr, printer, nullptr, &base.pub, nullptr, DM_COPY)
-                       : 0;
+  const LONG got =
+      documentProperties ? documentProperties(nullptr, printer, nullptr, &base.pub, nullptr, DM_COPY) : 0;
   if (ui) FreeLibrary(ui);
   if (!documentProperties) {
     error = "the driver's ZT735UI1.DLL cannot be loaded (install the printer first)";
@@ -100,8 +86,15 @@ bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, cons
     return false;
   }
 
-  // The named settings go through a settings object of the settings model and
-  // its DEVMODE writer, as the property sheet's OK writes them.
+  // Each KEY=VALUE goes through a settings object of the settings model, is
+  // checked against the settings rules and written back by the DEVMODE writer,
+  // as the property sheet's OK writes it.
+  std::vector<std::string> names, values;
+  for (const std::string& s : sets) {
+    const size_t eq = s.find('=');
+    names.push_back(s.substr(0, eq));
+    values.push_back(eq == std::string::npos ? std::string() : s.substr(eq + 1));
+  }
   InstallUiContextServices();
   StrDllHandle h = StrDllOpen();
   UiContext* ctx = nullptr;
@@ -112,9 +105,7 @@ bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, cons
   }
   bool ok = true;
   for (size_t i = 0; i < names.size() && ok; ++i) {
-    const char* n = names[i].c_str();
-    const char* v = values[i].c_str();
-    switch (ParamSetByName(ctx, n, v)) {
+    switch (ParamSetByName(ctx, names[i].c_str(), values[i].c_str())) {
       case PARAMSET_OK: break;
       case PARAMSET_UNKNOWN_NAME: error = "unknown setting '" + names[i] + "'"; ok = false; break;
       case PARAMSET_NOT_SETTABLE: error = names[i] + " takes no single value"; ok = false; break;
@@ -125,11 +116,19 @@ bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, cons
         break;
     }
   }
+  // The settings rules refuse a value that the other settings forbid.
+  char why[256] = {};
+  for (size_t i = 0; i < names.size() && ok; ++i)
+    if (!CheckSettingAllowed(ctx, FindParamByName(names[i].c_str()), why, sizeof why)) {
+      error = why;
+      ok = false;
+    }
   if (ok) UiContextToDevmode(ctx, &base, h);
   if (ok && !names.empty() && !UserPaperSizeFits(base, error)) ok = false;
   if (ok) {
     CalcPageGeometry(h, &base, printer);
-    dm.assign(reinterpret_cast<const unsigned char*>(&base), reinterpret_cast<const unsigned char*>(&base) + sizeof base);
+    dm.assign(reinterpret_cast<const unsigned char*>(&base),
+              reinterpret_cast<const unsigned char*>(&base) + sizeof base);
   }
   UiContextDestroy(&ctx);
   StrDllClose(h);

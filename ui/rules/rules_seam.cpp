@@ -1,9 +1,6 @@
-// Stand-ins for the rule services: the opening steps leave the settings
-// object as it was created. Remove a stand-in when its rule is built.
+// Stand-in for the conflicts resolved at the start of a document sheet: the
+// settings object stays as it was created. Remove it when the solver
+// defines the function.
 #include "ui/rules/rules.h"
 
-void BindItems(UiContext*) {}
-void EvaluateEnableRules(HWND, UiContext*) {}
-void UpdateAllOptionAvailability(UiContext*) {}
 void ResolveAtStart(HWND, UiContext*) {}
-void CheckInsertEntries(HWND, UiContext*, int) {}
