@@ -39,7 +39,7 @@ bool RowProhibits(uint16_t x, const uint16_t* row, uint16_t terms) {
 
 }  // namespace
 
-const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t x, uint16_t v, uint16_t* termsOut) {
+const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t x, uint16_t v, uint16_t* termsOut, uint16_t target) {
   if (!ctx || !ctx->ruleIndex) return nullptr;
   const RuleIndex& index = *ctx->ruleIndex;
   for (uint16_t terms = 2; terms <= 5; ++terms) {
@@ -54,6 +54,7 @@ const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t x, uint16_t v, uint16
       const uint16_t rowNo = index.rows[t][p];
       const uint16_t* row = ProhibitRow(terms, rowNo);
       if (!row || row[0] != x || row[1] != vt) continue;
+      if (target != 0 && row[2 * terms] != target) continue;
       uint16_t values[5] = {};
       GetRuleTermValues(ctx, x, vt, values, terms, rowNo, 2);
       bool match = true;

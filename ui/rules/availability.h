@@ -43,4 +43,6 @@ struct OptionVerdict {
 OptionVerdict ExplainOptionAvailability(UiContext* ctx, uint16_t item, uint16_t optionIndex);
 // The first prohibition row whose trigger is (item, value) and whose other
 // conditions hold now, as option availability judges it; null when none.
-const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t item, uint16_t value, uint16_t* terms);
+// With `target` given, only rows that change that item count.
+const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t item, uint16_t value, uint16_t* terms,
+                                  uint16_t target = 0);

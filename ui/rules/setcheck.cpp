@@ -51,7 +51,10 @@ int CheckSettingAllowed(UiContext* ctx, uint16_t paramId, char* why, size_t size
     verdict = ExplainOptionAvailability(ctx, item, static_cast<uint16_t>(index));
   } else {
     uint16_t terms = 0;
-    if (const uint16_t* r = FindCompletedRule(ctx, item, value, &terms)) verdict = OptionVerdict{1, terms, r, nullptr};
+    // A switch or a radio button is refused when a row puts it back; rows
+    // that change another setting are for the solver to ask about.
+    if (const uint16_t* r = FindCompletedRule(ctx, item, value, &terms, item))
+      verdict = OptionVerdict{1, terms, r, nullptr};
   }
   if (verdict.kind == 0) return 1;
   std::string text = Named(item, value) + " is not allowed with ";
