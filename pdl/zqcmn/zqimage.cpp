@@ -104,8 +104,17 @@ bool Positive(LONG w, LONG h, LONG dw, LONG dh) { return w > 0 && h > 0 && dw > 
 void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG stride, ULONG bpr, LONG x, LONG y,
                 LONG dw, LONG dh) {
   uint64_t raw = uint64_t(bpr) * ULONG(h);
+  // A small image (a glyph) is coded once into a local block and written in
+  // one piece; a large one is measured first and coded row by row.
+  constexpr uint64_t kSmallImage = 4096;
+  uint8_t block[2 * kSmallImage + 64];
+  const bool small = raw <= kSmallImage;
   uint64_t packed = 0;
-  for (LONG r = 0; r < h; ++r) packed += PackBitsSize(rows + ptrdiff_t(r) * stride, bpr);
+  for (LONG r = 0; r < h; ++r) {
+    const uint8_t* row = rows + ptrdiff_t(r) * stride;
+    // A row codes into at most bpr + bpr / 128 + 1 bytes, within the block.
+    packed += small ? PackBitsEncode(row, bpr, block + packed) : PackBitsSize(row, bpr);
+  }
   StreamPrintf(pdev, "mta %d %d;\n", x, y);
   bool stretched = dw != w || dh != h;
   bool compress = packed < raw;
@@ -115,12 +124,18 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
     StreamPrintf(pdev, "%s %d %d %d %d %d %d %d <!", cmd, depth, w, h, dw, dh, static_cast<LONG>(bpr), n);
   else
     StreamPrintf(pdev, "%s %d %d %d %d %d <!", cmd, depth, w, h, static_cast<LONG>(bpr), n);
-  for (LONG r = 0; r < h; ++r) {
-    const uint8_t* row = rows + ptrdiff_t(r) * stride;
-    if (compress)
-      PackBitsRow(pdev, row, bpr);
-    else
-      StreamWrite(pdev, row, bpr);
+  if (small && compress) {
+    StreamWrite(pdev, block, static_cast<ULONG>(packed));
+  } else if (small && ULONG(stride) == bpr) {
+    StreamWrite(pdev, rows, static_cast<ULONG>(raw));
+  } else {
+    for (LONG r = 0; r < h; ++r) {
+      const uint8_t* row = rows + ptrdiff_t(r) * stride;
+      if (compress)
+        PackBitsRow(pdev, row, bpr);
+      else
+        StreamWrite(pdev, row, bpr);
+    }
   }
   StreamPrintf(pdev, "!>;\n");
 }
