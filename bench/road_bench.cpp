@@ -236,9 +236,15 @@ void BM_Road(benchmark::State& state, Doc d, int pages, bool raster) {
   const std::string script = w.Document(d, pages, false), out = (w.dir / "job.prn").string();
   Run last;
   for (auto _ : state) {
-    last = Spawn({w.zt, "--root", w.root, "print", "--printer", "ZD", "-o", out, "--set",
-                  raster ? "lpGraphicsMode=1" : "lpGraphicsMode=2", script},
-                 out);
+    // Raster mode goes without font substitution (the printer's rules forbid the pair).
+    std::vector<std::string> args = {w.zt, "--root", w.root, "print", "--printer", "ZD", "-o", out};
+    for (const char* set : raster ? std::vector<const char*>{"FontUseFlg=0", "lpGraphicsMode=1"}
+                                  : std::vector<const char*>{"lpGraphicsMode=2"}) {
+      args.push_back("--set");
+      args.push_back(set);
+    }
+    args.push_back(script);
+    last = Spawn(args, out);
     if (!last.ok) {
       state.SkipWithError("zt735 print failed");
       return;

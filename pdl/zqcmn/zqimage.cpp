@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/pagesetup.h"
@@ -127,8 +128,24 @@ bool Positive(LONG w, LONG h, LONG dw, LONG dh) { return w > 0 && h > 0 && dw > 
 void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG stride, ULONG bpr, LONG x, LONG y,
                 LONG dw, LONG dh) {
   uint64_t raw = uint64_t(bpr) * ULONG(h);
+  // The rows are coded once: a small image (a glyph) into a local block, a
+  // large one into a buffer the thread keeps for its next image. A row codes
+  // into at most bpr + bpr / 128 + 1 bytes.
+  constexpr uint64_t kSmallImage = 4096;
+  uint8_t block[2 * kSmallImage + 64];
+  const bool small = raw <= kSmallImage;
+  thread_local std::vector<uint8_t> coded;
+  coded.clear();
   uint64_t packed = 0;
-  for (LONG r = 0; r < h; ++r) packed += PackBitsSize(rows + ptrdiff_t(r) * stride, bpr);
+  for (LONG r = 0; r < h; ++r) {
+    const uint8_t* row = rows + ptrdiff_t(r) * stride;
+    if (small) {
+      packed += PackBitsEncode(row, bpr, block + packed);
+    } else {
+      PackBits(row, bpr, [](uint8_t b) { coded.push_back(b); });
+    }
+  }
+  if (!small) packed = coded.size();
   StreamPrintf(pdev, "mta %d %d;\n", x, y);
   bool stretched = dw != w || dh != h;
   bool compress = packed < raw;
@@ -138,12 +155,12 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
     StreamPrintf(pdev, "%s %d %d %d %d %d %d %d <!", cmd, depth, w, h, dw, dh, static_cast<LONG>(bpr), n);
   else
     StreamPrintf(pdev, "%s %d %d %d %d %d <!", cmd, depth, w, h, static_cast<LONG>(bpr), n);
-  for (LONG r = 0; r < h; ++r) {
-    const uint8_t* row = rows + ptrdiff_t(r) * stride;
-    if (compress)
-      PackBitsRow(pdev, row, bpr);
-    else
-      StreamWrite(pdev, row, bpr);
+  if (compress) {
+    StreamWrite(pdev, small ? block : coded.data(), static_cast<ULONG>(packed));
+  } else if (small && ULONG(stride) == bpr) {
+    StreamWrite(pdev, rows, static_cast<ULONG>(raw));
+  } else {
+    for (LONG r = 0; r < h; ++r) StreamWrite(pdev, rows + ptrdiff_t(r) * stride, bpr);
   }
   StreamPrintf(pdev, "!>;\n");
 }
