@@ -107,7 +107,9 @@ void Begin() {
   PlatUseMemoryRegistry();
   CreateDirectoryW(u"C:\\TEMP", nullptr);
   InstallModules(m);
-  for (const char16_t* module : {u"ZT735UI1.DLL", u"ZT735DD1.DLL", u"ZT735UM1.DLL"}) {
+  // Every module stays loaded for the whole run: a fuzzer's coverage counters
+  // live in the module and must not be unmapped under it.
+  for (const char16_t* module : {u"ZT735UI1.DLL", u"ZT735DD1.DLL", u"ZT735UM1.DLL", u"ZT735SR1.DLL"}) {
     HMODULE h = LoadLibraryW((m.driverDir + u"\\" + module).c_str());
     if (!h) Fail("cannot load a driver module");
     m.modules[module] = h;
@@ -213,3 +215,10 @@ uint64_t Input::Take(size_t k) {
 }
 
 }  // namespace ztfuzz
+
+// libFuzzer calls this once before the first input: the modules are loaded
+// (and their coverage known) before fuzzing starts.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ztfuzz::Begin();
+  return 0;
+}
