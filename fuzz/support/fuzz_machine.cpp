@@ -134,6 +134,9 @@ void Begin() {
 
   std::string error;
   if (!zt::ParsePageScript(kSampleScript, m.sample, error)) Fail("the sample page does not parse");
+  // One print first: what the font library sets up once for the process is
+  // not taken for a leak of the first input that draws text.
+  PrintSamplePage(nullptr);
 }
 
 LPWSTR PrinterName() { return g_machine->name.data(); }
