@@ -1,5 +1,7 @@
-// Page scripts: the parser, and a print of every script it accepts (the
-// whole road, into a job file that is removed again).
+// Page scripts: the reader, and a print of what it accepts (the whole road,
+// into a job file that is removed again), as `zt735 print` streams them.
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "fuzz/support/fuzz_machine.h"
@@ -7,22 +9,39 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ztfuzz::Begin();
-  std::vector<zt::ScriptPage> pages;
-  std::string error;
-  if (!zt::ParsePageScript(std::string(reinterpret_cast<const char*>(data), size), pages, error)) return 0;
-  if (pages.size() > 8) pages.resize(8);  // more pages only take more time
-  HDC dc = ztfuzz::CreatePrinterDc(nullptr);
-  if (!dc) return 0;
+  if (size == 0) return 0;
+  FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+  if (!in) return 0;
+  zt::ScriptReader reader(in);
+  zt::ScriptCall call;
+  int got = reader.Next(call);
+  HDC dc = got == 1 ? ztfuzz::CreatePrinterDc(nullptr) : nullptr;
   DOCINFOW di{sizeof(DOCINFOW), u"fuzz", ztfuzz::JobFile(), nullptr, 0};
-  if (StartDocW(dc, &di) > 0) {
-    for (const zt::ScriptPage& page : pages) {
-      if (StartPage(dc) <= 0) break;
-      zt::DrawScriptPage(dc, page, error);
-      if (EndPage(dc) <= 0) break;
+  if (dc && StartDocW(dc, &di) > 0) {
+    std::unique_ptr<zt::PageDrawer> page;
+    int pages = 0;
+    bool ok = true;
+    auto endPage = [&]() {
+      if (!page) return true;
+      page.reset();
+      ++pages;
+      return EndPage(dc) > 0;
+    };
+    auto startPage = [&]() {
+      if (StartPage(dc) <= 0) return false;
+      page = std::make_unique<zt::PageDrawer>(dc);
+      return true;
+    };
+    // More than a few pages only take more time.
+    for (std::string error; ok && got == 1 && pages < 8; got = reader.Next(call)) {
+      if (call.verb == "page") ok = endPage() && startPage();
+      else ok = (page || startPage()) && page->Draw(call, error);
     }
-    EndDoc(dc);
+    if (endPage()) EndDoc(dc);
+    else AbortDoc(dc);
   }
-  DeleteDC(dc);
+  if (dc) DeleteDC(dc);
+  std::fclose(in);
   ztfuzz::RemoveJobFile();
   return 0;
 }

@@ -26,7 +26,6 @@ struct Machine {
   std::map<std::u16string, HMODULE> modules;
   std::vector<uint8_t> installedDefault;
   std::vector<uint8_t> hookName;
-  std::vector<zt::ScriptPage> sample;
 };
 
 Machine* g_machine = nullptr;
@@ -132,8 +131,6 @@ void Begin() {
   m.hookName = ReadData(u"SPLUserModePrinterDriver");
   if (m.installedDefault.size() != kDevmodeSize || m.hookName.empty()) Fail("the printer was not set up");
 
-  std::string error;
-  if (!zt::ParsePageScript(kSampleScript, m.sample, error)) Fail("the sample page does not parse");
   // One print first: what the font library sets up once for the process is
   // not taken for a leak of the first input that draws text.
   PrintSamplePage(nullptr);
@@ -169,8 +166,14 @@ const char16_t* JobFile() { return u"C:\\TEMP\\fuzz-job.prn"; }
 void RemoveJobFile() { std::remove(HostPath(JobFile()).c_str()); }
 
 void DrawSample(HDC dc) {
+  FILE* in = fmemopen(const_cast<char*>(kSampleScript), std::strlen(kSampleScript), "rb");
+  if (!in) return;
+  zt::ScriptReader reader(in);
+  zt::PageDrawer page(dc);
+  zt::ScriptCall call;
   std::string error;
-  for (const zt::ScriptPage& page : g_machine->sample) zt::DrawScriptPage(dc, page, error);
+  while (reader.Next(call) == 1) page.Draw(call, error);
+  std::fclose(in);
 }
 
 HDC CreatePrinterDc(const DEVMODEW* dm) {
