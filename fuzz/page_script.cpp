@@ -1,5 +1,6 @@
-// Page scripts: the reader, and a print of every script it accepts (the
-// whole road, into a job file that is removed again).
+// Page scripts: the reader, and a print of what it accepts (the whole road,
+// into a job file that is removed again), as `zt735 print` streams them.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -8,36 +9,39 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ztfuzz::Begin();
-  std::vector<zt::ScriptCall> calls;
-  // More calls and pages only take more time.
-  if (!ztfuzz::ReadScript(data, size, 4096, calls) || calls.empty()) return 0;
-  HDC dc = ztfuzz::CreatePrinterDc(nullptr);
-  if (!dc) return 0;
+  if (size == 0) return 0;
+  FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+  if (!in) return 0;
+  zt::ScriptReader reader(in);
+  zt::ScriptCall call;
+  int got = reader.Next(call);
+  HDC dc = got == 1 ? ztfuzz::CreatePrinterDc(nullptr) : nullptr;
   DOCINFOW di{sizeof(DOCINFOW), u"fuzz", ztfuzz::JobFile(), nullptr, 0};
-  if (StartDocW(dc, &di) > 0) {
+  if (dc && StartDocW(dc, &di) > 0) {
     std::unique_ptr<zt::PageDrawer> page;
     int pages = 0;
-    std::string error;
     bool ok = true;
-    for (size_t i = 0; ok && i < calls.size(); ++i) {
-      const bool begins = calls[i].verb == "page";
-      if (begins || !page) {
-        if (page) {
-          page.reset();
-          ok = EndPage(dc) > 0;
-        }
-        if (!ok || ++pages > 8 || StartPage(dc) <= 0) break;
-        page = std::make_unique<zt::PageDrawer>(dc);
-      }
-      if (!begins) page->Draw(calls[i], error);
-    }
-    if (page) {
+    auto endPage = [&]() {
+      if (!page) return true;
       page.reset();
-      EndPage(dc);
+      ++pages;
+      return EndPage(dc) > 0;
+    };
+    auto startPage = [&]() {
+      if (StartPage(dc) <= 0) return false;
+      page = std::make_unique<zt::PageDrawer>(dc);
+      return true;
+    };
+    // More than a few pages only take more time.
+    for (std::string error; ok && got == 1 && pages < 8; got = reader.Next(call)) {
+      if (call.verb == "page") ok = endPage() && startPage();
+      else ok = (page || startPage()) && page->Draw(call, error);
     }
-    EndDoc(dc);
+    if (endPage()) EndDoc(dc);
+    else AbortDoc(dc);
   }
-  DeleteDC(dc);
+  if (dc) DeleteDC(dc);
+  std::fclose(in);
   ztfuzz::RemoveJobFile();
   return 0;
 }

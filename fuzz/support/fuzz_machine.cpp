@@ -106,7 +106,9 @@ void Begin() {
   PlatUseMemoryRegistry();
   CreateDirectoryW(u"C:\\TEMP", nullptr);
   InstallModules(m);
-  for (const char16_t* module : {u"ZT735UI1.DLL", u"ZT735DD1.DLL", u"ZT735UM1.DLL"}) {
+  // Every module stays loaded for the whole run: a fuzzer's coverage counters
+  // live in the module and must not be unmapped under it.
+  for (const char16_t* module : {u"ZT735UI1.DLL", u"ZT735DD1.DLL", u"ZT735UM1.DLL", u"ZT735SR1.DLL"}) {
     HMODULE h = LoadLibraryW((m.driverDir + u"\\" + module).c_str());
     if (!h) Fail("cannot load a driver module");
     m.modules[module] = h;
@@ -129,8 +131,9 @@ void Begin() {
   m.hookName = ReadData(u"SPLUserModePrinterDriver");
   if (m.installedDefault.size() != kDevmodeSize || m.hookName.empty()) Fail("the printer was not set up");
 
-  std::vector<zt::ScriptCall> calls;
-  if (!ReadScript(kSampleScript, std::strlen(kSampleScript), 64, calls)) Fail("the sample page does not parse");
+  // One print first: what the font library sets up once for the process is
+  // not taken for a leak of the first input that draws text.
+  PrintSamplePage(nullptr);
 }
 
 LPWSTR PrinterName() { return g_machine->name.data(); }
@@ -162,26 +165,15 @@ const char16_t* JobFile() { return u"C:\\TEMP\\fuzz-job.prn"; }
 
 void RemoveJobFile() { std::remove(HostPath(JobFile()).c_str()); }
 
-bool ReadScript(const void* data, size_t size, size_t maxCalls, std::vector<zt::ScriptCall>& calls) {
-  calls.clear();
-  if (size == 0) return true;
-  FILE* in = fmemopen(const_cast<void*>(data), size, "rb");
-  if (!in) return false;
-  zt::ScriptReader reader(in);
-  zt::ScriptCall call;
-  int got;
-  while (calls.size() < maxCalls && (got = reader.Next(call)) == 1) calls.push_back(call);
-  std::fclose(in);
-  return calls.size() == maxCalls || got == 0;
-}
-
 void DrawSample(HDC dc) {
-  std::vector<zt::ScriptCall> calls;
-  ReadScript(kSampleScript, std::strlen(kSampleScript), 64, calls);
+  FILE* in = fmemopen(const_cast<char*>(kSampleScript), std::strlen(kSampleScript), "rb");
+  if (!in) return;
+  zt::ScriptReader reader(in);
   zt::PageDrawer page(dc);
+  zt::ScriptCall call;
   std::string error;
-  for (const zt::ScriptCall& call : calls)
-    if (call.verb != "page") page.Draw(call, error);
+  while (reader.Next(call) == 1) page.Draw(call, error);
+  std::fclose(in);
 }
 
 HDC CreatePrinterDc(const DEVMODEW* dm) {
@@ -229,3 +221,10 @@ uint64_t Input::Take(size_t k) {
 }
 
 }  // namespace ztfuzz
+
+// libFuzzer calls this once before the first input: the modules are loaded
+// (and their coverage known) before fuzzing starts.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ztfuzz::Begin();
+  return 0;
+}

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,7 @@ TEST_F(EntryTest, ConvertRefusalsSetTheirErrorAndSize) {
   DriverDevmode out = ours;
   std::vector<uint8_t> tiny = ForeignDevmode(220, 0, 0);
   reinterpret_cast<DEVMODEW*>(tiny.data())->dmSize = 40;  // cannot even hold the header
+  std::unique_ptr<uint8_t[]> small(new uint8_t[16]());      // an output buffer without room for a header
   struct Case {
     const char* what;
     DWORD mode;
@@ -188,6 +190,8 @@ TEST_F(EntryTest, ConvertRefusalsSetTheirErrorAndSize) {
       {"convert buffer too small", CDM_CONVERT, &ours.pub, &out.pub, 2614, ERROR_INVALID_PARAMETER, 2614},
       {"convert without output", CDM_CONVERT, &ours.pub, nullptr, 2615, ERROR_INVALID_PARAMETER, 2615},
       {"convert without input", CDM_CONVERT, nullptr, &out.pub, 2615, ERROR_INVALID_PARAMETER, 2615},
+      {"convert into a header-less buffer", CDM_CONVERT, &ours.pub, reinterpret_cast<DEVMODEW*>(small.get()), 16,
+       ERROR_INVALID_PARAMETER, 16},
       {"convert a header-less source", CDM_CONVERT, reinterpret_cast<DEVMODEW*>(tiny.data()), &out.pub, 2615,
        ERROR_INVALID_PARAMETER, 2615},
       {"unknown mode", 8, &ours.pub, &out.pub, 2615, kDebugSentinel, 2615},

@@ -66,7 +66,10 @@ int ConvertDevmodeRequest(LPWSTR, const DEVMODEW* pdmIn, DEVMODEW* pdmOut, LONG*
   if (!pcbNeeded) return Fail(ERROR_INVALID_PARAMETER);
   switch (fMode) {
     case CDM_CONVERT:
-      if (pdmOut && GetDevmodeVersion(pdmOut) && *pcbNeeded >= DevmodeBytes(pdmOut) &&
+      // The output buffer names the version it wants in its header: a buffer
+      // too small for that header is not read.
+      if (pdmOut && *pcbNeeded >= static_cast<LONG>(kDmHeaderSize) && GetDevmodeVersion(pdmOut) &&
+          *pcbNeeded >= DevmodeBytes(pdmOut) &&
           ConvertDevmode(pdmIn, pdmOut) > 0) {
         *pcbNeeded = DevmodeBytes(pdmOut);
         return 1;
