@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <string>
@@ -142,6 +143,14 @@ DWORD ProbeTarget(Job* job, bool create) {
 // Opens the job's spool file. A destination that cannot take the job is
 // not refused here: its error is kept and every write of the job fails with it.
 void OpenSpool(Job* job) {
+  // Devices and descriptors (/dev/stdout, /proc/self/fd/N) are written
+  // through, never replaced; a link elsewhere stands for the file it names.
+  if (job->target.rfind("/dev/", 0) == 0 || job->target.rfind("/proc/", 0) == 0) {
+    job->replace = false;
+  } else if (char* real = realpath(job->target.c_str(), nullptr)) {
+    job->target = real;
+    free(real);
+  }
   struct stat st{};
   const bool exists = stat(job->target.c_str(), &st) == 0;
   DWORD err = ERROR_SUCCESS;

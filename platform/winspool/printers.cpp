@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/hooks.h"
 #include "platform/core/path.h"
@@ -466,6 +467,50 @@ BOOL DeletePrinter(HANDLE hPrinter) {
   LONG rc = DeleteTree(HKEY_LOCAL_MACHINE, kPrintersKey + p.name);
   if (rc == ERROR_FILE_NOT_FOUND) return Fail(ERROR_INVALID_PRINTER_NAME);
   if (rc != ERROR_SUCCESS) return Fail(static_cast<DWORD>(rc));
+  return TRUE;
+}
+
+BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD needed,
+                   LPDWORD returned) {
+  if (!needed || !returned) return Fail(ERROR_INVALID_PARAMETER);
+  *needed = 0;
+  *returned = 0;
+  if (name && *name) return Fail(ERROR_INVALID_NAME);
+  if (level != 4) return Fail(ERROR_INVALID_LEVEL);
+  if (!(flags & PRINTER_ENUM_LOCAL)) return TRUE;  // this machine has no connections
+  std::vector<std::u16string> names;
+  {
+    Key k;
+    std::u16string path = kPrintersKey;
+    path.pop_back();  // without the trailing backslash
+    LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &k.h);
+    if (rc == ERROR_SUCCESS) {
+      for (DWORD i = 0;; ++i) {
+        char16_t sub[kMaxPrinterName + 2];
+        DWORD len = kMaxPrinterName + 2;
+        rc = RegEnumKeyExW(k.h, i, sub, &len, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS) break;
+        if (rc == ERROR_SUCCESS) names.emplace_back(sub, len);
+        else if (rc != ERROR_MORE_DATA) return Fail(static_cast<DWORD>(rc));
+      }
+    } else if (rc != ERROR_FILE_NOT_FOUND) {
+      return Fail(static_cast<DWORD>(rc));
+    }
+  }
+  // The entries first, their names after them.
+  size_t size = names.size() * sizeof(PRINTER_INFO_4W);
+  for (const auto& n : names) size += (n.size() + 1) * sizeof(char16_t);
+  *needed = static_cast<DWORD>(size);
+  if (!buf || cbBuf < size) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  size_t text = names.size() * sizeof(PRINTER_INFO_4W);
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto* at = reinterpret_cast<char16_t*>(buf + text);
+    std::memcpy(at, names[i].c_str(), (names[i].size() + 1) * sizeof(char16_t));
+    text += (names[i].size() + 1) * sizeof(char16_t);
+    PRINTER_INFO_4W info{at, nullptr, PRINTER_ATTRIBUTE_LOCAL};
+    std::memcpy(buf + i * sizeof info, &info, sizeof info);
+  }
+  *returned = static_cast<DWORD>(names.size());
   return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/zt735/text.h"
 #include "win/windef.h"
 
 namespace CLI {
@@ -49,15 +50,6 @@ int Fail(const std::string& cmd, const std::string& message);
 int UsageFail(const std::string& cmd, const std::string& message);
 // A line of success on stderr (stdout carries only data), unless quiet.
 void Done(const std::string& message);
-
-// A Windows error code with its meaning: "error 5 (access denied)".
-std::string WinError(DWORD code);
-// The system's reason for the last failed call on a host file (errno).
-std::string SysError(int err);
-
-// UTF-8 <-> UTF-16.
-std::u16string Wide(const std::string& s);
-std::string Narrow(const std::u16string& w);
 
 }  // namespace zt
 

@@ -42,6 +42,12 @@ typedef struct _PRINTER_INFO_2W {
   DWORD AveragePPM;
 } PRINTER_INFO_2W, *PPRINTER_INFO_2W, *LPPRINTER_INFO_2W;
 
+typedef struct _PRINTER_INFO_4W {
+  LPWSTR pPrinterName;
+  LPWSTR pServerName;
+  DWORD Attributes;
+} PRINTER_INFO_4W, *PPRINTER_INFO_4W, *LPPRINTER_INFO_4W;
+
 typedef struct _DRIVER_INFO_1W {
   LPWSTR pName;
 } DRIVER_INFO_1W, *PDRIVER_INFO_1W, *LPDRIVER_INFO_1W;
@@ -65,6 +71,8 @@ typedef struct _DOC_INFO_1W {
 #define PRINTER_ACCESS_USE 0x00000008
 #define PRINTER_ALL_ACCESS 0x000F000C
 #define PRINTER_ATTRIBUTE_LOCAL 0x00000040
+#define PRINTER_ENUM_LOCAL 0x00000002
+#define PRINTER_ENUM_CONNECTIONS 0x00000004
 #define PRINTER_ENUM_ICON8 0x00800000
 
 // DrvPrinterEvent events (the spooler tells the user-interface module).
@@ -86,6 +94,9 @@ BOOL OpenPrinterW(LPWSTR name, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW defaults)
 BOOL ClosePrinter(HANDLE hPrinter);
 HANDLE AddPrinterW(LPWSTR server, DWORD level, LPBYTE info);
 BOOL DeletePrinter(HANDLE hPrinter);
+// The local printers (PRINTER_ENUM_LOCAL) in the registry's order; level 4 only.
+BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD needed,
+                   LPDWORD returned);
 BOOL GetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD needed);
 BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR environment, DWORD level, LPBYTE buf, DWORD cbBuf,
                        LPDWORD needed);

@@ -1,0 +1,277 @@
+// The front end as users meet it: jobs that are never lost or torn, bounded
+// input, and errors that say what is wrong. Each zt735 is its own process.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/machine.h"
+#include "tools/zt_run.h"
+#include "win/kernel32.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using zttest::ReadWholeFile;
+using zttest::RunZt;
+using zttest::ZtResult;
+
+// zt735 --root ROOT ARGS... as a child process with stdin, stdout and
+// stderr on the given descriptors (-1: /dev/null).
+pid_t Spawn(const zttest::TempMachine& m, const std::vector<std::string>& args, int in = -1, int out = -1,
+            int err = -1) {
+  std::vector<std::string> all = {std::string(ZT_BIN_DIR) + "/zt735", "--root", m.root()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  const int fds[3] = {in, out, err};
+  for (int i = 0; i < 3; ++i) {
+    if (fds[i] >= 0)
+      posix_spawn_file_actions_adddup2(&fa, fds[i], i);
+    else
+      posix_spawn_file_actions_addopen(&fa, i, "/dev/null", i ? O_WRONLY : O_RDONLY, 0);
+  }
+  pid_t pid = -1;
+  posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+int ExitStatus(pid_t pid, rusage* usage = nullptr) {
+  int status = 0;
+  rusage ru{};
+  if (wait4(pid, &status, 0, &ru) != pid) return -1;
+  if (usage) *usage = ru;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Files below dir whose names hold `part` (spool files, partial copies).
+std::vector<std::string> FilesWith(const std::string& dir, const std::string& part) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it)
+    if (it->path().filename().string().find(part) != std::string::npos) found.push_back(it->path().string());
+  return found;
+}
+
+class FrontEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    port = m.path("C/PORTS/ZD.prn");
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = m.path(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // A document of `pages` pages with some drawing on each.
+  static std::string Pages(int pages) {
+    std::string s;
+    for (int i = 0; i < pages; ++i)
+      s += "page\nfont 60 400 DejaVu Sans\ntext 300 300 page " + std::to_string(i + 1) +
+           "\nbrush hatch cross 404040\nellipse 300 600 3000 3000\nimage 300 3200 256 64 3000 600\n";
+    return s;
+  }
+
+  zttest::TempMachine m{false};
+  std::string port;
+};
+
+TEST_F(FrontEnd, ParallelPrintsAppendWholeJobs) {
+  const std::string doc = Write("doc.txt", Pages(3));
+  ZtResult one = RunZt(m, {"print", "--printer", "ZD", "--title", "T", "-o", m.path("one.prn"), doc});
+  ASSERT_EQ(one.status, 0) << one.err;
+  const std::string job = ReadWholeFile(m.path("one.prn"));
+  ASSERT_FALSE(job.empty());
+
+  std::vector<pid_t> pids;
+  for (int i = 0; i < 8; ++i) pids.push_back(Spawn(m, {"print", "--printer", "ZD", "--title", "T", doc}));
+  for (pid_t pid : pids) EXPECT_EQ(ExitStatus(pid), 0);
+  std::string all;
+  for (int i = 0; i < 8; ++i) all += job;
+  EXPECT_TRUE(ReadWholeFile(port) == all) << "the port holds " << ReadWholeFile(port).size() << " bytes, not 8 x "
+                                          << job.size();
+  EXPECT_TRUE(FilesWith(m.root(), ".SPL").empty());
+}
+
+TEST_F(FrontEnd, AnInterruptedJobLeavesNothing) {
+  ASSERT_EQ(RunZt(m, {"print", "--printer", "ZD"}).status, 0);
+  const std::string before = ReadWholeFile(port);
+  const std::string doc = Write("long.txt", Pages(400));
+  for (int sig : {SIGINT, SIGTERM}) {
+    const int err = open(m.path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = Spawn(m, {"print", "--printer", "ZD", doc}, -1, -1, err);
+    // Once the job is being spooled, the signal comes.
+    const std::string spool = m.path("C/WINNT/system32/spool/PRINTERS");
+    for (int i = 0; i < 2000 && FilesWith(spool, ".SPL").empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(pid, sig);
+    EXPECT_EQ(ExitStatus(pid), 1) << strsignal(sig);
+    close(err);
+    EXPECT_NE(ReadWholeFile(m.path("err.txt")).find("interrupted"), std::string::npos) << ReadWholeFile(m.path("err.txt"));
+    EXPECT_TRUE(ReadWholeFile(port) == before) << strsignal(sig);
+    EXPECT_TRUE(FilesWith(m.root(), ".SPL").empty());
+    EXPECT_TRUE(FilesWith(m.root(), ".new").empty());
+  }
+}
+
+TEST_F(FrontEnd, AFailedJobLeavesTheOutputFileAsItWas) {
+  const std::string out = Write("out.prn", "the old job");
+  // The document fails on its second page, after the first was spooled.
+  const std::string doc = Write("bad.txt", "page\nrect 0 0 100 100\npage\nrect 0 0 100\n");
+  ZtResult r = RunZt(m, {"print", "--printer", "ZD", "-o", out, doc});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadWholeFile(out), "the old job");
+  EXPECT_TRUE(FilesWith(m.root(), ".new").empty());
+  // A full disk fails the job too.
+  ZtResult full = RunZt(m, {"print", "--printer", "ZD", "-o", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("disk is full"), std::string::npos) << full.err;
+  // And a good job replaces the file.
+  ASSERT_EQ(RunZt(m, {"print", "--printer", "ZD", "-o", out}).status, 0);
+  EXPECT_EQ(ReadWholeFile(out).rfind("\x1b%-12345X", 0), 0u);
+}
+
+TEST_F(FrontEnd, EndlessOrBinaryInputIsRefusedWithBoundedMemory) {
+  // 200 MB without a line end through a pipe: refused at the line limit.
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const int err = open(m.path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = Spawn(m, {"print", "--printer", "ZD", "-"}, pipeFds[0], -1, err);
+  close(pipeFds[0]);
+  signal(SIGPIPE, SIG_IGN);
+  const std::string chunk(1 << 20, 'a');
+  size_t sent = 0;
+  for (int i = 0; i < 200; ++i) {
+    ssize_t n = write(pipeFds[1], chunk.data(), chunk.size());
+    if (n <= 0) break;
+    sent += static_cast<size_t>(n);
+  }
+  close(pipeFds[1]);
+  rusage usage{};
+  EXPECT_EQ(ExitStatus(pid, &usage), 1);
+  close(err);
+  EXPECT_NE(ReadWholeFile(m.path("err.txt")).find("line 1: longer than 65536 bytes"), std::string::npos)
+      << ReadWholeFile(m.path("err.txt"));
+  EXPECT_LT(sent, 200u << 20) << "the reader stopped at once";
+  EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "peak KiB";  // far below the stream, even with the sanitizers
+
+  std::string binary = "page\n";
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 37);
+  ZtResult r = RunZt(m, {"print", "--printer", "ZD", Write("bin.dat", binary)});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 2, column 1: byte 0x00 is not UTF-8 text"), std::string::npos) << r.err;
+}
+
+TEST_F(FrontEnd, ErrorsSayWhatIsWrong) {
+  // A port the machine marks read-only.
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "RO", "--port", "C:\\PORTS\\ro.prn"}).status, 0);
+  ASSERT_EQ(RunZt(m, {"print", "--printer", "RO"}).status, 0);
+  ASSERT_TRUE(SetFileAttributesW(u"C:\\PORTS\\ro.prn", FILE_ATTRIBUTE_READONLY));
+
+  std::string poly = "polygon";
+  for (int i = 0; i < 33; ++i) poly += " 1 2";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"print", "--printer", "ZD", Write("empty.txt", "")}, 1, "the document is empty"},
+      {{"print", "--printer", "ZD", Write("blank.txt", "\n# nothing\n")}, 1, "the document is empty"},
+      {{"print", "--printer", "ZD", m.path("missing.txt")}, 1, "missing.txt: No such file or directory"},
+      {{"print", "--printer", "ZD", Write("far.txt", "rect 0 0 1000000 5\n")}, 1,
+       "line 1: the coordinate 1000000 is out of range (-999999 to 999999)"},
+      {{"print", "--printer", "ZD", Write("word.txt", "moveto 1 x\n")}, 1, "the coordinate 'x' is not a whole number"},
+      {{"print", "--printer", "ZD", Write("poly.txt", poly + "\n")},
+       1, "at most 32 points"},
+      {{"print", "--printer", "Nobody"}, 1, "no printer \"Nobody\": error 1801 (no such printer"},
+      {{"print", "--printer", std::string(221, 'p')}, 2, "at most 220 characters"},
+      {{"print", "--printer", "ZD", "-o", m.path("nofolder/x.prn")}, 1, "the folder " + m.path("nofolder") + " does not exist"},
+      {{"caps", "--printer", "ZD", "--bogus", "papers"}, 2, "--bogus"},
+      {{"print", "--printer", "RO"}, 1, "the port " + m.path("C/PORTS/ro.prn") + " of \"RO\" cannot be written: error 5 (access denied)"},
+      {{"devmode", "--printer=ZD", "--set", "Copies"}, 2, "--set needs KEY=VALUE"},
+  };
+  for (const Case& c : cases) {
+    ZtResult r = RunZt(m, c.args);
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  // A root that does not exist is made only by install.
+  const std::string typo = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.path("typo") + "' printers 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(typo.c_str())), 1);
+  EXPECT_FALSE(fs::exists(m.path("typo")));
+}
+
+TEST_F(FrontEnd, PrintersAreListedAndRemoved) {
+  const std::string host = m.path("elsewhere/jobs.prn");
+  fs::create_directories(m.path("elsewhere"));
+  ZtResult add = RunZt(m, {"install", "--printer", "Second", "--port", host});
+  ASSERT_EQ(add.status, 0) << add.err;
+  EXPECT_NE(add.err.find("jobs are appended to " + host), std::string::npos) << add.err;
+  ASSERT_EQ(RunZt(m, {"print", "--printer", "Second"}).status, 0);
+  EXPECT_GT(fs::file_size(host), 0u) << "a port outside the machine root is a real file";
+
+  ZtResult list = RunZt(m, {"printers"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_NE(list.out.find("ZD\t" + port + "\tVARDEN TRUSELO ZD-735\tready\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("Second\t" + host + "\t"), std::string::npos) << list.out;
+
+  ZtResult gone = RunZt(m, {"remove", "--printer", "second"});
+  EXPECT_EQ(gone.status, 0) << gone.err;
+  EXPECT_EQ(RunZt(m, {"printers"}).out.find("Second"), std::string::npos);
+  EXPECT_EQ(RunZt(m, {"remove", "--printer", "Second"}).status, 1);
+}
+
+TEST_F(FrontEnd, ConventionsOfACommandLineTool) {
+  ZtResult help = RunZt(m, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* cmd : {"install", "printers", "remove", "print", "devmode", "caps"})
+    EXPECT_NE(help.out.find(std::string("\n  ") + cmd + " "), std::string::npos) << cmd;
+  ZtResult version = RunZt(m, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("zt735"), std::string::npos);
+  EXPECT_EQ(RunZt(m, {}).status, 2);
+  EXPECT_EQ(RunZt(m, {"frobnicate"}).status, 2);
+
+  // --opt=value, the document from stdin, the job to stdout, success on stderr.
+  ZtResult piped;
+  {
+    const std::string cmd = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() +
+                            "' print --printer=ZD --title=T -o - - <'" + Write("p.txt", "\xEF\xBB\xBFpage\n") +
+                            "' >'" + m.path("stdout.prn") + "' 2>'" + m.path("stderr.txt") + "'";
+    piped.status = WEXITSTATUS(std::system(cmd.c_str()));
+  }
+  EXPECT_EQ(piped.status, 0) << ReadWholeFile(m.path("stderr.txt"));
+  ZtResult file = RunZt(m, {"print", "--printer", "ZD", "--title", "T", "-o", m.path("file.prn"),
+                            m.path("p.txt")});
+  EXPECT_EQ(file.status, 0) << file.err;
+  EXPECT_TRUE(file.out.empty());
+  EXPECT_NE(file.err.find("printed 1 page(s)"), std::string::npos) << file.err;
+  EXPECT_EQ(ReadWholeFile(m.path("stdout.prn")), ReadWholeFile(m.path("file.prn")));
+  // caps fails when its answer cannot be written.
+  EXPECT_EQ(std::system((std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() +
+                         "' caps --printer ZD papers >/dev/full 2>/dev/null")
+                            .c_str()) != 0,
+            true);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// zt735 printers and zt735 remove: the printers of the machine.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/zt735/commands.h"
+#include "tools/zt735/printerinfo.h"
+#include "tools/zt735/uimodule.h"
+#include "win/winspool.h"
+
+namespace zt {
+
+namespace {
+
+typedef BOOL (*PrinterEventFn)(LPWSTR printerName, INT driverEvent, DWORD flags, LPARAM lParam);
+
+int RunPrinters() {
+  DWORD needed = 0, count = 0;
+  EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
+  std::vector<uint64_t> buf(needed / 8 + 1);  // aligned for the entries it receives
+  if (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, reinterpret_cast<LPBYTE>(buf.data()),
+                     static_cast<DWORD>(buf.size() * 8), &needed, &count))
+    return Fail("printers", "the printers cannot be listed: " + WinError(GetLastError()));
+  if (count == 0) {
+    Done("no printers are installed ('zt735 install --printer NAME' adds one)");
+    return 0;
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    PRINTER_INFO_4W info;
+    std::memcpy(&info, reinterpret_cast<const char*>(buf.data()) + i * sizeof info, sizeof info);
+    const std::string name = Narrow(info.pPrinterName);
+    Printer p;
+    if (!p.Open(name)) {
+      std::printf("%s\t-\t-\tcannot be opened: %s\n", name.c_str(), WinError(GetLastError()).c_str());
+      continue;
+    }
+    const PrinterSummary s = Summary(p.get());
+    const std::string state = ReadDriverData(p.get()).complete()
+                                  ? "ready"
+                                  : "incomplete: run 'zt735 install --printer \"" + name + "\"' to complete it";
+    std::printf("%s\t%s\t%s\t%s\n", name.c_str(), HostPath(s.port).c_str(), Narrow(s.driver).c_str(), state.c_str());
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    return Fail("printers", "cannot write the list to standard output: " + SysError(errno));
+  return 0;
+}
+
+int RunRemove(const std::string& printer) {
+  Printer p;
+  if (!p.Open(printer, true))
+    return Fail("remove", "no printer \"" + printer + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
+  const std::string port = HostPath(Summary(p.get()).port);
+  // The driver hears of the deletion first, as the spooler tells it.
+  if (HMODULE ui = LoadUiModule()) {
+    auto fn = reinterpret_cast<PrinterEventFn>(reinterpret_cast<void (*)()>(GetProcAddress(ui, "DrvPrinterEvent")));
+    std::u16string name = Wide(printer);
+    if (fn) fn(name.data(), PRINTER_EVENT_DELETE, 0, 0);
+    FreeLibrary(ui);
+  }
+  if (!DeletePrinter(p.get()))
+    return Fail("remove", "cannot remove printer \"" + printer + "\": " + WinError(GetLastError()));
+  Done("printer \"" + printer + "\" removed; its port file " + port + " is kept");
+  return 0;
+}
+
+}  // namespace
+
+CommandAction DefinePrinters(CLI::App& cmd) {
+  cmd.description(
+      "Lists the installed printers, one a line: name, port (where jobs are appended),\n"
+      "driver and state, separated by tabs. A printer whose set-up was cut short is\n"
+      "shown as incomplete, with the command that completes it.\n");
+  return [] { return RunPrinters(); };
+}
+
+CommandAction DefineRemove(CLI::App& cmd) {
+  auto printer = std::make_shared<std::string>();
+  cmd.description("Removes an installed printer with its settings; its port file is kept.\n");
+  AddPrinterOption(cmd, *printer);
+  return [printer] { return RunRemove(*printer); };
+}
+
+}  // namespace zt

@@ -1,0 +1,77 @@
+// Texts of the front end that need no argument parser: UTF-8 and UTF-16,
+// Windows error codes with their meaning, the system's reasons.
+#include "tools/zt735/text.h"
+
+#include <cstring>
+
+#include "win/kernel32.h"
+#include "win/winsplp.h"
+#include "win/winspool.h"
+
+namespace zt {
+
+std::string WinError(DWORD code) {
+  struct Meaning {
+    DWORD code;
+    const char* text;
+  };
+  static constexpr Meaning kMeanings[] = {
+      {ERROR_INVALID_FUNCTION, "invalid function"},
+      {ERROR_FILE_NOT_FOUND, "file not found"},
+      {ERROR_PATH_NOT_FOUND, "path not found"},
+      {ERROR_TOO_MANY_OPEN_FILES, "too many open files"},
+      {ERROR_ACCESS_DENIED, "access denied"},
+      {ERROR_INVALID_HANDLE, "invalid handle"},
+      {ERROR_NOT_ENOUGH_MEMORY, "not enough memory"},
+      {ERROR_OUTOFMEMORY, "out of memory"},
+      {ERROR_INVALID_DATA, "invalid data"},
+      {ERROR_WRITE_FAULT, "the device cannot be written"},
+      {ERROR_READ_FAULT, "the device cannot be read"},
+      {ERROR_GEN_FAILURE, "the device does not work"},
+      {ERROR_SHARING_VIOLATION, "the file is in use by another process"},
+      {ERROR_NOT_SUPPORTED, "not supported"},
+      {ERROR_FILE_EXISTS, "the file exists"},
+      {ERROR_INVALID_PARAMETER, "invalid parameter"},
+      {ERROR_BROKEN_PIPE, "the pipe has been closed"},
+      {ERROR_DISK_FULL, "the disk is full"},
+      {ERROR_INSUFFICIENT_BUFFER, "the buffer is too small"},
+      {ERROR_INVALID_NAME, "invalid file or folder name"},
+      {ERROR_INVALID_LEVEL, "invalid level"},
+      {ERROR_MOD_NOT_FOUND, "module not found"},
+      {ERROR_PROC_NOT_FOUND, "procedure not found in the module"},
+      {ERROR_BAD_PATHNAME, "invalid path"},
+      {ERROR_ALREADY_EXISTS, "it exists already"},
+      {ERROR_MORE_DATA, "more data is available"},
+      {ERROR_NO_MORE_ITEMS, "no more items"},
+      {ERROR_REGISTRY_CORRUPT, "the registry is damaged"},
+      {ERROR_REGISTRY_IO_FAILED, "the registry cannot be read or written"},
+      {ERROR_CANCELLED, "cancelled by the user"},
+      {ERROR_PRINT_CANCELLED, "the print job was cancelled"},
+      {ERROR_UNKNOWN_PRINTER_DRIVER, "unknown printer driver"},
+      {ERROR_INVALID_PRINTER_NAME, "no such printer, or an invalid printer name"},
+      {ERROR_PRINTER_ALREADY_EXISTS, "the printer exists already"},
+      {ERROR_INVALID_PRINTER_STATE, "the printer is busy with another job"},
+      {ERROR_SPL_NO_STARTDOC, "no job was started"},
+  };
+  for (const Meaning& m : kMeanings)
+    if (m.code == code) return "error " + std::to_string(code) + " (" + m.text + ")";
+  return "error " + std::to_string(code);
+}
+
+std::string SysError(int err) { return std::strerror(err); }
+
+std::u16string Wide(const std::string& s) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+std::string Narrow(const std::u16string& w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+}  // namespace zt

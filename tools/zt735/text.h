@@ -1,0 +1,18 @@
+// Texts of the front end: UTF-8 and UTF-16, error codes with their meaning.
+#pragma once
+#include <string>
+
+#include "win/windef.h"
+
+namespace zt {
+
+// A Windows error code with its meaning: "error 5 (access denied)".
+std::string WinError(DWORD code);
+// The system's reason for a failed call on a host file (an errno).
+std::string SysError(int err);
+
+// UTF-8 <-> UTF-16.
+std::u16string Wide(const std::string& s);
+std::string Narrow(const std::u16string& w);
+
+}  // namespace zt
