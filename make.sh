@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core)
+          libbenchmark-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+          fonts-ipafont-gothic fonts-ipafont-mincho)
 
 install_missing() {
   local missing=()

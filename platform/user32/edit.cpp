@@ -210,12 +210,16 @@ LRESULT OnPaint(const EditMsg& m) {
   bool ro = (w->style & ES_READONLY) || !IsWindowEnabled(m.h);
   HBRUSH br = ControlColor(m.h, dc, ro ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
   FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(ro ? COLOR_BTNFACE : COLOR_WINDOW));
+  RECT r = PaintBorder(m.h, dc, ps.rcPaint);
+  InflateRect(&r, -2, 0);
+  UINT format = DT_NOPREFIX | ((w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : DT_LEFT) |
+                ((w->style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
   if (w->style & ES_PASSWORD) {
     std::u16string shown(w->text.size(), m.d->passwordChar ? m.d->passwordChar : u'*');
     SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &ps.rcPaint, DT_LEFT);
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &r, format);
   } else {
-    PaintText(m.h, dc, ps.rcPaint, IsWindowEnabled(m.h));
+    PaintText(m.h, dc, r, IsWindowEnabled(m.h), format);
   }
   EndPaint(m.h, &ps);
   return 0;

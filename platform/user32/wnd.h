@@ -33,6 +33,7 @@ struct Window {
   bool destroying = false;
   bool invalid = true;         // needs painting
   HBITMAP surface = nullptr;   // what GetDC draws into
+  HFONT font = nullptr;        // WM_SETFONT's font (null: the dialog font)
   std::map<UINT_PTR, TIMERPROC> timers;
   std::unique_ptr<ControlData> data;
 

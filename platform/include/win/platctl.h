@@ -18,6 +18,9 @@ size_t PlatMapPath(LPCWSTR winPath, char* out, size_t cbOut);
 
 // The clock, the user and the system version seen by the driver (null: the real ones).
 void PlatSetLocalTime(const SYSTEMTIME* st);
+// The machine's time zone as minutes west of UTC (Japan: -540), as
+// FileTimeToLocalFileTime uses it; null: the host's own zone.
+void PlatSetTimeZoneBias(const LONG* biasMinutes);
 void PlatSetUserName(LPCWSTR name);
 void PlatSetVersion(DWORD major, DWORD minor, DWORD build);
 

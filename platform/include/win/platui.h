@@ -81,6 +81,10 @@ BOOL PlatUiHelpKey(HWND control);
 // Paints the window (and its children) now: WM_PAINT, WM_CTLCOLOR*, and
 // WM_DRAWITEM for owner-drawn controls and items.
 BOOL PlatUiPaint(HWND window);
+// Paints the window and its children and writes what a person would see
+// (a top-level window with its frame and caption) as a PNG file at the host
+// path. The window is pictured even while hidden.
+BOOL PlatUiSnapshot(HWND window, const char* path);
 // Runs posted messages; answers how many ran.
 UINT PlatUiPump(void);
 // Fires every running timer of the window (all windows when null) once.
