@@ -315,6 +315,7 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
   DcObj* dc = FindDc(hdcDest);
   DcObj* sdc = FindDc(hdcSrc);
   if (!dc) return FALSE;
+  TraceBlit(hdcDest, RECT{xDest, yDest, xDest + wDest, yDest + hDest}, rop, hdcSrc);
   Source src;
   if (sdc) src.so = TargetOf(sdc);
   ULONG rop3 = (rop >> 16) & 0xFF;
@@ -332,6 +333,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
                   int SrcHeight, const VOID* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
   DcObj* dc = FindDc(hdc);
   if (!dc || !lpBits || !lpbmi) return 0;
+  TraceBlit(hdc, RECT{xDest, yDest, xDest + DestWidth, yDest + DestHeight}, rop, nullptr);
   VOID* bits = nullptr;
   HBITMAP hb = CreateDIBSection(nullptr, lpbmi, iUsage, &bits, nullptr, 0);
   eng::Surface* s = BitmapSurface(hb);
@@ -443,6 +445,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
                  const INT* lpDx) {
   DcObj* dc = FindDc(hdc);
   if (!dc || (!lpString && c)) return FALSE;
+  TraceText(hdc, x, y, lprect, lpString, c);
   Attrs a = Snapshot(dc);
   LOGFONTW lf = FontOf(dc);
   LONG dpi = DpiOf(dc);

@@ -96,4 +96,8 @@ const BrushObj* BrushObjOf(DcObj* dc);
 std::vector<ULONG> RgbPixels(eng::Surface* s);
 const LOGFONTW& FontOf(DcObj* dc);
 
+// The drawing trace (win/platdraw.h): a blit from the source DC's bitmap, a text call.
+void TraceBlit(HDC hdc, RECT dst, DWORD rop, HDC source);
+void TraceText(HDC hdc, int x, int y, const RECT* clip, const WCHAR* text, UINT n);
+
 }  // namespace gdi

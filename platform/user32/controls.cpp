@@ -255,6 +255,7 @@ void RegisterStandardControls() {
   RegisterBuiltin(u"#32770", DefDlgProcW, nullptr);
   RegisterEdit();
   RegisterLists();
+  RegisterScrollBar();
 }
 
 }  // namespace plat::ui

@@ -45,6 +45,9 @@ LRESULT Dispatch(const Route<D> (&routes)[N], HWND h, UINT msg, WPARAM wp, LPARA
 }
 void RegisterEdit();
 void RegisterLists();
+void RegisterScrollBar();
+// Forgets the scroll bars of windows.
+void ResetScrollBars();
 
 }  // namespace plat::ui
 

@@ -6,6 +6,7 @@ int CmdInstall(const std::vector<std::string>& args);
 int CmdDevmode(const std::vector<std::string>& args);
 int CmdCaps(const std::vector<std::string>& args);
 int CmdPrint(const std::vector<std::string>& args);
+int CmdShow(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -13,6 +14,7 @@ const std::vector<Command>& Commands() {
       {"devmode", CmdDevmode},
       {"caps", CmdCaps},
       {"print", CmdPrint},
+      {"show", CmdShow},
   };
   return commands;
 }

@@ -19,6 +19,7 @@ void Usage(FILE* out) {
       "  install --printer NAME [--port FILE]   install a printer with this driver\n"
       "  caps --printer NAME CAPABILITY         what the driver answers to DeviceCapabilities\n"
       "  print --printer NAME [DOCUMENT]        print a page script (or the sample)\n"
+      "  show --printer NAME ... -o FILE.png    the picture of a property sheet page or a dialog\n"
       "\n"
       "The machine root holds the stand-in machine's registry, drive C: and port files.\n"
       "It is --root DIR, else $ZT735_ROOT, else $XDG_DATA_HOME/zt735.\n"

@@ -35,6 +35,7 @@ HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR name);
 // Icons and cursors are shared: the same resource gives the same handle.
 HICON LoadIconW(HINSTANCE hInstance, LPCWSTR name);
 HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
 BOOL DestroyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
 
@@ -71,6 +72,9 @@ typedef void (CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETCURSOR 0x0020
+#define MK_LBUTTON 0x0001
+#define MA_ACTIVATE 1
+#define HTCLIENT 1
 #define WM_MOUSEACTIVATE 0x0021
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
@@ -354,6 +358,18 @@ typedef void (CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define CBN_SELENDCANCEL 10
 
 // Scroll codes of WM_HSCROLL / WM_VSCROLL.
+// Scroll bars: the bar of a window or a scroll-bar control (SB_CTL).
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_ENDSCROLL 8
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+#define SBM_SETPOS 0x00E0
+#define SBM_GETPOS 0x00E1
+#define SBM_SETRANGE 0x00E2
+#define SBM_GETRANGE 0x00E3
+#define SBM_SETRANGEREDRAW 0x00E6
 #define SB_LINEUP 0
 #define SB_LINELEFT 0
 #define SB_LINEDOWN 1
@@ -717,6 +733,12 @@ typedef const DLGTEMPLATEW* LPCDLGTEMPLATEW;
 
 
 extern "C" {
+
+// Scroll bars.
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
 
 // The classic 3-D look.
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);
