@@ -1,11 +1,14 @@
 // zt735 show: the picture of a property sheet page or a dialog of the driver,
 // as a user sees it right after opening it, written as a PNG file.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tools/zt735/commands.h"
 #include "tools/zt735/uimodule.h"
 #include "win/compstui.h"
 #include "win/resource.h"
@@ -17,21 +20,6 @@ namespace zt {
 namespace {
 
 INT_PTR CALLBACK PlainDialog(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
-
-void ShowUsage(FILE* out) {
-  std::fputs(
-      "usage: zt735 [--root DIR] show --printer NAME (--sheet document|device [--page N] | --dialog ID)\n"
-      "                               [--set KEY=VALUE]... -o FILE.png\n"
-      "       zt735 [--root DIR] show --printer NAME --gallery DIR\n"
-      "\n"
-      "Opens the printer's document or device property sheet (on page N, counted\n"
-      "from 0), or the dialog with resource id ID of its user-interface module, and\n"
-      "writes its picture as a PNG file; the sheet is then cancelled. --set changes a\n"
-      "setting of the document before the sheet opens, as the Setup page would.\n"
-      "--gallery writes every page of both sheets (document-N.png, device-N.png) and\n"
-      "every dialog of the module (dialog-ID.png) into DIR.\n",
-      out);
-}
 
 struct Shot {
   int page = -1;
@@ -56,7 +44,7 @@ void TakeSheetPicture(HWND sheet, void* context) {
       if (ShowPage(sheet, i)) shot->taken = PlatUiSnapshot(sheet, path.c_str()) && shot->taken;
     }
   } else if (shot->page >= 0 && !ShowPage(sheet, shot->page)) {
-    std::fprintf(stderr, "zt735 show: the sheet has no page %d\n", shot->page);
+    Fail("show", "the sheet has no page " + std::to_string(shot->page));
   } else {
     shot->taken = PlatUiSnapshot(sheet, shot->path.c_str()) != FALSE;
   }
@@ -84,11 +72,9 @@ int PictureSheet(const std::string& printer, bool document, const std::vector<un
   DWORD result = 0;
   LPARAM header = document ? reinterpret_cast<LPARAM>(&doc) : reinterpret_cast<LPARAM>(&dev);
   LONG r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &result);
-  if (r < 0 && !shot.taken) {
-    std::fprintf(stderr, "zt735 show: the %s sheet did not open (%ld)\n", document ? "document" : "device",
-                 static_cast<long>(r));
-    return 1;
-  }
+  if (r < 0 && !shot.taken)
+    return Fail("show", std::string("the ") + (document ? "document" : "device") + " sheet did not open (" +
+                            std::to_string(r) + ")");
   return 0;
 }
 
@@ -97,7 +83,7 @@ int PictureSheet(const std::string& printer, bool document, const std::vector<un
 bool PictureDialogs(std::vector<int> ids, const std::string& path, const std::string& folder) {
   HMODULE ui = LoadUiModule();
   if (!ui) {
-    std::fputs("zt735 show: the printer driver's user-interface module is not installed\n", stderr);
+    Fail("show", "the printer driver's user-interface module is not installed");
     return false;
   }
   if (ids.empty()) {
@@ -112,13 +98,13 @@ bool PictureDialogs(std::vector<int> ids, const std::string& path, const std::st
   for (int id : ids) {
     HWND dlg = CreateDialogParamW(reinterpret_cast<HINSTANCE>(ui), MAKEINTRESOURCEW(id), nullptr, PlainDialog, 0);
     if (!dlg) {
-      std::fprintf(stderr, "zt735 show: the module has no dialog %d\n", id);
+      Fail("show", "the module has no dialog " + std::to_string(id));
       ok = false;
       continue;
     }
     std::string file = folder.empty() ? path : folder + "/dialog-" + std::to_string(id) + ".png";
     if (!PlatUiSnapshot(dlg, file.c_str())) {
-      std::fprintf(stderr, "zt735 show: cannot write %s\n", file.c_str());
+      Fail("show", "cannot write " + file);
       ok = false;
     }
     DestroyWindow(dlg);
@@ -129,83 +115,70 @@ bool PictureDialogs(std::vector<int> ids, const std::string& path, const std::st
 
 }  // namespace
 
-int CmdShow(const std::vector<std::string>& args) {
+namespace {
+
+struct ShowOptions {
   std::string printer, sheet, output, gallery;
-  int dialog = 0;
-  Shot shot;
-  std::vector<std::string> names, values;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      ShowUsage(stdout);
-      return 0;
-    }
-    bool takesValue = a == "--printer" || a == "--sheet" || a == "--page" || a == "--dialog" || a == "--set" ||
-                      a == "-o" || a == "--gallery";
-    if (!takesValue) {
-      std::fprintf(stderr, "zt735 show: unexpected argument '%s'\n", a.c_str());
-      ShowUsage(stderr);
-      return 2;
-    }
-    if (i + 1 >= args.size()) {
-      std::fprintf(stderr, "zt735 show: %s needs a value\n", a.c_str());
-      return 2;
-    }
-    const std::string& v = args[++i];
-    char* end = nullptr;
-    if (a == "--printer") printer = v;
-    else if (a == "--sheet") sheet = v;
-    else if (a == "-o") output = v;
-    else if (a == "--gallery") gallery = v;
-    else if (a == "--set") {
-      if (!AddSetting("show", v, names, values)) return 2;
-    } else {
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 0 || n > 65535) {
-        std::fprintf(stderr, "zt735 show: %s needs a number, not '%s'\n", a.c_str(), v.c_str());
-        return 2;
-      }
-      (a == "--page" ? shot.page : dialog) = static_cast<int>(n);
-    }
-  }
-  if (!printer.empty() && !gallery.empty() && sheet.empty() && !dialog && output.empty()) {
+  int page = -1, dialog = 0;
+  std::vector<std::string> sets;
+};
+
+int RunShow(const ShowOptions& o) {
+  if (!o.gallery.empty()) {
+    if (!o.sheet.empty() || o.dialog || !o.output.empty())
+      return UsageFail("show", "--gallery takes no --sheet, --dialog or -o");
     std::error_code ec;
-    std::filesystem::create_directories(gallery, ec);
+    std::filesystem::create_directories(o.gallery, ec);
     int failed = 0;
     for (bool document : {true, false}) {
       Shot each;
-      each.gallery = gallery;
+      each.gallery = o.gallery;
       each.prefix = document ? "document" : "device";
-      failed += PictureSheet(printer, document, {}, each) != 0 || !each.taken;
+      failed += PictureSheet(o.printer, document, {}, each) != 0 || !each.taken;
     }
-    failed += !PictureDialogs({}, "", gallery);
+    failed += !PictureDialogs({}, "", o.gallery);
+    if (!failed) Done("pictures written to " + o.gallery);
     return failed ? 1 : 0;
   }
-  if (printer.empty() || output.empty() || (sheet.empty() == (dialog == 0)) ||
-      (!sheet.empty() && sheet != "document" && sheet != "device")) {
-    std::fputs("zt735 show: give --printer, -o and either --sheet document|device or --dialog ID\n", stderr);
-    ShowUsage(stderr);
-    return 2;
-  }
-  shot.path = output;
-  if (dialog) return PictureDialogs({dialog}, output, "") ? 0 : 1;
-  bool document = sheet == "document";
+  if (o.output.empty() || o.sheet.empty() == (o.dialog == 0))
+    return UsageFail("show", "give -o FILE.png and either --sheet document|device or --dialog ID");
+  if (o.dialog) return PictureDialogs({o.dialog}, o.output, "") ? 0 : 1;
+  bool document = o.sheet == "document";
   std::vector<unsigned char> dm;
-  if (document && !names.empty()) {
+  if (document && !o.sets.empty()) {
     DriverExport settings;
     std::string error;
-    if (!settings.Open("show", printer, "ZtSettingsDevmode")) return 1;
-    if (!SettingsDevmode(settings.printer(), names, values, dm, error)) {
-      std::fprintf(stderr, "zt735 show: %s\n", error.c_str());
-      return 1;
-    }
+    if (!settings.Open("show", o.printer, "DrvDocumentProperties")) return 1;
+    if (!SettingsDevmode(settings.printer(), o.sets, dm, error)) return Fail("show", error);
   }
-  if (int r = PictureSheet(printer, document, dm, shot)) return r;
-  if (!shot.taken) {
-    std::fprintf(stderr, "zt735 show: cannot write %s\n", output.c_str());
-    return 1;
-  }
+  Shot shot;
+  shot.page = o.page;
+  shot.path = o.output;
+  if (int r = PictureSheet(o.printer, document, dm, shot)) return r;
+  if (!shot.taken) return Fail("show", "cannot write " + o.output);
+  Done("picture written to " + o.output);
   return 0;
+}
+
+}  // namespace
+
+CommandAction DefineShow(CLI::App& cmd) {
+  auto o = std::make_shared<ShowOptions>();
+  cmd.description(
+      "Opens the printer's document or device property sheet (on page N, counted from\n"
+      "0), or the dialog with resource id ID of its user-interface module, and writes\n"
+      "its picture as a PNG file; the sheet is then cancelled. --set changes a setting\n"
+      "of the document before the sheet opens. --gallery writes every page of both\n"
+      "sheets (document-N.png, device-N.png) and every dialog of the module\n"
+      "(dialog-ID.png) into a folder.\n");
+  AddPrinterOption(cmd, o->printer);
+  cmd.add_option("--sheet", o->sheet, "the document or the device sheet")->check(CLI::IsMember({"document", "device"}));
+  cmd.add_option("--page", o->page, "the page to show, from 0")->check(CLI::Range(0, 63));
+  cmd.add_option("--dialog", o->dialog, "the resource id of a dialog")->check(CLI::Range(1, 65535));
+  cmd.add_option("-o,--output", o->output, "the PNG file to write")->type_name("FILE.png");
+  cmd.add_option("--gallery", o->gallery, "write every page and dialog into DIR")->type_name("DIR");
+  AddSetOption(cmd, o->sets);
+  return [o] { return RunShow(*o); };
 }
 
 }  // namespace zt
