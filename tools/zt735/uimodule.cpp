@@ -1,15 +1,44 @@
 #include "tools/zt735/uimodule.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "settings/devmode.h"
+#include "settings/devmode_writer.h"
+#include "settings/geometry.h"
+#include "settings/paper.h"
+#include "settings/strres.h"
+#include "settings/uicontext.h"
+#include "settings/uiparam_names.h"
 #include "tools/zt735/commands.h"
+#include "ui/entry/uictx_services.h"
+#include "ui/rules/setcheck.h"
+#include "win/winddiui.h"
 
 namespace zt {
 
 namespace {
-// ZtSettingsDevmode of ZT735UI1.DLL: 1, or 0 with a message in err.
-typedef int (*SettingsDevmodeFn)(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                 void* out, char* err, int errSize);
+
+using DocumentPropertiesFn = LONG (*)(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD);
+
+// The user-defined paper of the DEVMODE itself (code 256) must have a size
+// within the custom-size limits of its paper source; any other paper passes.
+bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
+  if (dm.pub.dmPaperSize != DMPAPER_USER) return true;
+  const CustomSizeLimitRow* r = GetCustomSizeLimits(dm.ext.defaultSourceCopy, dm.ext.lpSourceUnit);
+  const LONG w = dm.pub.dmPaperWidth, l = dm.pub.dmPaperLength;  // 0.1 mm
+  if (w >= r->minWidth * 10 && w <= r->maxWidth * 10 && l >= r->minLength * 10 && l <= r->maxLength * 10)
+    return true;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "lpMediaSize=256 is a user-defined paper of %ld x %ld (0.1 mm); give it a size with "
+                "UDPaperWidth=%d..%d and UDPaperLength=%d..%d (0.1 mm)",
+                static_cast<long>(w), static_cast<long>(l), r->minWidth * 10, r->maxWidth * 10, r->minLength * 10,
+                r->maxLength * 10);
+  error = text;
+  return false;
+}
+
 }  // namespace
 
 HMODULE LoadUiModule() {
@@ -40,31 +69,70 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
 
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
                      std::string& error) {
+  // The DEVMODE an application gets from DocumentProperties for the printer.
   HMODULE ui = LoadUiModule();
-  FARPROC proc = ui ? GetProcAddress(ui, "ZtSettingsDevmode") : nullptr;
-  auto fn = reinterpret_cast<SettingsDevmodeFn>(reinterpret_cast<void (*)()>(proc));
-  if (!fn) {
-    if (ui) FreeLibrary(ui);
+  FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
+  auto documentProperties = reinterpret_cast<DocumentPropertiesFn>(reinterpret_cast<void (*)()>(proc));
+  DriverDevmode base{};
+  const LONG got =
+      documentProperties ? documentProperties(nullptr, printer, nullptr, &base.pub, nullptr, DM_COPY) : 0;
+  if (ui) FreeLibrary(ui);
+  if (!documentProperties) {
     error = "the driver's ZT735UI1.DLL cannot be loaded (install the printer first)";
     return false;
   }
+  if (got != 1) {
+    error = "the driver cannot build the printer's DEVMODE";
+    return false;
+  }
+
+  // Each KEY=VALUE goes through a settings object of the settings model, is
+  // checked against the settings rules and written back by the DEVMODE writer,
+  // as the property sheet's OK writes it.
   std::vector<std::string> names, values;
   for (const std::string& s : sets) {
     const size_t eq = s.find('=');
     names.push_back(s.substr(0, eq));
     values.push_back(eq == std::string::npos ? std::string() : s.substr(eq + 1));
   }
-  std::vector<const char*> pn, pv;
-  for (size_t i = 0; i < names.size(); ++i) {
-    pn.push_back(names[i].c_str());
-    pv.push_back(values[i].c_str());
+  InstallUiContextServices();
+  StrDllHandle h = StrDllOpen();
+  UiContext* ctx = nullptr;
+  if (!h || !UiContextCreate(h, &ctx, &base, 0, printer)) {
+    if (h) StrDllClose(h);
+    error = "the settings object cannot be made (out of memory)";
+    return false;
   }
-  dm.assign(kDevmodeSize, 0);
-  char err[256] = {};
-  int ok = fn(printer, static_cast<int>(pn.size()), pn.data(), pv.data(), dm.data(), err, sizeof err);
-  FreeLibrary(ui);
-  if (!ok) error = err;
-  return ok != 0;
+  bool ok = true;
+  for (size_t i = 0; i < names.size() && ok; ++i) {
+    switch (ParamSetByName(ctx, names[i].c_str(), values[i].c_str())) {
+      case PARAMSET_OK: break;
+      case PARAMSET_UNKNOWN_NAME: error = "unknown setting '" + names[i] + "'"; ok = false; break;
+      case PARAMSET_NOT_SETTABLE: error = names[i] + " takes no single value"; ok = false; break;
+      case PARAMSET_BAD_VALUE: error = names[i] + ": '" + values[i] + "' is not a whole number"; ok = false; break;
+      case PARAMSET_REFUSED:
+        error = names[i] + ": the value '" + values[i] + "' is not allowed for this setting";
+        ok = false;
+        break;
+    }
+  }
+  // The settings rules refuse a value that the other settings forbid.
+  char why[256] = {};
+  for (size_t i = 0; i < names.size() && ok; ++i)
+    if (!CheckSettingAllowed(ctx, FindParamByName(names[i].c_str()), why, sizeof why)) {
+      error = why;
+      ok = false;
+    }
+  if (ok) UiContextToDevmode(ctx, &base, h);
+  if (ok && !names.empty() && !UserPaperSizeFits(base, error)) ok = false;
+  if (ok) {
+    CalcPageGeometry(h, &base, printer);
+    dm.assign(reinterpret_cast<const unsigned char*>(&base),
+              reinterpret_cast<const unsigned char*>(&base) + sizeof base);
+  }
+  UiContextDestroy(&ctx);
+  StrDllClose(h);
+  return ok;
 }
 
 }  // namespace zt

@@ -38,8 +38,9 @@ class DriverExport {
   FARPROC proc_ = nullptr;
 };
 
-// The printer's DEVMODE as an application gets it from the driver, with each
-// KEY=VALUE of `sets` applied as the settings page would apply it. This is
+// The printer's DEVMODE as an application gets it from the driver's
+// DrvDocumentProperties export, with each KEY=VALUE of `sets` applied through
+// a settings object of the settings model as the settings page would apply it. This is
 // the one place where --set is applied; false with the reason (naming what
 // is allowed) when a setting cannot be made.
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
