@@ -3,6 +3,7 @@
 // universal exit, compared byte for byte with the kept streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,20 +45,61 @@ class PrintJob : public ::testing::Test {
     return ReadWholeFile(m.root() + "/job.prn");
   }
 
-  // Compares with the kept stream; with ZT_UPDATE_GOLDEN set in the
-  // environment the stream is kept anew instead.
+  // The lines of a job stream, bytes outside printable ASCII shown as '.'.
+  static std::vector<std::string> Lines(const std::string& s) {
+    std::vector<std::string> lines(1);
+    for (char c : s) {
+      if (c == '\n') {
+        lines.emplace_back();
+        continue;
+      }
+      lines.back() += (c >= 0x20 && c < 0x7F) ? c : '.';
+    }
+    return lines;
+  }
+
+  // The lines that differ ("- " kept, "+ " new), by a longest common
+  // subsequence of the two streams' lines.
+  static std::string LineDiff(const std::string& want, const std::string& got) {
+    const std::vector<std::string> a = Lines(want), b = Lines(got);
+    std::vector<std::vector<int>> lcs(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = a.size(); i-- > 0;)
+      for (size_t j = b.size(); j-- > 0;)
+        lcs[i][j] = a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    std::string out;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+      if (i < a.size() && j < b.size() && a[i] == b[j]) {
+        ++i, ++j;
+      } else if (i < a.size() && (j == b.size() || lcs[i + 1][j] >= lcs[i][j + 1])) {
+        out += "- " + std::to_string(i + 1) + ": " + a[i] + "\n";
+        ++i;
+      } else {
+        out += "+ " + std::to_string(j + 1) + ": " + b[j] + "\n";
+        ++j;
+      }
+    }
+    return out;
+  }
+
+  // Compares with the kept stream and shows the lines that differ. With
+  // ZT_UPDATE_GOLDEN set in the environment the stream is kept anew, and what
+  // changed is printed for review.
   static void ExpectGolden(const std::string& name, const std::string& got) {
     const std::string path = std::string(ZT_TEST_DIR) + "/fixtures/jobs/" + name;
+    const std::string want = ReadWholeFile(path);
     if (std::getenv("ZT_UPDATE_GOLDEN")) {
+      if (want == got) return;
+      std::fprintf(stderr, "%s changes:\n%s", name.c_str(), LineDiff(want, got).c_str());
       std::FILE* f = std::fopen(path.c_str(), "wb");
       ASSERT_NE(f, nullptr) << path;
       std::fwrite(got.data(), 1, got.size(), f);
       std::fclose(f);
       return;
     }
-    std::string want = ReadWholeFile(path);
     ASSERT_FALSE(want.empty()) << path;
-    EXPECT_EQ(got, want) << name;
+    EXPECT_TRUE(got == want) << name << " differs from the kept stream (ZT_UPDATE_GOLDEN=1 keeps the new one):\n"
+                             << LineDiff(want, got);
   }
 
   zttest::TempMachine m{false};
