@@ -14,6 +14,7 @@ struct Image {
   HBITMAP bitmap;
   bool masked;          // pixels of maskColor are not drawn
   COLORREF maskColor;
+  HBITMAP mask = nullptr;  // where it is white the image is not drawn
 };
 
 struct ImageList {
@@ -35,13 +36,28 @@ ImageList* FindList(HIMAGELIST h) {
   return it == Lists().end() ? nullptr : &it->second;
 }
 
+void FreeImage(Image& i) {
+  DeleteObject(i.bitmap);
+  if (i.mask) DeleteObject(i.mask);
+}
+
 void FreeImages(ImageList& l) {
-  for (auto& i : l.images) DeleteObject(i.bitmap);
+  for (auto& i : l.images) FreeImage(i);
   l.images.clear();
 }
 
-// Cuts a bitmap into images of the list's width; answers the first new index.
-int AddStrip(HIMAGELIST himl, HBITMAP image, bool masked, COLORREF maskColor) {
+// A copy of the part of bitmap at (x, 0) of cx x cy, from a DC that holds it.
+HBITMAP CutOut(HDC src, HDC dst, int x, int cx, int cy) {
+  HBITMAP copy = CreateBitmap(cx, cy, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dst, copy);
+  BitBlt(dst, 0, 0, cx, cy, src, x, 0, SRCCOPY);
+  SelectObject(dst, old);
+  return copy;
+}
+
+// Cuts a bitmap (and its mask, for a list made with ILC_MASK) into images of
+// the list's width; answers the first new index.
+int AddStrip(HIMAGELIST himl, HBITMAP image, bool masked, COLORREF maskColor, HBITMAP mask = nullptr) {
   BITMAP bm{};
   if (!image || !GetObjectW(image, sizeof bm, &bm)) return -1;
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -50,18 +66,19 @@ int AddStrip(HIMAGELIST himl, HBITMAP image, bool masked, COLORREF maskColor) {
   int count = bm.bmWidth / l->cx;
   if (count <= 0) return -1;
   HDC src = CreateCompatibleDC(nullptr);
+  HDC maskSrc = CreateCompatibleDC(nullptr);
   HDC dst = CreateCompatibleDC(nullptr);
   HGDIOBJ oldSrc = SelectObject(src, image);
+  bool useMask = mask && (l->flags & ILC_MASK) && SelectObject(maskSrc, mask);
   int first = static_cast<int>(l->images.size());
   for (int i = 0; i < count; ++i) {
-    HBITMAP copy = CreateBitmap(l->cx, l->cy, 1, 32, nullptr);
-    HGDIOBJ old = SelectObject(dst, copy);
-    BitBlt(dst, 0, 0, l->cx, l->cy, src, i * l->cx, 0, SRCCOPY);
-    SelectObject(dst, old);
-    l->images.push_back(Image{copy, masked, maskColor});
+    Image img{CutOut(src, dst, i * l->cx, l->cx, l->cy), masked, maskColor};
+    if (useMask) img.mask = CutOut(maskSrc, dst, i * l->cx, l->cx, l->cy);
+    l->images.push_back(img);
   }
   SelectObject(src, oldSrc);
   DeleteDC(src);
+  DeleteDC(maskSrc);
   DeleteDC(dst);
   return first;
 }
@@ -97,9 +114,8 @@ extern "C" BOOL ImageList_Destroy(HIMAGELIST himl) {
   return TRUE;
 }
 
-extern "C" int ImageList_Add(HIMAGELIST himl, HBITMAP image, HBITMAP) {
-  // A mask bitmap is accepted; pictures are drawn opaque unless added masked.
-  return AddStrip(himl, image, false, 0);
+extern "C" int ImageList_Add(HIMAGELIST himl, HBITMAP image, HBITMAP mask) {
+  return AddStrip(himl, image, false, 0, mask);
 }
 
 extern "C" int ImageList_AddMasked(HIMAGELIST himl, HBITMAP image, COLORREF maskColor) {
@@ -133,7 +149,7 @@ extern "C" int ImageList_ReplaceIcon(HIMAGELIST himl, int index, HICON icon) {
     DeleteObject(bmp);
     return -1;
   }
-  DeleteObject(l->images[static_cast<size_t>(index)].bitmap);
+  FreeImage(l->images[static_cast<size_t>(index)]);
   l->images[static_cast<size_t>(index)] = Image{bmp, false, 0};
   return index;
 }
@@ -147,7 +163,7 @@ extern "C" BOOL ImageList_Remove(HIMAGELIST himl, int index) {
     return TRUE;
   }
   if (index < 0 || static_cast<size_t>(index) >= l->images.size()) return FALSE;
-  DeleteObject(l->images[static_cast<size_t>(index)].bitmap);
+  FreeImage(l->images[static_cast<size_t>(index)]);
   l->images.erase(l->images.begin() + index);
   return TRUE;
 }
@@ -191,7 +207,21 @@ extern "C" BOOL ImageList_Draw(HIMAGELIST himl, int index, HDC hdc, int x, int y
   }
   HDC src = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(src, img.bitmap);
-  if (!img.masked) {
+  if (img.mask) {
+    // The mask's white keeps the background (or paints the list's colour).
+    HDC maskDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldMask = SelectObject(maskDc, img.mask);
+    for (int j = 0; j < cy; ++j)
+      for (int i = 0; i < cx; ++i) {
+        if (GetPixel(maskDc, i, j) != RGB(0, 0, 0)) {
+          if (bk != CLR_NONE) SetPixel(hdc, x + i, y + j, bk);
+        } else {
+          SetPixel(hdc, x + i, y + j, GetPixel(src, i, j));
+        }
+      }
+    SelectObject(maskDc, oldMask);
+    DeleteDC(maskDc);
+  } else if (!img.masked) {
     BitBlt(hdc, x, y, cx, cy, src, 0, 0, SRCCOPY);
   } else {
     for (int j = 0; j < cy; ++j)

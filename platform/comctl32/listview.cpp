@@ -3,6 +3,7 @@
 // double-click, column-click and key notifications of the user.
 #include <algorithm>
 
+#include "platform/core/text.h"
 #include "platform/user32/ctlimpl.h"
 #include "win/commctrl.h"
 #include "win/wingdi.h"
@@ -30,7 +31,44 @@ struct ListViewData : ControlData {
   HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
   DWORD exStyle = 0;
   COLORREF bk = RGB(255, 255, 255);
+  COLORREF textBk = RGB(255, 255, 255);
+  COLORREF text = RGB(0, 0, 0);
 };
+
+// Geometry: a row per item below the column header of the report view.
+constexpr LONG kRowHeight = 16;
+constexpr LONG kHeaderHeight = 18;
+constexpr LONG kIconWidth = 18;
+
+DWORD LvStyle(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
+bool Report(HWND h) { return (LvStyle(h) & 3) == LVS_REPORT; }
+LONG HeaderHeight(HWND h) { return Report(h) && !(LvStyle(h) & LVS_NOCOLUMNHEADER) ? kHeaderHeight : 0; }
+// The client area inside the border.
+RECT Inner(HWND h) {
+  RECT c;
+  GetClientRect(h, &c);
+  if ((LvStyle(h) & WS_BORDER) || (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) InflateRect(&c, -2, -2);
+  return c;
+}
+// The rectangle of item i of a kind of LVIR_*, in client coordinates.
+RECT ItemRect(HWND h, const ListViewData* d, int i, int kind) {
+  RECT c = Inner(h);
+  LONG top = c.top + HeaderHeight(h) + static_cast<LONG>(i) * kRowHeight;
+  LONG right = c.right;
+  if (Report(h) && !d->columns.empty()) {
+    right = c.left;
+    for (const auto& col : d->columns) right += col.cx;
+  }
+  LONG icon = d->images[LVSIL_SMALL] ? kIconWidth : 0;
+  LONG labelRight = Report(h) && !d->columns.empty() ? c.left + d->columns[0].cx : right;
+  switch (kind) {
+    case LVIR_ICON: return RECT{c.left, top, c.left + icon, top + kRowHeight};
+    case LVIR_LABEL: return RECT{c.left + icon, top, labelRight, top + kRowHeight};
+    case LVIR_SELECTBOUNDS:
+      return RECT{c.left + icon, top, (d->exStyle & LVS_EX_FULLROWSELECT) ? right : labelRight, top + kRowHeight};
+    default: return RECT{c.left, top, right, top + kRowHeight};
+  }
+}
 
 LRESULT SendLv(HWND h, UINT code, int item, UINT newState, UINT oldState, UINT changed, LPARAM param) {
   NMLISTVIEW nm{};
@@ -265,7 +303,10 @@ LRESULT OnFindItem(const LvMsg& m) {
     if ((fi->flags & LVFI_PARAM) && it.param == fi->lParam) return i;
     if (fi->flags & LVFI_STRING) {
       const std::u16string& t = it.texts[0];
-      if ((fi->flags & LVFI_PARTIAL) ? t.compare(0, s.size(), s) == 0 : t == s) return i;
+      // Texts match without regard to case, as the list view compares them.
+      if ((fi->flags & LVFI_PARTIAL) ? t.size() >= s.size() && plat::EqualNoCase(t.substr(0, s.size()), s)
+                                     : plat::EqualNoCase(t, s))
+        return i;
     }
   }
   return -1;
@@ -293,19 +334,28 @@ LRESULT OnRedrawItems(const LvMsg& m) {
 LRESULT OnGetTopIndex(const LvMsg&) { return 0; }
 
 LRESULT OnGetCountPerPage(const LvMsg& m) {
-  RECT r;
-  GetClientRect(m.h, &r);
-  return std::max<LONG>(1, (r.bottom - r.top) / 16);
+  RECT r = Inner(m.h);
+  return std::max<LONG>(1, (r.bottom - r.top - HeaderHeight(m.h)) / kRowHeight);
 }
 
+// The kind (LVIR_*) comes in the rectangle's left.
 LRESULT OnGetItemRect(const LvMsg& m) {
   auto* r = reinterpret_cast<LPRECT>(m.lp);
-  if (!r || !Valid(m, static_cast<int>(m.wp))) return FALSE;
-  RECT c;
-  GetClientRect(m.h, &c);
-  *r = RECT{0, static_cast<LONG>(m.wp) * 16, c.right, static_cast<LONG>(m.wp + 1) * 16};
+  if (!r || !Valid(m, static_cast<int>(m.wp)) || r->left < LVIR_BOUNDS || r->left > LVIR_SELECTBOUNDS) return FALSE;
+  *r = ItemRect(m.h, m.d, static_cast<int>(m.wp), r->left);
   return TRUE;
 }
+
+LRESULT OnSetTextBkColor(const LvMsg& m) {
+  m.d->textBk = static_cast<COLORREF>(m.lp);
+  return TRUE;
+}
+LRESULT OnGetTextBkColor(const LvMsg& m) { return m.d->textBk; }
+LRESULT OnSetTextColor(const LvMsg& m) {
+  m.d->text = static_cast<COLORREF>(m.lp);
+  return TRUE;
+}
+LRESULT OnGetTextColor(const LvMsg& m) { return m.d->text; }
 
 LRESULT OnSetItemCount(const LvMsg&) { return TRUE; }
 
@@ -385,24 +435,76 @@ LRESULT OnKillFocus(const LvMsg& m) {
   return 0;
 }
 
+// The column header of the report view.
+void PaintHeader(HDC dc, const LvMsg& m, const RECT& c) {
+  LONG x = c.left;
+  for (const LvColumn& col : m.d->columns) {
+    RECT r{x, c.top, x + col.cx, c.top + kHeaderHeight};
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
+    RECT t{r.left + 4, r.top, r.right - 4, r.bottom};
+    UINT align = (col.fmt & 3) == LVCFMT_RIGHT ? DT_RIGHT : (col.fmt & 3) == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(dc, col.text.c_str(), static_cast<int>(col.text.size()), &t,
+              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    x = r.right;
+  }
+  if (x < c.right) {
+    RECT rest{x, c.top, c.right, c.top + kHeaderHeight};
+    DrawFrameControl(dc, &rest, DFC_BUTTON, DFCS_BUTTONPUSH);
+  }
+}
+
+// One row drawn by the list view: icon, label and, in the report view, the
+// sub-items in their columns; a selected row in the highlight colours.
+void PaintRow(HDC dc, const LvMsg& m, size_t i, bool enabled) {
+  const LvItem& it = m.d->items[i];
+  bool selected = (it.state & LVIS_SELECTED) && (GetFocus() == m.h || (LvStyle(m.h) & LVS_SHOWSELALWAYS));
+  RECT sel = ItemRect(m.h, m.d, static_cast<int>(i), LVIR_SELECTBOUNDS);
+  if (selected) FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+  if (HIMAGELIST small = m.d->images[LVSIL_SMALL]) {
+    RECT icon = ItemRect(m.h, m.d, static_cast<int>(i), LVIR_ICON);
+    ImageList_Draw(small, it.image, dc, icon.left + 1, icon.top, ILD_NORMAL);
+  }
+  LONG x = ItemRect(m.h, m.d, static_cast<int>(i), LVIR_LABEL).left;
+  RECT row = ItemRect(m.h, m.d, static_cast<int>(i), LVIR_BOUNDS);
+  size_t columns = Report(m.h) ? std::max<size_t>(1, m.d->columns.size()) : 1;
+  for (size_t k = 0; k < columns; ++k) {
+    LONG right = Report(m.h) && k < m.d->columns.size()
+                     ? (k == 0 ? ItemRect(m.h, m.d, static_cast<int>(i), LVIR_LABEL).right : x + m.d->columns[k].cx)
+                     : row.right;
+    bool highlighted = selected && (k == 0 || (m.d->exStyle & LVS_EX_FULLROWSELECT));
+    SetTextColor(dc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : enabled ? m.d->text : GetSysColor(COLOR_GRAYTEXT));
+    RECT t{x + 2, row.top, right - 2, row.bottom};
+    const std::u16string text = k < it.texts.size() ? it.texts[k] : std::u16string();
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    x = right;
+  }
+}
+
 LRESULT OnPaint(const LvMsg& m) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(m.h, &ps);
-  HBRUSH br = CreateSolidBrush(m.d->bk);
+  bool enabled = IsWindowEnabled(m.h);
+  HBRUSH br = CreateSolidBrush(enabled ? m.d->bk : GetSysColor(COLOR_BTNFACE));
   FillRect(dc, &ps.rcPaint, br);
   DeleteObject(br);
+  PaintBorder(m.h, dc, ps.rcPaint);
+  RECT c = Inner(m.h);
+  IntersectClipRect(dc, c.left, c.top, c.right, c.bottom);
   SetBkMode(dc, TRANSPARENT);
-  HIMAGELIST small = m.d->images[LVSIL_SMALL];
+  if (HeaderHeight(m.h)) PaintHeader(dc, m, c);
+  bool ownerDrawn = Report(m.h) && (LvStyle(m.h) & LVS_OWNERDRAWFIXED);
   for (size_t i = 0; i < m.d->items.size(); ++i) {
-    LONG y = static_cast<LONG>(i) * 16;
-    int x = 0;
-    if (small) {
-      ImageList_Draw(small, m.d->items[i].image, dc, 0, y, ILD_NORMAL);
-      x = 18;
+    if (ownerDrawn) {
+      // The parent draws each row: the item's data and its whole rectangle.
+      UINT state = ((m.d->items[i].state & LVIS_SELECTED) ? ODS_SELECTED : 0) |
+                   ((m.d->items[i].state & LVIS_FOCUSED) && GetFocus() == m.h ? ODS_FOCUS : 0) |
+                   (enabled ? 0 : ODS_DISABLED);
+      DrawOwnerItem(m.h, ODT_LISTVIEW, static_cast<UINT>(i), state, dc,
+                    ItemRect(m.h, m.d, static_cast<int>(i), LVIR_BOUNDS), static_cast<ULONG_PTR>(m.d->items[i].param));
+    } else {
+      PaintRow(dc, m, i, enabled);
     }
-    RECT r{x, y, ps.rcPaint.right, y + 16};
-    const std::u16string& t = m.d->items[i].texts[0];
-    DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
   }
   EndPaint(m.h, &ps);
   return 0;
@@ -442,6 +544,10 @@ constexpr Route<ListViewData> kListViewRoutes[] = {
     {LVM_SETEXTENDEDLISTVIEWSTYLE, OnSetExtendedStyle},
     {LVM_GETEXTENDEDLISTVIEWSTYLE, OnGetExtendedStyle},
     {LVM_SETBKCOLOR, OnSetBkColor},
+    {LVM_SETTEXTBKCOLOR, OnSetTextBkColor},
+    {LVM_GETTEXTBKCOLOR, OnGetTextBkColor},
+    {LVM_SETTEXTCOLOR, OnSetTextColor},
+    {LVM_GETTEXTCOLOR, OnGetTextColor},
     {LVM_GETBKCOLOR, OnGetBkColor},
     {kUserSelect, OnUserClick},
     {kUserDblClk, OnUserClick},

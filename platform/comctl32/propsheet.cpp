@@ -1,6 +1,7 @@
 // Property-sheet pages and the sheet window: pages made on first show,
 // PSN_SETACTIVE/KILLACTIVE on page changes, PSN_APPLY/RESET/QUERYCANCEL/HELP
 // for the sheet's buttons, and the PSM_* messages pages send to the sheet.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "platform/comctl32/sheet.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
+#include "win/wingdi.h"
 
 namespace plat::ui {
 namespace {
@@ -68,6 +70,71 @@ struct SheetData : ControlData {
 
 SheetData* Sheet(HWND sheet) { return IsClass(sheet, u"ZtPropertySheet") ? DataOf<SheetData>(sheet) : nullptr; }
 
+// The sheet's layout: the tab row, the page below it, the buttons under the page.
+constexpr int kPageX = 7, kPageY = 30, kTabHeight = 20, kButtonW = 75, kButtonH = 23, kGap = 6;
+const char16_t* const kButtons[] = {u"OK", u"キャンセル", u"適用(&A)", u"ヘルプ"};
+
+// Puts a page below the tabs and grows the sheet to hold it and the buttons.
+void PlacePage(HWND sheet, HWND page) {
+  RECT pr, sr;
+  GetClientRect(page, &pr);
+  GetWindowRect(sheet, &sr);
+  SetWindowPos(page, nullptr, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  int cx = std::max<int>(sr.right - sr.left, pr.right + 2 * kPageX);
+  int cy = std::max<int>(sr.bottom - sr.top, kPageY + pr.bottom + 2 * kGap + kButtonH + kGap);
+  if (cx != sr.right - sr.left || cy != sr.bottom - sr.top)
+    SetWindowPos(sheet, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+std::u16string PageTitle(PageObj* p) {
+  PROPSHEETPAGEW* psp = p->psp();
+  if ((psp->dwFlags & PSP_USETITLE) && psp->pszTitle && !IS_INTRESOURCE(psp->pszTitle)) return Text(psp->pszTitle);
+  int id = 0;
+  const PLAT_DLGTEMPLATE* t = PageTemplate(p, &id);
+  return t && t->caption ? Text(t->caption) : std::u16string();
+}
+
+// The tabs of the pages and the sheet's buttons (Apply greyed until a page changes).
+void PaintSheet(HWND h, SheetData* d) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+  RECT client;
+  GetClientRect(h, &client);
+  RECT body{kPageX - 3, kPageY - 4, client.right - kPageX + 3, client.bottom - 2 * kGap - kButtonH + 2};
+  DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
+  SetBkMode(dc, TRANSPARENT);
+  int x = kPageX - 3;
+  for (size_t i = 0; i < d->pages.size(); ++i) {
+    PageObj* p = FindPage(d->pages[i]);
+    if (!p || p->refused) continue;
+    std::u16string title = PageTitle(p);
+    RECT size{0, 0, 0, 0};
+    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &size, DT_CALCRECT | DT_SINGLELINE);
+    bool current = static_cast<int>(i) == d->cur;
+    RECT tab{x, body.top - kTabHeight + (current ? -2 : 0), x + size.right + 12, body.top + (current ? 1 : 0)};
+    if (current) InflateRect(&tab, 2, 0);
+    FillRect(dc, &tab, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &tab, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    x += size.right + 12;
+  }
+  int bx = client.right - kPageX - 4 * kButtonW - 3 * kGap;
+  for (int i = 0; i < 4; ++i, bx += kButtonW + kGap) {
+    RECT b{bx, client.bottom - kGap - kButtonH, bx + kButtonW, client.bottom - kGap};
+    bool enabled = i != 2 || !d->changed.empty();
+    if (i == 0) {
+      FrameRect(dc, &b, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      InflateRect(&b, -1, -1);
+    }
+    DrawFrameControl(dc, &b, DFC_BUTTON, DFCS_BUTTONPUSH | (enabled ? 0 : DFCS_INACTIVE));
+    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    DrawTextW(dc, kButtons[i], -1, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  EndPaint(h, &ps);
+}
+
 // The page's window, made on first use; null when the page refuses.
 HWND PageWindow(HWND sheet, SheetData* d, size_t i) {
   if (i >= d->pages.size()) return nullptr;
@@ -91,6 +158,7 @@ HWND PageWindow(HWND sheet, SheetData* d, size_t i) {
   if (!p) return nullptr;
   if (!page) p->refused = true;
   p->hwnd = page;
+  if (page) PlacePage(sheet, page);
   return page;
 }
 
@@ -224,6 +292,11 @@ LRESULT CALLBACK SheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       Press(h, d, PSBTN_CANCEL);
       return 0;
+    case WM_PAINT:
+      PaintSheet(h, d);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
   }
   return DefWindowProcW(h, msg, wp, lp);
 }

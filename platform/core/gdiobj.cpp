@@ -13,7 +13,9 @@ std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>>& Table() {
   static auto* t = new std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>>();
   return *t;
 }
-uintptr_t g_next = 0x10;
+// Handles start above 31: FillRect and the class background read a brush
+// value up to 31 as a system colour (COLOR_x + 1).
+uintptr_t g_next = 0x100;
 
 uint32_t Rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t Rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

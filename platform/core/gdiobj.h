@@ -42,6 +42,7 @@ struct DibPicture {
 struct BitmapObject : GdiObject {
   BitmapObject() : GdiObject(GdiKind::Bitmap) {}
   DibPicture picture;
+  DWORD resourceId = 0;    // the id LoadBitmapW loaded it by
 };
 
 struct IconObject : GdiObject {

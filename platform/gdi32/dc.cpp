@@ -531,8 +531,42 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
   return FindDc(hdc) && x == 0 && y == 0;
 }
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) { return SetViewportOrgEx(hdc, x, y, lppt); }
-int SaveDC(HDC hdc) { return FindDc(hdc) ? 1 : 0; }
-BOOL RestoreDC(HDC hdc, int) { return FindDc(hdc) ? TRUE : FALSE; }
+int SaveDC(HDC hdc) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc) return 0;
+  dc->saved.push_back(DcObj::Saved{dc->pen, dc->brush, dc->font, dc->bitmap, dc->textColor, dc->bkColor,
+                                   dc->textAlign, dc->bkMode, dc->rop2, dc->polyFill, dc->stretchMode, dc->cur,
+                                   dc->hasClip, dc->clip});
+  return static_cast<int>(dc->saved.size());
+}
+
+// Restores saved state n (a negative n counts back from the latest) and
+// drops it and every state saved after it.
+BOOL RestoreDC(HDC hdc, int n) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  int depth = static_cast<int>(dc->saved.size());
+  int level = n < 0 ? depth + 1 + n : n;
+  if (level < 1 || level > depth) return FALSE;
+  DcObj::Saved s = dc->saved[static_cast<size_t>(level - 1)];
+  dc->saved.resize(static_cast<size_t>(level - 1));
+  dc->pen = s.pen;
+  dc->brush = s.brush;
+  dc->font = s.font;
+  // The bitmap goes back through SelectObject, so that it changes hands properly.
+  if (s.bitmap != dc->bitmap && plat::GdiFind(s.bitmap)) SelectObject(hdc, s.bitmap);
+  dc->textColor = s.textColor;
+  dc->bkColor = s.bkColor;
+  dc->textAlign = s.textAlign;
+  dc->bkMode = s.bkMode;
+  dc->rop2 = s.rop2;
+  dc->polyFill = s.polyFill;
+  dc->stretchMode = s.stretchMode;
+  dc->cur = s.cur;
+  dc->hasClip = s.hasClip;
+  dc->clip = s.clip;
+  return TRUE;
+}
 
 int SelectClipRgn(HDC hdc, HRGN hrgn) {
   DcObj* dc = FindDc(hdc);
@@ -547,6 +581,15 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
   dc->hasClip = true;
   dc->clip = r->rects;
   return dc->clip.empty() ? NULLREGION : dc->clip.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int GetClipRgn(HDC hdc, HRGN hrgn) {
+  DcObj* dc = FindDc(hdc);
+  auto* r = plat::GdiFindAs<RegionObj>(hrgn, plat::GdiKind::Region);
+  if (!dc || !r) return -1;
+  if (!dc->hasClip) return 0;
+  r->rects = dc->clip;
+  return 1;
 }
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {

@@ -2,6 +2,7 @@
 // font, colour translation) and calls the driver's hooked function, or the
 // engine's own drawing for a bitmap. On a banding printer surface the call is
 // kept and run again for every band of the page.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -26,11 +27,31 @@ struct Attrs {
   int bkMode, rop2, polyFill;
   bool hasClip;
   std::vector<RECTL> clip;
+  std::shared_ptr<const std::vector<ULONG>> pattern;
+  LONG patternWidth = 0, patternHeight = 0;
 };
 
 Attrs Snapshot(DcObj* dc) {
-  return Attrs{PenOf(dc), BrushOf(dc), eng::RgbFromColorref(dc->textColor), eng::RgbFromColorref(dc->bkColor),
-               dc->bkMode, dc->rop2, dc->polyFill, dc->hasClip, dc->clip};
+  Attrs a{PenOf(dc), BrushOf(dc), eng::RgbFromColorref(dc->textColor), eng::RgbFromColorref(dc->bkColor),
+          dc->bkMode, dc->rop2, dc->polyFill, dc->hasClip, dc->clip, nullptr};
+  if (const BrushObj* b = BrushObjOf(dc); b && b->pattern) {
+    a.pattern = b->pattern;
+    a.patternWidth = b->patternWidth;
+    a.patternHeight = b->patternHeight;
+  }
+  return a;
+}
+
+// The engine brush of the DC's brush (solid, hatched or pattern) for a target.
+void MakeFillBrush(eng::Brush& b, const Attrs& a, SURFOBJ* pso) {
+  if (a.brush.lbStyle == BS_HATCHED) {
+    eng::MakeHatchBrush(b, static_cast<ULONG>(a.brush.lbHatch), eng::RgbFromColorref(a.brush.lbColor), pso);
+    b.backRgb = a.bkRgb;
+  } else if (a.brush.lbStyle == BS_PATTERN) {
+    eng::MakePatternBrush(b, a.pattern, a.patternWidth, a.patternHeight, pso);
+  } else {
+    eng::MakeSolidBrush(b, eng::RgbFromColorref(a.brush.lbColor), pso);
+  }
 }
 
 void BuildClip(eng::Clip& c, const Attrs& a, SURFOBJ* pso, POINTL origin) {
@@ -95,12 +116,7 @@ void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<
   bool doFill = fill && a.brush.lbStyle != BS_NULL;
   bool doStroke = a.pen.lopnStyle != PS_NULL;
   eng::Brush fillBrush, strokeBrush;
-  if (a.brush.lbStyle == BS_HATCHED) {
-    eng::MakeHatchBrush(fillBrush, static_cast<ULONG>(a.brush.lbHatch), eng::RgbFromColorref(a.brush.lbColor), pso);
-    fillBrush.backRgb = a.bkRgb;
-  } else {
-    eng::MakeSolidBrush(fillBrush, eng::RgbFromColorref(a.brush.lbColor), pso);
-  }
+  MakeFillBrush(fillBrush, a, pso);
   eng::MakeSolidBrush(strokeBrush, eng::RgbFromColorref(a.pen.lopnColor), pso);
   LINEATTRS la{};
   static FLOAT_LONG dash[] = {{.l = 6}, {.l = 2}}, dot[] = {{.l = 1}, {.l = 1}};
@@ -174,11 +190,7 @@ BOOL Blit(DcObj* dc, RECTL dst, Source src, RECTL srcRect, DWORD rop, std::share
     eng::Clip clip;
     BuildClip(clip, a, pso, origin);
     eng::Brush brush;
-    eng::MakeSolidBrush(brush, eng::RgbFromColorref(a.brush.lbColor), pso);
-    if (a.brush.lbStyle == BS_HATCHED) {
-      eng::MakeHatchBrush(brush, static_cast<ULONG>(a.brush.lbHatch), eng::RgbFromColorref(a.brush.lbColor), pso);
-      brush.backRgb = a.bkRgb;
-    }
+    MakeFillBrush(brush, a, pso);
     BRUSHOBJ* pbo = a.brush.lbStyle == BS_NULL ? nullptr : &brush;
     eng::Xlate own;
     XLATEOBJ* pxlo = nullptr;
@@ -312,6 +324,7 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
   DcObj* dc = FindDc(hdcDest);
   DcObj* sdc = FindDc(hdcSrc);
   if (!dc) return FALSE;
+  TraceBlit(hdcDest, RECT{xDest, yDest, xDest + wDest, yDest + hDest}, rop, hdcSrc);
   Source src;
   if (sdc) src.so = TargetOf(sdc);
   ULONG rop3 = (rop >> 16) & 0xFF;
@@ -330,6 +343,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
   DcObj* dc = FindDc(hdc);
   if (!dc || !lpBits || !lpbmi) return 0;
   if (iUsage != DIB_RGB_COLORS) return 0;
+  TraceBlit(hdc, RECT{xDest, yDest, xDest + DestWidth, yDest + DestHeight}, rop, nullptr);
   // The caller's pixels are read where they are when the drawing runs now; a
   // drawing kept for the bands of the page keeps a copy.
   const bool kept = Journaled(dc);
@@ -346,6 +360,78 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
   BOOL ok = Blit(dc, RECTL{xDest, yDest, xDest + DestWidth, yDest + DestHeight}, src,
                  RECTL{xSrc, top, xSrc + SrcWidth, top + SrcHeight}, rop, nullptr, dc->stretchMode);
   return ok ? SrcHeight : 0;
+}
+
+// The bits arrive as a band of cLines scan lines from startScan (counted from
+// the bottom for a bottom-up DIB): the band is drawn as a DIB of its own.
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
+                      UINT cLines, const VOID* lpvBits, const BITMAPINFO* lpbmi, UINT colorUse) {
+  if (!FindDc(hdc) || !lpvBits || !lpbmi || cLines == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return 0;
+  const BITMAPINFOHEADER& bh = lpbmi->bmiHeader;
+  LONG full = bh.biHeight < 0 ? -bh.biHeight : bh.biHeight;
+  if (startScan >= static_cast<UINT>(full)) return 0;
+  cLines = std::min<UINT>(cLines, static_cast<UINT>(full) - startScan);
+  size_t colors = bh.biBitCount <= 8 ? (bh.biClrUsed ? bh.biClrUsed : (1u << bh.biBitCount)) : 0;
+  if (bh.biCompression == BI_BITFIELDS) colors = 3;
+  size_t infoSize = bh.biSize + colors * 4;
+  std::vector<uint8_t> info(reinterpret_cast<const uint8_t*>(lpbmi), reinterpret_cast<const uint8_t*>(lpbmi) + infoSize);
+  auto* band = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+  band->biHeight = bh.biHeight < 0 ? -static_cast<LONG>(cLines) : static_cast<LONG>(cLines);
+  band->biSizeImage = 0;
+  // The band's rows are counted as the whole DIB counts them, less the band's start.
+  int y = ySrc - static_cast<int>(startScan);
+  int drawn = StretchDIBits(hdc, xDest, yDest, static_cast<int>(w), static_cast<int>(h), xSrc, y, static_cast<int>(w),
+                            static_cast<int>(h), lpvBits, reinterpret_cast<const BITMAPINFO*>(info.data()), colorUse,
+                            SRCCOPY);
+  return drawn ? static_cast<int>(cLines) : 0;
+}
+
+// Answers the header alone when lpvBits is null (biBitCount 0: the bitmap's
+// own format); else copies scan lines [start, start + cLines) as 24- or
+// 32-bit pixels (scan line 0 is the bottom row of a bottom-up request).
+int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage) {
+  eng::Surface* s = BitmapSurface(hbm);
+  if (!FindDc(hdc) || !s || !s->so.pvScan0 || !lpbmi || usage != DIB_RGB_COLORS ||
+      lpbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  BITMAPINFOHEADER& bh = lpbmi->bmiHeader;
+  LONG w = s->so.sizlBitmap.cx, height = s->so.sizlBitmap.cy;
+  if (!lpvBits) {
+    if (bh.biBitCount == 0) bh.biBitCount = static_cast<WORD>(eng::BitsPerPixel(s->so.iBitmapFormat));
+    bh.biWidth = w;
+    bh.biHeight = height;
+    bh.biPlanes = 1;
+    bh.biCompression = BI_RGB;
+    bh.biSizeImage = static_cast<DWORD>(((static_cast<size_t>(w) * bh.biBitCount + 31) / 32) * 4 * height);
+    return static_cast<int>(height);
+  }
+  if ((bh.biBitCount != 24 && bh.biBitCount != 32) || bh.biCompression != BI_RGB || bh.biWidth != w ||
+      start >= static_cast<UINT>(height)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  bool bottomUp = bh.biHeight > 0;
+  cLines = std::min<UINT>(cLines, static_cast<UINT>(height) - start);
+  size_t bpp = bh.biBitCount / 8;
+  size_t stride = ((static_cast<size_t>(w) * bh.biBitCount + 31) / 32) * 4;
+  eng::Palette scratch;
+  const eng::Palette* pal = eng::SurfacePalette(&s->so, scratch);
+  for (UINT line = 0; line < cLines; ++line) {
+    UINT scan = start + line;
+    LONG y = bottomUp ? height - 1 - static_cast<LONG>(scan) : static_cast<LONG>(scan);
+    uint8_t* row = static_cast<uint8_t*>(lpvBits) + line * stride;
+    std::memset(row, 0, stride);
+    for (LONG x = 0; x < w; ++x) {
+      ULONG rgb = eng::RgbOfValue(*pal, s->so.iBitmapFormat, eng::ReadPixel(&s->so, x, y));
+      uint8_t* px = row + static_cast<size_t>(x) * bpp;
+      px[0] = static_cast<uint8_t>(rgb);
+      px[1] = static_cast<uint8_t>(rgb >> 8);
+      px[2] = static_cast<uint8_t>(rgb >> 16);
+    }
+  }
+  return static_cast<int>(cLines);
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
@@ -371,6 +457,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
                  const INT* lpDx) {
   DcObj* dc = FindDc(hdc);
   if (!dc || (!lpString && c)) return FALSE;
+  TraceText(hdc, x, y, lprect, lpString, c);
   Attrs a = Snapshot(dc);
   LOGFONTW lf = FontOf(dc);
   LONG dpi = DpiOf(dc);
@@ -430,6 +517,17 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
 
 BOOL GetTextExtentPointW(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
   return GetTextExtentPoint32W(hdc, lpString, c, psizl);
+}
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
+  DcObj* dc = FindDc(hdc);
+  if (!dc || !lptm) return FALSE;
+  LONG dpi = DpiOf(dc);
+  eng::RealFont* font = eng::RealizeFont(FontOf(dc), dpi, dpi);
+  if (!font) return FALSE;
+  eng::FontMetrics(font, lptm);
+  eng::DeleteFont(font);
+  return TRUE;
 }
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {

@@ -1,6 +1,7 @@
-// Font enumeration: the installed scalable families as fontconfig lists them,
-// reported the way a program sees them (TrueType faces, Japanese families
-// with the Shift-JIS character set and their vertical "@" form).
+// Font enumeration: the Japanese face aliases and the installed scalable
+// families as fontconfig lists them, reported the way a program sees them
+// (TrueType faces, Japanese families with the Shift-JIS character set and
+// their vertical "@" form).
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fontalias.h"
 #include "platform/core/text.h"
 #include "platform/gdi32/gdi.h"
 
@@ -20,17 +22,25 @@ struct Family {
   bool fixed = false;
 };
 
-// Every scalable family once, sorted by name so that enumeration is stable
-// between runs. Listed once per process from a configuration of its own.
+// The Japanese face names of the alias table first (the same on every
+// machine), then every installed scalable family once, sorted by name so that
+// enumeration is stable between runs. Listed once per process from a
+// configuration of its own.
 std::vector<Family> LoadFamilies() {
   std::vector<Family> out;
+  std::set<std::u16string> seen;
+  size_t aliasCount = 0;
+  const plat::FontAlias* aliases = plat::FontAliases(&aliasCount);
+  for (size_t i = 0; i < aliasCount; ++i) {
+    out.push_back(Family{aliases[i].face, true, aliases[i].fixed});
+    seen.insert(aliases[i].face);
+  }
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return out;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
   FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SPACING, nullptr);
   FcFontSet* set = FcFontList(config, pat, os);
-  std::set<std::u16string> seen;
   std::vector<std::pair<std::u16string, Family>> sorted;
   for (int i = 0; set && i < set->nfont; ++i) {
     FcChar8* fam = nullptr;

@@ -1,6 +1,7 @@
 // Internals of gdi32: the objects behind pens, brushes, fonts, regions and DCs.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct BrushObj : plat::GdiObject {
   BrushObj() : GdiObject(plat::GdiKind::Brush) {}
   LOGBRUSH lb{};
   bool stock = false;
+  // A pattern brush keeps a copy of its bitmap's pixels (0x00RRGGBB, top-down).
+  std::shared_ptr<const std::vector<ULONG>> pattern;
+  LONG patternWidth = 0, patternHeight = 0;
 };
 struct FontObj : plat::GdiObject {
   FontObj() : GdiObject(plat::GdiKind::Font) {}
@@ -62,6 +66,20 @@ struct DcObj : plat::GdiObject {
   POINT cur{0, 0};
   bool hasClip = false;
   std::vector<RECTL> clip;
+  // SaveDC's stack: the attributes, objects and clip of each saved state.
+  struct Saved {
+    HPEN pen;
+    HBRUSH brush;
+    HFONT font;
+    HBITMAP bitmap;
+    COLORREF textColor, bkColor;
+    UINT textAlign;
+    int bkMode, rop2, polyFill, stretchMode;
+    POINT cur;
+    bool hasClip;
+    std::vector<RECTL> clip;
+  };
+  std::vector<Saved> saved;
 };
 
 DcObj* FindDc(HDC h);
@@ -76,6 +94,14 @@ HSURF NewDibSurface(const BITMAPINFO* pbmi, void* bits);
 LONG DpiOf(DcObj* dc);
 const LOGPEN& PenOf(DcObj* dc);
 const LOGBRUSH& BrushOf(DcObj* dc);
+// The selected brush object (null for the default brush).
+const BrushObj* BrushObjOf(DcObj* dc);
+// The colours of a bitmap's pixels as 0x00RRGGBB, rows top-down.
+std::vector<ULONG> RgbPixels(eng::Surface* s);
 const LOGFONTW& FontOf(DcObj* dc);
+
+// The drawing trace (win/platdraw.h): a blit from the source DC's bitmap, a text call.
+void TraceBlit(HDC hdc, RECT dst, DWORD rop, HDC source);
+void TraceText(HDC hdc, int x, int y, const RECT* clip, const WCHAR* text, UINT n);
 
 }  // namespace gdi

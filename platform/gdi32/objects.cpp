@@ -52,6 +52,20 @@ const LOGBRUSH& BrushOf(DcObj* dc) {
   auto* b = FindAs<BrushObj>(dc->brush, plat::GdiKind::Brush);
   return b ? b->lb : white;
 }
+const BrushObj* BrushObjOf(DcObj* dc) { return FindAs<BrushObj>(dc->brush, plat::GdiKind::Brush); }
+
+std::vector<ULONG> RgbPixels(eng::Surface* s) {
+  std::vector<ULONG> out;
+  if (!s || !s->so.pvScan0) return out;
+  eng::Palette scratch;
+  const eng::Palette* pal = eng::SurfacePalette(&s->so, scratch);
+  LONG w = s->so.sizlBitmap.cx, h = s->so.sizlBitmap.cy;
+  out.reserve(static_cast<size_t>(w) * h);
+  for (LONG y = 0; y < h; ++y)
+    for (LONG x = 0; x < w; ++x) out.push_back(eng::RgbOfValue(*pal, s->so.iBitmapFormat, eng::ReadPixel(&s->so, x, y)));
+  return out;
+}
+
 const LOGFONTW& FontOf(DcObj* dc) {
   static const LOGFONTW deflt{};
   auto* f = FindAs<FontObj>(dc->font, plat::GdiKind::Font);
@@ -136,6 +150,21 @@ HBRUSH CreateHatchBrush(int iHatch, COLORREF color) {
   return CreateBrushIndirect(&lb);
 }
 
+// The brush copies the bitmap's pixels, so the bitmap may be deleted after.
+HBRUSH CreatePatternBrush(HBITMAP hbm) {
+  eng::Surface* s = BitmapSurface(hbm);
+  if (!s || !s->so.pvScan0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto b = std::make_unique<BrushObj>();
+  b->lb = LOGBRUSH{BS_PATTERN, 0, reinterpret_cast<ULONG_PTR>(hbm)};
+  b->pattern = std::make_shared<const std::vector<ULONG>>(RgbPixels(s));
+  b->patternWidth = s->so.sizlBitmap.cx;
+  b->patternHeight = s->so.sizlBitmap.cy;
+  return static_cast<HBRUSH>(plat::GdiAdd(std::move(b)));
+}
+
 HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
   if (!lplf) return nullptr;
   auto f = std::make_unique<FontObj>();
@@ -189,6 +218,13 @@ HGDIOBJ GetStockObject(int i) {
     f->lf.lfHeight = 0;
     f->lf.lfWeight = FW_NORMAL;
     f->lf.lfPitchAndFamily = (i == ANSI_VAR_FONT || i == DEFAULT_GUI_FONT) ? VARIABLE_PITCH : FIXED_PITCH;
+    if (i == DEFAULT_GUI_FONT) {
+      // The dialogs' font: 9 points at 96 dpi, the Japanese proportional Gothic face.
+      static const char16_t kFace[] = u"ＭＳ Ｐゴシック";
+      f->lf.lfHeight = -12;
+      f->lf.lfCharSet = SHIFTJIS_CHARSET;
+      for (size_t k = 0; kFace[k] && k < LF_FACESIZE - 1; ++k) f->lf.lfFaceName[k] = kFace[k];
+    }
     f->stock = true;
     o = std::move(f);
   } else {

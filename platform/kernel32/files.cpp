@@ -330,6 +330,18 @@ extern "C" BOOL SetEndOfFile(HANDLE h) {
   return TRUE;
 }
 
+// The host keeps no creation time: the time of the last status change stands for it.
+extern "C" BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite) {
+  auto f = k32::FileOf(h);
+  if (!f) return FALSE;
+  struct stat st;
+  if (::fstat(f->fd, &st) != 0) return Fail(k32::ErrorFromErrno(errno));
+  if (creation) *creation = k32::FileTimeOf(st.st_ctim);
+  if (lastAccess) *lastAccess = k32::FileTimeOf(st.st_atim);
+  if (lastWrite) *lastWrite = k32::FileTimeOf(st.st_mtim);
+  return TRUE;
+}
+
 extern "C" DWORD GetFileSize(HANDLE h, LPDWORD sizeHigh) {
   auto f = k32::FileOf(h);
   if (!f) return INVALID_FILE_SIZE;

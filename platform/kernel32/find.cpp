@@ -52,18 +52,12 @@ struct Search : k32::Object {
   size_t next = 0;
 };
 
-FILETIME ToFileTime(const struct timespec& ts) {
-  // 100-ns intervals since 1601-01-01.
-  uint64_t t = (static_cast<uint64_t>(ts.tv_sec) + 11644473600ull) * 10000000ull + static_cast<uint64_t>(ts.tv_nsec) / 100;
-  return FILETIME{static_cast<DWORD>(t & 0xFFFFFFFFu), static_cast<DWORD>(t >> 32)};
-}
-
 WIN32_FIND_DATAW Describe(const std::string& host, const std::u16string& name, const struct stat& st) {
   WIN32_FIND_DATAW d{};
   d.dwFileAttributes = k32::AttributesOf(host, S_ISDIR(st.st_mode));
-  d.ftCreationTime = ToFileTime(st.st_ctim);
-  d.ftLastAccessTime = ToFileTime(st.st_atim);
-  d.ftLastWriteTime = ToFileTime(st.st_mtim);
+  d.ftCreationTime = k32::FileTimeOf(st.st_ctim);
+  d.ftLastAccessTime = k32::FileTimeOf(st.st_atim);
+  d.ftLastWriteTime = k32::FileTimeOf(st.st_mtim);
   if (!S_ISDIR(st.st_mode)) {
     d.nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
     d.nFileSizeLow = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) & 0xFFFFFFFFu);

@@ -45,6 +45,9 @@ bool MapName(const std::u16string& name, std::string& host);
 // Windows error for an errno of a failed host call.
 DWORD ErrorFromErrno(int err);
 
+// A host time as a FILETIME (100-ns intervals since 1601-01-01, UTC).
+FILETIME FileTimeOf(const struct timespec& ts);
+
 // Whether the folder that would hold host exists.
 bool ParentExists(const std::string& host);
 

@@ -17,6 +17,7 @@
 #include "platform/core/path.h"
 #include "platform/core/text.h"
 #include "platform/kernel32/internal.h"
+#include "win/shfolder.h"
 
 namespace {
 
@@ -83,9 +84,11 @@ bool IsPlatformModule(const std::u16string& name, std::u16string& winPath, std::
   std::u16string base = slash == std::u16string::npos ? name : name.substr(slash + 1);
   if (base.find(u'.') == std::u16string::npos) base += u".DLL";
   static const char16_t* const kNames[] = {u"KERNEL32.DLL", u"ADVAPI32.DLL", u"WINSPOOL.DRV", u"USER32.DLL",
-                                           u"GDI32.DLL",    u"COMCTL32.DLL", u"COMDLG32.DLL", u"COMPSTUI.DLL"};
+                                           u"GDI32.DLL",    u"COMCTL32.DLL", u"COMDLG32.DLL", u"COMPSTUI.DLL",
+                                           u"SHFOLDER.DLL"};
   for (const char16_t* known : kNames) {
     if (!plat::EqualNoCase(base, known)) continue;
+    if (plat::EqualNoCase(base, u"SHFOLDER.DLL") && !PlatShFolderInstalled()) return false;
     Dl_info info;
     if (!dladdr(reinterpret_cast<void*>(&LoadLibraryW), &info) || !info.dli_fname) return false;
     host = info.dli_fname;

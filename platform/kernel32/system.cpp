@@ -33,6 +33,7 @@ namespace {
 
 std::mutex g_mutex;
 std::optional<SYSTEMTIME> g_localTime;  // set by tests; null: the real clock
+std::optional<LONG> g_bias;             // minutes west of UTC set by tests; null: the machine's zone
 DWORD g_version[3] = {4, 0, 1381};
 std::string g_debug;
 
@@ -94,6 +95,92 @@ void Clock(LPSYSTEMTIME st, bool universal) {
 }
 
 }  // namespace
+
+namespace k32 {
+
+FILETIME FileTimeOf(const struct timespec& ts) {
+  // 100-ns intervals since 1601-01-01.
+  uint64_t t = (static_cast<uint64_t>(ts.tv_sec) + 11644473600ull) * 10000000ull + static_cast<uint64_t>(ts.tv_nsec) / 100;
+  return FILETIME{static_cast<DWORD>(t & 0xFFFFFFFFu), static_cast<DWORD>(t >> 32)};
+}
+
+}  // namespace k32
+
+namespace {
+
+constexpr uint64_t kTicksPerSecond = 10000000ull;
+constexpr int64_t kEpochSeconds = 11644473600ll;  // 1601-01-01 to 1970-01-01
+
+uint64_t Ticks(const FILETIME& ft) { return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
+FILETIME FromTicks(uint64_t t) { return FILETIME{static_cast<DWORD>(t & 0xFFFFFFFFu), static_cast<DWORD>(t >> 32)}; }
+
+// Minutes west of UTC at a moment: the bias set for tests, else the machine's zone.
+LONG BiasAt(int64_t unixSeconds) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_bias) return *g_bias;
+  }
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return 0;
+  return static_cast<LONG>(-tm.tm_gmtoff / 60);
+}
+
+}  // namespace
+
+extern "C" BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local) {
+  if (!utc || !local) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  uint64_t t = Ticks(*utc);
+  int64_t shift = -static_cast<int64_t>(BiasAt(static_cast<int64_t>(t / kTicksPerSecond) - kEpochSeconds)) * 60 *
+                  static_cast<int64_t>(kTicksPerSecond);
+  if ((shift < 0 && t < static_cast<uint64_t>(-shift)) || (shift > 0 && t > UINT64_MAX - static_cast<uint64_t>(shift))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *local = FromTicks(t + static_cast<uint64_t>(shift));
+  return TRUE;
+}
+
+extern "C" BOOL FileTimeToSystemTime(const FILETIME* ft, LPSYSTEMTIME st) {
+  // Windows refuses times with the top bit set (beyond the year 30827).
+  if (!ft || !st || (ft->dwHighDateTime & 0x80000000u)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  uint64_t t = Ticks(*ft);
+  int64_t secs = static_cast<int64_t>(t / kTicksPerSecond);
+  unsigned ms = static_cast<unsigned>((t % kTicksPerSecond) / 10000);
+  // Days since 1601-01-01 (a Monday) split into a civil date.
+  int64_t days = secs / 86400, rem = secs % 86400;
+  int64_t z = days - 134774;  // days from 1970-01-01
+  z += 719468;
+  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  int64_t doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  int64_t mp = (5 * doy + 2) / 153;
+  int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  st->wYear = static_cast<WORD>(y);
+  st->wMonth = static_cast<WORD>(m);
+  st->wDay = static_cast<WORD>(d);
+  st->wDayOfWeek = static_cast<WORD>((days + 1) % 7);
+  st->wHour = static_cast<WORD>(rem / 3600);
+  st->wMinute = static_cast<WORD>(rem % 3600 / 60);
+  st->wSecond = static_cast<WORD>(rem % 60);
+  st->wMilliseconds = static_cast<WORD>(ms);
+  return TRUE;
+}
+
+extern "C" void PlatSetTimeZoneBias(const LONG* biasMinutes) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (biasMinutes) g_bias = *biasMinutes;
+  else g_bias.reset();
+}
 
 extern "C" void GetLocalTime(LPSYSTEMTIME st) { Clock(st, false); }
 extern "C" void GetSystemTime(LPSYSTEMTIME st) { Clock(st, true); }

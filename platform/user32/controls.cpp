@@ -44,6 +44,55 @@ void UncheckGroup(HWND button) {
   }
 }
 
+// The classic look of each kind of button, then its text.
+void PaintButton(HWND h, ButtonData* d, HDC dc, RECT rc) {
+  DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+  DWORD type = style & BS_TYPEMASK;
+  bool enabled = IsWindowEnabled(h);
+  UINT inactive = enabled ? 0 : DFCS_INACTIVE;
+  UINT wrap = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
+  if (type == BS_GROUPBOX) {
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    RECT frame{rc.left, rc.top + tm.tmHeight / 2, rc.right, rc.bottom};
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    WindowPtr w = Find(h);
+    if (w && !w->text.empty()) {
+      RECT t{rc.left + 8, rc.top, rc.right - 8, rc.top + tm.tmHeight};
+      DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &t, DT_CALCRECT | DT_SINGLELINE);
+      t.left -= 2;
+      t.right += 2;
+      FillRect(dc, &t, GetSysColorBrush(COLOR_BTNFACE));
+      t.left += 2;
+      PaintText(h, dc, t, enabled, DT_LEFT | DT_SINGLELINE);
+    }
+    return;
+  }
+  bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+  bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  if ((check || radio) && !(style & BS_PUSHLIKE)) {
+    RECT mark{rc.left, rc.top, rc.left + 13, rc.bottom};
+    DrawFrameControl(dc, &mark, DFC_BUTTON,
+                     (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | inactive | (d->check ? DFCS_CHECKED : 0));
+    RECT text{rc.left + 17, rc.top, rc.right, rc.bottom};
+    PaintText(h, dc, text, enabled, DT_LEFT | wrap);
+    return;
+  }
+  bool pushed = d->state || ((style & BS_PUSHLIKE) && d->check);
+  RECT face = rc;
+  if (type == BS_DEFPUSHBUTTON) {
+    FrameRect(dc, &face, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InflateRect(&face, -1, -1);
+  }
+  DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | inactive | (pushed ? DFCS_PUSHED : 0));
+  InflateRect(&face, -2, -2);
+  PaintText(h, dc, face, enabled, DT_CENTER | wrap);
+  if (GetFocus() == h) {
+    InflateRect(&face, -1, -1);
+    DrawFocusRect(dc, &face);
+  }
+}
+
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* d = DataOf<ButtonData>(h);
   if (!d) return DefWindowProcW(h, msg, wp, lp);
@@ -104,7 +153,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       } else {
         HBRUSH br = ControlColor(h, dc, WM_CTLCOLORBTN);
         FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(COLOR_BTNFACE));
-        PaintText(h, dc, ps.rcPaint, IsWindowEnabled(h));
+        PaintButton(h, d, dc, ps.rcPaint);
       }
       EndPaint(h, &ps);
       return 0;
@@ -152,8 +201,18 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
           BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
           SelectObject(src, old);
           DeleteDC(src);
+        } else if (type == SS_ETCHEDFRAME) {
+          RECT r = ps.rcPaint;
+          DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
         } else if (type <= SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) {
-          PaintText(h, dc, ps.rcPaint, IsWindowEnabled(h));
+          DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+          UINT format = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+          format |= (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) ? DT_SINGLELINE : DT_WORDBREAK;
+          if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+          if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+          RECT r = PaintBorder(h, dc, ps.rcPaint);
+          if (style & SS_SUNKEN) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+          PaintText(h, dc, r, IsWindowEnabled(h), format);
         }
       }
       EndPaint(h, &ps);
@@ -175,12 +234,19 @@ void DrawOwnerItem(HWND control, UINT ctlType, UINT itemId, UINT state, HDC dc, 
   if (parent) SendMessageW(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
-void PaintText(HWND h, HDC dc, RECT rc, bool enabled) {
+void PaintText(HWND h, HDC dc, RECT rc, bool enabled, UINT format) {
   WindowPtr w = Find(h);
   if (!w || w->text.empty()) return;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &rc, DT_LEFT | DT_NOPREFIX);
+  DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &rc, format);
+}
+
+RECT PaintBorder(HWND h, HDC dc, RECT rc) {
+  WindowPtr w = Find(h);
+  if (w && ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE)))
+    DrawEdge(dc, &rc, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  return rc;
 }
 
 void RegisterStandardControls() {
@@ -189,6 +255,7 @@ void RegisterStandardControls() {
   RegisterBuiltin(u"#32770", DefDlgProcW, nullptr);
   RegisterEdit();
   RegisterLists();
+  RegisterScrollBar();
 }
 
 }  // namespace plat::ui

@@ -6,8 +6,11 @@ namespace plat::ui {
 
 // Sends WM_DRAWITEM for an owner-drawn control or item to the control's parent.
 void DrawOwnerItem(HWND control, UINT ctlType, UINT itemId, UINT state, HDC dc, RECT rc, ULONG_PTR data);
-// Draws a control's text into its DC.
-void PaintText(HWND h, HDC dc, RECT rc, bool enabled);
+// Draws a control's text into its DC (DrawTextW's format; grey when disabled).
+void PaintText(HWND h, HDC dc, RECT rc, bool enabled, UINT format = DT_LEFT | DT_NOPREFIX);
+// The sunken edge of a control with WS_BORDER or WS_EX_CLIENTEDGE; answers
+// the rectangle inside it.
+RECT PaintBorder(HWND h, HDC dc, RECT rc);
 
 void RegisterStandardControls();
 
@@ -42,6 +45,9 @@ LRESULT Dispatch(const Route<D> (&routes)[N], HWND h, UINT msg, WPARAM wp, LPARA
 }
 void RegisterEdit();
 void RegisterLists();
+void RegisterScrollBar();
+// Forgets the scroll bars of windows.
+void ResetScrollBars();
 
 }  // namespace plat::ui
 

@@ -56,6 +56,10 @@ bool ReplaceSelection(HWND h, EditData* d, const std::u16string& in, bool user) 
 
 using EditMsg = Msg<EditData>;
 
+LRESULT OnCopy(const EditMsg& m);
+LRESULT OnCut(const EditMsg& m);
+LRESULT OnPaste(const EditMsg& m);
+
 // The window of an edit control and the length of its text.
 WindowPtr Win(const EditMsg& m) { return Find(m.h); }
 DWORD Len(const EditMsg& m) {
@@ -158,6 +162,9 @@ LRESULT OnChar(const EditMsg& m) {
     if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) ReplaceSelection(m.h, m.d, u"\r\n", true);
     return 0;
   }
+  if (c == 0x16) return OnPaste(m);  // Ctrl+V
+  if (c == 0x18) return OnCut(m);    // Ctrl+X
+  if (c == 0x03) return OnCopy(m);   // Ctrl+C
   if (c < 0x20) return 0;
   if ((style & ES_NUMBER) && (c < u'0' || c > u'9')) {
     MessageBeep(MB_OK);
@@ -210,14 +217,57 @@ LRESULT OnPaint(const EditMsg& m) {
   bool ro = (w->style & ES_READONLY) || !IsWindowEnabled(m.h);
   HBRUSH br = ControlColor(m.h, dc, ro ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
   FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(ro ? COLOR_BTNFACE : COLOR_WINDOW));
+  RECT r = PaintBorder(m.h, dc, ps.rcPaint);
+  InflateRect(&r, -2, 0);
+  UINT format = DT_NOPREFIX | ((w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : DT_LEFT) |
+                ((w->style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
   if (w->style & ES_PASSWORD) {
     std::u16string shown(w->text.size(), m.d->passwordChar ? m.d->passwordChar : u'*');
     SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &ps.rcPaint, DT_LEFT);
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &r, format);
   } else {
-    PaintText(m.h, dc, ps.rcPaint, IsWindowEnabled(m.h));
+    PaintText(m.h, dc, r, IsWindowEnabled(m.h), format);
   }
   EndPaint(m.h, &ps);
+  return 0;
+}
+
+// The selection's bounds, in order and within the text.
+std::pair<DWORD, DWORD> Selection(const EditMsg& m) {
+  DWORD len = Len(m);
+  DWORD a = std::min(m.d->selStart, len), b = std::min(m.d->selEnd, len);
+  return a <= b ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+LRESULT OnCopy(const EditMsg& m) {
+  auto [a, b] = Selection(m);
+  if (a < b && !(Style(m) & ES_PASSWORD)) SetClipboardText(Win(m)->text.substr(a, b - a));
+  return 0;
+}
+
+LRESULT OnClear(const EditMsg& m) {
+  auto [a, b] = Selection(m);
+  if (a == b || (Style(m) & ES_READONLY)) return 0;
+  ReplaceSelection(m.h, m.d, u"", true);
+  return 0;
+}
+
+LRESULT OnCut(const EditMsg& m) {
+  if (Style(m) & ES_READONLY) return 0;
+  OnCopy(m);
+  return OnClear(m);
+}
+
+// Pastes the clipboard's first line (all of it in a multi-line edit), cut to
+// the room the limit leaves, as the user's typing is.
+LRESULT OnPaste(const EditMsg& m) {
+  if (Style(m) & ES_READONLY) return 0;
+  std::u16string text = ClipboardText();
+  if (!(Style(m) & ES_MULTILINE)) {
+    size_t end = text.find_first_of(u"\r\n");
+    if (end != std::u16string::npos) text.resize(end);
+  }
+  if (!text.empty()) ReplaceSelection(m.h, m.d, text, true);
   return 0;
 }
 
@@ -238,6 +288,10 @@ constexpr Route<EditData> kEditRoutes[] = {
     {EM_SETTABSTOPS, OnSetTabStops},
     {EM_GETLINECOUNT, OnGetLineCount},
     {WM_CHAR, OnChar},
+    {WM_COPY, OnCopy},
+    {WM_CUT, OnCut},
+    {WM_CLEAR, OnClear},
+    {WM_PASTE, OnPaste},
     {WM_KEYDOWN, OnKeyDown},
     {WM_SETFOCUS, OnSetFocus},
     {WM_KILLFOCUS, OnKillFocus},

@@ -78,34 +78,56 @@ void Paint(HWND h, ListData* d) {
   bool combo = Combo(h);
   HBRUSH br = ControlColor(h, dc, combo ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
   FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(COLOR_WINDOW));
-  UINT disabled = IsWindowEnabled(h) ? 0 : ODS_DISABLED;
+  bool enabled = IsWindowEnabled(h);
+  UINT disabled = enabled ? 0 : ODS_DISABLED;
+  // A combo box shows its selection field with the drop-down button; its list
+  // shows below it while dropped. A list box has its items in a sunken frame.
+  RECT inner = ps.rcPaint;
+  if (combo) {
+    inner.bottom = std::min<LONG>(inner.bottom, std::max(d->itemHeight, 20) + 4);
+    DrawEdge(dc, &inner, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    if (!enabled) FillRect(dc, &inner, GetSysColorBrush(COLOR_BTNFACE));
+    RECT arrow{inner.right - 16, inner.top, inner.right, inner.bottom};
+    DrawFrameControl(dc, &arrow, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (enabled ? 0 : DFCS_INACTIVE));
+    inner.right = arrow.left;
+  } else {
+    inner = PaintBorder(h, dc, inner);
+  }
   if (OwnerDrawn(h)) {
     if (combo) {
       ULONG_PTR data = d->cur >= 0 ? d->items[static_cast<size_t>(d->cur)].data : 0;
       DrawOwnerItem(h, ODT_COMBOBOX, static_cast<UINT>(d->cur), ODS_COMBOBOXEDIT | disabled | ODS_SELECTED, dc,
-                    RECT{0, 0, ps.rcPaint.right, d->itemHeight}, data);
+                    RECT{inner.left, inner.top, inner.right, inner.top + d->itemHeight}, data);
     }
     if (!combo || d->dropped) {
-      LONG y = combo ? d->itemHeight : 0;
+      LONG y = combo ? ps.rcPaint.top + std::max(d->itemHeight, 20) + 4 : inner.top;
       for (size_t i = 0; i < d->items.size(); ++i, y += d->itemHeight) {
         UINT st = disabled | ((static_cast<int>(i) == d->cur || d->items[i].selected) ? ODS_SELECTED : 0);
         DrawOwnerItem(h, combo ? ODT_COMBOBOX : ODT_LISTBOX, static_cast<UINT>(i), st, dc,
-                      RECT{0, y, ps.rcPaint.right, y + d->itemHeight}, d->items[i].data);
+                      RECT{inner.left, y, inner.right, y + d->itemHeight}, d->items[i].data);
       }
     }
   } else {
     SetBkMode(dc, TRANSPARENT);
-    LONG y = 0;
-    auto line = [&](const std::u16string& t) {
-      RECT r{2, y, ps.rcPaint.right, y + d->itemHeight};
-      DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    LONG y = inner.top;
+    auto line = [&](const std::u16string& t, bool selected) {
+      RECT r{inner.left, y, inner.right, combo ? inner.bottom : y + d->itemHeight};
+      if (selected) {
+        FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      }
+      RECT tr{r.left + 2, r.top, r.right, r.bottom};
+      DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      if (selected) SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
       y += d->itemHeight;
     };
     if (combo) {
       WindowPtr w = Find(h);
-      line(w ? w->text : std::u16string());
+      line(w ? w->text : std::u16string(), false);
     } else {
-      for (auto& it : d->items) line(it.text);
+      for (size_t i = 0; i < d->items.size(); ++i)
+        line(d->items[i].text, static_cast<int>(i) == d->cur || d->items[i].selected);
     }
   }
   EndPaint(h, &ps);

@@ -112,8 +112,12 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
       FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BTNFACE));
       return 1;
     }
-    case WM_GETFONT:
+    case WM_SETFONT:
+      w->font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam)) w->invalid = true;
       return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(w->font);
   }
   if (IsCtlColor(msg))
     return reinterpret_cast<LRESULT>(

@@ -75,6 +75,10 @@ extern "C" HDC GetDC(HWND hwnd) {
   if (w) {
     HBITMAP bmp = Surface(w);
     if (bmp) SelectObject(dc, bmp);
+    // The window's own font, else the 9-point Japanese dialog font.
+    HGDIOBJ font = w->font && GetObjectType(w->font) == OBJ_FONT ? static_cast<HGDIOBJ>(w->font)
+                                                                  : GetStockObject(DEFAULT_GUI_FONT);
+    SelectObject(dc, font);
   } else if (hwnd) {
     DeleteDC(dc);
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -109,10 +113,10 @@ COLORREF SysColor(int index) {
     case COLOR_WINDOWTEXT:
     case COLOR_BTNTEXT:
     case COLOR_MENUTEXT:
-    case COLOR_CAPTIONTEXT:
     case COLOR_INFOTEXT: return RGB(0, 0, 0);
     case COLOR_HIGHLIGHT: return RGB(0, 0, 128);
     case COLOR_HIGHLIGHTTEXT:
+    case COLOR_CAPTIONTEXT:
     case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
     case COLOR_BTNSHADOW:
     case COLOR_GRAYTEXT: return RGB(128, 128, 128);
@@ -161,25 +165,6 @@ extern "C" int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 
 extern "C" BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
   return FrameRect(hdc, rect, GetSysColorBrush(COLOR_WINDOWTEXT)) ? TRUE : FALSE;
-}
-
-extern "C" int DrawTextW(HDC hdc, LPCWSTR text, int cch, LPRECT rect, UINT format) {
-  if (!hdc || !text || !rect) return 0;
-  int n = cch < 0 ? static_cast<int>(Text(text).size()) : cch;
-  SIZE sz{0, 0};
-  GetTextExtentPoint32W(hdc, text, n, &sz);
-  if (format & DT_CALCRECT) {
-    rect->right = rect->left + sz.cx;
-    rect->bottom = rect->top + sz.cy;
-    return sz.cy;
-  }
-  int x = rect->left, y = rect->top;
-  if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - sz.cx) / 2;
-  if (format & DT_RIGHT) x = rect->right - sz.cx;
-  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - sz.cy) / 2;
-  if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = rect->bottom - sz.cy;
-  ExtTextOutW(hdc, x, y, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, rect, text, static_cast<UINT>(n), nullptr);
-  return sz.cy ? sz.cy : 1;
 }
 
 extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {

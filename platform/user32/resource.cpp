@@ -154,6 +154,7 @@ extern "C" HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR name) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
+  obj->resourceId = id;
   return static_cast<HBITMAP>(plat::GdiAdd(std::move(obj)));
 }
 

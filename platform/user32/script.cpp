@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/user32/ctlimpl.h"
 #include "platform/user32/wnd.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
@@ -147,6 +148,8 @@ extern "C" UINT PlatUiQueuedCount(void) {
 
 extern "C" void PlatUiReset(void) {
   ResetUser32State();
+  ResetSimulation();
+  ResetScrollBars();
   ResetComctlState();
   ResetFileDialogs();
   std::lock_guard<std::recursive_mutex> lock(g_mutex);

@@ -73,6 +73,80 @@ extern "C" BOOL PlatUiSetText(HWND control, LPCWSTR text) {
   return Done(true);
 }
 
+namespace {
+HCURSOR g_cursor = nullptr;
+std::u16string& Clipboard() {
+  static auto* s = new std::u16string();
+  return *s;
+}
+
+LPARAM PointParam(POINT pt) { return MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)); }
+
+// The mouse over window at a client point: the cursor moves there and the
+// window may set its cursor shape.
+void MouseAt(HWND window, POINT pt, UINT msg, WPARAM keys) {
+  POINT screen = pt;
+  ClientToScreen(window, &screen);
+  SetCursorPoint(screen);
+  SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, msg));
+  if (IsWindow(window)) SendMessageW(window, msg, keys, PointParam(pt));
+}
+
+HWND TopLevel(HWND h) {
+  for (;;) {
+    WindowPtr w = Find(h);
+    if (!w || !w->parent) return h;
+    h = w->parent;
+  }
+}
+}  // namespace
+
+void plat::ui::ResetSimulation() {
+  g_cursor = nullptr;
+  Clipboard().clear();
+}
+
+extern "C" HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR old = g_cursor;
+  g_cursor = cursor;
+  return old;
+}
+
+extern "C" HCURSOR PlatUiCursor(void) { return g_cursor; }
+
+extern "C" BOOL PlatUiMouseMove(HWND window, POINT pt) {
+  if (!Reachable(window)) return FALSE;
+  MouseAt(window, pt, WM_MOUSEMOVE, 0);
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiDrag(HWND window, POINT from, POINT to) {
+  if (!Reachable(window)) return FALSE;
+  HWND top = TopLevel(window);
+  SendMessageW(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  MouseAt(window, from, WM_LBUTTONDOWN, MK_LBUTTON);
+  constexpr int kSteps = 4;
+  for (int i = 1; i <= kSteps && IsWindow(window) && (from.x != to.x || from.y != to.y); ++i) {
+    POINT p{from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
+    MouseAt(window, p, WM_MOUSEMOVE, MK_LBUTTON);
+  }
+  if (IsWindow(window)) MouseAt(window, to, WM_LBUTTONUP, 0);
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiPaste(HWND control, LPCWSTR text) {
+  if (!Reachable(control)) return FALSE;
+  Clipboard() = Text(text);
+  if (GetFocus() != control) SetFocus(control);
+  SendMessageW(control, WM_PASTE, 0, 0);
+  return Done(true);
+}
+
+extern "C" LPCWSTR PlatUiClipboardText(void) { return Clipboard().c_str(); }
+
+void plat::ui::SetClipboardText(const std::u16string& text) { Clipboard() = text; }
+std::u16string plat::ui::ClipboardText() { return Clipboard(); }
+
 extern "C" BOOL PlatUiKey(HWND control, UINT vk) {
   if (!Reachable(control)) return FALSE;
   SendMessageW(control, WM_KEYDOWN, vk, 1);

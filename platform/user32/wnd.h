@@ -33,6 +33,7 @@ struct Window {
   bool destroying = false;
   bool invalid = true;         // needs painting
   HBITMAP surface = nullptr;   // what GetDC draws into
+  HFONT font = nullptr;        // WM_SETFONT's font (null: the dialog font)
   std::map<UINT_PTR, TIMERPROC> timers;
   std::unique_ptr<ControlData> data;
 
@@ -94,6 +95,11 @@ int CopyOut(const std::u16string& text, LPWSTR buf, int cch);
 
 // Where GetCursorPos says the mouse is (set by the simulated clicks).
 void SetCursorPoint(POINT pt);
+// The clipboard's text, which edits cut, copy and paste.
+void SetClipboardText(const std::u16string& text);
+std::u16string ClipboardText();
+// Forgets the cursor shape and the clipboard.
+void ResetSimulation();
 
 // Modal loop shared by dialogs and sheets: runs the next queued user action on
 // window, then posted messages, until done() or the action is spent; then

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <mutex>
 
+#include "platform/core/fontalias.h"
 #include "platform/core/text.h"
 #include "platform/win32k/engine.h"
 #include "platform/win32k/live.h"
@@ -50,26 +51,27 @@ struct FaceFile {
   std::vector<uint8_t> bytes;  // loaded on first use of FONTOBJ_pvTrueTypeFontFile
 };
 
-// The font file fontconfig chooses for a face name, weight and slant.
-const FaceFile& MatchFile(const std::string& family, int weight, bool italic) {
-  static std::map<std::tuple<std::string, int, bool>, FaceFile> cache;
-  auto key = std::make_tuple(family, weight, italic);
+// The font file fontconfig chooses for a face name, weight and slant; a
+// Japanese character set asks for a face that covers Japanese.
+const FaceFile& MatchFile(const std::string& family, int weight, bool italic, bool japanese) {
+  static std::map<std::tuple<std::string, int, bool, bool>, FaceFile> cache;
+  auto key = std::make_tuple(family, weight, italic, japanese);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   FaceFile f;
   f.path = kFallbackFont;
-  static bool registered = false;
-  if (!registered) {
-    // fontconfig's caches go with the process, not reported as leaks.
-    registered = true;
-    if (FcInit()) std::atexit([] { FcFini(); });
-  }
-  if (FcInit()) {
+  if (plat::EnsureFontAliases()) {
     FcPattern* pat = FcPatternCreate();
     if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight ? weight : 400));
     FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    if (japanese) {
+      FcLangSet* langs = FcLangSetCreate();
+      FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
+      FcPatternAddLangSet(pat, FC_LANG, langs);
+      FcLangSetDestroy(langs);
+    }
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res;
@@ -387,7 +389,7 @@ RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY) {
   bool vertical = !faceName.empty() && faceName[0] == u'@';
   std::string family = plat::ToUtf8(vertical ? faceName.substr(1) : faceName);
   int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-  FaceFile& file = const_cast<FaceFile&>(MatchFile(family, weight, lf.lfItalic != 0));
+  FaceFile& file = const_cast<FaceFile&>(MatchFile(family, weight, lf.lfItalic != 0, lf.lfCharSet == SHIFTJIS_CHARSET));
   auto f = std::make_unique<RealFont>();
   if (FT_New_Face(Library(), file.path.c_str(), file.index, &f->face) &&
       FT_New_Face(Library(), kFallbackFont, 0, &f->face))
@@ -445,6 +447,38 @@ SIZE TextExtent(RealFont* f, const WCHAR* text, UINT n, LONG* ascent) {
   for (UINT i = 0; text && i < n; ++i) w += f->Advance(FT_Get_Char_Index(f->face, text[i])).first;
   if (ascent) *ascent = f->ascent;
   return SIZE{static_cast<LONG>(std::lround(w)), f->ascent + f->descent};
+}
+
+void FontMetrics(RealFont* f, TEXTMETRICW* tm) {
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  *tm = TEXTMETRICW{};
+  FT_Face face = f->face;
+  double upem = face->units_per_EM ? face->units_per_EM : 2048;
+  double em = face->size ? face->size->metrics.y_ppem : upem;
+  tm->tmAscent = f->ascent;
+  tm->tmDescent = f->descent;
+  tm->tmHeight = f->ascent + f->descent;
+  tm->tmInternalLeading = std::max<LONG>(0, tm->tmHeight - static_cast<LONG>(std::lround(em)));
+  tm->tmExternalLeading = std::max<LONG>(
+      0, static_cast<LONG>(std::lround((face->height - (face->ascender - face->descender)) * em / upem)));
+  // The average width of the lower-case Latin letters, as the classic metric is measured.
+  double sum = 0;
+  for (char16_t c = u'a'; c <= u'z'; ++c) sum += f->Advance(FT_Get_Char_Index(face, c)).first;
+  tm->tmAveCharWidth = static_cast<LONG>(std::lround(sum / 26));
+  tm->tmMaxCharWidth = static_cast<LONG>(std::lround(face->max_advance_width * em / upem));
+  tm->tmWeight = f->lf.lfWeight ? f->lf.lfWeight : FW_NORMAL;
+  tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+  tm->tmFirstChar = 0x20;
+  tm->tmLastChar = 0xFFFC;
+  tm->tmDefaultChar = 0x30FB;
+  tm->tmBreakChar = 0x20;
+  tm->tmItalic = f->lf.lfItalic;
+  tm->tmUnderlined = f->lf.lfUnderline;
+  tm->tmStruckOut = f->lf.lfStrikeOut;
+  bool fixed = FT_IS_FIXED_WIDTH(face);
+  // TMPF_FIXED_PITCH is set for a variable-pitch font; TMPF_VECTOR and TMPF_TRUETYPE for outlines.
+  tm->tmPitchAndFamily = static_cast<BYTE>((f->lf.lfPitchAndFamily & 0xF0) | (fixed ? 0 : 0x01) | 0x02 | 0x04);
+  tm->tmCharSet = f->lf.lfCharSet;
 }
 
 STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const INT* dx, bool glyphIndex) {

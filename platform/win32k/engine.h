@@ -129,6 +129,8 @@ struct Brush : BRUSHOBJ {
   ULONG hatch = 0xFFFFFFFF;          // HS_* or 0xFFFFFFFF
   ULONG rgb = 0;                     // 0x00RRGGBB
   ULONG backRgb = 0xFFFFFF;          // background of a hatch
+  std::shared_ptr<const std::vector<ULONG>> pattern;  // a pattern brush's pixels (0x00RRGGBB, rows top-down)
+  LONG patternWidth = 0, patternHeight = 0;
   SURFOBJ* target = nullptr;         // the surface it is realized for
   std::vector<uint8_t> realized;     // memory of BRUSHOBJ_pvAllocRbrush
   bool realizing = false;
@@ -136,7 +138,10 @@ struct Brush : BRUSHOBJ {
 // A solid brush of an RGB colour for a target surface.
 void MakeSolidBrush(Brush& b, ULONG rgb, SURFOBJ* target);
 void MakeHatchBrush(Brush& b, ULONG hatch, ULONG rgb, SURFOBJ* target);
-// The pattern value at a device pixel (hatch brushes), else the solid colour.
+// A brush that tiles a picture from the surface's origin.
+void MakePatternBrush(Brush& b, std::shared_ptr<const std::vector<ULONG>> pixels, LONG width, LONG height,
+                      SURFOBJ* target);
+// The pattern value at a device pixel (hatch and pattern brushes), else the solid colour.
 ULONG BrushValueAt(BRUSHOBJ* pbo, const SURFOBJ* target, LONG x, LONG y);
 
 // A clip region: rectangles in device pixels, kept by the engine.
@@ -204,6 +209,8 @@ void DeleteFont(RealFont* f);
 FONTOBJ* FontObj(RealFont* f);
 // Width and height of a text cell, and the font's ascent, in device pixels.
 SIZE TextExtent(RealFont* f, const WCHAR* text, UINT n, LONG* ascent);
+// The font's metrics as GetTextMetricsW gives them.
+void FontMetrics(RealFont* f, TEXTMETRICW* tm);
 // A string at (x, y), the top-left of its cell; dx: advances in pixels (or null).
 STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const INT* dx, bool glyphIndex);
 void DeleteString(STROBJ* s);

@@ -348,6 +348,16 @@ void MakeHatchBrush(Brush& b, ULONG hatch, ULONG rgb, SURFOBJ* target) {
   b.iSolidColor = 0xFFFFFFFF;
 }
 
+void MakePatternBrush(Brush& b, std::shared_ptr<const std::vector<ULONG>> pixels, LONG width, LONG height,
+                      SURFOBJ* target) {
+  MakeSolidBrush(b, 0, target);
+  if (!pixels || width <= 0 || height <= 0 || pixels->size() < static_cast<size_t>(width) * height) return;
+  b.pattern = std::move(pixels);
+  b.patternWidth = width;
+  b.patternHeight = height;
+  b.iSolidColor = 0xFFFFFFFF;
+}
+
 ULONG BrushValueAt(BRUSHOBJ* pbo, const SURFOBJ* target, LONG x, LONG y) {
   if (!pbo) return 0;
   if (pbo->iSolidColor != 0xFFFFFFFF || !Brushes().Has(pbo)) return pbo->iSolidColor;
@@ -355,6 +365,11 @@ ULONG BrushValueAt(BRUSHOBJ* pbo, const SURFOBJ* target, LONG x, LONG y) {
   Palette scratch;
   const Palette* pal = SurfacePalette(target, scratch);
   ULONG format = target ? target->iBitmapFormat : BMF_24BPP;
+  if (b->pattern) {
+    LONG px = ((x % b->patternWidth) + b->patternWidth) % b->patternWidth;
+    LONG py = ((y % b->patternHeight) + b->patternHeight) % b->patternHeight;
+    return ValueOfRgb(*pal, format, (*b->pattern)[static_cast<size_t>(py) * b->patternWidth + px]);
+  }
   bool line = (kHatch[b->hatch % HS_DDI_MAX][y & 7] >> (7 - (x & 7))) & 1;
   return ValueOfRgb(*pal, format, line ? b->rgb : b->backRgb);
 }

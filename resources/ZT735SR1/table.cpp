@@ -8,10 +8,11 @@
 
 namespace {
 
-// A 4-bit DIB of w x h: a white field with a coloured, black-framed figure
-// inset by two pixels. A mask of the same size has the same figure, so every
-// picture fits its mask.
-std::vector<uint8_t> DrawPicture(uint32_t id, int w, int h) {
+// A 4-bit DIB of w x h with a coloured, black-framed figure inset by two
+// pixels: on white for a plain picture; on black for a picture drawn over
+// its mask; a mask is white with the figure black. A mask and its picture
+// have the same size and figure, so the background around stays untouched.
+std::vector<uint8_t> DrawPicture(uint32_t id, int w, int h, sr::PictureRole role) {
   static const uint8_t kPalette[16][3] = {  // B, G, R
       {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
       {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
@@ -34,7 +35,8 @@ std::vector<uint8_t> DrawPicture(uint32_t id, int w, int h) {
     for (int x = 0; x < w; ++x) {
       bool inside = x >= 2 && y >= 2 && x < w - 2 && y < h - 2;
       bool frame = inside && (x == 2 || y == 2 || x == w - 3 || y == h - 3);
-      uint8_t c = !inside ? 15 : frame ? 0 : fill;
+      uint8_t field = role == sr::PictureRole::Image ? 0 : 15;
+      uint8_t c = !inside ? field : (frame || role == sr::PictureRole::Mask) ? 0 : fill;
       uint8_t& byte = d[104 + static_cast<size_t>(h - 1 - y) * stride + x / 2];
       byte = static_cast<uint8_t>(x % 2 ? (byte & 0xF0) | c : (byte & 0x0F) | (c << 4));
     }
@@ -56,7 +58,7 @@ struct Table {
     }
     for (size_t i = 0; i < sr::kPictureCount; ++i) {
       const sr::PictureRow& p = sr::kPictures[i];
-      pictures.push_back(DrawPicture(p.id, p.width, p.height));
+      pictures.push_back(DrawPicture(p.id, p.width, p.height, p.role));
       DWORD type = p.kind == sr::PictureKind::Icon ? PLAT_RT_ICON
                    : p.kind == sr::PictureKind::Cursor ? PLAT_RT_CURSOR
                                                        : PLAT_RT_BITMAP;

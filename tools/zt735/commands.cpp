@@ -12,6 +12,7 @@ CommandAction DefineDevmode(CLI::App& cmd);
 CommandAction DefineCaps(CLI::App& cmd);
 CommandAction DefinePrinters(CLI::App& cmd);
 CommandAction DefineRemove(CLI::App& cmd);
+CommandAction DefineShow(CLI::App& cmd);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -21,6 +22,7 @@ const std::vector<Command>& Commands() {
       {"print", "print a page script (or the sample) into the printer's port or a file", DefinePrint},
       {"devmode", "write the DEVMODE the driver builds, with settings changed", DefineDevmode},
       {"caps", "the driver's answer to DeviceCapabilities", DefineCaps},
+      {"show", "the picture of a property sheet page or a dialog, as a PNG file", DefineShow},
   };
   return commands;
 }

@@ -140,6 +140,9 @@ BOOL WriteFile(HANDLE h, LPCVOID buf, DWORD toWrite, LPDWORD written, LPOVERLAPP
 DWORD SetFilePointer(HANDLE h, LONG distance, PLONG distanceHigh, DWORD method);
 BOOL SetEndOfFile(HANDLE h);
 DWORD GetFileSize(HANDLE h, LPDWORD sizeHigh);
+BOOL GetFileTime(HANDLE h, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite);
+BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local);
+BOOL FileTimeToSystemTime(const FILETIME* ft, LPSYSTEMTIME st);
 BOOL FlushFileBuffers(HANDLE h);
 BOOL CloseHandle(HANDLE h);
 DWORD GetFileAttributesW(LPCWSTR name);

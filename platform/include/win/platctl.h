@@ -23,6 +23,9 @@ size_t PlatHostPathToWin(const char* hostPath, LPWSTR out, size_t cchOut);
 
 // The clock, the user and the system version seen by the driver (null: the real ones).
 void PlatSetLocalTime(const SYSTEMTIME* st);
+// The machine's time zone as minutes west of UTC (Japan: -540), as
+// FileTimeToLocalFileTime uses it; null: the host's own zone.
+void PlatSetTimeZoneBias(const LONG* biasMinutes);
 void PlatSetUserName(LPCWSTR name);
 void PlatSetVersion(DWORD major, DWORD minor, DWORD build);
 

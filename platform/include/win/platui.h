@@ -75,12 +75,30 @@ BOOL PlatUiClickColumn(HWND control, int index);
 // TB_ENDTRACK), or clicks an up-down control's arrow: delta +1 up, -1 down
 // (UDN_DELTAPOS, the buddy's text, WM_VSCROLL/WM_HSCROLL with SB_THUMBPOSITION).
 BOOL PlatUiScroll(HWND control, int posOrDelta);
+// Presses the left button at `from`, moves to `to` in a few steps and
+// releases it there, all in window's client coordinates: WM_MOUSEACTIVATE to
+// its top-level window, then WM_LBUTTONDOWN, WM_MOUSEMOVE (MK_LBUTTON) and
+// WM_LBUTTONUP to window itself. A click is a drag that does not move.
+BOOL PlatUiDrag(HWND window, POINT from, POINT to);
+// Moves the mouse over window to pt (client coordinates), no button held.
+BOOL PlatUiMouseMove(HWND window, POINT pt);
+// The cursor last given to SetCursor (null when none since the reset).
+HCURSOR PlatUiCursor(void);
+// Puts text on the clipboard and pastes it into the control (WM_PASTE), as
+// Ctrl+V does; an edit takes what its limit leaves room for.
+BOOL PlatUiPaste(HWND control, LPCWSTR text);
+// The text on the clipboard (after a cut or copy), valid until the next change.
+LPCWSTR PlatUiClipboardText(void);
 // Right-click (WM_CONTEXTMENU to the control's dialog) and F1 (WM_HELP).
 BOOL PlatUiContextMenu(HWND control);
 BOOL PlatUiHelpKey(HWND control);
 // Paints the window (and its children) now: WM_PAINT, WM_CTLCOLOR*, and
 // WM_DRAWITEM for owner-drawn controls and items.
 BOOL PlatUiPaint(HWND window);
+// Paints the window and its children and writes what a person would see
+// (a top-level window with its frame and caption) as a PNG file at the host
+// path. The window is pictured even while hidden.
+BOOL PlatUiSnapshot(HWND window, const char* path);
 // Runs posted messages; answers how many ran.
 UINT PlatUiPump(void);
 // Fires every running timer of the window (all windows when null) once.

@@ -35,6 +35,7 @@ HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR name);
 // Icons and cursors are shared: the same resource gives the same handle.
 HICON LoadIconW(HINSTANCE hInstance, LPCWSTR name);
 HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
 BOOL DestroyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
 
@@ -71,6 +72,9 @@ typedef void (CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETCURSOR 0x0020
+#define MK_LBUTTON 0x0001
+#define MA_ACTIVATE 1
+#define HTCLIENT 1
 #define WM_MOUSEACTIVATE 0x0021
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
@@ -170,6 +174,7 @@ typedef void (CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define BS_ICON 0x00000040L
 #define BS_BITMAP 0x00000080L
 #define BS_PUSHLIKE 0x00001000L
+#define BS_MULTILINE 0x00002000L
 #define BS_NOTIFY 0x00004000L
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
@@ -353,6 +358,18 @@ typedef void (CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define CBN_SELENDCANCEL 10
 
 // Scroll codes of WM_HSCROLL / WM_VSCROLL.
+// Scroll bars: the bar of a window or a scroll-bar control (SB_CTL).
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_ENDSCROLL 8
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+#define SBM_SETPOS 0x00E0
+#define SBM_GETPOS 0x00E1
+#define SBM_SETRANGE 0x00E2
+#define SBM_GETRANGE 0x00E3
+#define SBM_SETRANGEREDRAW 0x00E6
 #define SB_LINEUP 0
 #define SB_LINELEFT 0
 #define SB_LINEDOWN 1
@@ -673,6 +690,38 @@ typedef const DLGTEMPLATEW* LPCDLGTEMPLATEW;
 #define DT_NOPREFIX 0x00000800
 #define DT_END_ELLIPSIS 0x00008000
 
+// DrawEdge edges and borders.
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define EDGE_BUMP (BDR_RAISEDOUTER | BDR_SUNKENINNER)
+#define BF_LEFT 0x0001
+#define BF_TOP 0x0002
+#define BF_RIGHT 0x0004
+#define BF_BOTTOM 0x0008
+#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_MIDDLE 0x0800
+#define BF_ADJUST 0x2000
+
+// DrawFrameControl kinds and states.
+#define DFC_SCROLL 3
+#define DFC_BUTTON 4
+#define DFCS_SCROLLUP 0x0000
+#define DFCS_SCROLLDOWN 0x0001
+#define DFCS_SCROLLLEFT 0x0002
+#define DFCS_SCROLLRIGHT 0x0003
+#define DFCS_SCROLLCOMBOBOX 0x0005
+#define DFCS_BUTTONCHECK 0x0000
+#define DFCS_BUTTONRADIO 0x0004
+#define DFCS_BUTTONPUSH 0x0010
+#define DFCS_INACTIVE 0x0100
+#define DFCS_PUSHED 0x0200
+#define DFCS_CHECKED 0x0400
+
 // InvalidateRect / RedrawWindow.
 #define RDW_INVALIDATE 0x0001
 #define RDW_ERASE 0x0004
@@ -684,6 +733,16 @@ typedef const DLGTEMPLATEW* LPCDLGTEMPLATEW;
 
 
 extern "C" {
+
+// Scroll bars.
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
+
+// The classic 3-D look.
+BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);
+BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state);
 
 // Classes and windows.
 ATOM RegisterClassW(const WNDCLASSW* wc);

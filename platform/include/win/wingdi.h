@@ -427,6 +427,7 @@ HPEN CreatePenIndirect(const LOGPEN* plpen);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int iHatch, COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
+HBRUSH CreatePatternBrush(HBITMAP hbm);
 HFONT CreateFontIndirectW(const LOGFONTW* lplf);
 HFONT CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
                   DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
@@ -460,6 +461,9 @@ HRGN CreateRectRgnIndirect(const RECT* lprect);
 int SelectClipRgn(HDC hdc, HRGN hrgn);
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int GetClipBox(HDC hdc, LPRECT lprect);
+// Copies the DC's clip into hrgn: 1, or 0 when the DC has no clip (hrgn
+// unchanged), -1 on error.
+int GetClipRgn(HDC hdc, HRGN hrgn);
 
 // Drawing.
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
@@ -474,11 +478,15 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
                 int wSrc, int hSrc, DWORD rop);
 int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,
                   int SrcHeight, const VOID* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
+                      UINT cLines, const VOID* lpvBits, const BITMAPINFO* lpbmi, UINT colorUse);
+int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage);
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
                  const INT* lpDx);
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
 BOOL GetTextExtentPointW(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
 UINT SetTextAlign(HDC hdc, UINT align);  // GDI_ERROR for no DC
 UINT GetTextAlign(HDC hdc);
 // Installed font families (all with a null face, else that family's faces):

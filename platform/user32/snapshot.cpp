@@ -1,0 +1,152 @@
+// Pictures of windows: a window and its children painted and composed as a
+// person would see them on a classic desktop (frame and caption for a
+// top-level window), written as a PNG file.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/user32/wndtable.h"
+#include "win/kernel32.h"
+#include "win/platui.h"
+#include "win/wingdi.h"
+
+namespace plat::ui {
+namespace {
+
+constexpr int kFrame = 3;     // a dialog frame's width
+constexpr int kCaption = 18;  // the caption bar's height
+
+bool HasCaption(const WindowPtr& w) { return !w->parent && (w->style & WS_CAPTION) == WS_CAPTION; }
+
+// Copies window h's surface and then its children's onto the canvas, each at
+// its place and cut to its parent's client area.
+void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
+  WindowPtr w = Find(h);
+  if (!w || !(w->style & WS_VISIBLE)) return;
+  LONG cx = w->rect.right - w->rect.left, cy = w->rect.bottom - w->rect.top;
+  RECT mine{origin.x, origin.y, origin.x + cx, origin.y + cy};
+  RECT visible;
+  if (!IntersectRect(&visible, &mine, &clip)) return;
+  if (w->surface) {
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(src, w->surface);
+    BitBlt(canvas, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, src,
+           visible.left - origin.x, visible.top - origin.y, SRCCOPY);
+    SelectObject(src, old);
+    DeleteDC(src);
+  }
+  std::vector<HWND> kids = w->children;
+  for (HWND c : kids) {
+    WindowPtr k = Find(c);
+    if (k) Compose(canvas, c, POINT{origin.x + k->rect.left, origin.y + k->rect.top}, visible);
+  }
+}
+
+// The frame and caption bar of a top-level window around its client area.
+void PaintFrame(HDC dc, const WindowPtr& w, int width, int height) {
+  RECT all{0, 0, width, height};
+  DrawEdge(dc, &all, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  RECT bar{kFrame, kFrame, width - kFrame, kFrame + kCaption - 1};
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = FW_BOLD;
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  const char16_t kFace[] = u"ＭＳ Ｐゴシック";
+  for (size_t i = 0; kFace[i]; ++i) lf.lfFaceName[i] = kFace[i];
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  RECT text{bar.left + 4, bar.top, bar.right - 20, bar.bottom};
+  DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER |
+                                                                             DT_NOPREFIX);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  // The close box.
+  RECT close{bar.right - 18, bar.top + 2, bar.right - 2, bar.bottom - 2};
+  DrawFrameControl(dc, &close, DFC_BUTTON, DFCS_BUTTONPUSH);
+  HPEN pen = CreatePen(PS_SOLID, 1, 0);
+  old = SelectObject(dc, pen);
+  for (int i = 0; i < 2; ++i) {
+    MoveToEx(dc, close.left + 4 + i, close.top + 3, nullptr);
+    LineTo(dc, close.right - 5 + i, close.bottom - 3);
+    MoveToEx(dc, close.right - 6 + i, close.top + 3, nullptr);
+    LineTo(dc, close.left + 3 + i, close.bottom - 3);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+bool WritePng(const char* path, int width, int height, const std::vector<uint8_t>& bgrx) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  if (png && info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* src = bgrx.data() + static_cast<size_t>(y) * width * 4;
+      for (int x = 0; x < width; ++x) {
+        row[3 * x] = src[4 * x + 2];
+        row[3 * x + 1] = src[4 * x + 1];
+        row[3 * x + 2] = src[4 * x];
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+}  // namespace plat::ui
+
+using namespace plat::ui;
+
+extern "C" BOOL PlatUiSnapshot(HWND window, const char* path) {
+  WindowPtr w = Find(window);
+  if (!w || !path) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  bool wasVisible = (w->style & WS_VISIBLE) != 0;
+  w->style |= WS_VISIBLE;  // a picture shows the window even while it is hidden
+  PaintTree(window);
+  int cx = std::max<int>(1, w->rect.right - w->rect.left), cy = std::max<int>(1, w->rect.bottom - w->rect.top);
+  bool framed = HasCaption(w);
+  int left = framed ? kFrame : 0, top = framed ? kFrame + kCaption : 0;
+  int width = cx + 2 * left, height = cy + top + left;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP canvas = CreateBitmap(width, height, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, canvas);
+  if (framed) PaintFrame(dc, w, width, height);
+  Compose(dc, window, POINT{left, top}, RECT{left, top, left + cx, top + cy});
+  if (!wasVisible) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  bool ok = GetDIBits(dc, canvas, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
+  SelectObject(dc, old);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  if (!ok || !WritePng(path, width, height, pixels)) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+  }
+  return TRUE;
+}

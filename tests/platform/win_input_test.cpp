@@ -1,0 +1,267 @@
+// The user's mouse and clipboard, owner-drawn list views, the resource
+// pictures' masks with the drawing trace, and the GDI, file-time and special
+// folder calls the pages need.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/driverdir.h"
+#include "support/machine.h"
+#include "win/commctrl.h"
+#include "win/kernel32.h"
+#include "win/platctl.h"
+#include "win/platdraw.h"
+#include "win/platui.h"
+#include "win/shfolder.h"
+#include "win/wingdi.h"
+
+namespace {
+
+constexpr int kEdit = 101, kView = 102;
+
+const PLAT_DLGITEM kItems[] = {
+    {kEdit, u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 0, 5, 5, 60, 12},
+    {kView, WC_LISTVIEWW, nullptr, LVS_REPORT | LVS_OWNERDRAWFIXED | WS_VISIBLE, 0, 5, 25, 100, 50},
+};
+const PLAT_DLGTEMPLATE kTemplate = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 90, u"Input",
+                                    sizeof kItems / sizeof kItems[0], kItems};
+
+struct Seen {
+  std::vector<std::string> mouse;
+  std::vector<DRAWITEMSTRUCT> drawn;
+} g_seen;
+
+INT_PTR CALLBACK Proc(HWND, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      g_seen.mouse.push_back(std::to_string(msg) + ":" + std::to_string(wp) + ":" + std::to_string(LOWORD(lp)) + "," +
+                             std::to_string(HIWORD(lp)));
+      if (msg == WM_MOUSEMOVE) SetCursor(reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(0x77)));
+      return TRUE;
+    case WM_DRAWITEM:
+      g_seen.drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+      return TRUE;
+  }
+  return FALSE;
+}
+
+class WinInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatUiReset();
+    g_seen = Seen{};
+    dlg = CreateDialogIndirectParamW(nullptr, &kTemplate, nullptr, Proc, 0);
+    ASSERT_NE(dlg, nullptr);
+    ShowWindow(dlg, SW_SHOW);
+  }
+  void TearDown() override { PlatUiReset(); }
+  HWND dlg = nullptr;
+};
+
+TEST_F(WinInput, ADragReachesTheDialogsMouseHandler) {
+  ASSERT_TRUE(PlatUiDrag(dlg, POINT{10, 20}, POINT{30, 20}));
+  ASSERT_GE(g_seen.mouse.size(), 3u);
+  EXPECT_EQ(g_seen.mouse.front(), std::to_string(WM_LBUTTONDOWN) + ":1:10,20");
+  EXPECT_EQ(g_seen.mouse[1].substr(0, 5), std::to_string(WM_MOUSEMOVE) + ":1");  // the button is held
+  EXPECT_EQ(g_seen.mouse.back(), std::to_string(WM_LBUTTONUP) + ":0:30,20");
+  EXPECT_EQ(PlatUiCursor(), reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(0x77)));
+  POINT p;
+  GetCursorPos(&p);
+  ScreenToClient(dlg, &p);
+  EXPECT_EQ(p.x, 30);
+}
+
+TEST_F(WinInput, APasteIsCutAtTheEditLimitAndCutGoesToTheClipboard) {
+  HWND edit = GetDlgItem(dlg, kEdit);
+  SendMessageW(edit, EM_LIMITTEXT, 5, 0);
+  SetWindowTextW(edit, u"ab");
+  SendMessageW(edit, EM_SETSEL, 2, 2);
+  ASSERT_TRUE(PlatUiPaste(edit, u"12345\r\nnext line"));
+  WCHAR buf[32];
+  GetWindowTextW(edit, buf, 32);
+  EXPECT_EQ(std::u16string(buf), u"ab123");
+  SendMessageW(edit, EM_SETSEL, 0, 2);
+  SendMessageW(edit, WM_CHAR, 0x18, 1);  // Ctrl+X
+  GetWindowTextW(edit, buf, 32);
+  EXPECT_EQ(std::u16string(buf), u"123");
+  EXPECT_EQ(std::u16string(PlatUiClipboardText()), u"ab");
+}
+
+TEST_F(WinInput, AnOwnerDrawnListViewAsksItsParentForEachRow) {
+  HWND view = GetDlgItem(dlg, kView);
+  LVCOLUMNW col{};
+  col.mask = LVCF_WIDTH | LVCF_TEXT;
+  col.cx = 80;
+  col.pszText = const_cast<LPWSTR>(u"名前");
+  SendMessageW(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+  LVITEMW item{};
+  item.mask = LVIF_TEXT | LVIF_PARAM;
+  item.pszText = const_cast<LPWSTR>(u"Alpha");
+  item.lParam = 7;
+  SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  ASSERT_TRUE(PlatUiPaint(dlg));
+  ASSERT_EQ(g_seen.drawn.size(), 1u);
+  const DRAWITEMSTRUCT& d = g_seen.drawn[0];
+  EXPECT_EQ(d.CtlType, static_cast<UINT>(ODT_LISTVIEW));
+  EXPECT_EQ(d.itemData, 7u);
+  RECT bounds{LVIR_BOUNDS, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
+  ASSERT_TRUE(SendMessageW(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds)));
+  ASSERT_TRUE(SendMessageW(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label)));
+  EXPECT_EQ(d.rcItem.top, bounds.top);
+  EXPECT_GT(bounds.top, 0);  // below the column header
+  EXPECT_EQ(label.right - label.left, 80);
+  // Finding a text ignores case.
+  LVFINDINFOW fi{};
+  fi.flags = LVFI_STRING;
+  fi.psz = u"ALPHA";
+  EXPECT_EQ(SendMessageW(view, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&fi)), 0);
+  SendMessageW(view, LVM_SETTEXTBKCOLOR, 0, RGB(1, 2, 3));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(view, LVM_GETTEXTBKCOLOR, 0, 0)), RGB(1, 2, 3));
+}
+
+TEST(ResourcePictures, AMaskedBlitLeavesTheBackgroundAndTheTraceNamesTheBitmaps) {
+  zttest::TempMachine machine;
+  ASSERT_TRUE(zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL"));
+  HMODULE m = LoadLibraryW(u"ZT735SR1.DLL");
+  ASSERT_NE(m, nullptr);
+  HBITMAP image = LoadBitmapW(m, MAKEINTRESOURCEW(10200)), mask = LoadBitmapW(m, MAKEINTRESOURCEW(10201));
+  ASSERT_TRUE(image && mask);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP canvas = CreateBitmap(40, 40, 1, 32, nullptr);
+  HGDIOBJ oldCanvas = SelectObject(dc, canvas);
+  RECT all{0, 0, 40, 40};
+  HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+  FillRect(dc, &all, green);
+  HDC src = CreateCompatibleDC(nullptr);
+  PlatDrawTraceStart();
+  // Both raster operations that follow a mask keep the background.
+  for (DWORD rop : {SRCINVERT, SRCPAINT}) {
+    HGDIOBJ old = SelectObject(src, mask);
+    BitBlt(dc, 4, 4, 24, 24, src, 0, 0, SRCAND);
+    SelectObject(src, image);
+    BitBlt(dc, 4, 4, 24, 24, src, 0, 0, rop);
+    SelectObject(src, old);
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(0, 160, 0)) << rop;     // the picture's corner
+    EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 160, 0)) << rop;   // outside it
+    EXPECT_NE(GetPixel(dc, 16, 16), RGB(0, 160, 0)) << rop;   // the figure
+  }
+  PlatDrawTraceStop();
+  ASSERT_EQ(PlatDrawTraceCount(), 4u);
+  PLAT_DRAWOP op{};
+  ASSERT_TRUE(PlatDrawTraceEntry(0, &op));
+  EXPECT_EQ(op.kind, static_cast<UINT>(PLAT_DRAW_BLIT));
+  EXPECT_EQ(op.bitmapId, 10201u);
+  EXPECT_EQ(op.rop, static_cast<DWORD>(SRCAND));
+  EXPECT_EQ(op.rect.left, 4);
+  EXPECT_EQ(op.rect.right, 28);
+  ASSERT_TRUE(PlatDrawTraceEntry(1, &op));
+  EXPECT_EQ(op.bitmapId, 10200u);
+  DeleteDC(src);
+  SelectObject(dc, oldCanvas);
+  DeleteObject(canvas);
+  DeleteObject(green);
+  DeleteDC(dc);
+  DeleteObject(image);
+  DeleteObject(mask);
+  FreeLibrary(m);
+}
+
+TEST(GdiState, SaveDcRestoresAttributesAndDibitsRoundTrip) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(3, 2, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  SetTextColor(dc, RGB(1, 2, 3));
+  int level = SaveDC(dc);
+  EXPECT_EQ(level, 1);
+  SetTextColor(dc, RGB(9, 9, 9));
+  IntersectClipRect(dc, 0, 0, 1, 1);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetClipRgn(dc, rgn), 1);
+  EXPECT_TRUE(RestoreDC(dc, -1));
+  EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+  EXPECT_EQ(GetClipRgn(dc, rgn), 0);  // no clip again
+  EXPECT_FALSE(RestoreDC(dc, 1));     // that state is gone
+  DeleteObject(rgn);
+  // A bottom-up 32-bit DIB in, the same pixels out.
+  BITMAPINFO bi{};
+  bi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 3, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  const uint32_t in[6] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0x00FFFFFF, 0x00000000, 0x00808080};
+  EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 3, 2, 0, 0, 0, 2, in, &bi, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 255));  // the first row is the bottom one
+  uint32_t out[6] = {};
+  EXPECT_EQ(GetDIBits(dc, bmp, 0, 2, out, &bi, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(std::vector<uint32_t>(out, out + 6), std::vector<uint32_t>(in, in + 6));
+  // A pattern brush tiles its bitmap.
+  HBRUSH pattern = CreatePatternBrush(bmp);
+  ASSERT_NE(pattern, nullptr);
+  HBITMAP tiled = CreateBitmap(6, 2, 1, 32, nullptr);
+  SelectObject(dc, tiled);
+  RECT r{0, 0, 6, 2};
+  FillRect(dc, &r, pattern);
+  EXPECT_EQ(GetPixel(dc, 3, 1), RGB(0, 0, 255));
+  // Japanese text has real metrics.
+  TEXTMETRICW tm{};
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  ASSERT_TRUE(GetTextMetricsW(dc, &tm));
+  EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
+  EXPECT_GE(tm.tmHeight, 11);
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+  SelectObject(dc, old);
+  DeleteObject(pattern);
+  DeleteObject(tiled);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+}
+
+TEST(FileTimes, UtcLocalAndCalendarTimes) {
+  // 2001-02-03 04:05:06.789 UTC
+  const uint64_t t = 126256467067890000ull;
+  FILETIME utc{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+  SYSTEMTIME st{};
+  ASSERT_TRUE(FileTimeToSystemTime(&utc, &st));
+  EXPECT_EQ(std::vector<int>({st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds,
+                              st.wDayOfWeek}),
+            std::vector<int>({2001, 2, 3, 4, 5, 6, 789, 6}));
+  const LONG japan = -540;
+  PlatSetTimeZoneBias(&japan);
+  FILETIME local{};
+  ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
+  PlatSetTimeZoneBias(nullptr);
+  ASSERT_TRUE(FileTimeToSystemTime(&local, &st));
+  EXPECT_EQ(st.wHour, 13);
+  FILETIME beyond{0, 0x80000000u};
+  EXPECT_FALSE(FileTimeToSystemTime(&beyond, &st));
+
+  zttest::TempMachine machine;
+  HANDLE f = CreateFileW(u"C:\\time.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  FILETIME written{};
+  EXPECT_TRUE(GetFileTime(f, nullptr, nullptr, &written));
+  CloseHandle(f);
+  ASSERT_TRUE(FileTimeToSystemTime(&written, &st));
+  EXPECT_GE(st.wYear, 2024);
+}
+
+TEST(ShFolder, TheDocumentsFolderAndASwitchedOffModule) {
+  zttest::TempMachine machine;
+  PlatSetUserName(u"alice");
+  HMODULE m = LoadLibraryW(u"SHFOLDER.DLL");
+  ASSERT_NE(m, nullptr);
+  auto get = reinterpret_cast<PFNSHGETFOLDERPATHW>(reinterpret_cast<void (*)()>(GetProcAddress(m, "SHGetFolderPathW")));
+  ASSERT_NE(get, nullptr);
+  WCHAR path[MAX_PATH];
+  ASSERT_EQ(get(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
+  EXPECT_EQ(std::u16string(path), u"C:\\WINNT\\Profiles\\alice\\Personal");
+  EXPECT_NE(GetFileAttributesW(path) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  FreeLibrary(m);
+  PlatSetShFolderInstalled(FALSE);
+  EXPECT_EQ(LoadLibraryW(u"SHFOLDER.DLL"), nullptr);
+  PlatSetShFolderInstalled(TRUE);
+  PlatSetUserName(nullptr);
+}
+
+}  // namespace

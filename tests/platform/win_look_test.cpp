@@ -1,0 +1,118 @@
+// What a person sees: stock brushes, the classic look of the controls with
+// Japanese text, and the PNG picture of a dialog.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "win/platui.h"
+#include "win/wingdi.h"
+
+namespace {
+
+constexpr int kCheckA = 101, kCheckB = 102, kGroup = 103;
+
+const PLAT_DLGITEM kItems[] = {
+    {kGroup, u"Button", u"用紙", BS_GROUPBOX | WS_VISIBLE, 0, 5, 5, 110, 50},
+    {kCheckA, u"Button", u"印刷", BS_AUTOCHECKBOX | WS_VISIBLE, 0, 12, 18, 60, 10},
+    {kCheckB, u"Button", u"排紙", BS_AUTOCHECKBOX | WS_VISIBLE, 0, 12, 32, 60, 10},
+    {IDOK, u"Button", u"&OK", BS_DEFPUSHBUTTON | WS_VISIBLE, 0, 70, 62, 45, 14},
+};
+const PLAT_DLGTEMPLATE kTemplate = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 80, u"見本",
+                                    sizeof kItems / sizeof kItems[0], kItems};
+
+INT_PTR CALLBACK Proc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t At(int x, int y) const {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  }
+  // The pixels of a rectangle as a string of dark ('#') and light ('.') cells.
+  std::string Ink(int x0, int y0, int x1, int y1) const {
+    std::string s;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        uint32_t c = At(x, y);
+        s += ((c >> 16) + ((c >> 8) & 0xFF) + (c & 0xFF)) < 3 * 96 ? '#' : '.';
+      }
+    return s;
+  }
+};
+
+Picture ReadPng(const std::string& path) {
+  Picture pic;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return pic;
+  image.format = PNG_FORMAT_RGB;
+  pic.width = static_cast<int>(image.width);
+  pic.height = static_cast<int>(image.height);
+  pic.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) pic = Picture{};
+  return pic;
+}
+
+class WinLook : public ::testing::Test {
+ protected:
+  void SetUp() override { PlatUiReset(); }
+  void TearDown() override { PlatUiReset(); }
+};
+
+TEST_F(WinLook, StockBrushesFillWithTheirOwnColours) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(4, 2, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  RECT top{0, 0, 4, 1}, bottom{0, 1, 4, 2};
+  EXPECT_TRUE(FillRect(dc, &top, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
+  EXPECT_TRUE(FillRect(dc, &bottom, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+  EXPECT_EQ(GetPixel(dc, 2, 0), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0, 0, 0));
+  // A system colour given as COLOR_x + 1 still stands for that colour.
+  EXPECT_TRUE(FillRect(dc, &top, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_HIGHLIGHT + 1))));
+  EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_HIGHLIGHT));
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+}
+
+TEST_F(WinLook, SnapshotShowsTheCheckMarkAndJapaneseGlyphs) {
+  HWND dlg = CreateDialogIndirectParamW(nullptr, &kTemplate, nullptr, Proc, 0);
+  ASSERT_NE(dlg, nullptr);
+  CheckDlgButton(dlg, kCheckA, BST_CHECKED);
+  std::string path = (std::filesystem::temp_directory_path() / "zt735_look_test.png").string();
+  ASSERT_TRUE(PlatUiSnapshot(dlg, path.c_str()));
+  Picture pic = ReadPng(path);
+  std::filesystem::remove(path);
+  ASSERT_GT(pic.width, 0);
+  RECT client, a, b;
+  GetClientRect(dlg, &client);
+  // Frame and caption around the client area.
+  EXPECT_EQ(pic.width, client.right + 6);
+  EXPECT_EQ(pic.height, client.bottom + 24);
+  EXPECT_EQ(pic.At(10, 5), 0x000080u);  // the caption bar
+  GetWindowRect(GetDlgItem(dlg, kCheckA), &a);
+  GetWindowRect(GetDlgItem(dlg, kCheckB), &b);
+  RECT dlgRect;
+  GetWindowRect(dlg, &dlgRect);
+  auto box = [&](const RECT& r, int dx0, int dx1) {
+    int x = r.left - dlgRect.left + 3, y = r.top - dlgRect.top + 21;
+    return pic.Ink(x + dx0, y, x + dx1, y + (r.bottom - r.top));
+  };
+  // The checked box has its tick inside; the unchecked one only its frame.
+  std::string checked = box(a, 3, 10), unchecked = box(b, 3, 10);
+  EXPECT_GT(std::count(checked.begin(), checked.end(), '#'), std::count(unchecked.begin(), unchecked.end(), '#') + 10);
+  // The two labels are drawn with real, different glyphs: missing glyphs would
+  // draw the same empty boxes for both.
+  std::string textA = box(a, 17, 45), textB = box(b, 17, 45);
+  EXPECT_GT(std::count(textA.begin(), textA.end(), '#'), 20);
+  EXPECT_NE(textA, textB);
+  DestroyWindow(dlg);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// zt735 show: the picture of a property sheet page or a dialog of the driver,
+// as a user sees it right after opening it, written as a PNG file.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/zt735/commands.h"
+#include "tools/zt735/uimodule.h"
+#include "win/compstui.h"
+#include "win/resource.h"
+#include "win/platui.h"
+#include "win/winddiui.h"
+
+namespace zt {
+
+namespace {
+
+INT_PTR CALLBACK PlainDialog(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+struct Shot {
+  int page = -1;
+  std::string path;     // one picture
+  std::string gallery;  // or every page into this folder, named prefix-N.png
+  std::string prefix;
+  bool taken = false;
+};
+
+bool ShowPage(HWND sheet, int page) {
+  return PlatUiSheetCurrentPage(sheet) == page || PlatUiSheetSelect(sheet, page);
+}
+
+// The sheet's scripted user: shows the page (or each page), takes the
+// picture, cancels.
+void TakeSheetPicture(HWND sheet, void* context) {
+  auto* shot = static_cast<Shot*>(context);
+  if (!shot->gallery.empty()) {
+    shot->taken = true;
+    for (int i = 0; i < static_cast<int>(PlatUiSheetPageCount(sheet)); ++i) {
+      std::string path = shot->gallery + "/" + shot->prefix + "-" + std::to_string(i) + ".png";
+      if (ShowPage(sheet, i)) shot->taken = PlatUiSnapshot(sheet, path.c_str()) && shot->taken;
+    }
+  } else if (shot->page >= 0 && !ShowPage(sheet, shot->page)) {
+    Fail("show", "the sheet has no page " + std::to_string(shot->page));
+  } else {
+    shot->taken = PlatUiSnapshot(sheet, shot->path.c_str()) != FALSE;
+  }
+  PlatUiSheetPress(sheet, PSBTN_CANCEL);
+}
+
+// Opens a sheet of the printer with the picture taker as its user.
+int PictureSheet(const std::string& printer, bool document, const std::vector<unsigned char>& dmIn, Shot& shot) {
+  DriverExport entry;
+  if (!entry.Open("show", printer, document ? "DrvDocumentPropertySheets" : "DrvDevicePropertySheets")) return 1;
+  std::vector<unsigned char> dm = dmIn, out(kDevmodeSize);
+  DOCUMENTPROPERTYHEADER doc{};
+  doc.cbSize = sizeof doc;
+  doc.hPrinter = entry.printer();
+  doc.pszPrinterName = entry.name();
+  doc.pdmIn = dm.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(dm.data());
+  doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+  doc.cbOut = static_cast<DWORD>(out.size());
+  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT | (dm.empty() ? 0 : DM_IN_BUFFER);
+  DEVICEPROPERTYHEADER dev{};
+  dev.cbSize = sizeof dev;
+  dev.hPrinter = entry.printer();
+  dev.pszPrinterName = entry.name();
+  PlatUiQueueAction(TakeSheetPicture, &shot);
+  DWORD result = 0;
+  LPARAM header = document ? reinterpret_cast<LPARAM>(&doc) : reinterpret_cast<LPARAM>(&dev);
+  LONG r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &result);
+  if (r < 0 && !shot.taken)
+    return Fail("show", std::string("the ") + (document ? "document" : "device") + " sheet did not open (" +
+                            std::to_string(r) + ")");
+  return 0;
+}
+
+// Pictures of the module's dialogs made from their templates: ids, or every
+// dialog the module holds when ids is empty (into folder as dialog-ID.png).
+bool PictureDialogs(std::vector<int> ids, const std::string& path, const std::string& folder) {
+  HMODULE ui = LoadUiModule();
+  if (!ui) {
+    Fail("show", "the printer driver's user-interface module is not installed");
+    return false;
+  }
+  if (ids.empty()) {
+    auto table = reinterpret_cast<PLAT_RESOURCE_TABLE_PROC>(
+        reinterpret_cast<void (*)()>(GetProcAddress(ui, PLAT_RESOURCE_TABLE_EXPORT)));
+    DWORD n = 0;
+    const PLAT_RESOURCE* rows = table ? table(&n) : nullptr;
+    for (DWORD i = 0; rows && i < n; ++i)
+      if (rows[i].type == PLAT_RT_DIALOG) ids.push_back(static_cast<int>(rows[i].id));
+  }
+  bool ok = true;
+  for (int id : ids) {
+    HWND dlg = CreateDialogParamW(reinterpret_cast<HINSTANCE>(ui), MAKEINTRESOURCEW(id), nullptr, PlainDialog, 0);
+    if (!dlg) {
+      Fail("show", "the module has no dialog " + std::to_string(id));
+      ok = false;
+      continue;
+    }
+    std::string file = folder.empty() ? path : folder + "/dialog-" + std::to_string(id) + ".png";
+    if (!PlatUiSnapshot(dlg, file.c_str())) {
+      Fail("show", "cannot write " + file);
+      ok = false;
+    }
+    DestroyWindow(dlg);
+  }
+  FreeLibrary(ui);
+  return ok;
+}
+
+}  // namespace
+
+namespace {
+
+struct ShowOptions {
+  std::string printer, sheet, output, gallery;
+  int page = -1, dialog = 0;
+  std::vector<std::string> sets;
+};
+
+int RunShow(const ShowOptions& o) {
+  if (!o.gallery.empty()) {
+    if (!o.sheet.empty() || o.dialog || !o.output.empty())
+      return UsageFail("show", "--gallery takes no --sheet, --dialog or -o");
+    std::error_code ec;
+    std::filesystem::create_directories(o.gallery, ec);
+    int failed = 0;
+    for (bool document : {true, false}) {
+      Shot each;
+      each.gallery = o.gallery;
+      each.prefix = document ? "document" : "device";
+      failed += PictureSheet(o.printer, document, {}, each) != 0 || !each.taken;
+    }
+    failed += !PictureDialogs({}, "", o.gallery);
+    if (!failed) Done("pictures written to " + o.gallery);
+    return failed ? 1 : 0;
+  }
+  if (o.output.empty() || o.sheet.empty() == (o.dialog == 0))
+    return UsageFail("show", "give -o FILE.png and either --sheet document|device or --dialog ID");
+  if (o.dialog) return PictureDialogs({o.dialog}, o.output, "") ? 0 : 1;
+  bool document = o.sheet == "document";
+  std::vector<unsigned char> dm;
+  if (document && !o.sets.empty()) {
+    DriverExport settings;
+    std::string error;
+    if (!settings.Open("show", o.printer, "DrvDocumentProperties")) return 1;
+    if (!SettingsDevmode(settings.printer(), o.sets, dm, error)) return Fail("show", error);
+  }
+  Shot shot;
+  shot.page = o.page;
+  shot.path = o.output;
+  if (int r = PictureSheet(o.printer, document, dm, shot)) return r;
+  if (!shot.taken) return Fail("show", "cannot write " + o.output);
+  Done("picture written to " + o.output);
+  return 0;
+}
+
+}  // namespace
+
+CommandAction DefineShow(CLI::App& cmd) {
+  auto o = std::make_shared<ShowOptions>();
+  cmd.description(
+      "Opens the printer's document or device property sheet (on page N, counted from\n"
+      "0), or the dialog with resource id ID of its user-interface module, and writes\n"
+      "its picture as a PNG file; the sheet is then cancelled. --set changes a setting\n"
+      "of the document before the sheet opens. --gallery writes every page of both\n"
+      "sheets (document-N.png, device-N.png) and every dialog of the module\n"
+      "(dialog-ID.png) into a folder.\n");
+  AddPrinterOption(cmd, o->printer);
+  cmd.add_option("--sheet", o->sheet, "the document or the device sheet")->check(CLI::IsMember({"document", "device"}));
+  cmd.add_option("--page", o->page, "the page to show, from 0")->check(CLI::Range(0, 63));
+  cmd.add_option("--dialog", o->dialog, "the resource id of a dialog")->check(CLI::Range(1, 65535));
+  cmd.add_option("-o,--output", o->output, "the PNG file to write")->type_name("FILE.png");
+  cmd.add_option("--gallery", o->gallery, "write every page and dialog into DIR")->type_name("DIR");
+  AddSetOption(cmd, o->sets);
+  return [o] { return RunShow(*o); };
+}
+
+}  // namespace zt
