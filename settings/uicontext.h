@@ -37,6 +37,13 @@ inline constexpr uint32_t kInsertTableSize = kInsertEntrySize * kInsertTableRows
 inline constexpr uint32_t kInsertWorkSize = 540;         // parameter 206
 inline constexpr uint32_t kInsertWorkNoticeOffset = 260; // u16 cleared by ResetInterSheetState
 
+// Size and unprintable margins of a user-defined paper, all in 0.01 mm.
+struct UdPaperGeometry {
+  int32_t width, length;
+  int32_t left, top, right, bottom;
+};
+static_assert(sizeof(UdPaperGeometry) == 24);
+
 // Host callback of the common property-sheet host.
 typedef LONG_PTR (*UiHostCallback)(HANDLE context, UINT function, LPARAM p1, LPARAM p2);
 
@@ -227,7 +234,10 @@ struct UiContext {
   uint32_t pendingNotice;
   RuleIndex* ruleIndex;                  // made by BuildRuleIndexes, freed by FreeRuleIndexes
   int16_t rememberedInsertList;
-  uint8_t ruleWords[5000 - kUiContextPtrExtra];  // identity, custom-size work set, geometry, apply and preview words
+  UdPaperGeometry udGeometry[2];         // user-defined document size (0) and output paper (1), by CalcPaperMargins
+  uint16_t manualTrayPaperType;          // paper type of the manual feed tray in force at the last Apply; 0 none
+  uint16_t settingsApplied;              // 1 once a page applied
+  uint8_t ruleWords[5000 - kUiContextPtrExtra - 2 * sizeof(UdPaperGeometry) - 4];  // identity, custom-size work set, preview words
 
   // 6. User-defined paper.
   OptionList* lpUDPaperType;             // 140

@@ -62,283 +62,399 @@ void CopyText(const std::u16string& t, LVITEMW* item) {
   if (item->pszText && item->cchTextMax > 0) CopyOut(t, item->pszText, item->cchTextMax);
 }
 
-LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* d = DataOf<ListViewData>(h);
-  if (!d) return DefWindowProcW(h, msg, wp, lp);
-  const int n = static_cast<int>(d->items.size());
-  auto valid = [&](int i) { return i >= 0 && i < n; };
-  switch (msg) {
-    case LVM_GETITEMCOUNT: return n;
-    case LVM_INSERTCOLUMNW: {
-      auto* c = reinterpret_cast<const LVCOLUMNW*>(lp);
-      if (!c) return -1;
-      LvColumn col;
-      if (c->mask & LVCF_TEXT) col.text = Text(c->pszText);
-      if (c->mask & LVCF_FMT) col.fmt = c->fmt;
-      if (c->mask & LVCF_WIDTH) col.cx = c->cx;
-      size_t pos = std::min<size_t>(wp, d->columns.size());
-      d->columns.insert(d->columns.begin() + static_cast<long>(pos), col);
-      return static_cast<LRESULT>(pos);
-    }
-    case LVM_SETCOLUMNW:
-    case LVM_GETCOLUMNW: {
-      auto* c = reinterpret_cast<LVCOLUMNW*>(lp);
-      if (!c || wp >= d->columns.size()) return FALSE;
-      LvColumn& col = d->columns[wp];
-      if (msg == LVM_SETCOLUMNW) {
-        if (c->mask & LVCF_TEXT) col.text = Text(c->pszText);
-        if (c->mask & LVCF_FMT) col.fmt = c->fmt;
-        if (c->mask & LVCF_WIDTH) col.cx = c->cx;
-      } else {
-        if (c->mask & LVCF_TEXT) CopyOut(col.text, c->pszText, c->cchTextMax);
-        if (c->mask & LVCF_FMT) c->fmt = col.fmt;
-        if (c->mask & LVCF_WIDTH) c->cx = col.cx;
-      }
-      return TRUE;
-    }
-    case LVM_DELETECOLUMN:
-      if (wp >= d->columns.size()) return FALSE;
-      d->columns.erase(d->columns.begin() + static_cast<long>(wp));
-      return TRUE;
-    case LVM_SETCOLUMNWIDTH:
-      if (wp >= d->columns.size()) return FALSE;
-      d->columns[wp].cx = static_cast<int>(static_cast<short>(LOWORD(lp)));
-      return TRUE;
-    case LVM_GETCOLUMNWIDTH: return wp < d->columns.size() ? d->columns[wp].cx : 0;
-    case LVM_INSERTITEMW: {
-      auto* in = reinterpret_cast<const LVITEMW*>(lp);
-      if (!in || in->iSubItem != 0) return -1;
-      LvItem it;
-      it.texts.resize(1);
-      if (in->mask & LVIF_TEXT) it.texts[0] = Text(in->pszText);
-      if (in->mask & LVIF_IMAGE) it.image = in->iImage;
-      if (in->mask & LVIF_PARAM) it.param = in->lParam;
-      if (in->mask & LVIF_STATE) it.state = in->state & in->stateMask;
-      int pos = std::clamp(in->iItem, 0, n);
-      DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
-      if (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
-        bool asc = style & LVS_SORTASCENDING;
-        pos = 0;
-        while (pos < n && (asc ? d->items[static_cast<size_t>(pos)].texts[0] <= it.texts[0]
-                               : d->items[static_cast<size_t>(pos)].texts[0] >= it.texts[0]))
-          ++pos;
-      }
-      d->items.insert(d->items.begin() + pos, it);
-      SendLv(h, LVN_INSERTITEM, pos, 0, 0, 0, it.param);
-      InvalidateRect(h, nullptr, TRUE);
-      return pos;
-    }
-    case LVM_SETITEMW:
-    case LVM_GETITEMW: {
-      auto* in = reinterpret_cast<LVITEMW*>(lp);
-      if (!in || !valid(in->iItem) || in->iSubItem < 0) return FALSE;
-      LvItem& it = d->items[static_cast<size_t>(in->iItem)];
-      size_t sub = static_cast<size_t>(in->iSubItem);
-      if (msg == LVM_GETITEMW) {
-        if (in->mask & LVIF_TEXT) CopyText(sub < it.texts.size() ? it.texts[sub] : std::u16string(), in);
-        if (in->mask & LVIF_IMAGE) in->iImage = it.image;
-        if (in->mask & LVIF_PARAM) in->lParam = it.param;
-        if (in->mask & LVIF_STATE) in->state = it.state & in->stateMask;
-        return TRUE;
-      }
-      if (in->mask & LVIF_TEXT) {
-        if (it.texts.size() <= sub) it.texts.resize(sub + 1);
-        it.texts[sub] = Text(in->pszText);
-      }
-      if (sub == 0) {
-        if (in->mask & LVIF_IMAGE) it.image = in->iImage;
-        if (in->mask & LVIF_PARAM) it.param = in->lParam;
-        if (in->mask & LVIF_STATE) return SetState(h, d, static_cast<size_t>(in->iItem), in->state, in->stateMask);
-      }
-      InvalidateRect(h, nullptr, TRUE);
-      return TRUE;
-    }
-    case LVM_SETITEMTEXTW:
-    case LVM_GETITEMTEXTW: {
-      auto* in = reinterpret_cast<LVITEMW*>(lp);
-      if (!in || !valid(static_cast<int>(wp)) || in->iSubItem < 0) return msg == LVM_SETITEMTEXTW ? FALSE : 0;
-      LvItem& it = d->items[wp];
-      size_t sub = static_cast<size_t>(in->iSubItem);
-      if (msg == LVM_SETITEMTEXTW) {
-        if (it.texts.size() <= sub) it.texts.resize(sub + 1);
-        it.texts[sub] = Text(in->pszText);
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-      }
-      std::u16string t = sub < it.texts.size() ? it.texts[sub] : std::u16string();
-      return in->pszText && in->cchTextMax > 0 ? CopyOut(t, in->pszText, in->cchTextMax) : 0;
-    }
-    case LVM_SETITEMSTATE: {
-      auto* in = reinterpret_cast<const LVITEMW*>(lp);
-      if (!in) return FALSE;
-      int i = static_cast<int>(wp);
-      if (i == -1) {
-        for (size_t k = 0; k < d->items.size(); ++k) SetState(h, d, k, in->state, in->stateMask);
-        return TRUE;
-      }
-      if (!valid(i)) return FALSE;
-      if ((in->state & in->stateMask & LVIS_SELECTED) && SingleSel(h))
-        for (size_t k = 0; k < d->items.size(); ++k)
-          if (static_cast<int>(k) != i) SetState(h, d, k, 0, LVIS_SELECTED);
-      if ((in->state & in->stateMask & LVIS_FOCUSED))
-        for (size_t k = 0; k < d->items.size(); ++k)
-          if (static_cast<int>(k) != i) SetState(h, d, k, 0, LVIS_FOCUSED);
-      return SetState(h, d, static_cast<size_t>(i), in->state, in->stateMask);
-    }
-    case LVM_GETITEMSTATE: return valid(static_cast<int>(wp)) ? d->items[wp].state & static_cast<UINT>(lp) : 0;
-    case LVM_GETNEXTITEM: {
-      UINT flags = LOWORD(lp);
-      for (int i = static_cast<int>(wp) + 1; i < n; ++i) {
-        UINT st = d->items[static_cast<size_t>(i)].state;
-        if (((flags & LVNI_SELECTED) && !(st & LVIS_SELECTED)) || ((flags & LVNI_FOCUSED) && !(st & LVIS_FOCUSED)))
-          continue;
-        return i;
-      }
-      return -1;
-    }
-    case LVM_GETSELECTEDCOUNT:
-      return std::count_if(d->items.begin(), d->items.end(), [](const LvItem& i) { return i.state & LVIS_SELECTED; });
-    case LVM_DELETEITEM: {
-      int i = static_cast<int>(wp);
-      if (!valid(i)) return FALSE;
-      SendLv(h, LVN_DELETEITEM, i, 0, 0, 0, d->items[static_cast<size_t>(i)].param);
-      if (static_cast<int>(d->items.size()) > i) d->items.erase(d->items.begin() + i);
-      InvalidateRect(h, nullptr, TRUE);
-      return TRUE;
-    }
-    case LVM_DELETEALLITEMS: {
-      // A parent that answers TRUE to LVN_DELETEALLITEMS wants no LVN_DELETEITEM per item.
-      bool quiet = SendLv(h, LVN_DELETEALLITEMS, -1, 0, 0, 0, 0) != 0;
-      while (!d->items.empty()) {
-        if (!quiet) SendLv(h, LVN_DELETEITEM, 0, 0, 0, 0, d->items.front().param);
-        if (!d->items.empty()) d->items.erase(d->items.begin());
-      }
-      InvalidateRect(h, nullptr, TRUE);
-      return TRUE;
-    }
-    case LVM_FINDITEMW: {
-      auto* fi = reinterpret_cast<const LVFINDINFOW*>(lp);
-      if (!fi) return -1;
-      std::u16string s = Text(fi->psz);
-      for (int i = static_cast<int>(wp) + 1; i < n; ++i) {
-        const LvItem& it = d->items[static_cast<size_t>(i)];
-        if ((fi->flags & LVFI_PARAM) && it.param == fi->lParam) return i;
-        if (fi->flags & LVFI_STRING) {
-          const std::u16string& t = it.texts[0];
-          if ((fi->flags & LVFI_PARTIAL) ? t.compare(0, s.size(), s) == 0 : t == s) return i;
-        }
-      }
-      return -1;
-    }
-    case LVM_SORTITEMS: {
-      auto cmp = reinterpret_cast<PFNLVCOMPARE>(lp);
-      if (!cmp) return FALSE;
-      std::stable_sort(d->items.begin(), d->items.end(),
-                       [&](const LvItem& a, const LvItem& b) { return cmp(a.param, b.param, static_cast<LPARAM>(wp)) < 0; });
-      InvalidateRect(h, nullptr, TRUE);
-      return TRUE;
-    }
-    case LVM_ENSUREVISIBLE: return valid(static_cast<int>(wp));
-    case LVM_REDRAWITEMS: InvalidateRect(h, nullptr, TRUE); return TRUE;
-    case LVM_GETTOPINDEX: return 0;
-    case LVM_GETCOUNTPERPAGE: {
-      RECT r;
-      GetClientRect(h, &r);
-      return std::max<LONG>(1, (r.bottom - r.top) / 16);
-    }
-    case LVM_GETITEMRECT: {
-      auto* r = reinterpret_cast<LPRECT>(lp);
-      if (!r || !valid(static_cast<int>(wp))) return FALSE;
-      RECT c;
-      GetClientRect(h, &c);
-      *r = RECT{0, static_cast<LONG>(wp) * 16, c.right, static_cast<LONG>(wp + 1) * 16};
-      return TRUE;
-    }
-    case LVM_SETITEMCOUNT: return TRUE;
-    case LVM_SETIMAGELIST: {
-      if (wp > 2) return 0;
-      HIMAGELIST old = d->images[wp];
-      d->images[wp] = reinterpret_cast<HIMAGELIST>(lp);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case LVM_GETIMAGELIST: return wp <= 2 ? reinterpret_cast<LRESULT>(d->images[wp]) : 0;
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-      DWORD old = d->exStyle;
-      DWORD mask = wp ? static_cast<DWORD>(wp) : 0xFFFFFFFFu;
-      d->exStyle = (d->exStyle & ~mask) | (static_cast<DWORD>(lp) & mask);
-      return old;
-    }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE: return d->exStyle;
-    case LVM_SETBKCOLOR: d->bk = static_cast<COLORREF>(lp); return TRUE;
-    case LVM_GETBKCOLOR: return d->bk;
-    case kUserSelect:
-    case kUserDblClk: {
-      int i = static_cast<int>(wp);
-      if (!valid(i) || !IsWindowEnabled(h)) return FALSE;
-      if (GetFocus() != h) SetFocus(h);
-      for (size_t k = 0; k < d->items.size(); ++k)
-        if (static_cast<int>(k) != i) SetState(h, d, k, 0, LVIS_SELECTED | LVIS_FOCUSED);
-      if (static_cast<size_t>(i) < d->items.size())
-        SetState(h, d, static_cast<size_t>(i), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-      NMITEMACTIVATE act{};
-      act.iItem = i;
-      NotifyParent(h, &act.hdr, NM_CLICK);
-      if (msg == kUserDblClk) {
-        NMITEMACTIVATE dbl{};
-        dbl.iItem = i;
-        NotifyParent(h, &dbl.hdr, NM_DBLCLK);
-      }
-      return TRUE;
-    }
-    case kUserColumn: {
-      if (wp >= d->columns.size()) return FALSE;
-      NMLISTVIEW nm{};
-      nm.iItem = -1;
-      nm.iSubItem = static_cast<int>(wp);
-      NotifyParent(h, &nm.hdr, LVN_COLUMNCLICK);
-      return TRUE;
-    }
-    case WM_KEYDOWN: {
-      NMLVKEYDOWN kd{};
-      kd.wVKey = static_cast<WORD>(wp);
-      NotifyParent(h, &kd.hdr, LVN_KEYDOWN);
-      return 0;
-    }
-    case WM_SETFOCUS: {
-      NMHDR hdr{};
-      NotifyParent(h, &hdr, NM_SETFOCUS);
-      return 0;
-    }
-    case WM_KILLFOCUS: {
-      NMHDR hdr{};
-      NotifyParent(h, &hdr, NM_KILLFOCUS);
-      return 0;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      HBRUSH br = CreateSolidBrush(d->bk);
-      FillRect(dc, &ps.rcPaint, br);
-      DeleteObject(br);
-      SetBkMode(dc, TRANSPARENT);
-      HIMAGELIST small = d->images[LVSIL_SMALL];
-      for (size_t i = 0; i < d->items.size(); ++i) {
-        LONG y = static_cast<LONG>(i) * 16;
-        int x = 0;
-        if (small) {
-          ImageList_Draw(small, d->items[i].image, dc, 0, y, ILD_NORMAL);
-          x = 18;
-        }
-        RECT r{x, y, ps.rcPaint.right, y + 16};
-        const std::u16string& t = d->items[i].texts[0];
-        DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-      }
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
+using LvMsg = Msg<ListViewData>;
+
+int Count(const LvMsg& m) { return static_cast<int>(m.d->items.size()); }
+bool Valid(const LvMsg& m, int i) { return i >= 0 && i < Count(m); }
+
+// ---- Columns ---------------------------------------------------------------
+
+void StoreColumn(LvColumn& col, const LVCOLUMNW* c) {
+  if (c->mask & LVCF_TEXT) col.text = Text(c->pszText);
+  if (c->mask & LVCF_FMT) col.fmt = c->fmt;
+  if (c->mask & LVCF_WIDTH) col.cx = c->cx;
+}
+
+LRESULT OnInsertColumn(const LvMsg& m) {
+  auto* c = reinterpret_cast<const LVCOLUMNW*>(m.lp);
+  if (!c) return -1;
+  LvColumn col;
+  StoreColumn(col, c);
+  size_t pos = std::min<size_t>(m.wp, m.d->columns.size());
+  m.d->columns.insert(m.d->columns.begin() + static_cast<long>(pos), col);
+  return static_cast<LRESULT>(pos);
+}
+
+LRESULT OnSetColumn(const LvMsg& m) {
+  auto* c = reinterpret_cast<const LVCOLUMNW*>(m.lp);
+  if (!c || m.wp >= m.d->columns.size()) return FALSE;
+  StoreColumn(m.d->columns[m.wp], c);
+  return TRUE;
+}
+
+LRESULT OnGetColumn(const LvMsg& m) {
+  auto* c = reinterpret_cast<LVCOLUMNW*>(m.lp);
+  if (!c || m.wp >= m.d->columns.size()) return FALSE;
+  const LvColumn& col = m.d->columns[m.wp];
+  if (c->mask & LVCF_TEXT) CopyOut(col.text, c->pszText, c->cchTextMax);
+  if (c->mask & LVCF_FMT) c->fmt = col.fmt;
+  if (c->mask & LVCF_WIDTH) c->cx = col.cx;
+  return TRUE;
+}
+
+LRESULT OnDeleteColumn(const LvMsg& m) {
+  if (m.wp >= m.d->columns.size()) return FALSE;
+  m.d->columns.erase(m.d->columns.begin() + static_cast<long>(m.wp));
+  return TRUE;
+}
+
+LRESULT OnSetColumnWidth(const LvMsg& m) {
+  if (m.wp >= m.d->columns.size()) return FALSE;
+  m.d->columns[m.wp].cx = static_cast<int>(static_cast<short>(LOWORD(m.lp)));
+  return TRUE;
+}
+
+LRESULT OnGetColumnWidth(const LvMsg& m) { return m.wp < m.d->columns.size() ? m.d->columns[m.wp].cx : 0; }
+
+// ---- Items -----------------------------------------------------------------
+
+LRESULT OnGetItemCount(const LvMsg& m) { return Count(m); }
+
+LRESULT OnInsertItem(const LvMsg& m) {
+  auto* in = reinterpret_cast<const LVITEMW*>(m.lp);
+  if (!in || in->iSubItem != 0) return -1;
+  int n = Count(m);
+  LvItem it;
+  it.texts.resize(1);
+  if (in->mask & LVIF_TEXT) it.texts[0] = Text(in->pszText);
+  if (in->mask & LVIF_IMAGE) it.image = in->iImage;
+  if (in->mask & LVIF_PARAM) it.param = in->lParam;
+  if (in->mask & LVIF_STATE) it.state = in->state & in->stateMask;
+  int pos = std::clamp(in->iItem, 0, n);
+  DWORD style = static_cast<DWORD>(GetWindowLongW(m.h, GWL_STYLE));
+  if (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
+    bool asc = style & LVS_SORTASCENDING;
+    const auto& items = m.d->items;
+    pos = 0;
+    while (pos < n && (asc ? items[static_cast<size_t>(pos)].texts[0] <= it.texts[0]
+                           : items[static_cast<size_t>(pos)].texts[0] >= it.texts[0]))
+      ++pos;
   }
-  return DefWindowProcW(h, msg, wp, lp);
+  m.d->items.insert(m.d->items.begin() + pos, it);
+  SendLv(m.h, LVN_INSERTITEM, pos, 0, 0, 0, it.param);
+  InvalidateRect(m.h, nullptr, TRUE);
+  return pos;
+}
+
+LRESULT OnGetItem(const LvMsg& m) {
+  auto* in = reinterpret_cast<LVITEMW*>(m.lp);
+  if (!in || !Valid(m, in->iItem) || in->iSubItem < 0) return FALSE;
+  const LvItem& it = m.d->items[static_cast<size_t>(in->iItem)];
+  size_t sub = static_cast<size_t>(in->iSubItem);
+  if (in->mask & LVIF_TEXT) CopyText(sub < it.texts.size() ? it.texts[sub] : std::u16string(), in);
+  if (in->mask & LVIF_IMAGE) in->iImage = it.image;
+  if (in->mask & LVIF_PARAM) in->lParam = it.param;
+  if (in->mask & LVIF_STATE) in->state = it.state & in->stateMask;
+  return TRUE;
+}
+
+LRESULT OnSetItem(const LvMsg& m) {
+  auto* in = reinterpret_cast<const LVITEMW*>(m.lp);
+  if (!in || !Valid(m, in->iItem) || in->iSubItem < 0) return FALSE;
+  LvItem& it = m.d->items[static_cast<size_t>(in->iItem)];
+  size_t sub = static_cast<size_t>(in->iSubItem);
+  if (in->mask & LVIF_TEXT) {
+    if (it.texts.size() <= sub) it.texts.resize(sub + 1);
+    it.texts[sub] = Text(in->pszText);
+  }
+  if (sub == 0) {
+    if (in->mask & LVIF_IMAGE) it.image = in->iImage;
+    if (in->mask & LVIF_PARAM) it.param = in->lParam;
+    if (in->mask & LVIF_STATE) return SetState(m.h, m.d, static_cast<size_t>(in->iItem), in->state, in->stateMask);
+  }
+  InvalidateRect(m.h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT OnSetItemText(const LvMsg& m) {
+  auto* in = reinterpret_cast<const LVITEMW*>(m.lp);
+  if (!in || !Valid(m, static_cast<int>(m.wp)) || in->iSubItem < 0) return FALSE;
+  LvItem& it = m.d->items[m.wp];
+  size_t sub = static_cast<size_t>(in->iSubItem);
+  if (it.texts.size() <= sub) it.texts.resize(sub + 1);
+  it.texts[sub] = Text(in->pszText);
+  InvalidateRect(m.h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT OnGetItemText(const LvMsg& m) {
+  auto* in = reinterpret_cast<LVITEMW*>(m.lp);
+  if (!in || !Valid(m, static_cast<int>(m.wp)) || in->iSubItem < 0) return 0;
+  const LvItem& it = m.d->items[m.wp];
+  size_t sub = static_cast<size_t>(in->iSubItem);
+  std::u16string t = sub < it.texts.size() ? it.texts[sub] : std::u16string();
+  return in->pszText && in->cchTextMax > 0 ? CopyOut(t, in->pszText, in->cchTextMax) : 0;
+}
+
+LRESULT OnSetItemState(const LvMsg& m) {
+  auto* in = reinterpret_cast<const LVITEMW*>(m.lp);
+  if (!in) return FALSE;
+  ListViewData* d = m.d;
+  int i = static_cast<int>(m.wp);
+  if (i == -1) {
+    for (size_t k = 0; k < d->items.size(); ++k) SetState(m.h, d, k, in->state, in->stateMask);
+    return TRUE;
+  }
+  if (!Valid(m, i)) return FALSE;
+  if ((in->state & in->stateMask & LVIS_SELECTED) && SingleSel(m.h))
+    for (size_t k = 0; k < d->items.size(); ++k)
+      if (static_cast<int>(k) != i) SetState(m.h, d, k, 0, LVIS_SELECTED);
+  if ((in->state & in->stateMask & LVIS_FOCUSED))
+    for (size_t k = 0; k < d->items.size(); ++k)
+      if (static_cast<int>(k) != i) SetState(m.h, d, k, 0, LVIS_FOCUSED);
+  return SetState(m.h, d, static_cast<size_t>(i), in->state, in->stateMask);
+}
+
+LRESULT OnGetItemState(const LvMsg& m) {
+  return Valid(m, static_cast<int>(m.wp)) ? m.d->items[m.wp].state & static_cast<UINT>(m.lp) : 0;
+}
+
+LRESULT OnGetNextItem(const LvMsg& m) {
+  UINT flags = LOWORD(m.lp);
+  for (int i = static_cast<int>(m.wp) + 1; i < Count(m); ++i) {
+    UINT st = m.d->items[static_cast<size_t>(i)].state;
+    if (((flags & LVNI_SELECTED) && !(st & LVIS_SELECTED)) || ((flags & LVNI_FOCUSED) && !(st & LVIS_FOCUSED)))
+      continue;
+    return i;
+  }
+  return -1;
+}
+
+LRESULT OnGetSelectedCount(const LvMsg& m) {
+  return std::count_if(m.d->items.begin(), m.d->items.end(),
+                       [](const LvItem& i) { return i.state & LVIS_SELECTED; });
+}
+
+LRESULT OnDeleteItem(const LvMsg& m) {
+  int i = static_cast<int>(m.wp);
+  if (!Valid(m, i)) return FALSE;
+  SendLv(m.h, LVN_DELETEITEM, i, 0, 0, 0, m.d->items[static_cast<size_t>(i)].param);
+  if (Count(m) > i) m.d->items.erase(m.d->items.begin() + i);
+  InvalidateRect(m.h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT OnDeleteAllItems(const LvMsg& m) {
+  // A parent that answers TRUE to LVN_DELETEALLITEMS wants no LVN_DELETEITEM per item.
+  bool quiet = SendLv(m.h, LVN_DELETEALLITEMS, -1, 0, 0, 0, 0) != 0;
+  auto& items = m.d->items;
+  while (!items.empty()) {
+    if (!quiet) SendLv(m.h, LVN_DELETEITEM, 0, 0, 0, 0, items.front().param);
+    if (!items.empty()) items.erase(items.begin());
+  }
+  InvalidateRect(m.h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT OnFindItem(const LvMsg& m) {
+  auto* fi = reinterpret_cast<const LVFINDINFOW*>(m.lp);
+  if (!fi) return -1;
+  std::u16string s = Text(fi->psz);
+  for (int i = static_cast<int>(m.wp) + 1; i < Count(m); ++i) {
+    const LvItem& it = m.d->items[static_cast<size_t>(i)];
+    if ((fi->flags & LVFI_PARAM) && it.param == fi->lParam) return i;
+    if (fi->flags & LVFI_STRING) {
+      const std::u16string& t = it.texts[0];
+      if ((fi->flags & LVFI_PARTIAL) ? t.compare(0, s.size(), s) == 0 : t == s) return i;
+    }
+  }
+  return -1;
+}
+
+LRESULT OnSortItems(const LvMsg& m) {
+  auto cmp = reinterpret_cast<PFNLVCOMPARE>(m.lp);
+  if (!cmp) return FALSE;
+  std::stable_sort(m.d->items.begin(), m.d->items.end(), [&](const LvItem& a, const LvItem& b) {
+    return cmp(a.param, b.param, static_cast<LPARAM>(m.wp)) < 0;
+  });
+  InvalidateRect(m.h, nullptr, TRUE);
+  return TRUE;
+}
+
+// ---- View ------------------------------------------------------------------
+
+LRESULT OnEnsureVisible(const LvMsg& m) { return Valid(m, static_cast<int>(m.wp)); }
+
+LRESULT OnRedrawItems(const LvMsg& m) {
+  InvalidateRect(m.h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT OnGetTopIndex(const LvMsg&) { return 0; }
+
+LRESULT OnGetCountPerPage(const LvMsg& m) {
+  RECT r;
+  GetClientRect(m.h, &r);
+  return std::max<LONG>(1, (r.bottom - r.top) / 16);
+}
+
+LRESULT OnGetItemRect(const LvMsg& m) {
+  auto* r = reinterpret_cast<LPRECT>(m.lp);
+  if (!r || !Valid(m, static_cast<int>(m.wp))) return FALSE;
+  RECT c;
+  GetClientRect(m.h, &c);
+  *r = RECT{0, static_cast<LONG>(m.wp) * 16, c.right, static_cast<LONG>(m.wp + 1) * 16};
+  return TRUE;
+}
+
+LRESULT OnSetItemCount(const LvMsg&) { return TRUE; }
+
+LRESULT OnSetImageList(const LvMsg& m) {
+  if (m.wp > 2) return 0;
+  HIMAGELIST old = m.d->images[m.wp];
+  m.d->images[m.wp] = reinterpret_cast<HIMAGELIST>(m.lp);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnGetImageList(const LvMsg& m) { return m.wp <= 2 ? reinterpret_cast<LRESULT>(m.d->images[m.wp]) : 0; }
+
+LRESULT OnSetExtendedStyle(const LvMsg& m) {
+  DWORD old = m.d->exStyle;
+  DWORD mask = m.wp ? static_cast<DWORD>(m.wp) : 0xFFFFFFFFu;
+  m.d->exStyle = (m.d->exStyle & ~mask) | (static_cast<DWORD>(m.lp) & mask);
+  return old;
+}
+
+LRESULT OnGetExtendedStyle(const LvMsg& m) { return m.d->exStyle; }
+
+LRESULT OnSetBkColor(const LvMsg& m) {
+  m.d->bk = static_cast<COLORREF>(m.lp);
+  return TRUE;
+}
+
+LRESULT OnGetBkColor(const LvMsg& m) { return m.d->bk; }
+
+// ---- The user --------------------------------------------------------------
+
+// A click (or double click) on item wp: it alone is selected and focused.
+LRESULT OnUserClick(const LvMsg& m) {
+  int i = static_cast<int>(m.wp);
+  if (!Valid(m, i) || !IsWindowEnabled(m.h)) return FALSE;
+  if (GetFocus() != m.h) SetFocus(m.h);
+  ListViewData* d = m.d;
+  for (size_t k = 0; k < d->items.size(); ++k)
+    if (static_cast<int>(k) != i) SetState(m.h, d, k, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (static_cast<size_t>(i) < d->items.size())
+    SetState(m.h, d, static_cast<size_t>(i), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  NMITEMACTIVATE act{};
+  act.iItem = i;
+  NotifyParent(m.h, &act.hdr, NM_CLICK);
+  if (m.msg == kUserDblClk) {
+    NMITEMACTIVATE dbl{};
+    dbl.iItem = i;
+    NotifyParent(m.h, &dbl.hdr, NM_DBLCLK);
+  }
+  return TRUE;
+}
+
+LRESULT OnUserColumn(const LvMsg& m) {
+  if (m.wp >= m.d->columns.size()) return FALSE;
+  NMLISTVIEW nm{};
+  nm.iItem = -1;
+  nm.iSubItem = static_cast<int>(m.wp);
+  NotifyParent(m.h, &nm.hdr, LVN_COLUMNCLICK);
+  return TRUE;
+}
+
+LRESULT OnKeyDown(const LvMsg& m) {
+  NMLVKEYDOWN kd{};
+  kd.wVKey = static_cast<WORD>(m.wp);
+  NotifyParent(m.h, &kd.hdr, LVN_KEYDOWN);
+  return 0;
+}
+
+LRESULT OnSetFocus(const LvMsg& m) {
+  NMHDR hdr{};
+  NotifyParent(m.h, &hdr, NM_SETFOCUS);
+  return 0;
+}
+
+LRESULT OnKillFocus(const LvMsg& m) {
+  NMHDR hdr{};
+  NotifyParent(m.h, &hdr, NM_KILLFOCUS);
+  return 0;
+}
+
+LRESULT OnPaint(const LvMsg& m) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(m.h, &ps);
+  HBRUSH br = CreateSolidBrush(m.d->bk);
+  FillRect(dc, &ps.rcPaint, br);
+  DeleteObject(br);
+  SetBkMode(dc, TRANSPARENT);
+  HIMAGELIST small = m.d->images[LVSIL_SMALL];
+  for (size_t i = 0; i < m.d->items.size(); ++i) {
+    LONG y = static_cast<LONG>(i) * 16;
+    int x = 0;
+    if (small) {
+      ImageList_Draw(small, m.d->items[i].image, dc, 0, y, ILD_NORMAL);
+      x = 18;
+    }
+    RECT r{x, y, ps.rcPaint.right, y + 16};
+    const std::u16string& t = m.d->items[i].texts[0];
+    DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  EndPaint(m.h, &ps);
+  return 0;
+}
+
+LRESULT OnEraseBkgnd(const LvMsg&) { return 1; }
+
+constexpr Route<ListViewData> kListViewRoutes[] = {
+    {LVM_GETITEMCOUNT, OnGetItemCount},
+    {LVM_INSERTCOLUMNW, OnInsertColumn},
+    {LVM_SETCOLUMNW, OnSetColumn},
+    {LVM_GETCOLUMNW, OnGetColumn},
+    {LVM_DELETECOLUMN, OnDeleteColumn},
+    {LVM_SETCOLUMNWIDTH, OnSetColumnWidth},
+    {LVM_GETCOLUMNWIDTH, OnGetColumnWidth},
+    {LVM_INSERTITEMW, OnInsertItem},
+    {LVM_SETITEMW, OnSetItem},
+    {LVM_GETITEMW, OnGetItem},
+    {LVM_SETITEMTEXTW, OnSetItemText},
+    {LVM_GETITEMTEXTW, OnGetItemText},
+    {LVM_SETITEMSTATE, OnSetItemState},
+    {LVM_GETITEMSTATE, OnGetItemState},
+    {LVM_GETNEXTITEM, OnGetNextItem},
+    {LVM_GETSELECTEDCOUNT, OnGetSelectedCount},
+    {LVM_DELETEITEM, OnDeleteItem},
+    {LVM_DELETEALLITEMS, OnDeleteAllItems},
+    {LVM_FINDITEMW, OnFindItem},
+    {LVM_SORTITEMS, OnSortItems},
+    {LVM_ENSUREVISIBLE, OnEnsureVisible},
+    {LVM_REDRAWITEMS, OnRedrawItems},
+    {LVM_GETTOPINDEX, OnGetTopIndex},
+    {LVM_GETCOUNTPERPAGE, OnGetCountPerPage},
+    {LVM_GETITEMRECT, OnGetItemRect},
+    {LVM_SETITEMCOUNT, OnSetItemCount},
+    {LVM_SETIMAGELIST, OnSetImageList},
+    {LVM_GETIMAGELIST, OnGetImageList},
+    {LVM_SETEXTENDEDLISTVIEWSTYLE, OnSetExtendedStyle},
+    {LVM_GETEXTENDEDLISTVIEWSTYLE, OnGetExtendedStyle},
+    {LVM_SETBKCOLOR, OnSetBkColor},
+    {LVM_GETBKCOLOR, OnGetBkColor},
+    {kUserSelect, OnUserClick},
+    {kUserDblClk, OnUserClick},
+    {kUserColumn, OnUserColumn},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBkgnd},
+};
+
+LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  return Dispatch(kListViewRoutes, h, msg, wp, lp);
 }
 
 }  // namespace

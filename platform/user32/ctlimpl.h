@@ -10,6 +10,36 @@ void DrawOwnerItem(HWND control, UINT ctlType, UINT itemId, UINT state, HDC dc, 
 void PaintText(HWND h, HDC dc, RECT rc, bool enabled);
 
 void RegisterStandardControls();
+
+// A control's procedure as one handler per message: the handler gets the
+// message with the control's state, and a message without a handler goes to
+// DefWindowProcW.
+template <class D>
+struct Msg {
+  HWND h;
+  D* d;
+  UINT msg;
+  WPARAM wp;
+  LPARAM lp;
+};
+template <class D>
+struct Route {
+  UINT msg;
+  LRESULT (*handle)(const Msg<D>&);
+};
+template <class D, size_t N>
+const Route<D>* FindRoute(const Route<D> (&routes)[N], UINT msg) {
+  for (const Route<D>& r : routes)
+    if (r.msg == msg) return &r;
+  return nullptr;
+}
+template <class D, size_t N>
+LRESULT Dispatch(const Route<D> (&routes)[N], HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  D* d = DataOf<D>(h);
+  if (d)
+    if (const Route<D>* r = FindRoute(routes, msg)) return r->handle(Msg<D>{h, d, msg, wp, lp});
+  return DefWindowProcW(h, msg, wp, lp);
+}
 void RegisterEdit();
 void RegisterLists();
 

@@ -54,138 +54,198 @@ bool ReplaceSelection(HWND h, EditData* d, const std::u16string& in, bool user) 
   return true;
 }
 
-LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* d = DataOf<EditData>(h);
-  WindowPtr w = Find(h);
-  if (!d || !w) return DefWindowProcW(h, msg, wp, lp);
-  DWORD len = static_cast<DWORD>(w->text.size());
-  switch (msg) {
-    case WM_SETTEXT:
-      w->text = Text(reinterpret_cast<LPCWSTR>(lp));
-      d->selStart = d->selEnd = 0;
-      d->modified = false;
-      Changed(h);
-      return TRUE;
-    case EM_GETSEL: {
-      DWORD a = std::min(d->selStart, len), b = std::min(d->selEnd, len);
-      if (wp) *reinterpret_cast<DWORD*>(wp) = a;
-      if (lp) *reinterpret_cast<DWORD*>(lp) = b;
-      return (a > 0xFFFF || b > 0xFFFF) ? -1 : MAKELRESULT(a, b);
-    }
-    case EM_SETSEL: {
-      LONG a = static_cast<LONG>(wp), b = static_cast<LONG>(lp);
-      if (a == -1) {
-        d->selStart = d->selEnd;  // removes the selection, keeps the caret
-        return 0;
-      }
-      if (b < 0 || static_cast<DWORD>(b) > len) b = static_cast<LONG>(len);
-      if (a < 0 || static_cast<DWORD>(a) > len) a = static_cast<LONG>(len);
-      if (a > b) std::swap(a, b);
-      d->selStart = static_cast<DWORD>(a);
-      d->selEnd = static_cast<DWORD>(b);
-      return 0;
-    }
-    case EM_REPLACESEL:
-      ReplaceSelection(h, d, Text(reinterpret_cast<LPCWSTR>(lp)), false);
-      return 0;
-    case EM_LIMITTEXT:
-      d->limit = wp ? static_cast<DWORD>(wp) : 0x7FFFFFFE;
-      return 0;
-    case EM_GETLIMITTEXT: return d->limit;
-    case EM_GETMODIFY: return d->modified;
-    case EM_SETMODIFY:
-      d->modified = wp != 0;
-      return 0;
-    case EM_SETPASSWORDCHAR:
-      d->passwordChar = static_cast<WCHAR>(wp);
-      return 0;
-    case EM_GETPASSWORDCHAR: return d->passwordChar ? d->passwordChar : ((w->style & ES_PASSWORD) ? u'*' : 0);
-    case EM_SETREADONLY:
-      if (wp)
-        w->style |= ES_READONLY;
-      else
-        w->style &= ~static_cast<DWORD>(ES_READONLY);
-      return TRUE;
-    case EM_SETTABSTOPS: return TRUE;
-    case EM_GETLINECOUNT: {
-      LRESULT n = 1;
-      for (char16_t c : w->text) n += c == u'\n';
-      return n;
-    }
-    case WM_CHAR: {
-      if (w->style & ES_READONLY) {
-        MessageBeep(MB_OK);
-        return 0;
-      }
-      char16_t c = static_cast<char16_t>(wp);
-      if (c == VK_BACK) {
-        if (d->selStart == d->selEnd) {
-          if (d->selStart == 0 || d->selStart > len) return 0;
-          d->selStart -= 1;
-        }
-        ReplaceSelection(h, d, u"", true);
-        return 0;
-      }
-      if (c == u'\r') {
-        if ((w->style & ES_MULTILINE) && (w->style & ES_WANTRETURN)) ReplaceSelection(h, d, u"\r\n", true);
-        return 0;
-      }
-      if (c < 0x20) return 0;
-      if ((w->style & ES_NUMBER) && (c < u'0' || c > u'9')) {
-        MessageBeep(MB_OK);
-        return 0;
-      }
-      ReplaceSelection(h, d, std::u16string(1, c), true);
-      return 0;
-    }
-    case WM_KEYDOWN:
-      switch (wp) {
-        case VK_DELETE:
-          if (w->style & ES_READONLY) return 0;
-          if (d->selStart == d->selEnd) {
-            if (d->selEnd >= len) return 0;
-            d->selEnd += 1;
-          }
-          ReplaceSelection(h, d, u"", true);
-          return 0;
-        case VK_LEFT:
-          if (d->selStart > 0) d->selStart -= 1;
-          d->selEnd = d->selStart;
-          return 0;
-        case VK_RIGHT:
-          d->selEnd = std::min(d->selEnd + 1, len);
-          d->selStart = d->selEnd;
-          return 0;
-        case VK_HOME: d->selStart = d->selEnd = 0; return 0;
-        case VK_END: d->selStart = d->selEnd = len; return 0;
-      }
-      return 0;
-    case WM_SETFOCUS:
-      NotifyCommand(h, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      NotifyCommand(h, EN_KILLFOCUS);
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      bool ro = (w->style & ES_READONLY) || !IsWindowEnabled(h);
-      HBRUSH br = ControlColor(h, dc, ro ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
-      FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(ro ? COLOR_BTNFACE : COLOR_WINDOW));
-      if (w->style & ES_PASSWORD) {
-        std::u16string shown(w->text.size(), d->passwordChar ? d->passwordChar : u'*');
-        SetBkMode(dc, TRANSPARENT);
-        DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &ps.rcPaint, DT_LEFT);
-      } else {
-        PaintText(h, dc, ps.rcPaint, IsWindowEnabled(h));
-      }
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-  }
-  return DefWindowProcW(h, msg, wp, lp);
+using EditMsg = Msg<EditData>;
+
+// The window of an edit control and the length of its text.
+WindowPtr Win(const EditMsg& m) { return Find(m.h); }
+DWORD Len(const EditMsg& m) {
+  WindowPtr w = Find(m.h);
+  return w ? static_cast<DWORD>(w->text.size()) : 0;
 }
+DWORD Style(const EditMsg& m) { return static_cast<DWORD>(GetWindowLongW(m.h, GWL_STYLE)); }
+
+LRESULT OnSetText(const EditMsg& m) {
+  Win(m)->text = Text(reinterpret_cast<LPCWSTR>(m.lp));
+  m.d->selStart = m.d->selEnd = 0;
+  m.d->modified = false;
+  Changed(m.h);
+  return TRUE;
+}
+
+LRESULT OnGetSel(const EditMsg& m) {
+  DWORD len = Len(m);
+  DWORD a = std::min(m.d->selStart, len), b = std::min(m.d->selEnd, len);
+  if (m.wp) *reinterpret_cast<DWORD*>(m.wp) = a;
+  if (m.lp) *reinterpret_cast<DWORD*>(m.lp) = b;
+  return (a > 0xFFFF || b > 0xFFFF) ? -1 : MAKELRESULT(a, b);
+}
+
+LRESULT OnSetSel(const EditMsg& m) {
+  DWORD len = Len(m);
+  LONG a = static_cast<LONG>(m.wp), b = static_cast<LONG>(m.lp);
+  if (a == -1) {
+    m.d->selStart = m.d->selEnd;  // removes the selection, keeps the caret
+    return 0;
+  }
+  if (b < 0 || static_cast<DWORD>(b) > len) b = static_cast<LONG>(len);
+  if (a < 0 || static_cast<DWORD>(a) > len) a = static_cast<LONG>(len);
+  if (a > b) std::swap(a, b);
+  m.d->selStart = static_cast<DWORD>(a);
+  m.d->selEnd = static_cast<DWORD>(b);
+  return 0;
+}
+
+LRESULT OnReplaceSel(const EditMsg& m) {
+  ReplaceSelection(m.h, m.d, Text(reinterpret_cast<LPCWSTR>(m.lp)), false);
+  return 0;
+}
+
+LRESULT OnLimitText(const EditMsg& m) {
+  m.d->limit = m.wp ? static_cast<DWORD>(m.wp) : 0x7FFFFFFE;
+  return 0;
+}
+
+LRESULT OnGetLimitText(const EditMsg& m) { return m.d->limit; }
+LRESULT OnGetModify(const EditMsg& m) { return m.d->modified; }
+
+LRESULT OnSetModify(const EditMsg& m) {
+  m.d->modified = m.wp != 0;
+  return 0;
+}
+
+LRESULT OnSetPasswordChar(const EditMsg& m) {
+  m.d->passwordChar = static_cast<WCHAR>(m.wp);
+  return 0;
+}
+
+LRESULT OnGetPasswordChar(const EditMsg& m) {
+  return m.d->passwordChar ? m.d->passwordChar : ((Style(m) & ES_PASSWORD) ? u'*' : 0);
+}
+
+LRESULT OnSetReadOnly(const EditMsg& m) {
+  WindowPtr w = Win(m);
+  if (m.wp)
+    w->style |= ES_READONLY;
+  else
+    w->style &= ~static_cast<DWORD>(ES_READONLY);
+  return TRUE;
+}
+
+LRESULT OnSetTabStops(const EditMsg&) { return TRUE; }
+
+LRESULT OnGetLineCount(const EditMsg& m) {
+  LRESULT n = 1;
+  for (char16_t c : Win(m)->text) n += c == u'\n';
+  return n;
+}
+
+LRESULT OnChar(const EditMsg& m) {
+  DWORD style = Style(m);
+  if (style & ES_READONLY) {
+    MessageBeep(MB_OK);
+    return 0;
+  }
+  char16_t c = static_cast<char16_t>(m.wp);
+  if (c == VK_BACK) {
+    if (m.d->selStart == m.d->selEnd) {
+      if (m.d->selStart == 0 || m.d->selStart > Len(m)) return 0;
+      m.d->selStart -= 1;
+    }
+    ReplaceSelection(m.h, m.d, u"", true);
+    return 0;
+  }
+  if (c == u'\r') {
+    if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) ReplaceSelection(m.h, m.d, u"\r\n", true);
+    return 0;
+  }
+  if (c < 0x20) return 0;
+  if ((style & ES_NUMBER) && (c < u'0' || c > u'9')) {
+    MessageBeep(MB_OK);
+    return 0;
+  }
+  ReplaceSelection(m.h, m.d, std::u16string(1, c), true);
+  return 0;
+}
+
+LRESULT OnKeyDown(const EditMsg& m) {
+  DWORD len = Len(m);
+  EditData* d = m.d;
+  switch (m.wp) {
+    case VK_DELETE:
+      if (Style(m) & ES_READONLY) return 0;
+      if (d->selStart == d->selEnd) {
+        if (d->selEnd >= len) return 0;
+        d->selEnd += 1;
+      }
+      ReplaceSelection(m.h, d, u"", true);
+      return 0;
+    case VK_LEFT:
+      if (d->selStart > 0) d->selStart -= 1;
+      d->selEnd = d->selStart;
+      return 0;
+    case VK_RIGHT:
+      d->selEnd = std::min(d->selEnd + 1, len);
+      d->selStart = d->selEnd;
+      return 0;
+    case VK_HOME: d->selStart = d->selEnd = 0; return 0;
+    case VK_END: d->selStart = d->selEnd = len; return 0;
+  }
+  return 0;
+}
+
+LRESULT OnSetFocus(const EditMsg& m) {
+  NotifyCommand(m.h, EN_SETFOCUS);
+  return 0;
+}
+
+LRESULT OnKillFocus(const EditMsg& m) {
+  NotifyCommand(m.h, EN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT OnPaint(const EditMsg& m) {
+  WindowPtr w = Win(m);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(m.h, &ps);
+  bool ro = (w->style & ES_READONLY) || !IsWindowEnabled(m.h);
+  HBRUSH br = ControlColor(m.h, dc, ro ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+  FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(ro ? COLOR_BTNFACE : COLOR_WINDOW));
+  if (w->style & ES_PASSWORD) {
+    std::u16string shown(w->text.size(), m.d->passwordChar ? m.d->passwordChar : u'*');
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &ps.rcPaint, DT_LEFT);
+  } else {
+    PaintText(m.h, dc, ps.rcPaint, IsWindowEnabled(m.h));
+  }
+  EndPaint(m.h, &ps);
+  return 0;
+}
+
+LRESULT OnEraseBkgnd(const EditMsg&) { return 1; }
+
+constexpr Route<EditData> kEditRoutes[] = {
+    {WM_SETTEXT, OnSetText},
+    {EM_GETSEL, OnGetSel},
+    {EM_SETSEL, OnSetSel},
+    {EM_REPLACESEL, OnReplaceSel},
+    {EM_LIMITTEXT, OnLimitText},
+    {EM_GETLIMITTEXT, OnGetLimitText},
+    {EM_GETMODIFY, OnGetModify},
+    {EM_SETMODIFY, OnSetModify},
+    {EM_SETPASSWORDCHAR, OnSetPasswordChar},
+    {EM_GETPASSWORDCHAR, OnGetPasswordChar},
+    {EM_SETREADONLY, OnSetReadOnly},
+    {EM_SETTABSTOPS, OnSetTabStops},
+    {EM_GETLINECOUNT, OnGetLineCount},
+    {WM_CHAR, OnChar},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBkgnd},
+};
+
+LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return Dispatch(kEditRoutes, h, msg, wp, lp); }
 
 }  // namespace
 

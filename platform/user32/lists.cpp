@@ -111,253 +111,375 @@ void Paint(HWND h, ListData* d) {
   EndPaint(h, &ps);
 }
 
+using ListMsg = Msg<ListData>;
+
+int Count(const ListMsg& m) { return static_cast<int>(m.d->items.size()); }
+LRESULT Err(const ListMsg& m) { return Combo(m.h) ? CB_ERR : LB_ERR; }
+bool Valid(const ListMsg& m, WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < Count(m); }
+Item& At(const ListMsg& m, WPARAM i) { return m.d->items[static_cast<size_t>(i)]; }
+bool MultiSel(HWND h) { return (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+
+// Asks the parent for an item's height, as owner-drawn lists do.
+UINT MeasureItem(HWND h, UINT item, UINT height, ULONG_PTR data) {
+  MEASUREITEMSTRUCT mis{static_cast<UINT>(Combo(h) ? ODT_COMBOBOX : ODT_LISTBOX), static_cast<UINT>(GetDlgCtrlID(h)),
+                        item, 0, height, data};
+  SendMessageW(GetParent(h), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  return mis.itemHeight;
+}
+
+LRESULT Insert(const ListMsg& m, int pos) {
+  HWND h = m.h;
+  ListData* d = m.d;
+  int n = Count(m);
+  Item it;
+  if (HasStrings(h))
+    it.text = Text(reinterpret_cast<LPCWSTR>(m.lp));
+  else
+    it.data = static_cast<ULONG_PTR>(m.lp);
+  if (pos < 0 || pos > n) {
+    pos = n;
+    if (Sorted(h) && HasStrings(h)) {
+      pos = 0;
+      while (pos < n && CompareNoCase(d->items[static_cast<size_t>(pos)].text, it.text) <= 0) ++pos;
+    }
+  }
+  d->items.insert(d->items.begin() + pos, it);
+  if (d->cur >= pos) ++d->cur;
+  if (OwnerDrawn(h) && (Style(h) & (Combo(h) ? CBS_OWNERDRAWVARIABLE : LBS_OWNERDRAWVARIABLE)))
+    MeasureItem(h, static_cast<UINT>(pos), static_cast<UINT>(d->itemHeight), it.data);
+  InvalidateRect(h, nullptr, TRUE);
+  return pos;
+}
+
+// The user picks item i: focus, selection and the notifications of a choice.
+BOOL UserSelect(const ListMsg& m, int i) {
+  HWND h = m.h;
+  ListData* d = m.d;
+  if (!Valid(m, static_cast<WPARAM>(i)) || !IsWindowEnabled(h)) return FALSE;
+  if (GetFocus() != h) SetFocus(h);
+  if (Combo(h)) {
+    NotifyCommand(h, CBN_DROPDOWN);
+    d->cur = i;
+    SyncComboText(h, d);
+    NotifyCommand(h, CBN_SELCHANGE);
+    NotifyCommand(h, CBN_SELENDOK);
+    NotifyCommand(h, CBN_CLOSEUP);
+  } else {
+    if (MultiSel(h)) At(m, static_cast<WPARAM>(i)).selected = !At(m, static_cast<WPARAM>(i)).selected;
+    d->cur = i;
+    if (Style(h) & LBS_NOTIFY) NotifyCommand(h, LBN_SELCHANGE);
+  }
+  InvalidateRect(h, nullptr, TRUE);
+  return TRUE;
+}
+
+void SyncIfCombo(const ListMsg& m) {
+  if (Combo(m.h)) SyncComboText(m.h, m.d);
+}
+
+// ---- Messages of both classes (combo boxes' CB_ forms arrive as LB_) -------
+
+LRESULT OnAddString(const ListMsg& m) { return Insert(m, -1); }
+
+LRESULT OnInsertString(const ListMsg& m) {
+  int i = static_cast<int>(m.wp);
+  if (i == -1) i = Count(m);
+  if (i < 0 || i > Count(m)) return Err(m);
+  return Insert(m, i);
+}
+
+LRESULT OnDeleteString(const ListMsg& m) {
+  if (!Valid(m, m.wp)) return Err(m);
+  int n = Count(m);
+  ListData* d = m.d;
+  d->items.erase(d->items.begin() + static_cast<long>(m.wp));
+  if (d->cur == static_cast<int>(m.wp))
+    d->cur = -1;
+  else if (d->cur > static_cast<int>(m.wp))
+    --d->cur;
+  SyncIfCombo(m);
+  InvalidateRect(m.h, nullptr, TRUE);
+  return n - 1;
+}
+
+LRESULT OnResetContent(const ListMsg& m) {
+  m.d->items.clear();
+  m.d->cur = -1;
+  SyncIfCombo(m);
+  InvalidateRect(m.h, nullptr, TRUE);
+  return Combo(m.h) ? CB_OKAY : 0;
+}
+
+LRESULT OnGetCount(const ListMsg& m) { return Count(m); }
+LRESULT OnGetCurSel(const ListMsg& m) { return m.d->cur; }
+
+LRESULT OnSetCurSel(const ListMsg& m) {
+  // No notification: only the user's choice sends one.
+  m.d->cur = Valid(m, m.wp) ? static_cast<int>(m.wp) : -1;
+  SyncIfCombo(m);
+  InvalidateRect(m.h, nullptr, TRUE);
+  return Valid(m, m.wp) ? static_cast<LRESULT>(m.wp) : Err(m);
+}
+
+LRESULT OnGetText(const ListMsg& m) {
+  if (!Valid(m, m.wp) || !m.lp) return Err(m);
+  const Item& it = At(m, m.wp);
+  if (!HasStrings(m.h)) {
+    *reinterpret_cast<ULONG_PTR*>(m.lp) = it.data;
+    return sizeof(ULONG_PTR);
+  }
+  // The caller's buffer must hold the text: Windows gives no size here.
+  std::copy(it.text.begin(), it.text.end(), reinterpret_cast<LPWSTR>(m.lp));
+  reinterpret_cast<LPWSTR>(m.lp)[it.text.size()] = 0;
+  return static_cast<LRESULT>(it.text.size());
+}
+
+LRESULT OnGetTextLen(const ListMsg& m) {
+  if (!Valid(m, m.wp)) return Err(m);
+  return HasStrings(m.h) ? static_cast<LRESULT>(At(m, m.wp).text.size()) : static_cast<LRESULT>(sizeof(ULONG_PTR));
+}
+
+LRESULT OnGetItemData(const ListMsg& m) { return Valid(m, m.wp) ? static_cast<LRESULT>(At(m, m.wp).data) : Err(m); }
+
+LRESULT OnSetItemData(const ListMsg& m) {
+  if (!Valid(m, m.wp)) return Err(m);
+  At(m, m.wp).data = static_cast<ULONG_PTR>(m.lp);
+  return TRUE;
+}
+
+LRESULT OnFindString(const ListMsg& m) {
+  int i = FindString(m.d, static_cast<int>(m.wp), Text(reinterpret_cast<LPCWSTR>(m.lp)), m.msg == LB_FINDSTRINGEXACT);
+  return i < 0 ? Err(m) : i;
+}
+
+LRESULT OnSelectString(const ListMsg& m) {
+  int i = FindString(m.d, static_cast<int>(m.wp), Text(reinterpret_cast<LPCWSTR>(m.lp)), false);
+  if (i < 0) return Err(m);
+  m.d->cur = i;
+  SyncIfCombo(m);
+  return i;
+}
+
+LRESULT OnSetItemHeight(const ListMsg& m) {
+  if (m.lp <= 0 || m.lp > 255) return Err(m);
+  m.d->itemHeight = static_cast<int>(LOWORD(m.lp));
+  return 0;
+}
+
+LRESULT OnGetItemHeight(const ListMsg& m) { return m.d->itemHeight; }
+
+constexpr Route<ListData> kSharedRoutes[] = {
+    {LB_ADDSTRING, OnAddString},       {LB_INSERTSTRING, OnInsertString},
+    {LB_DELETESTRING, OnDeleteString}, {LB_RESETCONTENT, OnResetContent},
+    {LB_GETCOUNT, OnGetCount},         {LB_GETCURSEL, OnGetCurSel},
+    {LB_SETCURSEL, OnSetCurSel},       {LB_GETTEXT, OnGetText},
+    {LB_GETTEXTLEN, OnGetTextLen},     {LB_GETITEMDATA, OnGetItemData},
+    {LB_SETITEMDATA, OnSetItemData},   {LB_FINDSTRING, OnFindString},
+    {LB_FINDSTRINGEXACT, OnFindString}, {LB_SELECTSTRING, OnSelectString},
+    {LB_SETITEMHEIGHT, OnSetItemHeight}, {LB_GETITEMHEIGHT, OnGetItemHeight},
+};
+
+// The combo box and list box messages share their meanings; a combo box's
+// message of the shared set answers its list box form (WM_NULL for the rest).
+UINT SharedForm(UINT msg) {
+  switch (msg) {
+    case CB_ADDSTRING: return LB_ADDSTRING;
+    case CB_INSERTSTRING: return LB_INSERTSTRING;
+    case CB_DELETESTRING: return LB_DELETESTRING;
+    case CB_RESETCONTENT: return LB_RESETCONTENT;
+    case CB_GETCOUNT: return LB_GETCOUNT;
+    case CB_GETCURSEL: return LB_GETCURSEL;
+    case CB_SETCURSEL: return LB_SETCURSEL;
+    case CB_GETLBTEXT: return LB_GETTEXT;
+    case CB_GETLBTEXTLEN: return LB_GETTEXTLEN;
+    case CB_GETITEMDATA: return LB_GETITEMDATA;
+    case CB_SETITEMDATA: return LB_SETITEMDATA;
+    case CB_FINDSTRING: return LB_FINDSTRING;
+    case CB_FINDSTRINGEXACT: return LB_FINDSTRINGEXACT;
+    case CB_SELECTSTRING: return LB_SELECTSTRING;
+    case CB_SETITEMHEIGHT: return LB_SETITEMHEIGHT;
+    case CB_GETITEMHEIGHT: return LB_GETITEMHEIGHT;
+  }
+  return WM_NULL;
+}
+
+// ---- Combo boxes only ------------------------------------------------------
+
+LRESULT OnShowDropDown(const ListMsg& m) {
+  if (static_cast<bool>(m.wp) != m.d->dropped) {
+    m.d->dropped = m.wp != 0;
+    NotifyCommand(m.h, m.d->dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+  }
+  return TRUE;
+}
+
+LRESULT OnGetDroppedState(const ListMsg& m) { return m.d->dropped; }
+
+LRESULT OnComboLimitText(const ListMsg& m) {
+  m.d->editLimit = m.wp ? static_cast<DWORD>(m.wp) : 0x7FFFFFFE;
+  return TRUE;
+}
+
+LRESULT OnSetDroppedWidth(const ListMsg& m) { return static_cast<LRESULT>(m.wp); }
+
+LRESULT OnGetDroppedControlRect(const ListMsg& m) {
+  if (m.lp) GetWindowRect(m.h, reinterpret_cast<LPRECT>(m.lp));
+  return TRUE;
+}
+
+LRESULT OnComboSetText(const ListMsg& m) {
+  if ((Style(m.h) & 3) != CBS_DROPDOWNLIST) return DefWindowProcW(m.h, m.msg, m.wp, m.lp);
+  int i = FindString(m.d, -1, Text(reinterpret_cast<LPCWSTR>(m.lp)), true);
+  if (i < 0) return CB_ERR;
+  m.d->cur = i;
+  SyncComboText(m.h, m.d);
+  return TRUE;
+}
+
+LRESULT OnComboSetFocus(const ListMsg& m) {
+  NotifyCommand(m.h, CBN_SETFOCUS);
+  return 0;
+}
+
+LRESULT OnComboKillFocus(const ListMsg& m) {
+  NotifyCommand(m.h, CBN_KILLFOCUS);
+  return 0;
+}
+
+constexpr Route<ListData> kComboRoutes[] = {
+    {CB_SHOWDROPDOWN, OnShowDropDown},
+    {CB_GETDROPPEDSTATE, OnGetDroppedState},
+    {CB_LIMITTEXT, OnComboLimitText},
+    {CB_SETDROPPEDWIDTH, OnSetDroppedWidth},
+    {CB_GETDROPPEDCONTROLRECT, OnGetDroppedControlRect},
+    {WM_SETTEXT, OnComboSetText},
+    {WM_SETFOCUS, OnComboSetFocus},
+    {WM_KILLFOCUS, OnComboKillFocus},
+};
+
+// ---- List boxes only -------------------------------------------------------
+
+LRESULT OnSetSel(const ListMsg& m) {
+  if (static_cast<LONG>(m.lp) == -1) {
+    for (auto& it : m.d->items) it.selected = m.wp != 0;
+    return 0;
+  }
+  if (!Valid(m, static_cast<WPARAM>(m.lp))) return LB_ERR;
+  At(m, static_cast<WPARAM>(m.lp)).selected = m.wp != 0;
+  return 0;
+}
+
+LRESULT OnGetSel(const ListMsg& m) {
+  if (!Valid(m, m.wp)) return LB_ERR;
+  return MultiSel(m.h) ? At(m, m.wp).selected : m.d->cur == static_cast<int>(m.wp);
+}
+
+LRESULT OnGetSelCount(const ListMsg& m) {
+  if (!MultiSel(m.h)) return LB_ERR;
+  return std::count_if(m.d->items.begin(), m.d->items.end(), [](const Item& i) { return i.selected; });
+}
+
+LRESULT OnGetSelItems(const ListMsg& m) {
+  if (!MultiSel(m.h) || !m.lp) return LB_ERR;
+  int* out = reinterpret_cast<int*>(m.lp);
+  int k = 0;
+  for (int i = 0; i < Count(m) && k < static_cast<int>(m.wp); ++i)
+    if (m.d->items[static_cast<size_t>(i)].selected) out[k++] = i;
+  return k;
+}
+
+LRESULT OnSetTabStops(const ListMsg&) { return TRUE; }
+
+LRESULT OnSetHorizontalExtent(const ListMsg& m) {
+  m.d->hExtent = static_cast<int>(m.wp);
+  return 0;
+}
+
+LRESULT OnGetHorizontalExtent(const ListMsg& m) { return m.d->hExtent; }
+LRESULT OnGetTopIndex(const ListMsg& m) { return m.d->top; }
+
+LRESULT OnSetTopIndex(const ListMsg& m) {
+  if (!Valid(m, m.wp)) return LB_ERR;
+  m.d->top = static_cast<int>(m.wp);
+  return 0;
+}
+
+LRESULT OnGetItemRect(const ListMsg& m) {
+  if (!Valid(m, m.wp) || !m.lp) return LB_ERR;
+  RECT rc;
+  GetClientRect(m.h, &rc);
+  LONG y = (static_cast<LONG>(m.wp) - m.d->top) * m.d->itemHeight;
+  *reinterpret_cast<LPRECT>(m.lp) = RECT{0, y, rc.right, y + m.d->itemHeight};
+  return 0;
+}
+
+LRESULT OnListSetFocus(const ListMsg& m) {
+  if (Style(m.h) & LBS_NOTIFY) NotifyCommand(m.h, LBN_SETFOCUS);
+  return 0;
+}
+
+LRESULT OnListKillFocus(const ListMsg& m) {
+  if (Style(m.h) & LBS_NOTIFY) NotifyCommand(m.h, LBN_KILLFOCUS);
+  return 0;
+}
+
+constexpr Route<ListData> kListRoutes[] = {
+    {LB_SETSEL, OnSetSel},
+    {LB_GETSEL, OnGetSel},
+    {LB_GETSELCOUNT, OnGetSelCount},
+    {LB_GETSELITEMS, OnGetSelItems},
+    {LB_SETTABSTOPS, OnSetTabStops},
+    {LB_SETHORIZONTALEXTENT, OnSetHorizontalExtent},
+    {LB_GETHORIZONTALEXTENT, OnGetHorizontalExtent},
+    {LB_GETTOPINDEX, OnGetTopIndex},
+    {LB_SETTOPINDEX, OnSetTopIndex},
+    {LB_GETITEMRECT, OnGetItemRect},
+    {WM_SETFOCUS, OnListSetFocus},
+    {WM_KILLFOCUS, OnListKillFocus},
+};
+
+// ---- Window messages of both classes ---------------------------------------
+
+LRESULT OnCreate(const ListMsg& m) {
+  if (OwnerDrawn(m.h) && (Style(m.h) & (Combo(m.h) ? CBS_OWNERDRAWFIXED : LBS_OWNERDRAWFIXED))) {
+    UINT height = MeasureItem(m.h, 0, static_cast<UINT>(m.d->itemHeight), 0);
+    if (height > 0 && height < 256) m.d->itemHeight = static_cast<int>(height);
+  }
+  return 0;
+}
+
+LRESULT OnUserSelect(const ListMsg& m) { return UserSelect(m, static_cast<int>(m.wp)); }
+
+LRESULT OnUserDblClk(const ListMsg& m) {
+  if (!UserSelect(m, static_cast<int>(m.wp))) return FALSE;
+  if (Combo(m.h))
+    NotifyCommand(m.h, CBN_DBLCLK);
+  else if (Style(m.h) & LBS_NOTIFY)
+    NotifyCommand(m.h, LBN_DBLCLK);
+  return TRUE;
+}
+
+LRESULT OnPaint(const ListMsg& m) {
+  Paint(m.h, m.d);
+  return 0;
+}
+
+LRESULT OnEraseBkgnd(const ListMsg&) { return 1; }
+
+constexpr Route<ListData> kCommonRoutes[] = {
+    {WM_CREATE, OnCreate},   {kUserSelect, OnUserSelect},    {kUserDblClk, OnUserDblClk},
+    {WM_PAINT, OnPaint},     {WM_ERASEBKGND, OnEraseBkgnd},
+};
+
 LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* d = DataOf<ListData>(h);
   if (!d) return DefWindowProcW(h, msg, wp, lp);
   const bool combo = Combo(h);
-  const int n = static_cast<int>(d->items.size());
-  const LRESULT err = combo ? CB_ERR : LB_ERR;
-  auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
-  auto at = [&](WPARAM i) -> Item& { return d->items[static_cast<size_t>(i)]; };
-  auto insert = [&](int pos, LPARAM value) -> LRESULT {
-    Item it;
-    if (HasStrings(h))
-      it.text = Text(reinterpret_cast<LPCWSTR>(value));
-    else
-      it.data = static_cast<ULONG_PTR>(value);
-    if (pos < 0 || pos > n) {
-      pos = n;
-      if (Sorted(h) && HasStrings(h)) {
-        pos = 0;
-        while (pos < n && CompareNoCase(d->items[static_cast<size_t>(pos)].text, it.text) <= 0) ++pos;
-      }
-    }
-    d->items.insert(d->items.begin() + pos, it);
-    if (d->cur >= pos) ++d->cur;
-    if (OwnerDrawn(h) && (Style(h) & (combo ? CBS_OWNERDRAWVARIABLE : LBS_OWNERDRAWVARIABLE))) {
-      MEASUREITEMSTRUCT mis{static_cast<UINT>(combo ? ODT_COMBOBOX : ODT_LISTBOX),
-                            static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(pos), 0,
-                            static_cast<UINT>(d->itemHeight), it.data};
-      SendMessageW(GetParent(h), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
-    }
-    InvalidateRect(h, nullptr, TRUE);
-    return pos;
-  };
-  auto userSelect = [&](int i) {
-    if (!valid(static_cast<WPARAM>(i)) || !IsWindowEnabled(h)) return FALSE;
-    if (GetFocus() != h) SetFocus(h);
-    if (combo) {
-      NotifyCommand(h, CBN_DROPDOWN);
-      d->cur = i;
-      SyncComboText(h, d);
-      NotifyCommand(h, CBN_SELCHANGE);
-      NotifyCommand(h, CBN_SELENDOK);
-      NotifyCommand(h, CBN_CLOSEUP);
-    } else {
-      if (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
-        at(static_cast<WPARAM>(i)).selected = !at(static_cast<WPARAM>(i)).selected;
-      d->cur = i;
-      if (Style(h) & LBS_NOTIFY) NotifyCommand(h, LBN_SELCHANGE);
-    }
-    InvalidateRect(h, nullptr, TRUE);
-    return TRUE;
-  };
-
-  // The combo box and list box messages share their meanings.
-  UINT m = msg;
-  if (combo) {
-    switch (msg) {
-      case CB_ADDSTRING: m = LB_ADDSTRING; break;
-      case CB_INSERTSTRING: m = LB_INSERTSTRING; break;
-      case CB_DELETESTRING: m = LB_DELETESTRING; break;
-      case CB_RESETCONTENT: m = LB_RESETCONTENT; break;
-      case CB_GETCOUNT: m = LB_GETCOUNT; break;
-      case CB_GETCURSEL: m = LB_GETCURSEL; break;
-      case CB_SETCURSEL: m = LB_SETCURSEL; break;
-      case CB_GETLBTEXT: m = LB_GETTEXT; break;
-      case CB_GETLBTEXTLEN: m = LB_GETTEXTLEN; break;
-      case CB_GETITEMDATA: m = LB_GETITEMDATA; break;
-      case CB_SETITEMDATA: m = LB_SETITEMDATA; break;
-      case CB_FINDSTRING: m = LB_FINDSTRING; break;
-      case CB_FINDSTRINGEXACT: m = LB_FINDSTRINGEXACT; break;
-      case CB_SELECTSTRING: m = LB_SELECTSTRING; break;
-      case CB_SETITEMHEIGHT: m = LB_SETITEMHEIGHT; break;
-      case CB_GETITEMHEIGHT: m = LB_GETITEMHEIGHT; break;
-      case LB_ADDSTRING: case LB_INSERTSTRING: case LB_DELETESTRING: case LB_RESETCONTENT: case LB_GETCOUNT:
-      case LB_GETCURSEL: case LB_SETCURSEL: case LB_GETTEXT: case LB_GETTEXTLEN: case LB_GETITEMDATA:
-      case LB_SETITEMDATA: case LB_FINDSTRING: case LB_FINDSTRINGEXACT: case LB_SELECTSTRING:
-      case LB_SETITEMHEIGHT: case LB_GETITEMHEIGHT:
-        m = WM_NULL;  // list box messages mean something else to a combo box
-        break;
-    }
-  }
-  switch (m) {
-    case LB_ADDSTRING: return insert(-1, lp);
-    case LB_INSERTSTRING: {
-      int i = static_cast<int>(wp);
-      if (i == -1) i = n;
-      if (i < 0 || i > n) return err;
-      return insert(i, lp);
-    }
-    case LB_DELETESTRING:
-      if (!valid(wp)) return err;
-      d->items.erase(d->items.begin() + static_cast<long>(wp));
-      if (d->cur == static_cast<int>(wp))
-        d->cur = -1;
-      else if (d->cur > static_cast<int>(wp))
-        --d->cur;
-      if (combo) SyncComboText(h, d);
-      InvalidateRect(h, nullptr, TRUE);
-      return n - 1;
-    case LB_RESETCONTENT:
-      d->items.clear();
-      d->cur = -1;
-      if (combo) SyncComboText(h, d);
-      InvalidateRect(h, nullptr, TRUE);
-      return combo ? CB_OKAY : 0;
-    case LB_GETCOUNT: return n;
-    case LB_GETCURSEL: return d->cur;
-    case LB_SETCURSEL:
-      // No notification: only the user's choice sends one.
-      d->cur = valid(wp) ? static_cast<int>(wp) : -1;
-      if (combo) SyncComboText(h, d);
-      InvalidateRect(h, nullptr, TRUE);
-      return valid(wp) ? static_cast<LRESULT>(wp) : err;
-    case LB_GETTEXT:
-      if (!valid(wp) || !lp) return err;
-      if (!HasStrings(h)) {
-        *reinterpret_cast<ULONG_PTR*>(lp) = at(wp).data;
-        return sizeof(ULONG_PTR);
-      }
-      // The caller's buffer must hold the text: Windows gives no size here.
-      std::copy(at(wp).text.begin(), at(wp).text.end(), reinterpret_cast<LPWSTR>(lp));
-      reinterpret_cast<LPWSTR>(lp)[at(wp).text.size()] = 0;
-      return static_cast<LRESULT>(at(wp).text.size());
-    case LB_GETTEXTLEN:
-      if (!valid(wp)) return err;
-      return HasStrings(h) ? static_cast<LRESULT>(at(wp).text.size()) : static_cast<LRESULT>(sizeof(ULONG_PTR));
-    case LB_GETITEMDATA: return valid(wp) ? static_cast<LRESULT>(at(wp).data) : err;
-    case LB_SETITEMDATA:
-      if (!valid(wp)) return err;
-      at(wp).data = static_cast<ULONG_PTR>(lp);
-      return TRUE;
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: {
-      int i = FindString(d, static_cast<int>(wp), Text(reinterpret_cast<LPCWSTR>(lp)), m == LB_FINDSTRINGEXACT);
-      return i < 0 ? err : i;
-    }
-    case LB_SELECTSTRING: {
-      int i = FindString(d, static_cast<int>(wp), Text(reinterpret_cast<LPCWSTR>(lp)), false);
-      if (i < 0) return err;
-      d->cur = i;
-      if (combo) SyncComboText(h, d);
-      return i;
-    }
-    case LB_SETITEMHEIGHT:
-      if (lp <= 0 || lp > 255) return err;
-      d->itemHeight = static_cast<int>(LOWORD(lp));
-      return 0;
-    case LB_GETITEMHEIGHT: return d->itemHeight;
-  }
-  if (combo) {
-    switch (msg) {
-      case CB_SHOWDROPDOWN:
-        if (static_cast<bool>(wp) != d->dropped) {
-          d->dropped = wp != 0;
-          NotifyCommand(h, d->dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
-        }
-        return TRUE;
-      case CB_GETDROPPEDSTATE: return d->dropped;
-      case CB_LIMITTEXT:
-        d->editLimit = wp ? static_cast<DWORD>(wp) : 0x7FFFFFFE;
-        return TRUE;
-      case CB_SETDROPPEDWIDTH: return static_cast<LRESULT>(wp);
-      case CB_GETDROPPEDCONTROLRECT:
-        if (lp) GetWindowRect(h, reinterpret_cast<LPRECT>(lp));
-        return TRUE;
-      case WM_SETTEXT:
-        if ((Style(h) & 3) == CBS_DROPDOWNLIST) {
-          int i = FindString(d, -1, Text(reinterpret_cast<LPCWSTR>(lp)), true);
-          if (i < 0) return CB_ERR;
-          d->cur = i;
-          SyncComboText(h, d);
-          return TRUE;
-        }
-        break;
-      case WM_SETFOCUS: NotifyCommand(h, CBN_SETFOCUS); return 0;
-      case WM_KILLFOCUS: NotifyCommand(h, CBN_KILLFOCUS); return 0;
-    }
-  } else {
-    switch (msg) {
-      case LB_SETSEL:
-        if (static_cast<LONG>(lp) == -1) {
-          for (auto& it : d->items) it.selected = wp != 0;
-          return 0;
-        }
-        if (!valid(static_cast<WPARAM>(lp))) return LB_ERR;
-        at(static_cast<WPARAM>(lp)).selected = wp != 0;
-        return 0;
-      case LB_GETSEL:
-        if (!valid(wp)) return LB_ERR;
-        return (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) ? at(wp).selected : d->cur == static_cast<int>(wp);
-      case LB_GETSELCOUNT: {
-        if (!(Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
-        return std::count_if(d->items.begin(), d->items.end(), [](const Item& i) { return i.selected; });
-      }
-      case LB_GETSELITEMS: {
-        if (!(Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) || !lp) return LB_ERR;
-        int* out = reinterpret_cast<int*>(lp);
-        int k = 0;
-        for (int i = 0; i < n && k < static_cast<int>(wp); ++i)
-          if (d->items[static_cast<size_t>(i)].selected) out[k++] = i;
-        return k;
-      }
-      case LB_SETTABSTOPS: return TRUE;
-      case LB_SETHORIZONTALEXTENT: d->hExtent = static_cast<int>(wp); return 0;
-      case LB_GETHORIZONTALEXTENT: return d->hExtent;
-      case LB_GETTOPINDEX: return d->top;
-      case LB_SETTOPINDEX:
-        if (!valid(wp)) return LB_ERR;
-        d->top = static_cast<int>(wp);
-        return 0;
-      case LB_GETITEMRECT:
-        if (!valid(wp) || !lp) return LB_ERR;
-        {
-          RECT rc;
-          GetClientRect(h, &rc);
-          LONG y = (static_cast<LONG>(wp) - d->top) * d->itemHeight;
-          *reinterpret_cast<LPRECT>(lp) = RECT{0, y, rc.right, y + d->itemHeight};
-        }
-        return 0;
-      case WM_SETFOCUS:
-        if (Style(h) & LBS_NOTIFY) NotifyCommand(h, LBN_SETFOCUS);
-        return 0;
-      case WM_KILLFOCUS:
-        if (Style(h) & LBS_NOTIFY) NotifyCommand(h, LBN_KILLFOCUS);
-        return 0;
-    }
-  }
-  switch (msg) {
-    case WM_CREATE:
-      if (OwnerDrawn(h) && (Style(h) & (combo ? CBS_OWNERDRAWFIXED : LBS_OWNERDRAWFIXED))) {
-        MEASUREITEMSTRUCT mis{static_cast<UINT>(combo ? ODT_COMBOBOX : ODT_LISTBOX),
-                              static_cast<UINT>(GetDlgCtrlID(h)), 0, 0, static_cast<UINT>(d->itemHeight), 0};
-        SendMessageW(GetParent(h), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
-        if (mis.itemHeight > 0 && mis.itemHeight < 256) d->itemHeight = static_cast<int>(mis.itemHeight);
-      }
-      return 0;
-    case kUserSelect: return userSelect(static_cast<int>(wp));
-    case kUserDblClk:
-      if (!userSelect(static_cast<int>(wp))) return FALSE;
-      if (combo)
-        NotifyCommand(h, CBN_DBLCLK);
-      else if (Style(h) & LBS_NOTIFY)
-        NotifyCommand(h, LBN_DBLCLK);
-      return TRUE;
-    case WM_PAINT: Paint(h, d); return 0;
-    case WM_ERASEBKGND: return 1;
-  }
-  return DefWindowProcW(h, msg, wp, lp);
+  UINT shared = combo ? SharedForm(msg) : msg;
+  if (const Route<ListData>* r = FindRoute(kSharedRoutes, shared)) return r->handle(ListMsg{h, d, shared, wp, lp});
+  const Route<ListData>* r = combo ? FindRoute(kComboRoutes, msg) : FindRoute(kListRoutes, msg);
+  if (!r) r = FindRoute(kCommonRoutes, msg);
+  return r ? r->handle(ListMsg{h, d, msg, wp, lp}) : DefWindowProcW(h, msg, wp, lp);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // subsystem defines it (remove the stand-in, define the same name).
 #pragma once
 #include "settings/uicontext.h"
+#include "ui/rules/zoom.h"
 #include "ui/storage/islistwork.h"
 #include "win/user32.h"
 
@@ -19,8 +20,6 @@ INT_PTR CALLBACK FontPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 INT_PTR CALLBACK VersionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK OptionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Margins of a user-defined paper for the paper parameter (111 document paper, 114 output paper).
-void CalcPaperMargins(UiContext* ui, uint16_t paramId, uint16_t paperCode);
 // Inserted-sheet list names and rows of the job: CopyInsertListNames and
 // LoadInsertList of islistwork.h.
 // Rule services: bind the item tables to this object, evaluate the enable

@@ -17,7 +17,6 @@ INT_PTR CALLBACK FontPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyP
 INT_PTR CALLBACK VersionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK OptionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 
-void CalcPaperMargins(UiContext*, uint16_t, uint16_t) {}
 void BindItems(UiContext*) {}
 void EvaluateEnableRules(HWND, UiContext*) {}
 void UpdateAllOptionAvailability(UiContext*) {}

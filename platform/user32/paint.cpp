@@ -1,0 +1,197 @@
+// Painting: invalid windows, window DCs and surfaces, system colours and
+// the user32 drawing helpers.
+#include <algorithm>
+
+#include "platform/core/gdiobj.h"
+#include "platform/user32/wndtable.h"
+#include "win/kernel32.h"
+#include "win/wingdi.h"
+
+namespace plat::ui {
+
+void PaintTree(HWND hwnd) {
+  WindowPtr w = Find(hwnd);
+  if (!w || !(w->style & WS_VISIBLE)) return;
+  w->invalid = true;
+  SendMessageW(hwnd, WM_PAINT, 0, 0);
+  std::vector<HWND> kids = w->children;
+  for (HWND c : kids) PaintTree(c);
+}
+
+}  // namespace plat::ui
+
+using namespace plat::ui;
+
+namespace {
+HBITMAP Surface(const WindowPtr& w) {
+  if (!w->surface) {
+    int cx = std::max<int>(1, w->rect.right - w->rect.left);
+    int cy = std::max<int>(1, w->rect.bottom - w->rect.top);
+    w->surface = CreateBitmap(cx, cy, 1, 32, nullptr);
+  }
+  return w->surface;
+}
+}  // namespace
+
+extern "C" BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
+  WindowPtr w = Find(hwnd);
+  if (!w) return hwnd == nullptr;
+  w->invalid = true;
+  return TRUE;
+}
+
+extern "C" BOOL ValidateRect(HWND hwnd, const RECT*) {
+  WindowPtr w = Find(hwnd);
+  if (!w) return FALSE;
+  w->invalid = false;
+  return TRUE;
+}
+
+extern "C" BOOL UpdateWindow(HWND hwnd) {
+  WindowPtr w = Find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (w->invalid && (w->style & WS_VISIBLE)) SendMessageW(hwnd, WM_PAINT, 0, 0);
+  return TRUE;
+}
+
+extern "C" BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
+  if (!InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0)) return FALSE;
+  if (flags & RDW_UPDATENOW) {
+    if (flags & RDW_ALLCHILDREN)
+      PaintTree(hwnd);
+    else
+      UpdateWindow(hwnd);
+  }
+  return TRUE;
+}
+
+extern "C" HDC GetDC(HWND hwnd) {
+  WindowPtr w = Find(hwnd);
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return nullptr;
+  if (w) {
+    HBITMAP bmp = Surface(w);
+    if (bmp) SelectObject(dc, bmp);
+  } else if (hwnd) {
+    DeleteDC(dc);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  return dc;
+}
+
+extern "C" int ReleaseDC(HWND, HDC hdc) { return hdc && DeleteDC(hdc) ? 1 : 0; }
+
+extern "C" HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
+  WindowPtr w = Find(hwnd);
+  if (!w || !ps) return nullptr;
+  *ps = PAINTSTRUCT{};
+  ps->hdc = GetDC(hwnd);
+  GetClientRect(hwnd, &ps->rcPaint);
+  ps->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
+  w->invalid = false;
+  return ps->hdc;
+}
+
+extern "C" BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+  if (!ps) return FALSE;
+  ReleaseDC(hwnd, ps->hdc);
+  return TRUE;
+}
+
+namespace {
+COLORREF SysColor(int index) {
+  switch (index) {
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+    case COLOR_BTNTEXT:
+    case COLOR_MENUTEXT:
+    case COLOR_CAPTIONTEXT:
+    case COLOR_INFOTEXT: return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT: return RGB(0, 0, 128);
+    case COLOR_HIGHLIGHTTEXT:
+    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_BTNSHADOW:
+    case COLOR_GRAYTEXT: return RGB(128, 128, 128);
+    case COLOR_3DDKSHADOW: return RGB(64, 64, 64);
+    case COLOR_3DLIGHT: return RGB(223, 223, 223);
+    case COLOR_INFOBK: return RGB(255, 255, 225);
+    case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
+    case COLOR_INACTIVECAPTION: return RGB(128, 128, 128);
+    case COLOR_BACKGROUND: return RGB(0, 128, 128);
+    default: return RGB(192, 192, 192);  // COLOR_BTNFACE, COLOR_MENU, COLOR_SCROLLBAR, ...
+  }
+}
+}  // namespace
+
+extern "C" DWORD GetSysColor(int index) { return SysColor(index); }
+
+extern "C" HBRUSH GetSysColorBrush(int index) {
+  // One brush per colour for the life of the process, as on Windows.
+  static std::map<int, HBRUSH>* brushes = new std::map<int, HBRUSH>();
+  TableLock lock(TableMutex());
+  HBRUSH& b = (*brushes)[index];
+  if (!b || GetObjectType(b) == 0) b = CreateSolidBrush(SysColor(index));
+  return b;
+}
+
+extern "C" int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  if (!hdc || !rect || !brush) return 0;
+  // A brush given as COLOR_xxx + 1 stands for that system colour.
+  if (reinterpret_cast<uintptr_t>(brush) <= 31) brush = GetSysColorBrush(static_cast<int>(reinterpret_cast<uintptr_t>(brush)) - 1);
+  HGDIOBJ oldBrush = SelectObject(hdc, brush);
+  BOOL ok = PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, PATCOPY);
+  SelectObject(hdc, oldBrush);
+  return ok ? 1 : 0;
+}
+
+extern "C" int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  if (!hdc || !rect || !brush) return 0;
+  RECT r = *rect;
+  RECT sides[4] = {{r.left, r.top, r.right, r.top + 1},
+                   {r.left, r.bottom - 1, r.right, r.bottom},
+                   {r.left, r.top, r.left + 1, r.bottom},
+                   {r.right - 1, r.top, r.right, r.bottom}};
+  for (auto& s : sides) FillRect(hdc, &s, brush);
+  return 1;
+}
+
+extern "C" BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
+  return FrameRect(hdc, rect, GetSysColorBrush(COLOR_WINDOWTEXT)) ? TRUE : FALSE;
+}
+
+extern "C" int DrawTextW(HDC hdc, LPCWSTR text, int cch, LPRECT rect, UINT format) {
+  if (!hdc || !text || !rect) return 0;
+  int n = cch < 0 ? static_cast<int>(Text(text).size()) : cch;
+  SIZE sz{0, 0};
+  GetTextExtentPoint32W(hdc, text, n, &sz);
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + sz.cx;
+    rect->bottom = rect->top + sz.cy;
+    return sz.cy;
+  }
+  int x = rect->left, y = rect->top;
+  if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - sz.cx) / 2;
+  if (format & DT_RIGHT) x = rect->right - sz.cx;
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - sz.cy) / 2;
+  if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = rect->bottom - sz.cy;
+  ExtTextOutW(hdc, x, y, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, rect, text, static_cast<UINT>(n), nullptr);
+  return sz.cy ? sz.cy : 1;
+}
+
+extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+  if (!hdc || !icon) return FALSE;
+  auto* obj = plat::GdiFindAs<plat::IconObject>(icon, plat::GdiKind::Icon);
+  if (!obj) obj = plat::GdiFindAs<plat::IconObject>(icon, plat::GdiKind::Cursor);
+  if (!obj) return FALSE;
+  const plat::DibPicture& p = obj->picture;
+  for (LONG j = 0; j < p.height; ++j)
+    for (LONG i = 0; i < p.width; ++i) {
+      uint32_t c = p.Pixel(i, j);
+      SetPixel(hdc, x + i, y + j, RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+    }
+  return TRUE;
+}
