@@ -9,12 +9,11 @@
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
+#include "ui/rules/zoom.h"
 #include "ui/storage/usetreg.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
 
-// Margins of a user-defined paper for a paper parameter (the rules' service).
-void CalcPaperMargins(UiContext* ui, uint16_t paramId, uint16_t paperCode);
 
 namespace {
 
@@ -439,14 +438,25 @@ int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, con
   ParamSetValue(kParamPreviewView, &view, sizeof view, FT_U16, target, kParamCurrent);
   LoadUserPaperSizes(target);
   target->pageRefresh[kFormPage] |= kFormPageRefreshAll;
-  // User-defined sizes get their margins again.
+  // User-defined sizes get their margins again; the automatic zoom follows a
+  // change of size that the recalled groups bring.
+  bool differs = false, user = false;
   for (uint16_t param : {kParamMediaSize, kParamOutputPaper}) {
-    int16_t code = 0;
+    int16_t code = 0, own = 0;
     uint32_t size = sizeof code;
-    if (ParamGetValue(param, &code, &size, FT_I16, nullptr, nullptr, nullptr, target, kParamCurrent) == 0 &&
-        IsUdPaperCode(code))
+    if (ParamGetValue(param, &code, &size, FT_I16, nullptr, nullptr, nullptr, target, kParamCurrent) != 0) continue;
+    size = sizeof own;
+    if (ParamGetValue(param, &own, &size, FT_I16, nullptr, nullptr, nullptr, e->settings, kParamCurrent) == 0 &&
+        own != code)
+      differs = true;
+    if (IsUdPaperCode(code)) {
+      user = true;
       CalcPaperMargins(target, param == kParamMediaSize ? 111 : 114, static_cast<uint16_t>(code));
+    }
   }
+  bool sizes = (mask & USETBIT_PAPER) != 0, userSizes = (mask & USETBIT_USER_PAPER) != 0;
+  if ((sizes && !userSizes && user) || (userSizes && !sizes && differs) || (!sizes && !userSizes && (differs || user)))
+    RecalcAutoZoom(nullptr, target);
   return 1;
 }
 
