@@ -108,9 +108,15 @@ std::u16string Apply(const std::u16string& format, const std::u16string& arg) {
   return out;
 }
 
+// Texts of packed records may sit at odd addresses: read unit by unit.
 std::u16string Field(const WCHAR* text, size_t units) {
   std::u16string s;
-  for (size_t i = 0; i < units && text[i]; ++i) s.push_back(text[i]);
+  const auto* b = reinterpret_cast<const uint8_t*>(text);
+  for (size_t i = 0; i < units; ++i) {
+    uint16_t u = ImgGetU16(b, 2 * i);
+    if (!u) break;
+    s.push_back(static_cast<char16_t>(u));
+  }
   return s;
 }
 template <size_t N>

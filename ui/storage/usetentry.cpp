@@ -133,6 +133,10 @@ int OsProbeFolder(ULONG_PTR ctx, LPCWSTR folder) {
   if (Empty(folder)) return 0;
   std::u16string probe = std::u16string(folder) + u"\\vexvex24.tmp";
   HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A probe left behind by a process that died during the test is removed,
+  // so that it does not make the folder count as not writable for good.
+  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS && OsDeleteFile(ctx, probe.c_str()))
+    h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 0;
   OsCloseHandle(ctx, h);
   OsDeleteFile(ctx, probe.c_str());
