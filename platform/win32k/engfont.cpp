@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 
 #include "platform/core/text.h"
@@ -23,6 +24,13 @@ namespace eng {
 namespace {
 
 constexpr char kFallbackFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The engine gives no glyph bitmap larger than this (a driver takes such a
+// glyph as an outline), and keeps at most this much bitmap data per font, so
+// a huge font costs no more memory than a normal one.
+constexpr size_t kMaxGlyphBitsBytes = 4u << 20;
+constexpr size_t kGlyphCacheBytes = 16u << 20;
+// FreeType takes at most this many pixels per em.
+constexpr double kMaxEmPixels = 65535;
 
 std::recursive_mutex g_ft;
 FT_Library Library() {
@@ -122,9 +130,13 @@ struct RealFont : FONTOBJ {
   std::vector<uint8_t> ifi;  // IFIMETRICS and its names
   FontXform xform;
   std::map<HGLYPH, std::vector<uint8_t>> bits;  // GLYPHBITS blocks
+  size_t bitsBytes = 0;                          // their size together
   std::map<HGLYPH, std::unique_ptr<Path>> outlines;
   GLYPHDATA gd{};
   LONG ascent = 0, descent = 0;
+  std::string cacheKey;      // the realization's key in the font cache, empty when not kept
+  int users = 0;             // holders of a kept realization
+  std::unordered_map<HGLYPH, std::pair<double, double>> advances;
 
   // Loads a glyph with the font's transform and simulations applied to its outline.
   bool Load(HGLYPH g) {
@@ -145,17 +157,35 @@ struct RealFont : FONTOBJ {
   }
   // The advance of a glyph in device pixels (x, y; y down).
   std::pair<double, double> Advance(HGLYPH g) {
-    if (FT_Load_Glyph(face, g, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return {0, 0};
-    double a = face->glyph->advance.x / 64.0;
-    return {a * std::cos(angle), -a * std::sin(angle)};
+    auto it = advances.find(g);
+    if (it != advances.end()) return it->second;
+    std::pair<double, double> adv{0, 0};
+    if (!FT_Load_Glyph(face, g, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) {
+      double a = face->glyph->advance.x / 64.0;
+      adv = {a * std::cos(angle), -a * std::sin(angle)};
+    }
+    return advances.emplace(g, adv).first->second;
   }
   std::vector<uint8_t>* Bits(HGLYPH g) {
     auto it = bits.find(g);
     if (it != bits.end()) return &it->second;
-    if (!Load(g) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return nullptr;
+    if (!Load(g)) return nullptr;
+    // Too large a bitmap is refused before it is rendered.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    const double boxW = (static_cast<double>(box.xMax) - box.xMin) / 64 + 2;
+    const double boxH = (static_cast<double>(box.yMax) - box.yMin) / 64 + 2;
+    if ((boxW + 7) / 8 * boxH > kMaxGlyphBitsBytes) return nullptr;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return nullptr;
     const FT_Bitmap& bm = face->glyph->bitmap;
     ULONG cx = bm.width, cy = bm.rows, row = (cx + 7) / 8;
     std::vector<uint8_t> block(offsetof(GLYPHBITS, aj) + std::max<size_t>(1, size_t(row) * cy) + 3, 0);
+    // The cache starts again when it is full; glyph data lives only until the next request anyway.
+    if (bitsBytes + block.size() > kGlyphCacheBytes) {
+      bits.clear();
+      bitsBytes = 0;
+    }
+    bitsBytes += block.size();
     GLYPHBITS hdr{};
     hdr.ptlOrigin = POINTL{face->glyph->bitmap_left, -face->glyph->bitmap_top};
     hdr.sizlBitmap = SIZEL{static_cast<LONG>(cx), static_cast<LONG>(cy)};
@@ -292,11 +322,67 @@ void BuildIfi(RealFont& f, const std::u16string& family) {
 
 }  // namespace
 
+namespace {
+
+// Realized fonts kept for the next call with the same font and resolution, as
+// a graphics engine keeps them: their metrics, advances and glyph images are
+// made once. Unused realizations beyond the limit are let go.
+constexpr size_t kKeptFonts = 32;
+std::unordered_map<std::string, RealFont*>& KeptFonts() {
+  static auto* m = new std::unordered_map<std::string, RealFont*>;
+  return *m;
+}
+
+std::string FontKey(const LOGFONTW& lf, LONG dpiX, LONG dpiY) {
+  std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+  key.append(reinterpret_cast<const char*>(&dpiX), sizeof dpiX);
+  key.append(reinterpret_cast<const char*>(&dpiY), sizeof dpiY);
+  return key;
+}
+
+void TrimKeptFonts() {
+  auto& kept = KeptFonts();
+  for (auto it = kept.begin(); it != kept.end() && kept.size() > kKeptFonts;) {
+    if (it->second->users == 0) {
+      delete it->second;
+      it = kept.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY);
+
+}  // namespace
+
 RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   if (!Library()) return nullptr;
+  // The face name up to its end and nothing after it, so that equal fonts meet.
   LOGFONTW lf = lfIn;
   lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  const size_t nameLength = std::u16string(lf.lfFaceName).size();
+  std::fill(lf.lfFaceName + nameLength, lf.lfFaceName + LF_FACESIZE, u'\0');
+  std::string key = FontKey(lf, dpiX, dpiY);
+  auto& kept = KeptFonts();
+  auto it = kept.find(key);
+  if (it != kept.end()) {
+    ++it->second->users;
+    return it->second;
+  }
+  RealFont* f = NewRealFont(lf, dpiX, dpiY);
+  if (!f) return nullptr;
+  f->cacheKey = key;
+  f->users = 1;
+  kept.emplace(std::move(key), f);
+  TrimKeptFonts();
+  return f;
+}
+
+namespace {
+
+RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY) {
   std::u16string faceName(lf.lfFaceName);
   bool vertical = !faceName.empty() && faceName[0] == u'@';
   std::string family = plat::ToUtf8(vertical ? faceName.substr(1) : faceName);
@@ -317,6 +403,8 @@ RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
   else if (lf.lfHeight > 0) em = lf.lfHeight * upem / std::max<double>(1, face->ascender - face->descender);
   else em = 12.0 * dpiY / 72.0;
   double emX = lf.lfWidth > 0 ? lf.lfWidth * 2.0 : em * dpiX / dpiY;
+  em = std::min(em, kMaxEmPixels);
+  emX = std::min(emX, kMaxEmPixels);
   FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(emX * 64), static_cast<FT_F26Dot6>(em * 64), 72, 72);
   f->angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
   f->simBold = weight >= FW_SEMIBOLD && !file.bold;
@@ -337,7 +425,18 @@ RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
   return f.release();
 }
 
-void DeleteFont(RealFont* f) { delete f; }
+}  // namespace
+
+void DeleteFont(RealFont* f) {
+  if (!f) return;
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  if (f->cacheKey.empty()) {
+    delete f;
+    return;
+  }
+  if (f->users > 0) --f->users;
+  TrimKeptFonts();
+}
 FONTOBJ* FontObj(RealFont* f) { return f; }
 
 SIZE TextExtent(RealFont* f, const WCHAR* text, UINT n, LONG* ascent) {
@@ -364,8 +463,9 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
     HGLYPH g = glyphIndex ? s->text[i] : FT_Get_Char_Index(f->face, s->text[i]);
     s->pos[i].hg = g;
     s->pos[i].ptl = POINTL{static_cast<LONG>(std::lround(ox)), static_cast<LONG>(std::lround(oy))};
-    std::vector<uint8_t>* bits = f->Bits(g);
-    s->defs[i].pgb = bits ? reinterpret_cast<GLYPHBITS*>(bits->data()) : nullptr;
+    // A glyph's image is made when it is asked for (FONTOBJ_cGetGlyphs); a
+    // driver that sends character codes never needs one.
+    s->defs[i].pgb = nullptr;
     s->pos[i].pgdf = &s->defs[i];
     auto adv = f->Advance(g);
     if (dx) adv = {dx[i] * c, -dx[i] * sn};
@@ -562,12 +662,20 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
       if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &g, reinterpret_cast<PVOID*>(&gd)) != 1 || !gd) continue;
       const GLYPHBITS* gb = gd->gdf.pgb;
       LONG row = (gb->sizlBitmap.cx + 7) / 8;
+      // Each run of set bits of a glyph row is one span.
+      auto bit = [&](LONG x, LONG y) { return (gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1; };
       for (LONG y = 0; y < gb->sizlBitmap.cy; ++y)
-        for (LONG x = 0; x < gb->sizlBitmap.cx; ++x)
-          if ((gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1) {
-            LONG dx = gp[i].ptl.x + gb->ptlOrigin.x + x, dy = gp[i].ptl.y + gb->ptlOrigin.y + y;
-            FillSpans(pso, clip, pboFore, rop3, dy, dx, dx + 1);
+        for (LONG x = 0; x < gb->sizlBitmap.cx;) {
+          if (!bit(x, y)) {
+            ++x;
+            continue;
           }
+          LONG end = x + 1;
+          while (end < gb->sizlBitmap.cx && bit(end, y)) ++end;
+          LONG dx = gp[i].ptl.x + gb->ptlOrigin.x + x, dy = gp[i].ptl.y + gb->ptlOrigin.y + y;
+          FillSpans(pso, clip, pboFore, rop3, dy, dx, dx + (end - x));
+          x = end;
+        }
     }
   } while (more);
   for (RECTL* r = prclExtra; r && (r->left | r->top | r->right | r->bottom); ++r) fillRect(*r, pboFore, rop3);
