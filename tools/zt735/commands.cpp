@@ -10,6 +10,8 @@ CommandAction DefineInstall(CLI::App& cmd);
 CommandAction DefinePrint(CLI::App& cmd);
 CommandAction DefineDevmode(CLI::App& cmd);
 CommandAction DefineCaps(CLI::App& cmd);
+CommandAction DefineSettings(CLI::App& cmd);
+CommandAction DefineLibrary(CLI::App& cmd);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -17,6 +19,8 @@ const std::vector<Command>& Commands() {
       {"print", "print a page script (or the sample) into the printer's port or a file", DefinePrint},
       {"devmode", "write the DEVMODE the driver builds, with settings changed", DefineDevmode},
       {"caps", "the driver's answer to DeviceCapabilities", DefineCaps},
+      {"settings", "write or read a settings file of a printer's settings", DefineSettings},
+      {"library", "the printer's settings library: list, save, recall, rename, remove, import", DefineLibrary},
   };
   return commands;
 }
