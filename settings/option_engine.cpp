@@ -232,8 +232,18 @@ uint16_t MapFeature(const FeatureMapRow* map, uint16_t key) {
 
 }  // namespace
 
+namespace {
+constexpr uint16_t kOverridable = 16;
+int g_featureOverride[kOverridable] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+}  // namespace
+
+void OverrideFeature(uint16_t feature, int on) {
+  if (feature < kOverridable) g_featureOverride[feature] = on < 0 ? -1 : (on ? 1 : 0);
+}
+
 uint32_t IsFeatureOn(uint16_t feature) {
   if (feature == 0) return 0;
+  if (feature < kOverridable && g_featureOverride[feature] >= 0) return static_cast<uint32_t>(g_featureOverride[feature]);
   for (const FeatureRow& r : kFeatureTable) {
     if (r.featureId == 0) break;
     if (r.featureId == feature) return r.flags[kFeatureThisModel];

@@ -86,3 +86,7 @@ uint32_t IsFeatureOn(uint16_t feature);           // this product's flag; 0 for 
 uint32_t IsListEnabled(uint16_t listId);          // 4097..4101, 8198
 uint32_t IsKeyCategoryEnabled(uint16_t category); // settings-file key category 1..8
 uint32_t CheckFeature(uint16_t feature);          // the same as IsFeatureOn
+// Puts a flag of this process in place of the table's flag of a feature (1 on,
+// 0 off), or takes the table's again (-1). Tests use it to run the parts of a
+// feature this product switches off, such as the fax cover sheet.
+void OverrideFeature(uint16_t feature, int on);

@@ -373,7 +373,9 @@ struct UiContext {
   uint16_t keyRtCount;
   uint8_t* paramDefaults;                // default area
   uint8_t* listDefaults;                 // list default table
-  uint8_t tail[1220];                    // room kept free at the end of the layout
+  WCHAR usetFilePath[260];               // the settings file last read into the object
+  WCHAR usetScratchPath[260];            // the object's own scratch settings file (library copies)
+  uint8_t tail[1220 - 2 * 260 * 2];      // room kept free at the end of the layout
 };
 #pragma pack(pop)
 

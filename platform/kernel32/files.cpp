@@ -469,6 +469,32 @@ extern "C" BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
   return TRUE;
 }
 
+extern "C" BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
+  if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileW(existing, target);
+  std::string from, to;
+  if (!k32::Map(existing, from) || !k32::Map(target, to)) return FALSE;
+  std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
+  struct stat st, tst;
+  if (::lstat(from.c_str(), &st) != 0) return Fail(k32::MissingError(from));
+  std::string host;
+  if (k32::FindExisting(target, host, tst)) {
+    if (tst.st_dev == st.st_dev && tst.st_ino == st.st_ino) return MoveFileW(existing, target);
+    if (S_ISDIR(tst.st_mode) || (k32::AttributesOf(host, false) & FILE_ATTRIBUTE_READONLY))
+      return Fail(ERROR_ACCESS_DENIED);
+    if (k32::ShareConflict(tst, k32::kDelete, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+      return Fail(ERROR_SHARING_VIOLATION);
+    to = host;  // the existing name, whatever its case
+  } else if (!k32::ParentExists(to)) {
+    return Fail(ERROR_PATH_NOT_FOUND);
+  }
+  if (k32::ShareConflict(st, k32::kDelete, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+    return Fail(ERROR_SHARING_VIOLATION);
+  if (::rename(from.c_str(), to.c_str()) != 0) return Fail(errno == EXDEV ? ERROR_NOT_SAME_DEVICE : k32::ErrorFromErrno(errno));
+  k32::MoveAttributes(from, to);
+  for (auto& f : k32::OpensOf(st.st_dev, st.st_ino)) f->host = to;
+  return TRUE;
+}
+
 extern "C" BOOL DeleteFileW(LPCWSTR name) {
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
   std::string host;

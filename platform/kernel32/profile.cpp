@@ -103,6 +103,57 @@ bool Save(const std::string& host, const std::vector<Line>& lines) {
   return true;
 }
 
+// The parsed lines of the profile last read or written, kept while the file
+// on disk is the one they came from (same file, size and modification time),
+// so that a run of writes to one profile does not parse it again each time.
+struct ProfileCache {
+  std::string host;
+  struct stat st {};
+  std::vector<Line> lines;
+  bool valid = false;
+} g_cache;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Takes the lines of the file out of the cache, or loads them. Called with
+// g_profileMutex held.
+bool TakeLines(const std::string& host, std::vector<Line>& lines) {
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) {
+    g_cache.valid = false;
+    return false;
+  }
+  if (g_cache.valid && g_cache.host == host && SameFile(g_cache.st, st)) {
+    lines = std::move(g_cache.lines);
+    g_cache.valid = false;
+    return true;
+  }
+  g_cache.valid = false;
+  return Load(host, lines);
+}
+
+// Keeps the lines as the cached state of the file as it now is on disk.
+void KeepLines(const std::string& host, std::vector<Line>&& lines) {
+  struct stat st;
+  g_cache.valid = ::stat(host.c_str(), &st) == 0;
+  if (!g_cache.valid) return;
+  g_cache.host = host;
+  g_cache.st = st;
+  g_cache.lines = std::move(lines);
+}
+
+bool SaveKept(const std::string& host, std::vector<Line>& lines) {
+  if (!Save(host, lines)) {
+    g_cache.valid = false;
+    return false;
+  }
+  KeepLines(host, std::move(lines));
+  return true;
+}
+
 // [first, end) of the lines of the first section of that name (header excluded), or nullopt.
 std::optional<std::pair<size_t, size_t>> FindSection(const std::vector<Line>& lines, const std::u16string& name) {
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -143,19 +194,24 @@ DWORD CopyList(const std::vector<std::u16string>& names, LPWSTR out, DWORD cch) 
 }
 
 // The value of section/key, or nullopt.
+// Called with g_profileMutex held.
 std::optional<std::u16string> Lookup(LPCWSTR section, LPCWSTR key, LPCWSTR file) {
   std::string host;
   std::vector<Line> lines;
-  if (!ProfilePath(file, host) || !Load(host, lines)) {
+  if (!ProfilePath(file, host) || !TakeLines(host, lines)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return std::nullopt;
   }
+  std::optional<std::u16string> found;
   auto range = FindSection(lines, Trim(section));
-  if (!range) return std::nullopt;
   std::u16string k = Trim(key);
-  for (size_t i = range->first; i < range->second; ++i)
-    if (lines[i].kind == Line::Pair && plat::EqualNoCase(lines[i].name, k)) return Unquote(lines[i].value);
-  return std::nullopt;
+  for (size_t i = range ? range->first : 0; range && i < range->second; ++i)
+    if (lines[i].kind == Line::Pair && plat::EqualNoCase(lines[i].name, k)) {
+      found = Unquote(lines[i].value);
+      break;
+    }
+  KeepLines(host, std::move(lines));
+  return found;
 }
 
 }  // namespace
@@ -242,13 +298,13 @@ extern "C" BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR
     return FALSE;
   }
   std::vector<Line> lines;
-  if (exists) Load(host, lines);
+  if (exists) TakeLines(host, lines);
   std::u16string sec = Trim(section);
   auto range = FindSection(lines, sec);
   if (!key) {  // the whole section goes
     if (!range) return TRUE;
     lines.erase(lines.begin() + static_cast<long>(range->first - 1), lines.begin() + static_cast<long>(range->second));
-    return Save(host, lines);
+    return SaveKept(host, lines);
   }
   std::u16string k = Trim(key);
   std::optional<size_t> at;
@@ -262,7 +318,7 @@ extern "C" BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR
   if (!value) {  // the key goes
     if (!at) return TRUE;
     lines.erase(lines.begin() + static_cast<long>(*at));
-    return Save(host, lines);
+    return SaveKept(host, lines);
   }
   if (at) {
     lines[*at] = Make(lines[*at].name + u"=" + value);  // the key keeps its spelling
@@ -274,5 +330,65 @@ extern "C" BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR
     lines.push_back(Make(u"[" + sec + u"]"));
     lines.push_back(Make(k + u"=" + value));
   }
-  return Save(host, lines);
+  return SaveKept(host, lines);
+}
+
+extern "C" DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR out, DWORD cch, LPCWSTR file) {
+  if (!out || cch == 0) return 0;
+  std::lock_guard<std::mutex> lock(g_profileMutex);
+  std::vector<std::u16string> pairs;
+  std::string host;
+  std::vector<Line> lines;
+  if (section && ProfilePath(file, host) && TakeLines(host, lines)) {
+    if (auto range = FindSection(lines, Trim(section)))
+      for (size_t i = range->first; i < range->second; ++i)
+        if (lines[i].kind == Line::Pair) pairs.push_back(Trim(lines[i].text));
+    KeepLines(host, std::move(lines));
+  } else {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+  }
+  return CopyList(pairs, out, cch);
+}
+
+extern "C" BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR pairs, LPCWSTR file) {
+  std::string host;
+  if (!section || !ProfilePath(file, host)) {
+    SetLastError(file ? ERROR_INVALID_NAME : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(g_profileMutex);
+  struct stat st;
+  bool exists = ::stat(host.c_str(), &st) == 0;
+  if (exists) {
+    if (S_ISDIR(st.st_mode) || (k32::AttributesOf(host, false) & FILE_ATTRIBUTE_READONLY)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    if (k32::InUse(host, GENERIC_WRITE, FILE_SHARE_READ)) {
+      SetLastError(ERROR_SHARING_VIOLATION);
+      return FALSE;
+    }
+  } else if (!k32::ParentExists(host)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  std::vector<Line> lines;
+  if (exists) TakeLines(host, lines);
+  std::u16string sec = Trim(section);
+  std::vector<Line> body;
+  for (LPCWSTR p = pairs; p && *p; p += std::char_traits<char16_t>::length(p) + 1) body.push_back(Make(p));
+  auto range = FindSection(lines, sec);
+  size_t at = lines.size();
+  if (range) {
+    // The section's old lines go; blank lines before the next section stay.
+    size_t end = range->second;
+    while (end > range->first && lines[end - 1].kind == Line::Other && Trim(lines[end - 1].text).empty()) --end;
+    lines.erase(lines.begin() + static_cast<long>(range->first), lines.begin() + static_cast<long>(end));
+    at = range->first;
+  } else {
+    lines.push_back(Make(u"[" + sec + u"]"));
+    at = lines.size();
+  }
+  lines.insert(lines.begin() + static_cast<long>(at), body.begin(), body.end());
+  return SaveKept(host, lines);
 }

@@ -220,6 +220,16 @@ TEST_F(Kernel32Files, CopyMoveAndFolders) {
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
   EXPECT_TRUE(MoveFileW(u"C:\\Data\\a.txt", u"C:\\Data\\A2.txt"));
   EXPECT_TRUE(MoveFileW(u"C:\\Data\\A2.txt", u"C:\\Data\\a2.TXT"));  // a change of case only
+  // Replacing: an ordinary target is replaced in one step, a read-only one refused.
+  EXPECT_TRUE(MoveFileExW(u"C:\\Data\\a2.TXT", u"C:\\Data\\B.TXT", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(ReadHost(machine_.path("C/Data/b.txt")), "A");
+  EXPECT_EQ(GetFileAttributesW(u"C:\\Data\\a2.txt"), INVALID_FILE_ATTRIBUTES);
+  Touch(u"C:\\Data\\r.txt", "R");
+  ASSERT_TRUE(SetFileAttributesW(u"C:\\Data\\r.txt", FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(MoveFileExW(u"C:\\Data\\b.txt", u"C:\\Data\\r.txt", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
+  ASSERT_TRUE(SetFileAttributesW(u"C:\\Data\\r.txt", FILE_ATTRIBUTE_NORMAL));
+  ASSERT_TRUE(DeleteFileW(u"C:\\Data\\r.txt"));
 
   EXPECT_FALSE(CreateDirectoryW(u"C:\\Data", nullptr));
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);

@@ -98,6 +98,23 @@ TEST_F(Kernel32Profile, IntegersAndTheWindowsDirectory) {
   EXPECT_TRUE(std::filesystem::exists(machine_.path("C/WINNT/nums.ini")));
 }
 
+TEST_F(Kernel32Profile, WholeSections) {
+  ASSERT_TRUE(WritePrivateProfileStringW(u"A", u"x", u"1", file_));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"B", u"y", u"2", file_));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"B", u"z", u"3", file_));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"C", u"w", u"4", file_));
+  WCHAR buf[64];
+  DWORD n = GetPrivateProfileSectionW(u"b", buf, 64, file_);
+  EXPECT_EQ(std::u16string(buf, n), std::u16string(u"y=2\0z=3\0", 8));
+  ASSERT_TRUE(WritePrivateProfileSectionW(u"B", u"z=5\0v=6\0", file_));
+  ASSERT_TRUE(WritePrivateProfileSectionW(u"D", u"k=7\0", file_));
+  EXPECT_EQ(OnDisk(), "[A]\r\nx=1\r\n[B]\r\nz=5\r\nv=6\r\n[C]\r\nw=4\r\n[D]\r\nk=7\r\n");
+  // A change made behind the profile functions' back is seen by the next call.
+  std::ofstream(machine_.path("C/TEMP/set.ini"), std::ios::binary) << "[A]\r\nx=99\r\n";
+  EXPECT_EQ(Get(u"A", u"x", file_), u"99");
+  EXPECT_EQ(GetPrivateProfileSectionW(u"B", buf, 64, file_), 0u);
+}
+
 TEST_F(Kernel32Profile, RefusedWritesLeaveTheFileAlone) {
   ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", file_));
   std::string before = OnDisk();

@@ -2,11 +2,15 @@
 // upload against the logging graphics module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "settings/escapes.h"
+#include "settings/option_engine.h"
+#include "settings/oswrap.h"
 #include "ui/entry/docevent.h"
 #include "ui/entry/faxsend.h"
 #include "ui/escdrv_fixture.h"
@@ -151,6 +155,53 @@ TEST_F(FaxJob, CancelledConfirmationDropsTheDestinations) {
   EXPECT_EQ(Event(DOCUMENTEVENT_STARTPAGE), 1);
   EXPECT_EQ(Lines(ESC_FAX_DROP_DESTINATIONS).size(), 1u);
   EXPECT_EQ(FcsTempReadCount(name, 0), 0u);
+}
+
+// With the cover sheet switched on (a feature of other models), every batch
+// begins with its cover page: the job switched to the cover page's set-up,
+// the sheet drawn in the printer's style with the batch's destination, and
+// the job's own set-up back.
+TEST_F(FaxJob, EveryBatchBeginsWithItsCoverPage) {
+  OverrideFeature(FEATURE_FAX_COVER, 1);
+  WCHAR key[kPrinterKeyPathUnits];
+  ASSERT_TRUE(BuildPrinterKeyPath(key, name, u"Fax Cover Sheet", nullptr));
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
+  DWORD style = 5;  // western, year first
+  RegSetValueExW(k, u"Style", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&style), sizeof style);
+  RegCloseKey(k);
+
+  std::vector<uint8_t> status(kEscFaxStatusBytes);
+  status[0] = 1;
+  status[1] = 1;
+  status[4] = 2;
+  Answer(ESC_FAX_GET_STATUS, status);
+  Answer(ESC_FAX_GET_CONFIRM_TEXT, std::vector<uint8_t>(kEscConfirmTextBytes));
+  ImgPutText(record, 6456, 32, name);
+  for (size_t sw : {2307u, 2310u, 2311u, 2312u}) record[6456 + sw] = 1;  // name, list, one per batch, fax number
+  ImgPutU32(state, 2512, 2);
+  std::memcpy(state + 2516, "Ito", 3);
+  std::memcpy(state + 2516 + 44, "0312345678", 10);
+  std::memcpy(state + 2516 + 180, "Sato", 4);
+  DOCINFOW doc{};
+  doc.cbSize = sizeof doc;
+  doc.lpszDocName = u"Cover";
+  ASSERT_GT(StartDocW(hdc, &doc), 0);
+  PlatUiQueueMessageBoxAnswer(IDOK);
+  ASSERT_EQ(Event(DOCUMENTEVENT_STARTPAGE), 1);
+  OverrideFeature(FEATURE_FAX_COVER, -1);
+  AbortDoc(hdc);
+
+  EXPECT_EQ(Lines(ESC_FAX_SET_PAGE_STATE).size(), 4u);  // to the cover page and back, per batch
+  std::string log = Fn<const char* (*)()>("EscDrvLog")();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n') > 0, true);
+  size_t first = log.find("text FACSIMILE");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find("text FACSIMILE", first + 1), std::string::npos);
+  EXPECT_NE(log.find("text Ito "), std::string::npos);
+  EXPECT_NE(log.find("text Fax:0312345678"), std::string::npos);
+  EXPECT_NE(log.find("text Sato "), std::string::npos);
+  EXPECT_LT(log.find("text Ito "), log.find("text Sato "));
 }
 
 }  // namespace

@@ -197,20 +197,21 @@ TEST_F(UsetRegTest, FormerKeysAreReadWhileTheOldLocationFlagIsSet) {
   EXPECT_EQ(UsetRegReadValue(lib.get(), u"UsetSave SaveFile", text, u"", sizeof text), 1);
   EXPECT_EQ(std::u16string(text), u"current");
 
-  // Writes of the index go to the current keys; emptying a path and deleting
-  // the records follow the flag.
+  // Writes of the index go to the current keys; the former keys, which every
+  // printer shares, are neither emptied nor deleted from.
   std::string former = Dump(kFormerIndex + u"\\Count") + Dump(kFormerIndex + u"\\Turn");
   ASSERT_EQ(UsetRegWriteCount(lib.get(), 1), 1);
   ASSERT_EQ(UsetRegWriteTurn(lib.get(), 0, 3), 1);
   ASSERT_EQ(UsetRegWriteFileInfo(lib.get(), 0, u"F:", u"New", u"pvx", 1), 1);
   EXPECT_EQ(Dump(kFormerIndex + u"\\Count") + Dump(kFormerIndex + u"\\Turn"), former);
   ASSERT_EQ(UsetRegClearPath(lib.get(), 3), 1);
-  EXPECT_EQ(Read(3).folder, u"");
+  EXPECT_EQ(Read(3).folder, u"E:\\Old");
   EXPECT_EQ(UsetRegDeleteIndex(lib.get()), 1);
-  EXPECT_FALSE(KeyExists(kFormerIndex + u"\\File Info 00"));
-  EXPECT_TRUE(KeyExists(kFormerIndex + u"\\File Info 03"));  // after the gap at 01
+  EXPECT_TRUE(KeyExists(kFormerIndex + u"\\File Info 00"));
+  EXPECT_TRUE(KeyExists(kFormerIndex + u"\\File Info 03"));
   EXPECT_FALSE(KeyExists(Index() + u"\\Turn"));
-  EXPECT_TRUE(KeyExists(Index() + u"\\File Info 00"));
+  EXPECT_FALSE(KeyExists(Index() + u"\\File Info 00"));
+  ASSERT_EQ(UsetRegWriteFileInfo(lib.get(), 0, u"F:", u"New", u"pvx", 1), 1);
 
   lib->oldLocation = 0;
   EXPECT_EQ(UsetRegReadCount(lib.get()), 1u);

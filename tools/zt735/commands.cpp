@@ -13,6 +13,8 @@ CommandAction DefineCaps(CLI::App& cmd);
 CommandAction DefinePrinters(CLI::App& cmd);
 CommandAction DefineRemove(CLI::App& cmd);
 CommandAction DefineShow(CLI::App& cmd);
+CommandAction DefineSettings(CLI::App& cmd);
+CommandAction DefineLibrary(CLI::App& cmd);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -23,6 +25,8 @@ const std::vector<Command>& Commands() {
       {"devmode", "write the DEVMODE the driver builds, with settings changed", DefineDevmode},
       {"caps", "the driver's answer to DeviceCapabilities", DefineCaps},
       {"show", "the picture of a property sheet page or a dialog, as a PNG file", DefineShow},
+      {"settings", "write or read a settings file of a printer's settings", DefineSettings},
+      {"library", "the printer's settings library: list, save, recall, rename, remove, import", DefineLibrary},
   };
   return commands;
 }

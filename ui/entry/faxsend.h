@@ -48,7 +48,7 @@ void FaxBatchRange(uint8_t receiveSetup, uint8_t receivePersonal, uint32_t n, ui
 
 // Draws the cover page of a batch for destinations [first, end); 1 when a
 // page was printed.
-int PrintFaxCoverPage(const uint8_t* record, HDC hdc, const DestRecordWArray* dests, uint32_t first, uint32_t end,
+int PrintFaxCoverPage(uint8_t* record, HDC hdc, const DestRecordWArray* dests, uint32_t first, uint32_t end,
                       const FaxSendDate* date);
 
 // The timer print's start time to the graphics module.

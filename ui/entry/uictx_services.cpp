@@ -11,6 +11,7 @@
 #include "ui/storage/listsetting.h"
 #include "ui/storage/regwalk.h"
 #include "ui/storage/userregistry.h"
+#include "ui/storage/usetfile.h"
 #include "win/kernel32.h"
 
 namespace {
@@ -62,6 +63,7 @@ void InstallUiContextServices(void) {
 
   RuntimeTableSources sources = DefaultRuntimeTableSources();
   ListSchemaSources(&sources);
+  sources.keyDefs = UsetKeyTable();
   SetRuntimeTableSources(sources);
 
   UiContextServices s = GetUiContextServices();

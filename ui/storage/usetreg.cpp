@@ -198,7 +198,8 @@ int UsetRegDeleteIndex(UsetLibrary* lib) {
       OsRegDeleteKey(lib->ctx, RegUserRoot(), path);
     }
   }
-  LPCWSTR index = lib->oldLocation ? lib->formerIndexKey : lib->indexKey;
+  // The former keys are shared by every printer: nothing is deleted there.
+  LPCWSTR index = lib->indexKey;
   for (int slot = 0; slot < kUsetLibMaxEntries; ++slot) {
     WCHAR sub[16];
     FileInfoName(sub, slot);
@@ -211,11 +212,24 @@ int UsetRegDeleteIndex(UsetLibrary* lib) {
   return 1;
 }
 
+int UsetRegDeleteFileInfo(UsetLibrary* lib, int slot) {
+  if (!lib || !ValidSlot(slot)) return 0;
+  WCHAR sub[16], path[kUsetKeyPathUnits];
+  FileInfoName(sub, slot);
+  if (!SubPath(path, lib->indexKey, sub)) return 0;
+  HKEY key = OpenRead(lib, path, nullptr);
+  if (!key) return 1;
+  OsRegCloseKey(lib->ctx, key);
+  return OsRegDeleteKey(lib->ctx, RegUserRoot(), path) == ERROR_SUCCESS ? 1 : 0;
+}
+
 int UsetRegClearPath(UsetLibrary* lib, int slot) {
   if (!lib || !ValidSlot(slot)) return 0;
   WCHAR sub[16];
   FileInfoName(sub, slot);
-  HKEY key = CreateWrite(lib, lib->oldLocation ? lib->formerIndexKey : lib->indexKey, sub);
+  // The former keys are shared by every printer and stay as they are.
+  if (lib->oldLocation) return 1;
+  HKEY key = CreateWrite(lib, lib->indexKey, sub);
   if (!key) return 0;
   bool ok = SetText(lib, key, u"Path", u"");
   OsRegCloseKey(lib->ctx, key);

@@ -35,10 +35,15 @@ int UsetRegWriteCount(UsetLibrary* lib, DWORD count);
 // The slot shown at a display position; 0 when missing or not a slot (0..24).
 uint16_t UsetRegReadTurn(UsetLibrary* lib, int position);
 int UsetRegWriteTurn(UsetLibrary* lib, int position, uint16_t slot);
-// Deletes "Turn" (current keys) and "File Info 00", "File Info 01", ... (keys
-// by the location flag), stopping at the first that cannot be deleted; 1.
+// Deletes "Turn" and "File Info 00", "File Info 01", ... of the current keys,
+// stopping at the first that cannot be deleted; 1. The former keys, which
+// every printer shares, are never deleted from.
 int UsetRegDeleteIndex(UsetLibrary* lib);
+// Empties a slot's "Path" under the current keys; under the former keys
+// (old-location flag set) nothing is changed.
 int UsetRegClearPath(UsetLibrary* lib, int slot);
+// Deletes "File Info NN" of a slot under the current index key; 1 also when it is not there.
+int UsetRegDeleteFileInfo(UsetLibrary* lib, int slot);
 // Writes "Name", "Extent", "Path", "File Type" in this order. 0 at the first
 // failure, for a null text, or for a text longer than its field
 // (folder 259, name 40, extension 10 characters), which would read back as

@@ -149,6 +149,10 @@ DWORD GetFileAttributesW(LPCWSTR name);
 BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes);
 BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists);
 BOOL MoveFileW(LPCWSTR existing, LPCWSTR target);
+#define MOVEFILE_REPLACE_EXISTING 0x1
+// With MOVEFILE_REPLACE_EXISTING an existing target (not a folder, not
+// read-only) is replaced in one step.
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags);
 BOOL DeleteFileW(LPCWSTR name);
 BOOL CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES sa);
 BOOL RemoveDirectoryW(LPCWSTR name);
@@ -165,6 +169,11 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR
                                LPCWSTR file);
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT def, LPCWSTR file);
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file);
+// The "key=value" lines of a section, each ended by a 0, and a final 0.
+DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR out, DWORD cch, LPCWSTR file);
+// Replaces the section's lines by the given "key=value" texts (each ended by
+// a 0, the list by another 0); a missing section is added at the end.
+BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR pairs, LPCWSTR file);
 
 // Modules (a bare module name resolves in the printer-driver directory, then the
 // system and Windows directories). The module's exported DllMain, DllInitialize or

@@ -1,0 +1,47 @@
+// A settings file (.pvx) of any bytes: read into the printer's settings
+// object (the DEVMODE written from it), then imported into the printer's
+// settings library and taken out again.
+//
+// Input: the file's bytes.
+#include <cstdio>
+#include <fstream>
+
+#include "fuzz/support/fuzz_machine.h"
+#include "win/platctl.h"
+
+namespace {
+
+std::string HostOf(LPCWSTR path) {
+  char host[4096];
+  return std::string(host, PlatMapPath(path, host, sizeof host));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ztfuzz::Begin();
+  static const char16_t kFolder[] = u"C:\\Fuzz";
+  static const char16_t kPath[] = u"C:\\Fuzz\\Input.pvx";
+  CreateDirectoryW(kFolder, nullptr);
+  {
+    std::ofstream out(HostOf(kPath), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  using ImportFn = int (*)(HANDLE, LPCWSTR, void*, char*, int);
+  using LibraryFn = int (*)(HANDLE, const char*, int, LPCWSTR const*, void*, int, char*, int);
+  auto import = ztfuzz::Export<ImportFn>(u"ZT735UI1.DLL", "ZtSettingsImport");
+  auto library = ztfuzz::Export<LibraryFn>(u"ZT735UI1.DLL", "ZtLibrary");
+  uint8_t dm[ztfuzz::kDevmodeSize];
+  char err[256];
+  import(ztfuzz::Printer(), kPath, dm, err, sizeof err);
+  LPCWSTR args[] = {kFolder, u"Input", u"pvx"};
+  if (library(ztfuzz::Printer(), "import", 3, args, nullptr, 0, err, sizeof err)) {
+    LPCWSTR name[] = {u"Input"};
+    char listing[8192];
+    library(ztfuzz::Printer(), "list", 0, nullptr, listing, sizeof listing, err, sizeof err);
+    // The entry's display name comes from the file: remove whatever came in.
+    library(ztfuzz::Printer(), "remove", 1, name, nullptr, 0, err, sizeof err);
+  }
+  std::remove(HostOf(kPath).c_str());
+  return 0;
+}

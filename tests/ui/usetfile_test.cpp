@@ -1,0 +1,175 @@
+// Settings files: a settings object written into a file and read back, the
+// value forms of the keys, missing and damaged values, counted lists and the
+// copy of one key group between settings objects.
+#include "ui/storage/usetfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "settings/devmode_writer.h"
+#include "settings/usetkey_ids.h"
+#include "ui/entry/settings_export.h"
+#include "uset_fixture.h"
+#include "ui/storage/lists.h"
+
+namespace {
+
+using zttest::ReadRawFile;
+using zttest::WriteRawFile;
+
+constexpr const char16_t* kFile = u"C:\\job.pvx";
+
+class UsetFileTest : public zttest::UsetTest {
+ protected:
+  void TearDown() override {
+    UiContextDestroy(&other);
+    UsetTest::TearDown();
+  }
+  std::vector<uint8_t> Devmode(UiContext* c) {
+    CommitCurrentValues(c);
+    DriverDevmode out = dm;
+    EXPECT_EQ(UiContextToDevmode(c, &out, h), 1);
+    return std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&out), reinterpret_cast<uint8_t*>(&out) + sizeof out);
+  }
+  // The file holding only the given text (CR LF line ends) read into `ctx`.
+  int ReadText(const std::string& text) {
+    WriteRawFile(kFile, text);
+    return UsetReadFile(ctx, kFile, USETGROUP_ALL);
+  }
+  UiContext* other = nullptr;
+};
+
+TEST(UsetKeyTable, RowsSectionsAndCountedKeys) {
+  const UsetKeyDef* t = UsetKeyTable();
+  size_t rows = 0, sections = 0;
+  for (; t[rows].keyId; ++rows) sections += t[rows].section[0] ? 1 : 0;
+  EXPECT_EQ(rows, kUsetKeyRowCount);
+  EXPECT_EQ(sections, 1u + 20 + 4 + 1 + 3 + 2 + 10);
+  // Every counted key names a key of the table.
+  for (size_t r = 0; r < rows; ++r) {
+    if (!t[r].countKey) continue;
+    bool found = false;
+    for (size_t k = 0; k < rows; ++k) found |= t[k].keyId == t[r].countKey;
+    EXPECT_TRUE(found) << r;
+  }
+}
+
+TEST_F(UsetFileTest, WrittenAndReadBackGivesTheSameDevmode) {
+  ctx->Copies.current = 7;
+  ctx->Collate_Check.current = 1;
+  WmListTable* wm = ctx->listGroup->watermark;
+  wm->count = 3;
+  wm->entries[2].text.Set(u"DRAFT 3");
+  wm->entries[2].color = 0xFFFFFF00u;
+  ctx->listGroup->interSheet->lists[4].name[0] = u'Q';
+  ASSERT_EQ(UsetWriteAll(ctx, kFile), 1);
+
+  std::string file = ReadRawFile(kFile);
+  EXPECT_NE(file.find("[ZD_SETTING LIBRARY UIPARAM]\r\nCopies=7\r\n"), std::string::npos);
+  EXPECT_NE(file.find("[Watermark]\r\nWMarkListNum=3\r\n"), std::string::npos);
+  for (const char* s : {"String", "Font", "Size", "Angle", "Style", "SelectColor", "Color(Thickness)", "Center(X)",
+                        "Center(Y)"}) {
+    std::string head = std::string("[Watermark ") + s + "]\r\n";
+    size_t at = file.find(head);
+    ASSERT_NE(at, std::string::npos) << s;
+    std::string body = file.substr(at + head.size(), file.find('[', at + 1) - at - head.size());
+    EXPECT_EQ(body.substr(0, 2), "0=") << s;
+    EXPECT_NE(body.find("\r\n2="), std::string::npos) << s;
+    EXPECT_EQ(body.find("\r\n3="), std::string::npos) << s;
+  }
+  EXPECT_NE(file.find("2=4294967040\r\n"), std::string::npos);  // an unsigned colour stays unsigned
+  // No fax cover-sheet keys for this product, no blocks.
+  EXPECT_EQ(file.find("Faxcover"), std::string::npos);
+  EXPECT_EQ(file.find("pagenumStr"), std::string::npos);
+
+  other = NewContext();
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(Devmode(other), Devmode(ctx));
+  ASSERT_EQ(UsetReadAll(other, kFile), 1);
+  EXPECT_EQ(Devmode(other), Devmode(ctx));
+  EXPECT_EQ(other->listGroup->watermark->count, 3);
+  EXPECT_EQ(uint32_t{other->listGroup->watermark->entries[2].color}, 0xFFFFFF00u);
+  EXPECT_EQ(other->listGroup->interSheet->lists[4].name[0], u'Q');
+}
+
+TEST_F(UsetFileTest, DamagedAndMissingValues) {
+  const uint16_t defaultCopies = ctx->Copies.defaultValue;
+  const uint16_t defaultOrientation = ctx->lpOrientation->defaultValue;
+  struct Case {
+    const char* text;
+    uint16_t copies;       // 0: the default
+    uint16_t orientation;  // 0: the default
+  } cases[] = {
+      {"Copies=12\r\nlpOrientation=2\r\n", 12, 2},
+      {"Copies=abc\r\nlpOrientation=2\r\n", 5, 2},  // does not parse: unchanged
+      {"lpOrientation=2\r\n", 0, 2},                // missing: the default
+      {"Copies=3\r\nlpOrientation=7\r\n", 3, 0},    // no such choice: the default
+      {"Copies=error\r\nlpOrientation=error\r\n", 0, 0},
+      {"Copies=99999\r\n", 5, 0},                   // beyond the range: refused
+  };
+  for (const Case& c : cases) {
+    ctx->Copies.current = 5;
+    ctx->lpOrientation->current = 2;
+    ASSERT_EQ(ReadText(std::string("[ZD_SETTING LIBRARY UIPARAM]\r\n") + c.text), 1) << c.text;
+    EXPECT_EQ(ctx->Copies.current, c.copies ? c.copies : defaultCopies) << c.text;
+    EXPECT_EQ(ctx->lpOrientation->current, c.orientation ? c.orientation : defaultOrientation) << c.text;
+  }
+}
+
+TEST_F(UsetFileTest, MissingOrEmptyFileChangesNothing) {
+  ctx->Copies.current = 9;
+  EXPECT_EQ(UsetReadFile(ctx, u"C:\\none.pvx", USETGROUP_ALL), 0);
+  WriteRawFile(kFile, "");
+  EXPECT_EQ(UsetReadFile(ctx, kFile, USETGROUP_ALL), 0);
+  EXPECT_EQ(ctx->Copies.current, 9);
+  EXPECT_EQ(UsetWriteFile(nullptr, kFile, 0), 0);
+  EXPECT_EQ(UsetCopyContext(ctx, nullptr, 0), 0);
+}
+
+TEST_F(UsetFileTest, CountsAreBoundedByTheLists) {
+  // A count beyond the list and keys beyond it: only what the list holds is read.
+  std::string text = "[Watermark]\r\nWMarkListNum=999\r\n[Watermark String]\r\n";
+  for (int i = 0; i < 60; ++i) text += std::to_string(i) + "=W" + std::to_string(i) + "\r\n";
+  ASSERT_EQ(ReadText(text), 1);
+  EXPECT_EQ(ctx->listGroup->watermark->count, kWmEntries);
+  EXPECT_EQ(ctx->listGroup->watermark->entries[50].text.Str(), u"W50");
+
+  // Without counts the columns are read up to their first missing key and the
+  // count of an unread list becomes the number found.
+  ASSERT_EQ(ReadText("[Overlay File]\r\n0=A.frm\r\n1=B.frm\r\n3=D.frm\r\n"), 1);
+  EXPECT_EQ(ctx->listGroup->form->FormListNum, 2);
+  EXPECT_EQ(std::u16string(ctx->listGroup->form->names[1]), u"B.frm");
+}
+
+TEST_F(UsetFileTest, InterSheetListsWithoutTheirLastCount) {
+  ASSERT_EQ(ReadText("[ISListData 1]\r\nISListNum=1\r\nPage0=3\r\nPage1=5\r\nPage2=8\r\n"
+                     "[ISListData 10]\r\nPage0=4\r\nPage1=6\r\n"),
+            1);
+  // The last section holds no count: every section is read up to its first
+  // missing key; list 10 takes the number found, list 1 keeps its count.
+  const ISNamedList* lists = ctx->listGroup->interSheet->lists;
+  EXPECT_EQ(lists[0].pageCount, 1);
+  EXPECT_EQ(lists[0].rows[2].Page.Str(), u"8");
+  EXPECT_EQ(lists[9].pageCount, 2);
+  EXPECT_EQ(lists[9].rows[1].Page.Str(), u"6");
+}
+
+TEST_F(UsetFileTest, CopyOfOneGroup) {
+  other = NewContext();
+  ASSERT_NE(other, nullptr);
+  other->Copies.current = 4;
+  other->listGroup->watermark->count = 2;
+  other->listGroup->watermark->entries[1].text.Set(u"COPY");
+  other->bWatermarkCurrent = 1;
+  ASSERT_EQ(UsetCopyContext(ctx, other, USETGROUP_WATERMARK), 1);
+  EXPECT_EQ(ctx->listGroup->watermark->count, 2);
+  EXPECT_EQ(ctx->listGroup->watermark->entries[1].text.Str(), u"COPY");
+  EXPECT_EQ(ctx->bWatermarkCurrent, 1);
+  EXPECT_NE(ctx->Copies.current, 4);  // group 2, not copied
+  ASSERT_EQ(UsetCopyContext(ctx, other, USETGROUP_PAPER), 1);
+  EXPECT_EQ(ctx->Copies.current, 4);
+}
+
+}  // namespace

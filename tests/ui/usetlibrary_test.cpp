@@ -1,0 +1,238 @@
+// The settings library: the first opening with its identity and preset
+// placeholders, saving, replacing, arranging, importing and recalling
+// entries, and the limits of the index.
+#include "ui/storage/usetlibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ui/entry/settings_export.h"
+#include "ui/storage/usetfile.h"
+#include "ui/storage/usetreg.h"
+#include "ui/storage/usettext.h"
+#include "uset_fixture.h"
+#include "win/platui.h"
+
+namespace {
+
+using zttest::ReadRawFile;
+using zttest::WriteRawFile;
+
+constexpr const char16_t* kFolder = u"C:\\Lib";
+
+struct Library {
+  UsetLibrary* lib;
+  explicit Library(UsetLibrary* l) : lib(l) {}
+  ~Library() { UsetLibClose(lib); }
+  UsetLibrary* operator->() const { return lib; }
+};
+
+class UsetLibraryTest : public zttest::UsetTest {
+ protected:
+  void SetUp() override {
+    UsetTest::SetUp();
+    if (HasFatalFailure()) return;
+    PlatUiReset();
+    ASSERT_TRUE(CreateDirectoryW(kFolder, nullptr));
+  }
+
+  // Saves the current settings as entry `name`, as the Save dialog does.
+  int Save(const char16_t* name, const char16_t* comment = u"") {
+    Library lib(UsetLibOpenNoLoad(nullptr, ctx));
+    if (!lib.lib) return -1;
+    UiContext* preview = UsetLibMakePreview(lib.lib, ctx);
+    int ok = UsetLibAddEntry(lib.lib, preview, kFolder, name, comment);
+    if (ok) UsetLibSaveIndex(lib.lib);
+    UsetLibFreePreview(lib.lib, preview);
+    return ok;
+  }
+  std::vector<std::u16string> Names(UsetLibrary* lib) {
+    std::vector<std::u16string> names;
+    for (uint32_t p = 0; p < lib->count; ++p) names.push_back(UsetLibEntryAt(lib, static_cast<int>(p))->displayName);
+    return names;
+  }
+  std::u16string Profile() {
+    UsetLibrary lib{};
+    lib.settings = ctx;
+    UsetRegBuildKeyPaths(&lib);
+    return lib.profileKey;
+  }
+  // A file with the library sections and the given extra text.
+  void WriteEntryFile(const std::u16string& path, const std::string& name, const std::string& attributes) {
+    WriteRawFile(path.c_str(), "[ZD_SETTING LIBRARY NAME]\r\nname=*" + name +
+                                   "*\r\n[ZD_SETTING LIBRARY DRIVERINFO]\r\nmanufacture=VARDEN TRUSELO\r\n"
+                                   "product=VARDEN TRUSELO QUILM Driver\r\nsystem=MS Windows NT/2000/XP\r\n"
+                                   "model=VARDEN TRUSELO ZD-735\r\nversion=03.00\r\nusetversion=1\r\n" +
+                                   attributes + "[ZD_SETTING LIBRARY UIPARAM]\r\nCopies=2\r\n");
+  }
+};
+
+TEST_F(UsetLibraryTest, FirstOpeningWritesIdentityAndPresets) {
+  // The preset files exist for 0, 1 and 3 only.
+  for (int i : {0, 1, 3}) {
+    std::u16string path = std::u16string(ctx->driverDir) + u"\\ZT735s0" + char16_t(u'0' + i) + u".pvx";
+    WriteEntryFile(path, "Preset " + std::to_string(i), "attributes=0\r\n");
+  }
+  {
+    Library lib(UsetLibOpenLoad(nullptr, ctx));
+    ASSERT_NE(lib.lib, nullptr);
+    EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"Preset 0", u"Preset 1", u"Preset 3"}));
+    EXPECT_EQ(UsetLibEntryAt(lib.lib, 0)->fileType, USETFILE_PLACEHOLDER);
+    // A preset cannot be removed.
+    EXPECT_EQ(UsetLibArrangeEntry(lib.lib, 0, USETARRANGE_REMOVE), 0);
+  }
+  std::string dump;
+  zttest::DumpKey(Profile(), "", &dump);
+  for (const char* line : {"\"Manufacture\"", "\"UsetVersion\" = dword:1", "\"DrvVersion\" = dword:768"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+  EXPECT_NE(dump.find("[Locate Info\\Count]\n  \"count\" = dword:3"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"Name\" = sz(18):\"ZT735s03\""), std::string::npos) << dump;
+  EXPECT_EQ(PlatUiMessageBoxCount(), 1u);  // the warning of the removal refused
+}
+
+TEST_F(UsetLibraryTest, WithoutPresetsTheLibraryOpensEmpty) {
+  Library lib(UsetLibOpenLoad(nullptr, ctx));
+  ASSERT_NE(lib.lib, nullptr);
+  EXPECT_EQ(lib->count, 0u);
+  UsetLibrary probe{};
+  probe.settings = ctx;
+  UsetRegBuildKeyPaths(&probe);
+  WCHAR product[kUsetIdentityUnits];
+  WCHAR t[4][kUsetIdentityUnits];
+  DWORD number = 0, layout = 0;
+  ASSERT_EQ(UsetRegReadDriverInfo(&probe, t[0], product, t[1], t[2], t[3], &number, &layout), 1);
+  EXPECT_EQ(std::u16string(product), u"VARDEN TRUSELO QUILM Driver");
+  EXPECT_EQ(std::u16string(t[3]), u"03.00");
+}
+
+TEST_F(UsetLibraryTest, SaveReplaceFullLibraryAndRecall) {
+  ctx->Copies.current = 3;
+  ASSERT_EQ(Save(u"Three", u"three copies"), 1);
+  ctx->Copies.current = 4;
+  ASSERT_EQ(Save(u"Four"), 1);
+  std::string file = ReadRawFile(u"C:\\Lib\\Three.pvx");
+  EXPECT_NE(file.find("name=*Three*"), std::string::npos);
+  EXPECT_NE(file.find("0=*three copies*"), std::string::npos);
+  EXPECT_NE(file.find("Copies=3\r\n"), std::string::npos);
+  EXPECT_NE(file.find("Password_Check=0\r\n"), std::string::npos);  // reset by the save warning
+
+  // Saving "Three" again replaces it at its place.
+  ctx->Copies.current = 9;
+  ASSERT_EQ(Save(u"Three"), 1);
+  {
+    Library lib(UsetLibOpenLoad(nullptr, ctx));
+    ASSERT_NE(lib.lib, nullptr);
+    EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"Three", u"Four"}));
+    EXPECT_EQ(UsetLibEntryAt(lib.lib, 0)->settings->Copies.current, 9);
+    // Recall into a fresh settings object.
+    UiContext* target = NewContext();
+    UsetRecallItems* items = UsetRecallItemsNew();
+    ASSERT_EQ(UsetRecallItemsSet(items, 0, 1), 1);
+    EXPECT_EQ(UsetRecallMask(items), 0x01u | 0x02 | 0x04 | 0x08 | 0x20 | 0x40);
+    EXPECT_EQ(UsetLibApplyEntry(lib.lib, 1, target, items), 1);
+    EXPECT_EQ(target->Copies.current, 4);
+    UsetRecallItemsFree(items);
+    UiContextDestroy(&target);
+    // Moving the first entry up or the last down is refused.
+    EXPECT_EQ(UsetLibArrangeEntry(lib.lib, 0, USETARRANGE_UP), 0);
+    EXPECT_EQ(UsetLibArrangeEntry(lib.lib, 1, USETARRANGE_DOWN), 0);
+    EXPECT_EQ(UsetLibArrangeEntry(lib.lib, 1, USETARRANGE_UP), 1);
+    EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"Four", u"Three"}));
+    // Removing leaves the file on disk.
+    EXPECT_EQ(UsetLibArrangeEntry(lib.lib, 0, USETARRANGE_REMOVE), 1);
+    EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"Three"}));
+    UsetLibSaveIndex(lib.lib);
+  }
+  EXPECT_NE(ReadRawFile(u"C:\\Lib\\Four.pvx"), "<missing>");
+
+  // Up to 25 entries; the 26th is refused without a message. The index gets
+  // 24 more copies of the saved file.
+  std::string bytes = ReadRawFile(u"C:\\Lib\\Three.pvx");
+  UsetLibrary probe{};
+  probe.settings = ctx;
+  UsetRegBuildKeyPaths(&probe);
+  for (int i = 1; i < 25; ++i) {
+    std::string name = "E" + std::to_string(i);
+    std::u16string wide(name.begin(), name.end());
+    std::string copy = bytes;
+    copy.replace(copy.find("name=*Three*"), 12, "name=*" + name + "*");
+    WriteRawFile((u"C:\\Lib\\" + wide + u".pvx").c_str(), copy);
+    ASSERT_EQ(UsetRegWriteTurn(&probe, i, static_cast<uint16_t>(i)), 1);
+    ASSERT_EQ(UsetRegWriteFileInfo(&probe, i, kFolder, wide.c_str(), u"pvx", 1), 1);
+  }
+  ASSERT_EQ(UsetRegWriteCount(&probe, 25), 1);
+  {
+    Library lib(UsetLibOpenNoLoad(nullptr, ctx));
+    ASSERT_EQ(lib->count, 25u);
+  }
+  UINT boxes = PlatUiMessageBoxCount();
+  EXPECT_EQ(Save(u"Late"), 0);
+  EXPECT_EQ(PlatUiMessageBoxCount(), boxes);
+  EXPECT_EQ(ReadRawFile(u"C:\\Lib\\Late.pvx"), "<missing>");
+}
+
+TEST_F(UsetLibraryTest, ImportRefusesDamagedFilesAndKeepsTheLibrary) {
+  ASSERT_EQ(Save(u"Kept"), 1);
+  WriteRawFile(u"C:\\Lib\\Broken.pvx", "[ZD_SETTING LIBRARY NAME]\r\nname=*Broken*\r\n");
+  WriteEntryFile(u"C:\\Lib\\Preset.pvx", "Preset", "attributes=0\r\n");
+  WriteEntryFile(u"C:\\Lib\\Other.pvx", "Other", "");
+  std::string before;
+  zttest::DumpKey(Profile(), "", &before);
+  {
+    Library lib(UsetLibOpenLoad(nullptr, ctx));
+    ASSERT_NE(lib.lib, nullptr);
+    PlatUiReset();
+    EXPECT_EQ(UsetLibImportFile(lib.lib, kFolder, u"Broken", u"pvx"), 0);
+    EXPECT_EQ(UsetLibImportFile(lib.lib, kFolder, u"Preset", u"pvx"), 0);
+    EXPECT_EQ(UsetLibImportFile(lib.lib, kFolder, u"kept", u"pvx"), 0);  // the name is in the library
+    ASSERT_EQ(PlatUiMessageBoxCount(), 3u);
+    PLATUI_MSGBOX box{};
+    ASSERT_TRUE(PlatUiMessageBox(0, &box));
+    EXPECT_EQ(std::u16string(box.text), StrGet(25706));
+    ASSERT_TRUE(PlatUiMessageBox(1, &box));
+    EXPECT_EQ(std::u16string(box.text), StrGet(25707));
+    EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"Kept"}));
+    UsetLibSaveIndex(lib.lib);
+  }
+  std::string after;
+  zttest::DumpKey(Profile(), "", &after);
+  EXPECT_EQ(after, before);
+  {
+    Library lib(UsetLibOpenLoad(nullptr, ctx));
+    EXPECT_EQ(UsetLibImportFile(lib.lib, kFolder, u"Other", u"pvx"), 1);
+    EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"Kept", u"Other"}));
+  }
+}
+
+TEST_F(UsetLibraryTest, DamagedIndexCountsAndEntries) {
+  ASSERT_EQ(Save(u"One"), 1);
+  // A stored count above 25 is cut, not a library blocked for good; an entry
+  // whose file is gone drops out and the index is written without it.
+  UsetLibrary probe{};
+  probe.settings = ctx;
+  UsetRegBuildKeyPaths(&probe);
+  ASSERT_EQ(UsetRegWriteCount(&probe, 400), 1);
+  ASSERT_EQ(UsetRegWriteTurn(&probe, 1, 7), 1);
+  ASSERT_EQ(UsetRegWriteFileInfo(&probe, 7, kFolder, u"Gone", u"pvx", 1), 1);
+  Library lib(UsetLibOpenLoad(nullptr, ctx));
+  ASSERT_NE(lib.lib, nullptr);
+  EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"One"}));
+  EXPECT_EQ(UsetRegReadCount(&probe), 1u);
+}
+
+TEST_F(UsetLibraryTest, RenameWritesTheNewFileAndDropsTheOld) {
+  ASSERT_EQ(Save(u"Old"), 1);
+  ASSERT_EQ(Save(u"Other"), 1);
+  Library lib(UsetLibOpenLoad(nullptr, ctx));
+  ASSERT_NE(lib.lib, nullptr);
+  EXPECT_EQ(UsetLibRenameEntry(lib.lib, 0, u"other"), 0);  // another entry's file name
+  EXPECT_EQ(UsetLibRenameEntry(lib.lib, 0, u"Old"), 1);    // unchanged
+  EXPECT_EQ(UsetLibRenameEntry(lib.lib, 0, u"New"), 1);
+  EXPECT_EQ(ReadRawFile(u"C:\\Lib\\Old.pvx"), "<missing>");
+  EXPECT_NE(ReadRawFile(u"C:\\Lib\\New.pvx").find("name=*New*"), std::string::npos);
+  EXPECT_EQ(UsetLibSetComment(lib.lib, 0, u"note"), 1);
+  EXPECT_EQ(UsetLibEntryAt(lib.lib, 0)->state, USETENTRY_CHANGED);
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// zt735 settings and zt735 library: settings files of a printer's settings,
+// and the printer's settings library, without a window. What the driver says
+// in message boxes is printed on stderr; its questions are answered by
+// --yes or --no (default: no).
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/zt735/commands.h"
+#include "tools/zt735/uimodule.h"
+#include "win/kernel32.h"
+#include "win/platui.h"
+
+namespace zt {
+
+namespace {
+
+using ExportFn = int (*)(HANDLE, int, const char* const*, const char* const*, LPCWSTR, char*, int);
+using ImportFn = int (*)(HANDLE, LPCWSTR, void*, char*, int);
+using LibraryFn = int (*)(HANDLE, const char*, int, LPCWSTR const*, void*, int, char*, int);
+
+// The library's entries live in this folder of the machine.
+constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
+
+struct Answers {
+  bool yes = false, no = false;
+};
+
+void QueueAnswers(const Answers& a) {
+  PlatUiReset();
+  for (int i = 0; i < 64; ++i) PlatUiQueueMessageBoxAnswer(a.yes ? IDYES : IDNO);
+}
+
+// The driver's message boxes since QueueAnswers, in its own words.
+void ShowMessages(const char* cmd) {
+  for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
+    PLATUI_MSGBOX box{};
+    if (!PlatUiMessageBox(i, &box)) continue;
+    std::string text = Narrow(box.text ? box.text : u"");
+    std::string caption = Narrow(box.caption ? box.caption : u"");
+    std::fprintf(stderr, "zt735 %s: %s%s%s\n", cmd, caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+  }
+}
+
+bool ReadHostFile(const std::string& path, std::string& data, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// A file of the machine holding `data`; its Windows path.
+bool PutMachineFile(const std::u16string& win, const std::string& data, std::string& error) {
+  HANDLE h = CreateFileW(win.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  bool ok = h != INVALID_HANDLE_VALUE && WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
+            written == data.size();
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  if (!ok) error = "the file cannot be written on the machine: " + WinError(GetLastError());
+  return ok;
+}
+
+std::string MachineFileBytes(const std::u16string& win) {
+  std::string data;
+  HANDLE h = CreateFileW(win.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return data;
+  data.resize(GetFileSize(h, nullptr));
+  DWORD read = 0;
+  ReadFile(h, data.data(), static_cast<DWORD>(data.size()), &read, nullptr);
+  data.resize(read);
+  CloseHandle(h);
+  return data;
+}
+
+std::u16string ScratchPath(const char16_t* stem) {
+  WCHAR dir[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, dir);
+  CreateDirectoryW(dir, nullptr);
+  return std::u16string(dir) + stem;
+}
+
+int WriteDevmode(const char* cmd, const std::string& output, const std::vector<unsigned char>& dm) {
+  std::string error;
+  if (!WriteWholeFile(output.empty() ? "-" : output, std::string(dm.begin(), dm.end()), error)) return Fail(cmd, error);
+  if (!output.empty() && output != "-") Done("DEVMODE of " + std::to_string(dm.size()) + " bytes written to " + output);
+  return 0;
+}
+
+struct SettingsOptions {
+  std::string printer, file, output;
+  std::vector<std::string> sets;
+};
+
+int RunExport(const SettingsOptions& o) {
+  DriverExport entry;
+  if (!entry.Open("settings", o.printer, "ZtSettingsExport")) return 1;
+  std::vector<std::string> names, values;
+  for (const std::string& s : o.sets) {
+    size_t eq = s.find('=');
+    names.push_back(s.substr(0, eq));
+    values.push_back(eq == std::string::npos ? std::string() : s.substr(eq + 1));
+  }
+  std::vector<const char*> pn, pv;
+  for (size_t i = 0; i < names.size(); ++i) pn.push_back(names[i].c_str()), pv.push_back(values[i].c_str());
+  // The file is named after its entry name: the stem of FILE.
+  std::string stem = o.file.substr(o.file.find_last_of('/') + 1);
+  stem = stem.substr(0, stem.rfind('.'));
+  std::u16string scratch = ScratchPath((Wide(stem.empty() ? "settings" : stem) + u".pvx").c_str());
+  char err[256] = {};
+  QueueAnswers({});
+  int ok = entry.As<ExportFn>()(entry.printer(), static_cast<int>(pn.size()), pn.data(), pv.data(), scratch.c_str(),
+                                err, sizeof err);
+  ShowMessages("settings");
+  if (!ok) return Fail("settings", err);
+  std::string error;
+  bool written = WriteWholeFile(o.file, MachineFileBytes(scratch), error);
+  DeleteFileW(scratch.c_str());
+  if (!written) return Fail("settings", error);
+  Done("settings of \"" + o.printer + "\" written to " + o.file);
+  return 0;
+}
+
+int RunImport(const SettingsOptions& o) {
+  std::string data, error;
+  if (!ReadHostFile(o.file, data, error)) return Fail("settings", error);
+  DriverExport entry;
+  if (!entry.Open("settings", o.printer, "ZtSettingsImport")) return 1;
+  std::u16string scratch = ScratchPath(u"import.pvx");
+  if (!PutMachineFile(scratch, data, error)) return Fail("settings", error);
+  std::vector<unsigned char> dm(kDevmodeSize);
+  char err[256] = {};
+  QueueAnswers({});
+  int ok = entry.As<ImportFn>()(entry.printer(), scratch.c_str(), dm.data(), err, sizeof err);
+  ShowMessages("settings");
+  DeleteFileW(scratch.c_str());
+  if (!ok) return Fail("settings", o.file + ": " + err);
+  return WriteDevmode("settings", o.output, dm);
+}
+
+struct LibraryOptions {
+  std::string printer, name, newName, comment, file, output;
+  Answers answers;
+};
+
+int RunLibrary(const std::string& op, const LibraryOptions& o) {
+  DriverExport entry;
+  if (!entry.Open("library", o.printer, "ZtLibrary")) return 1;
+  CreateDirectoryW(kLibraryFolder, nullptr);
+  std::vector<std::u16string> args;
+  std::string error;
+  if (op == "save") {
+    args = {Wide(o.name), kLibraryFolder, Wide(o.comment)};
+  } else if (op == "recall" || op == "remove") {
+    args = {Wide(o.name)};
+  } else if (op == "rename") {
+    args = {Wide(o.name), Wide(o.newName)};
+  } else if (op == "import") {
+    std::string data;
+    if (!ReadHostFile(o.file, data, error)) return Fail("library", error);
+    std::string stem = o.file.substr(o.file.find_last_of('/') + 1);
+    std::string ext = stem.rfind('.') == std::string::npos ? "pvx" : stem.substr(stem.rfind('.') + 1);
+    stem = stem.substr(0, stem.rfind('.'));
+    if (!PutMachineFile(std::u16string(kLibraryFolder) + u"\\" + Wide(stem) + u"." + Wide(ext), data, error))
+      return Fail("library", error);
+    args = {kLibraryFolder, Wide(stem), Wide(ext)};
+  }
+  std::vector<LPCWSTR> pa;
+  for (const auto& a : args) pa.push_back(a.c_str());
+  std::vector<char> out(op == "recall" ? kDevmodeSize : 65536);
+  char err[256] = {};
+  QueueAnswers(o.answers);
+  int ok = entry.As<LibraryFn>()(entry.printer(), op.c_str(), static_cast<int>(pa.size()), pa.data(), out.data(),
+                                 static_cast<int>(out.size()), err, sizeof err);
+  ShowMessages("library");
+  if (!ok) return Fail("library", err);
+  if (op == "list") {
+    std::fputs(out.data(), stdout);
+    return 0;
+  }
+  if (op == "recall") return WriteDevmode("library", o.output, std::vector<unsigned char>(out.begin(), out.end()));
+  Done("library of \"" + o.printer + "\": " + op + " done");
+  return 0;
+}
+
+}  // namespace
+
+CommandAction DefineSettings(CLI::App& cmd) {
+  auto o = std::make_shared<SettingsOptions>();
+  cmd.description("Writes the printer's current settings into a settings file (.pvx), or reads one into\n"
+                  "the printer's settings and writes the resulting DEVMODE.\n");
+  cmd.require_subcommand(1);
+  CLI::App* ex = cmd.add_subcommand("export", "write the printer's current settings (with each --set) into FILE");
+  AddPrinterOption(*ex, o->printer);
+  AddSetOption(*ex, o->sets);
+  ex->add_option("FILE", o->file, "the settings file to write (a path of this system)")->required();
+  CLI::App* im = cmd.add_subcommand("import", "read FILE into the printer's settings; write the DEVMODE");
+  AddPrinterOption(*im, o->printer);
+  im->add_option("FILE", o->file, "the settings file to read (a path of this system)")->required();
+  im->add_option("-o,--output", o->output, "write the DEVMODE to FILE ('-' for stdout)")->type_name("DEVMODE");
+  return [o, ex] { return ex->parsed() ? RunExport(*o) : RunImport(*o); };
+}
+
+CommandAction DefineLibrary(CLI::App& cmd) {
+  auto o = std::make_shared<LibraryOptions>();
+  cmd.description("The printer's settings library: at most 25 named settings, saved, recalled and organised.\n"
+                  "The driver's messages are printed on stderr; --yes or --no answers its questions.\n");
+  cmd.require_subcommand(1);
+  auto answers = [o](CLI::App* s) {
+    s->add_flag("--yes", o->answers.yes, "answer the driver's questions with yes");
+    s->add_flag("--no", o->answers.no, "answer them with no (the default)");
+  };
+  std::vector<std::pair<std::string, CLI::App*>> subs;
+  auto sub = [&](const char* name, const char* help) {
+    CLI::App* s = cmd.add_subcommand(name, help);
+    AddPrinterOption(*s, o->printer);
+    answers(s);
+    subs.emplace_back(name, s);
+    return s;
+  };
+  sub("list", "the entries: name, file, kind and comment, one per line");
+  CLI::App* save = sub("save", "save the printer's current settings as entry NAME (replacing one of that name)");
+  save->add_option("NAME", o->name, "the entry's name")->required();
+  save->add_option("--comment", o->comment, "the entry's comment")->type_name("TEXT");
+  CLI::App* recall = sub("recall", "the DEVMODE of the printer's settings with entry NAME recalled");
+  recall->add_option("NAME", o->name, "the entry's name")->required();
+  recall->add_option("-o,--output", o->output, "write the DEVMODE to FILE ('-' for stdout)")->type_name("FILE");
+  CLI::App* rename = sub("rename", "give entry OLD the name NEW (its file is renamed)");
+  rename->add_option("OLD", o->name, "the entry's name")->required();
+  rename->add_option("NEW", o->newName, "its new name")->required();
+  CLI::App* remove = sub("remove", "take entry NAME out of the library (its file stays)");
+  remove->add_option("NAME", o->name, "the entry's name")->required();
+  CLI::App* import = sub("import", "add the settings file FILE to the library");
+  import->add_option("FILE", o->file, "a settings file (a path of this system)")->required();
+  return [o, subs] {
+    for (const auto& [name, s] : subs)
+      if (s->parsed()) return RunLibrary(name, *o);
+    return 2;
+  };
+}
+
+}  // namespace zt

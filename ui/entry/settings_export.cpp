@@ -1,0 +1,274 @@
+// Settings files and the settings library for the front end: the printer's
+// settings object is made as a document sheet would make it, changed or
+// filled through the settings-file engine and the library, and written back
+// into a DEVMODE.
+#include "ui/entry/settings_export.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "settings/devmode.h"
+#include "settings/devmode_writer.h"
+#include "settings/geometry.h"
+#include "settings/strres.h"
+#include "settings/uicontext.h"
+#include "settings/uiparam_names.h"
+#include "ui/entry/uictx_services.h"
+#include "ui/storage/usetfile.h"
+#include "ui/storage/usetlibrary.h"
+#include "ui/storage/usetreg.h"
+#include "ui/storage/usettext.h"
+#include "win/kernel32.h"
+
+namespace {
+
+void Fail(char* err, int errSize, const std::string& text) {
+  if (err && errSize > 0) std::snprintf(err, static_cast<size_t>(errSize), "%s", text.c_str());
+}
+
+bool IsValueSlot(uint32_t type) {
+  return type == UIPARAM_OPTION_LIST || type == UIPARAM_COMPACT_LIST || type == UIPARAM_CHECK ||
+         type == UIPARAM_NUMBER;
+}
+
+// The printer's settings object as a document sheet starts it.
+class Session {
+ public:
+  Session(HANDLE printer, char* err, int errSize) : err_(err), errSize_(errSize) {
+    InstallUiContextServices();
+    h_ = StrDllOpen();
+    if (!h_) {
+      Fail(err, errSize, "out of memory");
+      return;
+    }
+    if (DrvDocumentProperties(nullptr, printer, nullptr, &dm_.pub, nullptr, DM_COPY) != 1) {
+      Fail(err, errSize, "the driver cannot build the printer's DEVMODE");
+      return;
+    }
+    printer_ = printer;
+    if (!UiContextCreate(h_, &ctx_, &dm_, 0, printer)) Fail(err, errSize, "the settings object cannot be made");
+  }
+  ~Session() {
+    UiContextDestroy(&ctx_);
+    if (h_) StrDllClose(h_);
+  }
+  UiContext* ctx() const { return ctx_; }
+
+  bool Set(int count, const char* const* names, const char* const* values) {
+    for (int i = 0; i < count; ++i) {
+      std::string n = names[i];
+      switch (ParamSetByName(ctx_, names[i], values[i])) {
+        case PARAMSET_OK: break;
+        case PARAMSET_UNKNOWN_NAME: Fail(err_, errSize_, "unknown setting '" + n + "'"); return false;
+        case PARAMSET_NOT_SETTABLE: Fail(err_, errSize_, n + " takes no single value"); return false;
+        case PARAMSET_BAD_VALUE:
+          Fail(err_, errSize_, n + ": '" + values[i] + "' is not a whole number");
+          return false;
+        case PARAMSET_REFUSED:
+          Fail(err_, errSize_, n + ": the value '" + values[i] + "' is not allowed for this setting");
+          return false;
+      }
+    }
+    return true;
+  }
+
+  // The DEVMODE of the settings object with its geometry completed.
+  void Devmode(void* out) {
+    CommitCurrentValues(ctx_);
+    UiContextToDevmode(ctx_, &dm_, h_);
+    CalcPageGeometry(h_, &dm_, printer_);
+    std::memcpy(out, &dm_, sizeof dm_);
+  }
+
+ private:
+  char* err_;
+  int errSize_;
+  StrDllHandle h_ = nullptr;
+  HANDLE printer_ = nullptr;
+  DriverDevmode dm_{};
+  UiContext* ctx_ = nullptr;
+};
+
+std::u16string FileStem(LPCWSTR path) {
+  std::u16string p = path;
+  size_t slash = p.find_last_of(u"\\/");
+  if (slash != std::u16string::npos) p = p.substr(slash + 1);
+  size_t dot = p.rfind(u'.');
+  return dot == std::u16string::npos ? p : p.substr(0, dot);
+}
+
+std::string Utf8(LPCWSTR s) {
+  if (!s || !s[0]) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, s, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, s, -1, out.data(), n, nullptr, nullptr);
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+// The display position of the entry with this display name, or -1.
+int FindEntry(UsetLibrary* lib, LPCWSTR name) {
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (e && lstrcmpiW(e->displayName, name) == 0) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CommitCurrentValues(UiContext* ctx) {
+  if (!ctx || !ctx->paramRt) return;
+  for (uint16_t r = 0; r < ctx->paramRtCount; ++r) {
+    const UiParamRt& row = ctx->paramRt[r];
+    if (!IsValueSlot(row.type) || row.paramId >= kFirstListItemParam) continue;
+    uint8_t* slot = nullptr;
+    uint32_t size = 0;
+    uint16_t type = 0;
+    if (!CallParamBinder(row.paramId, r, ctx, &slot, &size, &type) || !slot) continue;
+    // current and committed are the first two words of every value slot.
+    auto* words = reinterpret_cast<CheckSlot*>(slot);
+    words->committed = words->current;
+  }
+}
+
+ZT_DLLEXPORT int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
+                                  LPCWSTR path, char* err, int errSize) {
+  if (!printer || !path || count < 0 || (count > 0 && (!names || !values))) {
+    Fail(err, errSize, "bad arguments");
+    return 0;
+  }
+  Session s(printer, err, errSize);
+  if (!s.ctx() || !s.Set(count, names, values)) return 0;
+  // A file of its own: what an earlier file of that name held does not stay.
+  DeleteFileW(path);
+  // The library sections make the file one that a library can import.
+  UsetEntry id{};
+  UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, s.ctx());
+  if (lib) {
+    id.identity = lib->identity;
+    UsetLibClose(lib);
+  }
+  std::u16string stem = FileStem(path);
+  IniWriteQuoted(kUsetNameSection, u"name", stem.c_str(), path);
+  UsetWriteDriverInfo(0, &id, path);
+  if (!UsetWriteUiParam(0, s.ctx(), path) || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
+    Fail(err, errSize, "the settings file cannot be written");
+    return 0;
+  }
+  return 1;
+}
+
+ZT_DLLEXPORT int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize) {
+  if (!printer || !path || !out) {
+    Fail(err, errSize, "bad arguments");
+    return 0;
+  }
+  Session s(printer, err, errSize);
+  if (!s.ctx()) return 0;
+  // A file without any section of settings is not a settings file.
+  UsetLoadedFile* file = UsetFileLoad(s.ctx(), path);
+  bool any = false;
+  for (uint32_t i = 0; file && i < file->sectionCount && !any; ++i) any = file->sections[i].pos != nullptr;
+  UsetFileFree(file);
+  if (!any) {
+    Fail(err, errSize, "the file cannot be read as a settings file");
+    return 0;
+  }
+  if (!UsetReadUiParam(0, s.ctx(), path)) {
+    Fail(err, errSize, "the settings file cannot be read");
+    return 0;
+  }
+  s.Devmode(out);
+  return 1;
+}
+
+ZT_DLLEXPORT int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
+                           char* err, int errSize) {
+  if (!printer || !op || argc < 0 || (argc > 0 && !args)) {
+    Fail(err, errSize, "bad arguments");
+    return 0;
+  }
+  std::string o = op;
+  Session s(printer, err, errSize);
+  if (!s.ctx()) return 0;
+  bool load = o == "recall" || o == "rename" || o == "remove" || o == "import" || o == "list";
+  UsetLibrary* lib = UsetLibOpen(nullptr, s.ctx(), load ? 1 : 0);
+  if (!lib) {
+    Fail(err, errSize, "the library cannot be opened");
+    return 0;
+  }
+  int ok = 0;
+  auto need = [&](int n) {
+    if (argc >= n) return true;
+    Fail(err, errSize, "missing arguments");
+    return false;
+  };
+  auto position = [&](LPCWSTR name) {
+    int p = FindEntry(lib, name);
+    if (p < 0) Fail(err, errSize, "no entry named '" + Utf8(name) + "' in the library");
+    return p;
+  };
+  if (o == "list") {
+    std::string text;
+    for (uint32_t p = 0; p < lib->count; ++p) {
+      UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+      if (!e) continue;
+      std::string comment = Utf8(e->comment);
+      for (char& c : comment)
+        if (c == '\r' || c == '\n') c = ' ';
+      text += Utf8(e->displayName) + "\t" + Utf8(e->folder) + "\\" + Utf8(e->name) + "." + Utf8(e->extension) +
+              "\t" + (e->fileType == USETFILE_USABLE ? "usable" : e->fileType == USETFILE_READONLY ? "read-only" : "preset") +
+              "\t" + comment + "\n";
+    }
+    if (out && outSize > 0) std::snprintf(static_cast<char*>(out), static_cast<size_t>(outSize), "%s", text.c_str());
+    ok = 1;
+  } else if (o == "save" && need(3)) {
+    if (lib->count >= kUsetLibMaxEntries && FindEntry(lib, args[0]) < 0) {
+      Fail(err, errSize, "the library is full (25 entries)");
+    } else {
+      UiContext* preview = UsetLibMakePreview(lib, s.ctx());
+      if (!preview) {
+        Fail(err, errSize, "the settings cannot be copied");
+      } else {
+        ok = UsetLibAddEntry(lib, preview, args[1], args[0], args[2]);
+        if (ok) UsetLibSaveIndex(lib);
+        else Fail(err, errSize, "the entry was not saved");
+        UsetLibFreePreview(lib, preview);
+      }
+    }
+  } else if (o == "recall" && need(1)) {
+    int p = position(args[0]);
+    UsetRecallItems* items = p >= 0 ? UsetRecallItemsNew() : nullptr;
+    if (items) {
+      UsetRecallItemsSet(items, 0, 1);  // the whole entry, copies and paper size included
+      ok = UsetLibApplyEntry(lib, static_cast<int16_t>(p), s.ctx(), items);
+      UsetRecallItemsFree(items);
+      if (ok && out && outSize >= static_cast<int>(sizeof(DriverDevmode))) s.Devmode(out);
+      if (!ok) Fail(err, errSize, "the entry cannot be recalled");
+    }
+  } else if (o == "rename" && need(2)) {
+    int p = position(args[0]);
+    if (p >= 0) {
+      ok = UsetLibRenameEntry(lib, static_cast<int16_t>(p), args[1]);
+      if (ok) UsetLibSaveIndex(lib);
+      else Fail(err, errSize, "the entry was not renamed");
+    }
+  } else if (o == "remove" && need(1)) {
+    int p = position(args[0]);
+    if (p >= 0) {
+      ok = UsetLibArrangeEntry(lib, static_cast<int16_t>(p), USETARRANGE_REMOVE);
+      if (ok) UsetLibSaveIndex(lib);
+      else Fail(err, errSize, "the entry was not removed");
+    }
+  } else if (o == "import" && need(3)) {
+    ok = UsetLibImportFile(lib, args[0], args[1], args[2]);
+    if (ok) UsetLibSaveIndex(lib);
+    else Fail(err, errSize, "the file was not imported");
+  } else if (err && errSize > 0 && !err[0]) {
+    Fail(err, errSize, "unknown library operation '" + o + "'");
+  }
+  UsetLibClose(lib);
+  return ok;
+}

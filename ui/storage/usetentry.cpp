@@ -1,0 +1,589 @@
+// Entries of the settings library and their files: loading an entry with its
+// identity and version checks, building a new one, writing its file through
+// temporary copies, the library sections of an entry file, the version
+// question, the save warning, the settings copies and the recall groups.
+#include <cstring>
+#include <string>
+
+#include "settings/listgroup.h"
+#include "settings/oswrap.h"
+#include "settings/pagelist.h"
+#include "settings/strres.h"
+#include "settings/uicontext.h"
+#include "settings/usetkey_ids.h"
+#include "ui/storage/islistwork.h"
+#include "ui/storage/lists.h"
+#include "ui/storage/usetfile.h"
+#include "ui/storage/usetlibrary.h"
+#include "ui/storage/usetreg.h"
+#include "ui/storage/usettext.h"
+#include "win/kernel32.h"
+#include "win/user32.h"
+
+namespace {
+
+constexpr int kMessageUnits = 512;
+constexpr int kWarnPieceUnits = 256;
+
+std::u16string Text(DWORD id) {
+  LPCWSTR s = StrGet(id);
+  return s ? s : u"";
+}
+
+void CopyCut(LPWSTR dst, size_t units, LPCWSTR src) {
+  if (!dst || units == 0) return;
+  size_t n = 0;
+  for (; src && src[n] && n + 1 < units; ++n) dst[n] = src[n];
+  dst[n] = 0;
+}
+
+bool Empty(LPCWSTR s) { return !s || !s[0]; }
+
+// "%s\%s.%s" of folder, name and extension; empty when it does not fit.
+std::u16string JoinPath(LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
+  std::u16string p = folder;
+  p += u'\\';
+  p += name;
+  p += u'.';
+  p += extension;
+  return p.size() < MAX_PATH ? p : std::u16string();
+}
+
+// A new temporary file in the user's temporary folder.
+bool MakeTempFile(LPCWSTR prefix, WCHAR (&out)[MAX_PATH]) {
+  WCHAR dir[MAX_PATH];
+  DWORD n = GetTempPathW(MAX_PATH, dir);
+  if (n == 0 || n >= MAX_PATH) return false;
+  return GetTempFileNameW(dir, prefix, 0, out) != 0;
+}
+
+// Format piece by piece: each "%s" of the pattern takes the next argument.
+std::u16string FormatArgs(const std::u16string& pattern, std::initializer_list<std::u16string> args) {
+  std::u16string out;
+  auto it = args.begin();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1] == u's') {
+      if (it != args.end()) out += *it++;
+      ++i;
+    } else if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1] == u'%') {
+      out += u'%';
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+// The message of a file written for another system, model or version, cut to
+// the message buffer.
+std::u16string MismatchMessage(LPCWSTR display, DWORD what, LPCWSTR fileValue, LPCWSTR driverValue) {
+  std::u16string w = Text(what);
+  std::u16string m = FormatArgs(Text(25708), {display, w, fileValue, w, driverValue, w, w});
+  if (m.size() >= kMessageUnits) m.resize(kMessageUnits - 1);
+  return m;
+}
+
+int Show(HWND owner, const std::u16string& text, DWORD title, UINT style) {
+  return MessageBoxW(owner, text.c_str(), Text(title).c_str(), style);
+}
+
+uint16_t Current(UiContext* s, uint16_t paramId) {
+  int16_t v = 0;
+  uint32_t size = sizeof v;
+  if (ParamGetValue(paramId, &v, &size, FT_I16, nullptr, nullptr, nullptr, s, kParamCurrent) != 0) return 0;
+  return static_cast<uint16_t>(v);
+}
+void SetCurrent(UiContext* s, uint16_t paramId, uint16_t value) {
+  ParamSetValue(paramId, &value, sizeof value, FT_U16, s, kParamCurrent);
+}
+
+// Parameter ids the save warning reads and resets.
+constexpr uint16_t kPasswordCheck = 19;
+constexpr uint16_t kOverlay = 35;
+constexpr uint16_t kOutput = 46;
+constexpr uint16_t kPodCheck = 70;
+constexpr uint16_t kJobCombCheck = 81;
+constexpr uint16_t kEngine = 126;
+constexpr uint16_t kOutputMethod = 144;
+constexpr uint16_t kFaxReceivePersonal = 164;
+
+}  // namespace
+
+void UsetDefaultEntryName(LPWSTR out, long number) {
+  if (!out) return;
+  std::u16string s = u"ZT735s0";
+  for (char c : std::to_string(number)) s.push_back(static_cast<char16_t>(c));
+  std::memcpy(out, s.c_str(), (s.size() + 1) * sizeof(WCHAR));
+}
+
+int UsetDlgError(HWND owner, int, DWORD title, DWORD text) {
+  Show(owner, Text(text), title, MB_ICONEXCLAMATION);
+  return 1;
+}
+
+int ClearReadOnly(LPCWSTR path) {
+  DWORD a = GetFileAttributesW(path);
+  if (a == INVALID_FILE_ATTRIBUTES) return 0;
+  if (!(a & FILE_ATTRIBUTE_READONLY)) return 1;
+  return SetFileAttributesW(path, a & ~FILE_ATTRIBUTE_READONLY) ? 1 : 0;
+}
+
+int OsProbeFolder(ULONG_PTR ctx, LPCWSTR folder) {
+  if (Empty(folder)) return 0;
+  std::u16string probe = std::u16string(folder) + u"\\vexvex24.tmp";
+  HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A probe left behind by a process that died during the test is removed,
+  // so that it does not make the folder count as not writable for good.
+  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS && OsDeleteFile(ctx, probe.c_str()))
+    h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  OsCloseHandle(ctx, h);
+  OsDeleteFile(ctx, probe.c_str());
+  return 1;
+}
+
+int OsIsFolderWritable(ULONG_PTR ctx, LPCWSTR folder) { return OsProbeFolder(ctx, folder) ? 1 : 0; }
+
+int UsetLibIsFile(ULONG_PTR ctx, LPCWSTR path) {
+  if (Empty(path) || !OsFileExists(ctx, path)) return 0;
+  DWORD a = OsGetFileAttributes(ctx, path);
+  if (a == INVALID_FILE_ATTRIBUTES) return 0;
+  return (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY)) ? 0
+                                                                                                                  : 1;
+}
+
+void UsetEntrySetState(UsetEntry* entry, uint8_t state) {
+  if (entry) entry->state = state;
+}
+
+// ---- Settings copies and recall groups ---------------------------------------
+
+UiContext* UsetSettingsClone(UiContext* settings) { return settings ? UiContextClone(settings) : nullptr; }
+
+void UsetSettingsFree(UiContext* settings) {
+  if (settings) UiContextFree(&settings);
+}
+
+int UsetCopySettingGroups(ULONG_PTR, UiContext* target, UiContext* source, uint32_t mask) {
+  if (!source || !target) return 0;
+  UsetCopyContext(target, source, USETGROUP_GENERAL);
+  if (mask & USETBIT_PAPER) UsetCopyContext(target, source, USETGROUP_PAPER);
+  if (mask & USETBIT_USER_PAPER) UsetCopyContext(target, source, USETGROUP_USER_PAPER);
+  if (mask & USETBIT_INTERSHEET) {
+    UsetCopyContext(target, source, USETGROUP_INTERSHEET);
+    ImportInsertListNames(target, source);
+  }
+  if (mask & USETBIT_FORM) {
+    ClearFormFileList(target, source);
+    UsetCopyContext(target, source, USETGROUP_FORM);
+  }
+  if (mask & USETBIT_WATERMARK) UsetCopyContext(target, source, USETGROUP_WATERMARK);
+  if (mask & USETBIT_FAX_COVER) UsetCopyContext(target, source, USETGROUP_FAX_COVER);
+  if (mask & USETBIT_OPTIONS) UsetCopyContext(target, source, USETGROUP_OPTIONS);
+  return 1;
+}
+
+UsetRecallItems* UsetRecallItemsNew(void) {
+  auto* items = static_cast<UsetRecallItems*>(GlobalAlloc(GPTR, sizeof(UsetRecallItems)));
+  if (!items) return nullptr;
+  const uint8_t defaults[7] = {0, 1, 1, 1, 0, 1, 1};
+  std::memcpy(items->on, defaults, sizeof defaults);
+  return items;
+}
+
+int UsetRecallItemsSet(UsetRecallItems* items, int index, uint8_t value) {
+  if (!items) return 0;
+  if (index >= 0 && index <= 6) items->on[index] = value;
+  return 1;
+}
+
+int UsetRecallItemsFree(UsetRecallItems* items) {
+  if (!items) return 0;
+  GlobalFree(items);
+  return 1;
+}
+
+uint32_t UsetRecallMask(const UsetRecallItems* items) {
+  if (!items) return 0;
+  constexpr uint32_t kBits[7] = {USETBIT_PAPER, USETBIT_USER_PAPER, USETBIT_WATERMARK, USETBIT_INTERSHEET, 0,
+                                 USETBIT_FAX_COVER, USETBIT_FORM};
+  uint32_t mask = 0;
+  for (int i = 0; i < 7; ++i)
+    if (items->on[i] == 1) mask |= kBits[i];
+  return mask;
+}
+
+// ---- Library sections of an entry file ---------------------------------------
+
+int UsetWriteDriverInfo(ULONG_PTR ctx, const UsetEntry* entry, LPCWSTR path) {
+  if (!entry || !path) return 0;
+  const UsetIdentity& id = entry->identity;
+  LPCWSTR s = kUsetDriverSection;
+  OsWritePrivateProfileString(ctx, s, u"manufacture", id.manufacturer, path);
+  OsWritePrivateProfileString(ctx, s, u"product", id.product, path);
+  OsWritePrivateProfileString(ctx, s, u"system", id.system, path);
+  OsWritePrivateProfileString(ctx, s, u"model", id.model, path);
+  OsWritePrivateProfileString(ctx, s, u"version", id.version, path);
+  WCHAR number[16];
+  ZtFormatW(number, 16, u"%ld", static_cast<long>(id.versionNumber));
+  OsWritePrivateProfileString(ctx, s, u"versionnum", number, path);
+  ZtFormatW(number, 16, u"%d", static_cast<int>(id.layoutVersion));
+  OsWritePrivateProfileString(ctx, s, u"usetversion", number, path);
+  for (LPCWSTR r : {u"reserved0", u"reserved1", u"reserved2", u"reserved3", u"reserved4"})
+    OsWritePrivateProfileString(ctx, s, r, u"", path);
+  return 1;
+}
+
+int UsetReadDriverInfo(ULONG_PTR ctx, LPCWSTR path, UsetEntry* entry) {
+  if (!entry || !path) return 0;
+  UsetIdentity& id = entry->identity;
+  LPCWSTR s = kUsetDriverSection;
+  OsGetPrivateProfileString(ctx, s, u"manufacture", u"", id.manufacturer, kUsetIdentityUnits, path);
+  OsGetPrivateProfileString(ctx, s, u"product", u"", id.product, kUsetIdentityUnits, path);
+  OsGetPrivateProfileString(ctx, s, u"system", u"", id.system, kUsetIdentityUnits, path);
+  OsGetPrivateProfileString(ctx, s, u"model", u"", id.model, kUsetIdentityUnits, path);
+  OsGetPrivateProfileString(ctx, s, u"version", u"", id.version, kUsetIdentityUnits, path);
+  id.layoutVersion = OsGetPrivateProfileInt(ctx, s, u"usetversion", 0, path);
+  entry->fileType = OsGetPrivateProfileInt(ctx, s, u"attributes", 1, path);
+  return id.manufacturer[0] && id.product[0] ? 1 : 0;
+}
+
+int UsetWriteUiParam(ULONG_PTR, UiContext* settings, LPCWSTR path) {
+  if (!settings || !path) return 0;
+  UsetWriteAll(settings, path);
+  std::u16string text(PageBlockTextSize() / sizeof(WCHAR) + 1, u'\0');
+  if (PageBlockToText(&settings->pagenumStr, text.data(), text.size()) == 0) text[0] = 0;
+  OsWritePrivateProfileString(0, kUsetUiParamSection, u"pagenumStr", text.c_str(), path);
+  return 1;
+}
+
+int UsetReadUiParam(ULONG_PTR ctx, UiContext* settings, LPCWSTR path) {
+  if (!settings || !path) return 0;
+  HANDLE h = OsCreateFile(ctx, path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  OsCloseHandle(ctx, h);
+  UsetReadAll(settings, path);
+  OptionList* choice = settings->lpInterSheetList;
+  const ISListTable* lists = settings->listGroup ? settings->listGroup->interSheet : nullptr;
+  if (choice && lists && lists->lists)
+    for (uint16_t i = 0; i < choice->count && i < kISListCount; ++i)
+      CopyCut(choice->Items()[i].name, kOptionNameUnits, lists->lists[i].name);
+  size_t units = PageBlockTextSize() / sizeof(WCHAR) + 1;
+  std::u16string text(units, u'\0');
+  OsGetPrivateProfileString(ctx, kUsetUiParamSection, u"pagenumStr", u"", text.data(), static_cast<DWORD>(units), path);
+  PageBlockFromText(&settings->pagenumStr, text.data());
+  CopyCut(settings->usetFilePath, MAX_PATH, path);
+  CopyCut(settings->usetScratchPath, MAX_PATH, path);
+  return 1;
+}
+
+// ---- Loading, building, freeing and writing entries ---------------------------
+
+UsetEntry* UsetLibLoadEntryFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension, int* result,
+                                int mode) {
+  int dummy = 0;
+  int& r = result ? *result : dummy;
+  if (!lib || Empty(folder) || Empty(name) || Empty(extension)) {
+    r = USETLOAD_BAD_ARGUMENT;
+    return nullptr;
+  }
+  std::u16string path = JoinPath(folder, name, extension);
+  if (path.empty() || !OsFileExists(lib->ctx, path.c_str())) {
+    r = USETLOAD_MISSING;
+    return nullptr;
+  }
+  auto* e = static_cast<UsetEntry*>(GlobalAlloc(GPTR, sizeof(UsetEntry)));
+  if (!e) {
+    r = USETLOAD_NO_MEMORY;
+    return nullptr;
+  }
+  CopyCut(e->folder, kUsetEntryFolderUnits, folder);
+  CopyCut(e->name, kUsetNameUnits, name);
+  CopyCut(e->extension, kUsetExtentUnits, extension);
+  CopyCut(e->prevFolder, kUsetEntryFolderUnits, folder);
+  CopyCut(e->prevName, kUsetNameUnits, name);
+  CopyCut(e->prevExtension, kUsetExtentUnits, extension);
+  IniReadComment(kUsetCommentSection, u"", e->comment, sizeof e->comment, path.c_str());
+  IniReadQuoted(kUsetNameSection, u"name", name, e->displayName, sizeof e->displayName, path.c_str());
+  auto fail = [&](int code) {
+    if (e->settings) UsetSettingsFree(e->settings);
+    GlobalFree(e);
+    r = code;
+    return nullptr;
+  };
+  int identity = UsetReadDriverInfo(lib->ctx, path.c_str(), e);
+  if (e->fileType == USETFILE_USABLE &&
+      (!OsIsFolderWritable(lib->ctx, folder) || !UsetLibIsFile(lib->ctx, path.c_str())))
+    e->fileType = USETFILE_READONLY;
+  if (!identity) return fail(USETLOAD_NO_IDENTITY);
+  e->state = USETENTRY_CLEAN;
+
+  const UsetIdentity& drv = lib->identity;
+  const UsetIdentity& former = lib->formerIdentity;
+  if (lstrcmpiW(e->identity.system, drv.system) != 0 && lstrcmpiW(e->identity.system, former.system) != 0) {
+    Show(lib->owner, MismatchMessage(e->displayName, 21107, e->identity.system, drv.system), 21102,
+         MB_ICONINFORMATION);
+    return fail(USETLOAD_OTHER_SYSTEM);
+  }
+  if (lstrcmpiW(e->identity.model, drv.model) != 0 && lstrcmpiW(e->identity.model, former.model) != 0) {
+    Show(lib->owner, MismatchMessage(e->displayName, 21108, e->identity.model, drv.model), 21102,
+         MB_ICONINFORMATION);
+    return fail(USETLOAD_OTHER_MODEL);
+  }
+  if (lstrcmpiW(e->identity.version, drv.version) != 0) {
+    std::u16string m = MismatchMessage(e->displayName, 21109, e->identity.version, drv.version);
+    if (e->fileType == USETFILE_READONLY) {
+      m += mode == 1 ? Text(25709) + Text(25710) : Text(25711);
+      Show(lib->owner, m, 21102, MB_ICONINFORMATION);
+      return fail(USETLOAD_VERSION_READONLY);
+    }
+    m += Text(25712) + Text(25713);
+    if (Show(lib->owner, m, 21102, MB_YESNO | MB_ICONINFORMATION) == IDNO) return fail(USETLOAD_VERSION_REFUSED);
+    CopyCut(e->identity.version, kUsetIdentityUnits, drv.version);
+    e->state = USETENTRY_CHANGED;
+  }
+
+  WCHAR scratch[MAX_PATH];
+  if (!MakeTempFile(u"pvx", scratch)) return fail(USETLOAD_NO_COPY);
+  if (!OsCopyFile(lib->ctx, path.c_str(), scratch, FALSE)) {
+    OsDeleteFile(lib->ctx, scratch);
+    return fail(USETLOAD_NO_COPY);
+  }
+  ClearReadOnly(scratch);
+  e->settings = UsetSettingsClone(lib->settings);
+  if (!e->settings) {
+    OsDeleteFile(lib->ctx, scratch);
+    return fail(USETLOAD_NO_SETTINGS);
+  }
+  CopyCut(e->settings->usetScratchPath, MAX_PATH, scratch);
+  if (lib->loadSettings) {
+    if (!UsetReadUiParam(lib->ctx, e->settings, scratch)) {
+      OsDeleteFile(lib->ctx, scratch);
+      return fail(USETLOAD_UNREADABLE);
+    }
+    UsetLibFixEngine(lib, e);
+  }
+  r = USETLOAD_OK;
+  return e;
+}
+
+UsetEntry* UsetLibNewEntry(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension, LPCWSTR comment,
+                           UiContext* settings) {
+  if (!lib || !folder || !name || !extension || !comment || !settings) return nullptr;
+  auto* e = static_cast<UsetEntry*>(GlobalAlloc(GPTR, sizeof(UsetEntry)));
+  if (!e) return nullptr;
+  e->state = USETENTRY_NEW;
+  e->fileType = USETFILE_USABLE;
+  CopyCut(e->displayName, kUsetNameUnits, name);
+  CopyCut(e->name, kUsetNameUnits, name);
+  CopyCut(e->folder, kUsetEntryFolderUnits, folder);
+  CopyCut(e->extension, kUsetExtentUnits, extension);
+  CopyCut(e->prevFolder, kUsetEntryFolderUnits, folder);
+  CopyCut(e->prevName, kUsetNameUnits, name);
+  CopyCut(e->prevExtension, kUsetExtentUnits, extension);
+  CopyCut(e->comment, kUsetCommentUnits, comment);
+  e->identity = lib->identity;
+  e->settings = UsetSettingsClone(settings);
+  if (!e->settings) {
+    GlobalFree(e);
+    return nullptr;
+  }
+  WCHAR scratch[MAX_PATH];
+  bool ok = MakeTempFile(u"pvx", scratch);
+  if (ok && settings->usetScratchPath[0] && !OsCopyFile(lib->ctx, settings->usetScratchPath, scratch, FALSE)) {
+    OsDeleteFile(lib->ctx, scratch);
+    ok = false;
+  }
+  if (!ok) {
+    UsetSettingsFree(e->settings);
+    GlobalFree(e);
+    return nullptr;
+  }
+  ClearReadOnly(scratch);
+  CopyCut(e->settings->usetScratchPath, MAX_PATH, scratch);
+  UsetCopySettingGroups(lib->ctx, e->settings, settings, USETBIT_ALL);
+  return e;
+}
+
+int UsetLibFreeEntry(ULONG_PTR ctx, UsetEntry* entry) {
+  if (!entry) return 0;
+  if (entry->settings) {
+    if (entry->settings->usetScratchPath[0]) OsDeleteFile(ctx, entry->settings->usetScratchPath);
+    UsetSettingsFree(entry->settings);
+  }
+  GlobalFree(entry);
+  return 1;
+}
+
+int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* e, LPCWSTR target) {
+  if (!lib || !e || !e->settings || e->fileType == USETFILE_READONLY || Empty(target)) return 0;
+  if (e->state == USETENTRY_CLEAN) return 1;
+  if (!lib->loadSettings && e->state == USETENTRY_CHANGED) return 1;
+  LPCWSTR scratch = e->settings->usetScratchPath;
+  if (!scratch[0]) return 0;
+  IniWriteQuoted(kUsetNameSection, u"name", e->displayName, scratch);
+  IniWriteComment(kUsetCommentSection, e->comment, scratch);
+  UsetWriteDriverInfo(lib->ctx, e, scratch);
+  UsetWriteUiParam(lib->ctx, e->settings, scratch);
+
+  // The new file is built complete beside the target and only then moved
+  // over it, so that the old file stays whole until the new one is.
+  WCHAR staged[MAX_PATH];
+  if (!GetTempFileNameW(e->folder, u"ppp", 0, staged)) return 0;
+  if (!OsCopyFile(lib->ctx, scratch, staged, FALSE)) {
+    OsDeleteFile(lib->ctx, staged);
+    return 0;
+  }
+  ClearReadOnly(staged);
+  if (lstrcmpiW(e->folder, e->prevFolder) != 0 || lstrcmpiW(e->name, e->prevName) != 0 ||
+      lstrcmpiW(e->extension, e->prevExtension) != 0) {
+    std::u16string previous = JoinPath(e->prevFolder, e->prevName, e->prevExtension);
+    if (OsFileExists(lib->ctx, previous.c_str()) && !OsDeleteFile(lib->ctx, previous.c_str())) {
+      OsDeleteFile(lib->ctx, staged);
+      return 0;
+    }
+  }
+  if (!MoveFileExW(staged, target, MOVEFILE_REPLACE_EXISTING)) {
+    OsDeleteFile(lib->ctx, staged);
+    return 0;
+  }
+  CopyCut(e->prevFolder, kUsetEntryFolderUnits, e->folder);
+  CopyCut(e->prevName, kUsetNameUnits, e->name);
+  CopyCut(e->prevExtension, kUsetExtentUnits, e->extension);
+  e->state = USETENTRY_CLEAN;
+  return 1;
+}
+
+// ---- Checks of the library ---------------------------------------------------
+
+namespace {
+
+// The display name stored in a settings file (empty when missing).
+std::u16string DisplayNameOf(LPCWSTR path) {
+  WCHAR name[kUsetNameUnits] = {};
+  IniReadQuoted(kUsetNameSection, u"name", u"", name, sizeof name, path);
+  return name;
+}
+
+// Calls fn(path) for each index slot of file type 1 or 2 whose file exists,
+// in display order (reads follow the library's location flag).
+template <typename Fn>
+void ForEachRealFile(UsetLibrary* lib, Fn&& fn) {
+  DWORD count = UsetRegReadCount(lib);
+  if (count > kUsetLibMaxEntries) count = kUsetLibMaxEntries;
+  for (DWORD p = 0; p < count; ++p) {
+    uint16_t slot = UsetRegReadTurn(lib, static_cast<int>(p));
+    WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
+    if (!UsetRegReadFileInfo(lib, slot, folder, name, ext)) continue;
+    uint16_t type = UsetRegReadFileType(lib, slot);
+    if (type != USETFILE_USABLE && type != USETFILE_READONLY) continue;
+    std::u16string path = JoinPath(folder, name, ext);
+    if (path.empty() || !OsFileExists(lib->ctx, path.c_str())) continue;
+    if (!fn(path)) return;
+  }
+}
+
+}  // namespace
+
+int UsetLibCheckVersions(UsetLibrary* lib) {
+  if (!lib || UsetRegReadCount(lib) == 0) return IDNO;
+  std::u16string names;
+  int listed = 0;
+  int real = 0;
+  std::u16string text = Text(25714);
+  ForEachRealFile(lib, [&](const std::u16string& path) {
+    ++real;
+    if (listed < 22) {
+      text += Text(25715) + DisplayNameOf(path.c_str()) + u"\n";
+      if (++listed == 22) text += Text(25716) + Text(25716);
+    }
+    return true;
+  });
+  if (real == 0) return IDNO;
+  text += Text(25717) + Text(25718);
+  return Show(lib->owner, text, 21102, MB_YESNO | MB_ICONINFORMATION);
+}
+
+int UsetLibIsNameUsed(UsetLibrary* lib, LPCWSTR path) {
+  if (!lib || Empty(path) || !OsFileExists(lib->ctx, path)) return 0;
+  std::u16string name = DisplayNameOf(path);
+  int used = 0;
+  ForEachRealFile(lib, [&](const std::u16string& other) {
+    if (lstrcmpiW(DisplayNameOf(other.c_str()).c_str(), name.c_str()) == 0) used = 1;
+    return used == 0;
+  });
+  return used;
+}
+
+void UsetLibCompact(UsetLibrary* lib) {
+  if (!lib) return;
+  UsetEntry* kept[kUsetLibMaxEntries] = {};
+  uint32_t n = 0;
+  uint32_t count = lib->count > kUsetLibMaxEntries ? kUsetLibMaxEntries : lib->count;
+  for (uint32_t p = 0; p < count; ++p) {
+    uint16_t slot = lib->order[p];
+    UsetEntry* e = slot < kUsetLibMaxEntries ? lib->entries[slot] : nullptr;
+    if (e) kept[n++] = e;
+  }
+  for (uint32_t i = 0; i < kUsetLibMaxEntries; ++i) {
+    lib->entries[i] = i < n ? kept[i] : nullptr;
+    lib->order[i] = static_cast<uint16_t>(i);
+  }
+  lib->count = n;
+}
+
+// ---- The save warning and the placeholder engine -------------------------------
+
+int UsetLibNeedsWarning(UiContext* s) {
+  if (!s) return 0;
+  return Current(s, kPasswordCheck) == 1 || Current(s, kOverlay) != 1 ||
+         (Current(s, kPodCheck) == 1 && Current(s, kJobCombCheck) == 1);
+}
+
+void UsetLibWarnText(UiContext* s, LPWSTR out, size_t* length) {
+  auto piece = [](std::u16string t) {
+    if (t.size() >= kWarnPieceUnits) t.resize(kWarnPieceUnits - 1);
+    return t;
+  };
+  std::u16string text = piece(FormatArgs(Text(25719), {})) + piece(Text(25720));
+  if (s && Current(s, kPasswordCheck) == 1) text += piece(Text(25722));
+  if (s && Current(s, kOverlay) != 1) text += piece(Text(25723));
+  if (s && Current(s, kPodCheck) == 1 && Current(s, kJobCombCheck) == 1)
+    text += piece(FormatArgs(Text(25727), {Text(20226)}));
+  if (length) {
+    if (out) {
+      size_t n = text.size() + 1 <= *length ? text.size() : (*length ? *length - 1 : 0);
+      if (*length) {
+        std::memcpy(out, text.data(), n * sizeof(WCHAR));
+        out[n] = 0;
+      }
+    }
+    *length = text.size() + 1;
+  }
+}
+
+int UsetLibWarnEntry(UsetLibrary* lib, UiContext* s) {
+  if (!s) return 0;
+  if (UsetLibNeedsWarning(s)) {
+    size_t length = 0;
+    UsetLibWarnText(s, nullptr, &length);
+    std::u16string text(length, u'\0');
+    UsetLibWarnText(s, text.data(), &length);
+    text.resize(length ? length - 1 : 0);
+    Show(lib ? lib->owner : nullptr, text, 21103, MB_ICONEXCLAMATION);
+  }
+  SetCurrent(s, kPasswordCheck, 0);
+  SetCurrent(s, kJobCombCheck, 0);
+  SetCurrent(s, kOverlay, 1);
+  SetCurrent(s, kOutput, 2);
+  SetCurrent(s, kOutputMethod, 1);
+  if (Current(s, kFaxReceivePersonal) == 2) SetCurrent(s, kFaxReceivePersonal, 0);
+  return 1;
+}
+
+void UsetLibFixEngine(UsetLibrary* lib, UsetEntry* e) {
+  if (!lib || !e || !e->settings || !lib->settings) return;
+  if (e->fileType != USETFILE_PLACEHOLDER && e->fileType != USETFILE_PLACEHOLDER2) return;
+  if (Current(e->settings, kEngine) == 99) SetCurrent(e->settings, kEngine, Current(lib->settings, kEngine));
+}

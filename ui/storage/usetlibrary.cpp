@@ -1,0 +1,509 @@
+// The settings library: opening with the identity check, the reset and the
+// rebuild of the registry index, and the operations on entries.
+#include "ui/storage/usetlibrary.h"
+
+#include <cstring>
+#include <string>
+
+#include "settings/oswrap.h"
+#include "settings/paper.h"
+#include "settings/strres.h"
+#include "settings/uicontext.h"
+#include "ui/rules/zoom.h"
+#include "ui/storage/usetreg.h"
+#include "win/kernel32.h"
+#include "win/user32.h"
+
+
+namespace {
+
+constexpr uint16_t kParamPreviewView = 100;
+constexpr uint16_t kParamMediaSize = 3;
+constexpr uint16_t kParamOutputPaper = 4;
+constexpr uint32_t kFormPageRefreshAll = 0x80;
+constexpr int kFormPage = 3;
+
+void CopyCut(LPWSTR dst, size_t units, LPCWSTR src) {
+  if (!dst || units == 0) return;
+  size_t n = 0;
+  for (; src && src[n] && n + 1 < units; ++n) dst[n] = src[n];
+  dst[n] = 0;
+}
+
+bool Empty(LPCWSTR s) { return !s || !s[0]; }
+
+std::u16string JoinPath(LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
+  std::u16string p = folder;
+  p += u'\\';
+  p += name;
+  p += u'.';
+  p += extension;
+  return p.size() < MAX_PATH ? p : std::u16string();
+}
+
+void Message(UsetLibrary* lib, DWORD text, DWORD title) {
+  LPCWSTR t = StrGet(text);
+  std::u16string body = t ? t : u"";
+  LPCWSTR c = StrGet(title);
+  std::u16string caption = c ? c : u"";
+  MessageBoxW(lib->owner, body.c_str(), caption.c_str(), MB_ICONEXCLAMATION);
+}
+
+void FillIdentity(UsetIdentity* id, LPCWSTR manufacturer, LPCWSTR product, LPCWSTR model) {
+  CopyCut(id->manufacturer, kUsetIdentityUnits, manufacturer);
+  CopyCut(id->product, kUsetIdentityUnits, product);
+  CopyCut(id->system, kUsetIdentityUnits, kUsetSystem);
+  CopyCut(id->model, kUsetIdentityUnits, model);
+  CopyCut(id->version, kUsetIdentityUnits, kUsetVersion);
+  id->versionNumber = kUsetDrvVersion;
+  id->layoutVersion = kUsetLayoutVersion;
+}
+
+bool SameOrFormer(LPCWSTR stored, LPCWSTR current, LPCWSTR former) {
+  return lstrcmpiW(stored, current) == 0 || lstrcmpiW(stored, former) == 0;
+}
+
+int WriteIdentity(UsetLibrary* lib) {
+  const UsetIdentity& d = lib->identity;
+  return UsetRegWriteDriverInfo(lib, d.manufacturer, d.product, d.system, d.model, d.version, d.versionNumber,
+                                d.layoutVersion);
+}
+
+uint32_t Count(const UsetLibrary* lib) { return lib->count > kUsetLibMaxEntries ? kUsetLibMaxEntries : lib->count; }
+
+void ReadIndex(UsetLibrary* lib) {
+  uint32_t stored = lib->count;
+  std::memset(lib->order, 0, sizeof lib->order);
+  uint32_t kept = 0;
+  for (uint32_t p = 0; p < stored && p < kUsetLibMaxEntries; ++p) {
+    uint16_t slot = UsetRegReadTurn(lib, static_cast<int>(p));
+    WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
+    if (!UsetRegReadFileInfo(lib, slot, folder, name, ext)) continue;
+    std::u16string path = JoinPath(folder, name, ext);
+    if (path.empty() || !OsFileExists(lib->ctx, path.c_str())) continue;
+    // A slot named twice (a damaged index) is kept once.
+    bool twice = false;
+    for (uint32_t k = 0; k < kept; ++k) twice |= lib->order[k] == slot;
+    if (!twice) lib->order[kept++] = slot;
+  }
+  lib->count = kept;
+}
+
+void LoadEntries(UsetLibrary* lib) {
+  uint16_t slots[kUsetLibMaxEntries];
+  std::memcpy(slots, lib->order, sizeof slots);
+  for (auto& e : lib->entries) e = nullptr;
+  for (uint32_t p = 0; p < Count(lib); ++p) {
+    WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
+    UsetEntry* e = nullptr;
+    if (UsetRegReadFileInfo(lib, slots[p], folder, name, ext)) {
+      int result = 0;
+      e = UsetLibLoadEntryFile(lib, folder, name, ext, &result, 1);
+    }
+    lib->entries[p] = e;
+    lib->order[p] = static_cast<uint16_t>(p);
+  }
+  UsetLibCompact(lib);
+}
+
+}  // namespace
+
+UsetEntry* UsetLibEntryAt(const UsetLibrary* lib, int position) {
+  if (!lib || position < 0 || static_cast<uint32_t>(position) >= Count(lib)) return nullptr;
+  uint16_t slot = lib->order[position];
+  return slot < kUsetLibMaxEntries ? lib->entries[slot] : nullptr;
+}
+
+UsetLibrary* UsetLibOpenNoLoad(HWND owner, UiContext* settings) { return UsetLibOpen(owner, settings, 0); }
+UsetLibrary* UsetLibOpenLoad(HWND owner, UiContext* settings) { return UsetLibOpen(owner, settings, 1); }
+
+UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) {
+  if (!settings) return nullptr;
+  auto* lib = static_cast<UsetLibrary*>(GlobalAlloc(GPTR, sizeof(UsetLibrary)));
+  if (!lib) return nullptr;
+  lib->owner = owner;
+  lib->settings = settings;
+  lib->ctx = 0;
+  lib->loadSettings = loadSettings;
+  FillIdentity(&lib->identity, kUsetManufacturer, kUsetProduct, GetModelName());
+  FillIdentity(&lib->formerIdentity, kUsetFormerManufacturer, kUsetFormerProduct, kUsetFormerModel);
+  UsetRegBuildKeyPaths(lib);
+  lib->oldLocation = 0;
+
+  UsetIdentity stored{};
+  const UsetIdentity& d = lib->identity;
+  const UsetIdentity& f = lib->formerIdentity;
+  auto readStored = [&] {
+    return UsetRegReadDriverInfo(lib, stored.manufacturer, stored.product, stored.system, stored.model,
+                                 stored.version, &stored.versionNumber, &stored.layoutVersion) != 0;
+  };
+  bool found = readStored() && lstrcmpiW(stored.manufacturer, d.manufacturer) == 0 &&
+               lstrcmpiW(stored.product, d.product) == 0 && lstrcmpiW(stored.system, d.system) == 0 &&
+               lstrcmpiW(stored.model, d.model) == 0 && stored.layoutVersion == kUsetLayoutVersion;
+  if (!found) {
+    lib->oldLocation = 1;
+    stored = UsetIdentity{};
+    found = readStored() && SameOrFormer(stored.manufacturer, d.manufacturer, f.manufacturer) &&
+            SameOrFormer(stored.product, d.product, f.product) && SameOrFormer(stored.system, d.system, f.system) &&
+            SameOrFormer(stored.model, d.model, f.model) && stored.layoutVersion == kUsetLayoutVersion;
+  }
+  if (!found) {
+    lib->oldLocation = 0;
+    UsetLibResetIndex(lib);
+    WriteIdentity(lib);
+  } else if (lstrcmpiW(stored.version, d.version) != 0) {
+    if (UsetLibCheckVersions(lib) != IDNO) {
+      lib->loadSettings = 1;
+      UsetLibMigrateIndex(lib);
+    } else {
+      lib->oldLocation = 0;
+      UsetLibResetIndex(lib);
+    }
+    lib->oldLocation = 0;
+    WriteIdentity(lib);
+  } else if (lib->oldLocation) {
+    WriteIdentity(lib);
+  }
+
+  // A stored count above the library's room is cut to it, so that a damaged
+  // index never blocks the library for good.
+  DWORD count = UsetRegReadCount(lib);
+  lib->count = count > kUsetLibMaxEntries ? kUsetLibMaxEntries : count;
+  ReadIndex(lib);
+  LoadEntries(lib);
+  UsetLibSaveIndex(lib);
+  return lib;
+}
+
+int UsetLibFreeEntries(UsetLibrary* lib) {
+  if (!lib || lib->count > kUsetLibMaxEntries) return 0;
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    uint16_t slot = lib->order[p];
+    if (slot >= kUsetLibMaxEntries) continue;
+    UsetLibFreeEntry(lib->ctx, lib->entries[slot]);
+    lib->entries[slot] = nullptr;
+  }
+  return 1;
+}
+
+int UsetLibClose(UsetLibrary* lib) {
+  if (!lib) return 0;
+  UsetLibFreeEntries(lib);
+  GlobalFree(lib);
+  return 1;
+}
+
+int UsetLibResetIndex(UsetLibrary* lib) {
+  if (!lib || !lib->settings) return 0;
+  if (!UsetRegWriteCount(lib, 5)) return 0;
+  for (int i = 0; i < 5; ++i) {
+    WCHAR name[16];
+    UsetDefaultEntryName(name, i);
+    UsetRegWriteTurn(lib, i, static_cast<uint16_t>(i));
+    UsetRegWriteFileInfo(lib, i, lib->settings->driverDir, name, kUsetDefaultExtent, USETFILE_PLACEHOLDER);
+  }
+  return 1;
+}
+
+int UsetLibMigrateIndex(UsetLibrary* lib) {
+  if (!lib || !lib->settings) return 0;
+  // Reads follow the location flag; every write goes to the current keys.
+  DWORD n = UsetRegReadCount(lib);
+  if (n > kUsetLibMaxEntries) n = kUsetLibMaxEntries;
+  uint32_t placeholders = 0;
+  for (DWORD s = 0; s < n; ++s) {
+    uint16_t t = UsetRegReadFileType(lib, static_cast<int>(s));
+    if (t == USETFILE_PLACEHOLDER || t == USETFILE_PLACEHOLDER2) {
+      ++placeholders;
+      UsetRegClearPath(lib, static_cast<int>(s));
+    }
+  }
+  uint32_t real = n - placeholders;
+  uint32_t quota = real + 5 > kUsetLibMaxEntries ? kUsetLibMaxEntries - real : 5;
+  LPCWSTR dir = lib->settings->driverDir;
+  uint32_t handed = 0;
+  // The next preset name and whether a real entry already shows its display name.
+  auto nextPreset = [&](WCHAR (&name)[16]) {
+    UsetDefaultEntryName(name, static_cast<long>(handed++));
+    std::u16string path = JoinPath(dir, name, kUsetDefaultExtent);
+    return UsetLibIsNameUsed(lib, path.c_str()) != 0;
+  };
+
+  uint32_t written = 0;
+  bool slotUsed[kUsetLibMaxEntries] = {};
+  for (DWORD p = 0; p < n; ++p) {
+    uint16_t slot = UsetRegReadTurn(lib, static_cast<int>(p));
+    uint16_t type = UsetRegReadFileType(lib, slot);
+    UsetRegWriteTurn(lib, static_cast<int>(p), slot);
+    slotUsed[slot] = true;
+    ++written;
+    WCHAR preset[16];
+    if ((type == USETFILE_PLACEHOLDER || type == USETFILE_PLACEHOLDER2) && handed < quota) {
+      if (!nextPreset(preset)) UsetRegWriteFileInfo(lib, slot, dir, preset, kUsetDefaultExtent, USETFILE_PLACEHOLDER);
+    } else {
+      WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
+      if (UsetRegReadFileInfo(lib, slot, folder, name, ext))
+        UsetRegWriteFileInfo(lib, slot, folder, name, ext, type);
+    }
+  }
+  while (handed < quota && written < kUsetLibMaxEntries) {
+    WCHAR preset[16];
+    if (nextPreset(preset)) continue;
+    // The position's own slot, or the next free one when a kept entry holds it.
+    uint16_t slot = static_cast<uint16_t>(written);
+    while (slot < kUsetLibMaxEntries && slotUsed[slot]) ++slot;
+    if (slot >= kUsetLibMaxEntries) break;
+    slotUsed[slot] = true;
+    UsetRegWriteTurn(lib, static_cast<int>(written), slot);
+    UsetRegWriteFileInfo(lib, slot, dir, preset, kUsetDefaultExtent, USETFILE_PLACEHOLDER);
+    ++written;
+  }
+  return UsetRegWriteCount(lib, written) ? 1 : 0;
+}
+
+int UsetLibSaveIndex(UsetLibrary* lib) {
+  if (!lib || lib->count > kUsetLibMaxEntries) return 0;
+  // Entry files first, then the index, and the count last: an index never
+  // names a file that is not complete on disk, whenever the process stops.
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (!e || e->fileType != USETFILE_USABLE) continue;
+    std::u16string path = JoinPath(e->folder, e->name, e->extension);
+    uint8_t state = e->state;
+    if (!UsetLibWriteEntryFile(lib, e, path.c_str())) {
+      if (state == USETENTRY_CHANGED) Message(lib, 25701, 21102);
+      else if (state == USETENTRY_NEW) Message(lib, 25705, 21103);
+    }
+  }
+  bool slotUsed[kUsetLibMaxEntries] = {};
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    uint16_t slot = lib->order[p];
+    UsetEntry* e = slot < kUsetLibMaxEntries ? lib->entries[slot] : nullptr;
+    if (!e) continue;
+    slotUsed[slot] = true;
+    UsetRegWriteFileInfo(lib, slot, e->folder, e->name, e->extension, e->fileType);
+    UsetRegWriteTurn(lib, static_cast<int>(p), slot);
+  }
+  UsetRegWriteCount(lib, lib->count);
+  for (int slot = 0; slot < kUsetLibMaxEntries; ++slot)
+    if (!slotUsed[slot]) UsetRegDeleteFileInfo(lib, slot);
+  return 1;
+}
+
+int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWSTR name, LPCWSTR comment) {
+  if (!lib || !settings || Empty(folder) || Empty(name) || !comment) return 0;
+  if (lib->count >= kUsetLibMaxEntries) return 0;
+  std::u16string path = JoinPath(folder, name, kUsetDefaultExtent);
+  if (path.empty() || !OsIsFolderWritable(lib->ctx, folder) ||
+      (OsFileExists(lib->ctx, path.c_str()) && !UsetLibIsFile(lib->ctx, path.c_str()))) {
+    Message(lib, 25705, 21103);
+    return 0;
+  }
+  uint32_t position = lib->count;
+  uint16_t slot = static_cast<uint16_t>(lib->count);
+  UsetEntry* replaced = nullptr;
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (e && lstrcmpiW(e->folder, folder) == 0 && lstrcmpiW(e->name, name) == 0 &&
+        lstrcmpiW(e->extension, kUsetDefaultExtent) == 0) {
+      position = p;
+      slot = lib->order[p];
+      replaced = e;
+      break;
+    }
+  }
+  // The replacement is built before the old entry is freed: a failure leaves
+  // the library as it was.
+  UsetEntry* e = UsetLibNewEntry(lib, folder, name, kUsetDefaultExtent, comment, settings);
+  if (!e) {
+    Message(lib, 25702, 21103);
+    return 0;
+  }
+  if (replaced) {
+    // The file keeps its place on disk: the new entry writes over it.
+    UsetLibFreeEntry(lib->ctx, replaced);
+  }
+  lib->entries[slot] = e;
+  lib->order[position] = slot;
+  if (position == lib->count) ++lib->count;
+  return 1;
+}
+
+int UsetLibImportFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
+  if (!lib || Empty(folder) || Empty(name) || Empty(extension) || lib->count > kUsetLibMaxEntries) return 0;
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (e && lstrcmpiW(e->name, name) == 0) {
+      UsetDlgError(lib->owner, 0, 21105, 25765);
+      return 0;
+    }
+  }
+  if (lib->count == kUsetLibMaxEntries) return 0;
+  int result = 0;
+  UsetEntry* e = UsetLibLoadEntryFile(lib, folder, name, extension, &result, 0);
+  if (!e) {
+    if (result < USETLOAD_OTHER_SYSTEM || result > USETLOAD_VERSION_READONLY) Message(lib, 25706, 21106);
+    return 0;
+  }
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    UsetEntry* other = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (other && lstrcmpiW(other->displayName, e->displayName) == 0) {
+      UsetLibFreeEntry(lib->ctx, e);
+      UsetDlgError(lib->owner, 0, 21105, 25765);
+      return 0;
+    }
+  }
+  if (e->fileType == USETFILE_PLACEHOLDER) {
+    UsetLibFreeEntry(lib->ctx, e);
+    Message(lib, 25707, 21106);
+    return 0;
+  }
+  // The new entry's slot: the position's own, or the first free one.
+  uint16_t slot = static_cast<uint16_t>(lib->count);
+  for (uint16_t s = 0; lib->entries[slot] && s < kUsetLibMaxEntries; ++s) slot = s;
+  lib->entries[slot] = e;
+  lib->order[lib->count++] = slot;
+  return 1;
+}
+
+int UsetLibArrangeEntry(UsetLibrary* lib, int16_t position, int op) {
+  if (!lib || position < 0 || static_cast<uint32_t>(position) >= Count(lib)) return 0;
+  int p = position;
+  switch (op) {
+    case USETARRANGE_UP:
+      if (p == 0) return 0;
+      std::swap(lib->order[p - 1], lib->order[p]);
+      return 1;
+    case USETARRANGE_DOWN:
+      if (static_cast<uint32_t>(p + 1) >= Count(lib)) return 0;
+      std::swap(lib->order[p], lib->order[p + 1]);
+      return 1;
+    case USETARRANGE_REMOVE: {
+      UsetEntry* e = UsetLibEntryAt(lib, p);
+      if (!e) return 0;
+      if (e->fileType == USETFILE_PLACEHOLDER) {
+        Message(lib, 25703, 21105);
+        return 0;
+      }
+      UsetLibFreeEntry(lib->ctx, e);
+      lib->entries[lib->order[p]] = nullptr;
+      UsetLibCompact(lib);
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+int UsetLibRenameEntry(UsetLibrary* lib, int16_t position, LPCWSTR name) {
+  if (!lib || Empty(name) || position < 0) return 0;
+  UsetEntry* e = UsetLibEntryAt(lib, position);
+  if (!e) return 0;
+  if (std::u16string(e->displayName) == name) return 1;
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    UsetEntry* other = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (other && other != e && lstrcmpiW(other->name, name) == 0) {
+      Message(lib, 25704, 21105);
+      return 0;
+    }
+  }
+  CopyCut(e->displayName, kUsetNameUnits, name);
+  CopyCut(e->name, kUsetNameUnits, name);
+  e->state = USETENTRY_CHANGED;
+  std::u16string path = JoinPath(e->folder, e->name, e->extension);
+  if (path.empty() || !UsetLibWriteEntryFile(lib, e, path.c_str())) {
+    Message(lib, 25704, 21105);
+    return 0;
+  }
+  return 1;
+}
+
+int UsetLibSetComment(UsetLibrary* lib, int16_t position, LPCWSTR comment) {
+  if (!lib || !comment || position < 0) return 0;
+  UsetEntry* e = UsetLibEntryAt(lib, position);
+  if (!e) return 0;
+  if (std::u16string(e->comment) != comment) {
+    CopyCut(e->comment, kUsetCommentUnits, comment);
+    e->state = USETENTRY_CHANGED;
+  }
+  return 1;
+}
+
+int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, const UsetRecallItems* items) {
+  if (!lib || !target || !items || position < 0) return 0;
+  UsetEntry* e = UsetLibEntryAt(lib, position);
+  if (!e || !e->settings) return 0;
+  uint32_t mask = UsetRecallMask(items);
+  UsetCopySettingGroups(lib->ctx, target, e->settings, mask);
+  uint16_t view = 1;
+  ParamSetValue(kParamPreviewView, &view, sizeof view, FT_U16, target, kParamCurrent);
+  LoadUserPaperSizes(target);
+  target->pageRefresh[kFormPage] |= kFormPageRefreshAll;
+  // User-defined sizes get their margins again; the automatic zoom follows a
+  // change of size that the recalled groups bring.
+  bool differs = false, user = false;
+  for (uint16_t param : {kParamMediaSize, kParamOutputPaper}) {
+    int16_t code = 0, own = 0;
+    uint32_t size = sizeof code;
+    if (ParamGetValue(param, &code, &size, FT_I16, nullptr, nullptr, nullptr, target, kParamCurrent) != 0) continue;
+    size = sizeof own;
+    if (ParamGetValue(param, &own, &size, FT_I16, nullptr, nullptr, nullptr, e->settings, kParamCurrent) == 0 &&
+        own != code)
+      differs = true;
+    if (IsUdPaperCode(code)) {
+      user = true;
+      CalcPaperMargins(target, param == kParamMediaSize ? 111 : 114, static_cast<uint16_t>(code));
+    }
+  }
+  bool sizes = (mask & USETBIT_PAPER) != 0, userSizes = (mask & USETBIT_USER_PAPER) != 0;
+  if ((sizes && !userSizes && user) || (userSizes && !sizes && differs) || (!sizes && !userSizes && (differs || user)))
+    RecalcAutoZoom(nullptr, target);
+  return 1;
+}
+
+int UsetLibFileExists(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
+  if (!lib || Empty(folder) || Empty(name) || Empty(extension) || lib->count > kUsetLibMaxEntries) return 0;
+  std::u16string path = JoinPath(folder, name, extension);
+  if (!path.empty() && OsFileExists(lib->ctx, path.c_str())) return 1;
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (e && lstrcmpiW(e->folder, folder) == 0 && lstrcmpiW(e->name, name) == 0 &&
+        lstrcmpiW(e->extension, extension) == 0)
+      return 1;
+  }
+  return 0;
+}
+
+int UsetLibCheckTarget(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
+  if (!lib || Empty(folder) || Empty(name) || Empty(extension)) return 0;
+  if (!OsIsFolderWritable(lib->ctx, folder)) return 1;
+  std::u16string path = JoinPath(folder, name, extension);
+  return OsFileExists(lib->ctx, path.c_str()) && !UsetLibIsFile(lib->ctx, path.c_str()) ? 1 : 0;
+}
+
+int UsetLibIsFolderWritable(UsetLibrary* lib, LPCWSTR folder) {
+  return lib ? OsIsFolderWritable(lib->ctx, folder) : 0;
+}
+
+UiContext* UsetLibMakePreview(UsetLibrary* lib, UiContext* settings) {
+  if (!lib || !settings) return nullptr;
+  UiContext* preview = UsetSettingsClone(settings);
+  if (!preview) return nullptr;
+  WCHAR dir[MAX_PATH], scratch[MAX_PATH];
+  DWORD n = GetTempPathW(MAX_PATH, dir);
+  if (n == 0 || n >= MAX_PATH || !GetTempFileNameW(dir, u"pvx", 0, scratch)) {
+    UsetSettingsFree(preview);
+    return nullptr;
+  }
+  if (settings->usetScratchPath[0]) OsCopyFile(lib->ctx, settings->usetScratchPath, scratch, FALSE);
+  CopyCut(preview->usetScratchPath, MAX_PATH, scratch);
+  UsetCopySettingGroups(lib->ctx, preview, settings, USETBIT_ALL);
+  UsetLibWarnEntry(lib, preview);
+  return preview;
+}
+
+int UsetLibFreePreview(UsetLibrary* lib, UiContext* preview) {
+  if (!preview) return 0;
+  if (preview->usetScratchPath[0]) OsDeleteFile(lib ? lib->ctx : 0, preview->usetScratchPath);
+  UsetSettingsFree(preview);
+  return 1;
+}

@@ -1,0 +1,155 @@
+// The settings library: at most 25 named settings files per user and printer,
+// indexed in the registry (usetreg.h). A caller opens a library for one
+// settings object, calls the operations and closes it again; the operations
+// answer 1 or 0 (or a pointer or null) and show their own message boxes.
+//
+// Entry files carry, besides the setting values, the display name, the
+// comment and the identity of the driver that wrote them.
+#pragma once
+#include <cstdint>
+
+#include "ui/storage/usetlib.h"
+#include "win/windef.h"
+
+enum UsetEntryState : uint8_t {
+  USETENTRY_CLEAN = 0,
+  USETENTRY_CHANGED = 1,
+  USETENTRY_NEW = 2,
+};
+
+// File types of an entry ("attributes" of its file).
+enum UsetFileType : uint32_t {
+  USETFILE_PLACEHOLDER = 0,
+  USETFILE_USABLE = 1,
+  USETFILE_READONLY = 2,
+  USETFILE_PLACEHOLDER2 = 3,
+};
+
+inline constexpr int kUsetEntryFolderUnits = 261;
+inline constexpr int kUsetCommentUnits = 514;
+
+struct UsetEntry {
+  uint8_t state;
+  uint32_t fileType;
+  WCHAR folder[kUsetEntryFolderUnits];
+  WCHAR name[kUsetNameUnits];
+  WCHAR extension[kUsetExtentUnits];
+  WCHAR prevFolder[kUsetEntryFolderUnits];
+  WCHAR prevName[kUsetNameUnits];
+  WCHAR prevExtension[kUsetExtentUnits];
+  WCHAR displayName[kUsetNameUnits];
+  WCHAR comment[kUsetCommentUnits];
+  UiContext* settings;  // owned
+  UsetIdentity identity;
+};
+
+// Why an entry file did not load.
+enum UsetLoadResult : int {
+  USETLOAD_OK = 0,
+  USETLOAD_NO_MEMORY = 10,
+  USETLOAD_BAD_ARGUMENT = 11,
+  USETLOAD_MISSING = 12,
+  USETLOAD_NO_IDENTITY = 13,
+  USETLOAD_OTHER_SYSTEM = 14,
+  USETLOAD_OTHER_MODEL = 15,
+  USETLOAD_VERSION_REFUSED = 16,
+  USETLOAD_VERSION_READONLY = 17,
+  USETLOAD_NO_COPY = 18,
+  USETLOAD_NO_SETTINGS = 19,
+  USETLOAD_UNREADABLE = 20,
+};
+
+// Which setting groups a recall applies besides the general settings.
+struct UsetRecallItems {
+  uint8_t on[8];  // 0 sizes/orientation/copies, 1 user sizes, 2 watermarks,
+                  // 3 inter-sheet lists, 4 unused, 5 fax cover sheet, 6 form list
+};
+
+// Group mask bits of UsetCopySettingGroups.
+enum UsetGroupBit : uint32_t {
+  USETBIT_PAPER = 0x01,
+  USETBIT_USER_PAPER = 0x02,
+  USETBIT_WATERMARK = 0x04,
+  USETBIT_INTERSHEET = 0x08,
+  USETBIT_OPTIONS = 0x10,
+  USETBIT_FAX_COVER = 0x20,
+  USETBIT_FORM = 0x40,
+  USETBIT_ALL = 0x7F,
+};
+
+enum UsetArrangeOp : int {
+  USETARRANGE_UP = 1,
+  USETARRANGE_DOWN = 2,
+  USETARRANGE_REMOVE = 3,
+};
+
+// ---- The library -----------------------------------------------------------
+
+UsetLibrary* UsetLibOpenNoLoad(HWND owner, UiContext* settings);
+UsetLibrary* UsetLibOpenLoad(HWND owner, UiContext* settings);
+UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings);
+int UsetLibClose(UsetLibrary* lib);
+int UsetLibFreeEntries(UsetLibrary* lib);
+int UsetLibResetIndex(UsetLibrary* lib);
+int UsetLibMigrateIndex(UsetLibrary* lib);
+int UsetLibSaveIndex(UsetLibrary* lib);
+int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWSTR name, LPCWSTR comment);
+int UsetLibImportFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension);
+int UsetLibArrangeEntry(UsetLibrary* lib, int16_t position, int op);
+int UsetLibRenameEntry(UsetLibrary* lib, int16_t position, LPCWSTR name);
+int UsetLibSetComment(UsetLibrary* lib, int16_t position, LPCWSTR comment);
+int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, const UsetRecallItems* items);
+int UsetLibFileExists(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension);
+int UsetLibCheckTarget(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension);
+int UsetLibIsFolderWritable(UsetLibrary* lib, LPCWSTR folder);
+UiContext* UsetLibMakePreview(UsetLibrary* lib, UiContext* settings);
+int UsetLibFreePreview(UsetLibrary* lib, UiContext* preview);
+// The entry shown at a display position, or null.
+UsetEntry* UsetLibEntryAt(const UsetLibrary* lib, int position);
+
+// ---- Entries and their files -----------------------------------------------
+
+// mode: 1 while opening the library, 0 when importing.
+UsetEntry* UsetLibLoadEntryFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension, int* result,
+                                int mode);
+UsetEntry* UsetLibNewEntry(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension, LPCWSTR comment,
+                           UiContext* settings);
+int UsetLibFreeEntry(ULONG_PTR ctx, UsetEntry* entry);
+// Writes a new or changed entry's file at `target` (built beside it and moved
+// into place only when complete). 1 when written or nothing to write.
+int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* entry, LPCWSTR target);
+void UsetEntrySetState(UsetEntry* entry, uint8_t state);
+int ClearReadOnly(LPCWSTR path);
+int UsetWriteDriverInfo(ULONG_PTR ctx, const UsetEntry* entry, LPCWSTR path);
+int UsetReadDriverInfo(ULONG_PTR ctx, LPCWSTR path, UsetEntry* entry);
+int UsetWriteUiParam(ULONG_PTR ctx, UiContext* settings, LPCWSTR path);
+int UsetReadUiParam(ULONG_PTR ctx, UiContext* settings, LPCWSTR path);
+int UsetLibCheckVersions(UsetLibrary* lib);
+int UsetLibIsNameUsed(UsetLibrary* lib, LPCWSTR path);
+void UsetLibCompact(UsetLibrary* lib);
+int OsProbeFolder(ULONG_PTR ctx, LPCWSTR folder);
+int OsIsFolderWritable(ULONG_PTR ctx, LPCWSTR folder);
+int UsetLibIsFile(ULONG_PTR ctx, LPCWSTR path);
+int UsetLibWarnEntry(UsetLibrary* lib, UiContext* settings);
+int UsetLibNeedsWarning(UiContext* settings);
+// Builds the warning into `out` (or only measures it when out is null);
+// *length counts the final zero.
+void UsetLibWarnText(UiContext* settings, LPWSTR out, size_t* length);
+void UsetLibFixEngine(UsetLibrary* lib, UsetEntry* entry);
+void UsetDefaultEntryName(LPWSTR out, long number);
+UiContext* UsetSettingsClone(UiContext* settings);
+void UsetSettingsFree(UiContext* settings);
+int UsetCopySettingGroups(ULONG_PTR ctx, UiContext* target, UiContext* source, uint32_t mask);
+UsetRecallItems* UsetRecallItemsNew(void);
+int UsetRecallItemsSet(UsetRecallItems* items, int index, uint8_t value);
+int UsetRecallItemsFree(UsetRecallItems* items);
+uint32_t UsetRecallMask(const UsetRecallItems* items);
+
+// The library's message box: the texts by id, MB_ICONEXCLAMATION.
+int UsetDlgError(HWND owner, int control, DWORD title, DWORD text);
+
+// Sections of an entry file besides the setting values.
+inline constexpr const WCHAR* kUsetNameSection = u"ZD_SETTING LIBRARY NAME";
+inline constexpr const WCHAR* kUsetCommentSection = u"ZD_SETTING LIBRARY COMMENT";
+inline constexpr const WCHAR* kUsetDriverSection = u"ZD_SETTING LIBRARY DRIVERINFO";
+inline constexpr const WCHAR* kUsetUiParamSection = u"ZD_SETTING LIBRARY UIPARAM";
