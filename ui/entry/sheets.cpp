@@ -16,6 +16,7 @@
 #include "settings/userkey.h"
 #include "ui/entry/sheetsteps.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/rules/changelists.h"
 #include "win/advapi32.h"
 
 namespace {
@@ -64,6 +65,11 @@ void FillInfoHeader(PPROPSHEETUI_INFO_HEADER header, LPWSTR printerName) {
 void FreeSheet(SheetContext* ctx, bool device) {
   if (!ctx) return;
   StrDllClose(ctx->strDll);
+  if (ctx->ui) {
+    FreeDeferredChange(nullptr, ctx->ui);
+    FreeDialogChangeList(ctx->ui);
+    FreeRecallChangeList(ctx->ui);
+  }
   UiContextDestroy(&ctx->ui);
   if (ctx->request) {
     StrDllClose(ctx->request->strDll);
@@ -264,6 +270,7 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
   UpdateAllOptionAvailability(ui);
   if (!device) {
     ResolveAtStart(nullptr, ui);
+    ui->deferredMessageFlag = 1;
     ui->sheetWords[kSheetWordStartResolved] = 1;
   }
   ui->sheetWords[kSheetWordUserCheck] = CheckUserChanged(nullptr, ui);

@@ -4,6 +4,10 @@
 // subsystem defines it (remove the stand-in, define the same name).
 #pragma once
 #include "settings/uicontext.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
+#include "ui/rules/rules_pending.h"
+#include "ui/rules/solver.h"
 #include "ui/rules/zoom.h"
 #include "ui/storage/islistwork.h"
 #include "win/user32.h"
@@ -22,11 +26,7 @@ INT_PTR CALLBACK OptionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 // Inserted-sheet list names and rows of the job: CopyInsertListNames and
 // LoadInsertList of islistwork.h.
-// Rule services: bind the item tables to this object, evaluate the enable
-// rules, refresh every option's availability, resolve conflicts at start and
-// check the inserted-sheet entries.
-void BindItems(UiContext* ui);
-void EvaluateEnableRules(HWND hwnd, UiContext* ui);
+// Rule services (BindItems, EvaluateEnableRules and ResolveAtStart are in
+// ui/rules, CheckInsertEntries in rules_pending.h): refresh every option's
+// availability.
 void UpdateAllOptionAvailability(UiContext* ui);
-void ResolveAtStart(HWND hwnd, UiContext* ui);
-void CheckInsertEntries(HWND hwnd, UiContext* ui, int atStart);

@@ -17,8 +17,4 @@ INT_PTR CALLBACK FontPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyP
 INT_PTR CALLBACK VersionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK OptionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 
-void BindItems(UiContext*) {}
-void EvaluateEnableRules(HWND, UiContext*) {}
 void UpdateAllOptionAvailability(UiContext*) {}
-void ResolveAtStart(HWND, UiContext*) {}
-void CheckInsertEntries(HWND, UiContext*, int) {}

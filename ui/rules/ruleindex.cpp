@@ -3,9 +3,23 @@
 #include "ui/rules/ruleindex.h"
 
 #include "settings/uicontext.h"
+#include "ui/rules/items.h"
 #include "win/kernel32.h"
 
-void CountStaticTables(void) {}
+namespace {
+template <class Row, class F>
+uint16_t CountUntil(const Row* rows, F isEnd) {
+  uint16_t n = 0;
+  while (!isEnd(rows[n])) ++n;
+  return n;
+}
+}  // namespace
+
+void CountStaticTables(void) {
+  g_uiItemCount = CountUntil(kUiItems, [](const UiItem& r) { return r.id == 0; });
+  g_valueCaptionCount = CountUntil(kValueCaptions, [](const ValueCaption& r) { return r.item == 0; });
+  g_radioButtonValueCount = CountUntil(kRadioButtonValues, [](const RadioButtonValue& r) { return r.control == 0; });
+}
 
 void BuildRuleIndexes(UiContext* ctx) {
   if (!ctx) return;
