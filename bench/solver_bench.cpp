@@ -7,8 +7,8 @@
 
 #include "settings/devmode.h"
 #include "settings/strres.h"
-#include "settings/test_printer.h"
 #include "settings/uicontext.h"
+#include "tests/support/driverdir.h"
 #include "tests/support/machine.h"
 #include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
@@ -16,6 +16,7 @@
 #include "ui/rules/items.h"
 #include "ui/rules/solver.h"
 #include "win/platui.h"
+#include "win/winspool.h"
 
 namespace {
 
@@ -44,7 +45,14 @@ struct Fixture {
   UiContext* start = nullptr;  // the settings every run begins from
 
   Fixture() {
-    AddTestPrinter(name, &printer);
+    zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL");
+    WCHAR driver[] = u"VARDEN TRUSELO ZD-735";
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = name;
+    info.pDriverName = driver;
+    if (HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info))) ClosePrinter(added);
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    OpenPrinterW(name, &printer, &access);
     InstallUiContextServices();
     StrDllLoad();
     handle = StrDllOpen();

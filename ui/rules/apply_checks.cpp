@@ -65,7 +65,7 @@ void CommitSlots(UiContext* ctx) {
   }
 }
 
-void Commit(UiContext* ctx, OptionListHeader* list) {
+void Commit(OptionListHeader* list) {
   if (list) list->committed = list->current;
 }
 
@@ -95,7 +95,7 @@ void FaxToPrint(UiContext* ctx) {
     if (IsItemEnabled(m.item) && EnsureAllowedValue(nullptr, ctx, m.item)) {
       m.moved = any = true;
       // The moved value is the one printed, so it is committed with the rest.
-      Commit(ctx, m.slot);
+      Commit(m.slot);
       EvaluateEnableRules(nullptr, ctx);
     }
   if (any) {
