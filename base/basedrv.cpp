@@ -131,7 +131,7 @@ BOOL FinishSheet(PDEV* pdev, bool frames) {
   return ok;
 }
 
-bool SheetIsShared(PDEV* pdev) { return IsPdlMode(pdev) && NupCode(pdev) != 1 && !NupIsBooklet(NupCode(pdev)); }
+bool SheetIsShared(PDEV* pdev) { return IsPdlMode(pdev) && NupCode(pdev) != 1 && !IsBookletJob(pdev); }
 
 BOOL BasePageBegin(PDEV* pdev) {
   DevmodeBasePart& dm = Dm(pdev);
@@ -158,7 +158,10 @@ BOOL BasePageBegin(PDEV* pdev) {
   }
   ok &= Flush(pdev);
   ok &= SendRecord(pdev, SPL_CMD_SECTION, SPL_SEC_PAGE_START);
-  if (NupIsBooklet(code) || code == 1 || NupIsFirstCell(page, code)) {
+  // Each sheet gets its set-up once: every page of a booklet, of a one-up job
+  // and of raster mode (whose pages each end their own sheet), else the first
+  // cell of the sheet.
+  if (!SheetIsShared(pdev) || NupIsFirstCell(page, code)) {
     PdlStartPage(pdev, page % 2 == 0, dm.lpOverlay == SPL_FILE_WRITE_FORM);
     if (dm.lpOverlay == SPL_FILE_READ_FORM)
       PdlExecOverlayMacro(pdev, kOverlayMacroName, static_cast<ULONG>(std::size(kOverlayMacroName) - 1));
@@ -185,6 +188,8 @@ BOOL BasePageEnd(PDEV* pdev) {
 }
 
 }  // namespace
+
+bool IsBookletJob(const PDEV* pdev) { return pdev->devmode.base.splOutputMode == SPL_OUT_BOOKLET; }
 
 BOOL BaseValidatePdev(const PDEV* pdev) {
   return pdev && pdev->signature == kPdevSignature && pdev->signature2 == kPdevSignature;

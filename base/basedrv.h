@@ -63,7 +63,9 @@ ULONG NupCellsPerSheet(ULONG code);
 USHORT NupSwapOrientation(USHORT orientation, ULONG code);
 BOOL NupIsFirstCell(ULONG n, ULONG code);
 BOOL NupIsLastCell(ULONG n, ULONG code);
-inline bool NupIsBooklet(ULONG code) { return code == 8 || code == 9; }
+// Booklet printing is the spooler output mode of booklet pairs (it forces the
+// codes 8 and 9); the same codes without it are a plain 2-up sheet.
+bool IsBookletJob(const PDEV* pdev);
 
 // N-up placement: base/nup.h.
 // Steps of raster mode that the base driver calls.

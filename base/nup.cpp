@@ -7,6 +7,7 @@
 #include "base/basedrv.h"
 #include "base/nup_tables.h"
 #include "base/raster.h"
+#include "settings/devmode_default.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ USHORT NupCellPosition(SHORT page, uint8_t code, uint8_t order, uint8_t orientat
   switch (code) {
     case 3: case 8: case 9:
       return static_cast<USHORT>(order == 1 ? Mod(n - 1, 2) : Mod(n, 2));  // page 1 goes right
-    case 4: case 10:
+    case 4: case 10: case 11: case 12: case 13:  // 11..13 fill their cells as 4 and 10 do
       return Ordered(kNupOrder4, n, order);
     case 5:
       return orientation == 2 ? Ordered(kNupOrder6Landscape, n, order) : Ordered(kNupOrder6, n, order);
@@ -144,8 +145,10 @@ void NupPlaceLogicalPage(PDEV* pdev) {
   }
   const NupState& st = *GetNupState(pdev);
   const DevmodeBasePart& dm = Dm(pdev);
+  // An order that is not one of the layout's is read as its default order.
   const USHORT cell = NupCellPosition(static_cast<SHORT>(static_cast<uint32_t>(pdev->pageCounter)), dm.lpLayout,
-                                      dm.lpOrder, static_cast<uint8_t>(st.orientation & 0xFF));
+                                      NupOrderOfLayout(dm.lpLayout, dm.lpOrder),
+                                      static_cast<uint8_t>(st.orientation & 0xFF));
   pdev->nupOffsetX = static_cast<int32_t>(st.pageRects[cell].left);
   pdev->nupOffsetY = static_cast<int32_t>(st.pageRects[cell].top);
 }

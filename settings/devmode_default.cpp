@@ -285,7 +285,14 @@ int MergeDevmode(StrDllHandle h, const DriverDevmode* src, DriverDevmode* dst) {
   size_t n = src->pub.dmDriverExtra;
   if (n > kDmDriverExtra) n = kDmDriverExtra;
   std::memcpy(reinterpret_cast<uint8_t*>(dst) + kDmPrivateOffset, Bytes(src) + kDmPrivateOffset, n);
+  dst->base.lpOrder = NupOrderOfLayout(dst->base.lpLayout, dst->base.lpOrder);
   return 1;
+}
+
+uint8_t NupOrderOfLayout(uint8_t layout, uint8_t order) {
+  const bool manyCells = layout == 4 || (layout >= 5 && layout <= 7) || (layout >= 10 && layout <= 13);
+  if (manyCells) return order >= 3 && order <= 6 ? order : 3;
+  return order == 1 || order == 2 ? order : 1;
 }
 
 uint8_t* GetRecordDevmodePrivate(void* record) {

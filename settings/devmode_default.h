@@ -50,11 +50,17 @@ bool DevmodeSameModel(const DriverDevmode* a, const DriverDevmode* b);
 // 1410). Returns 0 without copying when a DEVMODE is missing.
 int DevmodeCopyInstalledOptions(const DriverDevmode* src, DriverDevmode* dst);
 
+// The page order (`lpOrder`) that N-up layout `layout` takes: `order` when it
+// is one of the layout's orders (1 and 2 for one or two pages a sheet, 3 to 6
+// for four and more), else the layout's default (1, or 3). An order from an
+// application or an older DEVMODE never leaves pages stacked on one cell.
+uint8_t NupOrderOfLayout(uint8_t layout, uint8_t order);
+
 // Merges the public fields that the source names in its dmFields, each only
 // when the option tables allow its value. No private field is touched.
 void MergePublicDevmodeFields(StrDllHandle h, const DEVMODEW* src, DriverDevmode* dst);
-// The public merge, then the whole private part; for a source of this driver
-// (the caller has checked). Returns 0 without doing anything for a missing
+// The public merge, then the whole private part, with the page order made one
+// of the layout's; for a source of this driver (the caller has checked). Returns 0 without doing anything for a missing
 // argument.
 int MergeDevmode(StrDllHandle h, const DriverDevmode* src, DriverDevmode* dst);
 

@@ -71,9 +71,13 @@ PaperGeometry FixedPaper(StrDllHandle h, int16_t code, LONG res) {
 }
 
 // A user-defined paper of W x L (0.01 mm), centred in the printable area of
-// the paper source.
+// the paper source. A side without a size (0 or less) takes the source's
+// smallest custom size, so that a job never gets an empty page.
 PaperGeometry UserPaper(int source, int variant, LONG w, LONG l, LONG res) {
   PaperGeometry g;
+  const CustomSizeLimitRow* limits = GetCustomSizeLimits(source, variant);
+  if (w <= 0) w = limits->minWidth * 100;
+  if (l <= 0) l = limits->minLength * 100;
   LONG left = 0, top = 0, right = 0, bottom = 0;
   CalcCenteringMargins(source, variant, w, l, &left, &top, &right, &bottom);
   const int64_t pw = static_cast<int64_t>(w) - left - right;

@@ -83,6 +83,9 @@ struct Xlate : XLATEOBJ {
   Palette src, dst;
   ULONG srcFormat = BMF_24BPP, dstFormat = BMF_24BPP;
   std::vector<ULONG> table;
+  // The source palette is reported as COLORREF words (red in the low byte):
+  // the colours of a brush pattern, as the application gave them.
+  bool srcAsColorref = false;
 };
 void BuildXlate(Xlate& x, const SURFOBJ* src, const SURFOBJ* dst);
 // The same from a DIB's colour table (0x00RRGGBB entries) to a surface.

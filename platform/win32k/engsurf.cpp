@@ -450,6 +450,8 @@ ULONG XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, ULONG* pPal) 
   const Palette& p = iPal == XO_SRCPALETTE ? x->src : x->dst;
   std::vector<ULONG> words;
   if (p.mode == PAL_INDEXED) words = p.colors;
+  if (iPal == XO_SRCPALETTE && x->srcAsColorref)
+    for (ULONG& w : words) w = ColorrefFromRgb(w);
   else if (p.mode == PAL_BITFIELDS) words.assign(p.masks, p.masks + 3);
   if (!pPal) return static_cast<ULONG>(words.size());
   ULONG n = std::min<ULONG>(cPal, static_cast<ULONG>(words.size()));
@@ -472,16 +474,22 @@ PVOID BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) {
   Device* d = b->target ? FindDevice(b->target->hdev) : nullptr;
   auto realize = d ? d->Fn<PFN_DrvRealizeBrush>(INDEX_DrvRealizeBrush) : nullptr;
   if (!realize || b->realizing) return nullptr;
-  // The pattern as the driver gets it: 8 x 8 one-bit rows, hatch lines as 0 bits
-  // (colour 0 of the translation is the brush colour, colour 1 the background).
+  // The pattern as the driver gets it: 8 x 8 one-bit rows. A colour device
+  // takes the hatch lines as 1 bits, colour 1 of the translation the brush
+  // colour and colour 0 the background; a one-bit device takes them as the
+  // 0 bits of a monochrome pattern, whose colour 0 is the brush colour.
+  const bool monoTarget = b->target && b->target->iBitmapFormat == BMF_1BPP;
+  const ULONG lineBit = monoTarget ? 0 : 1;
   HSURF hp = NewBitmap(SIZEL{8, 8}, BMF_1BPP, true, nullptr, 4, true);
   SURFOBJ* pat = EngLockSurface(hp);
   if (!pat) return nullptr;
   for (LONG y = 0; y < 8; ++y)
     for (LONG x = 0; x < 8; ++x)
-      WritePixel(pat, x, y, ((kHatch[b->hatch % HS_DDI_MAX][y] >> (7 - x)) & 1) ? 0 : 1);
+      WritePixel(pat, x, y, ((kHatch[b->hatch % HS_DDI_MAX][y] >> (7 - x)) & 1) ? lineBit : 1 - lineBit);
   Xlate xl;
-  BuildXlateFromColors(xl, BMF_1BPP, {b->rgb, b->backRgb}, b->target);
+  if (monoTarget) BuildXlateFromColors(xl, BMF_1BPP, {b->rgb, b->backRgb}, b->target);
+  else BuildXlateFromColors(xl, BMF_1BPP, {b->backRgb, b->rgb}, b->target);
+  xl.srcAsColorref = true;
   b->realizing = true;
   BOOL ok = realize(pbo, b->target, pat, nullptr, &xl, b->hatch < HS_DDI_MAX ? b->hatch : HS_DDI_MAX);
   b->realizing = false;

@@ -23,12 +23,13 @@ TEST(Nup, CellOfALogicalPage) {
       {1, 3, 2, 2, 1}, {2, 3, 2, 2, 0}, {1, 8, 1, 1, 0}, {1, 9, 2, 1, 1},
       // Four-up order 5 fills the first column first; order 3 is row-major.
       {1, 4, 5, 1, 0}, {2, 4, 5, 1, 2}, {3, 4, 5, 1, 1}, {4, 4, 5, 1, 3},
-      {2, 4, 3, 1, 1}, {6, 10, 4, 1, 0},
+      {2, 4, 3, 1, 1}, {6, 10, 4, 1, 0}, {2, 11, 3, 1, 1}, {4, 13, 4, 1, 2},
       // Six-up: the table depends on the sheet's orientation.
       {1, 5, 4, 2, 2}, {1, 5, 4, 1, 1}, {2, 5, 5, 2, 3}, {2, 5, 5, 1, 2},
       {9, 6, 6, 1, 6}, {16, 7, 4, 1, 12}, {17, 7, 6, 1, 3},
-      // One page per sheet, the codes without a cell order and unknown orders.
-      {5, 1, 4, 1, 0}, {5, 2, 4, 1, 0}, {2, 11, 3, 1, 0}, {2, 4, 7, 1, 0}, {2, 4, 1, 1, 0},
+      // One page per sheet and orders without a cell table (the device block
+      // reads those as the layout's default order).
+      {5, 1, 4, 1, 0}, {5, 2, 4, 1, 0}, {2, 4, 7, 1, 0}, {2, 4, 1, 1, 0},
       // Page numbers past the 16-bit range do not leave the table.
       {-3, 7, 3, 1, 12}, {0, 3, 1, 1, 1},
   };

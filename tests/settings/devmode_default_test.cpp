@@ -394,6 +394,24 @@ TEST_F(DevmodeTest, MergeOfOurOwnCopiesThePrivatePart) {
   EXPECT_EQ(target->ext.lpStaple, 5);
 }
 
+TEST_F(DevmodeTest, MergeGivesThePageOrderOfTheLayout) {
+  struct Case {
+    uint8_t layout, order, merged;
+  } cases[] = {
+      {8, 1, 1}, {8, 2, 2}, {8, 3, 1}, {8, 0, 1},       // 2-up: orders 1 and 2
+      {10, 4, 4}, {10, 1, 3}, {10, 7, 3}, {5, 6, 6},    // 4, 6, 9 and 16 cells: orders 3 to 6
+      {7, 2, 3}, {1, 5, 1},
+  };
+  for (const Case& c : cases) {
+    DriverDevmode src = dm;
+    src.base.lpLayout = c.layout;
+    src.base.lpOrder = c.order;
+    DriverDevmode d = dm;
+    ASSERT_EQ(MergeDevmode(h, &src, &d), 1);
+    EXPECT_EQ(d.base.lpOrder, c.merged) << "layout " << int{c.layout} << " order " << int{c.order};
+  }
+}
+
 TEST_F(DevmodeTest, CopyInstalledOptionsTouchesOnlyThoseBytes) {
   DriverDevmode src;
   std::memset(&src, 0xAA, sizeof src);

@@ -3,8 +3,10 @@
 // job drops the page that puts no ink on paper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/machine.h"
@@ -35,8 +37,85 @@ class LayoutJob : public ::testing::Test {
     return n;
   }
 
+  // The sheets of a job: the text up to and including each "prn;".
+  static std::vector<std::string> Sheets(const std::string& job) {
+    std::vector<std::string> sheets;
+    size_t from = 0;
+    for (size_t at = job.find("prn;\n"); at != std::string::npos; at = job.find("prn;\n", from)) {
+      sheets.push_back(job.substr(from, at + 5 - from));
+      from = at + 5;
+    }
+    return sheets;
+  }
+
+  // The start points ("mta X Y;") of the sheet's lines, in order.
+  static std::vector<std::pair<int, int>> Starts(const std::string& sheet) {
+    std::vector<std::pair<int, int>> points;
+    for (size_t at = sheet.find("mta "); at != std::string::npos; at = sheet.find("mta ", at + 1)) {
+      int x = 0, y = 0;
+      if (std::sscanf(sheet.c_str() + at, "mta %d %d;", &x, &y) == 2) points.emplace_back(x, y);
+    }
+    return points;
+  }
+
   zttest::TempMachine m{false};
 };
+
+// The same short line on each page, so that each logical page shows where it lands.
+std::string LinePages(int pages) {
+  std::string script;
+  for (int i = 0; i < pages; ++i) script += (i ? "page\n" : "") + std::string("moveto 100 100\nlineto 200 100\n");
+  return script;
+}
+
+TEST_F(LayoutJob, TwoUpPutsTwoPagesOnASheetAndFinishesTheHalfEmptyOne) {
+  // 2-up is the settings' default layout; the job is no booklet.
+  std::string job = Print(LinePages(3).c_str(), {"Layout_Check=1", "lpBorder=1"});
+  std::vector<std::string> sheets = Sheets(job);
+  ASSERT_EQ(sheets.size(), 2u) << job;
+  // One page set-up per sheet, landscape for two portrait pages.
+  EXPECT_EQ(Count(sheets[0], "pps A4 L;\n"), 1u) << sheets[0];
+  EXPECT_EQ(Count(sheets[1], "pps A4 L;\n"), 1u) << sheets[1];
+  // Pages 1 and 2 side by side on sheet 1 (page 1 left), page 3 alone on sheet 2.
+  std::vector<std::pair<int, int>> first = Starts(sheets[0]), second = Starts(sheets[1]);
+  ASSERT_EQ(first.size(), 2u) << sheets[0];
+  ASSERT_EQ(second.size(), 1u) << sheets[1];
+  EXPECT_EQ(first[0].second, first[1].second);
+  EXPECT_EQ(first[1].first - first[0].first, 6894 / 2);
+  EXPECT_EQ(second[0], first[0]);
+  // Both sheets framed: the outer frame and the divider between the cells.
+  for (const std::string& sheet : sheets) {
+    EXPECT_EQ(Count(sheet, "rcr 0 0 6895 2;\n"), 1u) << sheet;
+    EXPECT_EQ(Count(sheet, "rcr 3447 0 2 4841;\n"), 1u) << sheet;
+  }
+  EXPECT_NE(job.find("\x1B%-12345X", job.rfind("prn;\n")), std::string::npos) << "the job ends after the last sheet";
+}
+
+TEST_F(LayoutJob, FourUpNeverStacksPagesWhateverTheOrder) {
+  // Orders the settings allow (1 and 2 belong to 2-up, 3 to 6 to 4-up)...
+  for (int order = 1; order <= 6; ++order) {
+    std::string job = Print(LinePages(4).c_str(), {"Layout_Check=1", "lpLayout=10", "lpOrder=" + std::to_string(order)});
+    std::vector<std::string> sheets = Sheets(job);
+    ASSERT_EQ(sheets.size(), 1u) << "order " << order;
+    std::vector<std::pair<int, int>> starts = Starts(sheets[0]);
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts.size(), 4u) << "order " << order;
+    EXPECT_EQ(std::unique(starts.begin(), starts.end()), starts.end()) << "order " << order << ": " << sheets[0];
+  }
+  // ...and orders that no setting gives, left in a DEVMODE by another program.
+  for (unsigned char order : {0, 7, 9, 255}) {
+    ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{781, 1}, {782, 10}, {783, order}}));
+    std::string job = Print(LinePages(4).c_str(), {});
+    std::vector<std::pair<int, int>> starts = Starts(job);
+    ASSERT_EQ(starts.size(), 4u) << "order " << int{order} << ": " << job;
+    // Read as the layout's default order: across the rows, as order 3.
+    EXPECT_LT(starts[0].first, starts[1].first) << "order " << int{order};
+    EXPECT_EQ(starts[0].second, starts[1].second);
+    EXPECT_EQ(starts[2].first, starts[0].first);
+    EXPECT_LT(starts[0].second, starts[2].second);
+    EXPECT_EQ(Count(job, "prn;\n"), 1u);
+  }
+}
 
 TEST_F(LayoutJob, SixUpPlacesPagesInTheirCellsAndFramesTheSheet) {
   std::string job = Print("moveto 100 100\nlineto 200 100\npage\nmoveto 100 100\nlineto 200 100\npage\n",

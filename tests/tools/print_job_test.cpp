@@ -85,4 +85,22 @@ TEST_F(PrintJob, PclTypeOfThePrinter) {
   ExpectGolden("blank_pcl.prn", Print({}));
 }
 
+// The user-defined paper of the DEVMODE (code 256) needs a size: setting it
+// without one is refused with the settings that give it; a stored DEVMODE
+// that carries one without a size prints on the smallest custom size.
+TEST_F(PrintJob, UserPaperNeedsASize) {
+  ZtResult r = RunZt(m, {"print", "--printer", "ZD", "-o", m.root() + "/job.prn", "--set", "lpMediaSize=256", page});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("UDPaperWidth=1000..3140 and UDPaperLength=1480..4590"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("error 87"), std::string::npos) << r.err;
+
+  std::string sized = Print({"lpMediaSize=256", "UDPaperWidth=2000", "UDPaperLength=3000"});
+  EXPECT_NE(sized.find("prn;\n"), std::string::npos) << sized;
+
+  // 256 with 0 x 0 (public bytes 78..83: paper, length, width) as stored.
+  ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{78, 0}, {79, 1}, {80, 0}, {81, 0}, {82, 0}, {83, 0}}));
+  std::string unsized = Print({});
+  EXPECT_NE(unsized.find("prn;\n"), std::string::npos) << unsized;
+}
+
 }  // namespace

@@ -41,3 +41,31 @@ TEST(ToneJob, DensityAndTonerSavingReachThePort) {
 }
 
 }  // namespace
+
+// A hatch brush prints its lines (bit 1 of the hatch bitmaps) in the brush's
+// colour over the background colour, with red, green and blue weighed alike in
+// colour and in one-bit output.
+TEST(ToneJob, HatchLinesTakeTheBrushColour) {
+  zttest::TempMachine m{false};
+  ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  struct Case {
+    const char* script;
+    const char* definition;
+  } cases[] = {
+      // Blue lines (grey 28) on green (grey 150).
+      {"bkcolor 00FF00\nbrush hatch cross 0000FF\nrect 100 100 600 600\n", "bru 7 #1C1C1C #969696"},
+      // Red lines (grey 76) on white.
+      {"brush hatch horizontal FF0000\nrect 100 100 600 600\n", "bru 3 #4C4C4C #FFFFFF"},
+      // Black lines on white.
+      {"brush hatch diagcross 000000\nrect 100 100 600 600\n", "bru 8 #00 #FFFFFF"},
+  };
+  for (const char* oneBit : {"f1Plane1Bit_Check=0", "f1Plane1Bit_Check=1"}) {
+    for (const Case& c : cases) {
+      ZtResult run;
+      const std::string job = zttest::PrintScript(m, "ZD", c.script, {oneBit}, &run);
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(job.find(c.definition), std::string::npos) << oneBit << ": " << c.script << job;
+    }
+  }
+}

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/machine.h"
@@ -55,10 +56,10 @@ inline std::string PrintScript(const TempMachine& m, const std::string& printer,
   return r.status == 0 ? ReadWholeFile(job) : std::string();
 }
 
-// Makes `type` the language type (`lpPDLType`, DEVMODE byte 1410) of the
-// printer's stored DEVMODE, where the installed options live; false when the
-// printer data cannot be read or written.
-inline bool SetPrinterLanguageType(const char16_t* printer, unsigned char type) {
+// Sets bytes of the printer's stored DEVMODE (printer data "TAMOR NT"), as an
+// older DEVMODE or another program may leave them: each pair is {offset,
+// byte}. False when the printer data cannot be read or written.
+inline bool PatchStoredDevmode(const char16_t* printer, const std::vector<std::pair<size_t, unsigned char>>& bytes) {
   HANDLE h = nullptr;
   PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
   if (!OpenPrinterW(const_cast<LPWSTR>(printer), &h, &admin)) return false;
@@ -66,11 +67,17 @@ inline bool SetPrinterLanguageType(const char16_t* printer, unsigned char type) 
   DWORD kind = 0, needed = 0;
   bool ok = GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &kind, dm.data(), 2615, &needed) == 0;
   if (ok) {
-    dm[1410] = type;
+    for (const auto& [offset, value] : bytes) dm.at(offset) = value;
     ok = SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, dm.data(), 2615) == 0;
   }
   ClosePrinter(h);
   return ok;
+}
+
+// Makes `type` the language type (`lpPDLType`, DEVMODE byte 1410) of the
+// printer's stored DEVMODE, where the installed options live.
+inline bool SetPrinterLanguageType(const char16_t* printer, unsigned char type) {
+  return PatchStoredDevmode(printer, {{1410, type}});
 }
 
 }  // namespace zttest

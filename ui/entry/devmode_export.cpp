@@ -8,6 +8,7 @@
 #include "settings/devmode_default.h"
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
+#include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
@@ -19,6 +20,23 @@ namespace {
 
 void Fail(char* err, int errSize, const char* format, const char* a, const char* b = "") {
   if (err && errSize > 0) std::snprintf(err, static_cast<size_t>(errSize), format, a, b);
+}
+
+// The user-defined paper of the DEVMODE itself (code 256) must have a size
+// within the custom-size limits of its paper source; any other paper passes.
+bool UserPaperSizeFits(const DriverDevmode& dm, char* err, int errSize) {
+  if (dm.pub.dmPaperSize != DMPAPER_USER) return true;
+  const CustomSizeLimitRow* r = GetCustomSizeLimits(dm.ext.defaultSourceCopy, dm.ext.lpSourceUnit);
+  const LONG w = dm.pub.dmPaperWidth, l = dm.pub.dmPaperLength;  // 0.1 mm
+  if (w >= r->minWidth * 10 && w <= r->maxWidth * 10 && l >= r->minLength * 10 && l <= r->maxLength * 10)
+    return true;
+  if (err && errSize > 0)
+    std::snprintf(err, static_cast<size_t>(errSize),
+                  "lpMediaSize=256 is a user-defined paper of %ld x %ld (0.1 mm); give it a size with "
+                  "UDPaperWidth=%d..%d and UDPaperLength=%d..%d (0.1 mm)",
+                  static_cast<long>(w), static_cast<long>(l), r->minWidth * 10, r->maxWidth * 10, r->minLength * 10,
+                  r->maxLength * 10);
+  return false;
 }
 
 }  // namespace
@@ -66,8 +84,9 @@ ZT_DLLEXPORT int ZtSettingsDevmode(HANDLE printer, int count, const char* const*
         break;
     }
   }
+  if (ok) UiContextToDevmode(ctx, &dm, h);
+  if (ok && count > 0 && !UserPaperSizeFits(dm, err, errSize)) ok = 0;
   if (ok) {
-    UiContextToDevmode(ctx, &dm, h);
     CalcPageGeometry(h, &dm, printer);
     std::memcpy(out, &dm, sizeof dm);
   }
