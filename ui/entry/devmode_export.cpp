@@ -13,6 +13,7 @@
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
 #include "ui/entry/entry.h"
+#include "ui/entry/settings_export.h"
 #include "ui/entry/uictx_services.h"
 #include "win/windef.h"
 
@@ -21,6 +22,8 @@ namespace {
 void Fail(char* err, int errSize, const char* format, const char* a, const char* b = "") {
   if (err && errSize > 0) std::snprintf(err, static_cast<size_t>(errSize), format, a, b);
 }
+
+}  // namespace
 
 // The user-defined paper of the DEVMODE itself (code 256) must have a size
 // within the custom-size limits of its paper source; any other paper passes.
@@ -38,8 +41,6 @@ bool UserPaperSizeFits(const DriverDevmode& dm, char* err, int errSize) {
                   r->maxLength * 10);
   return false;
 }
-
-}  // namespace
 
 // Builds the printer's DEVMODE as DrvDocumentProperties does, loads it into
 // a settings object, sets count settings (UTF-8 names and value texts),

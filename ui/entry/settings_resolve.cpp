@@ -16,6 +16,7 @@
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
 #include "ui/entry/entry.h"
+#include "ui/entry/settings_export.h"
 #include "ui/entry/sheetsteps.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/rules/enable.h"
@@ -183,6 +184,13 @@ ZT_DLLEXPORT int ZtSettingsResolve(HANDLE printer, int count, const char* const*
       CommitItems();
       if (explain && explainSize > 0) std::snprintf(explain, static_cast<size_t>(explainSize), "%s", Explain().c_str());
       UiContextToDevmode(ctx, &dm, h);
+      char paperError[256] = {};
+      if (count > 0 && !UserPaperSizeFits(dm, paperError, sizeof paperError)) {
+        error = paperError;
+        ok = 0;
+      }
+    }
+    if (ok) {
       CalcPageGeometry(h, &dm, printer);
       std::memcpy(out, &dm, sizeof dm);
     }
