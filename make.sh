@@ -3,11 +3,16 @@
 #   ./make.sh run [ZT735 ARGS...]  optimised build, then the main job (prints the sample)
 #   ./make.sh test                 sanitizer build, then every test
 #   ./make.sh bench                optimised build with the benchmarks, then runs them
+#   ./make.sh fuzz [TARGET] [SECONDS]
+#                                  clang build of the fuzz programs, then fuzzes TARGET (default: each
+#                                  in turn) for SECONDS (default 600) each
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core)
+# Only `./make.sh fuzz` needs these: clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -38,6 +43,7 @@ configure_build() {
 
 cmd=${1:-run}
 [ $# -gt 0 ] && shift
+[ "$cmd" = fuzz ] && PACKAGES+=("${FUZZ_PACKAGES[@]}")
 install_missing
 case "$cmd" in
   run)
@@ -59,8 +65,30 @@ case "$cmd" in
     configure_build build/bench -DCMAKE_BUILD_TYPE=Release -DZT735_TESTS=OFF -DZT735_BENCH=ON
     for b in build/bench/bin/bench_*; do "$b" "$@"; done
     ;;
+  fuzz)
+    target=${1:-all}
+    seconds=${2:-600}
+    CC=clang CXX=clang++ configure_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT735_TESTS=OFF \
+      -DZT735_FUZZ=ON
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    if [ "$target" = all ]; then
+      targets=$(cd fuzz/corpus && ls)
+    else
+      targets=$target
+    fi
+    failed=0
+    for t in $targets; do
+      # New inputs go to build/fuzz/corpus/T; a crash leaves its input as build/fuzz/crashes/T-*.
+      mkdir -p "build/fuzz/corpus/$t" build/fuzz/crashes
+      echo "== fuzz_$t for ${seconds}s"
+      "build/fuzz/bin/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/crashes/$t-" "build/fuzz/corpus/$t" "fuzz/corpus/$t" || failed=1
+    done
+    exit $failed
+    ;;
   *)
-    echo "usage: $0 run|test|bench [ARGS...]" >&2
+    echo "usage: $0 run|test|bench|fuzz [ARGS...]" >&2
     exit 2
     ;;
 esac

@@ -7,7 +7,11 @@
 function(zt_driver_module target core filename)
   add_library(${target} SHARED ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${core}>" zt735plat)
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+  # clang's sanitizer runtime lives in the program, so a fuzz build leaves its symbols open.
+  if(NOT ZT735_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${filename})
 endfunction()
 

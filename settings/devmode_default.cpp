@@ -207,8 +207,8 @@ void MergePublicDevmodeFields(StrDllHandle h, const DEVMODEW* src, DriverDevmode
   // The source may be an older, shorter DEVMODE: a field beyond its dmSize is
   // not there.
   const size_t srcSize = src->dmSize;
-  auto has = [srcSize](size_t off) { return off + 2 <= srcSize; };
-  if (!has(DM_OFFSET(pub.dmFields))) return;
+  auto has = [srcSize](size_t off, size_t size = sizeof(SHORT)) { return off + size <= srcSize; };
+  if (!has(DM_OFFSET(pub.dmFields), sizeof(DWORD))) return;
 
   WorkWords work(6400 / sizeof(uint32_t));
   if (!work) return;  // without its work block nothing is merged

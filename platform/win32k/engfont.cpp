@@ -23,6 +23,13 @@ namespace eng {
 namespace {
 
 constexpr char kFallbackFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The engine gives no glyph bitmap larger than this (a driver takes such a
+// glyph as an outline), and keeps at most this much bitmap data per font, so
+// a huge font costs no more memory than a normal one.
+constexpr size_t kMaxGlyphBitsBytes = 4u << 20;
+constexpr size_t kGlyphCacheBytes = 16u << 20;
+// FreeType takes at most this many pixels per em.
+constexpr double kMaxEmPixels = 65535;
 
 std::recursive_mutex g_ft;
 FT_Library Library() {
@@ -122,6 +129,7 @@ struct RealFont : FONTOBJ {
   std::vector<uint8_t> ifi;  // IFIMETRICS and its names
   FontXform xform;
   std::map<HGLYPH, std::vector<uint8_t>> bits;  // GLYPHBITS blocks
+  size_t bitsBytes = 0;                          // their size together
   std::map<HGLYPH, std::unique_ptr<Path>> outlines;
   GLYPHDATA gd{};
   LONG ascent = 0, descent = 0;
@@ -152,10 +160,23 @@ struct RealFont : FONTOBJ {
   std::vector<uint8_t>* Bits(HGLYPH g) {
     auto it = bits.find(g);
     if (it != bits.end()) return &it->second;
-    if (!Load(g) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return nullptr;
+    if (!Load(g)) return nullptr;
+    // Too large a bitmap is refused before it is rendered.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    const double boxW = (static_cast<double>(box.xMax) - box.xMin) / 64 + 2;
+    const double boxH = (static_cast<double>(box.yMax) - box.yMin) / 64 + 2;
+    if ((boxW + 7) / 8 * boxH > kMaxGlyphBitsBytes) return nullptr;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return nullptr;
     const FT_Bitmap& bm = face->glyph->bitmap;
     ULONG cx = bm.width, cy = bm.rows, row = (cx + 7) / 8;
     std::vector<uint8_t> block(offsetof(GLYPHBITS, aj) + std::max<size_t>(1, size_t(row) * cy) + 3, 0);
+    // The cache starts again when it is full; glyph data lives only until the next request anyway.
+    if (bitsBytes + block.size() > kGlyphCacheBytes) {
+      bits.clear();
+      bitsBytes = 0;
+    }
+    bitsBytes += block.size();
     GLYPHBITS hdr{};
     hdr.ptlOrigin = POINTL{face->glyph->bitmap_left, -face->glyph->bitmap_top};
     hdr.sizlBitmap = SIZEL{static_cast<LONG>(cx), static_cast<LONG>(cy)};
@@ -317,6 +338,8 @@ RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
   else if (lf.lfHeight > 0) em = lf.lfHeight * upem / std::max<double>(1, face->ascender - face->descender);
   else em = 12.0 * dpiY / 72.0;
   double emX = lf.lfWidth > 0 ? lf.lfWidth * 2.0 : em * dpiX / dpiY;
+  em = std::min(em, kMaxEmPixels);
+  emX = std::min(emX, kMaxEmPixels);
   FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(emX * 64), static_cast<FT_F26Dot6>(em * 64), 72, 72);
   f->angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
   f->simBold = weight >= FW_SEMIBOLD && !file.bold;

@@ -24,8 +24,9 @@ class TextRoad : public ::testing::Test {
     if (printer_) ClosePrinter(printer_);
   }
 
-  // One page with "Ab" in Arial; the substitution list pairs Arial with itself.
-  std::string PrintArial(bool substitute) {
+  // One page with "Ab" in Arial (100 pixels high unless `height` says else);
+  // the substitution list pairs Arial with itself.
+  std::string PrintArial(bool substitute, int height = -100) {
     dm_.base.FontUseFlg = substitute ? 1 : 0;
     HDC dc = CreateDCW(u"WINSPOOL", u"ZD text", nullptr, &dm_.pub);
     EXPECT_NE(dc, nullptr);
@@ -39,7 +40,7 @@ class TextRoad : public ::testing::Test {
                         reinterpret_cast<LPCSTR>(row.data()), 0, nullptr),
               0);
     EXPECT_GT(StartPage(dc), 0);
-    HFONT font = CreateFontW(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
+    HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     EXPECT_TRUE(TextOutW(dc, 300, 300, u"Ab", 2));
@@ -81,6 +82,21 @@ TEST_F(TextRoad, WithoutSubstitutionTheStringIsGlyphImages) {
   size_t image = job.find(" <!");
   EXPECT_NE(image, std::string::npos) << "the glyphs' bitmaps";
   EXPECT_LT(image, job.find("prn;\n"));
+}
+
+// A font far larger than a glyph image may be (400 points) costs no more
+// than its outlines: each glyph is filled as a path, none is left out.
+TEST_F(TextRoad, GlyphsTooLargeForAnImageGoAsOutlines) {
+  for (int height : {-5000, -46000, -200000}) {
+    SCOPED_TRACE(height);
+    std::string job = PrintArial(false, height);
+    EXPECT_EQ(job.find(" <!"), std::string::npos) << "no glyph image";
+    EXPECT_EQ(job.find("rem glyph"), std::string::npos) << "no glyph left out";
+    size_t first = job.find("phf n ");
+    ASSERT_NE(first, std::string::npos) << "a filled outline";
+    EXPECT_NE(job.find("phf n ", first + 1), std::string::npos) << "one for each glyph";
+    EXPECT_LT(job.size(), 64u * 1024);
+  }
 }
 
 }  // namespace

@@ -371,6 +371,17 @@ TEST_F(DevmodeTest, MergeOfForeignPublicFields) {
   MergePublicDevmodeFields(h, old, &d);
   EXPECT_EQ(d.pub.dmOrientation, 2);
   EXPECT_EQ(d.pub.dmDuplex, 1);
+
+  // One that ends inside the 4-byte dmFields has no fields at all (the
+  // sanitizer sees a read past the exact block).
+  for (WORD size : {74, 75}) {
+    std::unique_ptr<uint8_t[]> cut(new uint8_t[size]());
+    auto* header = reinterpret_cast<DEVMODEW*>(cut.get());
+    header->dmSize = size;
+    d = dm;
+    MergePublicDevmodeFields(h, header, &d);
+    EXPECT_EQ(std::memcmp(&d, &dm, sizeof d), 0) << size;
+  }
 }
 
 TEST_F(DevmodeTest, MergeOfOurOwnCopiesThePrivatePart) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "entry_fixture.h"
@@ -212,6 +213,21 @@ TEST_F(Sheets, WithoutASheetTheCallerGetsASizeOrADevmode) {
   EXPECT_EQ(DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&h)), 2615);
   EXPECT_EQ(h.cbOut, 2615u);
   EXPECT_EQ(out[0], 0x5A);
+
+  // A buffer too small for the whole DEVMODE is not written at all, whatever
+  // the input: the caller learns the size it needs.
+  std::vector<uint8_t> foreignIn = zttest::ForeignDevmode(220, 16, DM_ORIENTATION | DM_COPIES);
+  for (DEVMODEW* in : {static_cast<DEVMODEW*>(nullptr), reinterpret_cast<DEVMODEW*>(foreignIn.data())}) {
+    for (DWORD room : {0u, 220u, 2614u}) {
+      std::unique_ptr<uint8_t[]> small(new uint8_t[room + 1]);
+      std::memset(small.get(), 0x5A, room + 1);
+      h = DocHeader(in, reinterpret_cast<DEVMODEW*>(small.get()), DM_COPY);
+      h.cbOut = room;
+      EXPECT_EQ(DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&h)), 2615) << room;
+      EXPECT_EQ(h.cbOut, 2615u);
+      for (DWORD i = 0; i <= room; ++i) ASSERT_EQ(small[i], 0x5A) << room << " byte " << i;
+    }
+  }
 
   // Another driver's DEVMODE goes back unchanged; one of ours is built.
   std::vector<uint8_t> foreign = zttest::ForeignDevmode(220, 16, DM_ORIENTATION | DM_COPIES);

@@ -164,10 +164,13 @@ LONG DocumentSheetInit(PPROPSHEETUI_INFO info, DOCUMENTPROPERTYHEADER* header) {
 }
 
 // DrvDocumentPropertySheets without a sheet: the DEVMODE the caller's buffer
-// receives, or the size it must have.
+// receives, or the size it must have. A buffer too small for the whole
+// DEVMODE gets nothing; the caller learns the size it needs.
 LONG DocumentPropertiesWithoutSheet(DOCUMENTPROPERTYHEADER* header) {
+  const DWORD room = header->cbOut;
   header->cbOut = kDmTotalSize;
   if (header->fMode == 0 || !header->pdmOut) return kDmTotalSize;
+  if ((header->fMode & (DM_UPDATE | DM_COPY)) && room < kDmTotalSize) return kDmTotalSize;
   auto* area = static_cast<DriverDevmode*>(AllocLockedBlock(kDmTotalSize));
   if (!area) return -1;
   DocPropRequest req{header->hPrinter, header->pszPrinterName, nullptr, header->pdmIn, header->pdmOut,

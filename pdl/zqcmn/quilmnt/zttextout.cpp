@@ -4,8 +4,11 @@
 #include "pdl/zqcmn/quilmnt/zttextout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "base/basedrv.h"
 #include "base/raster.h"
@@ -184,6 +187,7 @@ bool GlyphOutline(PDEV* pdev, FONTOBJ* pfo, const GLYPHPOS& gp, ULONG scale, Gly
   PATHOBJ_vGetBounds(path, &bounds);
   LONG w = (bounds.xRight >> 4) - (bounds.xLeft >> 4) + 2;
   LONG h = (bounds.yBottom >> 4) - (bounds.yTop >> 4) + 2;
+  if (ScaleBy(w, scale) > kMaxGlyphImageDots || ScaleBy(h, scale) > kMaxGlyphImageDots) return false;
   g.bitmap = CreateGlyphBitmap(Native(pdev).hdev, w, h, scale);
   if (!g.bitmap) return false;
   g.locked = RenderGlyphPath(g.bitmap, path, scale, bounds.xLeft, bounds.yTop);
@@ -193,6 +197,42 @@ bool GlyphOutline(PDEV* pdev, FONTOBJ* pfo, const GLYPHPOS& gp, ULONG scale, Gly
   g.bits = static_cast<const uint8_t*>(g.locked->pvScan0);
   g.rowBytes = g.locked->lDelta;
   return true;
+}
+
+// A glyph too large for an image: its outline, moved to the glyph's place,
+// filled with the text's brush. False when there is no outline to fill.
+bool FillGlyphOutline(PDEV* pdev, FONTOBJ* pfo, const GLYPHPOS& gp, const GlyphFill* fill) {
+  HGLYPH hg = gp.hg;
+  GLYPHDATA* gd = nullptr;
+  if (!fill || !FONTOBJ_cGetGlyphs(pfo, FO_PATHOBJ, 1, &hg, reinterpret_cast<PVOID*>(&gd)) || !gd || !gd->gdf.ppo)
+    return false;
+  PATHOBJ* placed = EngCreatePath();
+  if (!placed) return false;
+  auto fix = [](int64_t v) { return static_cast<FIX>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+  const int64_t dx = static_cast<int64_t>(gp.ptl.x) * 16, dy = static_cast<int64_t>(gp.ptl.y) * 16;
+  bool made = true;
+  std::vector<POINTFIX> points;
+  PATHOBJ_vEnumStart(gd->gdf.ppo);
+  PATHDATA pd;
+  BOOL more;
+  do {
+    more = PATHOBJ_bEnum(gd->gdf.ppo, &pd);
+    if (!pd.pptfx || pd.count == 0) break;
+    points.resize(pd.count);
+    for (ULONG i = 0; i < pd.count; ++i) points[i] = POINTFIX{fix(pd.pptfx[i].x + dx), fix(pd.pptfx[i].y + dy)};
+    ULONG first = 0;
+    if (pd.flags & PD_BEGINSUBPATH) made = made && PATHOBJ_bMoveTo(placed, points[first++]);
+    if (pd.count > first)
+      made = made && ((pd.flags & PD_BEZIERS) ? PATHOBJ_bPolyBezierTo(placed, &points[first], pd.count - first)
+                                              : PATHOBJ_bPolyLineTo(placed, &points[first], pd.count - first));
+    if (pd.flags & PD_CLOSEFIGURE) made = made && PATHOBJ_bCloseFigure(placed);
+  } while (more && made);
+  if (made) PathFill(fill->pso, placed, fill->pco, fill->pbo, nullptr, fill->mix, FP_WINDINGMODE);
+  EngDeletePath(placed);
+  // The next glyph continues in the text's colours.
+  SetColourMode(pdev, kColourText);
+  SelectTextColour(pdev, fill->pbo, fill->mix);
+  return made;
 }
 
 }  // namespace
@@ -218,7 +258,8 @@ BOOL OutputText(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     MarkUnlessBlank(pdev, InkCheckPath(pdev, pboOpaque, nullptr));
   }
   SelectTextColour(pdev, pboFore, mix);
-  OutputDeviceFontText(pdev, pstro, pfo);
+  const GlyphFill fill{pso, pco, pboFore, mix};
+  OutputDeviceFontText(pdev, pstro, pfo, &fill);
   if (prclExtra) {
     OutputExtraRects(pdev, prclExtra);
     MarkUnlessBlank(pdev, InkCheckPath(pdev, pboFore, nullptr));
@@ -291,22 +332,22 @@ void OutputExtraRects(PDEV* pdev, const RECTL* rects) {
 
 // ---- Resident font or glyph images --------------------------------------------------
 
-void OutputDeviceFontText(PDEV* pdev, STROBJ* pstro, FONTOBJ* pfo) {
+void OutputDeviceFontText(PDEV* pdev, STROBJ* pstro, FONTOBJ* pfo, const GlyphFill* fill) {
   IFIMETRICS* pifi = FONTOBJ_pifi(pfo);
   if (!pifi) {
     StreamPrintf(pdev, "rem FONTOBJ_pifi == NULL;\n");
-    OutputGlyphs(pdev, pfo, pstro, nullptr, kNoResidentFont);
+    OutputGlyphs(pdev, pfo, pstro, nullptr, kNoResidentFont, fill);
     return;
   }
   uint16_t font = FindResidentFont(pdev, pifi);
   if (font == kNoResidentFont || (pstro->flAccel & SO_GLYPHINDEX_TEXTOUT)) {
-    OutputGlyphs(pdev, pfo, pstro, pifi, kNoResidentFont);
+    OutputGlyphs(pdev, pfo, pstro, pifi, kNoResidentFont, fill);
     return;
   }
   XFORMOBJ* pxo = FONTOBJ_pxoGetXform(pfo);
   if (!pxo) {
     StreamPrintf(pdev, "rem FONTOBJ_pxoGetXform == NULL;\n");
-    OutputGlyphs(pdev, pfo, pstro, pifi, kNoResidentFont);
+    OutputGlyphs(pdev, pfo, pstro, pifi, kNoResidentFont, fill);
     return;
   }
   XFORML xform{};
@@ -315,14 +356,14 @@ void OutputDeviceFontText(PDEV* pdev, STROBJ* pstro, FONTOBJ* pfo) {
   attrs.height = FontHeightPoints(pdev, pifi, pxo);
   attrs.ratio = FontWidthRatio(xform);
   if (!FontCellFits(pdev, attrs)) {
-    OutputGlyphs(pdev, pfo, pstro, pifi, kNoResidentFont);
+    OutputGlyphs(pdev, pfo, pstro, pifi, kNoResidentFont, fill);
     return;
   }
   attrs.rotation = FontRotation(pxo, xform);
   attrs.bold = (pfo->flFontType & FO_SIM_BOLD) ? 1 : 0;
   attrs.italic = (pfo->flFontType & FO_SIM_ITALIC) ? 1 : 0;
   SelectResidentFont(pdev, pifi, attrs, font);
-  OutputGlyphs(pdev, pfo, pstro, pifi, font);
+  OutputGlyphs(pdev, pfo, pstro, pifi, font, fill);
 }
 
 uint16_t FindResidentFont(PDEV* pdev, const IFIMETRICS* pifi) {
@@ -474,7 +515,8 @@ void SelectResidentFont(PDEV* pdev, const IFIMETRICS* pifi, TextFontAttrs attrs,
 
 // ---- Glyphs -------------------------------------------------------------------------
 
-void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pifi, uint16_t font) {
+void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pifi, uint16_t font,
+                  const GlyphFill* fill) {
   ULONG scale = PageScale(pdev);
   if (GetJobState(pdev)->tabCaptureOn) {
     // Captured tab text is drawn at its own size and states everything anew.
@@ -496,10 +538,13 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
       --charsLeft;
     }
     GlyphImage g;
+    // The engine gives no bitmap for a huge glyph; such a glyph is filled as its outline.
     bool ok = scale == kNoScale ? GlyphBits(pfo, gp, g) : GlyphOutline(pdev, pfo, gp, scale, g);
-    if (ok) {
-      if (font == kNoResidentFont || !OutputGlyphCode(pdev, pwc, g.x, g.y, pifi))
-        OutputGlyphImage(pdev, g.x, g.y, g.originX, g.originY, g.width, g.height, g.bits, g.rowBytes);
+    if (ok && font != kNoResidentFont && OutputGlyphCode(pdev, pwc, g.x, g.y, pifi)) {
+    } else if (ok && g.width <= kMaxGlyphImageDots && g.height <= kMaxGlyphImageDots) {
+      OutputGlyphImage(pdev, g.x, g.y, g.originX, g.originY, g.width, g.height, g.bits, g.rowBytes);
+    } else if (!FillGlyphOutline(pdev, pfo, gp, fill)) {
+      StreamPrintf(pdev, "rem glyph %u not drawn;\n", static_cast<unsigned>(gp.hg));
     }
     if (g.bitmap) DeleteGlyphBitmap(g.bitmap, g.locked);
   };

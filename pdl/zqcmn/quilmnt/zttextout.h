@@ -47,8 +47,21 @@ void SelectTextColour(PDEV* pdev, BRUSHOBJ* pboFore, MIX mix);
 // "sba" of one rectangle; of the union of a zero-terminated rectangle array.
 void OutputTextRect(PDEV* pdev, const RECTL* rect);
 void OutputExtraRects(PDEV* pdev, const RECTL* rects);
-// Chooses resident font or glyph images and writes the string.
-void OutputDeviceFontText(PDEV* pdev, STROBJ* pstro, FONTOBJ* pfo);
+// What a glyph too large for an image needs to be filled as its outline:
+// the text's surface, clip, foreground brush and mix.
+struct GlyphFill {
+  SURFOBJ* pso;
+  CLIPOBJ* pco;
+  BRUSHOBJ* pbo;
+  MIX mix;
+};
+// Glyph images are at most this many dots high and wide (400 points at 600
+// dpi, the glyph writer's limit); a larger glyph goes as its outline.
+inline constexpr LONG kMaxGlyphImageDots = 400 * 600 / 72;
+
+// Chooses resident font or glyph images and writes the string. Without
+// `fill`, a glyph too large for an image is left out with a "rem" line.
+void OutputDeviceFontText(PDEV* pdev, STROBJ* pstro, FONTOBJ* pfo, const GlyphFill* fill = nullptr);
 
 // The font number the substitution list gives the font, or kNoResidentFont.
 uint16_t FindResidentFont(PDEV* pdev, const IFIMETRICS* pifi);
@@ -63,7 +76,8 @@ LONG IntHypot(LONG x, LONG y);
 void SelectResidentFont(PDEV* pdev, const IFIMETRICS* pifi, TextFontAttrs attrs, uint16_t fontNumber);
 // Writes every glyph of the string: "txo", or an image for kNoResidentFont
 // and for characters the font cannot carry.
-void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pifi, uint16_t fontNumber);
+void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pifi, uint16_t fontNumber,
+                  const GlyphFill* fill = nullptr);
 // One "txo"; FALSE when the character cannot be written with the font.
 BOOL OutputGlyphCode(PDEV* pdev, const WCHAR* pwc, LONG x, LONG y, const IFIMETRICS* pifi);
 // A glyph bitmap at (x + originX, y + originY).
