@@ -19,9 +19,9 @@
 #include "ui/entry/settings_export.h"
 #include "ui/entry/sheetsteps.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/changelists.h"
 #include "ui/rules/solver.h"
 #include "win/kernel32.h"
 

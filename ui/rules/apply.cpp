@@ -5,10 +5,11 @@
 
 #include "settings/listrecords.h"
 #include "settings/paper.h"
-#include "ui/rules/rules_pending.h"
+#include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/messages.h"
+#include "ui/rules/rules_pending.h"
 #include "ui/rules/rules_seams.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/solver.h"
@@ -162,7 +163,7 @@ void RefreshAfterChange(HWND window, UiContext* ctx) {
 void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const ChangeRecord& record) {
   BindItems(ctx);
   const uint16_t chosen = GetItemValue(kItemInsertList);
-  if (static_cast<uint16_t>(ctx->rememberedInsertList) == chosen) {
+  if (RememberedInsertList(ctx) == chosen) {
     CheckInsertEntries(window, ctx, 2);
   } else {
     ctx->rememberedInsertList = static_cast<int16_t>(chosen);

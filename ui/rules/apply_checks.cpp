@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ui/entry/restext.h"
-#include "ui/rules/rules_pending.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
+#include "ui/rules/rules_pending.h"
 #include "ui/rules/rules_seams.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/zoom.h"

@@ -151,6 +151,11 @@ void SwitchInsertListChange(HWND window, UiContext* ctx, std::vector<ChangeEntry
   ctx->Mixplex_Check.current = ctx->InterSheetListData_Mixplex;
 }
 
+uint16_t RememberedInsertList(const UiContext* ctx) {
+  return ctx->rememberedInsertList > 0 ? static_cast<uint16_t>(ctx->rememberedInsertList)
+                                       : ctx->InterSheetListData_nCurrent;
+}
+
 void SaveDeferredChange(HWND window, UiContext* ctx, const ChangeList& list, const ChangeRecord& record) {
   FreeDeferredChange(window, ctx);
   ctx->deferredMessage = new DeferredChange{list, record};

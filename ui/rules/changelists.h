@@ -31,6 +31,10 @@ void AddLayoutOrderChange(UiContext* ctx, std::vector<ChangeEntry>& entries);
 // (247), appending the entry of the per-page duplex switch 2434.
 void SwitchInsertListChange(HWND window, UiContext* ctx, std::vector<ChangeEntry>& entries);
 
+// The named list last loaded into the working insert table: the one the
+// solver remembered, or the one the sheet loaded when it opened.
+uint16_t RememberedInsertList(const UiContext* ctx);
+
 // The start resolution's list and record, kept for the first page drawn.
 void SaveDeferredChange(HWND window, UiContext* ctx, const ChangeList& list, const ChangeRecord& record);
 void FreeDeferredChange(HWND window, UiContext* ctx);

@@ -3,8 +3,8 @@
 // Remove a stand-in when its code defines the function.
 #include "ui/rules/change.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_pending.h"
 #include "ui/rules/ruleindex.h"
+#include "ui/rules/rules_pending.h"
 
 uint32_t IsSettingEnabled(uint16_t item) { return GetItemType(item) != 0xFFFF; }
 void CheckRuleTable2(HWND, UiContext*, ChangeList*, ChangeRecord*) {}

@@ -7,11 +7,11 @@
 #include "settings/option_engine.h"
 #include "ui/dialogs/custom_size_fit.h"
 #include "ui/rules/apply.h"
-#include "ui/rules/rules_pending.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/ruleindex.h"
+#include "ui/rules/rules_pending.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/storage/islistwork.h"
 #include "win/commctrl.h"
@@ -299,7 +299,7 @@ void PutBack(UiContext* ctx, ChangeList& list) {
 void FollowInsertListChoice(HWND window, UiContext* ctx) {
   if (!ctx->lpInterSheetList || !CheckFeature(FEATURE_INSERT_LISTS)) return;
   const uint16_t chosen = GetItemValue(kItemInsertList);
-  if (static_cast<uint16_t>(ctx->rememberedInsertList) == chosen) return;
+  if (RememberedInsertList(ctx) == chosen) return;
   ctx->rememberedInsertList = static_cast<int16_t>(chosen);
   ctx->InterSheetListData_nCurrent = chosen;
   LoadInsertList(window, ctx);

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "ui/dialogs/bindmargin_range.h"
-#include "ui/rules/rules_pending.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
+#include "ui/rules/rules_pending.h"
 #include "ui/rules/solver.h"
 
 const DeviceListValueMap kDeviceListValueMaps[kDeviceListValueMapRows + 1] = {{318, 3, 1}, {318, 4, 2}, {0, 0, 0}};
