@@ -52,6 +52,7 @@ class SolverTest : public SheetContextTest {
   }
   // The bypass tray with the front cover from it: both paper types take part.
   void BypassWithCover() {
+    Set(142, 0);  // sorting does not go with a front cover
     Set(120, 4);
     Set(201, 1);
     Set(212, 4);
@@ -98,7 +99,7 @@ TEST_F(SolverTest, PaperTypeFollowsTheBypassPaperTypeOnYesOnly) {
 TEST_F(SolverTest, ARefusalListsTheBlockingSettingsAndReverts) {
   SetSolverTestPass([](UiContext*, ChangeList&, ChangeRecord& record) {
     record.blocking.push_back({114, 88});
-    AddForced(record, 130, 0, kForcedHardCoded);
+    AddForced(record, 130, 0, FORCED_HARD_CODED);
   });
   Set(114, 88);
   ResolveAfterChangeTo(nullptr, ctx, 130, 1);
@@ -111,12 +112,47 @@ TEST_F(SolverTest, ARefusalListsTheBlockingSettingsAndReverts) {
   EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
 }
 
+TEST_F(SolverTest, StapleOnAPaperThatCannotBeStapledIsRefused) {
+  Set(804, 2);  // an output unit that staples
+  Set(123, 1);
+  Set(111, 88);
+  Set(114, 88);  // staple capability 3
+  EvaluateEnableRules(nullptr, ctx);
+  ResolveAfterChangeTo(nullptr, ctx, 130, 1);
+  EXPECT_EQ(Value(130), 0);  // reverted
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, Fmt(22203, GetItemCaption(130)));
+  EXPECT_EQ(boxes[0].text, Fmt(22213, GetItemCaption(130)) + u"   " + GetItemCaption(114) + u" : " +
+                               GetValueCaption(114, 88) + u"\n");
+}
+
+TEST_F(SolverTest, SimpleFinishingAgainstBookbindingAsksFirst) {
+  Set(123, 0);
+  Set(301, 1);
+  EvaluateEnableRules(nullptr, ctx);
+  const std::u16string text = Fmt(22212, GetItemCaption(123)) + Fmt(22310, GetItemCaption(301), GetValueCaption(301, 0)) +
+                              StrGet(22214);
+  PlatUiQueueMessageBoxAnswer(IDNO);
+  ResolveAfterChangeTo(nullptr, ctx, 123, 1);
+  EXPECT_EQ(Value(123), 0);
+  EXPECT_EQ(Value(301), 1);
+  PlatUiQueueMessageBoxAnswer(IDYES);
+  ResolveAfterChangeTo(nullptr, ctx, 123, 1);
+  EXPECT_EQ(Value(123), 1);
+  EXPECT_EQ(Value(301), 0);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, text);
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
+}
+
 TEST_F(SolverTest, APairThatNeverSettlesEndsUnresolvedAfter21Iterations) {
   static int iterations;
   iterations = 0;
   SetSolverTestPass([](UiContext*, ChangeList&, ChangeRecord& record) {
     ++iterations;
-    AddForced(record, 142, GetItemValue(142) == 1 ? 0 : 1, kForcedRule);  // flips every time
+    AddForced(record, 142, GetItemValue(142) == 1 ? 0 : 1, FORCED_RULE);  // flips every time
   });
   const uint16_t before = Value(103);
   ResolveAfterChangeTo(nullptr, ctx, 103, 7);

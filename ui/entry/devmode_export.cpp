@@ -15,6 +15,7 @@
 #include "ui/entry/entry.h"
 #include "ui/entry/settings_export.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/rules/setcheck.h"
 #include "win/windef.h"
 
 namespace {
@@ -85,6 +86,9 @@ ZT_DLLEXPORT int ZtSettingsDevmode(HANDLE printer, int count, const char* const*
         break;
     }
   }
+  // The settings rules refuse a value that the other settings forbid.
+  for (int i = 0; i < count && ok; ++i)
+    if (!CheckSettingAllowed(ctx, FindParamByName(names[i]), err, errSize)) ok = 0;
   if (ok) UiContextToDevmode(ctx, &dm, h);
   if (ok && count > 0 && !UserPaperSizeFits(dm, err, errSize)) ok = 0;
   if (ok) {

@@ -4,9 +4,10 @@
 // subsystem defines it (remove the stand-in, define the same name).
 #pragma once
 #include "settings/uicontext.h"
+#include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
+#include "ui/rules/hardrules.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_pending.h"
 #include "ui/rules/solver.h"
 #include "ui/rules/zoom.h"
 #include "ui/storage/islistwork.h"
@@ -26,7 +27,5 @@ INT_PTR CALLBACK OptionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 // Inserted-sheet list names and rows of the job: CopyInsertListNames and
 // LoadInsertList of islistwork.h.
-// Rule services (BindItems, EvaluateEnableRules and ResolveAtStart are in
-// ui/rules, CheckInsertEntries in rules_pending.h): refresh every option's
-// availability.
-void UpdateAllOptionAvailability(UiContext* ui);
+// The rules' services are in ui/rules (BindItems, EvaluateEnableRules,
+// UpdateAllOptionAvailability, CheckInsertEntries, ResolveAtStart).

@@ -17,4 +17,3 @@ INT_PTR CALLBACK FontPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyP
 INT_PTR CALLBACK VersionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK OptionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 
-void UpdateAllOptionAvailability(UiContext*) {}

@@ -5,11 +5,13 @@
 
 #include "settings/listrecords.h"
 #include "settings/paper.h"
+#include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
+#include "ui/rules/hardrules.h"
+#include "ui/rules/hardtables.h"
 #include "ui/rules/items.h"
 #include "ui/rules/messages.h"
-#include "ui/rules/rules_pending.h"
 #include "ui/rules/rules_seams.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/solver.h"
@@ -17,8 +19,6 @@
 #include "ui/storage/islistwork.h"
 #include "win/commctrl.h"
 #include "win/user32.h"
-
-const RefreshLink kRefreshLinks[kRefreshLinkRows + 1] = {{0, 0}};
 
 namespace {
 
@@ -73,21 +73,21 @@ void ConfirmAndApplyChange(HWND window, UiContext* ctx, uint16_t control, Change
   BindItems(ctx);
   if (std::any_of(list.entries.begin(), list.entries.end(),
                   [](const ChangeEntry& e) { return e.item == kItemGraphicsMode; }))
-    record.resolution = kResolveGraphicsMode;
-  if (record.resolution == kResolvePlain && !record.blocking.empty() && GetItemMode(control) == 1)
-    record.resolution = kResolveRefused;
+    record.kind = RESOLVE_GRAPHICS_MODE;
+  if (record.kind == RESOLVE_NONE && !record.blocking.empty() && GetItemMode(control) == 1)
+    record.kind = RESOLVE_REFUSED;
 
   bool apply = false;
   const int16_t n = CountReportableChanges(window, ctx, record);
-  switch (record.resolution) {
-    case kResolveUnstableChange: ShowUnresolvedMessage(window, ctx, list, record); break;
-    case kResolveRasterConflict: ShowRasterModeMessage(window, ctx, control, list, record); break;
-    case kResolveGraphicsMode:
+  switch (record.kind) {
+    case RESOLVE_UNRESOLVED: ShowUnresolvedMessage(window, ctx, list, record); break;
+    case RESOLVE_RASTER_CONFLICT: ShowRasterModeMessage(window, ctx, control, list, record); break;
+    case RESOLVE_GRAPHICS_MODE:
       ShowRasterModeMessage(window, ctx, control, list, record);
       apply = true;
       break;
-    case kResolveRefused: ShowRefusalMessage(window, ctx, control, list, record); break;
-    case kResolveCoverTray:
+    case RESOLVE_REFUSED: ShowRefusalMessage(window, ctx, control, list, record); break;
+    case RESOLVE_COVER:
       if (CoverCheck(control)) ShowCoverOffMessage(window, ctx, control, list, record);
       else ShowCoverRevertMessage(window, ctx, control, list, record);
       break;
@@ -111,7 +111,7 @@ void ConfirmAndApplyChange(HWND window, UiContext* ctx, uint16_t control, Change
 
 void ConfirmAndApplyRecall(HWND window, UiContext* ctx, ChangeList& list, ChangeRecord& record) {
   BindItems(ctx);
-  if (record.resolution == kResolveUnstableRecall) {
+  if (record.kind == RESOLVE_UNRESOLVED_START) {
     ShowUnresolvedMessage(window, ctx, list, record);
   } else {
     ShowRecallMessage(window, ctx, list, record);
@@ -122,7 +122,7 @@ void ConfirmAndApplyRecall(HWND window, UiContext* ctx, ChangeList& list, Change
 
 void ApplyStartupResolution(HWND window, UiContext* ctx, ChangeList&, ChangeRecord& record) {
   BindItems(ctx);
-  if (record.resolution != kResolveUnstableRecall) {
+  if (record.kind != RESOLVE_UNRESOLVED_START) {
     ApplyChangeList(window, ctx, nullptr, &record, 0);
     ClampCopies(window, ctx, 1);
     EvaluateEnableRules(window, ctx);
@@ -174,7 +174,7 @@ void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const Cha
   }
   if (ctx->ActiveDialogId != kCoverPage || !window) return;
   FillInsertListView(window, ctx);
-  if (!IsItemEnabled(kInsertListView) || record.insertConflicts <= 0 || !ctx->insertTable) return;
+  if (!IsItemEnabled(kInsertListView) || record.insertConflict <= 0 || !ctx->insertTable) return;
   for (uint16_t i = 0; i < ctx->InterSheetListData_PageListNum && i < kInsertTableRows; ++i) {
     const InsertEntry* entry = reinterpret_cast<const InsertEntry*>(ctx->insertTable) + i;
     if (entry->Stat == kInsertConflict) {
@@ -233,11 +233,11 @@ void DispatchChangedItems(HWND window, UiContext* ctx, const ChangeList* list, c
 }
 
 void RefreshLinkedItems(HWND window, UiContext* ctx, uint16_t item) {
-  for (size_t i = 0; i < kRefreshLinkRows; ++i) {
+  for (size_t i = 0; i < g_hardCounts.refresh; ++i) {
     const RefreshLink& row = kRefreshLinks[i];
-    if (row.item != item) continue;
-    if (GetItemPage(row.linked) == ctx->ActiveDialogId) DispatchItemChange(window, row.linked, GetItemValue(row.linked));
-    else if (GetItemType(row.linked) == kItemList) UpdateItemAvailability(ctx, row.linked);
+    if (row.first != item) continue;
+    if (GetItemPage(row.second) == ctx->ActiveDialogId) DispatchItemChange(window, row.second, GetItemValue(row.second));
+    else if (GetItemType(row.second) == kItemList) UpdateItemAvailability(ctx, row.second);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "settings/uicontext.h"
-#include "ui/rules/change.h"
+#include "ui/rules/changes.h"
 #include "win/windef.h"
 
 void ConfirmAndApplyChange(HWND window, UiContext* ctx, uint16_t control, ChangeList& list, ChangeRecord& record);
@@ -33,11 +33,3 @@ void RevertChange(HWND window, UiContext* ctx, const ChangeList& list);
 // items and the lists).
 void RefreshAfterApply(HWND window, UiContext* ctx, uint16_t control, const ChangeList& list,
                        const ChangeRecord& record);
-
-// The table of items whose change redisplays a linked item (it has no rows).
-struct RefreshLink {
-  uint16_t item;  // 0 ends the table
-  uint16_t linked;
-};
-inline constexpr size_t kRefreshLinkRows = 0;
-extern const RefreshLink kRefreshLinks[kRefreshLinkRows + 1];

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "ui/entry/restext.h"
+#include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
+#include "ui/rules/hardrules.h"
+#include "ui/rules/hardtables.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_pending.h"
 #include "ui/rules/rules_seams.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/zoom.h"

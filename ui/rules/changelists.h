@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "settings/uicontext.h"
-#include "ui/rules/change.h"
+#include "ui/rules/changes.h"
 #include "win/windef.h"
 
 // The dialog change list of the settings object: every item of dialogId's

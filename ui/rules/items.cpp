@@ -21,6 +21,7 @@ struct ItemBinding {
   void* storage;
   bool compact;
   int16_t saved;
+  uint16_t rtRow;  // the parameter's run-time row last found (every object has the same rows)
 };
 ItemBinding g_bindings[kUiItemRows];
 
@@ -45,7 +46,9 @@ void BindItems(UiContext* ctx) {
     b.storage = nullptr;
     b.compact = false;
     if (!ctx || item.kind == kItemRestore || item.param == 0) continue;
-    uint16_t row = UiContextFindRow(ctx, item.param);
+    uint16_t row = b.rtRow;
+    if (!ctx->paramRt || row >= ctx->paramRtCount || ctx->paramRt[row].paramId != item.param)
+      row = b.rtRow = UiContextFindRow(ctx, item.param);
     if (row == kNoIndex) continue;
     uint8_t* slot = nullptr;
     if (!CallParamBinder(item.param, row, ctx, &slot, nullptr, nullptr)) continue;

@@ -72,7 +72,7 @@ std::u16string ValueText(uint16_t item, uint16_t value) {
 
 bool DitherOrFont(uint16_t item) { return (item >= 605 && item <= 608) || item == 701; }
 bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == 800; }
-bool DeviceKind(uint16_t kind) { return kind == kForcedDeviceOff || kind == kForcedDeviceMaster || kind == kForcedRecallCheck; }
+bool DeviceKind(uint16_t kind) { return kind == FORCED_DEVICE_OFF || kind == FORCED_DEVICE_MASTER || kind == FORCED_RECALL_DEVICE; }
 
 bool Listed(const ForcedChange& f, Filter filter) {
   const bool enabledOrDevice = IsSettingEnabled(f.item) || OnOptionsPage(f.item);
@@ -123,14 +123,14 @@ std::u16string ProductCaption() {
 
 uint32_t AppendInsertConflictNote(HWND window, UiContext* ctx, const ChangeList&, const ChangeRecord& record,
                                   std::u16string& text) {
-  if (!ctx->insertTable || !IsItemEnabled(kItemInsertView) || record.insertConflicts <= 0) return 0;
+  if (!ctx->insertTable || !IsItemEnabled(kItemInsertView) || record.insertConflict <= 0) return 0;
   if (CountReportableChanges(window, ctx, record) != 0) text += restext::Text(kStrNoteLead);
   text += restext::Text(kStrNote);
   return 1;
 }
 
 void ShowUnresolvedMessage(HWND window, UiContext* ctx, const ChangeList& list, const ChangeRecord& record) {
-  const uint32_t id = record.resolution == kResolveUnstableRecall ? kStrUnresolvedStart : kStrUnresolvedChange;
+  const uint32_t id = record.kind == RESOLVE_UNRESOLVED_START ? kStrUnresolvedStart : kStrUnresolvedChange;
   Show(window, restext::Text(id), ProductCaption(), kInfo);
   RevertChange(window, ctx, list);
 }
@@ -138,7 +138,7 @@ void ShowUnresolvedMessage(HWND window, UiContext* ctx, const ChangeList& list, 
 void ShowRasterModeMessage(HWND window, UiContext* ctx, uint16_t control, const ChangeList& list,
                            const ChangeRecord& record) {
   std::u16string caption = ControlFormat(kStrChangeCaption, control);
-  if (record.resolution == kResolveRasterConflict) {
+  if (record.kind == RESOLVE_RASTER_CONFLICT) {
     if (ctx->dialogChangeId == kBindMarginDialog) {
       ApplyChangeList(window, ctx, &list, &record, 1);
       SetItemValue(2301, kMarginModeParallel);
@@ -245,7 +245,7 @@ void ShowConflictMessage(HWND window, UiContext* ctx, uint16_t control, const Ch
 void ShowDeferredChangeMessage(HWND window, UiContext* ctx, const ChangeList& list, const ChangeRecord& record) {
   ctx->SolverMode = kSolverStart;
   const int16_t n = CountReportableChanges(window, ctx, record);
-  if (record.resolution == kResolveUnstableRecall) {
+  if (record.kind == RESOLVE_UNRESOLVED_START) {
     ShowUnresolvedMessage(window, ctx, list, record);
   } else if (n == 0) {
     ShowConflictMessage(window, ctx, 0, list, record);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "settings/uicontext.h"
-#include "ui/rules/change.h"
+#include "ui/rules/changes.h"
 #include "win/windef.h"
 
 // The caption of the product: model name, a blank, the language name.

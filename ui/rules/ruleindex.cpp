@@ -1,29 +1,131 @@
-// The rule index of a settings object. The prohibition-rule tables have no
-// rows yet, so every directory is empty and nothing is prohibited.
+// The sorted index of the prohibition-rule tables, the rule values of items,
+// the table checks of a change list, and the counting of the static tables.
 #include "ui/rules/ruleindex.h"
 
+#include <cstring>
+
 #include "settings/uicontext.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/changes.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/hardtables.h"
 #include "ui/rules/items.h"
 #include "win/kernel32.h"
 
+uint16_t g_prohibitCount[4] = {764, 1159, 1190, 122};
+
+const uint16_t* ProhibitRow(uint16_t terms, size_t row) {
+  if (terms < 2 || terms > 5 || row >= kProhibitRows[terms - 2]) return nullptr;
+  switch (terms) {
+    case 2: return kProhibit2[row];
+    case 3: return kProhibit3[row];
+    case 4: return kProhibit4[row];
+    default: return kProhibit5[row];
+  }
+}
+
 namespace {
+
 template <class Row, class F>
 uint16_t CountUntil(const Row* rows, F isEnd) {
   uint16_t n = 0;
   while (!isEnd(rows[n])) ++n;
   return n;
 }
+
+template <size_t W>
+uint16_t CountRuleRows(const uint16_t (*rows)[W]) {
+  uint16_t n = 0;
+  while (rows[n][0] != 0) ++n;
+  return n;
+}
+
+// The sort key of a row: its first pair, item unsigned then value signed.
+struct Key {
+  uint16_t item;
+  int16_t value;
+};
+Key GetRuleKey(uint16_t terms, uint16_t row) {
+  const uint16_t* r = ProhibitRow(terms, row);
+  return r ? Key{r[0], static_cast<int16_t>(r[1])} : Key{0, 0};
+}
+bool Greater(Key a, Key b) { return a.item > b.item || (a.item == b.item && a.value > b.value); }
+bool Equal(Key a, Key b) { return a.item == b.item && a.value == b.value; }
+
 }  // namespace
 
 void CountStaticTables(void) {
+  g_prohibitCount[0] = CountRuleRows(kProhibit2);
+  g_prohibitCount[1] = CountRuleRows(kProhibit3);
+  g_prohibitCount[2] = CountRuleRows(kProhibit4);
+  g_prohibitCount[3] = CountRuleRows(kProhibit5);
   g_uiItemCount = CountUntil(kUiItems, [](const UiItem& r) { return r.id == 0; });
   g_valueCaptionCount = CountUntil(kValueCaptions, [](const ValueCaption& r) { return r.item == 0; });
   g_radioButtonValueCount = CountUntil(kRadioButtonValues, [](const RadioButtonValue& r) { return r.control == 0; });
+  g_enableRuleCount = CountUntil(kEnableRules, [](const EnableRule& r) { return r.control == 0xFFFF; });
+  g_deviceEnableRuleCount = CountUntil(kDeviceEnableRules, [](const DeviceEnableRule& r) { return r.control == 0xFFFF; });
+  g_auxEnableRuleCount = CountUntil(kAuxEnableRules, [](const AuxEnableRule& r) { return r.control == 0xFFFF; });
+  CountHardRuleTables();
+}
+
+void SortRuleRows(uint16_t count, uint16_t terms, uint16_t** out) {
+  auto* rows = static_cast<uint16_t*>(GlobalAlloc(GPTR, sizeof(uint16_t) * (count ? count : 1)));
+  *out = rows;
+  if (!rows) return;
+  for (uint16_t i = 0; i < count; ++i) rows[i] = i;
+  int h = 1;
+  while (h < count / 3) h = 3 * h + 1;
+  while (h > 0) {
+    for (int i = h; i < count; ++i) {
+      for (int j = i - h; j >= 0; j -= h) {
+        Key a = GetRuleKey(terms, rows[j]), b = GetRuleKey(terms, rows[j + h]);
+        if (a.item < b.item) break;
+        if (Greater(a, b)) {
+          uint16_t t = rows[j];
+          rows[j] = rows[j + h];
+          rows[j + h] = t;
+        }
+      }
+    }
+    h /= 3;
+  }
+}
+
+void BuildRuleDirectory(uint16_t count, uint16_t terms, const uint16_t* sorted, RuleKey** out, uint16_t* outCount) {
+  *out = nullptr;
+  *outCount = 0;
+  if (!sorted || count == 0) return;
+  auto* scratch = static_cast<RuleKey*>(GlobalAlloc(GPTR, sizeof(RuleKey) * count));
+  if (!scratch) return;
+  uint16_t n = 0;
+  Key k0 = GetRuleKey(terms, sorted[0]);
+  scratch[n++] = RuleKey{0, k0.item, k0.value, 0, 0};
+  for (uint16_t i = 1; i < count; ++i) {
+    Key k = GetRuleKey(terms, sorted[i]), prev = GetRuleKey(terms, sorted[i - 1]);
+    if (!Equal(k, prev)) {
+      scratch[n - 1].last = i - 1;
+      scratch[n++] = RuleKey{0, k.item, k.value, i, i};
+    } else if (i == count - 1) {
+      scratch[n - 1].last = i;
+    }
+  }
+  RuleKey* dir = (terms >= 2 && terms <= 5) ? static_cast<RuleKey*>(GlobalAlloc(GPTR, sizeof(RuleKey) * n)) : nullptr;
+  if (dir) {
+    std::memcpy(dir, scratch, sizeof(RuleKey) * n);
+    *out = dir;
+    *outCount = n;
+  }
+  GlobalFree(scratch);
 }
 
 void BuildRuleIndexes(UiContext* ctx) {
   if (!ctx) return;
-  ctx->ruleIndex = static_cast<RuleIndex*>(GlobalAlloc(GPTR, sizeof(RuleIndex)));
+  auto* index = static_cast<RuleIndex*>(GlobalAlloc(GPTR, sizeof(RuleIndex)));
+  ctx->ruleIndex = index;
+  if (!index) return;
+  for (uint16_t t = 0; t < 4; ++t) SortRuleRows(g_prohibitCount[t], t + 2, &index->rows[t]);
+  for (uint16_t t = 0; t < 4; ++t)
+    BuildRuleDirectory(g_prohibitCount[t], t + 2, index->rows[t], &index->keys[t], &index->keyCount[t]);
 }
 
 void FreeRuleIndexes(UiContext* ctx) {
@@ -36,3 +138,160 @@ void FreeRuleIndexes(UiContext* ctx) {
   GlobalFree(index);
   ctx->ruleIndex = nullptr;
 }
+
+int FindRuleRange(uint16_t item, int16_t value, uint16_t, const RuleKey* directory, int16_t count, uint16_t* first,
+                  uint16_t* last) {
+  *first = 0;
+  *last = 0;
+  if (!directory || count <= 0) return 0;
+  int16_t lo = 0, hi = static_cast<int16_t>(count - 1);
+  while (lo <= hi) {
+    int16_t mid = static_cast<int16_t>((lo + hi) / 2);
+    const RuleKey& k = directory[mid];
+    if (k.item == item && k.value == value) {
+      *first = k.first;
+      *last = k.last;
+      return 1;
+    }
+    if (k.item < item || (k.item == item && k.value < value)) lo = static_cast<int16_t>(mid + 1);
+    else hi = static_cast<int16_t>(mid - 1);
+  }
+  return 0;
+}
+
+namespace {
+
+// One-per-sheet or booklet layout of bookbinding finishing.
+bool LayoutCondition() {
+  return GetItemValue(301) == 1 && (GetItemValue(308) == 1 || GetItemValue(312) == 1);
+}
+
+uint16_t Fold(uint16_t code) {
+  return static_cast<uint16_t>(FoldSheetPaper(static_cast<int16_t>(GetItemValue(309)), static_cast<int16_t>(code)));
+}
+
+uint16_t Normalize(uint16_t item, uint16_t v) {
+  return (item == 111 || item == 114) ? static_cast<uint16_t>(NormalizeUdPaperCode(static_cast<int16_t>(v))) : v;
+}
+
+}  // namespace
+
+void GetRuleTermValues(UiContext*, uint16_t item, uint16_t value, uint16_t* values, uint16_t terms, uint16_t row,
+                       uint16_t mode) {
+  if (!values) return;
+  if (mode == 1) {
+    uint16_t v = value;
+    if (LayoutCondition() && ((item == 111 && GetItemValue(114) == 257) || item == 114)) v = Fold(v);
+    values[0] = Normalize(item, v);
+    return;
+  }
+  if (mode != 2) return;
+  const uint16_t* r = ProhibitRow(terms, row);
+  if (!r) return;
+  uint16_t items[5];
+  items[0] = item;
+  values[0] = value;
+  for (uint16_t i = 1; i < terms; ++i) {
+    items[i] = r[2 * i];
+    values[i] = GetItemValue(items[i]);
+  }
+  int p111 = -1, p114 = -1;
+  for (int i = 0; i < terms; ++i) {
+    if (items[i] == 111 && p111 < 0) p111 = i;
+    if (items[i] == 114 && p114 < 0) p114 = i;
+  }
+  if (LayoutCondition()) {
+    if (p111 >= 0 && p114 >= 0 && values[p114] == 257) values[p111] = Fold(values[p111]);
+    else if (p114 >= 0) values[p114] = Fold(values[p114]);
+  }
+  for (int i = 0; i < terms; ++i) values[i] = Normalize(items[i], values[i]);
+}
+
+uint32_t IsSettingEnabled(uint16_t item) {
+  int r = FindEnableRow(item);
+  if (r >= 0) return kEnableRules[r].alwaysEnabled ? 1 : IsItemEnabled(item);
+  return GetItemPage(item) != 65535 ? 1 : 0;
+}
+
+namespace {
+
+bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == 800; }
+
+bool IsUserEntry(const ChangeList& list, uint16_t item) {
+  size_t n = std::min<size_t>(list.firstCount, list.entries.size());
+  for (size_t i = 0; i < n; ++i)
+    if (list.entries[i].item == item) return true;
+  return false;
+}
+
+void CheckRuleTable(UiContext* ctx, ChangeList* list, ChangeRecord* record, uint16_t terms) {
+  if (!ctx || !list || !record || !ctx->ruleIndex) return;
+  const RuleIndex& index = *ctx->ruleIndex;
+  const uint16_t t = terms - 2;
+  const uint16_t* sorted = index.rows[t];
+  // Entries appended by this check are checked too: the list is read by index.
+  for (size_t e = 0; e < list->entries.size(); ++e) {
+    const ChangeEntry entry = list->entries[e];
+    uint16_t v = 0;
+    GetRuleTermValues(ctx, entry.item, entry.newValue, &v, terms, 0, 1);
+    uint16_t first = 0, last = 0;
+    if (!FindRuleRange(entry.item, static_cast<int16_t>(v), terms, index.keys[t],
+                       static_cast<int16_t>(index.keyCount[t]), &first, &last))
+      continue;
+    for (uint16_t p = first; p <= last; ++p) {
+      const uint16_t row = sorted[p];
+      const uint16_t* r = ProhibitRow(terms, row);
+      if (!r) continue;
+      uint16_t values[5] = {};
+      GetRuleTermValues(ctx, entry.item, v, values, terms, row, 2);
+      const uint16_t trigger = r[0];
+      if (trigger != entry.item || r[1] != v) continue;
+      bool match = true;
+      for (uint16_t i = 1; i < terms && match; ++i) match = r[2 * i + 1] == values[i];
+      if (!match) continue;
+      const uint16_t target = r[2 * terms], forced = r[2 * terms + 1];
+
+      uint16_t kind = FORCED_RULE;
+      bool deviceOn = OnOptionsPage(target) || GetDeviceEnableState(target) != 0;
+      if (!deviceOn && OnOptionsPage(trigger)) {
+        uint16_t master = GetEnableMaster(target);
+        if (master != 65535 && master != 0 && GetItemType(target) == kItemList) continue;
+        kind = FORCED_DEVICE_OFF;
+      } else if (trigger != 612) {
+        if (terms == 2) {
+          uint16_t c2 = r[2];
+          if (!OnOptionsPage(c2) && !IsSettingEnabled(c2)) continue;
+          if (!OnOptionsPage(trigger) && !IsSettingEnabled(trigger)) continue;
+          if (OnOptionsPage(c2) && OnOptionsPage(trigger) && !IsSettingEnabled(trigger)) continue;
+        } else {
+          bool enabled = IsSettingEnabled(trigger) != 0;
+          for (uint16_t i = 1; i < terms && enabled; ++i) enabled = IsSettingEnabled(r[2 * i]) != 0;
+          if (!enabled) continue;
+        }
+      }
+      record->forced.push_back(ForcedChange{target, GetItemStorage(target), forced, kind});
+
+      // The rule puts one of the user's own items back where it was: the
+      // other conditions block the change.
+      size_t users = std::min<size_t>(list->firstCount, list->entries.size());
+      for (size_t u = 0; u < users; ++u) {
+        const ChangeEntry& own = list->entries[u];
+        if (own.item != target || own.oldValue != forced) continue;
+        for (uint16_t i = 1; i < terms; ++i) {
+          uint16_t c = r[2 * i];
+          if (OnOptionsPage(c) || IsUserEntry(*list, c)) continue;
+          record->blocking.push_back(BlockingSetting{c, GetItemValue(c)});
+        }
+        if (terms == 3 && (r[2] == 612 || r[4] == 612)) record->kind = RESOLVE_RASTER_CONFLICT;
+      }
+      if (terms == 2 && r[2] == 612) record->kind = RESOLVE_RASTER_CONFLICT;
+    }
+  }
+}
+
+}  // namespace
+
+void CheckRuleTable2(HWND, UiContext* ctx, ChangeList* list, ChangeRecord* record) { CheckRuleTable(ctx, list, record, 2); }
+void CheckRuleTable3(HWND, UiContext* ctx, ChangeList* list, ChangeRecord* record) { CheckRuleTable(ctx, list, record, 3); }
+void CheckRuleTable4(HWND, UiContext* ctx, ChangeList* list, ChangeRecord* record) { CheckRuleTable(ctx, list, record, 4); }
+void CheckRuleTable5(HWND, UiContext* ctx, ChangeList* list, ChangeRecord* record) { CheckRuleTable(ctx, list, record, 5); }

@@ -7,11 +7,13 @@
 #include "settings/option_engine.h"
 #include "ui/dialogs/custom_size_fit.h"
 #include "ui/rules/apply.h"
+#include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
+#include "ui/rules/hardrules.h"
+#include "ui/rules/hardtables.h"
 #include "ui/rules/items.h"
 #include "ui/rules/ruleindex.h"
-#include "ui/rules/rules_pending.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/storage/islistwork.h"
 #include "win/commctrl.h"
@@ -31,7 +33,7 @@ SolverTestPass g_testPass = nullptr;
 
 bool DitherOrFont(uint16_t item) { return (item >= 605 && item <= 608) || item == 701; }
 bool DeviceKind(uint16_t kind) {
-  return kind == kForcedDeviceOff || kind == kForcedDeviceMaster || kind == kForcedRecallCheck;
+  return kind == FORCED_DEVICE_OFF || kind == FORCED_DEVICE_MASTER || kind == FORCED_RECALL_DEVICE;
 }
 
 // lpDither, Intensity and FontUseFlg: a run keeps a change of them only when
@@ -127,8 +129,8 @@ void RunRulePasses(HWND window, UiContext* ctx, ChangeList& list, ChangeRecord& 
   FoldPass(window, ctx, &list, &record);
   OnePerSheetPass(window, ctx, &list, &record);
   BookletPass(window, ctx, &list, &record);
-  TrayReselectPass(window, ctx, &record);
-  OutputTrayPass(window, ctx, &record);
+  TrayReselectPass(window, ctx, &list, &record);
+  OutputTrayPass(window, ctx, &list, &record);
 }
 
 bool IsLayoutItem(uint16_t item) { return item == kItemOnePerSheet || item == kItemBooklet; }
@@ -238,7 +240,7 @@ void SortChangeListFrom(uint16_t control, uint16_t userValue, ChangeRecord& reco
                                   record.forced.begin());
         break;
       }
-      if (f.kind == kForcedRule) break;
+      if (f.kind == FORCED_RULE) break;
     }
   }
   record.forced.erase(record.forced.begin(), record.forced.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -257,7 +259,7 @@ struct RunStyle {
 void Iterate(HWND window, UiContext* ctx, ChangeList& list, ChangeRecord& record, const RunStyle& style) {
   size_t previousStart = 0;
   for (int iteration = 0;; ++iteration) {
-    if (iteration >= 2 && (record.forced.size() <= previousStart || record.resolution != kResolvePlain ||
+    if (iteration >= 2 && (record.forced.size() <= previousStart || record.kind != RESOLVE_NONE ||
                            (style.stopOnBlocking && !record.blocking.empty())))
       break;
     const size_t start = record.forced.size();
@@ -281,7 +283,7 @@ void Iterate(HWND window, UiContext* ctx, ChangeList& list, ChangeRecord& record
     if (style.start) ApplyStartForcedChanges(record, list, start);
     else MergeRuleChanges(window, ctx, record, list, start);
     if (iteration + 1 == kMaxSolverIterations) {
-      record.resolution = style.unresolvedKind;
+      record.kind = style.unresolvedKind;
       break;
     }
   }
@@ -318,10 +320,10 @@ void ResolveChange(HWND window, UiContext* ctx, uint16_t control, const uint16_t
     BuildControlChangeList(window, ctx, control, value, list);
     list.customSize = RestoreRememberedPaperSize(window, ctx, &list);
     SnapshotUiItems(ctx);
-    Iterate(window, ctx, list, record, RunStyle{kSolverAtRest, true, false, false, kResolveUnstableChange});
+    Iterate(window, ctx, list, record, RunStyle{kSolverAtRest, true, false, false, RESOLVE_UNRESOLVED});
     FollowInsertListChoice(window, ctx);
     const int16_t conflictsAfter = CheckInsertEntries(window, ctx, 1);
-    record.insertConflicts =
+    record.insertConflict =
         static_cast<int16_t>(control == kItemInsertList ? conflictsAfter : conflictsAfter - conflictsBefore);
     PutBack(ctx, list);
     ResetLayoutComboSelections(window, ctx, list);
@@ -352,9 +354,9 @@ void ResolveAfterRecall(HWND window, UiContext* ctx) {
   BindItems(ctx);
   CopyRecallChangeList(ctx, list);
   SnapshotUiItems(ctx);
-  Iterate(window, ctx, list, record, RunStyle{kSolverRecall, false, true, false, kResolveUnstableRecall});
+  Iterate(window, ctx, list, record, RunStyle{kSolverRecall, false, true, false, RESOLVE_UNRESOLVED_START});
   record.customSizeFit = CustomSizeFitsTray(window, ctx);
-  record.insertConflicts = CheckInsertEntries(window, ctx, 1);
+  record.insertConflict = CheckInsertEntries(window, ctx, 1);
   PutBack(ctx, list);
   ResetLayoutComboSelections(window, ctx, list);
   PruneChangeList(record);
@@ -373,8 +375,8 @@ void ResolveAtStart(HWND window, UiContext* ctx) {
   BindItems(ctx);
   BuildStartChangeList(list);
   SnapshotUiItems(ctx);
-  Iterate(window, ctx, list, record, RunStyle{kSolverStart, true, false, true, kResolveUnstableRecall});
-  record.insertConflicts = 0;
+  Iterate(window, ctx, list, record, RunStyle{kSolverStart, true, false, true, RESOLVE_UNRESOLVED_START});
+  record.insertConflict = 0;
   PutBack(ctx, list);
   ResetLayoutComboSelections(window, ctx, list);
   PruneChangeList(record);

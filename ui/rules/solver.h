@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "settings/uicontext.h"
-#include "ui/rules/change.h"
+#include "ui/rules/changes.h"
 #include "win/windef.h"
 
 // UiContext::SolverMode.
@@ -54,27 +54,14 @@ void EnablePartnerPositionLists(HWND window, UiContext* ctx, ChangeList& list);
 void RunPostIterationPasses(HWND window, UiContext* ctx, ChangeList& list, ChangeRecord& record, size_t from);
 uint16_t MapDeviceListValue(HWND window, UiContext* ctx, uint16_t item, uint16_t value);
 
-// Rows of the special passes' tables.
-struct DeviceListValueMap {
-  uint16_t item;  // 0 ends the table
-  int16_t value;
-  int16_t replacement;
-};
-struct LinkedDefaultPair {
-  uint16_t item;  // 0 ends the table
-  uint16_t linked;
-};
+// The position pairs that staple and punch forced together must not form.
 struct PositionPairRule {
   int16_t staple;  // 0 ends the table
   int16_t punch;
   uint16_t stapleReplacement;
   uint16_t punchReplacement;
 };
-inline constexpr size_t kDeviceListValueMapRows = 2;
-inline constexpr size_t kLinkedDefaultPairRows = 6;
 inline constexpr size_t kPositionPairRuleRows = 8;
-extern const DeviceListValueMap kDeviceListValueMaps[kDeviceListValueMapRows + 1];
-extern const LinkedDefaultPair kLinkedDefaultPairs[kLinkedDefaultPairRows + 1];
 extern const PositionPairRule kPositionPairRules[kPositionPairRuleRows + 1];
 
 // Seam of the tests: extra rows that one iteration checks after the

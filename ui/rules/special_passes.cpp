@@ -5,14 +5,13 @@
 #include <algorithm>
 
 #include "ui/dialogs/bindmargin_range.h"
+#include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
+#include "ui/rules/hardrules.h"
+#include "ui/rules/hardtables.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_pending.h"
 #include "ui/rules/solver.h"
 
-const DeviceListValueMap kDeviceListValueMaps[kDeviceListValueMapRows + 1] = {{318, 3, 1}, {318, 4, 2}, {0, 0, 0}};
-const LinkedDefaultPair kLinkedDefaultPairs[kLinkedDefaultPairRows + 1] = {
-    {611, 605}, {611, 606}, {611, 607}, {612, 605}, {612, 606}, {612, 607}, {0, 0}};
 const PositionPairRule kPositionPairRules[kPositionPairRuleRows + 1] = {
     {2, 3, 3, 1}, {3, 1, 2, 3}, {4, 2, 5, 1}, {4, 3, 3, 1}, {5, 1, 2, 2},
     {5, 3, 3, 2}, {6, 1, 2, 3}, {6, 2, 5, 3}, {0, 0, 0, 0}};
@@ -64,14 +63,14 @@ uint32_t SyncPaperTypeWithBypass(ChangeRecord& record, const ChangeList& list) {
     break;
   }
   if (newType == kNoValue && newBypass == kNoValue) return 0;
-  if (newType != kNoValue) AddForced(record, kPaperType, newType, kForcedRule);
-  if (newBypass != kNoValue) AddForced(record, kBypassPaperType, newBypass, kForcedRule);
+  if (newType != kNoValue) AddForced(record, kPaperType, newType, FORCED_RULE);
+  if (newBypass != kNoValue) AddForced(record, kBypassPaperType, newBypass, FORCED_RULE);
   return 1;
 }
 
 uint32_t ClearChaptersWithoutDuplex(ChangeRecord& record) {
   if (!(Enabled(310) && GetItemValue(310) == 0 && !Enabled(314) && GetItemValue(314) == 1)) return 0;
-  AddForced(record, 314, 0, kForcedChapters);
+  AddForced(record, 314, 0, FORCED_CHAPTERS_OFF);
   return 1;
 }
 
@@ -99,7 +98,7 @@ uint32_t ResolveDeviceOptionLists(HWND window, UiContext* ctx, const ChangeList&
     if (mCheck)
       for (size_t i = record.forced.size(); i-- > 0;) {
         const ForcedChange& f = record.forced[i];
-        if (f.item == m && f.value == mDefault && f.kind != kForcedDeviceList && f.kind != kForcedDeviceMaster) {
+        if (f.item == m && f.value == mDefault && f.kind != FORCED_DEVICE_LIST && f.kind != FORCED_DEVICE_MASTER) {
           mResetFound = true;
           break;
         }
@@ -132,9 +131,9 @@ uint32_t ResolveDeviceOptionLists(HWND window, UiContext* ctx, const ChangeList&
     }
     if (take != kNoValue) {
       const uint16_t mapped = MapDeviceListValue(window, ctx, l, GetItemValue(l));
-      AddForced(record, l, mapped != kNoValue ? mapped : take, kForcedDeviceList);
+      AddForced(record, l, mapped != kNoValue ? mapped : take, FORCED_DEVICE_LIST);
     }
-    if (resetMaster && mCheck && GetItemValue(m) != mDefault) AddForced(record, m, mDefault, kForcedDeviceMaster);
+    if (resetMaster && mCheck && GetItemValue(m) != mDefault) AddForced(record, m, mDefault, FORCED_DEVICE_MASTER);
     if (mIsItem) SetItemEnabled(m, mWas);
     SetItemEnabled(l, lWas);
   }
@@ -157,18 +156,18 @@ void RequeuePaperSize(ChangeList& list) {
 void ResetLinkedDefaults(const ChangeList& list, ChangeRecord& record) {
   if (GetItemType(list.trigger) != kItemRestore) return;
   for (const ChangeEntry& e : UserEntries(list))
-    for (size_t r = 0; r < kLinkedDefaultPairRows; ++r) {
+    for (size_t r = 0; r < g_hardCounts.linked; ++r) {
       const LinkedDefaultPair& pair = kLinkedDefaultPairs[r];
-      if (pair.item != e.item) continue;
-      const uint16_t def = static_cast<uint16_t>(GetItemDefault(pair.linked));
-      if (GetItemValue(pair.linked) != def) AddForced(record, pair.linked, def, kForcedHardCoded);
+      if (pair.first != e.item) continue;
+      const uint16_t def = static_cast<uint16_t>(GetItemDefault(pair.second));
+      if (GetItemValue(pair.second) != def) AddForced(record, pair.second, def, FORCED_HARD_CODED);
     }
 }
 
 void ForceBindMarginMode(UiContext* ctx, ChangeRecord& record) {
   const uint32_t flags = ComputeBindMarginRange(ctx, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (flags & (BINDRANGE_FRONT_NO_ROOM | BINDRANGE_BACK_NO_ROOM | BINDRANGE_FRONT_ADJUSTED | BINDRANGE_BACK_ADJUSTED))
-    AddForced(record, 2301, 1, kForcedRule);
+    AddForced(record, 2301, 1, FORCED_RULE);
 }
 
 void CheckStaplePunchPositions(const ChangeList& list, ChangeRecord& record, size_t from) {
@@ -206,8 +205,8 @@ void FollowPaperTypeChanges(ChangeRecord& record, size_t from) {
     if (f.item == kPaperType && f.value != GetItemValue(kBypassPaperType) && Enabled(kBypassPaperType)) bypass = f.value;
     if (f.item == kBypassPaperType && f.value != GetItemValue(kPaperType) && Enabled(kPaperType)) type = f.value;
   }
-  if (type != kNoValue) AddForced(record, kPaperType, type, kForcedRule);
-  if (bypass != kNoValue) AddForced(record, kBypassPaperType, bypass, kForcedRule);
+  if (type != kNoValue) AddForced(record, kPaperType, type, FORCED_RULE);
+  if (bypass != kNoValue) AddForced(record, kBypassPaperType, bypass, FORCED_RULE);
 }
 
 }  // namespace
@@ -229,7 +228,7 @@ uint16_t ResetUnavailableDeviceChecks(HWND, UiContext*, ChangeList&, ChangeRecor
     if (control == 0 || GetItemType(control) != kItemCheck || GetDeviceEnableState(control)) continue;
     const uint16_t def = static_cast<uint16_t>(GetItemDefault(control));
     if (GetItemValue(control) == def) continue;
-    AddForced(record, control, def, kForcedRecallCheck);
+    AddForced(record, control, def, FORCED_RECALL_DEVICE);
     ++forced;
   }
   return forced;
@@ -253,8 +252,8 @@ void RunPostIterationPasses(HWND, UiContext*, ChangeList& list, ChangeRecord& re
 }
 
 uint16_t MapDeviceListValue(HWND, UiContext*, uint16_t item, uint16_t value) {
-  for (size_t r = 0; r < kDeviceListValueMapRows; ++r)
-    if (kDeviceListValueMaps[r].item == item && static_cast<uint16_t>(kDeviceListValueMaps[r].value) == value)
-      return static_cast<uint16_t>(kDeviceListValueMaps[r].replacement);
+  for (size_t r = 0; r < g_hardCounts.deviceMap; ++r)
+    if (kDeviceListValueMap[r].item == item && static_cast<uint16_t>(kDeviceListValueMap[r].value) == value)
+      return static_cast<uint16_t>(kDeviceListValueMap[r].replacement);
   return kNoValue;
 }
