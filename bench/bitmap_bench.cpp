@@ -1,5 +1,7 @@
 // Image rows of a full page at 600 dpi (A4: 4840 pixels, 6894 rows): 24-bit
-// rows converted to ink bytes, and ink rows PackBits-coded as the image
+// rows converted to ink bytes through the engine's colour translation from a
+// 24-bit picture to the device (as a page's pictures go), and ink rows
+// PackBits-coded as the image
 // writer sends them (size pass and coding pass). The counter pages_per_s
 // scales one row's time to a whole page (goal: at least 2 pages a second
 // for each step, so that a full-page picture never holds up the spooler).
@@ -10,6 +12,7 @@
 
 #include "pdl/zqcmn/quilmnt/ztbitmap.h"
 #include "pdl/zqcmn/zqimage.h"
+#include "platform/win32k/engine.h"
 
 namespace {
 
@@ -29,8 +32,13 @@ void PagesPerSecond(benchmark::State& state) {
 
 void BM_RowToInk24(benchmark::State& state) {
   std::vector<uint8_t> src = Photo24(), ink(kWidth);
+  // A 24-bit picture onto the 24-bit device surface.
+  SURFOBJ picture{};
+  picture.iBitmapFormat = BMF_24BPP;
+  eng::Xlate xlate;
+  eng::BuildXlate(xlate, &picture, &picture);
   for (auto _ : state) {
-    ConvertRowsToInk(src.data(), ink.data(), nullptr, 24, kWidth);
+    ConvertRowsToInk(src.data(), ink.data(), &xlate, 24, kWidth);
     benchmark::DoNotOptimize(ink.data());
   }
   PagesPerSecond(state);

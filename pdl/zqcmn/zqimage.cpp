@@ -39,6 +39,9 @@ struct Dither16 {
 };
 constexpr Dither16 kDither16;
 
+// A page position's place in a dither matrix of `size` (never negative).
+int DitherWrap(LONG v, int size) { return static_cast<int>(((v % size) + size) % size); }
+
 // Largest data block an image command may announce ("%d" of a 32-bit value).
 constexpr uint64_t kMaxImageBytes = 0x7FFFFFFF;
 
@@ -136,11 +139,18 @@ bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG strid
   auto* bits = static_cast<uint8_t*>(EngAllocMem(FL_ZERO_MEMORY, static_cast<ULONG>(total), kDriverPoolTag));
   if (!bits) return false;
   SetImageColours(pdev, 0x000000, 0xFFFFFF);
+  // The matrix row of each image row, and its column walked along the row,
+  // with the wrap taken once per row instead of at every pixel.
+  const int size = dither == 3 ? 8 : 16;
   for (LONG r = 0; r < h; ++r) {
     const uint8_t* src = bytes + ptrdiff_t(r) * stride;
     uint8_t* dst = bits + size_t(r) * bpr;
+    const int my = DitherWrap(y + r, size);
+    const uint8_t* matrixRow = size == 8 ? kDither8[my] : kDither16.m[my];
+    int mx = DitherWrap(x, size);
     for (LONG k = 0; k < w; ++k) {
-      if (src[k] >= DitherThreshold(dither, x + k, y + r)) dst[k >> 3] |= static_cast<uint8_t>(0x80 >> (k & 7));
+      if (src[k] >= matrixRow[mx]) dst[k >> 3] |= static_cast<uint8_t>(0x80 >> (k & 7));
+      if (++mx == size) mx = 0;
     }
   }
   *verdict = OutputImage1(pdev, bits, w, h, static_cast<LONG>(bpr), x, y, w, h);
@@ -164,8 +174,8 @@ void MapTarget(PDEV* pdev, ULONG rop3, LONG* x, LONG* y, LONG* dw, LONG* dh) {
 
 uint8_t DitherThreshold(int dither, LONG x, LONG y) {
   int size = dither == 3 ? 8 : 16;
-  auto wrap = [size](LONG v) { return static_cast<int>(((v % size) + size) % size); };
-  return size == 8 ? kDither8[wrap(y)][wrap(x)] : kDither16.m[wrap(y)][wrap(x)];
+  return size == 8 ? kDither8[DitherWrap(y, size)][DitherWrap(x, size)]
+                   : kDither16.m[DitherWrap(y, size)][DitherWrap(x, size)];
 }
 
 ULONG PackBitsEncode(const uint8_t* row, ULONG length, uint8_t* out) {

@@ -52,6 +52,15 @@ F Hook(SURFOBJ* pso, FLONG hook, ULONG index) {
   return d ? d->Fn<F>(index) : nullptr;
 }
 
+// Whether a drawing on the DC is kept for the bands of the page (and so
+// outlives the call) rather than run now.
+bool Journaled(DcObj* dc) {
+  if (!dc->printer) return false;
+  eng::Device* d = DeviceOf(dc);
+  eng::Surface* s = d ? eng::FindSurface(d->surface) : nullptr;
+  return s && s->banding;
+}
+
 // Runs a drawing now, or keeps it for the bands of the page.
 BOOL Run(DcObj* dc, BandOp op) {
   SURFOBJ* pso = TargetOf(dc);
@@ -320,11 +329,14 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
                   int SrcHeight, const VOID* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
   DcObj* dc = FindDc(hdc);
   if (!dc || !lpBits || !lpbmi) return 0;
-  VOID* bits = nullptr;
-  HBITMAP hb = CreateDIBSection(nullptr, lpbmi, iUsage, &bits, nullptr, 0);
+  if (iUsage != DIB_RGB_COLORS) return 0;
+  // The caller's pixels are read where they are when the drawing runs now; a
+  // drawing kept for the bands of the page keeps a copy.
+  const bool kept = Journaled(dc);
+  HBITMAP hb = reinterpret_cast<HBITMAP>(NewDibSurface(lpbmi, kept ? nullptr : const_cast<VOID*>(lpBits)));
   eng::Surface* s = BitmapSurface(hb);
   if (!s) return 0;
-  std::memcpy(bits, lpBits, s->so.cjBits);
+  if (kept) std::memcpy(s->so.pvBits, lpBits, s->so.cjBits);
   Source src;
   src.so = &s->so;
   src.keep = std::shared_ptr<void>(hb, [](void* h) { DeleteObject(h); });

@@ -69,6 +69,10 @@ eng::Device* DeviceOf(DcObj* dc);
 SURFOBJ* TargetOf(DcObj* dc);
 // The surface behind a bitmap handle (an engine bitmap, or a resource bitmap's copy).
 eng::Surface* BitmapSurface(HBITMAP h);
+// A surface of a device-independent bitmap (BI_RGB or BI_BITFIELDS, its
+// colour table taken); `bits` given: the caller's pixels, read in place and
+// kept alive by the caller; else its own zeroed pixels. Null when refused.
+HSURF NewDibSurface(const BITMAPINFO* pbmi, void* bits);
 LONG DpiOf(DcObj* dc);
 const LOGPEN& PenOf(DcObj* dc);
 const LOGBRUSH& BrushOf(DcObj* dc);

@@ -62,6 +62,45 @@ const LOGFONTW& FontOf(DcObj* dc) {
 
 using namespace gdi;
 
+namespace gdi {
+
+HSURF NewDibSurface(const BITMAPINFO* pbmi, void* bits) {
+  const BITMAPINFOHEADER& h = pbmi->bmiHeader;
+  ULONG format = 0;
+  switch (h.biBitCount) {
+    case 1: format = BMF_1BPP; break;
+    case 4: format = BMF_4BPP; break;
+    case 8: format = BMF_8BPP; break;
+    case 16: format = BMF_16BPP; break;
+    case 24: format = BMF_24BPP; break;
+    case 32: format = BMF_32BPP; break;
+    default: break;
+  }
+  if (!format || h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 ||
+      h.biHeight == INT32_MIN || (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  LONG height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  HSURF hs = eng::NewBitmap(SIZEL{h.biWidth, height}, format, h.biHeight < 0, bits, 0, true);
+  eng::Surface* s = eng::FindSurface(hs);
+  if (!s) return nullptr;
+  if (h.biBitCount <= 8) {
+    DWORD n = h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount);
+    n = std::min<DWORD>(n, 1u << h.biBitCount);
+    const auto* colors = reinterpret_cast<const uint8_t*>(pbmi) + h.biSize;
+    s->colors.assign(n, 0);
+    for (DWORD i = 0; i < n; ++i) {
+      ULONG c;
+      std::memcpy(&c, colors + 4 * i, 4);
+      s->colors[i] = c & 0xFFFFFF;
+    }
+  }
+  return hs;
+}
+
+}  // namespace gdi
+
 extern "C" {
 
 HPEN CreatePenIndirect(const LOGPEN* plpen) {
@@ -206,37 +245,9 @@ HBITMAP CreateDIBSection(HDC /*hdc*/, const BITMAPINFO* pbmi, UINT usage, VOID**
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  const BITMAPINFOHEADER& h = pbmi->bmiHeader;
-  ULONG format = 0;
-  switch (h.biBitCount) {
-    case 1: format = BMF_1BPP; break;
-    case 4: format = BMF_4BPP; break;
-    case 8: format = BMF_8BPP; break;
-    case 16: format = BMF_16BPP; break;
-    case 24: format = BMF_24BPP; break;
-    case 32: format = BMF_32BPP; break;
-    default: break;
-  }
-  if (!format || h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 ||
-      h.biHeight == INT32_MIN || (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  LONG height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  HSURF hs = eng::NewBitmap(SIZEL{h.biWidth, height}, format, h.biHeight < 0, nullptr, 0, true);
+  HSURF hs = gdi::NewDibSurface(pbmi, nullptr);
   eng::Surface* s = eng::FindSurface(hs);
   if (!s) return nullptr;
-  if (h.biBitCount <= 8) {
-    DWORD n = h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount);
-    n = std::min<DWORD>(n, 1u << h.biBitCount);
-    const auto* colors = reinterpret_cast<const uint8_t*>(pbmi) + h.biSize;
-    s->colors.assign(n, 0);
-    for (DWORD i = 0; i < n; ++i) {
-      ULONG c;
-      std::memcpy(&c, colors + 4 * i, 4);
-      s->colors[i] = c & 0xFFFFFF;
-    }
-  }
   if (ppvBits) *ppvBits = s->so.pvBits;
   return reinterpret_cast<HBITMAP>(hs);
 }

@@ -89,7 +89,14 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
   POINTL mask0 = pptlMask ? *pptlMask : POINTL{0, 0};
   SourceView sv;
   if (needSource) sv.Take(psoSrc, psoSrc == psoTrg);
+  Translator xlate(pxlo);
   ULONG mask = FormatMask(psoTrg);
+  // What the operations read: the brush and the destination only when a
+  // code uses them (a plain copy of the source reads neither).
+  auto usesPattern = [](ULONG r) { return ((r >> 4) & 0x0F) != (r & 0x0F); };
+  auto usesDest = [](ULONG r) { return ((r >> 1) & 0x55) != (r & 0x55); };
+  const bool needPattern = usesPattern(fore) || (psoMask && usesPattern(back));
+  const bool needDest = usesDest(fore) || (psoMask && usesDest(back));
   for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoTrg->sizlBitmap.cx, psoTrg->sizlBitmap.cy})) {
     RECTL r = Intersect(c, trg);
     for (LONG y = r.top; y < r.bottom; ++y)
@@ -103,10 +110,10 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
         ULONG s = 0;
         if (needSource) {
           if (!sv.Inside(sx, sy)) continue;
-          s = XLATEOBJ_iXlate(pxlo, sv.At(sx, sy));
+          s = xlate(sv.At(sx, sy));
         }
-        ULONG p = BrushValueAt(pbo, psoTrg, x, y);
-        ULONG d = ReadPixel(psoTrg, x, y);
+        ULONG p = needPattern ? BrushValueAt(pbo, psoTrg, x, y) : 0;
+        ULONG d = needDest ? ReadPixel(psoTrg, x, y) : 0;
         WritePixel(psoTrg, x, y, ApplyRop3(rop3, p, s, d) & mask);
       }
   }
@@ -138,6 +145,7 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
   POINTL mask0 = pptlMask ? *pptlMask : POINTL{0, 0};
   SourceView sv;
   sv.Take(psoSrc, psoSrc == psoDest);
+  Translator xlate(pxlo);
   ULONG fmask = FormatMask(psoDest);
   for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy})) {
     RECTL r = Intersect(c, d);
@@ -149,7 +157,7 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
         LONG sx = static_cast<LONG>(s.left + (ox * asw) / adw);
         if (!sv.Inside(sx, sy)) continue;
         if (psoMask && !ReadPixel(psoMask, mask0.x + (sx - s.left), mask0.y + (sy - s.top))) continue;
-        WritePixel(psoDest, x, y, XLATEOBJ_iXlate(pxlo, sv.At(sx, sy)) & fmask);
+        WritePixel(psoDest, x, y, xlate(sv.At(sx, sy)) & fmask);
       }
     }
   }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 
 #include "platform/core/text.h"
@@ -133,6 +134,9 @@ struct RealFont : FONTOBJ {
   std::map<HGLYPH, std::unique_ptr<Path>> outlines;
   GLYPHDATA gd{};
   LONG ascent = 0, descent = 0;
+  std::string cacheKey;      // the realization's key in the font cache, empty when not kept
+  int users = 0;             // holders of a kept realization
+  std::unordered_map<HGLYPH, std::pair<double, double>> advances;
 
   // Loads a glyph with the font's transform and simulations applied to its outline.
   bool Load(HGLYPH g) {
@@ -153,9 +157,14 @@ struct RealFont : FONTOBJ {
   }
   // The advance of a glyph in device pixels (x, y; y down).
   std::pair<double, double> Advance(HGLYPH g) {
-    if (FT_Load_Glyph(face, g, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return {0, 0};
-    double a = face->glyph->advance.x / 64.0;
-    return {a * std::cos(angle), -a * std::sin(angle)};
+    auto it = advances.find(g);
+    if (it != advances.end()) return it->second;
+    std::pair<double, double> adv{0, 0};
+    if (!FT_Load_Glyph(face, g, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) {
+      double a = face->glyph->advance.x / 64.0;
+      adv = {a * std::cos(angle), -a * std::sin(angle)};
+    }
+    return advances.emplace(g, adv).first->second;
   }
   std::vector<uint8_t>* Bits(HGLYPH g) {
     auto it = bits.find(g);
@@ -313,11 +322,67 @@ void BuildIfi(RealFont& f, const std::u16string& family) {
 
 }  // namespace
 
+namespace {
+
+// Realized fonts kept for the next call with the same font and resolution, as
+// a graphics engine keeps them: their metrics, advances and glyph images are
+// made once. Unused realizations beyond the limit are let go.
+constexpr size_t kKeptFonts = 32;
+std::unordered_map<std::string, RealFont*>& KeptFonts() {
+  static auto* m = new std::unordered_map<std::string, RealFont*>;
+  return *m;
+}
+
+std::string FontKey(const LOGFONTW& lf, LONG dpiX, LONG dpiY) {
+  std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+  key.append(reinterpret_cast<const char*>(&dpiX), sizeof dpiX);
+  key.append(reinterpret_cast<const char*>(&dpiY), sizeof dpiY);
+  return key;
+}
+
+void TrimKeptFonts() {
+  auto& kept = KeptFonts();
+  for (auto it = kept.begin(); it != kept.end() && kept.size() > kKeptFonts;) {
+    if (it->second->users == 0) {
+      delete it->second;
+      it = kept.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY);
+
+}  // namespace
+
 RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   if (!Library()) return nullptr;
+  // The face name up to its end and nothing after it, so that equal fonts meet.
   LOGFONTW lf = lfIn;
   lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  const size_t nameLength = std::u16string(lf.lfFaceName).size();
+  std::fill(lf.lfFaceName + nameLength, lf.lfFaceName + LF_FACESIZE, u'\0');
+  std::string key = FontKey(lf, dpiX, dpiY);
+  auto& kept = KeptFonts();
+  auto it = kept.find(key);
+  if (it != kept.end()) {
+    ++it->second->users;
+    return it->second;
+  }
+  RealFont* f = NewRealFont(lf, dpiX, dpiY);
+  if (!f) return nullptr;
+  f->cacheKey = key;
+  f->users = 1;
+  kept.emplace(std::move(key), f);
+  TrimKeptFonts();
+  return f;
+}
+
+namespace {
+
+RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY) {
   std::u16string faceName(lf.lfFaceName);
   bool vertical = !faceName.empty() && faceName[0] == u'@';
   std::string family = plat::ToUtf8(vertical ? faceName.substr(1) : faceName);
@@ -360,7 +425,18 @@ RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
   return f.release();
 }
 
-void DeleteFont(RealFont* f) { delete f; }
+}  // namespace
+
+void DeleteFont(RealFont* f) {
+  if (!f) return;
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  if (f->cacheKey.empty()) {
+    delete f;
+    return;
+  }
+  if (f->users > 0) --f->users;
+  TrimKeptFonts();
+}
 FONTOBJ* FontObj(RealFont* f) { return f; }
 
 SIZE TextExtent(RealFont* f, const WCHAR* text, UINT n, LONG* ascent) {
@@ -387,8 +463,9 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
     HGLYPH g = glyphIndex ? s->text[i] : FT_Get_Char_Index(f->face, s->text[i]);
     s->pos[i].hg = g;
     s->pos[i].ptl = POINTL{static_cast<LONG>(std::lround(ox)), static_cast<LONG>(std::lround(oy))};
-    std::vector<uint8_t>* bits = f->Bits(g);
-    s->defs[i].pgb = bits ? reinterpret_cast<GLYPHBITS*>(bits->data()) : nullptr;
+    // A glyph's image is made when it is asked for (FONTOBJ_cGetGlyphs); a
+    // driver that sends character codes never needs one.
+    s->defs[i].pgb = nullptr;
     s->pos[i].pgdf = &s->defs[i];
     auto adv = f->Advance(g);
     if (dx) adv = {dx[i] * c, -dx[i] * sn};
@@ -585,12 +662,20 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
       if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &g, reinterpret_cast<PVOID*>(&gd)) != 1 || !gd) continue;
       const GLYPHBITS* gb = gd->gdf.pgb;
       LONG row = (gb->sizlBitmap.cx + 7) / 8;
+      // Each run of set bits of a glyph row is one span.
+      auto bit = [&](LONG x, LONG y) { return (gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1; };
       for (LONG y = 0; y < gb->sizlBitmap.cy; ++y)
-        for (LONG x = 0; x < gb->sizlBitmap.cx; ++x)
-          if ((gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1) {
-            LONG dx = gp[i].ptl.x + gb->ptlOrigin.x + x, dy = gp[i].ptl.y + gb->ptlOrigin.y + y;
-            FillSpans(pso, clip, pboFore, rop3, dy, dx, dx + 1);
+        for (LONG x = 0; x < gb->sizlBitmap.cx;) {
+          if (!bit(x, y)) {
+            ++x;
+            continue;
           }
+          LONG end = x + 1;
+          while (end < gb->sizlBitmap.cx && bit(end, y)) ++end;
+          LONG dx = gp[i].ptl.x + gb->ptlOrigin.x + x, dy = gp[i].ptl.y + gb->ptlOrigin.y + y;
+          FillSpans(pso, clip, pboFore, rop3, dy, dx, dx + (end - x));
+          x = end;
+        }
     }
   } while (more);
   for (RECTL* r = prclExtra; r && (r->left | r->top | r->right | r->bottom); ++r) fillRect(*r, pboFore, rop3);

@@ -92,6 +92,34 @@ void BuildXlate(Xlate& x, const SURFOBJ* src, const SURFOBJ* dst);
 void BuildXlateFromColors(Xlate& x, ULONG srcFormat, const std::vector<ULONG>& srcColors, const SURFOBJ* dst);
 bool IsEngineXlate(XLATEOBJ* p);
 
+// The colour translation of one drawing call, as XLATEOBJ_iXlate gives it:
+// the object is looked at once, and the last value is remembered (pictures
+// repeat a colour along their rows).
+class Translator {
+ public:
+  explicit Translator(XLATEOBJ* pxlo);
+  ULONG operator()(ULONG v) {
+    if (kind_ == Kind::Identity) return v;
+    if (kind_ == Kind::Table) return v < count_ ? table_[v] : 0;
+    if (!remembered_ || v != lastIn_) {
+      lastIn_ = v;
+      lastOut_ = Translate(v);
+      remembered_ = true;
+    }
+    return lastOut_;
+  }
+
+ private:
+  enum class Kind { Identity, Table, Engine };
+  ULONG Translate(ULONG v) const;
+  Kind kind_ = Kind::Identity;
+  const ULONG* table_ = nullptr;
+  ULONG count_ = 0;
+  const Xlate* xlate_ = nullptr;
+  bool remembered_ = false;
+  ULONG lastIn_ = 0, lastOut_ = 0;
+};
+
 // A brush as the engine hands it to a driver.
 struct Brush : BRUSHOBJ {
   Brush();

@@ -40,9 +40,14 @@ extern "C" PVOID EngAllocMem(ULONG flags, ULONG cjMemSize, ULONG ulTag) {
     if (pool.failAfter > 0) --pool.failAfter;
   }
   // A zero-byte request still yields a distinct block that EngFreeMem accepts.
-  void* p = std::malloc(cjMemSize ? cjMemSize : 1);
+  const size_t size = cjMemSize ? cjMemSize : 1;
+  void* p = (flags & FL_ZERO_MEMORY) ? std::calloc(1, size) : std::malloc(size);
   if (!p) return nullptr;
-  std::memset(p, (flags & FL_ZERO_MEMORY) ? 0 : kUninitFill, cjMemSize ? cjMemSize : 1);
+#ifndef NDEBUG
+  // Uninitialised memory has a fill that shows in a debug build; an optimised
+  // build leaves it as it comes (a page image is megabytes).
+  if (!(flags & FL_ZERO_MEMORY)) std::memset(p, kUninitFill, size);
+#endif
   std::lock_guard<std::mutex> lock(pool.mutex);
   pool.live[p] = PoolBlock{ulTag, cjMemSize};
   return p;

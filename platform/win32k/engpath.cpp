@@ -1,6 +1,7 @@
 // Paths and clip regions of the engine, and its own filling and stroking of
 // paths into bitmap surfaces.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "platform/win32k/engine.h"
@@ -193,11 +194,53 @@ ULONG Rop3FromRop2(ULONG rop2) {
   return rop3;
 }
 
+namespace {
+
+// Sets pixels a..b - 1 of row y to one value (inside the surface).
+void SetRun(SURFOBJ* pso, LONG y, LONG a, LONG b, ULONG v) {
+  a = std::max<LONG>(a, 0);
+  b = std::min<LONG>(b, pso->sizlBitmap.cx);
+  if (a >= b || y < 0 || y >= pso->sizlBitmap.cy || !pso->pvScan0) return;
+  uint8_t* row = static_cast<uint8_t*>(pso->pvScan0) + static_cast<ptrdiff_t>(y) * pso->lDelta;
+  if (pso->iBitmapFormat == BMF_24BPP) {
+    const uint8_t c0 = static_cast<uint8_t>(v), c1 = static_cast<uint8_t>(v >> 8), c2 = static_cast<uint8_t>(v >> 16);
+    for (uint8_t* p = row + 3 * static_cast<ptrdiff_t>(a); p < row + 3 * static_cast<ptrdiff_t>(b); p += 3) {
+      p[0] = c0;
+      p[1] = c1;
+      p[2] = c2;
+    }
+  } else if (pso->iBitmapFormat == BMF_8BPP) {
+    std::memset(row + a, static_cast<int>(v & 0xFF), static_cast<size_t>(b - a));
+  } else if (pso->iBitmapFormat == BMF_1BPP) {
+    // Whole bytes at once; the partial bytes at both ends by their bits.
+    const bool set = v & 1;
+    LONG x = a;
+    for (; x < b && (x & 7); ++x) WritePixel(pso, x, y, v);
+    const LONG whole = (b - x) / 8;
+    if (whole > 0) {
+      std::memset(row + x / 8, set ? 0xFF : 0x00, static_cast<size_t>(whole));
+      x += whole * 8;
+    }
+    for (; x < b; ++x) WritePixel(pso, x, y, v);
+  } else {
+    for (LONG x = a; x < b; ++x) WritePixel(pso, x, y, v);
+  }
+}
+
+}  // namespace
+
 void FillSpans(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, ULONG rop3, LONG y, LONG x0, LONG x1) {
   ULONG mask = BitsPerPixel(pso->iBitmapFormat) >= 32 ? 0xFFFFFFFF : (1u << BitsPerPixel(pso->iBitmapFormat)) - 1;
+  // A solid colour copied over the destination needs neither the destination
+  // nor the brush at each pixel.
+  const bool solidCopy = rop3 == 0xF0 && (!pbo || pbo->iSolidColor != 0xFFFFFFFF);
   for (const RECTL& c : clip) {
     if (y < c.top || y >= c.bottom) continue;
     LONG a = std::max(x0, c.left), b = std::min(x1, c.right);
+    if (solidCopy) {
+      SetRun(pso, y, a, b, BrushValueAt(pbo, pso, a, y) & mask);
+      continue;
+    }
     for (LONG x = a; x < b; ++x) {
       ULONG d = ReadPixel(pso, x, y);
       ULONG p = BrushValueAt(pbo, pso, x, y);
@@ -229,19 +272,36 @@ void FillPolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco, 
     double x;
     int dir;
   };
+  // The edges by their top; a row looks only at the edges that span it.
+  struct Edge {
+    std::pair<double, double> a, b;
+    double low, high;
+  };
+  std::vector<Edge> edges;
+  for (const Figure& p : polys) {
+    size_t n = p.pts.size();
+    if (n < 2) continue;
+    for (size_t i = 0; i < n; ++i) {
+      auto a = p.pts[i], b = p.pts[(i + 1) % n];
+      if (a.second == b.second) continue;  // a level edge crosses no row centre
+      edges.push_back({a, b, std::min(a.second, b.second), std::max(a.second, b.second)});
+    }
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
+  std::vector<const Edge*> active;
+  size_t nextEdge = 0;
   std::vector<Cross> xs;
   for (LONG y = y0; y < y1; ++y) {
     double sy = y + 0.5;
     xs.clear();
-    for (const Figure& p : polys) {
-      size_t n = p.pts.size();
-      if (n < 2) continue;
-      for (size_t i = 0; i < n; ++i) {
-        auto a = p.pts[i], b = p.pts[(i + 1) % n];
-        if ((a.second <= sy) == (b.second <= sy)) continue;
-        double x = a.first + (sy - a.second) * (b.first - a.first) / (b.second - a.second);
-        xs.push_back({x, b.second > a.second ? 1 : -1});
-      }
+    while (nextEdge < edges.size() && edges[nextEdge].low <= sy) active.push_back(&edges[nextEdge++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [sy](const Edge* e) { return e->high <= sy; }),
+                 active.end());
+    for (const Edge* e : active) {
+      const auto& a = e->a;
+      const auto& b = e->b;
+      double x = a.first + (sy - a.second) * (b.first - a.first) / (b.second - a.second);
+      xs.push_back({x, b.second > a.second ? 1 : -1});
     }
     std::sort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
     int wind = 0;

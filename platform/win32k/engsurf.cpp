@@ -291,6 +291,23 @@ void BuildXlateFromColors(Xlate& x, ULONG srcFormat, const std::vector<ULONG>& s
 
 bool IsEngineXlate(XLATEOBJ* p) { return Xlates().Has(p); }
 
+Translator::Translator(XLATEOBJ* pxlo) {
+  if (!pxlo || (pxlo->flXlate & XO_TRIVIAL)) return;
+  if (pxlo->flXlate & XO_TABLE) {
+    kind_ = Kind::Table;
+    table_ = pxlo->pulXlate;
+    count_ = pxlo->pulXlate ? pxlo->cEntries : 0;
+    return;
+  }
+  if (!Xlates().Has(pxlo)) return;
+  kind_ = Kind::Engine;
+  xlate_ = static_cast<const Xlate*>(pxlo);
+}
+
+ULONG Translator::Translate(ULONG v) const {
+  return ValueOfRgb(xlate_->dst, xlate_->dstFormat, RgbOfValue(xlate_->src, xlate_->srcFormat, v));
+}
+
 // ---- Brushes ------------------------------------------------------------------------------
 
 namespace {

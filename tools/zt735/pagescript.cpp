@@ -176,13 +176,17 @@ bool Draw(HDC hdc, PageObjects& objs, const ScriptCall& c) {
   if (v == "image") {
     // A grey ramp, black on the left to white on the right, as a 24-bit DIB.
     int w = Int(a[2]), h = Int(a[3]);
+    // One row is made and copied into every row, in a buffer kept for the
+    // next image (a page of pictures would otherwise map and clear tens of
+    // megabytes for each one).
     int stride = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> bits(static_cast<size_t>(stride) * h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint8_t g = static_cast<uint8_t>(w > 1 ? x * 255 / (w - 1) : 0);
-        std::memset(&bits[static_cast<size_t>(y) * stride + 3 * x], g, 3);
-      }
+    static std::vector<uint8_t> bits;
+    if (bits.size() < static_cast<size_t>(stride) * h) bits.resize(static_cast<size_t>(stride) * h);
+    for (int x = 0; x < w; ++x) {
+      uint8_t g = static_cast<uint8_t>(w > 1 ? x * 255 / (w - 1) : 0);
+      bits[3 * static_cast<size_t>(x)] = bits[3 * static_cast<size_t>(x) + 1] = bits[3 * static_cast<size_t>(x) + 2] = g;
+    }
+    for (int y = 1; y < h; ++y) std::memcpy(&bits[static_cast<size_t>(y) * stride], bits.data(), static_cast<size_t>(stride));
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = w;

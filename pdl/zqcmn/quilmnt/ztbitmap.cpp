@@ -2,6 +2,7 @@
 #include "pdl/zqcmn/quilmnt/ztbitmap.h"
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <cstdarg>
 #include <cstring>
@@ -332,15 +333,31 @@ void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp,
     for (ULONG v = 0; v < got; ++v) inks[v] = InkOfColour(words[v]);
     for (LONG i = 0; i < width; ++i) dst[i] = inks[IndexAt(src, bpp, i)];
   } else if (bpp == 8) {
-    for (LONG i = 0; i < width; ++i)
-      dst[i] = pxlo ? InkOfColour(XLATEOBJ_iXlate(pxlo, src[i])) : static_cast<uint8_t>(255 - src[i]);
-  } else if (bpp == 16) {
-    for (LONG i = 0; i < width; ++i) {
-      ULONG v = WordAt(src, 16, i);
-      dst[i] = InkOfColour(pxlo ? XLATEOBJ_iXlate(pxlo, v) : Expand555(v));
+    if (!pxlo) {
+      for (LONG i = 0; i < width; ++i) dst[i] = static_cast<uint8_t>(255 - src[i]);
+      return;
     }
-  } else if (bpp == 24 || bpp == 32) {
-    for (LONG i = 0; i < width; ++i) dst[i] = InkOfColour(Xlate(pxlo, WordAt(src, bpp, i)));
+    // Each of the 256 values is translated once, when the row first has it.
+    int16_t inks[256];
+    std::fill(std::begin(inks), std::end(inks), int16_t{-1});
+    for (LONG i = 0; i < width; ++i) {
+      int16_t& ink = inks[src[i]];
+      if (ink < 0) ink = InkOfColour(XLATEOBJ_iXlate(pxlo, src[i]));
+      dst[i] = static_cast<uint8_t>(ink);
+    }
+  } else if (bpp == 16 || bpp == 24 || bpp == 32) {
+    // A run of equal pixels is translated once (pictures repeat their colours
+    // along a row, and every translation is a call into the engine).
+    ULONG last = 0;
+    uint8_t lastInk = 0;
+    for (LONG i = 0; i < width; ++i) {
+      const ULONG v = WordAt(src, bpp, i);
+      if (i == 0 || v != last) {
+        last = v;
+        lastInk = InkOfColour(bpp == 16 ? (pxlo ? XLATEOBJ_iXlate(pxlo, v) : Expand555(v)) : Xlate(pxlo, v));
+      }
+      dst[i] = lastInk;
+    }
   }
 }
 
