@@ -2,6 +2,7 @@
 // Existing components are found without regard to case; new ones keep theirs.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -43,9 +44,14 @@ bool MapPath(const std::u16string& winPath, std::string& out) {
   std::u16string p = winPath;
   std::vector<std::u16string> parts;
   std::string base = Root();
+  bool hostDrive = false;
   size_t pos = 0;
   if (p.size() >= 2 && IsSep(p[0]) && IsSep(p[1])) {
     base += "/UNC";
+    pos = 2;
+  } else if (p.size() >= 2 && p[1] == u':' && (p[0] == u'Z' || p[0] == u'z')) {
+    base.clear();  // drive Z: is the host's own file system, names as they stand
+    hostDrive = true;
     pos = 2;
   } else if (p.size() >= 2 && p[1] == u':' &&
              ((p[0] >= u'a' && p[0] <= u'z') || (p[0] >= u'A' && p[0] <= u'Z'))) {
@@ -79,7 +85,8 @@ bool MapPath(const std::u16string& winPath, std::string& out) {
     pos = end;
   }
   std::string path = base;
-  for (const auto& comp : parts) path += "/" + ResolveComponent(path, ToUtf8(comp));
+  for (const auto& comp : parts) path += "/" + (hostDrive ? ToUtf8(comp) : ResolveComponent(path, ToUtf8(comp)));
+  if (path.empty()) path = "/";
   out = path;
   return true;
 }
@@ -109,4 +116,21 @@ extern "C" size_t PlatMapPath(LPCWSTR winPath, char* out, size_t cbOut) {
   if (!out || host.size() + 1 > cbOut) return 0;
   std::memcpy(out, host.c_str(), host.size() + 1);
   return host.size();
+}
+
+extern "C" size_t PlatHostPathToWin(const char* hostPath, LPWSTR out, size_t cchOut) {
+  if (!hostPath || !*hostPath) return 0;
+  std::string abs = hostPath;
+  if (abs[0] != '/') {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return 0;
+    abs = std::string(cwd) + "/" + abs;
+  }
+  if (abs.find('\\') != std::string::npos) return 0;  // would read as a separator
+  std::u16string win = u"Z:" + plat::FromUtf8(abs);
+  for (char16_t& c : win)
+    if (c == u'/') c = u'\\';
+  if (!out || win.size() + 1 > cchOut) return 0;
+  std::memcpy(out, win.c_str(), (win.size() + 1) * sizeof(char16_t));
+  return win.size();
 }

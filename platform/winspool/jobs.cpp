@@ -1,17 +1,37 @@
 // The spooler's job road. A job opened with StartDocPrinterW on a printer
-// handle either appends its bytes straight to the printer's port file, or,
-// when the printer data "SPLUserModePrinterDriver" names an output hook,
-// passes every buffer to the hook's DrvSplWritePrinter. The hook gets its own
-// handle, on which WritePrinter appends to the port file. A port that refused
-// bytes during the job makes EndDocPrinter fail with the port's error, so a
-// job that did not reach the printer is never reported as printed.
+// handle either spools its bytes itself, or, when the printer data
+// "SPLUserModePrinterDriver" names an output hook, passes every buffer to the
+// hook's DrvSplWritePrinter. The hook gets its own handle, on which
+// WritePrinter spools the finished job.
+//
+// A job reaches its destination only whole, at EndDocPrinter:
+// - a port (or any destination that is not a plain file, such as a pipe) gets
+//   the job spooled into a file of the spool folder first and then appended
+//   under an exclusive lock of the port, so that jobs of several processes
+//   never mix, and signals are held off while it is appended;
+// - a document printed to a file (pOutputFile) is written into a new file
+//   beside it, renamed over it when the job ends well.
+// A job that is aborted, closed unfinished or fails leaves nothing at its
+// destination and no spool file. A destination that refused bytes makes
+// EndDocPrinter fail with its error, so a job that did not reach the printer
+// is never reported as printed.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/internal.h"
 #include "platform/core/path.h"
+#include "platform/kernel32/internal.h"
 #include "platform/winspool/printer_internal.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
@@ -29,9 +49,13 @@ struct HookPort {
 
 struct Job {
   DWORD id = 0;
-  std::u16string port;  // Windows path of the port file
-  HANDLE portFile = INVALID_HANDLE_VALUE;
-  DWORD portError = ERROR_SUCCESS;  // first refusal of the port, reported at the end
+  std::u16string port;  // Windows path of the destination
+  std::string target;   // its host path
+  bool replace = false; // a file written anew (renamed into place) rather than appended to
+  std::string spoolPath;
+  int spoolFd = -1;
+  ULONGLONG bytes = 0;
+  DWORD portError = ERROR_SUCCESS;  // first refusal of the destination, reported at the end
 
   HMODULE hook = nullptr;
   HookPort* hookPort = nullptr;
@@ -47,6 +71,165 @@ struct Job {
 std::mutex g_lock;
 std::unordered_set<HookPort*> g_hookPorts;  // live hook handles
 std::atomic<DWORD> g_nextJobId{1};
+std::unordered_map<DWORD, ULONGLONG> g_jobBytes;  // bytes of the jobs of this process (running or ended)
+
+void CountBytes(Job* job, ULONGLONG n) {
+  job->bytes += n;
+  std::lock_guard<std::mutex> guard(g_lock);
+  if (g_jobBytes.size() > 1024) g_jobBytes.clear();
+  g_jobBytes[job->id] = job->bytes;
+}
+
+// Drops the job's spool file: nothing of an unfinished job stays behind.
+void DiscardSpool(Job* job) {
+  if (job->spoolFd >= 0) close(job->spoolFd);
+  job->spoolFd = -1;
+  if (!job->spoolPath.empty()) unlink(job->spoolPath.c_str());
+  job->spoolPath.clear();
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool ProcessAlive(long pid) { return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH); }
+
+// The number after `prefix` at the start of name, or -1.
+long PidAfter(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+  char* end = nullptr;
+  long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+  return end && *end == '-' ? pid : -1;
+}
+
+// Removes spool files that a process killed in the middle of a job left in
+// `dir` (those named <prefix><pid>-... of a process that no longer runs).
+void RemoveStaleSpool(const std::string& dir, const std::string& prefix) {
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const long pid = PidAfter(e->d_name, prefix);
+      if (pid > 0 && !ProcessAlive(pid)) unlink((dir + "/" + e->d_name).c_str());
+    }
+    closedir(d);
+  }
+}
+
+std::string Folder(const std::string& host) {
+  size_t slash = host.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+}
+
+// Whether the destination takes bytes, as the machine's file rules say (a
+// read-only file refuses them whoever runs the job); ERROR_SUCCESS or the error.
+DWORD ProbeTarget(Job* job, bool create) {
+  HANDLE f = CreateFileW(job->port.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return GetLastError();
+  CloseHandle(f);
+  return ERROR_SUCCESS;
+}
+
+// Opens the job's spool file. A destination that cannot take the job is
+// not refused here: its error is kept and every write of the job fails with it.
+void OpenSpool(Job* job) {
+  struct stat st{};
+  const bool exists = stat(job->target.c_str(), &st) == 0;
+  DWORD err = ERROR_SUCCESS;
+  const std::string tag = std::to_string(getpid()) + "-" + std::to_string(job->id);
+  if (exists && S_ISDIR(st.st_mode)) {
+    err = ERROR_ACCESS_DENIED;
+  } else if (job->replace && (!exists || S_ISREG(st.st_mode))) {
+    // Beside the file, so that the rename stays on one file system.
+    if (exists) err = ProbeTarget(job, false);
+    const std::string dir = Folder(job->target), base = job->target.substr(dir.size() + (dir == "/" ? 0 : 1));
+    RemoveStaleSpool(dir, base + ".new");
+    job->spoolPath = job->target + ".new" + tag;
+  } else {
+    job->replace = false;
+    if (!exists || S_ISREG(st.st_mode)) err = ProbeTarget(job, true);
+    char16_t sys[MAX_PATH];
+    UINT n = GetSystemDirectoryW(sys, MAX_PATH);
+    std::string dir;
+    if (!plat::MapPath(std::u16string(sys, n < MAX_PATH ? n : 0) + u"\\spool\\PRINTERS", dir) ||
+        !plat::MakeDirs(dir)) {
+      if (err == ERROR_SUCCESS) err = ERROR_PATH_NOT_FOUND;
+    } else {
+      RemoveStaleSpool(dir, "ZT");
+      job->spoolPath = dir + "/ZT" + tag + ".SPL";
+    }
+  }
+  if (err == ERROR_SUCCESS && !job->spoolPath.empty()) {
+    job->spoolFd = open(job->spoolPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (job->spoolFd < 0) err = k32::ErrorFromErrno(errno);
+  }
+  if (err != ERROR_SUCCESS) {
+    job->portError = err;
+    job->spoolPath.clear();
+  }
+}
+
+// Appends the spooled job to its destination under the destination's lock,
+// with the process's signals held off, so that it lands whole or not at all.
+DWORD AppendSpool(Job* job) {
+  int out = open(job->target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (out < 0) return k32::ErrorFromErrno(errno);
+  struct stat st{};
+  const bool regular = fstat(out, &st) == 0 && S_ISREG(st.st_mode);
+  // Waits for the job of another process; a signal that interrupts the wait cancels this job.
+  if (regular && flock(out, LOCK_EX) != 0) {
+    DWORD err = errno == EINTR ? ERROR_PRINT_CANCELLED : k32::ErrorFromErrno(errno);
+    close(out);
+    return err;
+  }
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  const off_t start = regular ? lseek(out, 0, SEEK_END) : 0;
+  DWORD err = ERROR_SUCCESS;
+  char buf[1 << 16];
+  if (lseek(job->spoolFd, 0, SEEK_SET) != 0) err = k32::ErrorFromErrno(errno);
+  for (ssize_t n; err == ERROR_SUCCESS && (n = read(job->spoolFd, buf, sizeof buf)) != 0;) {
+    if (n < 0) {
+      if (errno != EINTR) err = k32::ErrorFromErrno(errno);
+    } else if (!WriteAll(out, buf, static_cast<size_t>(n))) {
+      err = k32::ErrorFromErrno(errno);
+    }
+  }
+  if (err == ERROR_SUCCESS && regular && fsync(out) != 0) err = k32::ErrorFromErrno(errno);
+  if (err != ERROR_SUCCESS && regular && ftruncate(out, start) != 0) {
+    // The torn tail cannot be taken back; the error below still reports the job as failed.
+  }
+  if (close(out) != 0 && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return err;
+}
+
+// Brings a finished job to its destination; the spool file is gone afterwards.
+DWORD CommitSpool(Job* job) {
+  DWORD err = ERROR_SUCCESS;
+  if (job->replace) {
+    if (fsync(job->spoolFd) != 0) err = k32::ErrorFromErrno(errno);
+    if (close(job->spoolFd) != 0 && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
+    job->spoolFd = -1;
+    if (err == ERROR_SUCCESS && rename(job->spoolPath.c_str(), job->target.c_str()) != 0)
+      err = k32::ErrorFromErrno(errno);
+    if (err == ERROR_SUCCESS) job->spoolPath.clear();
+  } else {
+    err = AppendSpool(job);
+  }
+  DiscardSpool(job);
+  return err;
+}
 
 Job* HookPortJob(HANDLE h) {
   std::lock_guard<std::mutex> guard(g_lock);
@@ -66,36 +249,27 @@ void FreeJob(void* state) {
     g_hookPorts.erase(job->hookPort);
   }
   delete job->hookPort;
-  if (job->portFile != INVALID_HANDLE_VALUE) CloseHandle(job->portFile);
+  DiscardSpool(job);
   if (job->hook) FreeLibrary(job->hook);
   delete job;
 }
 
-// Appends bytes to the job's port file, opening it (and its folder) on first use.
+// Spools bytes of the job; a refusal is kept and reported at the end of the job.
 BOOL PortWrite(Job* job, LPCVOID buf, DWORD cb, LPDWORD written) {
-  if (job->portFile == INVALID_HANDLE_VALUE) {
-    std::string host;
-    if (plat::MapPath(job->port, host)) {
-      size_t slash = host.rfind('/');
-      if (slash != std::string::npos && slash > 0) plat::MakeDirs(host.substr(0, slash));
-    }
-    HANDLE f = CreateFileW(job->port.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) {
-      if (job->portError == ERROR_SUCCESS) job->portError = GetLastError();
-      return FALSE;
-    }
-    LONG high = 0;
-    SetFilePointer(f, 0, &high, FILE_END);
-    job->portFile = f;
+  if (job->spoolFd < 0 || job->portError != ERROR_SUCCESS) {
+    if (job->portError == ERROR_SUCCESS) job->portError = ERROR_WRITE_FAULT;
+    SetLastError(job->portError);
+    return FALSE;
   }
-  DWORD n = 0;
-  BOOL ok = WriteFile(job->portFile, buf, cb, &n, nullptr);
-  if (written) *written = n;
-  if ((!ok || n != cb) && job->portError == ERROR_SUCCESS) {
-    job->portError = ok ? ERROR_WRITE_FAULT : GetLastError();
+  if (!WriteAll(job->spoolFd, static_cast<const char*>(buf), cb)) {
+    DWORD err = k32::ErrorFromErrno(errno);
+    if (job->portError == ERROR_SUCCESS) job->portError = err;
+    SetLastError(err);
+    return FALSE;
   }
-  return ok;
+  if (written) *written = cb;
+  CountBytes(job, cb);
+  return TRUE;
 }
 
 // The output hook named in the printer's data, or an empty name.
@@ -202,12 +376,21 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD level, LPBYTE docInfo) {
   job->id = g_nextJobId++;
   // A document printed to a file names it; otherwise the job goes to the printer's port.
   const auto* doc = reinterpret_cast<const DOC_INFO_1W*>(docInfo);
-  job->port = doc->pOutputFile && *doc->pOutputFile ? std::u16string(doc->pOutputFile) : PortName(hPrinter);
+  job->replace = doc->pOutputFile && *doc->pOutputFile;
+  job->port = job->replace ? std::u16string(doc->pOutputFile) : PortName(hPrinter);
   if (job->port.empty()) {
     FreeJob(job);
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return 0;
   }
+  if (!plat::MapPath(job->port, job->target)) {
+    FreeJob(job);
+    SetLastError(ERROR_INVALID_NAME);
+    return 0;
+  }
+  // A port below the machine root gets its folder; a file elsewhere must have one.
+  if (job->target.rfind(plat::Root() + "/", 0) == 0) plat::MakeDirs(Folder(job->target));
+  OpenSpool(job);
   std::u16string hook = HookName(hPrinter);
   if (!hook.empty() && !LoadHook(job, hook)) {
     DWORD err = GetLastError();
@@ -258,6 +441,7 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
   if (!job) return FALSE;
   if (job->hookJob && job->splEndDoc) job->splEndDoc(job->hookJob);
   DWORD portError = job->portError;
+  if (portError == ERROR_SUCCESS) portError = CommitSpool(job);
   plat::SetPrinterHandleJob(hPrinter, nullptr, nullptr);  // runs FreeJob
   if (portError != ERROR_SUCCESS) {
     SetLastError(portError);
@@ -272,6 +456,12 @@ BOOL AbortPrinter(HANDLE hPrinter) {
   if (job->hookJob && job->splAbort) job->splAbort(job->hookJob);
   plat::SetPrinterHandleJob(hPrinter, nullptr, nullptr);  // runs FreeJob
   return TRUE;
+}
+
+ULONGLONG PlatJobBytes(DWORD jobId) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto it = g_jobBytes.find(jobId);
+  return it == g_jobBytes.end() ? 0 : it->second;
 }
 
 }  // extern "C"

@@ -35,7 +35,8 @@ TEST(Install, AddsThePrinterAndCopiesTheModules) {
   zttest::TempMachine m(false);
   ZtResult r = RunZt(m, {"install", "--printer", "ZD Office"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("installed"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("installed"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;  // stdout carries data only
 
   const std::string dir = m.path("C/WINNT/system32/spool/drivers/w32x86/2/");
   for (const char* module : {"ZT735UI1.DLL", "ZT735DD1.DLL", "ZT735UM1.DLL", "ZT735SR1.DLL"}) {
@@ -70,7 +71,7 @@ TEST(Install, KeepsAnExistingPrinter) {
   ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD", "--port", "D:\\jobs\\zd.prn"}).status, 0);
   ZtResult again = RunZt(m, {"install", "--printer", "zd", "--port", "C:\\other.prn"});
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_NE(again.out.find("exists already"), std::string::npos) << again.out;
+  EXPECT_NE(again.err.find("exists already"), std::string::npos) << again.err;
   EXPECT_EQ(PortOf(u"ZD"), u"D:\\jobs\\zd.prn");
 }
 
@@ -86,11 +87,12 @@ TEST(Install, RefusesBadArguments) {
     const char* message;
   };
   const Case cases[] = {
-      {{"install"}, 2, "--printer NAME is required"},
-      {{"install", "--printer"}, 2, "unexpected argument"},
-      {{"install", "--printer", "A", "--colour"}, 2, "unexpected argument '--colour'"},
-      {{"install", "--printer", "a,b"}, 1, "invalid printer name"},
-      {{"install", "--printer", "P", "--port", "C:\\bad|name.prn"}, 1, "invalid port path"},
+      {{"install"}, 2, "--printer is required"},
+      {{"install", "--printer"}, 2, "NAME missing"},
+      {{"install", "--printer", "A", "--colour"}, 2, "not expected: --colour"},
+      {{"install", "--printer", "a,b"}, 2, "must not hold '\\' or ','"},
+      {{"install", "--printer", std::string(221, 'x')}, 2, "at most 220 characters, not 221"},
+      {{"install", "--printer", "P", "--port", "C:\\bad|name.prn"}, 1, "is not a valid path"},
   };
   for (const auto& c : cases) {
     ZtResult r = RunZt(m, c.args);

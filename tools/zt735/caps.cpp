@@ -1,6 +1,9 @@
 // zt735 caps: what the driver answers to DeviceCapabilities for a printer,
 // one value per line.
+#include <CLI/CLI.hpp>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -71,24 +74,20 @@ constexpr CapName kCaps[] = {
     {"nup", DC_NUP, CapKind::Dwords},
 };
 
-void CapsUsage(FILE* out) {
-  std::fputs(
-      "usage: zt735 [--root DIR] caps --printer NAME CAPABILITY\n"
-      "\n"
-      "Prints the driver's answer to DeviceCapabilities for an installed printer,\n"
-      "one value per line (pairs as \"X Y\"; paper sizes in 0.1 mm). CAPABILITY is\n"
-      "the name of a DC_ index without its prefix, in any case:\n",
-      out);
+std::string CapsFooter() {
+  std::string text =
+      "CAPABILITY is the name of a DC_ index without its prefix, in any case; pairs print\n"
+      "as \"X Y\", paper sizes in 0.1 mm:\n";
   std::string line = " ";
   for (const CapName& c : kCaps) {
     if (line.size() + std::strlen(c.name) > 76) {
-      std::fprintf(out, "%s\n", line.c_str());
+      text += line + "\n";
       line = " ";
     }
     line += " ";
     line += c.name;
   }
-  std::fprintf(out, "%s\n", line.c_str());
+  return text + line;
 }
 
 const CapName* FindCap(std::string name) {
@@ -147,45 +146,21 @@ void PrintEntries(const CapName& cap, const std::vector<uint8_t>& buf, DWORD cou
   }
 }
 
-}  // namespace
 
-int CmdCaps(const std::vector<std::string>& args) {
-  std::string printer, capName;
-  bool havePrinter = false, haveCap = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      CapsUsage(stdout);
-      return 0;
-    }
-    if (a == "--printer" && i + 1 < args.size()) {
-      printer = args[++i];
-      havePrinter = true;
-      continue;
-    }
-    if (!haveCap && a.rfind("-", 0) != 0) {
-      capName = a;
-      haveCap = true;
-      continue;
-    }
-    std::fprintf(stderr, "zt735 caps: unexpected argument '%s'\n", a.c_str());
-    CapsUsage(stderr);
-    return 2;
-  }
-  if (!havePrinter || !haveCap) {
-    std::fputs("zt735 caps: --printer NAME and a CAPABILITY are required\n", stderr);
-    CapsUsage(stderr);
-    return 2;
-  }
-  const CapName* cap = FindCap(capName);
-  if (!cap) {
-    std::fprintf(stderr, "zt735 caps: unknown capability '%s'\n", capName.c_str());
-    CapsUsage(stderr);
-    return 2;
-  }
+struct CapsOptions {
+  std::string printer, capability;
+};
+
+// Writes what was printed to stdout; a failed write (a full disk, a closed
+// pipe) is an error.
+bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
+int RunCaps(const CapsOptions& o) {
+  const CapName* cap = FindCap(o.capability);
+  if (!cap) return UsageFail("caps", "unknown capability '" + o.capability + "'");
 
   DriverExport entry;
-  if (!entry.Open("caps", printer, "DrvDeviceCapabilities")) return 1;
+  if (!entry.Open("caps", o.printer, "DrvDeviceCapabilities")) return 1;
   auto fn = entry.As<PFN_DrvDeviceCapabilities>();
   HANDLE h = entry.printer();
   LPWSTR wname = entry.name();
@@ -197,20 +172,32 @@ int CmdCaps(const std::vector<std::string>& args) {
   } else if (cap->kind == CapKind::Hex) {
     std::printf("0x%X\n", answer);
   } else if (answer == static_cast<DWORD>(-1)) {
-    std::fprintf(stderr, "zt735 caps: the driver cannot answer %s\n", cap->name);
-    status = 1;
+    status = Fail("caps", std::string("the driver cannot answer ") + cap->name);
   } else {
     const DWORD entries = cap->kind == CapKind::OnePair ? 1 : answer;
     std::vector<uint8_t> buf(static_cast<size_t>(entries) * EntryBytes(cap->kind) + 8, 0);
     const DWORD filled = answer ? fn(h, wname, cap->index, buf.data(), nullptr) : 0;
     if (filled == static_cast<DWORD>(-1) || filled > answer) {
-      std::fprintf(stderr, "zt735 caps: the driver cannot answer %s\n", cap->name);
-      status = 1;
+      status = Fail("caps", std::string("the driver cannot answer ") + cap->name);
     } else {
       PrintEntries(*cap, buf, cap->kind == CapKind::OnePair ? (filled ? 1 : 0) : filled);
     }
   }
+  if (!Flushed()) return Fail("caps", "cannot write the answer to standard output: " + SysError(errno));
   return status;
+}
+
+}  // namespace
+
+CommandAction DefineCaps(CLI::App& cmd) {
+  auto o = std::make_shared<CapsOptions>();
+  cmd.description(
+      "Prints the driver's answer to DeviceCapabilities for an installed printer, one\n"
+      "value per line." "\n");
+  AddPrinterOption(cmd, o->printer);
+  cmd.add_option("CAPABILITY", o->capability, "what to ask, e.g. papers or nup")->required();
+  cmd.footer(CapsFooter());
+  return [o] { return RunCaps(*o); };
 }
 
 }  // namespace zt

@@ -1,16 +1,71 @@
-// The commands of the front end; each file under tools/zt735 adds its own.
+// The commands of the front end and what they share.
+//
+// Adding a command: write tools/zt735/<name>.cpp with a function
+//   CommandAction Define<Name>(CLI::App& cmd)
+// that fills the command's table of options (each bound to the command's own
+// variables) and returns the action run with them, then add one line for it
+// to the table in commands.cpp. main.cpp does the parsing, --help, usage
+// errors (exit 2) and the machine root for every command.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "win/windef.h"
+
+namespace CLI {
+class App;
+}
+
 namespace zt {
+
+// Runs a command after its options were parsed: 0 done, 1 failed, 2 usage.
+using CommandAction = std::function<int()>;
 
 struct Command {
   const char* name;
-  int (*run)(const std::vector<std::string>& args);
+  const char* summary;
+  CommandAction (*define)(CLI::App& cmd);
+  bool createsRoot = false;  // only install may create a missing machine root
 };
 
 // All commands, in the order --help lists them.
 const std::vector<Command>& Commands();
+
+// --- Options that several commands share ---------------------------------
+
+// --printer NAME (required); the name is checked for length and characters.
+void AddPrinterOption(CLI::App& cmd, std::string& printer);
+// --set KEY=VALUE, repeatable.
+void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets);
+
+// --- Messages ------------------------------------------------------------
+
+// True when the user asked for silence (--quiet): no progress, no success lines.
+bool Quiet();
+void SetQuiet(bool quiet);
+// "zt735 CMD: MESSAGE" on stderr; Fail answers 1, UsageFail 2.
+int Fail(const std::string& cmd, const std::string& message);
+int UsageFail(const std::string& cmd, const std::string& message);
+// A line of success on stderr (stdout carries only data), unless quiet.
+void Done(const std::string& message);
+
+// A Windows error code with its meaning: "error 5 (access denied)".
+std::string WinError(DWORD code);
+// The system's reason for the last failed call on a host file (errno).
+std::string SysError(int err);
+
+// UTF-8 <-> UTF-16.
+std::u16string Wide(const std::string& s);
+std::string Narrow(const std::u16string& w);
+
+}  // namespace zt
+
+namespace zt {
+
+// Writes `data` to the host file `path` whole or not at all: into a new file
+// beside it, renamed over it once written and flushed; "-" is standard output.
+// False with the system's reason.
+bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error);
 
 }  // namespace zt

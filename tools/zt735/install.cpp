@@ -3,17 +3,25 @@
 // directory, the printer is added, and a new printer is announced to the
 // user-interface module (DrvPrinterEvent, PRINTER_EVENT_INITIALIZE), which
 // stores the printer's defaults.
+//
+// A printer whose set-up was cut short (the process killed between adding the
+// printer and the driver storing its data) is completed by the next install;
+// 'zt735 printers' and 'zt735 print' report it until then.
+#include <CLI/CLI.hpp>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "tools/zt735/commands.h"
-#include "tools/zt735/uimodule.h"
+#include "tools/zt735/printerinfo.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
 #include "win/winspool.h"
@@ -22,47 +30,13 @@ namespace zt {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kDriverName = "VARDEN TRUSELO ZD-735";
 constexpr const char* kModules[] = {"ZT735UI1.DLL", "ZT735DD1.DLL", "ZT735UM1.DLL", "ZT735SR1.DLL"};
+constexpr const char* kTempMark = ".new";  // a module being copied: <MODULE>.new<pid>
 
 typedef BOOL (*PrinterEventFn)(LPWSTR printerName, INT driverEvent, DWORD flags, LPARAM lParam);
-
-void InstallUsage(FILE* out) {
-  std::fputs(
-      "usage: zt735 [--root DIR] install --printer NAME [--port FILE]\n"
-      "\n"
-      "Installs a printer with the ZD-735 driver on the stand-in machine: copies the\n"
-      "driver modules next to this program into the printer-driver directory, adds\n"
-      "the printer and lets the driver store its defaults. A printer that exists\n"
-      "already is kept as it is (its driver modules are still brought up to date).\n"
-      "\n"
-      "  --printer NAME   the printer's name\n"
-      "  --port FILE      where the printer's jobs are written, a Windows path\n"
-      "                   (default C:\\PORTS\\<NAME>.prn below the machine root)\n",
-      out);
-}
-
-std::string Narrow(const std::u16string& w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
-
-std::string ErrorText(DWORD err) {
-  switch (err) {
-    case ERROR_INVALID_PRINTER_NAME:
-      return "invalid printer name (it must not be empty or hold '\\' or ',')";
-    case ERROR_INVALID_NAME:
-      return "invalid port path";
-    case ERROR_ACCESS_DENIED:
-      return "access denied";
-    case ERROR_REGISTRY_CORRUPT:
-      return "the registry of the machine root is damaged";
-    default:
-      return "error " + std::to_string(err);
-  }
-}
 
 // The driver's version folder: <system directory>\spool\drivers\w32x86\2.
 bool DriverDir(std::u16string& win, std::string& host) {
@@ -71,138 +45,182 @@ bool DriverDir(std::u16string& win, std::string& host) {
   if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(buf), sizeof buf, &needed))
     return false;
   win = std::u16string(buf) + u"\\2";
-  char out[4096];
-  size_t n = PlatMapPath(win.c_str(), out, sizeof out);
-  if (!n) return false;
-  host.assign(out, n);
-  return true;
+  host = HostPath(win);
+  return !host.empty();
 }
 
-// Copies the modules next to this program into the driver folder. Each file
-// is written under a temporary name and then renamed over the old one, so a
-// process that has the old module loaded keeps a whole file.
-bool CopyModules(const std::string& hostDir) {
+bool SameFile(const fs::path& a, const fs::path& b) {
   std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    std::fprintf(stderr, "zt735 install: cannot find the program's own folder: %s\n", ec.message().c_str());
-    return false;
+  if (!fs::is_regular_file(b, ec) || fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  char ba[65536], bb[65536];
+  while (fa && fb) {
+    fa.read(ba, sizeof ba);
+    fb.read(bb, sizeof bb);
+    if (fa.gcount() != fb.gcount() || std::memcmp(ba, bb, static_cast<size_t>(fa.gcount())) != 0) return false;
   }
-  std::filesystem::path from = self.parent_path();
-  std::filesystem::create_directories(hostDir, ec);
-  for (const char* module : kModules) {
-    std::filesystem::path src = from / module;
-    std::filesystem::path dst = std::filesystem::path(hostDir) / module;
-    std::filesystem::path tmp = dst;
-    tmp += ".new" + std::to_string(getpid());
-    if (!std::filesystem::is_regular_file(src)) {
-      std::fprintf(stderr, "zt735 install: the module %s is missing in %s\n", module, from.c_str());
-      return false;
-    }
-    if (!std::filesystem::copy_file(src, tmp, std::filesystem::copy_options::overwrite_existing, ec) ||
-        (std::filesystem::rename(tmp, dst, ec), ec)) {
-      std::fprintf(stderr, "zt735 install: cannot copy %s to %s: %s\n", module, hostDir.c_str(),
-                   ec.message().c_str());
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  return true;
+  return fa.eof() && fb.eof();
 }
 
-// Tells the user-interface module about the new printer, as the spooler does.
-// False (with a message) when the module cannot be loaded or refuses.
-bool RunPrinterEvent(const std::u16string& driverDir, std::u16string printer) {
+// Removes the partial copies that an install killed while copying left behind
+// (those of a process that still runs are its own business).
+void RemoveStaleCopies(const fs::path& dir) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    const size_t mark = name.rfind(kTempMark);
+    if (name.rfind("ZT735", 0) != 0 || mark == std::string::npos) continue;
+    const std::string pid = name.substr(mark + std::strlen(kTempMark));
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long id = std::strtol(pid.c_str(), nullptr, 10);
+    if (id != getpid() && (kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH)) fs::remove(e.path(), ec);
+  }
+}
+
+// Brings the modules next to this program into the driver folder. A module
+// that is there already with the same bytes is left alone; any other is
+// written under a temporary name and renamed over the old one, so a process
+// that has the old module loaded keeps a whole file. Answers how many were copied.
+int CopyModules(const std::string& hostDir, std::string& error) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    error = "cannot find the program's own folder: " + ec.message();
+    return -1;
+  }
+  const fs::path from = self.parent_path();
+  fs::create_directories(hostDir, ec);
+  RemoveStaleCopies(hostDir);
+  int copied = 0;
+  for (const char* module : kModules) {
+    const fs::path src = from / module, dst = fs::path(hostDir) / module;
+    if (!fs::is_regular_file(src)) {
+      error = std::string("the module ") + module + " is missing in " + from.string();
+      return -1;
+    }
+    if (SameFile(src, dst)) continue;
+    fs::path tmp = dst;
+    tmp += kTempMark + std::to_string(getpid());
+    if (!fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec) || (fs::rename(tmp, dst, ec), ec)) {
+      error = std::string("cannot copy ") + module + " to " + hostDir + ": " + ec.message();
+      fs::remove(tmp, ec);
+      return -1;
+    }
+    ++copied;
+  }
+  return copied;
+}
+
+// Tells the user-interface module about a printer, as the spooler does;
+// false (with the reason) when the module cannot be loaded or refuses.
+bool RunPrinterEvent(const std::u16string& driverDir, std::u16string printer, INT event, std::string& error) {
   HMODULE ui = LoadLibraryW((driverDir + u"\\ZT735UI1.DLL").c_str());
   if (!ui) {
-    std::fprintf(stderr, "zt735 install: cannot load ZT735UI1.DLL (error %u)\n", GetLastError());
+    error = "cannot load ZT735UI1.DLL: " + WinError(GetLastError());
     return false;
   }
   bool ok = true;
   FARPROC proc = GetProcAddress(ui, "DrvPrinterEvent");
-  if (auto fn = reinterpret_cast<PrinterEventFn>(reinterpret_cast<void (*)()>(proc))) {
-    if (!fn(printer.data(), PRINTER_EVENT_INITIALIZE, 0, 0)) {
-      std::fprintf(stderr, "zt735 install: the driver refused to set up the printer (error %u)\n", GetLastError());
-      ok = false;
-    }
+  auto fn = reinterpret_cast<PrinterEventFn>(reinterpret_cast<void (*)()>(proc));
+  if (!fn) {
+    error = "ZT735UI1.DLL has no DrvPrinterEvent";
+    ok = false;
+  } else if (!fn(printer.data(), event, 0, 0)) {
+    error = "the driver refused to set up the printer: " + WinError(GetLastError());
+    ok = false;
   }
   FreeLibrary(ui);
   return ok;
 }
 
-}  // namespace
+// "D:\\jobs\\a.prn": a drive letter, a colon and a backslash.
+bool IsWindowsPath(const std::string& p) {
+  return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' && p[2] == '\\';
+}
 
-int CmdInstall(const std::vector<std::string>& args) {
+struct InstallOptions {
   std::string printer, port;
-  bool havePrinter = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      InstallUsage(stdout);
-      return 0;
-    }
-    if ((a == "--printer" || a == "--port") && i + 1 < args.size()) {
-      (a == "--printer" ? printer : port) = args[++i];
-      havePrinter = havePrinter || a == "--printer";
-      continue;
-    }
-    std::fprintf(stderr, "zt735 install: unexpected argument '%s'\n", a.c_str());
-    InstallUsage(stderr);
-    return 2;
-  }
-  if (!havePrinter) {
-    std::fputs("zt735 install: --printer NAME is required\n", stderr);
-    InstallUsage(stderr);
-    return 2;
-  }
+};
 
+int RunInstall(const InstallOptions& o) {
   std::u16string driverDir;
-  std::string hostDir;
-  if (!DriverDir(driverDir, hostDir)) {
-    std::fputs("zt735 install: the printer-driver directory cannot be found\n", stderr);
-    return 1;
-  }
-  if (!CopyModules(hostDir)) return 1;
+  std::string hostDir, error;
+  if (!DriverDir(driverDir, hostDir)) return Fail("install", "the printer-driver directory cannot be found");
+  const int copied = CopyModules(hostDir, error);
+  if (copied < 0) return Fail("install", error);
+  const std::string modules = copied ? "driver modules copied to " + hostDir : "driver modules in " + hostDir +
+                                                                                   " are up to date";
 
-  std::u16string name = WideText(printer), wport = WideText(port), driver = WideText(kDriverName);
+  std::u16string wport;
+  if (IsWindowsPath(o.port)) {
+    wport = Wide(o.port);  // a path of the stand-in machine, below its root
+  } else if (!o.port.empty()) {
+    char16_t buf[4096];
+    if (!PlatHostPathToWin(o.port.c_str(), buf, 4096))
+      return Fail("install", "the port '" + o.port + "' cannot be used as a file path");
+    wport = buf;
+  }
+  std::u16string name = Wide(o.printer), driver = Wide(kDriverName);
   PRINTER_INFO_2W pi{};
   pi.pPrinterName = name.data();
   pi.pDriverName = driver.data();
   pi.pPortName = wport.empty() ? nullptr : wport.data();
   HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&pi));
-  if (!h) {
+  const bool added = h != nullptr;
+  if (!added) {
     DWORD err = GetLastError();
-    if (err != ERROR_PRINTER_ALREADY_EXISTS) {
-      std::fprintf(stderr, "zt735 install: cannot add printer \"%s\": %s\n", printer.c_str(), ErrorText(err).c_str());
-      return 1;
-    }
-    // A printer that exists keeps its settings; it is not set up again.
-    std::printf("printer \"%s\" exists already and is kept; driver modules updated in %s\n", printer.c_str(),
-                Narrow(driverDir).c_str());
-    if (!wport.empty()) std::printf("note: --port is ignored for an existing printer\n");
-    return 0;
+    if (err == ERROR_INVALID_NAME)
+      return Fail("install", "cannot add printer \"" + o.printer + "\": the port '" + o.port +
+                                 "' is not a valid path (" + WinError(err) + ")");
+    if (err != ERROR_PRINTER_ALREADY_EXISTS)
+      return Fail("install", "cannot add printer \"" + o.printer + "\": " + WinError(err));
+  } else {
+    ClosePrinter(h);
   }
 
-  if (!RunPrinterEvent(driverDir, name)) {
-    DeletePrinter(h);  // as the spooler does when the driver refuses a new printer
-    ClosePrinter(h);
-    return 1;
+  Printer p;
+  if (!p.Open(o.printer, true))
+    return Fail("install", "cannot open printer \"" + o.printer + "\": " + WinError(GetLastError()));
+  const DriverData data = ReadDriverData(p.get());
+  const std::string port = HostPath(Summary(p.get()).port);
+  if (!added && data.complete()) {
+    Done("printer \"" + o.printer + "\" exists already and is kept; " + modules);
+    if (!wport.empty() && port != HostPath(wport))
+      Done("note: --port is ignored for an existing printer; its jobs still go to " + port);
+    return 0;
   }
-  DWORD needed = 0;
-  GetPrinterW(h, 2, nullptr, 0, &needed);
-  std::string shownPort = port;
-  if (needed) {
-    std::vector<uint64_t> info((needed + 7) / 8);  // aligned for the structure it receives
-    if (GetPrinterW(h, 2, reinterpret_cast<LPBYTE>(info.data()), needed, &needed)) {
-      PRINTER_INFO_2W got;
-      std::memcpy(&got, info.data(), sizeof got);
-      if (got.pPortName) shownPort = Narrow(got.pPortName);
-    }
+  // A new printer gets its defaults from the driver; one whose set-up was cut
+  // short gets what it lacks, without losing stored defaults it already has.
+  const INT event = data.defaults ? PRINTER_EVENT_ADD_CONNECTION : PRINTER_EVENT_INITIALIZE;
+  p.Close();
+  if (!RunPrinterEvent(driverDir, name, event, error)) {
+    if (added && p.Open(o.printer, true)) DeletePrinter(p.get());  // as the spooler does when the driver refuses
+    return Fail("install", error);
   }
-  ClosePrinter(h);
-  std::printf("printer \"%s\" installed; port %s; driver in %s\n", printer.c_str(), shownPort.c_str(),
-              Narrow(driverDir).c_str());
+  if (!p.Open(o.printer) || !ReadDriverData(p.get()).complete())
+    return Fail("install", "the driver did not store the printer's data; run 'zt735 install --printer \"" +
+                               o.printer + "\"' again");
+  Done("printer \"" + o.printer + "\" " + (added ? "installed" : "completed (its set-up had been cut short)") +
+       "; jobs are appended to " + port + "; " + modules);
   return 0;
+}
+
+}  // namespace
+
+CommandAction DefineInstall(CLI::App& cmd) {
+  auto o = std::make_shared<InstallOptions>();
+  cmd.description(
+      "Installs a printer with the ZD-735 driver on the stand-in machine: copies the\n"
+      "driver modules next to this program into the printer-driver directory (only\n"
+      "those that differ), adds the printer and lets the driver store its defaults.\n"
+      "A printer that exists already keeps its settings; one whose set-up was cut\n"
+      "short is completed. Creates the machine root when it does not exist." "\n");
+  AddPrinterOption(cmd, o->printer);
+  cmd.add_option("--port", o->port,
+                 "the file the printer's jobs are appended to: a path of this system as it stands,\n"
+                 "or a path of the stand-in machine such as D:\\jobs\\a.prn (default: C:\\PORTS\\<NAME>.prn)")
+      ->type_name("FILE");
+  return [o] { return RunInstall(*o); };
 }
 
 }  // namespace zt

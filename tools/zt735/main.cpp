@@ -1,8 +1,10 @@
 // zt735: the front end a user runs. It plays the application and the spooler:
 // installs printers, prints documents through the whole road, and answers what
 // the user-interface module answers without a window.
+#include <CLI/CLI.hpp>
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,50 +13,75 @@
 
 namespace {
 
-void Usage(FILE* out) {
-  std::fputs(
-      "usage: zt735 [--root DIR] COMMAND [ARGS...]\n"
-      "\n"
-      "commands:\n"
-      "  install --printer NAME [--port FILE]   install a printer with this driver\n"
-      "  caps --printer NAME CAPABILITY         what the driver answers to DeviceCapabilities\n"
-      "  print --printer NAME [DOCUMENT]        print a page script (or the sample)\n"
-      "\n"
-      "The machine root holds the stand-in machine's registry, drive C: and port files.\n"
-      "It is --root DIR, else $ZT735_ROOT, else $XDG_DATA_HOME/zt735.\n"
-      "Run 'zt735 COMMAND --help' for the options of a command.\n",
-      out);
+constexpr const char* kVersion = "zt735 1.0 (ZD-735 driver ZT735UI1 ZT735DD1 ZT735UM1)";
+
+// The command the user chose, or null.
+const CLI::App* Chosen(const CLI::App& app) {
+  auto subs = app.get_subcommands();
+  return subs.empty() ? nullptr : subs.front();
 }
+
+// The top-level help lists each command with its one-line summary; the
+// command's own help shows its whole description.
+class Formatter : public CLI::Formatter {
+ public:
+  std::string make_subcommand(const CLI::App* sub) const override {
+    std::string summary = sub->get_description();
+    for (const zt::Command& c : zt::Commands())
+      if (sub->get_name() == c.name) summary = c.summary;
+    std::stringstream out;
+    CLI::detail::format_help(out, sub->get_name(), summary, 12);
+    return out.str();
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  size_t i = 0;
-  while (i < args.size() && args[i].rfind("--", 0) == 0) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      Usage(stdout);
-      return 0;
-    }
-    if (args[i] == "--root" && i + 1 < args.size()) {
-      PlatSetRoot(args[i + 1].c_str());
-      i += 2;
-      continue;
-    }
-    std::fprintf(stderr, "zt735: unknown option %s\n", args[i].c_str());
-    Usage(stderr);
+  CLI::App app{"The front end of the ZD-735 printer driver on the stand-in print system.", "zt735"};
+  app.formatter(std::make_shared<Formatter>());
+  app.require_subcommand(1);
+  app.fallthrough();  // --root and --quiet may also follow the command
+  std::string root;
+  bool quiet = false;
+  app.add_option("--root", root, "the machine root (else $ZT735_ROOT, else $XDG_DATA_HOME/zt735)")
+      ->type_name("DIR");
+  app.add_flag("-q,--quiet", quiet, "no progress and no messages of success (errors still show)");
+  app.set_version_flag("--version", kVersion);
+  app.footer(
+      "The machine root holds the stand-in machine's registry, drive C: and port files;\n"
+      "only 'install' creates it. Run 'zt735 COMMAND --help' for the options of a command.\n"
+      "Exit status: 0 success, 1 failure, 2 wrong usage.");
+
+  std::vector<std::pair<CLI::App*, zt::CommandAction>> actions;
+  for (const zt::Command& c : zt::Commands()) {
+    CLI::App* sub = app.add_subcommand(c.name, c.summary);
+    actions.emplace_back(sub, c.define(*sub));
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    const CLI::App* cmd = Chosen(app);
+    const std::string who = cmd ? "zt735 " + cmd->get_name() : "zt735";
+    std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", who.c_str(), e.what(), who.c_str());
     return 2;
   }
-  if (i >= args.size()) {
-    Usage(stderr);
-    return 2;
+  zt::SetQuiet(quiet);
+  if (!root.empty()) PlatSetRoot(root.c_str());
+
+  for (size_t i = 0; i < actions.size(); ++i) {
+    if (!actions[i].first->parsed()) continue;
+    const zt::Command& c = zt::Commands()[i];
+    // Every command but install works on an existing machine only, so that a
+    // mistyped --root is an error and not a new empty machine.
+    struct stat st{};
+    const char* dir = PlatGetRoot();
+    if (!c.createsRoot && (stat(dir, &st) != 0 || !S_ISDIR(st.st_mode)))
+      return zt::Fail(c.name, std::string("the machine root ") + dir +
+                                  " does not exist (give --root DIR, or create a printer with 'zt735 install')");
+    return actions[i].second();
   }
-  std::string cmd = args[i];
-  std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
-  for (const auto& c : zt::Commands()) {
-    if (cmd == c.name) return c.run(rest);
-  }
-  std::fprintf(stderr, "zt735: unknown command '%s'\n", cmd.c_str());
-  Usage(stderr);
   return 2;
 }

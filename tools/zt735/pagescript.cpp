@@ -1,7 +1,9 @@
 // Page scripts: parsing, drawing on a DC, and the built-in sample.
 #include "tools/zt735/pagescript.h"
-#include "tools/zt735/uimodule.h"
+#include "tools/zt735/commands.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -21,7 +23,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"page", 0, 0},      {"pen", 1, 3},     {"brush", 1, 3},   {"font", 1, 2},    {"textcolor", 1, 1},
     {"bkcolor", 1, 1},   {"bkmode", 1, 1},  {"moveto", 2, 2},  {"lineto", 2, 2},  {"rect", 4, 4},
-    {"ellipse", 4, 4},   {"polygon", 4, 64}, {"polyline", 4, 64}, {"text", 2, 2}, {"patblt", 4, 5},
+    {"ellipse", 4, 4},   {"polygon", 4, 2 * kMaxPoints}, {"polyline", 4, 2 * kMaxPoints}, {"text", 2, 2}, {"patblt", 4, 5},
     {"clip", 1, 4},      {"image", 4, 6},
 };
 
@@ -31,10 +33,25 @@ const Verb* FindVerb(const std::string& name) {
   return nullptr;
 }
 
+bool IsInt(const std::string& s) {
+  char* end = nullptr;
+  errno = 0;
+  std::strtol(s.c_str(), &end, 10);
+  return !s.empty() && end && *end == 0;
+}
+
 bool ParseInt(const std::string& s, long& out) {
   char* end = nullptr;
+  errno = 0;
   out = std::strtol(s.c_str(), &end, 10);
-  return !s.empty() && end && *end == 0 && out > -1000000 && out < 1000000;
+  return !s.empty() && end && *end == 0 && errno == 0 && out >= -kMaxCoordinate && out <= kMaxCoordinate;
+}
+
+// Why a number argument is refused: not a number, or out of range.
+std::string NumberProblem(const std::string& s, const char* what) {
+  if (!IsInt(s)) return std::string(what) + " '" + s + "' is not a whole number";
+  return std::string(what) + " " + s + " is out of range (" + std::to_string(-kMaxCoordinate) + " to " +
+         std::to_string(kMaxCoordinate) + ")";
 }
 
 bool ParseColor(const std::string& s, COLORREF& out) {
@@ -71,6 +88,12 @@ std::string CheckCall(const ScriptCall& c) {
       if (!ParseInt(a[i], n)) return false;
     return true;
   };
+  // The first number argument that is refused, with the reason; empty when all are fine.
+  auto badNumber = [&](size_t from, size_t to, const char* what) -> std::string {
+    for (size_t i = from; i < to && i < a.size(); ++i)
+      if (!ParseInt(a[i], n)) return NumberProblem(a[i], what);
+    return {};
+  };
   if (c.verb == "pen") {
     if (!ParseColor(a[0], col)) return "a colour is 6 hex digits RRGGBB";
     if (a.size() > 1 && (!ParseInt(a[1], n) || n < 0)) return "a pen width is a number of pixels";
@@ -90,18 +113,21 @@ std::string CheckCall(const ScriptCall& c) {
   } else if (c.verb == "bkmode") {
     if (a[0] != "opaque" && a[0] != "transparent") return "'bkmode opaque' or 'bkmode transparent'";
   } else if (c.verb == "clip") {
-    if (a.size() == 1 ? a[0] != "none" : a.size() != 4 || !allInts(0, 4)) return "'clip L T R B' or 'clip none'";
+    if (a.size() == 1 ? a[0] != "none" : a.size() != 4) return "'clip L T R B' or 'clip none'";
+    if (a.size() == 4)
+      if (std::string why = badNumber(0, 4, "the coordinate"); !why.empty()) return why;
   } else if (c.verb == "polygon" || c.verb == "polyline") {
-    if (a.size() % 2 || !allInts(0, a.size())) return "points are pairs of numbers X Y";
+    if (a.size() % 2) return "points are pairs of numbers X Y";
+    if (std::string why = badNumber(0, a.size(), "the coordinate"); !why.empty()) return why;
   } else if (c.verb == "patblt") {
-    if (!allInts(0, 4)) return "'patblt X Y W H [ROP]', numbers in pixels";
+    if (std::string why = badNumber(0, 4, "the number"); !why.empty()) return why + " ('patblt X Y W H [ROP]')";
     if (a.size() == 5 && std::strtoul(a[4].c_str(), nullptr, 16) == 0) return "a raster operation is hexadecimal";
   } else if (c.verb == "image") {
     if (a.size() == 5 || !allInts(0, a.size())) return "'image X Y W H [DW DH]', numbers in pixels";
     for (size_t i = 2; i < a.size(); ++i)
       if (!ParseInt(a[i], n) || n < 1 || n > 4096) return "image sizes are 1 to 4096 pixels";
-  } else if (!allInts(0, a.size())) {
-    return "coordinates are numbers of pixels";
+  } else if (std::string why = badNumber(0, a.size(), "the coordinate"); !why.empty()) {
+    return why;
   }
   return "";
 }
@@ -113,44 +139,51 @@ COLORREF Color(const std::string& s) {
   return c;
 }
 
-// Objects made for one page, deleted when the page is done.
-class PageObjects {
- public:
-  explicit PageObjects(HDC hdc) : hdc_(hdc) {}
-  ~PageObjects() {
-    SelectObject(hdc_, GetStockObject(BLACK_PEN));
-    SelectObject(hdc_, GetStockObject(WHITE_BRUSH));
-    SelectObject(hdc_, GetStockObject(SYSTEM_FONT));
-    SelectClipRgn(hdc_, nullptr);
-    for (HGDIOBJ o : made_) DeleteObject(o);
-  }
-  bool Select(HGDIOBJ o) {
-    if (!o) return false;
-    made_.push_back(o);
-    return SelectObject(hdc_, o) != nullptr;
-  }
+}  // namespace
 
- private:
-  HDC hdc_;
-  std::vector<HGDIOBJ> made_;
-};
+PageDrawer::PageDrawer(HDC hdc) : hdc_(hdc) {}
 
-bool Draw(HDC hdc, PageObjects& objs, const ScriptCall& c) {
+PageDrawer::~PageDrawer() {
+  SelectObject(hdc_, GetStockObject(BLACK_PEN));
+  SelectObject(hdc_, GetStockObject(WHITE_BRUSH));
+  SelectObject(hdc_, GetStockObject(SYSTEM_FONT));
+  SelectClipRgn(hdc_, nullptr);
+  for (HGDIOBJ o : made_)
+    if (o) DeleteObject(o);
+}
+
+// Selects an object the page made; the one it replaces is deleted, so a page
+// of many pens holds one at a time.
+bool PageDrawer::Select(HGDIOBJ o, int kind) {
+  if (!o) return false;
+  if (!SelectObject(hdc_, o)) {
+    DeleteObject(o);
+    return false;
+  }
+  if (made_[kind]) DeleteObject(made_[kind]);
+  made_[kind] = o;
+  return true;
+}
+
+bool PageDrawer::Run(const ScriptCall& c) {
+  HDC hdc = hdc_;
+  enum { kPen, kBrush, kFont };
   const auto& a = c.args;
   const std::string& v = c.verb;
   if (v == "pen") {
     int style = a.size() > 2 ? PenStyle(a[2]) : PS_SOLID;
-    return objs.Select(CreatePen(style, a.size() > 1 ? Int(a[1]) : 1, Color(a[0])));
+    return Select(CreatePen(style, a.size() > 1 ? Int(a[1]) : 1, Color(a[0])), kPen);
   }
   if (v == "brush") {
     if (a[0] == "null") return SelectObject(hdc, GetStockObject(NULL_BRUSH)) != nullptr;
-    if (a[0] == "hatch") return objs.Select(CreateHatchBrush(HatchStyle(a[1]), Color(a[2])));
-    return objs.Select(CreateSolidBrush(Color(a[0])));
+    if (a[0] == "hatch") return Select(CreateHatchBrush(HatchStyle(a[1]), Color(a[2])), kBrush);
+    return Select(CreateSolidBrush(Color(a[0])), kBrush);
   }
   if (v == "font") {
-    std::u16string face = WideText(c.rest);
-    return objs.Select(CreateFontW(Int(a[0]), 0, 0, 0, a.size() > 1 ? Int(a[1]) : FW_NORMAL, 0, 0, 0,
-                                   DEFAULT_CHARSET, 0, 0, 0, 0, face.empty() ? nullptr : face.c_str()));
+    std::u16string face = Wide(c.rest);
+    return Select(CreateFontW(Int(a[0]), 0, 0, 0, a.size() > 1 ? Int(a[1]) : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
+                              0, 0, 0, face.empty() ? nullptr : face.c_str()),
+                  kFont);
   }
   if (v == "textcolor") return SetTextColor(hdc, Color(a[0])) != CLR_INVALID;
   if (v == "bkcolor") return SetBkColor(hdc, Color(a[0])) != CLR_INVALID;
@@ -166,7 +199,7 @@ bool Draw(HDC hdc, PageObjects& objs, const ScriptCall& c) {
     return v == "polygon" ? Polygon(hdc, pts.data(), n) : Polyline(hdc, pts.data(), n);
   }
   if (v == "text") {
-    std::u16string t = WideText(c.rest);
+    std::u16string t = Wide(c.rest);
     return TextOutW(hdc, Int(a[0]), Int(a[1]), t.c_str(), static_cast<int>(t.size()));
   }
   if (v == "patblt") {
@@ -205,24 +238,80 @@ bool Draw(HDC hdc, PageObjects& objs, const ScriptCall& c) {
   return false;
 }
 
+bool PageDrawer::Draw(const ScriptCall& c, std::string& error) {
+  if (Run(c)) return true;
+  error = "line " + std::to_string(c.line) + ": '" + c.verb + "' failed (" + WinError(GetLastError()) + ")";
+  return false;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at s[i], or 0 when it is not valid UTF-8.
+size_t Utf8Length(const std::string& s, size_t i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (!n || i + n > s.size() || (n == 2 && c < 0xC2) || (n == 4 && c > 0xF4)) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+  if (n == 3 && ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) >= 0xA0))) return 0;  // overlong, surrogate
+  if (n == 4 && ((c == 0xF0 && b(i + 1) < 0x90) || (c == 0xF4 && b(i + 1) >= 0x90))) return 0;
+  return n;
+}
+
 }  // namespace
 
-bool ParsePageScript(const std::string& text, std::vector<ScriptPage>& pages, std::string& error) {
-  pages.clear();
-  std::istringstream in(text);
+int ScriptReader::ReadLine(std::string& line) {
+  line.clear();
+  int ch;
+  bool any = false;
+  while ((ch = getc_unlocked(in_)) != EOF) {
+    any = true;
+    ++bytes_;
+    if (ch == '\n') break;
+    if (line.size() >= kMaxLineBytes) {
+      error_ = "line " + std::to_string(number_ + 1) + ": longer than " + std::to_string(kMaxLineBytes) +
+               " bytes; a page script is text with one call per line";
+      return -1;
+    }
+    line.push_back(static_cast<char>(ch));
+  }
+  if (ferror(in_)) {
+    error_ = "cannot read: " + std::string(std::strerror(errno));
+    return -1;
+  }
+  if (!any) return 0;
+  ++number_;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (number_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+  for (size_t i = 0; i < line.size();) {
+    const size_t n = line[i] == 0 ? 0 : Utf8Length(line, i);
+    if (!n) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(line[i]));
+      error_ = "line " + std::to_string(number_) + ", column " + std::to_string(i + 1) + ": byte " + byte +
+               " is not UTF-8 text; a page script is text, not a binary file";
+      return -1;
+    }
+    i += n;
+  }
+  return 1;
+}
+
+int ScriptReader::Next(ScriptCall& call) {
   std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (;;) {
+    const int got = ReadLine(line);
+    if (got <= 0) return got;
+    const int number = number_;
     std::istringstream words(line);
-    ScriptCall call;
+    call = ScriptCall{};
     call.line = number;
     if (!(words >> call.verb) || call.verb[0] == '#') continue;
     const Verb* verb = FindVerb(call.verb);
     if (!verb) {
-      error = "line " + std::to_string(number) + ": unknown call '" + call.verb + "'";
-      return false;
+      error_ = "line " + std::to_string(number) + ": unknown call '" + call.verb + "'";
+      return -1;
     }
     // Text and font faces take the rest of the line after their fixed arguments.
     const bool takesRest = call.verb == "text" || call.verb == "font";
@@ -241,38 +330,23 @@ bool ParsePageScript(const std::string& text, std::vector<ScriptPage>& pages, st
     if (takesRest) {
       call.rest = call.rest.empty() ? tail : tail.empty() ? call.rest : call.rest + " " + tail;
     } else if (!tail.empty()) {
-      error = "line " + std::to_string(number) + ": too many arguments for '" + call.verb + "'";
-      return false;
+      error_ = "line " + std::to_string(number) + ": too many arguments for '" + call.verb + "'";
+      if (call.verb == "polygon" || call.verb == "polyline")
+        error_ += " (at most " + std::to_string(kMaxPoints) + " points)";
+      return -1;
     }
     if (static_cast<int>(call.args.size()) < verb->minArgs) {
-      error = "line " + std::to_string(number) + ": too few arguments for '" + call.verb + "'";
-      return false;
+      error_ = "line " + std::to_string(number) + ": too few arguments for '" + call.verb + "'";
+      return -1;
     }
-    if (call.verb == "page") {
-      pages.emplace_back();
-      continue;
-    }
+    if (call.verb == "page") return 1;
     std::string why = CheckCall(call);
     if (!why.empty()) {
-      error = "line " + std::to_string(number) + ": " + why;
-      return false;
+      error_ = "line " + std::to_string(number) + ": " + why;
+      return -1;
     }
-    if (pages.empty()) pages.emplace_back();
-    pages.back().push_back(std::move(call));
+    return 1;
   }
-  return true;
-}
-
-bool DrawScriptPage(HDC hdc, const ScriptPage& page, std::string& error) {
-  PageObjects objs(hdc);
-  for (const ScriptCall& c : page) {
-    if (!Draw(hdc, objs, c)) {
-      error = "line " + std::to_string(c.line) + ": '" + c.verb + "' failed (error " +
-              std::to_string(GetLastError()) + ")";
-      return false;
-    }
-  }
-  return true;
 }
 
 const char* SamplePageScript() {
@@ -304,8 +378,8 @@ const char* SamplePageScript() {
          "image 300 3000 64 16 1024 128\n";
 }
 
-const char* PageScriptHelp() {
-  return "A page script is text, one drawing call per line (coordinates in device pixels,\n"
+std::string PageScriptHelp() {
+  return std::string("A page script is text, one drawing call per line (coordinates in device pixels,\n"
          "colours RRGGBB in hex). 'page' begins a new page; a call before the first\n"
          "'page' begins page 1. Blank lines and lines starting with '#' are skipped.\n"
          "  page                          begin a page\n"
@@ -320,7 +394,10 @@ const char* PageScriptHelp() {
          "  text X Y TEXT                 the rest of the line, UTF-8\n"
          "  patblt X Y W H [ROP]          a rectangle of the brush (ROP in hex, default F00021)\n"
          "  clip L T R B | clip none      limit drawing to a rectangle\n"
-         "  image X Y W H [DW DH]         a W x H grey ramp, stretched to DW x DH\n";
+         "  image X Y W H [DW DH]         a W x H grey ramp, stretched to DW x DH\n") +
+         "Limits: lines of at most " + std::to_string(kMaxLineBytes) + " bytes, at most " +
+         std::to_string(kMaxPoints) + " points per polygon or polyline, coordinates from " +
+         std::to_string(-kMaxCoordinate) + " to " + std::to_string(kMaxCoordinate) + ".\n";
 }
 
 }  // namespace zt

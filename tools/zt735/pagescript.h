@@ -3,6 +3,7 @@
 // before the first "page" begins the first page by itself. Blank lines and
 // lines starting with "#" are ignored.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,22 +11,60 @@
 
 namespace zt {
 
+// Limits of a script, so that any input is read with bounded memory.
+inline constexpr size_t kMaxLineBytes = 64 * 1024;
+inline constexpr int kMaxPoints = 32;               // of a polygon or polyline
+inline constexpr long kMaxCoordinate = 999999;      // coordinates and sizes, either sign
+
 struct ScriptCall {
   int line = 0;
   std::string verb;
   std::vector<std::string> args;
   std::string rest;  // the text after the verb (text calls)
 };
-using ScriptPage = std::vector<ScriptCall>;
 
-// Splits and checks a script; false with a message naming the line on error.
-bool ParsePageScript(const std::string& text, std::vector<ScriptPage>& pages, std::string& error);
-// Runs the calls of one page on a DC; false with a message when a call fails.
-bool DrawScriptPage(HDC hdc, const ScriptPage& page, std::string& error);
+// Reads a script as a stream, one call at a time, checking each line as it
+// comes: a document is never held whole in memory, and a line longer than
+// kMaxLineBytes, a NUL byte or bytes that are not UTF-8 stop the reading at
+// once with the line's number. A UTF-8 byte-order mark is skipped.
+class ScriptReader {
+ public:
+  explicit ScriptReader(FILE* in) : in_(in) {}
+  // 1 with the next call ("page" included), 0 at the end, -1 on an error.
+  int Next(ScriptCall& call);
+  const std::string& error() const { return error_; }
+  long long bytesRead() const { return bytes_; }
+
+ private:
+  // 1 with a line, 0 at the end, -1 on an error.
+  int ReadLine(std::string& line);
+  FILE* in_;
+  int number_ = 0;
+  long long bytes_ = 0;
+  std::string error_;
+};
+
+// Draws the calls of one page on a DC; the pens, brushes and fonts it makes
+// are released with it.
+class PageDrawer {
+ public:
+  explicit PageDrawer(HDC hdc);
+  ~PageDrawer();
+  PageDrawer(const PageDrawer&) = delete;
+  PageDrawer& operator=(const PageDrawer&) = delete;
+  // False with a message naming the line when the call fails.
+  bool Draw(const ScriptCall& call, std::string& error);
+
+ private:
+  bool Select(HGDIOBJ o, int kind);
+  bool Run(const ScriptCall& c);
+  HDC hdc_;
+  HGDIOBJ made_[3] = {};  // the pen, brush and font this page selected
+};
 
 // The built-in sample document.
 const char* SamplePageScript();
-// The vocabulary, for --help.
-const char* PageScriptHelp();
+// The vocabulary and limits, for --help.
+std::string PageScriptHelp();
 
 }  // namespace zt

@@ -2,19 +2,21 @@
 // a printer DC on the installed driver, its pages through the graphics module,
 // the command records through the spooler and its output module into the
 // printer's port (or a file).
+#include <CLI/CLI.hpp>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/zt735/commands.h"
 #include "tools/zt735/pagescript.h"
+#include "tools/zt735/printerinfo.h"
 #include "tools/zt735/uimodule.h"
-#include "win/advapi32.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
 #include "win/wingdi.h"
@@ -24,203 +26,249 @@ namespace zt {
 
 namespace {
 
-void PrintUsage(FILE* out) {
-  std::fputs(
-      "usage: zt735 [--root DIR] print --printer NAME [-o FILE] [--set KEY=VALUE]... [--title TEXT] [DOCUMENT]\n"
-      "\n"
-      "Prints DOCUMENT, a page script, on an installed printer through the driver\n"
-      "and the spooler into the printer's port, and reports the pages and bytes on\n"
-      "stderr. Without DOCUMENT the built-in sample document is printed.\n"
-      "\n"
-      "  --printer NAME     the printer's name\n"
-      "  -o FILE            write the job to FILE (a path of this system) instead of the port\n"
-      "  --set KEY=VALUE    a setting of the job by its name, as for 'zt735 devmode'\n"
-      "  --title TEXT       the document's name (default: the file name, or \"Sample\")\n"
-      "\n",
-      out);
-  std::fputs(PageScriptHelp(), out);
-}
-
-std::string HostPath(const std::u16string& win) {
-  char out[4096];
-  size_t n = PlatMapPath(win.c_str(), out, sizeof out);
-  return std::string(out, n);
-}
-
-long long FileSize(const std::string& host) {
-  std::ifstream f(host, std::ios::binary | std::ios::ate);
-  return f ? static_cast<long long>(f.tellg()) : 0;
-}
-
-// The printer's port as a Windows path, or empty.
-std::u16string PortOf(HANDLE h) {
-  DWORD needed = 0;
-  GetPrinterW(h, 2, nullptr, 0, &needed);
-  if (!needed) return {};
-  std::vector<uint64_t> buf((needed + 7) / 8);
-  PRINTER_INFO_2W info;
-  if (!GetPrinterW(h, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return {};
-  std::memcpy(&info, buf.data(), sizeof info);
-  return info.pPortName ? std::u16string(info.pPortName) : std::u16string();
-}
-
-// The printer's default DEVMODE that the driver stored at installation.
-bool StoredDefault(HANDLE printer, std::vector<unsigned char>& dm) {
-  dm.assign(kDevmodeSize, 0);
-  DWORD type = 0, needed = 0;
-  if (GetPrinterDataW(printer, const_cast<LPWSTR>(u"TAMOR NT"), &type, dm.data(), kDevmodeSize, &needed) ==
-          ERROR_SUCCESS &&
-      type == REG_BINARY && needed == kDevmodeSize)
-    return true;
-  dm.clear();
-  return false;
-}
-
-struct PrintRun {
-  int pages = 0;
-  std::string error;
+struct PrintOptions {
+  std::string printer, output, title, document;
+  std::vector<std::string> sets;
 };
 
-// Prints the pages on a DC; stops at the first failure.
-bool PrintPages(HDC dc, const std::u16string& title, const std::u16string& output,
-                const std::vector<ScriptPage>& pages, PrintRun& run) {
-  DOCINFOW di{sizeof(DOCINFOW), title.c_str(), output.empty() ? nullptr : output.c_str(), nullptr, 0};
-  if (StartDocW(dc, &di) <= 0) {
-    run.error = "the document could not be started (error " + std::to_string(GetLastError()) + ")";
+volatile sig_atomic_t g_signal = 0;
+void OnSignal(int sig) { g_signal = sig; }
+
+// SIGINT, SIGTERM and SIGHUP cancel the job at the next call instead of
+// killing the process in the middle of it (blocking reads and the wait for
+// the port are interrupted); a closed output pipe is an error of the write.
+void CatchSignals() {
+  struct sigaction sa{};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no restart: an interrupted wait ends
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+// The progress line on a terminal: shown once a job takes more than two
+// seconds, refreshed a few times a second, and cleared at the end.
+class Progress {
+ public:
+  Progress() : on_(!Quiet() && isatty(STDERR_FILENO)), start_(Clock::now()), last_(start_) {}
+  void Update(int pages, long long readBytes, DWORD job, bool force = false) {
+    if (!on_) return;
+    const auto now = Clock::now();
+    if (now - start_ < std::chrono::seconds(2) || (!force && now - last_ < std::chrono::milliseconds(250))) return;
+    last_ = now;
+    const double secs = std::chrono::duration<double>(now - start_).count();
+    const double spooled = static_cast<double>(PlatJobBytes(job));
+    std::fprintf(stderr, "\r\033[Kprinting: %d page(s) done, %.0f KiB read, %.0f KiB spooled, %.0f KiB/s",
+                 pages, static_cast<double>(readBytes) / 1024, spooled / 1024, spooled / 1024 / secs);
+    shown_ = true;
+  }
+  ~Progress() {
+    if (shown_) std::fputs("\r\033[K", stderr);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool on_, shown_ = false;
+  Clock::time_point start_, last_;
+};
+
+// The document as a stream: a file, standard input ("-") or the sample.
+FILE* OpenDocument(const std::string& document, std::string& error) {
+  if (document == "-") return stdin;
+  if (document.empty()) {
+    static const char* sample = SamplePageScript();
+    return fmemopen(const_cast<char*>(sample), std::strlen(sample), "r");
+  }
+  struct stat st{};
+  if (stat(document.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = "cannot read " + document + ": it is a folder";
+    return nullptr;
+  }
+  FILE* f = std::fopen(document.c_str(), "rb");
+  if (!f) error = "cannot read " + document + ": " + SysError(errno);
+  return f;
+}
+
+// Where -o sends the job, as a Windows path of the stand-in machine.
+bool OutputPath(const std::string& output, std::u16string& win, std::string& error) {
+  const std::string host = output == "-" ? "/dev/stdout" : output;
+  char16_t buf[4096];
+  if (!PlatHostPathToWin(host.c_str(), buf, 4096)) {
+    error = "the output file '" + output + "' cannot be used as a path";
     return false;
   }
-  for (const ScriptPage& page : pages) {
-    std::string why;
-    if (StartPage(dc) <= 0) {
-      run.error = "page " + std::to_string(run.pages + 1) + " could not be started";
-    } else if (!DrawScriptPage(dc, page, why)) {
-      run.error = "page " + std::to_string(run.pages + 1) + ": " + why;
-    } else if (EndPage(dc) <= 0) {
-      run.error = "page " + std::to_string(run.pages + 1) + " did not reach the spooler";
-    } else {
-      ++run.pages;
-      continue;
+  win = buf;
+  return true;
+}
+
+struct JobRun {
+  int pages = 0;
+  long long bytes = 0;
+};
+
+// Streams the calls of the reader through the DC as one job; the first call
+// is already read. False with the reason when the job did not reach the
+// spooler whole (the spooler then keeps nothing of it).
+bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, ScriptReader& reader,
+            ScriptCall call, JobRun& run, std::string& error) {
+  DOCINFOW di{sizeof(DOCINFOW), title.c_str(), output.empty() ? nullptr : output.c_str(), nullptr, 0};
+  const int job = StartDocW(dc, &di);
+  if (job <= 0) {
+    error = "the job cannot start: " + WinError(GetLastError());
+    return false;
+  }
+  Progress progress;
+  std::unique_ptr<PageDrawer> page;
+  auto endPage = [&]() {
+    if (!page) return true;
+    page.reset();
+    if (EndPage(dc) <= 0) {
+      error = "page " + std::to_string(run.pages + 1) + " did not reach the spooler: " + WinError(GetLastError());
+      return false;
     }
+    ++run.pages;
+    progress.Update(run.pages, reader.bytesRead(), static_cast<DWORD>(job), true);
+    return true;
+  };
+  auto startPage = [&]() {
+    if (StartPage(dc) <= 0) {
+      error = "page " + std::to_string(run.pages + 1) + " cannot start: " + WinError(GetLastError());
+      return false;
+    }
+    page = std::make_unique<PageDrawer>(dc);
+    return true;
+  };
+  bool ok = true;
+  int got = 1;
+  for (; ok && got == 1 && !g_signal; got = reader.Next(call)) {
+    if (call.verb == "page") {
+      ok = endPage() && startPage();
+    } else {
+      ok = (page || startPage()) && page->Draw(call, error);
+    }
+    progress.Update(run.pages, reader.bytesRead(), static_cast<DWORD>(job));
+  }
+  if (ok && got < 0 && !g_signal) {
+    error = reader.error();
+    ok = false;
+  }
+  if (ok && !g_signal) ok = endPage();
+  if (!ok || g_signal) {
+    page.reset();
     AbortDoc(dc);
     return false;
   }
   if (EndDoc(dc) <= 0) {
-    run.error = "the job did not reach the spooler whole";
+    error = g_signal ? "" : "the job did not reach " + std::string(output.empty() ? "the port" : "the file") + ": " +
+                                WinError(GetLastError());
     return false;
   }
+  run.bytes = static_cast<long long>(PlatJobBytes(static_cast<DWORD>(job)));
   return true;
+}
+
+int RunPrint(const PrintOptions& o) {
+  const std::string docName = o.document.empty() ? "the sample" : o.document == "-" ? "standard input" : o.document;
+  if (o.output == "-" && isatty(STDOUT_FILENO))
+    return UsageFail("print", "the job is binary and is not written to a terminal; give -o FILE or redirect");
+  std::string error;
+  FILE* in = OpenDocument(o.document, error);
+  if (!in) return Fail("print", error);
+  struct Closer {
+    FILE* f;
+    ~Closer() {
+      if (f != stdin) std::fclose(f);
+    }
+  } closer{in};
+  CatchSignals();
+
+  // The first call before anything else: an empty or binary document is
+  // refused before a job exists.
+  ScriptReader reader(in);
+  ScriptCall first;
+  const int got = reader.Next(first);
+  if (got < 0) return Fail("print", docName + ": " + reader.error());
+  if (got == 0) return Fail("print", docName + ": the document is empty (no drawing call and no 'page')");
+
+  Printer p;
+  if (!p.Open(o.printer))
+    return Fail("print", "no printer \"" + o.printer + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
+  if (!ReadDriverData(p.get()).complete())
+    return Fail("print", "the printer \"" + o.printer +
+                             "\" was not set up completely; run 'zt735 install --printer \"" + o.printer +
+                             "\"' to complete it");
+  // The job's DEVMODE: the printer's default as the driver stored it, or with
+  // --set the one the driver's settings make of it.
+  std::vector<unsigned char> dm;
+  if (o.sets.empty())
+    StoredDefault(p.get(), dm);
+  else if (!SettingsDevmode(p.get(), o.sets, dm, error))
+    return Fail("print", error);
+  const std::u16string winPort = Summary(p.get()).port;
+  const std::string port = HostPath(winPort);
+  p.Close();
+  // A port that takes no bytes is found before the document is drawn.
+  if (o.output.empty()) {
+    HANDLE f = CreateFileW(winPort.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+      return Fail("print", "the port " + port + " of \"" + o.printer + "\" cannot be written: " +
+                               WinError(GetLastError()));
+    CloseHandle(f);
+  } else if (o.output != "-") {
+    const size_t slash = o.output.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : o.output.substr(0, slash);
+    struct stat st{};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return Fail("print", "cannot write " + o.output + ": the folder " + dir + " does not exist");
+    if (access(dir.c_str(), W_OK) != 0)
+      return Fail("print", "cannot write " + o.output + ": " + SysError(errno));
+  }
+
+  std::u16string output;
+  if (!o.output.empty() && !OutputPath(o.output, output, error)) return Fail("print", error);
+  const std::string title = !o.title.empty()         ? o.title
+                            : o.document.empty()      ? "Sample"
+                            : o.document == "-"       ? "stdin"
+                                                      : o.document.substr(o.document.find_last_of('/') + 1);
+
+  const std::u16string wname = Wide(o.printer);
+  HDC dc = CreateDCW(u"WINSPOOL", wname.c_str(), nullptr,
+                     dm.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(dm.data()));
+  if (!dc)
+    return Fail("print", "the printer \"" + o.printer + "\" cannot be opened for drawing: " + WinError(GetLastError()));
+  JobRun run;
+  const bool ok = RunJob(dc, Wide(title), output, reader, first, run, error);
+  DeleteDC(dc);
+  const std::string where = o.output.empty() ? port : o.output == "-" ? "standard output" : o.output;
+  if (g_signal && !ok)
+    return Fail("print", std::string("interrupted (") + strsignal(g_signal) + "); the job was discarded, nothing was written to " + where);
+  if (!ok) return Fail("print", docName + ": " + error + " (after " + std::to_string(run.pages) +
+                                    " page(s); the job was discarded, nothing was written to " + where + ")");
+  Done("printed " + std::to_string(run.pages) + " page(s), " + std::to_string(run.bytes) + " bytes " +
+       (o.output.empty() ? "appended to " : "written to ") + where);
+  return 0;
 }
 
 }  // namespace
 
-int CmdPrint(const std::vector<std::string>& args) {
-  std::string printer, output, title, document;
-  bool havePrinter = false, haveTitle = false;
-  std::vector<std::string> names, values;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      PrintUsage(stdout);
-      return 0;
-    }
-    if ((a == "--printer" || a == "-o" || a == "--set" || a == "--title") && i + 1 < args.size()) {
-      const std::string& v = args[++i];
-      if (a == "--printer") {
-        printer = v;
-        havePrinter = true;
-      } else if (a == "-o") {
-        output = v;
-      } else if (a == "--title") {
-        title = v;
-        haveTitle = true;
-      } else {
-        if (!AddSetting("print", v, names, values)) return 2;
-      }
-      continue;
-    }
-    if (a.rfind("-", 0) != 0 && document.empty()) {
-      document = a;
-      continue;
-    }
-    std::fprintf(stderr, "zt735 print: unexpected argument '%s'\n", a.c_str());
-    PrintUsage(stderr);
-    return 2;
-  }
-  if (!havePrinter) {
-    std::fputs("zt735 print: --printer NAME is required\n", stderr);
-    PrintUsage(stderr);
-    return 2;
-  }
-
-  std::string text = SamplePageScript();
-  if (!document.empty()) {
-    std::ifstream in(document, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "zt735 print: cannot read %s\n", document.c_str());
-      return 1;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-  }
-  if (!haveTitle) title = document.empty() ? "Sample" : document.substr(document.find_last_of('/') + 1);
-  std::vector<ScriptPage> pages;
-  std::string error;
-  if (!ParsePageScript(text, pages, error)) {
-    std::fprintf(stderr, "zt735 print: %s: %s\n", document.empty() ? "sample" : document.c_str(), error.c_str());
-    return 2;
-  }
-
-  std::u16string wname = WideText(printer);
-  HANDLE h = nullptr;
-  if (!OpenPrinterW(wname.data(), &h, nullptr)) {
-    std::fprintf(stderr, "zt735 print: no printer \"%s\" (error %u)\n", printer.c_str(), GetLastError());
-    return 1;
-  }
-  // The job's DEVMODE: the printer's default as the driver stored it, or with
-  // --set the one the driver's settings object makes of it.
-  std::vector<unsigned char> dm;
-  bool ok = names.empty() ? StoredDefault(h, dm) || true : SettingsDevmode(h, names, values, dm, error);
-  std::u16string port = PortOf(h);
-  ClosePrinter(h);
-  if (!ok) {
-    std::fprintf(stderr, "zt735 print: %s\n", error.c_str());
-    return 1;
-  }
-
-  // With -o the spooler prints to a file of the machine, copied out at the end.
-  std::u16string winOut = output.empty() ? u"" : u"C:\\TEMP\\zt735-print-" + WideText(std::to_string(getpid())) + u".prn";
-  std::string target = HostPath(output.empty() ? port : winOut);
-  long long before = output.empty() ? FileSize(target) : 0;
-  if (!output.empty()) std::remove(target.c_str());
-
-  HDC dc = CreateDCW(u"WINSPOOL", wname.c_str(), nullptr,
-                     dm.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(dm.data()));
-  if (!dc) {
-    std::fprintf(stderr, "zt735 print: the printer \"%s\" cannot be opened for drawing (error %u)\n",
-                 printer.c_str(), GetLastError());
-    return 1;
-  }
-  PrintRun run;
-  ok = PrintPages(dc, WideText(title), winOut, pages, run);
-  DeleteDC(dc);
-  long long bytes = FileSize(target) - before;
-  if (!output.empty()) {
-    std::ifstream in(target, std::ios::binary);
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    if (ok && !(out << in.rdbuf() && out.flush())) {
-      run.error = "cannot write " + output;
-      ok = false;
-    }
-    std::remove(target.c_str());
-  }
-  if (!ok) {
-    std::fprintf(stderr, "zt735 print: %s after %d page(s)\n", run.error.c_str(), run.pages);
-    return 1;
-  }
-  std::fprintf(stderr, "printed %d page(s), %lld bytes to %s\n", run.pages, bytes,
-               output.empty() ? HostPath(port).c_str() : output.c_str());
-  return 0;
+CommandAction DefinePrint(CLI::App& cmd) {
+  auto o = std::make_shared<PrintOptions>();
+  cmd.description(
+      "Prints DOCUMENT, a page script, on an installed printer through the driver and the\n"
+      "spooler, starting from the printer's stored default settings with each --set\n"
+      "applied. The job is appended whole to the printer's port (see 'zt735 printers'),\n"
+      "jobs of several runs one after the other; with -o it replaces FILE only when it\n"
+      "succeeded. Without DOCUMENT the built-in sample is printed; '-' reads standard input.\n");
+  AddPrinterOption(cmd, o->printer);
+  cmd.add_option("-o,--output", o->output, "write the job to FILE (a path of this system; '-' for stdout)")
+      ->type_name("FILE");
+  AddSetOption(cmd, o->sets);
+  cmd.add_option("--title", o->title, "the document's name (default: the file name, or \"Sample\")")
+      ->type_name("TEXT");
+  cmd.add_option("DOCUMENT", o->document, "the page script to print ('-': standard input)");
+  cmd.footer(PageScriptHelp());
+  return [o] { return RunPrint(*o); };
 }
 
 }  // namespace zt

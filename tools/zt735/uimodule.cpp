@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/zt735/commands.h"
+
 namespace zt {
 
 namespace {
@@ -20,39 +22,24 @@ HMODULE LoadUiModule() {
 
 DriverExport::~DriverExport() {
   if (ui_) FreeLibrary(ui_);
-  if (printer_) ClosePrinter(printer_);
 }
 
 bool DriverExport::Open(const char* cmd, const std::string& printerName, const char* exportName) {
-  name_ = WideText(printerName);
-  if (!OpenPrinterW(name_.data(), &printer_, nullptr)) {
-    std::fprintf(stderr, "zt735 %s: no printer \"%s\" (error %u)\n", cmd, printerName.c_str(), GetLastError());
-    printer_ = nullptr;
+  if (!printer_.Open(printerName)) {
+    Fail(cmd, "no printer \"" + printerName + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
     return false;
   }
   ui_ = LoadUiModule();
   proc_ = ui_ ? GetProcAddress(ui_, exportName) : nullptr;
   if (!proc_) {
-    std::fprintf(stderr, "zt735 %s: the driver's ZT735UI1.DLL cannot be loaded (install the printer first)\n", cmd);
+    Fail(cmd, "the driver's ZT735UI1.DLL cannot be loaded (run 'zt735 install --printer \"" + printerName + "\"')");
     return false;
   }
   return true;
 }
 
-bool AddSetting(const char* cmd, const std::string& arg, std::vector<std::string>& names,
-                std::vector<std::string>& values) {
-  size_t eq = arg.find('=');
-  if (eq == std::string::npos || eq == 0) {
-    std::fprintf(stderr, "zt735 %s: --set needs KEY=VALUE, not '%s'\n", cmd, arg.c_str());
-    return false;
-  }
-  names.push_back(arg.substr(0, eq));
-  values.push_back(arg.substr(eq + 1));
-  return true;
-}
-
-bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, const std::vector<std::string>& values,
-                     std::vector<unsigned char>& dm, std::string& error) {
+bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
+                     std::string& error) {
   HMODULE ui = LoadUiModule();
   FARPROC proc = ui ? GetProcAddress(ui, "ZtSettingsDevmode") : nullptr;
   auto fn = reinterpret_cast<SettingsDevmodeFn>(reinterpret_cast<void (*)()>(proc));
@@ -60,6 +47,12 @@ bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, cons
     if (ui) FreeLibrary(ui);
     error = "the driver's ZT735UI1.DLL cannot be loaded (install the printer first)";
     return false;
+  }
+  std::vector<std::string> names, values;
+  for (const std::string& s : sets) {
+    const size_t eq = s.find('=');
+    names.push_back(s.substr(0, eq));
+    values.push_back(eq == std::string::npos ? std::string() : s.substr(eq + 1));
   }
   std::vector<const char*> pn, pv;
   for (size_t i = 0; i < names.size(); ++i) {

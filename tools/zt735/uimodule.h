@@ -1,22 +1,14 @@
 // The user-interface module of the printer-driver directory, as the front
-// end reaches it: the printer-interface exports and the private settings export.
+// end reaches it, and the one place where --set KEY=VALUE is applied.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "tools/zt735/printerinfo.h"
 #include "win/kernel32.h"
 #include "win/winspool.h"
 
 namespace zt {
-
-inline constexpr size_t kDevmodeSize = 2615;
-
-inline std::u16string WideText(const std::string& s) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
 
 // Loads ZT735UI1.DLL from <driver directory>\2; null when it is not there.
 HMODULE LoadUiModule();
@@ -37,23 +29,20 @@ class DriverExport {
   Fn As() const {
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc_));
   }
-  HANDLE printer() const { return printer_; }
-  LPWSTR name() { return name_.data(); }
+  HANDLE printer() const { return printer_.get(); }
+  LPWSTR name() { return printer_.name(); }
 
  private:
-  std::u16string name_;
-  HANDLE printer_ = nullptr;
+  Printer printer_;
   HMODULE ui_ = nullptr;
   FARPROC proc_ = nullptr;
 };
 
-// Takes one --set KEY=VALUE; false (with the message on stderr) when it has no key.
-bool AddSetting(const char* cmd, const std::string& arg, std::vector<std::string>& names,
-                std::vector<std::string>& values);
-
-// The printer's DEVMODE as an application gets it, with the named settings
-// applied through the settings object (ZtSettingsDevmode of the module).
-bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& names, const std::vector<std::string>& values,
-                     std::vector<unsigned char>& dm, std::string& error);
+// The printer's DEVMODE as an application gets it from the driver, with each
+// KEY=VALUE of `sets` applied as the settings page would apply it. This is
+// the one place where --set is applied; false with the reason (naming what
+// is allowed) when a setting cannot be made.
+bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
+                     std::string& error);
 
 }  // namespace zt

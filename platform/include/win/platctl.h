@@ -15,6 +15,11 @@ void PlatUseMemoryRegistry(void);
 // root, finding existing components without regard to case. Returns the length
 // written (without terminator), 0 when it does not fit.
 size_t PlatMapPath(LPCWSTR winPath, char* out, size_t cbOut);
+// The Windows path of a host file as it stands, outside the machine root:
+// drive Z: is the host's file system ("/tmp/a.prn" is "Z:\tmp\a.prn"; a
+// relative path starts at the current folder). Returns the length written
+// (without terminator), 0 when it does not fit or cannot be expressed.
+size_t PlatHostPathToWin(const char* hostPath, LPWSTR out, size_t cchOut);
 
 // The clock, the user and the system version seen by the driver (null: the real ones).
 void PlatSetLocalTime(const SYSTEMTIME* st);
@@ -35,5 +40,9 @@ void PlatEngFailAllocAfter(LONG count);
 // break never stops the process.
 ULONG PlatEngDebugBreakCount(void);
 void PlatEngDebugBreakClear(void);
+
+// The bytes a print job of this process has spooled so far (its size once it
+// ended); 0 for an unknown job id.
+ULONGLONG PlatJobBytes(DWORD jobId);
 
 }  // extern "C"

@@ -1,0 +1,178 @@
+// What the commands share: the common options, messages and error texts.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstring>
+
+#include "tools/zt735/commands.h"
+#include "win/kernel32.h"
+#include "win/winsplp.h"
+#include "win/winspool.h"
+
+namespace zt {
+
+namespace {
+bool g_quiet = false;
+constexpr size_t kMaxPrinterName = 220;  // what the spooler accepts, in UTF-16 units
+}  // namespace
+
+void AddPrinterOption(CLI::App& cmd, std::string& printer) {
+  cmd.add_option("--printer", printer, "the printer's name")
+      ->required()
+      ->type_name("NAME")
+      ->check([](const std::string& name) -> std::string {
+        if (name.empty()) return "a printer name must not be empty";
+        const size_t units = Wide(name).size();
+        if (units > kMaxPrinterName)
+          return "a printer name has at most " + std::to_string(kMaxPrinterName) + " characters, not " +
+                 std::to_string(units);
+        if (name.find_first_of("\\,") != std::string::npos) return "a printer name must not hold '\\' or ','";
+        return {};
+      });
+}
+
+void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {
+  cmd.add_option("--set", sets, "change a setting by its name, e.g. Copies=3 (see 'zt735 settings list')")
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check([](const std::string& s) -> std::string {
+        const size_t eq = s.find('=');
+        return eq == std::string::npos || eq == 0 ? "--set needs KEY=VALUE, not '" + s + "'" : std::string();
+      });
+}
+
+bool Quiet() { return g_quiet; }
+void SetQuiet(bool quiet) { g_quiet = quiet; }
+
+int Fail(const std::string& cmd, const std::string& message) {
+  std::fprintf(stderr, "zt735 %s: %s\n", cmd.c_str(), message.c_str());
+  return 1;
+}
+
+int UsageFail(const std::string& cmd, const std::string& message) {
+  std::fprintf(stderr, "zt735 %s: %s\nRun 'zt735 %s --help' for its options.\n", cmd.c_str(), message.c_str(),
+               cmd.c_str());
+  return 2;
+}
+
+void Done(const std::string& message) {
+  if (!g_quiet) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+std::string WinError(DWORD code) {
+  struct Meaning {
+    DWORD code;
+    const char* text;
+  };
+  static constexpr Meaning kMeanings[] = {
+      {ERROR_INVALID_FUNCTION, "invalid function"},
+      {ERROR_FILE_NOT_FOUND, "file not found"},
+      {ERROR_PATH_NOT_FOUND, "path not found"},
+      {ERROR_TOO_MANY_OPEN_FILES, "too many open files"},
+      {ERROR_ACCESS_DENIED, "access denied"},
+      {ERROR_INVALID_HANDLE, "invalid handle"},
+      {ERROR_NOT_ENOUGH_MEMORY, "not enough memory"},
+      {ERROR_OUTOFMEMORY, "out of memory"},
+      {ERROR_INVALID_DATA, "invalid data"},
+      {ERROR_WRITE_FAULT, "the device cannot be written"},
+      {ERROR_READ_FAULT, "the device cannot be read"},
+      {ERROR_GEN_FAILURE, "the device does not work"},
+      {ERROR_SHARING_VIOLATION, "the file is in use by another process"},
+      {ERROR_NOT_SUPPORTED, "not supported"},
+      {ERROR_FILE_EXISTS, "the file exists"},
+      {ERROR_INVALID_PARAMETER, "invalid parameter"},
+      {ERROR_BROKEN_PIPE, "the pipe has been closed"},
+      {ERROR_DISK_FULL, "the disk is full"},
+      {ERROR_INSUFFICIENT_BUFFER, "the buffer is too small"},
+      {ERROR_INVALID_NAME, "invalid file or folder name"},
+      {ERROR_INVALID_LEVEL, "invalid level"},
+      {ERROR_MOD_NOT_FOUND, "module not found"},
+      {ERROR_PROC_NOT_FOUND, "procedure not found in the module"},
+      {ERROR_BAD_PATHNAME, "invalid path"},
+      {ERROR_ALREADY_EXISTS, "it exists already"},
+      {ERROR_MORE_DATA, "more data is available"},
+      {ERROR_NO_MORE_ITEMS, "no more items"},
+      {ERROR_REGISTRY_CORRUPT, "the registry is damaged"},
+      {ERROR_REGISTRY_IO_FAILED, "the registry cannot be read or written"},
+      {ERROR_CANCELLED, "cancelled by the user"},
+      {ERROR_PRINT_CANCELLED, "the print job was cancelled"},
+      {ERROR_UNKNOWN_PRINTER_DRIVER, "unknown printer driver"},
+      {ERROR_INVALID_PRINTER_NAME, "no such printer, or an invalid printer name"},
+      {ERROR_PRINTER_ALREADY_EXISTS, "the printer exists already"},
+      {ERROR_INVALID_PRINTER_STATE, "the printer is busy with another job"},
+      {ERROR_SPL_NO_STARTDOC, "no job was started"},
+  };
+  for (const Meaning& m : kMeanings)
+    if (m.code == code) return "error " + std::to_string(code) + " (" + m.text + ")";
+  return "error " + std::to_string(code);
+}
+
+std::string SysError(int err) { return std::strerror(err); }
+
+std::u16string Wide(const std::string& s) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+std::string Narrow(const std::u16string& w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+}  // namespace zt
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zt {
+
+namespace {
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error) {
+  if (path == "-") {
+    std::fflush(stdout);
+    if (!WriteAll(STDOUT_FILENO, data.data(), data.size())) {
+      error = "cannot write to standard output: " + SysError(errno);
+      return false;
+    }
+    return true;
+  }
+  const std::string temp = path + ".new" + std::to_string(getpid());
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + SysError(errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
+  int err = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    error = "cannot write " + path + ": " + SysError(err);
+  }
+  return ok;
+}
+
+}  // namespace zt

@@ -1,0 +1,70 @@
+#include "tools/zt735/printerinfo.h"
+
+#include <cstring>
+
+#include "tools/zt735/commands.h"
+#include "win/advapi32.h"
+#include "win/platctl.h"
+
+namespace zt {
+
+bool Printer::Open(const std::string& name, bool admin) {
+  Close();
+  name_ = Wide(name);
+  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!OpenPrinterW(name_.data(), &h_, admin ? &access : nullptr)) {
+    h_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void Printer::Close() {
+  if (h_) ClosePrinter(h_);
+  h_ = nullptr;
+}
+
+PrinterSummary Summary(HANDLE printer) {
+  PrinterSummary s;
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_2W)) return s;
+  std::vector<uint64_t> buf((needed + 7) / 8);  // aligned for the structure it receives
+  if (!GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return s;
+  PRINTER_INFO_2W info;
+  std::memcpy(&info, buf.data(), sizeof info);
+  if (info.pPortName) s.port = info.pPortName;
+  if (info.pDriverName) s.driver = info.pDriverName;
+  return s;
+}
+
+bool StoredDefault(HANDLE printer, std::vector<unsigned char>& dm) {
+  dm.assign(kDevmodeSize, 0);
+  DWORD type = 0, needed = 0;
+  if (GetPrinterDataW(printer, const_cast<LPWSTR>(kDefaultDevmodeValue), &type, dm.data(), kDevmodeSize,
+                      &needed) == ERROR_SUCCESS &&
+      type == REG_BINARY && needed == kDevmodeSize)
+    return true;
+  dm.clear();
+  return false;
+}
+
+DriverData ReadDriverData(HANDLE printer) {
+  DriverData d;
+  std::vector<unsigned char> dm;
+  d.defaults = StoredDefault(printer, dm);
+  WCHAR name[MAX_PATH + 1] = {};
+  DWORD type = 0, needed = 0;
+  d.hook = GetPrinterDataW(printer, const_cast<LPWSTR>(kOutputHookValue), &type, reinterpret_cast<LPBYTE>(name),
+                           MAX_PATH * sizeof(WCHAR), &needed) == ERROR_SUCCESS &&
+           type == REG_SZ && name[0] != 0;
+  return d;
+}
+
+std::string HostPath(const std::u16string& win) {
+  char out[4096];
+  size_t n = PlatMapPath(win.c_str(), out, sizeof out);
+  return std::string(out, n);
+}
+
+}  // namespace zt
