@@ -65,12 +65,12 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
       {{"devmode", "--printer", "P1", "--set", "lpOrientation=7"}, "not allowed"},
       {{"devmode", "--printer", "P1", "--set", "Copies"}, "KEY=VALUE"},
       {{"devmode", "--printer", "Nobody"}, "no printer"},
-      // Refused by the settings rules, whatever the order of the settings.
+      // Refused by the driver, in its own words (the message box's caption and text).
       {{"devmode", "--printer", "P1", "--set", "lpOutputPaper=8", "--set", "lpGraphicsMode=1"},
-       "lpOutputPaper=8 is not allowed with lpGraphicsMode=1 (a prohibited combination of this printer)"},
+       "the driver did not take lpGraphicsMode=1"},
       {{"devmode", "--printer", "P1", "--set", "lpOutputPaper=88", "--set", "lpOutputUnit=2", "--set",
         "Staple_Check=1"},
-       "lpOutputPaper=88 is not allowed with the current settings: the staple positions of the paper"},
+       "the driver did not take Staple_Check=1"},
   };
   for (auto& e : errors) {
     ZtRun r = Zt(m, e.args);

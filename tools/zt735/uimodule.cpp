@@ -3,13 +3,38 @@
 #include <cstdio>
 
 #include "tools/zt735/commands.h"
+#include "win/platui.h"
 
 namespace zt {
 
 namespace {
-// ZtSettingsDevmode of ZT735UI1.DLL: 1, or 0 with a message in err.
-typedef int (*SettingsDevmodeFn)(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                 void* out, char* err, int errSize);
+// ZtSettingsResolve of ZT735UI1.DLL: 1, or 0 with a message in err.
+typedef int (*SettingsResolveFn)(HANDLE printer, int count, const char* const* names, const char* const* values,
+                                 void* out, char* explain, int explainSize, char* err, int errSize);
+
+// Answers queued for the driver's questions; more than any run asks.
+constexpr int kQueuedAnswers = 256;
+constexpr size_t kExplainSize = 64 * 1024;
+
+// The message boxes the driver showed, on stderr: the caption, then the text
+// indented. True when one of them was a question answered No.
+bool PrintDriverMessages() {
+  bool declined = false;
+  for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
+    PLATUI_MSGBOX box{};
+    if (!PlatUiMessageBox(i, &box)) continue;
+    std::string text = Narrow(box.text ? box.text : u"");
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::string indented = "  ";
+    for (char c : text) {
+      indented += c;
+      if (c == '\n') indented += "  ";
+    }
+    std::fprintf(stderr, "%s\n%s\n", Narrow(box.caption ? box.caption : u"").c_str(), indented.c_str());
+    if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
+  }
+  return declined;
+}
 }  // namespace
 
 HMODULE LoadUiModule() {
@@ -39,10 +64,10 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
 }
 
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
-                     std::string& error) {
+                     std::string& error, std::string* explain) {
   HMODULE ui = LoadUiModule();
-  FARPROC proc = ui ? GetProcAddress(ui, "ZtSettingsDevmode") : nullptr;
-  auto fn = reinterpret_cast<SettingsDevmodeFn>(reinterpret_cast<void (*)()>(proc));
+  FARPROC proc = ui ? GetProcAddress(ui, "ZtSettingsResolve") : nullptr;
+  auto fn = reinterpret_cast<SettingsResolveFn>(reinterpret_cast<void (*)()>(proc));
   if (!fn) {
     if (ui) FreeLibrary(ui);
     error = "the driver's ZT735UI1.DLL cannot be loaded (install the printer first)";
@@ -60,11 +85,23 @@ bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::
     pv.push_back(values[i].c_str());
   }
   dm.assign(kDevmodeSize, 0);
-  char err[256] = {};
-  int ok = fn(printer, static_cast<int>(pn.size()), pn.data(), pv.data(), dm.data(), err, sizeof err);
+  std::vector<char> explained(explain ? kExplainSize : 0);
+  char err[512] = {};
+  // The driver asks with message boxes; the user's answer is given beforehand.
+  PlatUiReset();
+  for (int i = 0; i < kQueuedAnswers; ++i) PlatUiQueueMessageBoxAnswer(AnswerYes() ? IDYES : IDNO);
+  int ok = fn(printer, static_cast<int>(pn.size()), pn.data(), pv.data(), dm.data(),
+              explain ? explained.data() : nullptr, static_cast<int>(explained.size()), err, sizeof err);
   FreeLibrary(ui);
-  if (!ok) error = err;
-  return ok != 0;
+  const bool declined = PrintDriverMessages();
+  PlatUiReset();
+  if (!ok) {
+    error = declined ? std::string(err) + ": the driver would change the other settings above; give --yes to accept"
+                     : std::string(err);
+    return false;
+  }
+  if (explain) *explain = explained.data();
+  return true;
 }
 
 }  // namespace zt

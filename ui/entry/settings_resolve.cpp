@@ -12,6 +12,7 @@
 #include "settings/devmode.h"
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
+#include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
@@ -84,6 +85,19 @@ void CommitItems() {
   }
 }
 
+// A control's caption as a list shows it: without its accelerator ("(&P)"
+// or "&") and the colon after it.
+std::string PlainCaption(const WCHAR* caption) {
+  std::u16string text = caption ? caption : u"";
+  for (size_t at; (at = text.find(u"(&")) != std::u16string::npos && at + 3 < text.size() + 1 && text.find(u')', at) == at + 3;)
+    text.erase(at, 4);
+  std::u16string out;
+  for (char16_t c : text)
+    if (c != u'&') out += c;
+  while (!out.empty() && (out.back() == u':' || out.back() == u' ')) out.pop_back();
+  return Utf8(out.c_str());
+}
+
 std::string ValueText(uint16_t item, uint16_t value) {
   const WCHAR* caption = GetValueCaption(item, value);
   return caption && *caption ? Utf8(caption) : std::to_string(static_cast<int16_t>(value));
@@ -103,7 +117,7 @@ std::string Explain() {
     const uint16_t def = static_cast<uint16_t>(GetItemDefault(item.id));
     if (value == def) continue;
     const char* key = ParamNameOf(item.param);
-    out += Utf8(GetItemCaption(item.id)) + " (" + (key ? key : std::to_string(item.param)) +
+    out += PlainCaption(GetItemCaption(item.id)) + " (" + (key ? key : std::to_string(item.param)) +
            "): " + ValueText(item.id, value) + "  [default: " + ValueText(item.id, def) + "]\n";
   }
   return out;
@@ -126,6 +140,7 @@ ZT_DLLEXPORT int ZtSettingsResolve(HANDLE printer, int count, const char* const*
   }
   InstallUiContextServices();
   StrDllLoad();  // the captions of the messages
+  PaperLoadNames();
   StrDllHandle h = StrDllOpen();
   DriverDevmode dm{};
   UiContext* ctx = nullptr;
@@ -175,7 +190,7 @@ ZT_DLLEXPORT int ZtSettingsResolve(HANDLE printer, int count, const char* const*
       ResolveAfterChangeTo(nullptr, ctx, item, value);
       BindItems(ctx);
       if (GetItemValue(item) != value) {
-        error = std::string(names[i]) + "=" + values[i] + " was not applied";
+        error = std::string("the driver did not take ") + names[i] + "=" + values[i];
         ok = 0;
       }
     }

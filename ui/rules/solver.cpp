@@ -319,6 +319,10 @@ void ResolveChange(HWND window, UiContext* ctx, uint16_t control, const uint16_t
     const int16_t conflictsBefore = CheckInsertEntries(window, ctx, 1);
     BuildControlChangeList(window, ctx, control, value, list);
     list.customSize = RestoreRememberedPaperSize(window, ctx, &list);
+    // The value the user chose, before a forced change of the control itself
+    // can overwrite the entry.
+    const uint16_t userValue =
+        (GetItemFlags(control) & kGroupButton) || list.entries.empty() ? 0 : list.entries[0].newValue;
     SnapshotUiItems(ctx);
     Iterate(window, ctx, list, record, RunStyle{kSolverAtRest, true, false, false, RESOLVE_UNRESOLVED});
     FollowInsertListChoice(window, ctx);
@@ -328,8 +332,6 @@ void ResolveChange(HWND window, UiContext* ctx, uint16_t control, const uint16_t
     PutBack(ctx, list);
     ResetLayoutComboSelections(window, ctx, list);
     PruneChangeList(record);
-    const uint16_t userValue =
-        (GetItemFlags(control) & kGroupButton) || list.entries.empty() ? 0 : list.entries[0].newValue;
     SortChangeListFrom(control, userValue, record);
     ConfirmAndApplyChange(window, ctx, control, list, record);
   }
