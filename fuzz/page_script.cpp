@@ -1,5 +1,6 @@
-// Page scripts: the parser, and a print of every script it accepts (the
+// Page scripts: the reader, and a print of every script it accepts (the
 // whole road, into a job file that is removed again).
+#include <memory>
 #include <string>
 
 #include "fuzz/support/fuzz_machine.h"
@@ -7,18 +8,32 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ztfuzz::Begin();
-  std::vector<zt::ScriptPage> pages;
-  std::string error;
-  if (!zt::ParsePageScript(std::string(reinterpret_cast<const char*>(data), size), pages, error)) return 0;
-  if (pages.size() > 8) pages.resize(8);  // more pages only take more time
+  std::vector<zt::ScriptCall> calls;
+  // More calls and pages only take more time.
+  if (!ztfuzz::ReadScript(data, size, 4096, calls) || calls.empty()) return 0;
   HDC dc = ztfuzz::CreatePrinterDc(nullptr);
   if (!dc) return 0;
   DOCINFOW di{sizeof(DOCINFOW), u"fuzz", ztfuzz::JobFile(), nullptr, 0};
   if (StartDocW(dc, &di) > 0) {
-    for (const zt::ScriptPage& page : pages) {
-      if (StartPage(dc) <= 0) break;
-      zt::DrawScriptPage(dc, page, error);
-      if (EndPage(dc) <= 0) break;
+    std::unique_ptr<zt::PageDrawer> page;
+    int pages = 0;
+    std::string error;
+    bool ok = true;
+    for (size_t i = 0; ok && i < calls.size(); ++i) {
+      const bool begins = calls[i].verb == "page";
+      if (begins || !page) {
+        if (page) {
+          page.reset();
+          ok = EndPage(dc) > 0;
+        }
+        if (!ok || ++pages > 8 || StartPage(dc) <= 0) break;
+        page = std::make_unique<zt::PageDrawer>(dc);
+      }
+      if (!begins) page->Draw(calls[i], error);
+    }
+    if (page) {
+      page.reset();
+      EndPage(dc);
     }
     EndDoc(dc);
   }

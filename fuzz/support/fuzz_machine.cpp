@@ -26,7 +26,6 @@ struct Machine {
   std::map<std::u16string, HMODULE> modules;
   std::vector<uint8_t> installedDefault;
   std::vector<uint8_t> hookName;
-  std::vector<zt::ScriptPage> sample;
 };
 
 Machine* g_machine = nullptr;
@@ -130,8 +129,8 @@ void Begin() {
   m.hookName = ReadData(u"SPLUserModePrinterDriver");
   if (m.installedDefault.size() != kDevmodeSize || m.hookName.empty()) Fail("the printer was not set up");
 
-  std::string error;
-  if (!zt::ParsePageScript(kSampleScript, m.sample, error)) Fail("the sample page does not parse");
+  std::vector<zt::ScriptCall> calls;
+  if (!ReadScript(kSampleScript, std::strlen(kSampleScript), 64, calls)) Fail("the sample page does not parse");
 }
 
 LPWSTR PrinterName() { return g_machine->name.data(); }
@@ -163,9 +162,26 @@ const char16_t* JobFile() { return u"C:\\TEMP\\fuzz-job.prn"; }
 
 void RemoveJobFile() { std::remove(HostPath(JobFile()).c_str()); }
 
+bool ReadScript(const void* data, size_t size, size_t maxCalls, std::vector<zt::ScriptCall>& calls) {
+  calls.clear();
+  if (size == 0) return true;
+  FILE* in = fmemopen(const_cast<void*>(data), size, "rb");
+  if (!in) return false;
+  zt::ScriptReader reader(in);
+  zt::ScriptCall call;
+  int got;
+  while (calls.size() < maxCalls && (got = reader.Next(call)) == 1) calls.push_back(call);
+  std::fclose(in);
+  return calls.size() == maxCalls || got == 0;
+}
+
 void DrawSample(HDC dc) {
+  std::vector<zt::ScriptCall> calls;
+  ReadScript(kSampleScript, std::strlen(kSampleScript), 64, calls);
+  zt::PageDrawer page(dc);
   std::string error;
-  for (const zt::ScriptPage& page : g_machine->sample) zt::DrawScriptPage(dc, page, error);
+  for (const zt::ScriptCall& call : calls)
+    if (call.verb != "page") page.Draw(call, error);
 }
 
 HDC CreatePrinterDc(const DEVMODEW* dm) {

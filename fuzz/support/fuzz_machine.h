@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/zt735/pagescript.h"
 #include "win/kernel32.h"
 #include "win/wingdi.h"
 #include "win/winspool.h"
@@ -48,6 +49,8 @@ HDC CreatePrinterDc(const DEVMODEW* dm);
 void PrintSamplePage(const DEVMODEW* dm);
 // Draws the sample on a DC inside a started page.
 void DrawSample(HDC dc);
+// Reads at most maxCalls calls of a page script; false when the script has an error.
+bool ReadScript(const void* data, size_t size, size_t maxCalls, std::vector<zt::ScriptCall>& calls);
 
 // The output file of a print and its removal.
 const char16_t* JobFile();
