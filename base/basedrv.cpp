@@ -9,8 +9,6 @@
 #include "base/alloclist.h"
 #include "base/raster.h"
 #include "base/splout.h"
-#include "pdl/zqcmn/quilmnt/zqientnt.h"
-#include "pdl/zqcmn/zqcmnnt.h"
 
 namespace {
 
@@ -19,6 +17,9 @@ constexpr ULONG kPoolTag = kDriverPoolTag;
 void SetFlags(PDEV* pdev, uint32_t f) { pdev->flags = pdev->flags | f; }
 void ClearFlags(PDEV* pdev, uint32_t f) { pdev->flags = pdev->flags & ~f; }
 bool HasFlag(const PDEV* pdev, uint32_t f) { return (pdev->flags & f) != 0; }
+
+// The language layer of a block.
+const PdlHooks& Pdl(PDEV* pdev) { return *Native(pdev).pdl; }
 
 DevmodeBasePart& Dm(PDEV* pdev) { return pdev->devmode.base; }
 bool IsRasterMode(PDEV* pdev) { return Dm(pdev).lpGraphicsMode == 1; }
@@ -99,8 +100,6 @@ void InitPdev(PDEV* pdev) {
   nat.write = SplBufferWrite;
   nat.record = SendSplRecord;
   nat.streamOut = BaseWrite;
-  nat.pdlStartDoc = PdlStartDoc;
-  nat.pdlSetRawMode = PdlSetRawMode;
 }
 
 void FreePdev(PDEV* pdev) {
@@ -123,10 +122,10 @@ BOOL FinishSheet(PDEV* pdev, bool frames) {
   BOOL ok = TRUE;
   if (frames) NupDrawFrames(pdev);
   ok &= Flush(pdev);
-  PdlPrePageEnd(pdev);
+  Pdl(pdev).prePageEnd(pdev);
   ok &= Flush(pdev);
   ok &= SendRecord(pdev, SPL_CMD_SECTION, SPL_SEC_PAGE_END);
-  if (Dm(pdev).lpOverlay != SPL_FILE_WRITE_FORM) PdlEndPage(pdev);
+  if (Dm(pdev).lpOverlay != SPL_FILE_WRITE_FORM) Pdl(pdev).endPage(pdev);
   ok &= Flush(pdev);
   return ok;
 }
@@ -146,14 +145,14 @@ BOOL BasePageBegin(PDEV* pdev) {
   BOOL ok = TRUE;
   PdevNative& nat = Native(pdev);
   if (page == 1) {
-    PdlStartJobHeader(pdev, nat.docName);
+    Pdl(pdev).startJobHeader(pdev, nat.docName);
     ok &= Flush(pdev);
     if (dm.lpOverlay == SPL_FILE_READ_FORM) {
       const ULONG nameLen = static_cast<ULONG>(std::size(kOverlayMacroName) - 1);
-      PdlBeginOverlayMacro(pdev, kOverlayMacroName, nameLen, dm.formFileSize);
+      Pdl(pdev).beginOverlayMacro(pdev, kOverlayMacroName, nameLen, dm.formFileSize);
       ok &= Flush(pdev);
       ok &= SendRecord(pdev, SPL_CMD_INSERT_FILE);
-      PdlEndMacro(pdev);
+      Pdl(pdev).endMacro(pdev);
     }
   }
   ok &= Flush(pdev);
@@ -162,9 +161,9 @@ BOOL BasePageBegin(PDEV* pdev) {
   // and of raster mode (whose pages each end their own sheet), else the first
   // cell of the sheet.
   if (!SheetIsShared(pdev) || NupIsFirstCell(page, code)) {
-    PdlStartPage(pdev, page % 2 == 0, dm.lpOverlay == SPL_FILE_WRITE_FORM);
+    Pdl(pdev).startPage(pdev, page % 2 == 0, dm.lpOverlay == SPL_FILE_WRITE_FORM);
     if (dm.lpOverlay == SPL_FILE_READ_FORM)
-      PdlExecOverlayMacro(pdev, kOverlayMacroName, static_cast<ULONG>(std::size(kOverlayMacroName) - 1));
+      Pdl(pdev).execOverlayMacro(pdev, kOverlayMacroName, static_cast<ULONG>(std::size(kOverlayMacroName) - 1));
   }
   ok &= Flush(pdev);
   ok &= SendRecord(pdev, SPL_CMD_SECTION, SPL_SEC_PAGE_BODY);
@@ -306,8 +305,8 @@ BOOL FillDevinfo(PDEV* pdev, DEVINFO* di) {
 // ---- Device block ------------------------------------------------------------------
 
 DHPDEV BaseEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSURF* patterns, ULONG cjCaps, ULONG* caps,
-                      ULONG cjDevInfo, DEVINFO* devinfo, HDEV, LPWSTR, HANDLE printer) {
-  if (!pdm || pdm->dmSize + static_cast<size_t>(pdm->dmDriverExtra) != kDmTotalSize) return nullptr;
+                      ULONG cjDevInfo, DEVINFO* devinfo, HDEV, LPWSTR, HANDLE printer, const PdlHooks* pdl) {
+  if (!pdl || !pdm || pdm->dmSize + static_cast<size_t>(pdm->dmDriverExtra) != kDmTotalSize) return nullptr;
   AllocList* pool = AllocListCreate();
   if (!pool) return nullptr;
   auto* block = static_cast<PdevBlock*>(AllocListAlloc(pool, sizeof(PdevBlock), true));
@@ -320,6 +319,7 @@ DHPDEV BaseEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSURF* patterns, ULONG 
   nat.pool = pool;
   nat.printer = printer;
   nat.docName = nullptr;
+  nat.pdl = pdl;
   pdev->extOffset = static_cast<uint16_t>(kPdevExtOffset);
   pdev->blockSize = static_cast<uint16_t>(kPdevSize);
   std::memcpy(&pdev->devmode, pdm, kDmTotalSize);
@@ -343,7 +343,7 @@ DHPDEV BaseEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSURF* patterns, ULONG 
   GDIINFO gdi;
   DEVINFO di;
   FillGdiinfo(pdev, &gdi);
-  if (!FillDevinfo(pdev, &di) || (!IsRasterMode(pdev) && !PdlEnablePDEV(pdev, &gdi, &di))) {
+  if (!FillDevinfo(pdev, &di) || (!IsRasterMode(pdev) && !Pdl(pdev).enablePdev(pdev, &gdi, &di))) {
     FreePdev(pdev);
     return nullptr;
   }
@@ -395,7 +395,7 @@ BOOL BaseResetPDEV(DHPDEV oldHandle, DHPDEV newHandle) {
   // The job (OPEN sent, CLOSE not yet) now belongs to the new block alone.
   ClearFlags(oldPdev, PDEV_JOB_OPEN | PDEV_DOC_STARTED);
   NupResetLayout(newPdev, oldPdev);
-  PdlResetPDEV(newPdev, oldPdev);
+  Pdl(newPdev).resetPdev(newPdev, oldPdev);
   return TRUE;
 }
 
@@ -418,7 +418,7 @@ HSURF BaseEnableSurface(DHPDEV dhpdev) {
     nat.surface = RasterEnableSurface(pdev);
     return nat.surface;
   }
-  PdlEnableSurface(pdev);
+  Pdl(pdev).enableSurface(pdev);
   const DevmodeBasePart& dm = Dm(pdev);
   SIZEL size{dm.printableAreaDots[2] - dm.printableAreaDots[0], dm.printableAreaDots[3] - dm.printableAreaDots[1]};
   if (pdev->docOrientation == 2) std::swap(size.cx, size.cy);
@@ -510,8 +510,8 @@ BOOL BaseEndDoc(SURFOBJ* pso, FLONG) {
     ok &= FinishSheet(pdev, true);
   ok &= SendRecord(pdev, SPL_CMD_SECTION, SPL_SEC_JOB_TRAILER);
   if (Dm(pdev).lpOverlay == SPL_FILE_READ_FORM)
-    PdlEndOverlay(pdev, kOverlayMacroName, static_cast<ULONG>(std::size(kOverlayMacroName) - 1));
-  PdlEndDoc(pdev);
+    Pdl(pdev).endOverlay(pdev, kOverlayMacroName, static_cast<ULONG>(std::size(kOverlayMacroName) - 1));
+  Pdl(pdev).endDoc(pdev);
   ok &= Flush(pdev);
   ok &= SendRecord(pdev, SPL_CMD_OUTPUT);
   ok &= SendRecord(pdev, SPL_CMD_CLOSE);
@@ -529,7 +529,7 @@ ULONG BaseDrawEscape(SURFOBJ*, ULONG iEsc, CLIPOBJ*, RECTL*, ULONG cjIn, PVOID p
   return 0;
 }
 
-BOOL BaseWrite(PDEV* pdev, const void* bytes, ULONG length) { return PdlWrite(pdev, bytes, length); }
+BOOL BaseWrite(PDEV* pdev, const void* bytes, ULONG length) { return Pdl(pdev).write(pdev, bytes, length); }
 
 // ---- Drawing -----------------------------------------------------------------
 
@@ -543,7 +543,7 @@ BOOL BaseCopyBits(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* pco, XLATEOBJ* pxlo, RECT
   int gate = DrawGate(pdev);
   if (gate < 2) return gate;
   if (IsRasterMode(pdev)) return RasterCopyBits(dst, src, pco, pxlo, dstRect, srcPt);
-  return PdlCopyBits(dst, src, pco, pxlo, dstRect, srcPt);
+  return Pdl(pdev).copyBits(dst, src, pco, pxlo, dstRect, srcPt);
 }
 
 BOOL BaseBitBlt(SURFOBJ* trg, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* trgRect,
@@ -552,7 +552,7 @@ BOOL BaseBitBlt(SURFOBJ* trg, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOB
   int gate = DrawGate(pdev);
   if (gate < 2) return gate;
   if (IsRasterMode(pdev)) return EngBitBlt(trg, src, mask, pco, pxlo, trgRect, srcPt, maskPt, pbo, brushOrg, rop4);
-  return PdlBitBlt(trg, src, mask, pco, pxlo, trgRect, srcPt, maskPt, pbo, brushOrg, rop4);
+  return Pdl(pdev).bitBlt(trg, src, mask, pco, pxlo, trgRect, srcPt, maskPt, pbo, brushOrg, rop4);
 }
 
 BOOL BaseStretchBlt(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca,
@@ -561,7 +561,7 @@ BOOL BaseStretchBlt(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLA
   int gate = DrawGate(pdev);
   if (gate < 2) return gate;
   if (IsRasterMode(pdev)) return RasterStretchBlt(dst, src, mask, pco, pxlo, pca, htOrg, dstRect, srcRect, maskPt);
-  return PdlStretchBlt(dst, src, mask, pco, pxlo, pca, htOrg, dstRect, srcRect, maskPt, mode);
+  return Pdl(pdev).stretchBlt(dst, src, mask, pco, pxlo, pca, htOrg, dstRect, srcRect, maskPt, mode);
 }
 
 BOOL BaseFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* brushOrg, MIX mix,
@@ -569,7 +569,7 @@ BOOL BaseFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINT
   PDEV* pdev = CheckedPdev(pso);
   int gate = DrawGate(pdev);
   if (gate < 2) return gate;
-  return PdlFillPath(pso, ppo, pco, pbo, brushOrg, mix, options);
+  return Pdl(pdev).fillPath(pso, ppo, pco, pbo, brushOrg, mix, options);
 }
 
 BOOL BaseStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL* brushOrg,
@@ -577,7 +577,7 @@ BOOL BaseStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRU
   PDEV* pdev = CheckedPdev(pso);
   int gate = DrawGate(pdev);
   if (gate < 2) return gate;
-  return PdlStrokePath(pso, ppo, pco, pxo, pbo, brushOrg, la, mix);
+  return Pdl(pdev).strokePath(pso, ppo, pco, pxo, pbo, brushOrg, la, mix);
 }
 
 BOOL BaseStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* stroke,
@@ -585,7 +585,7 @@ BOOL BaseStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* p
   PDEV* pdev = CheckedPdev(pso);
   int gate = DrawGate(pdev);
   if (gate < 2) return gate;
-  return PdlStrokeAndFillPath(pso, ppo, pco, pxo, stroke, la, fill, brushOrg, mix, options);
+  return Pdl(pdev).strokeAndFillPath(pso, ppo, pco, pxo, stroke, la, fill, brushOrg, mix, options);
 }
 
 BOOL BaseTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* extra, RECTL* opaque,
@@ -598,18 +598,27 @@ BOOL BaseTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL*
   int gate = DrawGate(pdev);
   if (gate < 2) return gate;
   if (IsRasterMode(pdev)) return EngTextOut(pso, pstro, pfo, pco, extra, opaque, fore, opaqueBrush, org, mix);
-  return PdlTextOut(pso, pstro, pfo, pco, extra, opaque, fore, opaqueBrush, org, mix);
+  return Pdl(pdev).textOut(pso, pstro, pfo, pco, extra, opaque, fore, opaqueBrush, org, mix);
 }
 
-ULONG BaseGetGlyphMode(DHPDEV dhpdev, FONTOBJ* pfo) { return PdlGetGlyphMode(dhpdev, pfo); }
+ULONG BaseGetGlyphMode(DHPDEV dhpdev, FONTOBJ* pfo) {
+  PDEV* pdev = reinterpret_cast<PDEV*>(dhpdev);
+  if (!BaseValidatePdev(pdev)) return FO_GLYPHBITS;  // what the language layer answers for any block
+  return Pdl(pdev).getGlyphMode(dhpdev, pfo);
+}
 
 BOOL BaseRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask, XLATEOBJ* pxlo,
                       ULONG hatch) {
-  return PdlRealizeBrush(pbo, target, pattern, mask, pxlo, hatch);
+  PDEV* pdev = PdevFromSurface(target);
+  if (!BaseValidatePdev(pdev)) {
+    EngSetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return Pdl(pdev).realizeBrush(pbo, target, pattern, mask, pxlo, hatch);
 }
 
 ULONG BaseDitherColor(DHPDEV dhpdev, ULONG mode, ULONG rgb, ULONG* pul) {
   PDEV* pdev = reinterpret_cast<PDEV*>(dhpdev);
   if (BaseValidatePdev(pdev) && IsRasterMode(pdev)) return RasterDitherColor(pdev, mode, rgb, pul);
-  return PdlDitherColor(dhpdev, mode, rgb, pul);
+  return Pdl(pdev).ditherColor(dhpdev, mode, rgb, pul);
 }

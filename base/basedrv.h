@@ -13,8 +13,11 @@ BOOL BaseValidatePdev(const PDEV* pdev);
 // The block of a surface (its dhpdev), or null.
 inline PDEV* PdevFromSurface(SURFOBJ* pso) { return pso ? reinterpret_cast<PDEV*>(pso->dhpdev) : nullptr; }
 
+// Makes the device block; `pdl` is the language layer the block's drawing and
+// life-cycle steps go to (null: no block).
 DHPDEV BaseEnablePDEV(DEVMODEW* pdm, LPWSTR logAddress, ULONG cPat, HSURF* patterns, ULONG cjCaps, ULONG* caps,
-                      ULONG cjDevInfo, DEVINFO* devinfo, HDEV hdev, LPWSTR deviceName, HANDLE printer);
+                      ULONG cjDevInfo, DEVINFO* devinfo, HDEV hdev, LPWSTR deviceName, HANDLE printer,
+                      const PdlHooks* pdl);
 BOOL BaseResetPDEV(DHPDEV oldPdev, DHPDEV newPdev);
 VOID BaseCompletePDEV(DHPDEV dhpdev, HDEV hdev);
 VOID BaseDisablePDEV(DHPDEV dhpdev);
@@ -29,6 +32,11 @@ BOOL BaseStartPage(SURFOBJ* pso);
 BOOL BaseSendPage(SURFOBJ* pso);
 BOOL BaseStartBanding(SURFOBJ* pso, POINTL* origin);
 BOOL BaseNextBand(SURFOBJ* pso, POINTL* origin);
+// The block of an escape's surface; null (ERROR_INVALID_PARAMETER) when it
+// fails the signature test.
+PDEV* EscapePdev(SURFOBJ* pso);
+// The code a QUERYESCSUPPORT asks about: the low 16 bits of its input, 0 without one.
+ULONG QueriedEscape(ULONG cjIn, PVOID pvIn);
 ULONG BaseEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
 ULONG BaseDrawEscape(SURFOBJ* pso, ULONG iEsc, CLIPOBJ* pco, RECTL* prcl, ULONG cjIn, PVOID pvIn);
 BOOL BaseCopyBits(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* dstRect, POINTL* srcPt);

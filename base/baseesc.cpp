@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "settings/workmem.h"
 #include "base/basedrv.h"
-#include "pdl/zqcmn/escsteps.h"
-#include "pdl/zqcmn/quilmnt/zqientnt.h"
-#include "pdl/zqcmn/quilmnt/zqiesc.h"
+#include "base/raster.h"
 #include "settings/devmode_default.h"
 #include "settings/escapes.h"
+#include "settings/workmem.h"
 
 namespace {
 
@@ -48,6 +46,15 @@ ULONG TakeDevmode(PDEV* pdev, ULONG cjIn, const void* pvIn) {
 
 }  // namespace
 
+PDEV* EscapePdev(SURFOBJ* pso) {
+  PDEV* pdev = PdevFromSurface(pso);
+  if (BaseValidatePdev(pdev)) return pdev;
+  EngSetLastError(ERROR_INVALID_PARAMETER);
+  return nullptr;
+}
+
+ULONG QueriedEscape(ULONG cjIn, PVOID pvIn) { return pvIn && cjIn >= 2 ? ImgGetU16(pvIn, 0) : 0; }
+
 ULONG BaseEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
   PDEV* pdev = EscapePdev(pso);
   if (!pdev) return 0;
@@ -74,11 +81,11 @@ ULONG BaseEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, 
     case ESC_SET_DEVMODE:
       return TakeDevmode(pdev, cjIn, pvIn);
     case ESC_END_WATERMARK:
-      PdlEndWatermark(pdev);
+      Native(pdev).pdl->endWatermark(pdev);
       return 1;
     case ESC_BEGIN_WATERMARK:
       if (!pvIn || cjIn < 4) return 0;
-      PdlBeginWatermark(pdev, *static_cast<const uint8_t*>(pvIn));
+      Native(pdev).pdl->beginWatermark(pdev, *static_cast<const uint8_t*>(pvIn));
       return 1;
     case ESC_GET_PAGE_NUMBER:
       return pdev->pageCounter;
@@ -94,7 +101,8 @@ ULONG BaseEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, 
       break;
   }
   ULONG query = iEsc;
-  if (PdlEscape(pso, QUERYESCSUPPORT, sizeof query, &query, 0, nullptr) == 1)
-    return PdlEscape(pso, iEsc, cjIn, pvIn, cjOut, pvOut);
+  const PdlHooks& pdl = *Native(pdev).pdl;
+  if (pdl.escape(pso, QUERYESCSUPPORT, sizeof query, &query, 0, nullptr) == 1)
+    return pdl.escape(pso, iEsc, cjIn, pvIn, cjOut, pvOut);
   return 0;
 }

@@ -197,6 +197,60 @@ using PdevStartDocFn = BOOL (*)(PDEV* pdev, LPCWSTR docName);
 using PdevStepFn = BOOL (*)(PDEV* pdev);
 using WritePrinterFn = BOOL (*)(HANDLE printer, LPVOID buf, DWORD cb, LPDWORD written);
 
+// Name of the form-overlay macro as the base driver passes it; the stream
+// calls the macro 1.
+inline constexpr WCHAR kOverlayMacroName[] = u"Overlay";
+
+// The language layer as the base driver sees it: the callbacks at fixed
+// points of the document and page life cycle, and one entry per drawing call.
+// The graphics module's entry layer hands the table to BaseEnablePDEV; the
+// base driver never names the language layer's functions itself.
+struct PdlHooks {
+  BOOL (*write)(PDEV* pdev, const void* bytes, ULONG length);
+  PdevStartDocFn startDoc;                                  // null: nothing to do
+  PdevStepFn setRawMode;                                    // null: nothing to do
+  void (*endDoc)(PDEV* pdev);
+  void (*resetPdev)(PDEV* newPdev, PDEV* oldPdev);
+  void (*startPage)(PDEV* pdev, BOOL evenPage, BOOL registering);
+  void (*prePageEnd)(PDEV* pdev);
+  void (*endPage)(PDEV* pdev);
+  void (*startJobHeader)(PDEV* pdev, LPCWSTR docName);
+  void (*beginOverlayMacro)(PDEV* pdev, LPCWSTR name, ULONG nameLength, ULONG formSize);
+  void (*endMacro)(PDEV* pdev);
+  void (*execOverlayMacro)(PDEV* pdev, LPCWSTR name, ULONG nameLength);
+  void (*endOverlay)(PDEV* pdev, LPCWSTR name, ULONG nameLength);
+  void (*beginWatermark)(PDEV* pdev, ULONG mode);
+  void (*endWatermark)(PDEV* pdev);
+  BOOL (*enablePdev)(PDEV* pdev, GDIINFO* gdi, DEVINFO* devinfo);
+  ULONG (*enableSurface)(PDEV* pdev);
+  ULONG (*escape)(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut);
+  BOOL (*copyBits)(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* dstRect, POINTL* srcPt);
+  BOOL (*bitBlt)(SURFOBJ* trg, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* trgRect,
+                 POINTL* srcPt, POINTL* maskPt, BRUSHOBJ* pbo, POINTL* brushOrg, ROP4 rop4);
+  BOOL (*stretchBlt)(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                     COLORADJUSTMENT* pca, POINTL* htOrg, RECTL* dstRect, RECTL* srcRect, POINTL* maskPt,
+                     ULONG mode);
+  BOOL (*textOut)(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* extra, RECTL* opaque,
+                  BRUSHOBJ* fore, BRUSHOBJ* opaqueBrush, POINTL* org, MIX mix);
+  BOOL (*fillPath)(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* brushOrg, MIX mix,
+                   FLONG options);
+  BOOL (*strokePath)(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL* brushOrg,
+                     LINEATTRS* la, MIX mix);
+  BOOL (*strokeAndFillPath)(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* stroke,
+                            LINEATTRS* la, BRUSHOBJ* fill, POINTL* brushOrg, MIX mix, FLONG options);
+  BOOL (*realizeBrush)(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask, XLATEOBJ* pxlo,
+                       ULONG hatch);
+  ULONG (*getGlyphMode)(DHPDEV dhpdev, FONTOBJ* pfo);
+  ULONG (*ditherColor)(DHPDEV dhpdev, ULONG mode, ULONG rgb, ULONG* pul);
+  // Drawing state the language's common writers (page set-up, page plan,
+  // tone, images) change: the clip back to the page, a patterned rectangle,
+  // the drawing caches marked unknown, and the colours of image bits.
+  void (*resetClip)(PDEV* pdev);
+  BOOL (*patternRect)(PDEV* pdev, const RECTL* rect, ULONG rop, const uint8_t pattern[8], const RECTL* clipRect);
+  void (*resetDrawCaches)(PDEV* pdev);
+  void (*setImageColours)(PDEV* pdev, ULONG colour1, ULONG colour0);
+};
+
 // Native values beside the image. All-zero is a valid empty state, so a block
 // from zeroed pool memory needs no constructor.
 struct PdevNative {
@@ -213,9 +267,8 @@ struct PdevNative {
   // The base driver's write hook that StreamWrite hands bytes to; null: the
   // write callback directly.
   PdevWriteFn streamOut;
-  // Language-layer steps of the job open; null: nothing to do.
-  PdevStartDocFn pdlStartDoc;
-  PdevStepFn pdlSetRawMode;
+  // The language layer's entries; null: none (a block made without one).
+  const PdlHooks* pdl;
   // The spooler's EngWritePrinter; null: the engine's own.
   WritePrinterFn writePrinter;
   JobStateNative job;

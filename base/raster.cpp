@@ -8,7 +8,6 @@
 
 #include "base/basedrv.h"
 #include "base/splout.h"
-#include "pdl/zqcmn/quilmnt/zqientnt.h"
 #include "win/wingdi.h"
 
 namespace {
@@ -182,7 +181,7 @@ void RasterFlushBand(PDEV* pdev) {
 
 BOOL SendBandAsImage(PDEV* pdev, SURFOBJ* bitmap, RECTL* rect, ROP4 rop4, ULONG colour) {
   if (!pdev || !bitmap || !rect) return FALSE;
-  PdlEnableSurface(pdev);
+  Native(pdev).pdl->enableSurface(pdev);
   HSURF temp = EngCreateDeviceSurface(reinterpret_cast<DHSURF>(pdev), bitmap->sizlBitmap, BMF_24BPP);
   if (!temp) return FALSE;
   BOOL ok = FALSE;
@@ -193,7 +192,7 @@ BOOL SendBandAsImage(PDEV* pdev, SURFOBJ* bitmap, RECTL* rect, ROP4 rop4, ULONG 
       BRUSHOBJ brush{};
       brush.iSolidColor = colour;
       brush.ulRGBColor = colour;
-      PdlBitBlt(target, bitmap, nullptr, nullptr, nullptr, &r, &src, nullptr, &brush, nullptr, rop4);
+      Native(pdev).pdl->bitBlt(target, bitmap, nullptr, nullptr, nullptr, &r, &src, nullptr, &brush, nullptr, rop4);
       EngUnlockSurface(target);
       ok = TRUE;
     }

@@ -21,6 +21,9 @@ inline constexpr int kRasterDitherLevels = 64;
 extern const uint8_t kRasterDither[kRasterDitherLevels][8];
 extern const uint8_t kPageLightening[8];
 
+// Sends the band bitmap drawn so far and fills it with white.
+void RasterFlushBand(PDEV* pdev);
+
 // Geometry of the band bitmap of a page of width x height pixels.
 struct RasterBandLayout {
   ULONG format;        // BMF_1BPP or BMF_24BPP

@@ -129,8 +129,8 @@ BOOL SendJobOpenRecords(PDEV* pdev) {
   ok &= SendRecord(pdev, SPL_CMD_OPEN);
   pdev->flags = pdev->flags | PDEV_JOB_OPEN;
   ok &= SendRecord(pdev, SPL_CMD_SECTION, SPL_SEC_JOB_HEADER);
-  if (nat.pdlStartDoc) nat.pdlStartDoc(pdev, nat.docName);
-  if (dm.lpOverlay == SPL_FILE_WRITE_FORM && nat.pdlSetRawMode) nat.pdlSetRawMode(pdev);
+  if (nat.pdl && nat.pdl->startDoc) nat.pdl->startDoc(pdev, nat.docName);
+  if (dm.lpOverlay == SPL_FILE_WRITE_FORM && nat.pdl && nat.pdl->setRawMode) nat.pdl->setRawMode(pdev);
   ok &= FlushOutputBuffer(pdev);
   return ok;
 }

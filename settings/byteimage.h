@@ -53,6 +53,22 @@ inline void ImgPutText(void* base, size_t off, size_t cap, const char16_t* s) {
   for (size_t i = 0; i < cap; ++i) ImgPutU16(base, off + 2 * i, i < n ? static_cast<uint16_t>(s[i]) : 0);
 }
 
+// The one bounded copy of UTF-16 text into a buffer of `cap` units: copies
+// `src` (null: empty) up to its first 0, at most cap - 1 units and at most
+// `maxUnits`, terminates it and clears the rest of the buffer. Nothing for a
+// null `dst` or cap 0. Answers the units copied.
+inline size_t CopyText16(char16_t* dst, size_t cap, const char16_t* src, size_t maxUnits = SIZE_MAX) {
+  if (!dst || cap == 0) return 0;
+  size_t n = 0;
+  if (src)
+    while (n + 1 < cap && n < maxUnits && src[n]) {
+      dst[n] = src[n];
+      ++n;
+    }
+  for (size_t i = n; i < cap; ++i) dst[i] = 0;
+  return n;
+}
+
 // Integer fields for packed images: assignable from and convertible to their value.
 struct LeU16 {
   uint8_t b[2];

@@ -1,19 +1,14 @@
 // The paper table's display texts: names from the resource module and the
 // user-defined rows from the settings object.
 #include <cstdio>
+#include <iterator>
 
+#include "settings/byteimage.h"
 #include "settings/custom_size.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 
 namespace {
-
-template <size_t N>
-void PutText(char16_t (&dst)[N], const char16_t* s) {
-  size_t i = 0;
-  for (; s && s[i] && i + 1 < N; ++i) dst[i] = s[i];
-  for (; i < N; ++i) dst[i] = 0;
-}
 
 template <size_t N>
 void PutAscii(char16_t (&dst)[N], const char* s) {
@@ -36,7 +31,7 @@ void ForEachUserRow(F f) {
 
 void PaperLoadNames() {
   PaperEntry* table = PaperTable();
-  for (size_t i = 0; i < kPaperRowCount; ++i) PutText(table[i].name, StrGet(table[i].stringId));
+  for (size_t i = 0; i < kPaperRowCount; ++i) CopyText16(table[i].name, std::size(table[i].name), StrGet(table[i].stringId));
 }
 
 void LoadUserPaperSizes(const UiContext* ctx) {
@@ -45,7 +40,7 @@ void LoadUserPaperSizes(const UiContext* ctx) {
     e.width = CustomSizeGetValue(ctx, i, u"User Defined Width", 0);
     e.length = CustomSizeGetValue(ctx, i, u"User Defined Length", 0);
     char16_t name[sizeof e.name / sizeof e.name[0]] = {};
-    if (CustomSizeGetName(ctx, i, name, sizeof name / sizeof name[0])) PutText(e.name, name);
+    if (CustomSizeGetName(ctx, i, name, sizeof name / sizeof name[0])) CopyText16(e.name, std::size(e.name), name);
   });
 }
 

@@ -4,6 +4,7 @@
 // are still made.
 #include <cstring>
 
+#include "settings/byteimage.h"
 #include "settings/uiparam_rt.h"
 #include "win/kernel32.h"
 
@@ -20,13 +21,6 @@ size_t TextUnits(const WCHAR* s, size_t cap) {
   size_t n = 0;
   while (n < cap && s[n]) ++n;
   return n;
-}
-
-// Copies a text of at most cap units, keeping the terminator.
-void CopyText(WCHAR* dst, const WCHAR* src, size_t cap) {
-  size_t n = TextUnits(src, cap - 1);
-  std::memcpy(dst, src, n * sizeof(WCHAR));
-  dst[n] = 0;
 }
 
 }  // namespace
@@ -77,8 +71,8 @@ UsetKeyRt* CopyKeyDefTable(const UsetKeyDef* table, uint16_t count) {
     if (i == count) continue;  // the zeroed end row
     const UsetKeyDef& d = table[i];
     r.def.keyId = d.keyId;
-    CopyText(r.def.section, d.section, 64);
-    CopyText(r.def.key, d.key, 64);
+    CopyText16(r.def.section, 64, d.section);
+    CopyText16(r.def.key, 64, d.key);
     r.def.first = d.first;
     r.def.last = d.last;
     r.def.countKey = d.countKey;

@@ -25,18 +25,12 @@ void FillMirrorIdentity(DriverDevmode* dm) {
   ImgPutU16(b, DM_OFFSET(base.mirror.dmDriverVersion), ImgGetU16(b, DM_OFFSET(pub.dmDriverVersion)));
 }
 
-void CopyUnits(WCHAR* dst, size_t cap, const WCHAR* src, size_t n) {
-  n = std::min(n, cap - 1);
-  std::memcpy(dst, src, n * sizeof(WCHAR));
-  dst[n] = 0;
-}
-
 // The driver directory, the job's fax destinations and the printer name.
 void LoadDestListFile(StrDllHandle h, UiContext* ctx, DriverDevmode* dm) {
   if (LPWSTR dir = GetDriverDir(ctx->printer)) {
     size_t n = 0;
     while (n < kDriverDirUnits && dir[n]) ++n;
-    CopyUnits(ctx->driverDir, kDriverDirUnits, dir, n ? n - 1 : 0);
+    CopyText16(ctx->driverDir, kDriverDirUnits, dir, n ? n - 1 : 0);
     GlobalFree(dir);
   }
 
@@ -65,7 +59,7 @@ void LoadDestListFile(StrDllHandle h, UiContext* ctx, DriverDevmode* dm) {
     FitPrinterName(name, fitted);
     size_t n = 0;
     while (n < kFittedNameUnits && fitted[n]) ++n;
-    CopyUnits(ctx->printerName, kPrinterNameBlockSize / sizeof(WCHAR), fitted, n);
+    CopyText16(ctx->printerName, kPrinterNameBlockSize / sizeof(WCHAR), fitted, n);
   }
 }
 

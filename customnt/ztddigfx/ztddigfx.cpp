@@ -9,6 +9,7 @@
 #include "base/basedrv.h"
 #include "base/kmsettings.h"
 #include "pdl/zqcmn/quilmnt/zqientnt.h"
+#include "pdl/zqcmn/quilmnt/zqiesc.h"
 #include "pdl/zqcmn/streamnt.h"
 #include "settings/devmode_default.h"
 
@@ -215,7 +216,7 @@ DHPDEV CustomEnablePDEV(DEVMODEW* pdm, LPWSTR logAddress, ULONG cPat, HSURF* pat
   CalcPageGeometryKernel(work.strings, work.dm, printer);
 
   DHPDEV dh = BaseEnablePDEV(&work.dm->pub, logAddress, cPat, patterns, cjCaps, caps, cjDevInfo, devinfo, hdev,
-                             deviceName, printer);
+                             deviceName, printer, &kPdlHooks);
   // The fonts are written into the caller's DEVINFO only when it has room for them.
   if (dh && cjDevInfo >= offsetof(DEVINFO, cFonts) + sizeof(ULONG)) SetDefaultDevinfoFonts(AsPdev(dh), devinfo);
   return dh;

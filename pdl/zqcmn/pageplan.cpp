@@ -7,16 +7,21 @@
 // a splice of the sheets it touches. A two-sided group is a run of two-sided
 // sheets with real fronts up to a sheet marked groupEnd: a cut re-pairs the
 // pages of its group and never reaches into the next one.
-#include "settings/workmem.h"
 #include "pdl/zqcmn/pageplan.h"
+#include "settings/workmem.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/basedrv.h"
-#include "pdl/zqcmn/escsteps.h"
-#include "pdl/zqcmn/pagesteps.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "base/raster.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/staging.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
+#include "pdl/zqcmn/zqimage.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/listrecords.h"
 #include "settings/option_engine.h"
 #include "settings/pagelist.h"

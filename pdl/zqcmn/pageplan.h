@@ -2,10 +2,6 @@
 // the logical pages on their sides, their duplex mode, binding, tray and tab
 // number; the image shift of the binding margin; and the tab text of tab
 // sheets, replayed from the index-tab capture.
-//
-// The entry points the page set-up and the escapes call are declared in
-// pagesteps.h and escsteps.h; this header adds what the plan's own pieces and
-// its tests need.
 #pragma once
 #include <cstdint>
 
@@ -31,6 +27,33 @@ struct PageTableEntry {
   uint16_t tab;      // insert-table row + 1, 0 none
   uint8_t groupEnd;  // 1 on the last sheet of a two-sided group
 };
+
+// Builds the plan (ESC_BUILD_PAGE_PLAN): 1 when a plan was built, else 0.
+ULONG BuildPagePlan(PDEV* pdev);
+// The number of tabbed sheets before the first sheet with the given tab
+// number (0 when none; ESC_QUERY_PAGE_PLAN).
+USHORT TabOrdinal(PDEV* pdev, USHORT tabNumber);
+// Frees the plan.
+void PagePlanFree(PDEV* pdev);
+
+BOOL PagePlanActive(PDEV* pdev);    // the job asks for a plan
+BOOL PagePlanBuilt(PDEV* pdev);     // and the plan was built
+// The job's own duplex mode (1 simplex, 2 duplex) and binding (0, 2, 3).
+int JobDuplexMode(PDEV* pdev);
+int JobBinding(PDEV* pdev);
+// For the current page; each only when the plan is active and built.
+int PlanTrayForPage(PDEV* pdev);
+BOOL PlanPaperForPage(PDEV* pdev, int* paper);          // FALSE: no paper of the plan
+void PlanDuplexForPage(PDEV* pdev, int* mode, int* binding);  // the job's values without a plan
+// Entries for the sheets around page `page` (0: before page 1); fills them
+// when `buffer` is given. 0 without a plan.
+ULONG PageInserts(PDEV* pdev, int page, InsertSheetSpec* buffer);
+// Blank sides the plan puts before the side of `page`.
+int BlankSidesBefore(PDEV* pdev, int page);
+// The page's origin in 0.01 mm (printable corner plus the binding shift).
+POINTL ImageShiftOffset(PDEV* pdev);
+// Prints a tab sheet's text on the sheet being written.
+BOOL PrintInsertSheet(PDEV* pdev, const InsertSheetSpec& spec);
 
 // The built plan's sheets 1..*count (index 0 is an empty entry); null when
 // no plan was built.

@@ -1,13 +1,18 @@
 // Page set-up commands, the conversions for each language type, and the
 // tables behind them.
-#include "settings/workmem.h"
 #include "pdl/zqcmn/pagesetup.h"
+#include "settings/workmem.h"
 
 #include <cstring>
 
-#include "pdl/zqcmn/pagesteps.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
+#include "pdl/zqcmn/zqimage.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/paper.h"
 
 namespace {
@@ -308,24 +313,15 @@ BOOL PdlPageEject(PDEV* pdev) {
   return TRUE;
 }
 
-void PdlResetClip(PDEV* pdev) { SetClip(pdev, nullptr); }
+void PdlResetClip(PDEV* pdev) { Native(pdev).pdl->resetClip(pdev); }
 
 BOOL PdlPatternRect(PDEV* pdev, const RECTL* rect, ULONG rop, const uint8_t pattern[8], const RECTL* clipRect) {
   if (!pdev || !rect || !pattern) return FALSE;
-  SetUnscaledClip(pdev, clipRect);
-  SetRop2(pdev, rop);
-  SelectPen(pdev, nullptr, nullptr);
-  uint8_t inverse[8];
-  for (int i = 0; i < 8; ++i) inverse[i] = static_cast<uint8_t>(~pattern[i]);
-  OutputDitherBrush(pdev, inverse);
-  StreamPrintf(pdev, "rct %d %d %d %d;\n", rect->left, rect->top, rect->right, rect->bottom);
-  return TRUE;
+  return Native(pdev).pdl->patternRect(pdev, rect, rop, pattern, clipRect);
 }
 
 void ResetStateCache(PDEV* pdev) {
-  ResetPathCache(pdev);
-  ResetClipCache(pdev);
-  ResetPatternCache(pdev);
+  Native(pdev).pdl->resetDrawCaches(pdev);
   JobState* js = GetJobState(pdev);
   js->clipSaved = 0;
   uint8_t* bytes = PdevBytes(pdev) + kJobStateOffset;

@@ -1,11 +1,14 @@
 // The PJL option writers: one writer per option group of the job header.
 #include <cstring>
 
+#include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/pagesetup.h"
-#include "pdl/zqcmn/pagesteps.h"
 #include "pdl/zqcmn/pjl.h"
 #include "pdl/zqcmn/pjltext.h"
+#include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/tone.h"
+#include "pdl/zqcmn/zqimage.h"
 #include "settings/destlist.h"
 #include "settings/pagelist.h"
 #include "settings/paper.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/basedrv.h"
-#include "pdl/zqcmn/quilmnt/ztbitmap.h"
+#include "pdl/zqcmn/zqimage.h"
 #include "pdl/zqcmn/zqcmnnt.h"
 #include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/workmem.h"

@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "settings/workmem.h"
-#include "pdl/zqcmn/escsteps.h"
+#include "base/raster.h"
 #include "pdl/zqcmn/pageplan.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/escapes.h"
+#include "settings/workmem.h"
 #include "win/winddi.h"
 
 namespace {

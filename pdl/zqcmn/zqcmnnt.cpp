@@ -1,14 +1,19 @@
 // The language layer's common unit: output road, job and page life cycle,
 // and the common pre-step of the drawing entries.
-#include "settings/workmem.h"
 #include "pdl/zqcmn/zqcmnnt.h"
+#include "settings/workmem.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/basedrv.h"
 #include "base/splout.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/staging.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
 #include "pdl/zqcmn/ztfaxnt.h"
 
 namespace {

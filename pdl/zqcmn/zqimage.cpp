@@ -1,13 +1,36 @@
 #include "pdl/zqcmn/zqimage.h"
 
 #include <cstring>
+#include <iterator>
 
-#include "pdl/zqcmn/pagesteps.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/tone.h"
 #include "settings/workmem.h"
 
 namespace {
+
+struct RopRow {
+  uint8_t rop3;
+  uint8_t rop2;
+  uint8_t forMask;
+};
+// The ROP3 codes that use only pattern and destination.
+constexpr RopRow kRopTable[] = {
+    {0x00, 1, 0x00},  {0x05, 2, 0x01},  {0x0A, 3, 0x02},  {0x0F, 4, 0x03},  {0x50, 5, 0x54},  {0x55, 6, 0x55},
+    {0x5A, 7, 0x56},  {0x5F, 8, 0x57},  {0xA0, 9, 0xA8},  {0xA5, 10, 0xA9}, {0xAA, 11, 0xAA}, {0xAF, 12, 0xAB},
+    {0xF0, 13, 0xFC}, {0xF5, 14, 0xFD}, {0xFA, 15, 0xFE}, {0xFF, 16, 0xFF},
+};
+static_assert(std::size(kRopTable) == 16);
+
+const RopRow* FindRop(ULONG rop3) {
+  for (const RopRow& row : kRopTable)
+    if (row.rop3 == rop3) return &row;
+  return nullptr;
+}
+
 
 constexpr uint8_t kDither8[8][8] = {
     {226, 170, 70, 22, 30, 94, 202, 234},   {186, 138, 118, 78, 86, 126, 146, 194},
@@ -138,7 +161,7 @@ bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG strid
   if (total > kMaxImageBytes) return false;
   auto* bits = static_cast<uint8_t*>(EngAllocMem(FL_ZERO_MEMORY, static_cast<ULONG>(total), kDriverPoolTag));
   if (!bits) return false;
-  SetImageColours(pdev, 0x000000, 0xFFFFFF);
+  Native(pdev).pdl->setImageColours(pdev, 0x000000, 0xFFFFFF);
   // The matrix row of each image row, and its column walked along the row,
   // with the wrap taken once per row instead of at every pixel.
   const int size = dither == 3 ? 8 : 16;
@@ -338,4 +361,14 @@ void ExpandBits1(int mode, const uint8_t* source, uint8_t* target, ULONG count, 
     for (ULONG k = 0; k < n; ++k, ++out)
       if (bit) target[out >> 3] |= static_cast<uint8_t>(0x80 >> (out & 7));
   }
+}
+
+ULONG Rop3ToRop2(ULONG rop3) {
+  const RopRow* row = FindRop(rop3);
+  return row ? row->rop2 : 0;
+}
+
+ULONG Rop3ForMask(ULONG rop3) {
+  const RopRow* row = FindRop(rop3);
+  return row ? row->forMask : 0;
 }

@@ -34,7 +34,15 @@ BOOL OutputSbaScaled(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom, U
 // Raster operations whose result does not depend on the destination.
 bool IsOpaqueRop2(ULONG rop2);
 bool IsOpaqueRop3(ULONG rop3);
-// MapRect and MapRectOpaque (the page transform of a rectangle): pagesteps.h.
+// The ROP2 (1..16) of a ROP3 that uses only pattern and destination, else 0.
+ULONG Rop3ToRop2(ULONG rop3);
+// The ROP3 acting like `rop3` with the pattern taken as 1 where the mask is 1.
+ULONG Rop3ForMask(ULONG rop3);
+
+// A rectangle through the page transform of the N-up placement; the opaque
+// form widens a rectangle that became empty to one pixel.
+void MapRect(PDEV* pdev, RECTL* rect);
+void MapRectOpaque(PDEV* pdev, RECTL* rect);
 
 // Replication counts for scaling `source` pixels to `target` pixels: `table`
 // receives `source` entries whose sum is `target`.

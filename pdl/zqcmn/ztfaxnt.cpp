@@ -5,10 +5,15 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "base/raster.h"
 #include "base/splout.h"
-#include "pdl/zqcmn/escsteps.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
 #include "pdl/zqcmn/zqcmnnt.h"
 #include "settings/workmem.h"
 

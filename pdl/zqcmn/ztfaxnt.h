@@ -4,11 +4,8 @@
 // a common file, and at the end of the document each batch file is sent,
 // followed by the common file.
 //
-// The road's steps of the fax job files are declared with the other road
-// steps (roadsteps.h: FaxJobPrepare, FaxJobFileWrite, FaxJobFinish,
-// FaxJobBufferFree; escsteps.h: FaxJobFileFlush). A device-context reset
-// carries the job files' state over with the rest of the fax fields
-// (JobResetPDEV).
+// A device-context reset carries the job files' state over with the rest of
+// the fax fields (JobResetPDEV).
 #pragma once
 #include "base/pdev.h"
 #include "win/winddi.h"
@@ -36,3 +33,12 @@ ULONG SendFileToOutput(PDEV* pdev, LPCWSTR path);
 // The job's kind: `lpOutput` 1 is a fax job; one with `CoverSheet` 1 writes job files.
 bool IsFaxJob(const PDEV* pdev);
 bool IsFaxFileMode(const PDEV* pdev);
+
+// The road's steps of the fax job files: set-up at the job's start, the
+// job's bytes into the current file, the end of the document (the batch
+// files sent), the buffer freed, and the buffered bytes written out.
+void FaxJobPrepare(PDEV* pdev);
+void FaxJobFileWrite(PDEV* pdev, const void* bytes, ULONG length);
+void FaxJobFinish(PDEV* pdev);
+void FaxJobBufferFree(PDEV* pdev);
+void FaxJobFileFlush(PDEV* pdev);

@@ -189,8 +189,10 @@ TEST_F(SplOutTest, JobOpenSequence) {
     pdev->devmode.base.lpOverlay = c.lpOverlay;
     pdev->devmode.base.formFilePath.Set(u"C:\\forms\\a.qmr");
     pdev->devmode.base.formFileSize = 0x01020304;
-    Native(pdev).pdlStartDoc = WriteHello;
-    Native(pdev).pdlSetRawMode = CountRawMode;
+    PdlHooks hooks{};
+    hooks.startDoc = WriteHello;
+    hooks.setRawMode = CountRawMode;
+    Native(pdev).pdl = &hooks;
 
     ASSERT_TRUE(SendJobOpenRecords(pdev));
 

@@ -10,9 +10,20 @@
 #include "base/kmsettings.h"
 #include "base/pdev.h"
 #include "customnt/ztddigfx/ztddigfx.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
 #include "pdl/zqcmn/quilmnt/zqientnt.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/quilmnt/ztbitmap.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/quilmnt/ztclip.h"
+#include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "pdl/zqcmn/quilmnt/zttextout.h"
+#include "pdl/zqcmn/staging.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
 #include "pdl/zqcmn/zqcmnnt.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/devmode_default.h"
 #include "settings/escapes.h"
 
@@ -37,6 +48,7 @@ class Escapes : public ::testing::Test {
     PdevInitImage(pdev);
     Native(pdev).write = CaptureWrite;
     Native(pdev).streamOut = PdlWrite;
+    Native(pdev).pdl = &kPdlHooks;
     JobStart(pdev, u"doc");
     so.dhpdev = reinterpret_cast<DHPDEV>(pdev);
     g_written.clear();

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "pdl/zqcmn/escsteps.h"
+#include "base/raster.h"
+#include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/quilmnt/ztclip.h"
 #include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "tests/pdl/path_clip_job.h"
 
 namespace {

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/pagesetup.h"
-#include "pdl/zqcmn/pagesteps.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/quilmnt/ztclip.h"
+#include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "pdl/zqcmn/staging.h"
+#include "pdl/zqcmn/tone.h"
 #include "pdl/zqcmn/zqimage.h"
 #include "tests/pdl/pdl_job.h"
 

@@ -6,9 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "pdl/zqcmn/escsteps.h"
+#include "base/raster.h"
 #include "pdl/zqcmn/pageplan.h"
-#include "pdl/zqcmn/pagesteps.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/quilmnt/ztclip.h"
+#include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "pdl/zqcmn/staging.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
+#include "pdl/zqcmn/zqimage.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/listrecords.h"
 #include "settings/pagelist.h"
 #include "settings/uicontext.h"

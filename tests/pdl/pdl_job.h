@@ -7,7 +7,19 @@
 
 #include "base/kmsettings.h"
 #include "base/pdev.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/quilmnt/ztbitmap.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/quilmnt/zqientnt.h"
+#include "pdl/zqcmn/quilmnt/ztclip.h"
+#include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "pdl/zqcmn/quilmnt/zttextout.h"
+#include "pdl/zqcmn/staging.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/devmode_default.h"
 #include "settings/geometry.h"
 
@@ -23,6 +35,7 @@ class PdlJob {
     CalcPageGeometry(h, &pdev->devmode, nullptr);
     StrDllCloseKernel(h);
     Native(pdev).streamOut = Collect;
+    Native(pdev).pdl = &kPdlHooks;
     BuildToneTable(pdev);
     JobState* js = GetJobState(pdev);
     js->physicalPage = 1;

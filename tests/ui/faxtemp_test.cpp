@@ -6,6 +6,7 @@
 
 #include "list_fixture.h"
 #include "ui/entry/docevent.h"
+#include "ui/entry/faxsend.h"
 #include "ui/storage/faxtemp.h"
 #include "win/kernel32.h"
 

@@ -10,6 +10,7 @@
 #include "settings/escapes.h"
 #include "ui/entry/docevent.h"
 #include "ui/list_fixture.h"
+#include "ui/storage/userregistry.h"
 
 namespace {
 

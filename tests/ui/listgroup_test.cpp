@@ -17,7 +17,6 @@ namespace {
 using zttest::GroupHolder;
 using zttest::KeyExists;
 using zttest::PrinterKey;
-using liststore::CopyText;
 
 // The first difference between two groups ("" when equal). Only what the
 // registry keeps is compared, unless `all` asks for the unstored parts too.
@@ -87,10 +86,10 @@ void FillEdited(ListGroup* g) {
   l.tabSetting->TabIndexNum = 13;
   l.tabText->TabTextFontName.Set(u"Arial");
   FormListTable& f = *g->form;
-  CopyText(f.CreateFileName, kFormNameUnits, u"C:\\forms\\new.qmr");
+  CopyText16(f.CreateFileName, kFormNameUnits, u"C:\\forms\\new.qmr");
   f.FormListNum = 2;
-  CopyText(f.names[0], kFormNameUnits, u"C:\\forms\\a.qmr");
-  CopyText(f.names[1], kFormNameUnits, u"C:\\forms\\b.qmr");
+  CopyText16(f.names[0], kFormNameUnits, u"C:\\forms\\a.qmr");
+  CopyText16(f.names[1], kFormNameUnits, u"C:\\forms\\b.qmr");
   f.texts[2].Style = 36;
   WmListTable& w = *g->watermark;
   w.count = 17;
@@ -187,7 +186,7 @@ TEST_F(ListGroupTest, CopyIsDeepAndKeepsTheTargetsBlocks) {
   src->interSheet->lists[2].tabSetting->TabIndexNum = 2;
   src->watermark->entries[16].angle = 0;
   src->fontSub->pairs[0].TTFaceName.Set(u"x");
-  CopyText(src->form->names[1], kFormNameUnits, u"y");
+  CopyText16(src->form->names[1], kFormNameUnits, u"y");
   src->udPaper->entry[0].width = 1;
   EXPECT_EQ(dst->interSheet->lists[2].rows[0].Page.Str(), u"1-3");
   EXPECT_EQ(dst->interSheet->lists[2].tabSetting->TabIndexNum, 13);

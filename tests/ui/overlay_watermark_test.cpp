@@ -10,7 +10,6 @@
 
 namespace {
 
-using liststore::CopyText;
 using zttest::KeyExists;
 using zttest::PrinterKey;
 
@@ -44,7 +43,7 @@ TEST_F(OverlayWatermarkTest, PromptRecordsReadOnlyTheirOwnStoredNumbers) {
 
   FormListTable* t = FormListCreate();
   ASSERT_NE(t, nullptr);
-  CopyText(t->texts[0].Caption, kFormTextUnits, u"kept");
+  CopyText16(t->texts[0].Caption, kFormTextUnits, u"kept");
   ASSERT_EQ(FormListRegRead(t, FormSlice(), printerName), 1);
   EXPECT_EQ(std::u16string(t->texts[0].Caption), u"kept");
   EXPECT_EQ(std::u16string(t->texts[1].Caption), u"Print with the form?");
@@ -62,10 +61,10 @@ TEST_F(OverlayWatermarkTest, OverlayNamesFollowTheCountWithinTheNameBlock) {
   FormListTable* t = FormListCreate();
   ASSERT_NE(t, nullptr);
   t->FormListNum = 2;
-  CopyText(t->names[0], kFormNameUnits, u"C:\\forms\\a.qmr");
-  CopyText(t->names[1], kFormNameUnits, u"C:\\forms\\b.qmr");
-  CopyText(t->names[2], kFormNameUnits, u"C:\\forms\\unused.qmr");
-  CopyText(t->PrintFileName, kFormNameUnits, u"C:\\forms\\b.qmr");
+  CopyText16(t->names[0], kFormNameUnits, u"C:\\forms\\a.qmr");
+  CopyText16(t->names[1], kFormNameUnits, u"C:\\forms\\b.qmr");
+  CopyText16(t->names[2], kFormNameUnits, u"C:\\forms\\unused.qmr");
+  CopyText16(t->PrintFileName, kFormNameUnits, u"C:\\forms\\b.qmr");
   ASSERT_EQ(FormListRegWrite(t, FormSlice(), printerName), 1);
   FormListFree(&t);
 

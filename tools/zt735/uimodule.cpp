@@ -1,20 +1,47 @@
 #include "tools/zt735/uimodule.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "settings/devmode.h"
+#include "settings/devmode_writer.h"
+#include "settings/geometry.h"
+#include "settings/paper.h"
+#include "settings/strres.h"
+#include "settings/uicontext.h"
+#include "settings/uiparam_names.h"
 #include "tools/zt735/commands.h"
+#include "ui/entry/uictx_services.h"
+#include "ui/entry/settings_resolve.h"
 #include "win/platui.h"
+#include "win/winddiui.h"
 
 namespace zt {
 
 namespace {
-// ZtSettingsResolve of ZT735UI1.DLL: 1, or 0 with a message in err.
-typedef int (*SettingsResolveFn)(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                 void* out, char* explain, int explainSize, char* err, int errSize);
+
+using DocumentPropertiesFn = LONG (*)(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD);
+
+// The user-defined paper of the DEVMODE itself (code 256) must have a size
+// within the custom-size limits of its paper source; any other paper passes.
+bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
+  if (dm.pub.dmPaperSize != DMPAPER_USER) return true;
+  const CustomSizeLimitRow* r = GetCustomSizeLimits(dm.ext.defaultSourceCopy, dm.ext.lpSourceUnit);
+  const LONG w = dm.pub.dmPaperWidth, l = dm.pub.dmPaperLength;  // 0.1 mm
+  if (w >= r->minWidth * 10 && w <= r->maxWidth * 10 && l >= r->minLength * 10 && l <= r->maxLength * 10)
+    return true;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "lpMediaSize=256 is a user-defined paper of %ld x %ld (0.1 mm); give it a size with "
+                "UDPaperWidth=%d..%d and UDPaperLength=%d..%d (0.1 mm)",
+                static_cast<long>(w), static_cast<long>(l), r->minWidth * 10, r->maxWidth * 10, r->minLength * 10,
+                r->maxLength * 10);
+  error = text;
+  return false;
+}
 
 // Answers queued for the driver's questions; more than any run asks.
 constexpr int kQueuedAnswers = 256;
-constexpr size_t kExplainSize = 64 * 1024;
 
 // The message boxes the driver showed, on stderr: the caption, then the text
 // indented. True when one of them was a question answered No.
@@ -35,6 +62,7 @@ bool PrintDriverMessages() {
   }
   return declined;
 }
+
 }  // namespace
 
 HMODULE LoadUiModule() {
@@ -65,43 +93,65 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
 
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain) {
+  // The DEVMODE an application gets from DocumentProperties for the printer.
   HMODULE ui = LoadUiModule();
-  FARPROC proc = ui ? GetProcAddress(ui, "ZtSettingsResolve") : nullptr;
-  auto fn = reinterpret_cast<SettingsResolveFn>(reinterpret_cast<void (*)()>(proc));
-  if (!fn) {
-    if (ui) FreeLibrary(ui);
+  FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
+  auto documentProperties = reinterpret_cast<DocumentPropertiesFn>(reinterpret_cast<void (*)()>(proc));
+  DriverDevmode base{};
+  const LONG got =
+      documentProperties ? documentProperties(nullptr, printer, nullptr, &base.pub, nullptr, DM_COPY) : 0;
+  if (ui) FreeLibrary(ui);
+  if (!documentProperties) {
     error = "the driver's ZT735UI1.DLL cannot be loaded (install the printer first)";
     return false;
   }
+  if (got != 1) {
+    error = "the driver cannot build the printer's DEVMODE";
+    return false;
+  }
+
+  // Each KEY=VALUE goes through a settings object of the settings model, is
+  // checked against the settings rules and written back by the DEVMODE writer,
+  // as the property sheet's OK writes it.
   std::vector<std::string> names, values;
   for (const std::string& s : sets) {
     const size_t eq = s.find('=');
     names.push_back(s.substr(0, eq));
     values.push_back(eq == std::string::npos ? std::string() : s.substr(eq + 1));
   }
+  InstallUiContextServices();
+  StrDllHandle h = StrDllOpen();
+  UiContext* ctx = nullptr;
+  if (!h || !UiContextCreate(h, &ctx, &base, 0, printer)) {
+    if (h) StrDllClose(h);
+    error = "the settings object cannot be made (out of memory)";
+    return false;
+  }
+  // Each KEY=VALUE is applied as the Setup page applies it, through the
+  // driver's solver; its message boxes are answered beforehand (Yes with
+  // --yes, else No) and printed in the driver's own words.
   std::vector<const char*> pn, pv;
   for (size_t i = 0; i < names.size(); ++i) {
     pn.push_back(names[i].c_str());
     pv.push_back(values[i].c_str());
   }
-  dm.assign(kDevmodeSize, 0);
-  std::vector<char> explained(explain ? kExplainSize : 0);
-  char err[512] = {};
-  // The driver asks with message boxes; the user's answer is given beforehand.
   PlatUiReset();
   for (int i = 0; i < kQueuedAnswers; ++i) PlatUiQueueMessageBoxAnswer(AnswerYes() ? IDYES : IDNO);
-  int ok = fn(printer, static_cast<int>(pn.size()), pn.data(), pv.data(), dm.data(),
-              explain ? explained.data() : nullptr, static_cast<int>(explained.size()), err, sizeof err);
-  FreeLibrary(ui);
+  bool ok = ResolveSettingsByName(ctx, static_cast<int>(pn.size()), pn.data(), pv.data(), &error) != 0;
   const bool declined = PrintDriverMessages();
   PlatUiReset();
-  if (!ok) {
-    error = declined ? std::string(err) + ": the driver would change the other settings above; give --yes to accept"
-                     : std::string(err);
-    return false;
+  if (!ok && declined) error += ": the driver would change the other settings above; give --yes to accept";
+  if (ok && explain) *explain = ExplainSettings(ctx);
+  if (ok) UiContextToDevmode(ctx, &base, h);
+  if (ok && !names.empty() && !UserPaperSizeFits(base, error)) ok = false;
+  if (ok) {
+    CalcPageGeometry(h, &base, printer);
+    dm.assign(reinterpret_cast<const unsigned char*>(&base),
+              reinterpret_cast<const unsigned char*>(&base) + sizeof base);
   }
-  if (explain) *explain = explained.data();
-  return true;
+  UiContextDestroy(&ctx);
+  StrDllClose(h);
+  return ok;
 }
 
 }  // namespace zt

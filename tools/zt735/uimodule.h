@@ -38,14 +38,14 @@ class DriverExport {
   FARPROC proc_ = nullptr;
 };
 
-// The printer's DEVMODE as an application gets it from the driver, with each
-// KEY=VALUE of `sets` applied in order as the Setup page would apply it,
-// through the driver's solver. This is the one place where --set is applied.
-// The driver's messages are printed on stderr in its own words (caption and
-// text); the changes a setting forces are applied only with --yes. False with
-// the reason when a setting cannot be made, is refused, or forces changes
-// that were not accepted. With `explain`, also the settings that differ from
-// their defaults, one line each.
+// The printer's DEVMODE as an application gets it from the driver's
+// DrvDocumentProperties export, with each KEY=VALUE of `sets` applied in
+// order as the Setup page applies it, through the driver's solver. This is
+// the one place where --set is applied. The driver's messages are printed on
+// stderr in its own words (caption and text); changes a setting forces are
+// applied only with --yes. False with the reason when a setting cannot be
+// made, is refused or forces changes that were not accepted. With `explain`,
+// also the settings that differ from their defaults, one line each.
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain = nullptr);
 

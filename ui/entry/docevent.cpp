@@ -14,6 +14,8 @@
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "ui/entry/entry.h"
+#include "ui/entry/faxsend.h"
+#include "ui/storage/userregistry.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
 

@@ -145,25 +145,3 @@ void GetSelectedWatermark(const uint8_t* devmodePrivate, PrintWatermarkRec* out)
 void GetFormPromptForPrint(const uint8_t* devmodePrivate, FormPromptRecord* out);
 void GetWatermarkForPrint(const uint8_t* devmodePrivate, PrintWatermarkRec* out);
 int CALLBACK CopyFontCharsetProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
-
-// ---- Services of units that come later (their stand-ins are *_seam.cpp) --------
-// Fax jobs and their temporary files.
-int SendTimerStartTime(HDC hdc, WORD hour, WORD minute);
-void SetFaxCoverTempCount(HANDLE hPrinter, DWORD count);
-void SetFaxCoverTempName(HANDLE hPrinter, DWORD index, LPCWSTR path);
-void DeleteFaxCoverTempFiles(HANDLE hPrinter);
-void ClearFaxCoverTempList(HANDLE hPrinter);
-int DeleteTempFile(LPCWSTR path);
-// Per-user registry check of the printer.
-void PrepareUserRegistry(uint8_t* devmodePrivate);
-// The user's font-substitution pairs as the rows the graphics module takes
-// (FontSubPair: the next row's index, 0 in the last, then the two faces).
-// Marks the DEVMODE's link (byte 1412) with a token when rows are made and
-// hands them out in *rows (free with std::free); the number of rows, 0 when
-// nothing is exported.
-int ExportFontSubList(uint8_t* devmode, uint8_t** rows);
-// Saved insert lists of the printer, n 1..10, p 0..127; 1 read, 0 failed.
-int ISListReadPageCount(LPCWSTR printerName, int n, uint32_t* count);
-int ISListReadPage(LPCWSTR printerName, int n, int p, InsertEntry* row);
-int ISListReadTabSettings(LPCWSTR printerName, int n, TabSettingRec* out);
-int ISListReadMixplex(LPCWSTR printerName, int n, uint32_t* out);

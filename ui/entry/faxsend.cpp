@@ -11,7 +11,7 @@
 #include "settings/escapes.h"
 #include "settings/strres.h"
 #include "ui/entry/docevent.h"
-#include "ui/entry/restext.h"
+#include "settings/restext.h"
 #include "ui/storage/faxtemp.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"

@@ -50,3 +50,12 @@ void FaxBatchRange(uint8_t receiveSetup, uint8_t receivePersonal, uint32_t n, ui
 // page was printed.
 int PrintFaxCoverPage(const uint8_t* record, HDC hdc, const DestRecordWArray* dests, uint32_t first, uint32_t end,
                       const FaxSendDate* date);
+
+// The timer print's start time to the graphics module.
+int SendTimerStartTime(HDC hdc, WORD hour, WORD minute);
+// The record of the job's temporary fax-cover files, kept with the printer.
+void SetFaxCoverTempCount(HANDLE hPrinter, DWORD count);
+void SetFaxCoverTempName(HANDLE hPrinter, DWORD index, LPCWSTR path);
+void DeleteFaxCoverTempFiles(HANDLE hPrinter);
+void ClearFaxCoverTempList(HANDLE hPrinter);
+int DeleteTempFile(LPCWSTR path);

@@ -11,7 +11,8 @@
 #include "settings/escapes.h"
 #include "settings/strres.h"
 #include "ui/entry/docevent.h"
-#include "ui/entry/restext.h"
+#include "ui/entry/faxsend.h"
+#include "settings/restext.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
 

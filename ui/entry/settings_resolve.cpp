@@ -1,25 +1,17 @@
-// A private export of the user-interface module for the front end: settings
-// changed by name the way the Setup page changes them, each through the
-// solver, so that a prohibited combination is refused or its forced changes
-// are asked about in the driver's own message boxes; and a list of the
-// settings that differ from their defaults, with their captions.
+// Settings by name through the solver, and the list of changed settings.
+#include "ui/entry/settings_resolve.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "settings/devmode.h"
-#include "settings/devmode_writer.h"
-#include "settings/geometry.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
-#include "ui/entry/entry.h"
-#include "ui/entry/settings_export.h"
-#include "ui/entry/sheetsteps.h"
-#include "ui/entry/uictx_services.h"
+#include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -27,10 +19,6 @@
 #include "win/kernel32.h"
 
 namespace {
-
-void Fail(char* err, int errSize, const std::string& text) {
-  if (err && errSize > 0) std::snprintf(err, static_cast<size_t>(errSize), "%s", text.c_str());
-}
 
 std::string Utf8(const WCHAR* text) {
   if (!text || !*text) return "";
@@ -125,95 +113,67 @@ std::string Explain() {
 
 }  // namespace
 
-// Builds the printer's DEVMODE as DrvDocumentProperties does and changes the
-// named settings in order: a setting that an item of the pages shows goes
-// through the solver as the page's control would (its message boxes are the
-// driver's answer), any other is set directly. 1 with the DEVMODE in `out`
-// (2615 bytes) and, when `explain` is given, the list of settings that differ
-// from their defaults (UTF-8, cut to explainSize); 0 with a message in `err`
-// when a setting is unknown, not allowed, refused or not confirmed.
-ZT_DLLEXPORT int ZtSettingsResolve(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                   void* out, char* explain, int explainSize, char* err, int errSize) {
-  if (!printer || !out || count < 0 || (count > 0 && (!names || !values))) {
-    Fail(err, errSize, "bad arguments");
-    return 0;
-  }
-  InstallUiContextServices();
+int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, const char* const* values,
+                          std::string* errorOut) {
   StrDllLoad();  // the captions of the messages
   PaperLoadNames();
-  StrDllHandle h = StrDllOpen();
-  DriverDevmode dm{};
-  UiContext* ctx = nullptr;
-  int ok = 0;
   std::string error;
-  if (!h) {
-    error = "out of memory";
-  } else if (DrvDocumentProperties(nullptr, printer, nullptr, &dm.pub, nullptr, DM_COPY) != 1) {
-    error = "the driver cannot build the printer's DEVMODE";
-  } else if (!UiContextCreate(h, &ctx, &dm, 0, printer)) {
-    error = "the settings object cannot be made (out of memory)";
-  } else {
-    ok = 1;
+  int ok = 1;
+  BindItems(ctx);
+  EvaluateEnableRules(nullptr, ctx);
+  UpdateAllOptionAvailability(ctx);
+  for (int i = 0; i < count && ok; ++i) {
+    const uint16_t param = FindParamByName(names[i]);
+    uint16_t value = 0;
+    int row = -1;
+    if (param) {
+      // The item is chosen by the value for radio buttons, so parse first
+      // through any item of the parameter.
+      row = ItemRowOf(param, 0xFFFF);
+      if (row >= 0 && !ParseValue(ctx, kUiItems[row].id, names[i], values[i], &value, &error)) ok = 0;
+      if (ok && row >= 0) row = ItemRowOf(param, value);
+    }
+    if (!ok) break;
+    if (row < 0) {
+      switch (ParamSetByName(ctx, names[i], values[i])) {
+        case PARAMSET_OK: break;
+        case PARAMSET_UNKNOWN_NAME: error = std::string("unknown setting '") + names[i] + "'"; ok = 0; break;
+        case PARAMSET_NOT_SETTABLE: error = std::string(names[i]) + " takes no single value"; ok = 0; break;
+        case PARAMSET_BAD_VALUE:
+          error = std::string(names[i]) + ": '" + values[i] + "' is not a whole number";
+          ok = 0;
+          break;
+        case PARAMSET_REFUSED:
+          error = std::string(names[i]) + ": the value '" + values[i] + "' is not allowed for this setting";
+          ok = 0;
+          break;
+      }
+      continue;
+    }
+    const uint16_t item = kUiItems[row].id;
+    ctx->ActiveDialogId = kUiItems[row].page;
+    ResolveAfterChangeTo(nullptr, ctx, item, value);
     BindItems(ctx);
-    EvaluateEnableRules(nullptr, ctx);
-    UpdateAllOptionAvailability(ctx);
-    for (int i = 0; i < count && ok; ++i) {
-      const uint16_t param = FindParamByName(names[i]);
-      uint16_t value = 0;
-      int row = -1;
-      if (param) {
-        // The item is chosen by the value for radio buttons, so parse first
-        // through any item of the parameter.
-        row = ItemRowOf(param, 0xFFFF);
-        if (row >= 0 && !ParseValue(ctx, kUiItems[row].id, names[i], values[i], &value, &error)) ok = 0;
-        if (ok && row >= 0) row = ItemRowOf(param, value);
-      }
-      if (!ok) break;
-      if (row < 0) {
-        switch (ParamSetByName(ctx, names[i], values[i])) {
-          case PARAMSET_OK: break;
-          case PARAMSET_UNKNOWN_NAME: error = std::string("unknown setting '") + names[i] + "'"; ok = 0; break;
-          case PARAMSET_NOT_SETTABLE: error = std::string(names[i]) + " takes no single value"; ok = 0; break;
-          case PARAMSET_BAD_VALUE:
-            error = std::string(names[i]) + ": '" + values[i] + "' is not a whole number";
-            ok = 0;
-            break;
-          case PARAMSET_REFUSED:
-            error = std::string(names[i]) + ": the value '" + values[i] + "' is not allowed for this setting";
-            ok = 0;
-            break;
-        }
-        continue;
-      }
-      const uint16_t item = kUiItems[row].id;
-      ctx->ActiveDialogId = kUiItems[row].page;
-      ResolveAfterChangeTo(nullptr, ctx, item, value);
-      BindItems(ctx);
-      if (GetItemValue(item) != value) {
-        error = std::string("the driver did not take ") + names[i] + "=" + values[i];
-        ok = 0;
-      }
-    }
-    if (ok) {
-      BindItems(ctx);
-      CommitItems();
-      if (explain && explainSize > 0) std::snprintf(explain, static_cast<size_t>(explainSize), "%s", Explain().c_str());
-      UiContextToDevmode(ctx, &dm, h);
-      char paperError[256] = {};
-      if (count > 0 && !UserPaperSizeFits(dm, paperError, sizeof paperError)) {
-        error = paperError;
-        ok = 0;
-      }
-    }
-    if (ok) {
-      CalcPageGeometry(h, &dm, printer);
-      std::memcpy(out, &dm, sizeof dm);
+    if (GetItemValue(item) != value) {
+      error = std::string("the driver did not take ") + names[i] + "=" + values[i];
+      ok = 0;
     }
   }
-  if (ctx) FreeDeferredChange(nullptr, ctx);
-  UiContextDestroy(&ctx);
-  if (h) StrDllClose(h);
+  if (ok) {
+    BindItems(ctx);
+    CommitItems();
+  }
+  FreeDeferredChange(nullptr, ctx);
   StrDllUnload();
-  if (!ok) Fail(err, errSize, error);
+  if (!ok && errorOut) *errorOut = error;
   return ok;
+}
+
+std::string ExplainSettings(UiContext* ctx) {
+  StrDllLoad();
+  PaperLoadNames();
+  BindItems(ctx);
+  std::string text = Explain();
+  StrDllUnload();
+  return text;
 }

@@ -14,9 +14,16 @@
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/userkey.h"
-#include "ui/entry/sheetsteps.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/pages/pages.h"
+#include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/hardrules.h"
+#include "ui/rules/items.h"
+#include "ui/rules/rules.h"
+#include "ui/rules/zoom.h"
+#include "ui/storage/islistwork.h"
 #include "win/advapi32.h"
 
 namespace {

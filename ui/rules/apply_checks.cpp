@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/entry/restext.h"
+#include "settings/restext.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardrules.h"

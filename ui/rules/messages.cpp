@@ -2,7 +2,7 @@
 #include "ui/rules/messages.h"
 
 #include "settings/oswrap.h"
-#include "ui/entry/restext.h"
+#include "settings/restext.h"
 #include "ui/rules/apply.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "settings/pagelist.h"
-#include "ui/entry/restext.h"
+#include "settings/restext.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
 

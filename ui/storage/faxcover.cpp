@@ -79,7 +79,7 @@ int FaxCoverRegWrite(FaxCoverSettings* s, const SchemaSlice* slice, LPCWSTR prin
 int FaxCoverSetDefaults(FaxCoverSettings* s) {
   if (!Enabled(LIST_FAXCOVER)) return 1;
   if (!s) return 0;
-  CopyText(s->Fixedform, kFaxLineUnits, StrGet(kFixedformString));
+  CopyText16(s->Fixedform, kFaxLineUnits, StrGet(kFixedformString));
   s->Pagenum = 1;
   s->Style = 1;
   s->FCSPaper = 5;

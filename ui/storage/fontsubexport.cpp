@@ -5,8 +5,8 @@
 
 #include "settings/devmode.h"
 #include "settings/escapes.h"
-#include "ui/entry/docevent.h"
 #include "ui/storage/lists.h"
+#include "ui/storage/userregistry.h"
 
 static_assert(sizeof(FontSubPair) == kEscFontSubRowBytes);
 static_assert(kFontSubPairs <= static_cast<int>(kEscFontSubRowsMax));

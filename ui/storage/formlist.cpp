@@ -102,8 +102,8 @@ int FormListSetDefaults(FormListTable* t) {
   t->FormListNum = 0;
   for (int r = 0; r < kFormTexts; ++r) {
     FormText& f = t->texts[r];
-    if (kCaptionStrings[r]) CopyText(f.Caption, kFormTextUnits, StrGet(kCaptionStrings[r]));
-    CopyText(f.Message, kFormTextUnits, StrGet(kMessageStrings[r]));
+    if (kCaptionStrings[r]) CopyText16(f.Caption, kFormTextUnits, StrGet(kCaptionStrings[r]));
+    CopyText16(f.Message, kFormTextUnits, StrGet(kMessageStrings[r]));
     f.Style = kDefaultStyle;
   }
   return 1;

@@ -3,7 +3,6 @@
 // wanted value out. They see what was last written, never unapplied edits.
 #include <cstring>
 
-#include "ui/entry/docevent.h"
 #include "ui/storage/lists.h"
 
 namespace {

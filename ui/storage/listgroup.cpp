@@ -189,7 +189,7 @@ int UdPaperReadEntry(HANDLE printer, int n, uint32_t* width, uint32_t* length, L
   size_t nameUnits = nameBytes / 2;
   if (name && nameUnits) {
     StrDllLoad();
-    CopyText(name, nameUnits, StrGet(d.nameId));
+    CopyText16(name, nameUnits, StrGet(d.nameId));
     StrDllUnload();
   }
   UdPaperList* list = UdPaperCreate();
@@ -204,7 +204,7 @@ int UdPaperReadEntry(HANDLE printer, int n, uint32_t* width, uint32_t* length, L
     if (name && nameUnits) {
       WCHAR text[WText<17>::kUnits + 1] = {};
       e.name.Get(text, WText<17>::kUnits + 1);
-      CopyText(name, nameUnits, text);
+      CopyText16(name, nameUnits, text);
     }
   }
   UdPaperSchemaFree(&slice.rows);

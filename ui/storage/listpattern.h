@@ -59,16 +59,6 @@ void FreeBlock(T*& p) {
   p = nullptr;
 }
 
-// Copies a text into a field of `units` units, cut and terminated; the rest
-// of the field is cleared.
-inline void CopyText(WCHAR* dst, size_t units, const WCHAR* src) {
-  if (!dst || units == 0) return;
-  size_t n = 0;
-  if (src)
-    while (n + 1 < units && src[n]) ++n;
-  std::memcpy(dst, src, n * sizeof(WCHAR));
-  std::memset(dst + n, 0, (units - n) * sizeof(WCHAR));
-}
 
 // Read and write members: nothing (1) for a switched-off list.
 inline int MemberWalk(uint16_t listId, void* object, const SchemaSlice* slice, LPCWSTR printerName, int mode) {

@@ -210,3 +210,15 @@ int FaxCoverWriteDefaults(const SchemaSlice* slice, LPCWSTR printerName);
 uint16_t FaxCoverSchemaCount(SchemaSlice* out);
 void FaxCoverSchemaCreate(SchemaSlice* out);
 void FaxCoverSchemaFree(RegSchemaRt** rows);
+
+// The user's font-substitution pairs as the rows the graphics module takes
+// (FontSubPair: the next row's index, 0 in the last, then the two faces).
+// Marks the DEVMODE's link (byte 1412) with a token when rows are made and
+// hands them out in *rows (free with std::free); the number of rows, 0 when
+// nothing is exported.
+int ExportFontSubList(uint8_t* devmode, uint8_t** rows);
+// Saved insert lists of the printer, n 1..10, p 0..127; 1 read, 0 failed.
+int ISListReadPageCount(LPCWSTR printerName, int n, uint32_t* count);
+int ISListReadPage(LPCWSTR printerName, int n, int p, InsertEntry* row);
+int ISListReadTabSettings(LPCWSTR printerName, int n, TabSettingRec* out);
+int ISListReadMixplex(LPCWSTR printerName, int n, uint32_t* out);

@@ -31,3 +31,7 @@ int RegCleanPrinterKey(LPCWSTR printerName);
 // not hold is reset to the first. `devmodePrivate` points at the private
 // part (DEVMODE byte 220); null does nothing.
 void PrepareUserRegistry(uint8_t* devmodePrivate);
+
+// Per-user registry check of the printer at print time (takes the private
+// part of a DEVMODE).
+void PrepareUserRegistry(uint8_t* devmodePrivate);

@@ -34,14 +34,6 @@ bool Join(LPWSTR buf, int units, std::initializer_list<LPCWSTR> parts) {
   return true;
 }
 
-// Copies src cut to `units` (with its 0) into dst.
-void CopyCut(LPWSTR dst, int units, LPCWSTR src) {
-  if (units <= 0) return;
-  int n = 0;
-  for (; src && src[n] && n + 1 < units; ++n) dst[n] = src[n];
-  dst[n] = 0;
-}
-
 // Key paths the location rule picks for reads.
 LPCWSTR ReadIndexKey(const UsetLibrary* lib) { return lib->oldLocation ? lib->formerIndexKey : lib->indexKey; }
 LPCWSTR ReadProfileKey(const UsetLibrary* lib) { return lib->oldLocation ? lib->formerProfileKey : lib->profileKey; }
@@ -96,7 +88,7 @@ bool QueryText(const UsetLibrary* lib, HKEY key, LPCWSTR name, LPWSTR out, int u
   while (len < stored && tmp[len]) ++len;
   if (len >= units) return false;  // no room for the terminator: too long
   tmp[len] = 0;
-  CopyCut(out, units, tmp.data());
+  CopyText16(out, units, tmp.data());
   return true;
 }
 
@@ -135,7 +127,7 @@ int UsetRegBuildKeyPaths(UsetLibrary* lib) {
   // The whole printer name (not cut like the list settings' key), without
   // the leading pair of backslashes of a network name.
   WCHAR printer[kNameCellUnits + 1];
-  CopyCut(printer, kNameCellUnits + 1, cell);
+  CopyText16(printer, kNameCellUnits + 1, cell);
   LPCWSTR name = printer;
   if (name[0] == u'\\' && name[1] == u'\\') name += 2;
   if (!name[0]) return 0;
@@ -247,7 +239,7 @@ int UsetRegWriteFileInfo(UsetLibrary* lib, int slot, LPCWSTR folder, LPCWSTR nam
 int UsetRegReadFileInfo(UsetLibrary* lib, int slot, LPWSTR folder, LPWSTR name, LPWSTR extension) {
   if (!folder || !name || !extension) return 0;
   folder[0] = name[0] = 0;
-  CopyCut(extension, kUsetExtentUnits, kUsetDefaultExtent);
+  CopyText16(extension, kUsetExtentUnits, kUsetDefaultExtent);
   if (!lib || !ValidSlot(slot)) return 0;
   WCHAR sub[16];
   FileInfoName(sub, slot);
@@ -287,7 +279,7 @@ int UsetRegReadDriverInfo(UsetLibrary* lib, LPWSTR manufacturer, LPWSTR product,
   bool ok = true;
   for (int i = 0; ok && i < 5; ++i) {
     if (!QueryText(lib, key, kTextNames[i], texts[i], kUsetIdentityUnits)) {
-      CopyCut(texts[i], kUsetIdentityUnits, u"error");
+      CopyText16(texts[i], kUsetIdentityUnits, u"error");
       ok = false;
     }
   }
@@ -319,7 +311,7 @@ int UsetRegWriteDriverInfo(UsetLibrary* lib, LPCWSTR manufacturer, LPCWSTR produ
 int UsetRegReadValue(UsetLibrary* lib, LPCWSTR valueName, LPWSTR buf, LPCWSTR def, DWORD bufBytes) {
   int units = static_cast<int>(bufBytes / sizeof(WCHAR));
   if (!buf || units <= 0) return 0;
-  CopyCut(buf, units, def);
+  CopyText16(buf, units, def);
   if (!lib || !valueName) return 0;
   HKEY key = OpenRead(lib, lib->profileKey, nullptr);
   if (!key) return 0;

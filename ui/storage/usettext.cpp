@@ -41,16 +41,6 @@ size_t Units(const WCHAR* s) {
   return n;
 }
 
-// The text (a default, a path), cut so that it keeps its terminator in the buffer.
-void CopyBounded(LPCWSTR def, LPWSTR out, DWORD sizeBytes) {
-  DWORD units = sizeBytes / 2;
-  if (!out || units == 0) return;
-  DWORD n = 0;
-  if (def)
-    for (; n + 1 < units && def[n]; ++n) out[n] = def[n];
-  out[n] = 0;
-}
-
 // Bytes [p, p+len) widened one to one equal the wide text.
 bool SameWidened(const char* p, size_t len, const WCHAR* text, size_t textLen) {
   if (len != textLen) return false;
@@ -129,7 +119,7 @@ UsetLoadedFile* UsetFileLoad(UiContext* ctx, LPCWSTR path) {
     return nullptr;
   }
   file->ctx = 0;
-  CopyBounded(path, file->path, sizeof file->path);
+  CopyText16(file->path, std::size(file->path), path);
   file->bytes = bytes;
   file->size = size;
   file->sectionCount = count;
@@ -186,7 +176,7 @@ const char* UsetLookupSection(const UsetKeyPos* pos, const UsetLoadedFile* file)
 void UsetGetValue(const UsetKeyPos* pos, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes,
                   const UsetLoadedFile* file) {
   const char* p = UsetLookupSection(pos, file);
-  if (!p || !key || !out || sizeBytes < 2) return CopyBounded(def, out, sizeBytes);
+  if (!p || !key || !out || sizeBytes < 2) return (void)CopyText16(out, sizeBytes / 2, def);
   const char* end = file->bytes + file->size;
   size_t keyLen = Units(key);
   while (p < end) {
@@ -210,7 +200,7 @@ void UsetGetValue(const UsetKeyPos* pos, LPCWSTR key, LPCWSTR def, LPWSTR out, D
     if (!lf) break;
     p = lf + 1;
   }
-  CopyBounded(def, out, sizeBytes);
+  CopyText16(out, sizeBytes / 2, def);
 }
 
 const UsetCodecDef* UsetCodecTable(void) { return kCodecTable; }
@@ -266,7 +256,7 @@ void UsetReadLongText(const UsetKeyPos* pos, uint16_t keyId, LPCWSTR key, LPCWST
   if (!out || units == 0) return;
 
   WCHAR* value = static_cast<WCHAR*>(WorkAlloc(kValueUnits * sizeof(WCHAR)));
-  if (!value) return CopyBounded(def, out, sizeBytes);
+  if (!value) return (void)CopyText16(out, sizeBytes / 2, def);
   size_t len = 0;
   bool any = false;
   for (unsigned n = 0; n <= 0xFFFF; ++n) {
@@ -289,7 +279,7 @@ void UsetReadLongText(const UsetKeyPos* pos, uint16_t keyId, LPCWSTR key, LPCWST
     if (!split) break;
   }
   WorkFree(value);
-  if (!any) CopyBounded(def, out, sizeBytes);
+  if (!any) CopyText16(out, sizeBytes / 2, def);
 }
 
 BOOL IniWriteQuoted(LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path) {
@@ -308,7 +298,7 @@ int IniReadQuoted(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD s
     out[n - 2] = 0;
     return static_cast<int>(n - 2);
   }
-  CopyBounded(def, out, sizeBytes);
+  CopyText16(out, sizeBytes / 2, def);
   return 0;
 }
 
@@ -340,14 +330,14 @@ int IniReadComment(LPCWSTR section, LPCWSTR def, LPWSTR out, DWORD sizeBytes, LP
     FormatIndexed(u"%d", n, name, std::size(name));
     DWORD l = OsGetPrivateProfileString(0, section, name, u"**", value, std::size(value), path);
     if (l == 0) {
-      CopyBounded(def, out, sizeBytes);
+      CopyText16(out, sizeBytes / 2, def);
       return 0;
     }
     if (n > 0) text += u"\r\n";
     if (l >= 2) text.append(value + 1, l - 2);
   }
   if (text.size() + 1 > units) {
-    CopyBounded(def, out, sizeBytes);
+    CopyText16(out, sizeBytes / 2, def);
     return 0;
   }
   std::memcpy(out, text.data(), text.size() * sizeof(WCHAR));

@@ -1,12 +1,24 @@
 // The language layer's entry: base-driver callbacks and drawing entries.
 #include "pdl/zqcmn/quilmnt/zqientnt.h"
+#include "pdl/zqcmn/quilmnt/zqiesc.h"
 
 #include <cstring>
 
 #include "base/basedrv.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/quilmnt/ztbitmap.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/quilmnt/ztclip.h"
+#include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "pdl/zqcmn/quilmnt/zttextout.h"
+#include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
 #include "pdl/zqcmn/zqcmnnt.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 
 namespace {
 
@@ -177,3 +189,37 @@ BOOL PdlRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* 
 ULONG PdlGetGlyphMode(DHPDEV, FONTOBJ*) { return CmnGetGlyphMode(); }
 ULONG PdlDitherColor(DHPDEV dhpdev, ULONG, ULONG, ULONG*) { return CmnDitherColor(dhpdev); }
 ULONG PdlDrawEscape(SURFOBJ*, ULONG, CLIPOBJ*, RECTL*, ULONG, PVOID) { return CmnDrawEscape(); }
+
+namespace {
+
+// The drawing-state entries of the hook table.
+void ResetClip(PDEV* pdev) { SetClip(pdev, nullptr); }
+
+BOOL PatternRect(PDEV* pdev, const RECTL* rect, ULONG rop, const uint8_t pattern[8], const RECTL* clipRect) {
+  SetUnscaledClip(pdev, clipRect);
+  SetRop2(pdev, rop);
+  SelectPen(pdev, nullptr, nullptr);
+  uint8_t inverse[8];
+  for (int i = 0; i < 8; ++i) inverse[i] = static_cast<uint8_t>(~pattern[i]);
+  OutputDitherBrush(pdev, inverse);
+  StreamPrintf(pdev, "rct %d %d %d %d;\n", rect->left, rect->top, rect->right, rect->bottom);
+  return TRUE;
+}
+
+void ResetDrawCaches(PDEV* pdev) {
+  ResetPathCache(pdev);
+  ResetClipCache(pdev);
+  ResetPatternCache(pdev);
+}
+
+}  // namespace
+
+const PdlHooks kPdlHooks = {
+    PdlWrite,           PdlStartDoc,      PdlSetRawMode,        PdlEndDoc,           PdlResetPDEV,
+    PdlStartPage,       PdlPrePageEnd,    PdlEndPage,           PdlStartJobHeader,   PdlBeginOverlayMacro,
+    PdlEndMacro,        PdlExecOverlayMacro, PdlEndOverlay,     PdlBeginWatermark,   PdlEndWatermark,
+    PdlEnablePDEV,      PdlEnableSurface, PdlEscape,            PdlCopyBits,         PdlBitBlt,
+    PdlStretchBlt,      PdlTextOut,       PdlFillPath,          PdlStrokePath,       PdlStrokeAndFillPath,
+    PdlRealizeBrush,    PdlGetGlyphMode,  PdlDitherColor,       ResetClip,           PatternRect,
+    ResetDrawCaches,    SetImageColours,
+};

@@ -4,9 +4,8 @@
 #include "base/pdev.h"
 #include "win/winddi.h"
 
-// Name of the form-overlay macro as the base driver passes it; the stream
-// calls the macro 1.
-inline constexpr WCHAR kOverlayMacroName[] = u"Overlay";
+// The table of these entries that the entry layer hands to the base driver.
+extern const PdlHooks kPdlHooks;
 
 BOOL PdlWrite(PDEV* pdev, const void* bytes, ULONG length);
 BOOL PdlStartDoc(PDEV* pdev, LPCWSTR docName);

@@ -8,14 +8,23 @@
 #include <cstring>
 
 #include "base/basedrv.h"
-#include "customnt/ztddigfx/ztddigfx.h"
-#include "pdl/zqcmn/escsteps.h"
-#include "pdl/zqcmn/pagesteps.h"
+#include "base/raster.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
 #include "pdl/zqcmn/quilmnt/zqientnt.h"
 #include "pdl/zqcmn/quilmnt/zqiesc.h"
+#include "pdl/zqcmn/quilmnt/ztbitmap.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/quilmnt/ztclip.h"
 #include "pdl/zqcmn/quilmnt/ztpath.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/quilmnt/zttextout.h"
+#include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
+#include "pdl/zqcmn/zqimage.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/destlist.h"
 #include "settings/escapes.h"
 #include "settings/userkey.h"
@@ -419,15 +428,6 @@ ULONG EscPageStagePath(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG, PV
       return kNotMine;
   }
 }
-
-PDEV* EscapePdev(SURFOBJ* pso) {
-  PDEV* pdev = PdevFromSurface(pso);
-  if (BaseValidatePdev(pdev)) return pdev;
-  EngSetLastError(ERROR_INVALID_PARAMETER);
-  return nullptr;
-}
-
-ULONG QueriedEscape(ULONG cjIn, PVOID pvIn) { return pvIn && cjIn >= 2 ? ImgGetU16(pvIn, 0) : 0; }
 
 ULONG PdlEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG, PVOID) {
   PDEV* pdev = EscapePdev(pso);

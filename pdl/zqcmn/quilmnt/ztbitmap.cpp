@@ -1,5 +1,5 @@
-#include "pdl/zqcmn/streamnt.h"
 #include "pdl/zqcmn/quilmnt/ztbitmap.h"
+#include "pdl/zqcmn/streamnt.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,8 +8,11 @@
 #include <cstring>
 
 #include "base/basedrv.h"
-#include "pdl/zqcmn/pagesteps.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/quilmnt/ztclip.h"
+#include "pdl/zqcmn/quilmnt/ztpath.h"
 #include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/tone.h"
 #include "pdl/zqcmn/zqcmnnt.h"
@@ -23,25 +26,6 @@ constexpr ULONG kImagePoolTag = static_cast<ULONG>('D') | static_cast<ULONG>('z'
                                 static_cast<ULONG>('t') << 16 | static_cast<ULONG>('h') << 24;
 // The largest image block a transfer may make.
 constexpr uint64_t kMaxImageBlock = 0x7FFFFFFF;
-
-struct RopRow {
-  uint8_t rop3;
-  uint8_t rop2;
-  uint8_t forMask;
-};
-// The ROP3 codes that use only pattern and destination.
-constexpr RopRow kRopTable[] = {
-    {0x00, 1, 0x00},  {0x05, 2, 0x01},  {0x0A, 3, 0x02},  {0x0F, 4, 0x03},  {0x50, 5, 0x54},  {0x55, 6, 0x55},
-    {0x5A, 7, 0x56},  {0x5F, 8, 0x57},  {0xA0, 9, 0xA8},  {0xA5, 10, 0xA9}, {0xAA, 11, 0xAA}, {0xAF, 12, 0xAB},
-    {0xF0, 13, 0xFC}, {0xF5, 14, 0xFD}, {0xFA, 15, 0xFE}, {0xFF, 16, 0xFF},
-};
-static_assert(std::size(kRopTable) == 16);
-
-const RopRow* FindRop(ULONG rop3) {
-  for (const RopRow& row : kRopTable)
-    if (row.rop3 == rop3) return &row;
-  return nullptr;
-}
 
 // Colours of 4-bit sources without a palette, in one-bit mode.
 constexpr ULONG kDefaultPalette16[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
@@ -166,16 +150,6 @@ ULONG WordAt(const uint8_t* src, int bpp, LONG i) {
 }  // namespace
 
 // ---- Raster operations ------------------------------------------------------------
-
-ULONG Rop3ToRop2(ULONG rop3) {
-  const RopRow* row = FindRop(rop3);
-  return row ? row->rop2 : 0;
-}
-
-ULONG Rop3ForMask(ULONG rop3) {
-  const RopRow* row = FindRop(rop3);
-  return row ? row->forMask : 0;
-}
 
 int ClassifyRop4(ROP4 rop4) {
   ULONG fore = rop4 & 0xFF, back = (rop4 >> 8) & 0xFF;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/pdev.h"
+#include "pdl/zqcmn/zqimage.h"
 #include "win/winddi.h"
 
 // One transfer: the source rectangle of `source` to the destination
@@ -34,10 +35,6 @@ BOOL PdlBitBltBody(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* 
 // ROP4 classes: 1 both halves equal; 2 foreground NOP over a pattern-only
 // background; 3 the reverse; 5 0xAACC; 4 0xCCAA; 0 anything else.
 int ClassifyRop4(ROP4 rop4);
-// The ROP2 (1..16) of a ROP3 that uses only pattern and destination, else 0.
-ULONG Rop3ToRop2(ULONG rop3);
-// The ROP3 acting like `rop3` with the pattern taken as 1 where the mask is 1.
-ULONG Rop3ForMask(ULONG rop3);
 
 // Realized hatch brushes (kinds 0 to 5) and their two palette words; the
 // setters answer the previous word (0 and no change without one).

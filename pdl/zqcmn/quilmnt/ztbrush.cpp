@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/alloclist.h"
-#include "customnt/ztddigfx/ztddigfx.h"
+#include "base/basedrv.h"
 #include "pdl/zqcmn/streamnt.h"
 #include "pdl/zqcmn/tone.h"
 #include "pdl/zqcmn/zqcmnnt.h"
@@ -250,7 +250,7 @@ ULONG RbrushBitsSize(const RealizedBrush* rb) {
 
 BOOL PdlRealizeBrushBody(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ*, XLATEOBJ* pxlo, ULONG hatch) {
   PDEV* pdev = target ? reinterpret_cast<PDEV*>(target->dhpdev) : nullptr;
-  if (!_bValidatePDEV(pdev) || !pbo) {
+  if (!BaseValidatePdev(pdev) || !pbo) {
     Debug("%s (%d): %s failed.\n", SourceFileName(__FILE__), __LINE__, "_bValidatePDEV");
     EngSetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -6,10 +6,17 @@
 #include <cstring>
 
 #include "base/alloclist.h"
-#include "pdl/zqcmn/escsteps.h"
-#include "pdl/zqcmn/pagesteps.h"
+#include "base/raster.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/quilmnt/ztbrush.h"
 #include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
+#include "pdl/zqcmn/zqimage.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/byteimage.h"
 #include "settings/workmem.h"
 

@@ -1,6 +1,6 @@
 // Paths and raster-operation state of the QUILM2 writer.
-#include "pdl/zqcmn/quilmnt/ztpath.h"
 #include "pdl/zqcmn/quilmnt/ztbrush.h"
+#include "pdl/zqcmn/quilmnt/ztpath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,11 +8,19 @@
 
 #include "base/alloclist.h"
 #include "base/basedrv.h"
-#include "pdl/zqcmn/pagesteps.h"
+#include "pdl/zqcmn/pageplan.h"
+#include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/pjl.h"
+#include "pdl/zqcmn/quilmnt/ztbitmap.h"
 #include "pdl/zqcmn/quilmnt/ztclip.h"
-#include "pdl/zqcmn/roadsteps.h"
+#include "pdl/zqcmn/quilmnt/zttextout.h"
+#include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
+#include "pdl/zqcmn/tabcapture.h"
+#include "pdl/zqcmn/tone.h"
 #include "pdl/zqcmn/zqcmnnt.h"
+#include "pdl/zqcmn/zqimage.h"
+#include "pdl/zqcmn/ztfaxnt.h"
 #include "settings/byteimage.h"
 #include "settings/workmem.h"
 

@@ -39,8 +39,11 @@ struct TextFontAttrs {
   int32_t rotation;  // degrees counter-clockwise, 24.8
 };
 
-// The DrvTextOut body is OutputText (roadsteps.h); the "foc" lines of the
-// job are OutputFontConfig (roadsteps.h).
+// The DrvTextOut body.
+BOOL OutputText(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* extra, RECTL* opaque,
+                BRUSHOBJ* fore, BRUSHOBJ* opaqueBrush, POINTL* org, MIX mix);
+// The job's "foc" lines, at its first page start.
+void OutputFontConfig(PDEV* pdev);
 
 // Background mode, image colours, brush and raster operations for glyphs.
 void SelectTextColour(PDEV* pdev, BRUSHOBJ* pboFore, MIX mix);

@@ -1,7 +1,6 @@
-// Stand-ins for the steps of sheetsteps.h: the pages show nothing of their
-// own and the opening steps leave the settings object as it was created.
-// Remove a stand-in when its subsystem defines the function.
-#include "ui/entry/sheetsteps.h"
+// Stand-ins for the page dialog procedures: each page shows nothing of its
+// own. Remove a stand-in when its page is built.
+#include "ui/pages/pages.h"
 
 namespace {
 INT_PTR EmptyPage(UINT msg) { return msg == WM_INITDIALOG ? TRUE : FALSE; }
@@ -16,4 +15,3 @@ INT_PTR CALLBACK ImagePageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return Empty
 INT_PTR CALLBACK FontPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK VersionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK OptionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
-

@@ -1,4 +1,4 @@
-// Message texts of the resource DLL for the print-time questions.
+// Message texts of the resource DLL: a text by id, and one formatted with it.
 #pragma once
 #include <string>
 
