@@ -65,15 +65,12 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
       {{"devmode", "--printer", "P1", "--set", "lpOrientation=7"}, "not allowed"},
       {{"devmode", "--printer", "P1", "--set", "Copies"}, "KEY=VALUE"},
       {{"devmode", "--printer", "Nobody"}, "no printer"},
-      // Refused by the settings rules, whatever the order of the settings.
+      // Refused by the driver, in its own words (the message box's caption and text).
       {{"devmode", "--printer", "P1", "--set", "lpOutputPaper=8", "--set", "lpGraphicsMode=1"},
-       "lpOutputPaper=8 is not allowed with lpGraphicsMode=1 (a prohibited combination of this printer)"},
-      {{"devmode", "--printer", "P1", "--set", "Staple_Check=1", "--set", "lpOutputUnit=2", "--set",
-        "Sort_Check=0", "--set", "lpOutputPaper=88"},
-       "lpOutputPaper=88 is not allowed with the current settings: the staple positions of the paper"},
-      // A switch that a combination puts back; one that only makes another setting change passes.
-      {{"devmode", "--printer", "P1", "--set", "Nup_Check=1", "--set", "PaperLess_Check=1"},
-       "PaperLess_Check=1 is not allowed with Nup_Check=1"},
+       "the driver did not take lpGraphicsMode=1"},
+      {{"devmode", "--printer", "P1", "--set", "lpOutputPaper=88", "--set", "lpOutputUnit=2", "--set",
+        "Staple_Check=1"},
+       "the driver did not take Staple_Check=1"},
   };
   for (auto& e : errors) {
     ZtRun r = Zt(m, e.args);
@@ -81,7 +78,4 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
     EXPECT_NE(r.err.find(e.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
-  // Raster graphics with font substitution on only changes a setting the solver asks about: not refused.
-  ZtRun raster = Zt(m, {"devmode", "--printer", "P1", "-o", file, "--set", "lpGraphicsMode=1"});
-  EXPECT_EQ(raster.status, 0) << raster.err;
 }

@@ -145,4 +145,37 @@ TEST_F(PrintJob, UserPaperNeedsASize) {
   EXPECT_NE(unsized.find("prn;\n"), std::string::npos) << unsized;
 }
 
+// A prohibited combination is refused in the driver's words and nothing is
+// printed; forced changes are asked about, applied only with --yes, and
+// reach the job.
+TEST_F(PrintJob, SetGoesThroughTheDriversRules) {
+  const std::string job = m.root() + "/job.prn";
+  ZtResult refused = RunZt(m, {"print", "--printer", "ZD", "-o", job, "--set", "lpOutputUnit=2", "--set",
+                               "lpOutputPaper=88", "--set", "Staple_Check=1", page});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("the driver did not take Staple_Check=1"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("B6"), std::string::npos) << refused.err;  // the setting that blocks it
+  EXPECT_TRUE(ReadWholeFile(job).empty());
+
+  const std::vector<std::string> sets = {"print", "--printer", "ZD", "-o", job, "--set", "Sort_Check=1",
+                                         "--set", "Front_Check=1", page};
+  ZtResult asked = RunZt(m, sets);
+  EXPECT_EQ(asked.status, 1);
+  EXPECT_NE(asked.err.find("give --yes"), std::string::npos) << asked.err;
+  EXPECT_TRUE(ReadWholeFile(job).empty());
+
+  std::vector<std::string> yes = sets;
+  yes.insert(yes.end() - 1, "--yes");
+  ZtResult accepted = RunZt(m, yes);
+  ASSERT_EQ(accepted.status, 0) << accepted.err;
+  EXPECT_EQ(accepted.err.find("give --yes"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(job).find("@PJL SET FRONTCOVER = ON"), std::string::npos);
+}
+
+TEST_F(PrintJob, DevmodeExplainNamesTheChangedSettings) {
+  ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=3", "--explain"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(Copies): 3  [default: 1]"), std::string::npos) << r.out;
+}
+
 }  // namespace

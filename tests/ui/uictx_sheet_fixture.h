@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/devmode.h"
+#include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/test_printer.h"
 #include "settings/uicontext.h"
@@ -23,6 +24,7 @@ class SheetContextTest : public ::testing::Test {
     PlatUiReset();
     InstallUiContextServices();
     StrDllLoad();
+    PaperLoadNames();
     handle = StrDllOpen();
     ASSERT_NE(handle, nullptr);
     ASSERT_EQ(DrvDocumentProperties(nullptr, printer, name, &dm.pub, nullptr, DM_COPY), 1);

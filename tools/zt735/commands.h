@@ -37,8 +37,10 @@ const std::vector<Command>& Commands();
 
 // --printer NAME (required); the name is checked for length and characters.
 void AddPrinterOption(CLI::App& cmd, std::string& printer);
-// --set KEY=VALUE, repeatable.
+// --set KEY=VALUE, repeatable, with --yes: the driver's questions about the
+// changes a setting forces are answered Yes.
 void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets);
+bool AnswerYes();
 
 // --- Messages ------------------------------------------------------------
 

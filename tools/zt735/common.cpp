@@ -13,6 +13,7 @@ namespace zt {
 
 namespace {
 bool g_quiet = false;
+bool g_yes = false;
 constexpr size_t kMaxPrinterName = 220;  // what the spooler accepts, in UTF-16 units
 }  // namespace
 
@@ -39,7 +40,12 @@ void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {
         const size_t eq = s.find('=');
         return eq == std::string::npos || eq == 0 ? "--set needs KEY=VALUE, not '" + s + "'" : std::string();
       });
+  cmd.add_flag("--yes", g_yes,
+               "accept the other changes the driver makes for a --set (without it the command stops "
+               "and writes nothing)");
 }
+
+bool AnswerYes() { return g_yes; }
 
 bool Quiet() { return g_quiet; }
 void SetQuiet(bool quiet) { g_quiet = quiet; }

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,19 @@ namespace {
 struct DevmodeOptions {
   std::string printer, output;
   std::vector<std::string> sets;
+  bool explain = false;
 };
 
 int RunDevmode(const DevmodeOptions& o) {
+  if (o.explain) {
+    std::vector<unsigned char> dm;
+    std::string error, text;
+    DriverExport entry;
+    if (!entry.Open("devmode", o.printer, "DrvDocumentProperties")) return 1;
+    if (!SettingsDevmode(entry.printer(), o.sets, dm, error, &text)) return Fail("devmode", error);
+    std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
+    return 0;
+  }
   if ((o.output.empty() || o.output == "-") && isatty(STDOUT_FILENO))
     return UsageFail("devmode", "the DEVMODE is binary and is not written to a terminal; give -o FILE or redirect");
   std::vector<unsigned char> dm;
@@ -47,6 +58,9 @@ CommandAction DefineDevmode(CLI::App& cmd) {
   cmd.add_option("-o,--output", o->output, "write to FILE (a path of this system; '-' for stdout)")
       ->type_name("FILE");
   AddSetOption(cmd, o->sets);
+  cmd.add_flag("--explain", o->explain,
+               "list the settings that differ from their defaults, with their captions, instead of writing the "
+               "DEVMODE");
   return [o] { return RunDevmode(*o); };
 }
 

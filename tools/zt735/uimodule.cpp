@@ -12,7 +12,8 @@
 #include "settings/uiparam_names.h"
 #include "tools/zt735/commands.h"
 #include "ui/entry/uictx_services.h"
-#include "ui/rules/setcheck.h"
+#include "ui/entry/settings_resolve.h"
+#include "win/platui.h"
 #include "win/winddiui.h"
 
 namespace zt {
@@ -37,6 +38,29 @@ bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
                 r->maxLength * 10);
   error = text;
   return false;
+}
+
+// Answers queued for the driver's questions; more than any run asks.
+constexpr int kQueuedAnswers = 256;
+
+// The message boxes the driver showed, on stderr: the caption, then the text
+// indented. True when one of them was a question answered No.
+bool PrintDriverMessages() {
+  bool declined = false;
+  for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
+    PLATUI_MSGBOX box{};
+    if (!PlatUiMessageBox(i, &box)) continue;
+    std::string text = Narrow(box.text ? box.text : u"");
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::string indented = "  ";
+    for (char c : text) {
+      indented += c;
+      if (c == '\n') indented += "  ";
+    }
+    std::fprintf(stderr, "%s\n%s\n", Narrow(box.caption ? box.caption : u"").c_str(), indented.c_str());
+    if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
+  }
+  return declined;
 }
 
 }  // namespace
@@ -68,7 +92,7 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
 }
 
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
-                     std::string& error) {
+                     std::string& error, std::string* explain) {
   // The DEVMODE an application gets from DocumentProperties for the printer.
   HMODULE ui = LoadUiModule();
   FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
@@ -103,26 +127,21 @@ bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::
     error = "the settings object cannot be made (out of memory)";
     return false;
   }
-  bool ok = true;
-  for (size_t i = 0; i < names.size() && ok; ++i) {
-    switch (ParamSetByName(ctx, names[i].c_str(), values[i].c_str())) {
-      case PARAMSET_OK: break;
-      case PARAMSET_UNKNOWN_NAME: error = "unknown setting '" + names[i] + "'"; ok = false; break;
-      case PARAMSET_NOT_SETTABLE: error = names[i] + " takes no single value"; ok = false; break;
-      case PARAMSET_BAD_VALUE: error = names[i] + ": '" + values[i] + "' is not a whole number"; ok = false; break;
-      case PARAMSET_REFUSED:
-        error = names[i] + ": the value '" + values[i] + "' is not allowed for this setting";
-        ok = false;
-        break;
-    }
+  // Each KEY=VALUE is applied as the Setup page applies it, through the
+  // driver's solver; its message boxes are answered beforehand (Yes with
+  // --yes, else No) and printed in the driver's own words.
+  std::vector<const char*> pn, pv;
+  for (size_t i = 0; i < names.size(); ++i) {
+    pn.push_back(names[i].c_str());
+    pv.push_back(values[i].c_str());
   }
-  // The settings rules refuse a value that the other settings forbid.
-  char why[256] = {};
-  for (size_t i = 0; i < names.size() && ok; ++i)
-    if (!CheckSettingAllowed(ctx, FindParamByName(names[i].c_str()), why, sizeof why)) {
-      error = why;
-      ok = false;
-    }
+  PlatUiReset();
+  for (int i = 0; i < kQueuedAnswers; ++i) PlatUiQueueMessageBoxAnswer(AnswerYes() ? IDYES : IDNO);
+  bool ok = ResolveSettingsByName(ctx, static_cast<int>(pn.size()), pn.data(), pv.data(), &error) != 0;
+  const bool declined = PrintDriverMessages();
+  PlatUiReset();
+  if (!ok && declined) error += ": the driver would change the other settings above; give --yes to accept";
+  if (ok && explain) *explain = ExplainSettings(ctx);
   if (ok) UiContextToDevmode(ctx, &base, h);
   if (ok && !names.empty() && !UserPaperSizeFits(base, error)) ok = false;
   if (ok) {

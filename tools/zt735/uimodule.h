@@ -39,11 +39,14 @@ class DriverExport {
 };
 
 // The printer's DEVMODE as an application gets it from the driver's
-// DrvDocumentProperties export, with each KEY=VALUE of `sets` applied through
-// a settings object of the settings model as the settings page would apply it. This is
-// the one place where --set is applied; false with the reason (naming what
-// is allowed) when a setting cannot be made.
+// DrvDocumentProperties export, with each KEY=VALUE of `sets` applied in
+// order as the Setup page applies it, through the driver's solver. This is
+// the one place where --set is applied. The driver's messages are printed on
+// stderr in its own words (caption and text); changes a setting forces are
+// applied only with --yes. False with the reason when a setting cannot be
+// made, is refused or forces changes that were not accepted. With `explain`,
+// also the settings that differ from their defaults, one line each.
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
-                     std::string& error);
+                     std::string& error, std::string* explain = nullptr);
 
 }  // namespace zt

@@ -17,6 +17,7 @@
 #include "ui/entry/uictx_services.h"
 #include "ui/pages/pages.h"
 #include "ui/rules/availability.h"
+#include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardrules.h"
 #include "ui/rules/items.h"
@@ -71,6 +72,11 @@ void FillInfoHeader(PPROPSHEETUI_INFO_HEADER header, LPWSTR printerName) {
 void FreeSheet(SheetContext* ctx, bool device) {
   if (!ctx) return;
   StrDllClose(ctx->strDll);
+  if (ctx->ui) {
+    FreeDeferredChange(nullptr, ctx->ui);
+    FreeDialogChangeList(ctx->ui);
+    FreeRecallChangeList(ctx->ui);
+  }
   UiContextDestroy(&ctx->ui);
   if (ctx->request) {
     StrDllClose(ctx->request->strDll);
@@ -274,6 +280,7 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
   UpdateAllOptionAvailability(ui);
   if (!device) {
     ResolveAtStart(nullptr, ui);
+    ui->deferredMessageFlag = 1;
     ui->sheetWords[kSheetWordStartResolved] = 1;
   }
   ui->sheetWords[kSheetWordUserCheck] = CheckUserChanged(nullptr, ui);

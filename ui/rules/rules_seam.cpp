@@ -1,6 +1,20 @@
-// Stand-in for the conflicts resolved at the start of a document sheet: the
-// settings object stays as it was created. Remove it when the solver
-// defines the function.
-#include "ui/rules/rules.h"
+// Stand-ins for the calls of rules_seams.h: the pages, dialogs and previews
+// they reach are not built yet, so each does nothing (the cover-sheet file
+// counts as usable). Remove a stand-in when its owner defines the function.
+#include "ui/rules/rules_seams.h"
 
-void ResolveAtStart(HWND, UiContext*) {}
+void ClampCopies(HWND, UiContext*, uint32_t) {}
+void ApplySetupZoomControls(HWND, UiContext*) {}
+void FillInsertListView(HWND, UiContext*) {}
+int StoreInsertList(HWND, UiContext*) { return 0; }
+void UpdateBindPositionCaptions(HWND, UiContext*, uint16_t) {}
+uint32_t BuildBindMarginAdjustText(HWND, UiContext*, WCHAR*, size_t) { return 0; }
+uint32_t GetInsertWorkNotice(const UiContext*, uint16_t*, uint32_t*) { return 0; }
+void InvalidateMachinePreview(HWND, UiContext*, int) {}
+void InvalidatePaperPreview(HWND, UiContext*, int) {}
+void InvalidateLayoutPreviewParts(HWND, UiContext*, int) {}
+void InvalidateLayoutPreview(HWND, UiContext*, int) {}
+uint32_t CheckFaxCoverFile(UiContext*) { return 1; }
+void GetFaxCoverFileName(UiContext*, WCHAR* path, size_t units) {
+  if (path && units) path[0] = 0;
+}

@@ -1,0 +1,260 @@
+// Applying a resolved change.
+#include "ui/rules/apply.h"
+
+#include <algorithm>
+
+#include "settings/listrecords.h"
+#include "settings/paper.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/changelists.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/hardrules.h"
+#include "ui/rules/hardtables.h"
+#include "ui/rules/items.h"
+#include "ui/rules/messages.h"
+#include "ui/rules/rules_seams.h"
+#include "ui/rules/slotvalue.h"
+#include "ui/rules/solver.h"
+#include "ui/rules/zoom.h"
+#include "ui/storage/islistwork.h"
+#include "win/commctrl.h"
+#include "win/user32.h"
+
+namespace {
+
+constexpr uint16_t kItemGraphicsMode = 612;
+constexpr uint16_t kItemInsertList = 247;
+constexpr uint16_t kInsertListView = 249;
+constexpr uint16_t kBindMarginDialog = 2300, kInsertDefaultsDialog = 2430;
+constexpr uint16_t kSetupPage = 100, kCoverPage = 200, kOptionsPage = 800;
+constexpr int kPaperPreview = 166, kMachinePreview = 167, kDevicePicture = 816;
+constexpr int kViewPaper = 163, kViewMachine = 164;
+constexpr uint16_t kInsertConflict = 4;
+
+bool CoverCheck(uint16_t control) { return control == 201 || control == 205 || control == 215; }
+
+// The margins of the user-defined papers in force, after every decision.
+void RecalcCustomMargins(UiContext* ctx) {
+  for (uint16_t item : {uint16_t{111}, uint16_t{114}}) {
+    const uint16_t code = GetItemValue(item);
+    if (IsUdPaperCode(static_cast<int16_t>(code))) CalcPaperMargins(ctx, static_cast<int16_t>(item), code);
+  }
+}
+
+void Apply(HWND window, UiContext* ctx, uint16_t control, const ChangeList& list, const ChangeRecord& record) {
+  ApplyChangeList(window, ctx, &list, &record, 1);
+  ClampCopies(window, ctx, 1);
+  RefreshAfterApply(window, ctx, control, list, record);
+}
+
+}  // namespace
+
+void RevertChange(HWND window, UiContext* ctx, const ChangeList& list) {
+  const ChangeRecord none;
+  ApplyChangeList(window, ctx, &list, nullptr, 2);
+  RefreshAfterChange(window, ctx);
+  RefreshInsertList(window, ctx, list, none);
+  InvalidateInsertListView(window, ctx);
+  RefreshPreviewsAfterChange(window, ctx);
+  DispatchChangedItems(window, ctx, &list, nullptr, 2, 0);
+}
+
+void RefreshAfterApply(HWND window, UiContext* ctx, uint16_t control, const ChangeList& list,
+                       const ChangeRecord& record) {
+  RefreshAfterChange(window, ctx);
+  RefreshInsertList(window, ctx, list, record);
+  InvalidateInsertListView(window, ctx);
+  RefreshPreviewsAfterChange(window, ctx);
+  DispatchChangedItems(window, ctx, &list, &record, 1, 1);
+  RefreshListItems(window, ctx, control, &list);
+}
+
+void ConfirmAndApplyChange(HWND window, UiContext* ctx, uint16_t control, ChangeList& list, ChangeRecord& record) {
+  BindItems(ctx);
+  if (std::any_of(list.entries.begin(), list.entries.end(),
+                  [](const ChangeEntry& e) { return e.item == kItemGraphicsMode; }))
+    record.kind = RESOLVE_GRAPHICS_MODE;
+  if (record.kind == RESOLVE_NONE && !record.blocking.empty() && GetItemMode(control) == 1)
+    record.kind = RESOLVE_REFUSED;
+
+  bool apply = false;
+  const int16_t n = CountReportableChanges(window, ctx, record);
+  switch (record.kind) {
+    case RESOLVE_UNRESOLVED: ShowUnresolvedMessage(window, ctx, list, record); break;
+    case RESOLVE_RASTER_CONFLICT: ShowRasterModeMessage(window, ctx, control, list, record); break;
+    case RESOLVE_GRAPHICS_MODE:
+      ShowRasterModeMessage(window, ctx, control, list, record);
+      apply = true;
+      break;
+    case RESOLVE_REFUSED: ShowRefusalMessage(window, ctx, control, list, record); break;
+    case RESOLVE_COVER:
+      if (CoverCheck(control)) ShowCoverOffMessage(window, ctx, control, list, record);
+      else ShowCoverRevertMessage(window, ctx, control, list, record);
+      break;
+    default:
+      if (n > 0 && GetItemType(control) == kItemRadio) apply = ShowRadioChangeNotice(window, ctx, control, list, record);
+      else if (list.customSize == 1) apply = AskCustomSizeChanges(window, ctx, control, list, record);
+      else if (ctx->dialogChangeId == kBindMarginDialog)
+        apply = ShowBindMarginDialogChanges(window, ctx, control, list, record);
+      else if (n > 0 && ctx->dialogChangeId == kInsertDefaultsDialog)
+        apply = ShowInsertDefaultsDialogChanges(window, ctx, control, list, record);
+      else if (n > 0) apply = AskForcedChanges(window, ctx, control, list, record);
+      else {
+        ShowConflictMessage(window, ctx, control, list, record);
+        apply = true;
+      }
+      break;
+  }
+  if (apply) Apply(window, ctx, control, list, record);
+  RecalcCustomMargins(ctx);
+}
+
+void ConfirmAndApplyRecall(HWND window, UiContext* ctx, ChangeList& list, ChangeRecord& record) {
+  BindItems(ctx);
+  if (record.kind == RESOLVE_UNRESOLVED_START) {
+    ShowUnresolvedMessage(window, ctx, list, record);
+  } else {
+    ShowRecallMessage(window, ctx, list, record);
+    Apply(window, ctx, 0, list, record);
+  }
+  RecalcCustomMargins(ctx);
+}
+
+void ApplyStartupResolution(HWND window, UiContext* ctx, ChangeList&, ChangeRecord& record) {
+  BindItems(ctx);
+  if (record.kind != RESOLVE_UNRESOLVED_START) {
+    ApplyChangeList(window, ctx, nullptr, &record, 0);
+    ClampCopies(window, ctx, 1);
+    EvaluateEnableRules(window, ctx);
+    ApplyEnableStates(window, ctx);
+    DispatchChangedItems(window, ctx, nullptr, &record, 0, 1);
+    RefreshListItems(window, ctx, 0, nullptr);
+  }
+  RecalcCustomMargins(ctx);
+}
+
+void ApplyChangeList(HWND window, UiContext* ctx, const ChangeList* list, const ChangeRecord* record, uint16_t mode) {
+  BindItems(ctx);
+  if (list)
+    for (const ChangeEntry& e : list->entries) {
+      SetItemValue(e.item, mode == 2 ? e.oldValue : e.newValue);
+      if (ctx->SolverMode != kSolverRecall) UpdateAutoZoom(window, ctx, e.item);
+    }
+  if (record)
+    for (const ForcedChange& f : record->forced) {
+      SetItemValue(f.item, f.value);
+      UpdateAutoZoom(window, ctx, f.item);
+    }
+  SyncLayoutFlags(ctx);
+  UpdateBindPositionCaptions(window, ctx, 1);
+  if (Cur(ctx->lpHardDisk) == 1) {
+    for (WCHAR& c : ctx->confidentialPassword) c = 0;
+    ctx->UnDisplayPassword_Check.current = ctx->UnDisplayPassword_Check.defaultValue;
+  }
+}
+
+void RefreshAfterChange(HWND window, UiContext* ctx) {
+  BindItems(ctx);
+  EvaluateEnableRules(window, ctx);
+  ApplyEnableStates(window, ctx);
+  if (ctx->ActiveDialogId == kSetupPage) ApplySetupZoomControls(window, ctx);
+}
+
+void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const ChangeRecord& record) {
+  BindItems(ctx);
+  const uint16_t chosen = GetItemValue(kItemInsertList);
+  if (RememberedInsertList(ctx) == chosen) {
+    CheckInsertEntries(window, ctx, 2);
+  } else {
+    ctx->rememberedInsertList = static_cast<int16_t>(chosen);
+    ctx->InterSheetListData_nCurrent = chosen;
+    LoadInsertList(window, ctx);
+    CheckInsertEntries(window, ctx, 2);
+    SetTabSettingsOfList(ctx, chosen - 1);
+  }
+  if (ctx->ActiveDialogId != kCoverPage || !window) return;
+  FillInsertListView(window, ctx);
+  if (!IsItemEnabled(kInsertListView) || record.insertConflict <= 0 || !ctx->insertTable) return;
+  for (uint16_t i = 0; i < ctx->InterSheetListData_PageListNum && i < kInsertTableRows; ++i) {
+    const InsertEntry* entry = reinterpret_cast<const InsertEntry*>(ctx->insertTable) + i;
+    if (entry->Stat == kInsertConflict) {
+      SendDlgItemMessageW(window, kInsertListView, LVM_ENSUREVISIBLE, i + 1, FALSE);
+      break;
+    }
+  }
+}
+
+void InvalidateInsertListView(HWND window, UiContext* ctx) {
+  BindItems(ctx);
+  if (ctx->ActiveDialogId == kCoverPage && window) InvalidateRect(GetDlgItem(window, kInsertListView), nullptr, FALSE);
+}
+
+void RefreshPreviewsAfterChange(HWND window, UiContext* ctx) {
+  BindItems(ctx);
+  if (!window) return;
+  CheckRadioButton(window, kViewPaper, kViewMachine, GetItemValue(kViewPaper) == 1 ? kViewPaper : kViewMachine);
+  const uint16_t page = ctx->ActiveDialogId;
+  switch (page) {
+    case 100:
+    case 200:
+    case 300:
+    case 600:
+    case 400:
+    case 500:
+      InvalidatePaperPreview(window, ctx, kPaperPreview);
+      InvalidateLayoutPreviewParts(window, ctx, kPaperPreview);
+      InvalidateMachinePreview(window, ctx, kMachinePreview);
+      InvalidateLayoutPreview(window, ctx, kPaperPreview);
+      if (page != 400 && page != 500) InvalidateMachinePreview(window, ctx, kMachinePreview);
+      break;
+    case kOptionsPage: InvalidateLayoutPreview(window, ctx, kDevicePicture); break;
+    default: return;
+  }
+  UpdateWindow(window);
+}
+
+void DispatchChangedItems(HWND window, UiContext* ctx, const ChangeList* list, const ChangeRecord* record,
+                          uint16_t mode, uint16_t linked) {
+  BindItems(ctx);
+  const uint16_t page = ctx->ActiveDialogId;
+  if (list)
+    for (const ChangeEntry& e : list->entries) {
+      if (GetItemPage(e.item) != page) continue;
+      if (mode != 2 && GetItemType(e.item) == kItemList) continue;
+      DispatchItemChange(window, e.item, mode == 2 ? e.oldValue : e.newValue);
+      if (linked == 1) RefreshLinkedItems(window, ctx, e.item);
+    }
+  if (record)
+    for (const ForcedChange& f : record->forced) {
+      if (GetItemPage(f.item) != page || GetItemType(f.item) == kItemList) continue;
+      DispatchItemChange(window, f.item, f.value);
+      if (linked == 1) RefreshLinkedItems(window, ctx, f.item);
+    }
+}
+
+void RefreshLinkedItems(HWND window, UiContext* ctx, uint16_t item) {
+  for (size_t i = 0; i < g_hardCounts.refresh; ++i) {
+    const RefreshLink& row = kRefreshLinks[i];
+    if (row.first != item) continue;
+    if (GetItemPage(row.second) == ctx->ActiveDialogId) DispatchItemChange(window, row.second, GetItemValue(row.second));
+    else if (GetItemType(row.second) == kItemList) UpdateItemAvailability(ctx, row.second);
+  }
+}
+
+void RefreshListItems(HWND window, UiContext* ctx, uint16_t control, const ChangeList* list) {
+  BindItems(ctx);
+  const bool plainControl = control != 0 && GetItemType(control) != kItemRestore;
+  for (size_t row = 0; row < g_uiItemCount; ++row) {
+    const UiItem& item = kUiItems[row];
+    if (item.kind != kItemList) continue;
+    if (item.page == ctx->ActiveDialogId) {
+      const bool paper = item.id == 111 || item.id == 114;
+      const bool inList = list && std::any_of(list->entries.begin(), list->entries.end(),
+                                              [&](const ChangeEntry& e) { return e.item == item.id; });
+      if (paper && inList && plainControl && list->customSize == 0) continue;
+      DispatchItemChange(window, item.id, 0);
+    } else {
+      UpdateItemAvailability(ctx, item.id);
+    }
+  }
+}

@@ -1,0 +1,199 @@
+// Apply-time checks and page activation.
+#include "ui/rules/apply_checks.h"
+
+#include <string>
+
+#include "settings/restext.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/hardrules.h"
+#include "ui/rules/hardtables.h"
+#include "ui/rules/items.h"
+#include "ui/rules/rules_seams.h"
+#include "ui/rules/slotvalue.h"
+#include "ui/rules/zoom.h"
+#include "ui/storage/listsetting.h"
+#include "ui/storage/userregistry.h"
+#include "win/kernel32.h"
+#include "win/user32.h"
+
+namespace {
+
+enum : uint32_t {
+  kStrFaxToPrintTitle = 22300,
+  kStrFaxToPrint = 22301,
+  kStrFaxToPrintCaption = 22302,
+  kStrCoverMissing1 = 22303,
+  kStrCoverMissing2 = 22304,
+  kStrCoverMissing3 = 22305,
+  kStrCoverCaption = 22306,
+  kStrMovedHead = 22307,
+  kStrTitleSuffix4 = 31632,
+  kStrTitleSuffix5 = 31633,
+};
+
+constexpr uint16_t kOutputFax = 1, kOutputPrint = 2;
+constexpr uint16_t kManualTray = 4;
+constexpr uint16_t kWideFlag = 0x1000;
+constexpr uint16_t kUserSettingsButton = 145;
+constexpr size_t kFaxCoverPathUnits = 261;
+
+// Parameters whose committed value stays at Apply: the installed options,
+// the language, the insert-entry fields being edited, the print position and
+// the words that other steps commit.
+bool KeepsCommitted(uint16_t param) {
+  if ((param >= 40 && param <= 45) || (param >= 119 && param <= 129) || param == 131) return true;
+  if (param >= 177 && param <= 183) return true;
+  if (param >= 184 && param <= 190) return true;
+  switch (param) {
+    case 98: case 234: case 238: case 91: case 92: case 133: case 134: case 135: case 136: case 137:
+    case 139: case 150: case 143: case 27: case 28: case 142: case 155: case 156:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CommitSlots(UiContext* ctx) {
+  for (uint16_t row = 0; row < ctx->paramRtCount; ++row) {
+    const UiParamRt& rt = ctx->paramRt[row];
+    if (rt.paramId == 0 || rt.paramId >= kFirstListItemParam || KeepsCommitted(rt.paramId)) continue;
+    const bool list = rt.type == UIPARAM_OPTION_LIST || rt.type == UIPARAM_COMPACT_LIST;
+    if (!list && rt.type != UIPARAM_CHECK && rt.type != UIPARAM_NUMBER) continue;
+    uint8_t* slot = nullptr;
+    if (!CallParamBinder(rt.paramId, row, ctx, &slot, nullptr, nullptr) || !slot) continue;
+    auto* words = reinterpret_cast<uint16_t*>(slot);
+    words[list ? 2 : 1] = words[0];
+  }
+}
+
+void Commit(OptionListHeader* list) {
+  if (list) list->committed = list->current;
+}
+
+void ClearText(WCHAR* text, size_t units) {
+  for (size_t i = 0; i < units; ++i) text[i] = 0;
+}
+
+// A fax job without destinations becomes a print job, and the items that had
+// to move to a value allowed for printing are listed.
+void FaxToPrint(UiContext* ctx) {
+  if (Cur(ctx->lpOutput) != kOutputFax || ctx->destCount != 0) return;
+  ctx->lpOutput->current = kOutputPrint;
+  ctx->lpOutput->committed = kOutputPrint;
+  std::u16string text = restext::Text(ctx->titleSuffixFlag == 1 ? kStrFaxToPrintTitle : kStrFaxToPrint);
+  EvaluateEnableRules(nullptr, ctx);
+  struct Moved {
+    uint16_t item;
+    uint32_t line;
+    OptionListHeader* slot;
+    bool moved;
+  } items[] = {{139, 31625, ctx->lpOutputTray, false},
+               {122, 31623, ctx->lpMediaType, false},
+               {120, 31622, ctx->lpMediaSource, false},
+               {114, 31621, ctx->lpOutputPaper, false}};
+  bool any = false;
+  for (Moved& m : items)
+    if (IsItemEnabled(m.item) && EnsureAllowedValue(nullptr, ctx, m.item)) {
+      m.moved = any = true;
+      // The moved value is the one printed, so it is committed with the rest.
+      Commit(m.slot);
+      EvaluateEnableRules(nullptr, ctx);
+    }
+  if (any) {
+    text += restext::Text(kStrMovedHead);
+    for (int i = 3; i >= 0; --i)  // 114, 120, 122, 139
+      if (items[i].moved) {
+        const WCHAR* value = GetValueCaption(items[i].item, GetItemValue(items[i].item));
+        text += restext::Format(items[i].line, value ? value : u"");
+      }
+  }
+  MessageBoxW(GetActiveWindow(), text.c_str(), restext::Text(kStrFaxToPrintCaption).c_str(), MB_ICONINFORMATION);
+  EvaluateEnableRules(nullptr, ctx);
+}
+
+void FaxCoverFileNotice(UiContext* ctx) {
+  if (Cur(ctx->lpOutput) != kOutputFax || ctx->CoverSheet.current != 1 || ctx->FaxCover_Image.current != 1) return;
+  if (CheckFaxCoverFile(ctx)) return;
+  WCHAR path[kFaxCoverPathUnits + 1] = {};
+  GetFaxCoverFileName(ctx, path, kFaxCoverPathUnits);
+  path[kFaxCoverPathUnits] = 0;
+  const std::u16string text = u"\n'" + std::u16string(path) + u"'\n" + restext::Text(kStrCoverMissing1) +
+                              restext::Text(kStrCoverMissing2) + restext::Text(kStrCoverMissing3);
+  MessageBoxW(GetActiveWindow(), text.c_str(), restext::Text(kStrCoverCaption).c_str(), MB_ICONINFORMATION);
+  ctx->FaxCover_Image.current = 0;
+  ctx->FaxCover_Image.committed = 0;
+}
+
+bool EndsWith(const std::u16string& title, const std::u16string& suffix, size_t units) {
+  return !suffix.empty() && suffix.size() == units && title.size() >= units &&
+         title.compare(title.size() - units, units, suffix) == 0;
+}
+
+}  // namespace
+
+void CheckSettingsOnApply(UiContext* ctx) {
+  if (!ctx) return;
+  BindItems(ctx);
+  SyncLayoutFlags(ctx);
+  CommitSlots(ctx);
+  ctx->zoomOnSaved = static_cast<uint8_t>(ctx->ZoomCheck.current);
+  ctx->ZTOutputPaperSize = Cur(ctx->lpOutputPaper);
+  if (ctx->lpOutputPaper) {
+    const uint16_t out = ctx->lpOutputPaper->current;
+    uint16_t committed = (ctx->ZoomCheck.current == 0 || out == kPaperFollowsDocument) ? Cur(ctx->lpMediaSize) : out;
+    if (ctx->lpMediaSize && (ctx->lpMediaSize->committed & kWideFlag)) committed |= kWideFlag;
+    ctx->lpOutputPaper->committed = committed;
+  }
+  if (!IsItemEnabled(kUserSettingsButton)) {
+    ClearText(ctx->confidentialPassword, std::size(ctx->confidentialPassword));
+    ClearText(ctx->userId, std::size(ctx->userId));
+    ClearText(ctx->boxNumber, std::size(ctx->boxNumber));
+  }
+  ctx->userNameSumCommitted = ctx->userNameSum;
+  ctx->userNameLengthCommitted = ctx->userNameLength;
+
+  FaxToPrint(ctx);
+  FaxCoverFileNotice(ctx);
+  StoreInsertList(nullptr, ctx);
+
+  const uint16_t source = ctx->lpMediaSource ? ctx->lpMediaSource->committed : 0;
+  if (source == kManualTray && ctx->lpMediaType) ctx->manualTrayPaperType = ctx->lpMediaType->committed;
+  else if (EnableManualTrayPaperType(nullptr, ctx, 0, 0) && ctx->lpCoverMediaType)
+    ctx->manualTrayPaperType = ctx->lpCoverMediaType->committed;
+  else ctx->manualTrayPaperType = 0;
+  ctx->p235 = ctx->lpPDLType ? ctx->lpPDLType->committed : 0;
+  ctx->p239 = ctx->lpCopierHardDisk ? ctx->lpCopierHardDisk->committed : 0;
+}
+
+void SaveListsOnApply(UiContext* ctx, uint32_t mode) {
+  if (!ctx || !ctx->printerName || mode != 2) return;
+  RegCleanPrinterKey(ctx->printerName);
+  ListGroupRegWrite(ctx);
+}
+
+int32_t IsNt5(void) {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  return GetVersionExW(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion == 5 ? 1 : 0;
+}
+
+int32_t TestParentTitleSuffix(HWND window) {
+  HWND parent = window ? GetParent(window) : nullptr;
+  if (!parent) return 1;
+  const int length = GetWindowTextLengthW(parent);
+  if (length <= 0) return 1;
+  std::u16string title(static_cast<size_t>(length) + 1, u'\0');
+  title.resize(static_cast<size_t>(GetWindowTextW(parent, title.data(), length + 1)));
+  if (title.size() < 5) return 1;
+  if (EndsWith(title, restext::Text(kStrTitleSuffix4), 4) || EndsWith(title, restext::Text(kStrTitleSuffix5), 5))
+    return 0;
+  return 1;
+}
+
+int32_t CheckSheetTitle(HWND window, UiContext* ctx) {
+  if (!IsNt5()) return 0;
+  const int32_t flag = TestParentTitleSuffix(window);
+  ctx->titleSuffixFlag = static_cast<uint32_t>(flag);
+  return flag;
+}

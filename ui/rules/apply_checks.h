@@ -1,0 +1,20 @@
+// What a page does at Apply and when it opens: commits the edited values
+// (the ones the DEVMODE is written from), turns a fax job without
+// destinations into a print job, reports a missing fax cover-sheet file,
+// stores the inserted-sheet list, writes the list settings back, and records
+// whether the sheet's title allows user papers on a shared printer.
+#pragma once
+#include <cstdint>
+
+#include "settings/uicontext.h"
+#include "win/windef.h"
+
+void CheckSettingsOnApply(UiContext* ctx);
+// Mode 2 (Apply) writes the lists of a settings object with a printer; any
+// other mode does nothing.
+void SaveListsOnApply(UiContext* ctx, uint32_t mode);
+// On NT 5.x: the title-suffix flag := TestParentTitleSuffix, returned; 0 elsewhere.
+int32_t CheckSheetTitle(HWND window, UiContext* ctx);
+int32_t IsNt5(void);
+// 0 when the parent's title ends in the text of 31632 or 31633, else 1.
+int32_t TestParentTitleSuffix(HWND window);

@@ -1,0 +1,259 @@
+// The solver's special passes: the paper-type partners, chapters without
+// duplex, the device-dependent centre-finish list, the paper sizes queued
+// again after a layout is switched off, linked defaults, the binding-margin
+// mode, the partner staple and punch lists and the forced position pairs.
+#include <algorithm>
+
+#include "ui/dialogs/bindmargin_range.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/hardrules.h"
+#include "ui/rules/hardtables.h"
+#include "ui/rules/items.h"
+#include "ui/rules/solver.h"
+
+const PositionPairRule kPositionPairRules[kPositionPairRuleRows + 1] = {
+    {2, 3, 3, 1}, {3, 1, 2, 3}, {4, 2, 5, 1}, {4, 3, 3, 1}, {5, 1, 2, 2},
+    {5, 3, 3, 2}, {6, 1, 2, 3}, {6, 2, 5, 3}, {0, 0, 0, 0}};
+
+namespace {
+
+constexpr uint16_t kPaperType = 122, kBypassPaperType = 231;
+constexpr uint16_t kNoValue = 65535;
+constexpr uint16_t kOptionsPage = 800;
+
+// The user's own entries.
+auto UserEntries(const ChangeList& list) {
+  struct Range {
+    const ChangeEntry* b;
+    const ChangeEntry* e;
+    const ChangeEntry* begin() const { return b; }
+    const ChangeEntry* end() const { return e; }
+  };
+  const size_t n = std::min<size_t>(list.firstCount, list.entries.size());
+  return Range{list.entries.data(), list.entries.data() + n};
+}
+
+bool UserChanged(const ChangeList& list, uint16_t item) {
+  for (const ChangeEntry& e : UserEntries(list))
+    if (e.item == item) return true;
+  return false;
+}
+
+bool Enabled(uint16_t item) { return IsItemEnabled(item) != 0; }
+
+uint32_t SyncPaperTypeWithBypass(ChangeRecord& record, const ChangeList& list) {
+  if (!Enabled(kPaperType) || !Enabled(kBypassPaperType)) return 0;
+  const uint16_t type = GetItemValue(kPaperType), bypass = GetItemValue(kBypassPaperType);
+  uint16_t newType = kNoValue, newBypass = kNoValue;
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    const ChangeEntry& e = list.entries[i];
+    if (e.item == kPaperType && e.newValue != bypass) {
+      if (i == 0) newBypass = e.newValue;
+      else newType = bypass;
+    } else if ((e.item == 201 || e.item == 205 || e.item == 215 || e.item == 212 || e.item == 214) && type != bypass) {
+      newBypass = type;
+    } else if (e.item == kBypassPaperType && e.newValue != type) {
+      if (i == 0) newType = e.newValue;
+      else if (GetItemOptions(kBypassPaperType).find(type) >= 0) newBypass = type;
+      else newType = newBypass = 1;
+    } else {
+      continue;
+    }
+    break;
+  }
+  if (newType == kNoValue && newBypass == kNoValue) return 0;
+  if (newType != kNoValue) AddForced(record, kPaperType, newType, FORCED_RULE);
+  if (newBypass != kNoValue) AddForced(record, kBypassPaperType, newBypass, FORCED_RULE);
+  return 1;
+}
+
+uint32_t ClearChaptersWithoutDuplex(ChangeRecord& record) {
+  if (!(Enabled(310) && GetItemValue(310) == 0 && !Enabled(314) && GetItemValue(314) == 1)) return 0;
+  AddForced(record, 314, 0, FORCED_CHAPTERS_OFF);
+  return 1;
+}
+
+uint32_t ResolveDeviceOptionLists(HWND window, UiContext* ctx, const ChangeList& list, ChangeRecord& record) {
+  uint32_t decided = 0;
+  const bool fromOptions = GetItemPage(list.trigger) == kOptionsPage;
+  bool userOnOptions = false;
+  for (const ChangeEntry& e : UserEntries(list)) userOnOptions |= GetItemPage(e.item) == kOptionsPage;
+  for (size_t r = 0; r < g_deviceEnableRuleCount; ++r) {
+    const DeviceEnableRule& row = kDeviceEnableRules[r];
+    const uint16_t l = row.control;
+    if (l == 0 || !row.recheck || GetItemType(l) != kItemList) continue;
+    const uint16_t m = GetEnableMaster(l);
+    const bool mIsItem = m != 65535 && GetItemType(m) != 65535;
+    if (!(mIsItem && UserChanged(list, m)) && !userOnOptions) continue;
+    if (GetItemType(list.trigger) == kItemRestore && GetItemPage(list.trigger) == GetItemPage(l)) continue;
+
+    const uint32_t mWas = mIsItem ? IsItemEnabled(m) : 0, lWas = IsItemEnabled(l);
+    if (mIsItem) SetItemEnabled(m, 1);
+    SetItemEnabled(l, 1);
+    UpdateItemAvailability(ctx, l);
+    const bool mCheck = mIsItem && GetItemType(m) == kItemCheck;
+    const uint16_t mDefault = mIsItem ? static_cast<uint16_t>(GetItemDefault(m)) : 0;
+    bool mResetFound = false;
+    if (mCheck)
+      for (size_t i = record.forced.size(); i-- > 0;) {
+        const ForcedChange& f = record.forced[i];
+        if (f.item == m && f.value == mDefault && f.kind != FORCED_DEVICE_LIST && f.kind != FORCED_DEVICE_MASTER) {
+          mResetFound = true;
+          break;
+        }
+      }
+    const ItemOptions options = GetItemOptions(l);
+    auto allowed = [&](uint16_t v) {
+      for (uint16_t i = 0; i < options.count(); ++i)
+        if (options.value(i) == v && options.state(i) == OPTSTATE_ALLOWED) return true;
+      return false;
+    };
+    const uint16_t current = GetItemValue(l);
+    const uint16_t saved = static_cast<uint16_t>(GetSavedUiItemValue(ctx, l));
+    const uint16_t lDefault = static_cast<uint16_t>(GetItemDefault(l));
+    uint16_t take = kNoValue;
+    bool resetMaster = false;
+    if (allowed(saved) && current != saved) {
+      take = saved;
+    } else if (!allowed(current)) {
+      for (uint16_t i = 0; i < options.count() && take == kNoValue; ++i)
+        if (options.state(i) == OPTSTATE_ALLOWED) take = options.value(i);
+      if (take != kNoValue) {
+        decided = 2;
+      } else if (fromOptions) {
+        if (current != lDefault) take = lDefault, resetMaster = true, decided = 2;
+        else if (mResetFound) decided = 2;
+        else resetMaster = true, decided = 2;
+      } else if (current != lDefault) {
+        take = lDefault;
+      }
+    }
+    if (take != kNoValue) {
+      const uint16_t mapped = MapDeviceListValue(window, ctx, l, GetItemValue(l));
+      AddForced(record, l, mapped != kNoValue ? mapped : take, FORCED_DEVICE_LIST);
+    }
+    if (resetMaster && mCheck && GetItemValue(m) != mDefault) AddForced(record, m, mDefault, FORCED_DEVICE_MASTER);
+    if (mIsItem) SetItemEnabled(m, mWas);
+    SetItemEnabled(l, lWas);
+  }
+  return decided;
+}
+
+void RequeuePaperSize(ChangeList& list) {
+  bool layoutOff = false;
+  for (const ChangeEntry& e : UserEntries(list)) {
+    if ((e.item == 308 || e.item == 312) && e.newValue == 0) layoutOff = true;
+    if (e.item == 301 && e.newValue == 0 && (GetItemValue(308) == 1 || GetItemValue(312) == 1)) layoutOff = true;
+  }
+  if (!layoutOff) return;
+  for (const ChangeEntry& e : list.entries)
+    if (e.item == 111 || e.item == 114) return;
+  if (GetItemValue(114) == 257) list.entries.push_back({111, 0, GetItemValue(111)});
+  else list.entries.push_back({114, 0, GetItemValue(114)});
+}
+
+void ResetLinkedDefaults(const ChangeList& list, ChangeRecord& record) {
+  if (GetItemType(list.trigger) != kItemRestore) return;
+  for (const ChangeEntry& e : UserEntries(list))
+    for (size_t r = 0; r < g_hardCounts.linked; ++r) {
+      const LinkedDefaultPair& pair = kLinkedDefaultPairs[r];
+      if (pair.first != e.item) continue;
+      const uint16_t def = static_cast<uint16_t>(GetItemDefault(pair.second));
+      if (GetItemValue(pair.second) != def) AddForced(record, pair.second, def, FORCED_HARD_CODED);
+    }
+}
+
+void ForceBindMarginMode(UiContext* ctx, ChangeRecord& record) {
+  const uint32_t flags = ComputeBindMarginRange(ctx, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (flags & (BINDRANGE_FRONT_NO_ROOM | BINDRANGE_BACK_NO_ROOM | BINDRANGE_FRONT_ADJUSTED | BINDRANGE_BACK_ADJUSTED))
+    AddForced(record, 2301, 1, FORCED_RULE);
+}
+
+void CheckStaplePunchPositions(const ChangeList& list, ChangeRecord& record, size_t from) {
+  if (GetItemType(list.trigger) == kItemRestore) return;
+  bool stapleUser = false, punchUser = false;
+  for (const ChangeEntry& e : UserEntries(list)) {
+    stapleUser |= e.item == 130 || e.item == 131 || e.item == 319 || e.item == 320;
+    punchUser |= e.item == 136 || e.item == 137 || e.item == 321 || e.item == 322;
+  }
+  std::vector<size_t> stapleForced, punchForced;
+  for (size_t i = from; i < record.forced.size(); ++i) {
+    const uint16_t item = record.forced[i].item;
+    if (item == 131 || item == 320) stapleForced.push_back(i);
+    if (item == 137 || item == 322) punchForced.push_back(i);
+  }
+  if (!(stapleUser || !stapleForced.empty()) || !(punchUser || !punchForced.empty())) return;
+  const int16_t a = static_cast<int16_t>(stapleForced.empty() ? GetItemValue(131) : record.forced[stapleForced.back()].value);
+  const int16_t b = static_cast<int16_t>(punchForced.empty() ? GetItemValue(137) : record.forced[punchForced.back()].value);
+  for (size_t r = 0; r < kPositionPairRuleRows; ++r) {
+    const PositionPairRule& row = kPositionPairRules[r];
+    if (row.staple != a || row.punch != b) continue;
+    const bool both = !stapleForced.empty() && !punchForced.empty();
+    for (size_t i : stapleForced)
+      record.forced[i].value = both ? static_cast<uint16_t>(GetItemDefault(record.forced[i].item)) : row.stapleReplacement;
+    for (size_t i : punchForced)
+      record.forced[i].value = both ? static_cast<uint16_t>(GetItemDefault(record.forced[i].item)) : row.punchReplacement;
+    return;
+  }
+}
+
+void FollowPaperTypeChanges(ChangeRecord& record, size_t from) {
+  uint16_t type = kNoValue, bypass = kNoValue;
+  for (size_t i = from; i < record.forced.size(); ++i) {
+    const ForcedChange& f = record.forced[i];
+    if (f.item == kPaperType && f.value != GetItemValue(kBypassPaperType) && Enabled(kBypassPaperType)) bypass = f.value;
+    if (f.item == kBypassPaperType && f.value != GetItemValue(kPaperType) && Enabled(kPaperType)) type = f.value;
+  }
+  if (type != kNoValue) AddForced(record, kPaperType, type, FORCED_RULE);
+  if (bypass != kNoValue) AddForced(record, kBypassPaperType, bypass, FORCED_RULE);
+}
+
+}  // namespace
+
+uint32_t RunSpecialPasses(HWND window, UiContext* ctx, ChangeList& list, ChangeRecord& record) {
+  uint32_t bits = SyncPaperTypeWithBypass(record, list);
+  bits |= ClearChaptersWithoutDuplex(record) ? 4 : 0;
+  bits |= ResolveDeviceOptionLists(window, ctx, list, record);
+  RequeuePaperSize(list);
+  ResetLinkedDefaults(list, record);
+  ForceBindMarginMode(ctx, record);
+  return bits;
+}
+
+uint16_t ResetUnavailableDeviceChecks(HWND, UiContext*, ChangeList&, ChangeRecord& record) {
+  uint16_t forced = 0;
+  for (size_t r = 0; r < g_deviceEnableRuleCount; ++r) {
+    const uint16_t control = kDeviceEnableRules[r].control;
+    if (control == 0 || GetItemType(control) != kItemCheck || GetDeviceEnableState(control)) continue;
+    const uint16_t def = static_cast<uint16_t>(GetItemDefault(control));
+    if (GetItemValue(control) == def) continue;
+    AddForced(record, control, def, FORCED_RECALL_DEVICE);
+    ++forced;
+  }
+  return forced;
+}
+
+void EnablePartnerPositionLists(HWND, UiContext*, ChangeList& list) {
+  struct Partner {
+    uint16_t list, check, partner;
+  };
+  static constexpr Partner kPartners[] = {{131, 130, 137}, {137, 136, 131}, {320, 319, 322}, {322, 321, 320}};
+  for (const ChangeEntry& e : list.entries)
+    for (const Partner& p : kPartners)
+      if (e.item == p.list && GetItemValue(p.check) == 1 && Enabled(p.check) && !Enabled(p.partner) &&
+          GetDeviceEnableState(p.partner))
+        SetItemEnabled(p.partner, 1);
+}
+
+void RunPostIterationPasses(HWND, UiContext*, ChangeList& list, ChangeRecord& record, size_t from) {
+  CheckStaplePunchPositions(list, record, from);
+  FollowPaperTypeChanges(record, from);
+}
+
+uint16_t MapDeviceListValue(HWND, UiContext*, uint16_t item, uint16_t value) {
+  for (size_t r = 0; r < g_hardCounts.deviceMap; ++r)
+    if (kDeviceListValueMap[r].item == item && static_cast<uint16_t>(kDeviceListValueMap[r].value) == value)
+      return static_cast<uint16_t>(kDeviceListValueMap[r].replacement);
+  return kNoValue;
+}
