@@ -4,6 +4,7 @@
 #include <string>
 
 #include "settings/restext.h"
+#include "ui/dialogs/faxcoverfile.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardrules.h"
@@ -116,7 +117,7 @@ void FaxCoverFileNotice(UiContext* ctx) {
   if (Cur(ctx->lpOutput) != kOutputFax || ctx->CoverSheet.current != 1 || ctx->FaxCover_Image.current != 1) return;
   if (CheckFaxCoverFile(ctx)) return;
   WCHAR path[kFaxCoverPathUnits + 1] = {};
-  GetFaxCoverFileName(ctx, path, kFaxCoverPathUnits);
+  GetFaxCoverFileName(ctx, path, kFaxCoverPathUnits * sizeof(WCHAR));
   path[kFaxCoverPathUnits] = 0;
   const std::u16string text = u"\n'" + std::u16string(path) + u"'\n" + restext::Text(kStrCoverMissing1) +
                               restext::Text(kStrCoverMissing2) + restext::Text(kStrCoverMissing3);

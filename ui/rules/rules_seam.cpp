@@ -1,6 +1,6 @@
 // Stand-ins for the calls of rules_seams.h: the pages, dialogs and previews
-// they reach are not built yet, so each does nothing (the cover-sheet file
-// counts as usable). Remove a stand-in when its owner defines the function.
+// they reach are not built yet, so each does nothing. Remove a stand-in when
+// its owner defines the function.
 #include "ui/rules/rules_seams.h"
 
 void ClampCopies(HWND, UiContext*, uint32_t) {}
@@ -14,7 +14,3 @@ void InvalidateMachinePreview(HWND, UiContext*, int) {}
 void InvalidatePaperPreview(HWND, UiContext*, int) {}
 void InvalidateLayoutPreviewParts(HWND, UiContext*, int) {}
 void InvalidateLayoutPreview(HWND, UiContext*, int) {}
-uint32_t CheckFaxCoverFile(UiContext*) { return 1; }
-void GetFaxCoverFileName(UiContext*, WCHAR* path, size_t units) {
-  if (path && units) path[0] = 0;
-}

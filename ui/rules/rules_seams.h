@@ -32,7 +32,3 @@ void InvalidateMachinePreview(HWND window, UiContext* ctx, int control);
 void InvalidatePaperPreview(HWND window, UiContext* ctx, int control);
 void InvalidateLayoutPreviewParts(HWND window, UiContext* ctx, int control);
 void InvalidateLayoutPreview(HWND window, UiContext* ctx, int control);
-// Fax cover-sheet file checks: 1 when the cover-sheet file can be used; the
-// file name into path (units with the terminator).
-uint32_t CheckFaxCoverFile(UiContext* ctx);
-void GetFaxCoverFileName(UiContext* ctx, WCHAR* path, size_t units);
