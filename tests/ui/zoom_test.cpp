@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "settings/paper.h"
-#include "ui/dialogs/bindmargin_range.h"
-#include "ui/dialogs/custom_size_fit.h"
+#include "ui/rules/bindmargin_range.h"
+#include "ui/rules/custom_size_fit.h"
 #include "ui/rules/zoom.h"
 #include "uictx_sheet_fixture.h"
 

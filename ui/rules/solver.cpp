@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "settings/option_engine.h"
-#include "ui/dialogs/custom_size_fit.h"
+#include "ui/rules/custom_size_fit.h"
 #include "ui/rules/apply.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"

@@ -4,7 +4,7 @@
 // mode, the partner staple and punch lists and the forced position pairs.
 #include <algorithm>
 
-#include "ui/dialogs/bindmargin_range.h"
+#include "ui/rules/bindmargin_range.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardrules.h"

@@ -1,5 +1,5 @@
 // Binding-margin range under automatic reduction.
-#include "ui/dialogs/bindmargin_range.h"
+#include "ui/rules/bindmargin_range.h"
 
 #include <algorithm>
 

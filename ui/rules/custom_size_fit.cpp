@@ -1,5 +1,5 @@
 // The custom-size limit test without a message.
-#include "ui/dialogs/custom_size_fit.h"
+#include "ui/rules/custom_size_fit.h"
 
 #include "settings/custom_size.h"
 #include "settings/paper.h"
