@@ -42,6 +42,10 @@ struct UiContextServices {
   void (*countStaticTables)(void);
   void (*buildRuleIndexes)(UiContext* ctx);
   void (*freeRuleIndexes)(UiContext* ctx);
+  // Zoom fitting of the settings rules, for a library recall: the printable
+  // margins of user paper `code` shown by item `which`, and the automatic zoom.
+  int32_t (*calcPaperMargins)(UiContext* ctx, int16_t which, uint16_t code);
+  void (*recalcAutoZoom)(UiContext* ctx);
 };
 
 const UiContextServices& GetUiContextServices(void);

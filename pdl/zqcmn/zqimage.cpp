@@ -129,20 +129,21 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
                 LONG dw, LONG dh) {
   uint64_t raw = uint64_t(bpr) * ULONG(h);
   // The rows are coded once: a small image (a glyph) into a local block, a
-  // large one into a buffer the thread keeps for its next image. A row codes
-  // into at most bpr + bpr / 128 + 1 bytes.
+  // large one into a growing buffer. A row codes into at most
+  // bpr + bpr / 128 + 1 bytes. (No thread-local buffer: this module is loaded
+  // at run time, where dynamic thread storage defeats the leak checker.)
   constexpr uint64_t kSmallImage = 4096;
   uint8_t block[2 * kSmallImage + 64];
   const bool small = raw <= kSmallImage;
-  thread_local std::vector<uint8_t> coded;
-  coded.clear();
+  std::vector<uint8_t> coded;
+  if (!small) coded.reserve(static_cast<size_t>(raw + raw / 128 + ULONG(h)));
   uint64_t packed = 0;
   for (LONG r = 0; r < h; ++r) {
     const uint8_t* row = rows + ptrdiff_t(r) * stride;
     if (small) {
       packed += PackBitsEncode(row, bpr, block + packed);
     } else {
-      PackBits(row, bpr, [](uint8_t b) { coded.push_back(b); });
+      PackBits(row, bpr, [&coded](uint8_t b) { coded.push_back(b); });
     }
   }
   if (!small) packed = coded.size();

@@ -6,6 +6,7 @@
 #include "settings/uicontext_services.h"
 #include "settings/uiparam_rt.h"
 #include "ui/rules/ruleindex.h"
+#include "ui/rules/zoom.h"
 #include "ui/storage/islistwork.h"
 #include "ui/storage/lists.h"
 #include "ui/storage/listsetting.h"
@@ -80,5 +81,7 @@ void InstallUiContextServices(void) {
   s.countStaticTables = CountStaticTables;
   s.buildRuleIndexes = BuildRuleIndexes;
   s.freeRuleIndexes = FreeRuleIndexes;
+  s.calcPaperMargins = CalcPaperMargins;
+  s.recalcAutoZoom = [](UiContext* ctx) { RecalcAutoZoom(nullptr, ctx); };
   SetUiContextServices(s);
 }

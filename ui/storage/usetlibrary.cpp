@@ -9,7 +9,7 @@
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
-#include "ui/rules/zoom.h"
+#include "settings/uicontext_services.h"
 #include "ui/storage/usetreg.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
@@ -440,6 +440,7 @@ int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, con
   target->pageRefresh[kFormPage] |= kFormPageRefreshAll;
   // User-defined sizes get their margins again; the automatic zoom follows a
   // change of size that the recalled groups bring.
+  const UiContextServices& services = GetUiContextServices();
   bool differs = false, user = false;
   for (uint16_t param : {kParamMediaSize, kParamOutputPaper}) {
     int16_t code = 0, own = 0;
@@ -451,12 +452,13 @@ int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, con
       differs = true;
     if (IsUdPaperCode(code)) {
       user = true;
-      CalcPaperMargins(target, param == kParamMediaSize ? 111 : 114, static_cast<uint16_t>(code));
+      if (services.calcPaperMargins)
+        services.calcPaperMargins(target, param == kParamMediaSize ? 111 : 114, static_cast<uint16_t>(code));
     }
   }
   bool sizes = (mask & USETBIT_PAPER) != 0, userSizes = (mask & USETBIT_USER_PAPER) != 0;
   if ((sizes && !userSizes && user) || (userSizes && !sizes && differs) || (!sizes && !userSizes && (differs || user)))
-    RecalcAutoZoom(nullptr, target);
+    if (services.recalcAutoZoom) services.recalcAutoZoom(target);
   return 1;
 }
 
