@@ -6,6 +6,7 @@
 #include <string>
 
 #include "settings/listgroup.h"
+#include "settings/byteimage.h"
 #include "settings/oswrap.h"
 #include "settings/pagelist.h"
 #include "settings/strres.h"
@@ -30,24 +31,7 @@ std::u16string Text(DWORD id) {
   return s ? s : u"";
 }
 
-void CopyCut(LPWSTR dst, size_t units, LPCWSTR src) {
-  if (!dst || units == 0) return;
-  size_t n = 0;
-  for (; src && src[n] && n + 1 < units; ++n) dst[n] = src[n];
-  dst[n] = 0;
-}
-
 bool Empty(LPCWSTR s) { return !s || !s[0]; }
-
-// "%s\%s.%s" of folder, name and extension; empty when it does not fit.
-std::u16string JoinPath(LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
-  std::u16string p = folder;
-  p += u'\\';
-  p += name;
-  p += u'.';
-  p += extension;
-  return p.size() < MAX_PATH ? p : std::u16string();
-}
 
 // A new temporary file in the user's temporary folder.
 bool MakeTempFile(LPCWSTR prefix, WCHAR (&out)[MAX_PATH]) {
@@ -268,13 +252,13 @@ int UsetReadUiParam(ULONG_PTR ctx, UiContext* settings, LPCWSTR path) {
   const ISListTable* lists = settings->listGroup ? settings->listGroup->interSheet : nullptr;
   if (choice && lists && lists->lists)
     for (uint16_t i = 0; i < choice->count && i < kISListCount; ++i)
-      CopyCut(choice->Items()[i].name, kOptionNameUnits, lists->lists[i].name);
+      CopyText16(choice->Items()[i].name, kOptionNameUnits, lists->lists[i].name);
   size_t units = PageBlockTextSize() / sizeof(WCHAR) + 1;
   std::u16string text(units, u'\0');
   OsGetPrivateProfileString(ctx, kUsetUiParamSection, u"pagenumStr", u"", text.data(), static_cast<DWORD>(units), path);
   PageBlockFromText(&settings->pagenumStr, text.data());
-  CopyCut(settings->usetFilePath, MAX_PATH, path);
-  CopyCut(settings->usetScratchPath, MAX_PATH, path);
+  CopyText16(settings->usetFilePath, MAX_PATH, path);
+  CopyText16(settings->usetScratchPath, MAX_PATH, path);
   return 1;
 }
 
@@ -288,7 +272,7 @@ UsetEntry* UsetLibLoadEntryFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, 
     r = USETLOAD_BAD_ARGUMENT;
     return nullptr;
   }
-  std::u16string path = JoinPath(folder, name, extension);
+  std::u16string path = UsetJoinPath(folder, name, extension);
   if (path.empty() || !OsFileExists(lib->ctx, path.c_str())) {
     r = USETLOAD_MISSING;
     return nullptr;
@@ -298,12 +282,12 @@ UsetEntry* UsetLibLoadEntryFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, 
     r = USETLOAD_NO_MEMORY;
     return nullptr;
   }
-  CopyCut(e->folder, kUsetEntryFolderUnits, folder);
-  CopyCut(e->name, kUsetNameUnits, name);
-  CopyCut(e->extension, kUsetExtentUnits, extension);
-  CopyCut(e->prevFolder, kUsetEntryFolderUnits, folder);
-  CopyCut(e->prevName, kUsetNameUnits, name);
-  CopyCut(e->prevExtension, kUsetExtentUnits, extension);
+  CopyText16(e->folder, kUsetEntryFolderUnits, folder);
+  CopyText16(e->name, kUsetNameUnits, name);
+  CopyText16(e->extension, kUsetExtentUnits, extension);
+  CopyText16(e->prevFolder, kUsetEntryFolderUnits, folder);
+  CopyText16(e->prevName, kUsetNameUnits, name);
+  CopyText16(e->prevExtension, kUsetExtentUnits, extension);
   IniReadComment(kUsetCommentSection, u"", e->comment, sizeof e->comment, path.c_str());
   IniReadQuoted(kUsetNameSection, u"name", name, e->displayName, sizeof e->displayName, path.c_str());
   auto fail = [&](int code) {
@@ -340,7 +324,7 @@ UsetEntry* UsetLibLoadEntryFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, 
     }
     m += Text(25712) + Text(25713);
     if (Show(lib->owner, m, 21102, MB_YESNO | MB_ICONINFORMATION) == IDNO) return fail(USETLOAD_VERSION_REFUSED);
-    CopyCut(e->identity.version, kUsetIdentityUnits, drv.version);
+    CopyText16(e->identity.version, kUsetIdentityUnits, drv.version);
     e->state = USETENTRY_CHANGED;
   }
 
@@ -356,7 +340,7 @@ UsetEntry* UsetLibLoadEntryFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, 
     OsDeleteFile(lib->ctx, scratch);
     return fail(USETLOAD_NO_SETTINGS);
   }
-  CopyCut(e->settings->usetScratchPath, MAX_PATH, scratch);
+  CopyText16(e->settings->usetScratchPath, MAX_PATH, scratch);
   if (lib->loadSettings) {
     if (!UsetReadUiParam(lib->ctx, e->settings, scratch)) {
       OsDeleteFile(lib->ctx, scratch);
@@ -375,14 +359,14 @@ UsetEntry* UsetLibNewEntry(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWS
   if (!e) return nullptr;
   e->state = USETENTRY_NEW;
   e->fileType = USETFILE_USABLE;
-  CopyCut(e->displayName, kUsetNameUnits, name);
-  CopyCut(e->name, kUsetNameUnits, name);
-  CopyCut(e->folder, kUsetEntryFolderUnits, folder);
-  CopyCut(e->extension, kUsetExtentUnits, extension);
-  CopyCut(e->prevFolder, kUsetEntryFolderUnits, folder);
-  CopyCut(e->prevName, kUsetNameUnits, name);
-  CopyCut(e->prevExtension, kUsetExtentUnits, extension);
-  CopyCut(e->comment, kUsetCommentUnits, comment);
+  CopyText16(e->displayName, kUsetNameUnits, name);
+  CopyText16(e->name, kUsetNameUnits, name);
+  CopyText16(e->folder, kUsetEntryFolderUnits, folder);
+  CopyText16(e->extension, kUsetExtentUnits, extension);
+  CopyText16(e->prevFolder, kUsetEntryFolderUnits, folder);
+  CopyText16(e->prevName, kUsetNameUnits, name);
+  CopyText16(e->prevExtension, kUsetExtentUnits, extension);
+  CopyText16(e->comment, kUsetCommentUnits, comment);
   e->identity = lib->identity;
   e->settings = UsetSettingsClone(settings);
   if (!e->settings) {
@@ -401,7 +385,7 @@ UsetEntry* UsetLibNewEntry(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWS
     return nullptr;
   }
   ClearReadOnly(scratch);
-  CopyCut(e->settings->usetScratchPath, MAX_PATH, scratch);
+  CopyText16(e->settings->usetScratchPath, MAX_PATH, scratch);
   UsetCopySettingGroups(lib->ctx, e->settings, settings, USETBIT_ALL);
   return e;
 }
@@ -438,7 +422,7 @@ int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* e, LPCWSTR target) {
   ClearReadOnly(staged);
   if (lstrcmpiW(e->folder, e->prevFolder) != 0 || lstrcmpiW(e->name, e->prevName) != 0 ||
       lstrcmpiW(e->extension, e->prevExtension) != 0) {
-    std::u16string previous = JoinPath(e->prevFolder, e->prevName, e->prevExtension);
+    std::u16string previous = UsetJoinPath(e->prevFolder, e->prevName, e->prevExtension);
     if (OsFileExists(lib->ctx, previous.c_str()) && !OsDeleteFile(lib->ctx, previous.c_str())) {
       OsDeleteFile(lib->ctx, staged);
       return 0;
@@ -448,9 +432,9 @@ int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* e, LPCWSTR target) {
     OsDeleteFile(lib->ctx, staged);
     return 0;
   }
-  CopyCut(e->prevFolder, kUsetEntryFolderUnits, e->folder);
-  CopyCut(e->prevName, kUsetNameUnits, e->name);
-  CopyCut(e->prevExtension, kUsetExtentUnits, e->extension);
+  CopyText16(e->prevFolder, kUsetEntryFolderUnits, e->folder);
+  CopyText16(e->prevName, kUsetNameUnits, e->name);
+  CopyText16(e->prevExtension, kUsetExtentUnits, e->extension);
   e->state = USETENTRY_CLEAN;
   return 1;
 }
@@ -478,7 +462,7 @@ void ForEachRealFile(UsetLibrary* lib, Fn&& fn) {
     if (!UsetRegReadFileInfo(lib, slot, folder, name, ext)) continue;
     uint16_t type = UsetRegReadFileType(lib, slot);
     if (type != USETFILE_USABLE && type != USETFILE_READONLY) continue;
-    std::u16string path = JoinPath(folder, name, ext);
+    std::u16string path = UsetJoinPath(folder, name, ext);
     if (path.empty() || !OsFileExists(lib->ctx, path.c_str())) continue;
     if (!fn(path)) return;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "settings/byteimage.h"
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
@@ -23,23 +24,7 @@ constexpr uint16_t kParamOutputPaper = 4;
 constexpr uint32_t kFormPageRefreshAll = 0x80;
 constexpr int kFormPage = 3;
 
-void CopyCut(LPWSTR dst, size_t units, LPCWSTR src) {
-  if (!dst || units == 0) return;
-  size_t n = 0;
-  for (; src && src[n] && n + 1 < units; ++n) dst[n] = src[n];
-  dst[n] = 0;
-}
-
 bool Empty(LPCWSTR s) { return !s || !s[0]; }
-
-std::u16string JoinPath(LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
-  std::u16string p = folder;
-  p += u'\\';
-  p += name;
-  p += u'.';
-  p += extension;
-  return p.size() < MAX_PATH ? p : std::u16string();
-}
 
 void Message(UsetLibrary* lib, DWORD text, DWORD title) {
   LPCWSTR t = StrGet(text);
@@ -50,11 +35,11 @@ void Message(UsetLibrary* lib, DWORD text, DWORD title) {
 }
 
 void FillIdentity(UsetIdentity* id, LPCWSTR manufacturer, LPCWSTR product, LPCWSTR model) {
-  CopyCut(id->manufacturer, kUsetIdentityUnits, manufacturer);
-  CopyCut(id->product, kUsetIdentityUnits, product);
-  CopyCut(id->system, kUsetIdentityUnits, kUsetSystem);
-  CopyCut(id->model, kUsetIdentityUnits, model);
-  CopyCut(id->version, kUsetIdentityUnits, kUsetVersion);
+  CopyText16(id->manufacturer, kUsetIdentityUnits, manufacturer);
+  CopyText16(id->product, kUsetIdentityUnits, product);
+  CopyText16(id->system, kUsetIdentityUnits, kUsetSystem);
+  CopyText16(id->model, kUsetIdentityUnits, model);
+  CopyText16(id->version, kUsetIdentityUnits, kUsetVersion);
   id->versionNumber = kUsetDrvVersion;
   id->layoutVersion = kUsetLayoutVersion;
 }
@@ -79,7 +64,7 @@ void ReadIndex(UsetLibrary* lib) {
     uint16_t slot = UsetRegReadTurn(lib, static_cast<int>(p));
     WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
     if (!UsetRegReadFileInfo(lib, slot, folder, name, ext)) continue;
-    std::u16string path = JoinPath(folder, name, ext);
+    std::u16string path = UsetJoinPath(folder, name, ext);
     if (path.empty() || !OsFileExists(lib->ctx, path.c_str())) continue;
     // A slot named twice (a damaged index) is kept once.
     bool twice = false;
@@ -225,7 +210,7 @@ int UsetLibMigrateIndex(UsetLibrary* lib) {
   // The next preset name and whether a real entry already shows its display name.
   auto nextPreset = [&](WCHAR (&name)[16]) {
     UsetDefaultEntryName(name, static_cast<long>(handed++));
-    std::u16string path = JoinPath(dir, name, kUsetDefaultExtent);
+    std::u16string path = UsetJoinPath(dir, name, kUsetDefaultExtent);
     return UsetLibIsNameUsed(lib, path.c_str()) != 0;
   };
 
@@ -268,7 +253,7 @@ int UsetLibSaveIndex(UsetLibrary* lib) {
   for (uint32_t p = 0; p < lib->count; ++p) {
     UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
     if (!e || e->fileType != USETFILE_USABLE) continue;
-    std::u16string path = JoinPath(e->folder, e->name, e->extension);
+    std::u16string path = UsetJoinPath(e->folder, e->name, e->extension);
     uint8_t state = e->state;
     if (!UsetLibWriteEntryFile(lib, e, path.c_str())) {
       if (state == USETENTRY_CHANGED) Message(lib, 25701, 21102);
@@ -293,7 +278,7 @@ int UsetLibSaveIndex(UsetLibrary* lib) {
 int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWSTR name, LPCWSTR comment) {
   if (!lib || !settings || Empty(folder) || Empty(name) || !comment) return 0;
   if (lib->count >= kUsetLibMaxEntries) return 0;
-  std::u16string path = JoinPath(folder, name, kUsetDefaultExtent);
+  std::u16string path = UsetJoinPath(folder, name, kUsetDefaultExtent);
   if (path.empty() || !OsIsFolderWritable(lib->ctx, folder) ||
       (OsFileExists(lib->ctx, path.c_str()) && !UsetLibIsFile(lib->ctx, path.c_str()))) {
     Message(lib, 25705, 21103);
@@ -406,10 +391,10 @@ int UsetLibRenameEntry(UsetLibrary* lib, int16_t position, LPCWSTR name) {
       return 0;
     }
   }
-  CopyCut(e->displayName, kUsetNameUnits, name);
-  CopyCut(e->name, kUsetNameUnits, name);
+  CopyText16(e->displayName, kUsetNameUnits, name);
+  CopyText16(e->name, kUsetNameUnits, name);
   e->state = USETENTRY_CHANGED;
-  std::u16string path = JoinPath(e->folder, e->name, e->extension);
+  std::u16string path = UsetJoinPath(e->folder, e->name, e->extension);
   if (path.empty() || !UsetLibWriteEntryFile(lib, e, path.c_str())) {
     Message(lib, 25704, 21105);
     return 0;
@@ -422,7 +407,7 @@ int UsetLibSetComment(UsetLibrary* lib, int16_t position, LPCWSTR comment) {
   UsetEntry* e = UsetLibEntryAt(lib, position);
   if (!e) return 0;
   if (std::u16string(e->comment) != comment) {
-    CopyCut(e->comment, kUsetCommentUnits, comment);
+    CopyText16(e->comment, kUsetCommentUnits, comment);
     e->state = USETENTRY_CHANGED;
   }
   return 1;
@@ -464,7 +449,7 @@ int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, con
 
 int UsetLibFileExists(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
   if (!lib || Empty(folder) || Empty(name) || Empty(extension) || lib->count > kUsetLibMaxEntries) return 0;
-  std::u16string path = JoinPath(folder, name, extension);
+  std::u16string path = UsetJoinPath(folder, name, extension);
   if (!path.empty() && OsFileExists(lib->ctx, path.c_str())) return 1;
   for (uint32_t p = 0; p < lib->count; ++p) {
     UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
@@ -478,7 +463,7 @@ int UsetLibFileExists(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR ex
 int UsetLibCheckTarget(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
   if (!lib || Empty(folder) || Empty(name) || Empty(extension)) return 0;
   if (!OsIsFolderWritable(lib->ctx, folder)) return 1;
-  std::u16string path = JoinPath(folder, name, extension);
+  std::u16string path = UsetJoinPath(folder, name, extension);
   return OsFileExists(lib->ctx, path.c_str()) && !UsetLibIsFile(lib->ctx, path.c_str()) ? 1 : 0;
 }
 
@@ -497,7 +482,7 @@ UiContext* UsetLibMakePreview(UsetLibrary* lib, UiContext* settings) {
     return nullptr;
   }
   if (settings->usetScratchPath[0]) OsCopyFile(lib->ctx, settings->usetScratchPath, scratch, FALSE);
-  CopyCut(preview->usetScratchPath, MAX_PATH, scratch);
+  CopyText16(preview->usetScratchPath, MAX_PATH, scratch);
   UsetCopySettingGroups(lib->ctx, preview, settings, USETBIT_ALL);
   UsetLibWarnEntry(lib, preview);
   return preview;
@@ -508,4 +493,13 @@ int UsetLibFreePreview(UsetLibrary* lib, UiContext* preview) {
   if (preview->usetScratchPath[0]) OsDeleteFile(lib ? lib->ctx : 0, preview->usetScratchPath);
   UsetSettingsFree(preview);
   return 1;
+}
+
+std::u16string UsetJoinPath(LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
+  std::u16string p = folder;
+  p += u'\\';
+  p += name;
+  p += u'.';
+  p += extension;
+  return p.size() < MAX_PATH ? p : std::u16string();
 }

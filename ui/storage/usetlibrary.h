@@ -6,6 +6,7 @@
 // Entry files carry, besides the setting values, the display name, the
 // comment and the identity of the driver that wrote them.
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "ui/storage/usetlib.h"
@@ -153,3 +154,6 @@ inline constexpr const WCHAR* kUsetNameSection = u"ZD_SETTING LIBRARY NAME";
 inline constexpr const WCHAR* kUsetCommentSection = u"ZD_SETTING LIBRARY COMMENT";
 inline constexpr const WCHAR* kUsetDriverSection = u"ZD_SETTING LIBRARY DRIVERINFO";
 inline constexpr const WCHAR* kUsetUiParamSection = u"ZD_SETTING LIBRARY UIPARAM";
+
+// "folder\name.extension"; empty when it does not fit in MAX_PATH units.
+std::u16string UsetJoinPath(LPCWSTR folder, LPCWSTR name, LPCWSTR extension);
