@@ -72,6 +72,7 @@ case "$cmd" in
     CC=clang CXX=clang++ configure_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT735_TESTS=OFF \
       -DZT735_FUZZ=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     if [ "$target" = all ]; then
       targets=$(cd fuzz/corpus && ls)
