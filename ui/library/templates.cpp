@@ -1,0 +1,14 @@
+// Every settings-library, summary and preview dialog's template, one row per dialog. Each template lives in
+// the unit of its dialog (or in a tpl_*.cpp beside it); add its row here.
+#include "ui/library/templates.h"
+
+#include <iterator>
+
+namespace {
+// {PLAT_RT_DIALOG, id, &template, sizeof(PLAT_DLGTEMPLATE)}
+constexpr PLAT_RESOURCE kRows[] = {
+    {0, 0, nullptr, 0},  // placeholder: keeps the array non-empty
+};
+}  // namespace
+
+std::span<const PLAT_RESOURCE> LibraryDialogResources() { return {kRows + 1, std::size(kRows) - 1}; }

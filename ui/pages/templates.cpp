@@ -1,0 +1,14 @@
+// Every property page's template, one row per page. Each template lives in
+// the unit of its page (or in a tpl_*.cpp beside it); add its row here.
+#include "ui/pages/templates.h"
+
+#include <iterator>
+
+namespace {
+// {PLAT_RT_DIALOG, id, &template, sizeof(PLAT_DLGTEMPLATE)}
+constexpr PLAT_RESOURCE kRows[] = {
+    {0, 0, nullptr, 0},  // placeholder: keeps the array non-empty
+};
+}  // namespace
+
+std::span<const PLAT_RESOURCE> PageTemplateResources() { return {kRows + 1, std::size(kRows) - 1}; }
