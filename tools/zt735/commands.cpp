@@ -15,6 +15,7 @@ CommandAction DefineRemove(CLI::App& cmd);
 CommandAction DefineShow(CLI::App& cmd);
 CommandAction DefineSettings(CLI::App& cmd);
 CommandAction DefineLibrary(CLI::App& cmd);
+CommandAction DefineSheet(CLI::App& cmd);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -24,6 +25,7 @@ const std::vector<Command>& Commands() {
       {"print", "print a page script (or the sample) into the printer's port or a file", DefinePrint},
       {"devmode", "write the DEVMODE the driver builds, with settings changed", DefineDevmode},
       {"caps", "the driver's answer to DeviceCapabilities", DefineCaps},
+      {"sheet", "open a property sheet and act on it from a script, or list its pages", DefineSheet},
       {"show", "the picture of a property sheet page or a dialog, as a PNG file", DefineShow},
       {"settings", "write or read a settings file of a printer's settings", DefineSettings},
       {"library", "the printer's settings library: list, save, recall, rename, remove, import", DefineLibrary},
