@@ -5,6 +5,9 @@
 #include <iterator>
 
 #include "settings/strres.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/setup_steps.h"
+#include "ui/library/preview.h"
 #include "ui/pages/pages.h"
 #include "ui/rules/apply_checks.h"
 #include "ui/rules/changelists.h"
@@ -173,6 +176,39 @@ void Resolve(HWND page, UiContext* ctx, uint16_t id) {
   MarkSheetChanged(page);
 }
 
+// The list that shows a control of the page.
+OptionList* ListOf(UiContext* ctx, uint16_t control) {
+  switch (control) {
+    case 111: return ctx->lpMediaSize;
+    case 114: return ctx->lpOutputPaper;
+    case 122: return ctx->lpMediaType;
+    case 135: return ctx->lpBooklet2;
+    case 137: return ctx->lpPunch;
+    case 156: return ctx->lpBindMargin;
+    case 160: return ctx->lpEngBooklet;
+  }
+  return nullptr;
+}
+
+// The value of the option a list shows now (its text read back); 65535 when none.
+uint16_t Chosen(HWND page, uint16_t control) {
+  const OptionList* list = ListOf(PageContext(page), control);
+  const uint16_t i = FindOptionByComboText(GetDlgItem(page, control), list);
+  return list && i < list->count ? list->Items()[i].value : 65535;
+}
+
+// What the feature steps need of the page.
+const SetupStepHooks kSetupHooks = {
+    [](HWND page, UiContext* ctx, uint32_t mask) {
+      SetupMask(ctx) = mask;
+      SetupPageRefresh(page);
+    },
+    SetupPageMarkDirty,
+    ApplyEnableStates,
+    [](HWND page, UiContext*) { FillSetupCombo(page, 156); },
+    PreviewInvalidateAll,
+};
+
 INT_PTR SetupCommand(HWND page, UiContext* ctx, WPARAM wParam) {
   const uint16_t id = LOWORD(wParam);
   const uint16_t code = HIWORD(wParam);
@@ -204,24 +240,26 @@ INT_PTR SetupCommand(HWND page, UiContext* ctx, WPARAM wParam) {
       return TRUE;
     case 111:
     case 114:
-      if (selChange) SetupPaperStep(page, id);
+      if (selChange) SetupPaperStep(page, &SetupContext(Block(page)), id, Chosen(page, id), kSetupHooks);
       return TRUE;
     case 122:
-      if (selChange) SetupPaperTypeStep(page);
+      if (selChange) SetupPaperTypeStep(page, ctx, Chosen(page, id), kSetupHooks);
       return TRUE;
     case 135:
     case 137:
     case 160:
-      if (selChange) SetupBookletPunchStep(page, id);
+      if (selChange) SetupBookletPunchStep(page, ctx, id, Chosen(page, id), kSetupHooks);
       return TRUE;
     case 156:
-      if (selChange) SetupBindMarginStep(page);
+      if (selChange) SetupBindMarginStep(page, ctx, Chosen(page, id), kSetupHooks);
       return TRUE;
     case 172:
-      if (selChange) SetupOutputMethodStep(page);
+      if (selChange)
+        SetupOutputMethodStep(page, ctx, static_cast<int>(SendDlgItemMessageW(page, 172, CB_GETCURSEL, 0, 0)),
+                              kSetupHooks);
       return TRUE;
-    case 144: SetupConfidentialStep(page); return TRUE;
-    case 145: SetupUserSettingsStep(page); return TRUE;
+    case 144: SetupConfidentialStep(page, ctx, kSetupHooks); return TRUE;
+    case 145: SetupUserSettingsStep(page, ctx, kSetupHooks); return TRUE;
     case 163:
     case 164: {
       const uint16_t view = id == 163 ? 1 : 2;
@@ -427,7 +465,7 @@ void SetupPageRefresh(HWND page) {
   if (take(0x8000)) {
     CheckDlgButton(page, 144, ctx->Password_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
     DrawSetupStatePictures(page, b, 0);
-    InvalidateMachinePreview(page, ctx, 167);
+    InvalidateMachinePreview(page, 167, ctx);
   }
   if (take(0x100000)) FillOptionCombo122(page);
   if (take(0x400000)) {

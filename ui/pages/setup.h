@@ -3,14 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/dialogs/setup_steps.h"
 #include "ui/pages/pagekit.h"
-
-inline constexpr uint16_t kSetupPageId = 100;
 
 // Refresh-mask values the page writes whole.
 inline constexpr uint32_t kSetupMaskInit = 0xdffbfd7f;
 inline constexpr uint32_t kSetupMaskActivate = 0xdff3fd7f;
-inline constexpr uint32_t kSetupMaskAfterDialog = 0x9ffbfd7f;  // the initial value without the view bit
 
 struct SetupBlock {
   PageBlockHead head;  // while the custom-size dialog is open: its working copy
@@ -56,12 +54,3 @@ void DrawSetupStatePictures(HWND page, SetupBlock* block, uint32_t groups);
 void DrawPictureComboItem(HWND page, DRAWITEMSTRUCT* item, UiContext* ctx);
 // Fills a static's client area with the button face (before its picture).
 void ClearPictureArea(HWND page, uint16_t staticId);
-
-// Steps that open feature dialogs; each answers whether it handled the command.
-void SetupPaperStep(HWND page, uint16_t control);
-void SetupPaperTypeStep(HWND page);
-void SetupBookletPunchStep(HWND page, uint16_t control);
-void SetupBindMarginStep(HWND page);
-void SetupOutputMethodStep(HWND page);
-void SetupConfidentialStep(HWND page);
-void SetupUserSettingsStep(HWND page);

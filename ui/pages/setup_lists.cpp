@@ -4,6 +4,8 @@
 
 #include "settings/paper.h"
 #include "settings/strres.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/library/pict.h"
 #include "ui/pages/setup.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"

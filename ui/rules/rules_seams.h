@@ -28,29 +28,16 @@ uint32_t BuildBindMarginAdjustText(HWND window, UiContext* ctx, WCHAR* text, siz
 // edited) and which of print type, tray, binding and index paper were
 // changed automatically; 0 when there is no work block.
 uint32_t GetInsertWorkNotice(const UiContext* ctx, uint16_t* mode, uint32_t flags[4]);
-// Machine and page-layout previews of a page.
-void InvalidateMachinePreview(HWND window, UiContext* ctx, int control);
-void InvalidatePaperPreview(HWND window, UiContext* ctx, int control);
-void InvalidateLayoutPreviewParts(HWND window, UiContext* ctx, int control);
-void InvalidateLayoutPreview(HWND window, UiContext* ctx, int control);
+// Machine and page-layout previews (ui/library/preview.h): invalidate, without
+// erasing, the machine picture, the inner area of 166, the parts of the
+// layout picture, and the device picture kept by the last paint of control.
+void InvalidateMachinePreview(HWND window, int control, UiContext* ctx);
+void InvalidatePaperPreview(HWND window, int control, UiContext* ctx);
+void InvalidateLayoutPreviewParts(HWND window, int control, UiContext* ctx);
+void InvalidateLayoutPreview(HWND window, int control, UiContext* ctx);
 
-// ---- What the property pages call of the previews, the picture controls,
-// the settings-library menu and dialogs, and the feature dialogs.
-
-// Picture controls: a bitmap (through its mask, with an optional coloured
-// overlay) drawn at the place of a hidden static control of parent.
-HGLOBAL PictCreate(HMODULE module, HWND parent, HWND control, uint32_t imageId, uint32_t maskId, uint32_t overlayId,
-                   COLORREF overlayColour, uint16_t dx, uint16_t dy);
-void PictPaint(HGLOBAL picture, const RECT* update);
-void PictDestroy(HGLOBAL picture);
-// Previews 166 (layout or device picture) and 167 (machine picture).
-void PreviewInvalidateAll(HWND window, UiContext* ctx);
-void PreviewDrawLayout(HWND window, DRAWITEMSTRUCT* item, UiContext* ctx);
-void PreviewDrawDevice(HWND window, DRAWITEMSTRUCT* item, UiContext* ctx);
-void PreviewDrawDeviceParts(HWND window, DRAWITEMSTRUCT* item, UiContext* ctx);
-void PreviewDrawMachine(HWND window, DRAWITEMSTRUCT* item, UiContext* ctx);
-
-// The quick Save/Recall menu of the pages and its commands.
+// ---- What the property pages call of the settings library: the quick
+// Save/Recall menu, its commands and dialogs.
 void NoteMenuDismissClick(UINT message, LPARAM lParam);
 BOOL ShowRecallMenu(HWND page, UiContext* ctx, WPARAM button);
 BOOL IsLibraryMenuEntryId(UINT command);
@@ -66,22 +53,3 @@ INT_PTR CALLBACK UsetSaveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 INT_PTR CALLBACK UsetRecallDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK UsetEditDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK RecallDetailsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Feature dialogs the Setup page opens: custom size 2200, print position
-// 2355, OHP interleave 2020, booklet 2760, punch 2790, binding margin 2300,
-// user settings and confidential output 1800/2000, box save 2001, timer 2770.
-// Each is opened modally with the settings object as its parameter.
-INT_PTR CALLBACK CustomSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK PrintPosDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK OhpInterleaveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK BookletDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK PunchDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK BindMarginDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK UserSettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK BoxSaveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK TimerDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// The name of user paper n (1..10) into out (mode 1: the name only); 1 or 0.
-uint32_t CustomSizeFormatName(UiContext* ctx, uint16_t n, WCHAR* out, size_t units, uint16_t mode);
-// Tells the user when the current paper's custom size lies outside what the
-// paper source takes.
-void CustomSizeCheckLimits(HWND window, UiContext* ctx);
