@@ -122,8 +122,13 @@ inline bool FindByTitle(Display* dpy, Window w, const std::string& title, XWindo
   return found;
 }
 
+// Windows come and go while the tests look at them: an error about one that
+// has just gone is no reason to end the test program.
+inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 // Waits up to seconds for a shown window with this title.
 inline bool WaitForWindow(const std::string& title, XWindowFound* out, int seconds = 10) {
+  XSetErrorHandler(IgnoreXError);
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) return false;
   bool found = false;
@@ -158,6 +163,7 @@ inline Rgb ReadPng(const std::string& path) {
 // What the desktop shows of a window: its pixels as the X server holds them.
 inline Rgb Screenshot(Window w, int width, int height) {
   Rgb p;
+  XSetErrorHandler(IgnoreXError);
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) return p;
   XImage* img = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
