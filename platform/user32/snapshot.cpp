@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/user32/wndtable.h"
@@ -197,15 +198,29 @@ extern "C" UINT PlatUiPictureHitTest(HWND window, POINT pt) {
   return HTBORDER;
 }
 
-extern "C" BOOL PlatUiSnapshot(HWND window, const char* path) {
+extern "C" BOOL PlatUiSnapshot(HWND window, const char* path) { return PlatUiSnapshotScaled(window, path, 1); }
+
+extern "C" BOOL PlatUiSnapshotScaled(HWND window, const char* path, int scale) {
   WindowPtr w = Find(window);
-  if (!w || !path) {
+  if (!w || !path || scale < 1 || scale > 16) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   Layout l = LayoutOf(w);
-  std::vector<uint8_t> pixels(static_cast<size_t>(l.width) * l.height * 4);
-  if (!ComposeInto(window, w, l, pixels.data()) || !WritePng(path, l.width, l.height, pixels)) {
+  int width = l.width, height = l.height;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  bool ok = ComposeInto(window, w, l, pixels.data());
+  if (ok && scale > 1) {  // each pixel becomes a square of scale x scale
+    std::vector<uint8_t> big(pixels.size() * scale * scale);
+    const size_t bigWidth = static_cast<size_t>(width) * scale;
+    for (size_t y = 0; y < static_cast<size_t>(height) * scale; ++y)
+      for (size_t x = 0; x < bigWidth; ++x)
+        std::memcpy(&big[(y * bigWidth + x) * 4], &pixels[((y / scale) * width + x / scale) * 4], 4);
+    pixels.swap(big);
+    width *= scale;
+    height *= scale;
+  }
+  if (!ok || !WritePng(path, width, height, pixels)) {
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;
   }
