@@ -212,16 +212,19 @@ void SetRun(SURFOBJ* pso, LONG y, LONG a, LONG b, ULONG v) {
   } else if (pso->iBitmapFormat == BMF_8BPP) {
     std::memset(row + a, static_cast<int>(v & 0xFF), static_cast<size_t>(b - a));
   } else if (pso->iBitmapFormat == BMF_1BPP) {
-    // Whole bytes at once; the partial bytes at both ends by their bits.
+    // Whole bytes at once; the partial bytes at both ends through masks.
     const bool set = v & 1;
-    LONG x = a;
-    for (; x < b && (x & 7); ++x) WritePixel(pso, x, y, v);
-    const LONG whole = (b - x) / 8;
-    if (whole > 0) {
-      std::memset(row + x / 8, set ? 0xFF : 0x00, static_cast<size_t>(whole));
-      x += whole * 8;
+    const LONG first = a >> 3, last = (b - 1) >> 3;
+    const uint8_t head = static_cast<uint8_t>(0xFF >> (a & 7));
+    const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - ((b - 1) & 7)));
+    auto put = [&](LONG i, uint8_t m) { row[i] = set ? (row[i] | m) : (row[i] & ~m); };
+    if (first == last) {
+      put(first, head & tail);
+    } else {
+      put(first, head);
+      if (last - first > 1) std::memset(row + first + 1, set ? 0xFF : 0x00, static_cast<size_t>(last - first - 1));
+      put(last, tail);
     }
-    for (; x < b; ++x) WritePixel(pso, x, y, v);
   } else {
     for (LONG x = a; x < b; ++x) WritePixel(pso, x, y, v);
   }
