@@ -328,9 +328,25 @@ void CosmeticLine(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, U
        x1 = static_cast<LONG>(std::floor(bx)), y1 = static_cast<LONG>(std::floor(by));
   LONG dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1,
        err = dx + dy;
+  // Neighbouring pixels of one row go as one span.
+  LONG runY = 0, runA = 0, runB = -1;
+  auto flush = [&] {
+    if (runA <= runB) FillSpans(pso, clip, pbo, rop3, runY, runA, runB + 1);
+    runB = runA - 1;
+  };
+  auto plot = [&](LONG x, LONG y) {
+    if (runA <= runB && y == runY && (x == runB + 1 || x == runA - 1)) {
+      runA = std::min(runA, x);
+      runB = std::max(runB, x);
+      return;
+    }
+    flush();
+    runY = y;
+    runA = runB = x;
+  };
   for (int guard = 0; guard < 1 << 22; ++guard) {
     bool last = x0 == x1 && y0 == y1;
-    if (!(last && skipLast)) FillSpans(pso, clip, pbo, rop3, y0, x0, x0 + 1);
+    if (!(last && skipLast)) plot(x0, y0);
     if (last) break;
     LONG e2 = 2 * err;
     if (e2 >= dy) {
@@ -342,6 +358,7 @@ void CosmeticLine(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, U
       y0 += sy;
     }
   }
+  flush();
 }
 
 void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco, BRUSHOBJ* pbo, LINEATTRS* pla,
