@@ -19,9 +19,9 @@ namespace {
 // ---- Print position (2355) ------------------------------------------------------
 
 const PLAT_DLGITEM kPrintPosItems[] = {
-    Group(2356, u"ﾜｲﾄﾞ紙/不定形ｻｲｽﾞ 印刷位置", 7, 5, 186, 86), Radio(2357, u"先端(&F)", 16, 20, 60, true),
-    Radio(2358, u"中央(&C)", 16, 36, 60), Radio(2359, u"後端(&E)", 16, 52, 60), Hidden(2360, 90, 18, 90, 54),
-    Label(2361, u"用紙送り方向", 90, 76, 90), Ok(84, 98), Cancel(140, 98),
+    Group(2356, u"ﾜｲﾄﾞ紙/不定形ｻｲｽﾞ 印刷位置", 7, 5, 186, 70), Radio(2357, u"先端(&F)", 16, 20, 60, true),
+    Radio(2358, u"中央(&C)", 16, 36, 60), Radio(2359, u"後端(&E)", 16, 52, 60), Hidden(2360, 204, 12, 60, 40),
+    Label(2361, u"用紙送り方向", 204, 60, 60), Ok(160, 82), Cancel(216, 82),
 };
 
 constexpr UINT kPrintPosBitmaps[3] = {10230, 10232, 10231};  // leading edge, centre, trailing edge
@@ -229,7 +229,7 @@ void NetAddressOk(HWND dlg) {
 
 }  // namespace
 
-const PLAT_DLGTEMPLATE kTplPrintPosition = Dialog(u"印刷位置設定", 200, 120, kPrintPosItems);
+const PLAT_DLGTEMPLATE kTplPrintPosition = Dialog(u"印刷位置設定", 274, 104, kPrintPosItems);
 const PLAT_DLGTEMPLATE kTplTimer = Dialog(u"ﾀｲﾏｰ設定", 196, 90, kTimerItems);
 const PLAT_DLGTEMPLATE kTplNetAddress = Dialog(u"IPｱﾄﾞﾚｽ設定", 180, 56, kNetItems);
 
