@@ -71,7 +71,7 @@ PaperSet SetOf(UiContext* ctx, bool paperSize) {
 
 void CustomSizeLoadWork(UiContext* ctx) {
   FeatureDialogWords& w = W(ctx);
-  const PaperSet set = SetOf(ctx, w.customSizeSet == 1);
+  const PaperSet set = SetOf(ctx, GetCustomSizeSet(ctx) == 1);
   OptionList* list = CustomSizeWorkList(ctx);
   list->count = kUdPaperChoices;
   for (uint16_t i = 0; i < kUdPaperChoices; ++i) list->Items()[i].value = static_cast<uint16_t>(i + 1);
@@ -337,7 +337,7 @@ void OnOk(HWND dlg, UiContext* ctx) {
   if (!RunBusy(dlg, [&] { return CheckSize(dlg, false); })) return;
   if (!RunBusy(dlg, [&] { return CheckCustomSizeName(dlg); })) return;
   CustomSizeToTenthMm(ctx);
-  const bool paperSize = W(ctx).customSizeSet == 1;
+  const bool paperSize = GetCustomSizeSet(ctx) == 1;
   CustomSizeStoreWork(ctx, SetOf(ctx, paperSize));
   const PaperSet other = SetOf(ctx, !paperSize);
   if (Cur(other.type) == Cur(CustomSizeWorkList(ctx))) CustomSizeStoreWork(ctx, other);
@@ -531,7 +531,7 @@ uint32_t CustomSizeSetUnit(UiContext* ctx, int index, uint32_t unit) {
   return 1;
 }
 
-uint32_t CustomSizeFormatName(UiContext* ctx, int n, WCHAR* out, size_t units, int mode) {
+uint32_t CustomSizeFormatName(UiContext* ctx, uint16_t n, WCHAR* out, size_t units, uint16_t mode) {
   if (!out || units == 0 || n >= 11 || n < 1) return 0;
   if (mode == 3) return 1;
   if (mode != 1 && mode != 2) return 0;

@@ -293,7 +293,7 @@ ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent
   EvaluateEnableRules(nullptr, ctx);
   UpdateAllOptionAvailability(ctx);
   const auto id = static_cast<uint16_t>(templateId);
-  if (id == kDlgCustomSize) FeatureWords(ctx).customSizeSet = 1;
+  if (id == kDlgCustomSize) SetCustomSizeSet(ctx, 1);
   const LPARAM param =
       id == kDlgNetAddress ? reinterpret_cast<LPARAM>(ctx->networkAddress) : reinterpret_cast<LPARAM>(ctx);
   const INT_PTR result = OpenFeatureDialog(parent, id, param);
