@@ -14,6 +14,7 @@
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/feature_words.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/library/preview.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/custom_size_fit.h"
 #include "ui/rules/items.h"
@@ -299,8 +300,8 @@ std::u16string RangeText(uint32_t unit, uint32_t minimum, uint32_t maximum) {
 
 void PaintCustomSize(HWND dlg, HDC hdc, UiContext* ctx) {
   const RECT pic = ControlRect(dlg, 2213);
-  DrawResourceBitmap(hdc, 10217, pic.left, pic.top, SRCAND);
-  DrawResourceBitmap(hdc, 10216, pic.left, pic.top, SRCPAINT);
+  PreviewBlitAt(hdc, 10217, pic.left, pic.top, SRCAND);
+  PreviewBlitAt(hdc, 10216, pic.left, pic.top, SRCPAINT);
   {
     HFONT font = MakeFont(12);
     HGDIOBJ old = SelectObject(hdc, font);

@@ -5,6 +5,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/library/preview.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -100,14 +101,14 @@ bool OutputPaperStaysAllowed(UiContext* ctx, Change change, Restore restore) {
 
 void PaintOhp(HWND dlg, HDC hdc, UiContext* ctx) {
   const RECT r = ControlRect(dlg, 2025);
-  DrawResourceBitmap(hdc, Cur(ctx->lpOhpIntlvType) == 1 ? 10214 : 10215, r.left + 20, r.top + 11, SRCCOPY);
-  DrawResourceBitmap(hdc, 10213, r.left + 11, r.top + 17, SRCAND);
+  PreviewBlitAt(hdc, Cur(ctx->lpOhpIntlvType) == 1 ? 10214 : 10215, r.left + 20, r.top + 11, SRCCOPY);
+  PreviewBlitAt(hdc, 10213, r.left + 11, r.top + 17, SRCAND);
 }
 
 // A mask-and-image pair of the booklet preview.
 void DrawPair(HDC hdc, UINT mask, UINT image, int x, int y) {
-  DrawResourceBitmap(hdc, mask, x, y, SRCAND);
-  DrawResourceBitmap(hdc, image, x, y, SRCPAINT);
+  PreviewBlitAt(hdc, mask, x, y, SRCAND);
+  PreviewBlitAt(hdc, image, x, y, SRCPAINT);
 }
 
 bool BookletTurned(const UiContext* ctx) {

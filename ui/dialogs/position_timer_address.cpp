@@ -7,6 +7,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/library/preview.h"
 #include "ui/rules/pagelist_entry.h"
 #include "ui/rules/slotvalue.h"
 #include "win/kernel32.h"
@@ -35,8 +36,8 @@ struct PrintPosState {
 void PaintPrintPos(HWND dlg, HDC hdc, UiContext* ctx) {
   const uint16_t pos = std::min<uint16_t>(Cur(ctx->lpWidePaperPos), 2);
   const RECT r = ControlRect(dlg, 2360);
-  DrawResourceBitmap(hdc, kPrintPosMask, r.left, r.top, SRCAND);
-  DrawResourceBitmap(hdc, kPrintPosBitmaps[pos], r.left, r.top, SRCPAINT);
+  PreviewBlitAt(hdc, kPrintPosMask, r.left, r.top, SRCAND);
+  PreviewBlitAt(hdc, kPrintPosBitmaps[pos], r.left, r.top, SRCPAINT);
 }
 
 // ---- Timer (2770) ---------------------------------------------------------------
