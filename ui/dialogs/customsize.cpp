@@ -300,8 +300,8 @@ std::u16string RangeText(uint32_t unit, uint32_t minimum, uint32_t maximum) {
 
 void PaintCustomSize(HWND dlg, HDC hdc, UiContext* ctx) {
   const RECT pic = ControlRect(dlg, 2213);
-  PreviewBlitAt(hdc, 10217, pic.left, pic.top, SRCAND);
-  PreviewBlitAt(hdc, 10216, pic.left, pic.top, SRCPAINT);
+  PreviewBlitAt(hdc, pic.left, pic.top, 10217, SRCAND);
+  PreviewBlitAt(hdc, pic.left, pic.top, 10216, SRCPAINT);
   {
     HFONT font = MakeFont(12);
     HGDIOBJ old = SelectObject(hdc, font);

@@ -101,14 +101,14 @@ bool OutputPaperStaysAllowed(UiContext* ctx, Change change, Restore restore) {
 
 void PaintOhp(HWND dlg, HDC hdc, UiContext* ctx) {
   const RECT r = ControlRect(dlg, 2025);
-  PreviewBlitAt(hdc, Cur(ctx->lpOhpIntlvType) == 1 ? 10214 : 10215, r.left + 20, r.top + 11, SRCCOPY);
-  PreviewBlitAt(hdc, 10213, r.left + 11, r.top + 17, SRCAND);
+  PreviewBlitAt(hdc, r.left + 20, r.top + 11, Cur(ctx->lpOhpIntlvType) == 1 ? 10214 : 10215, SRCCOPY);
+  PreviewBlitAt(hdc, r.left + 11, r.top + 17, 10213, SRCAND);
 }
 
 // A mask-and-image pair of the booklet preview.
 void DrawPair(HDC hdc, UINT mask, UINT image, int x, int y) {
-  PreviewBlitAt(hdc, mask, x, y, SRCAND);
-  PreviewBlitAt(hdc, image, x, y, SRCPAINT);
+  PreviewBlitAt(hdc, x, y, mask, SRCAND);
+  PreviewBlitAt(hdc, x, y, image, SRCPAINT);
 }
 
 bool BookletTurned(const UiContext* ctx) {

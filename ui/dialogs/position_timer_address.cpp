@@ -36,8 +36,8 @@ struct PrintPosState {
 void PaintPrintPos(HWND dlg, HDC hdc, UiContext* ctx) {
   const uint16_t pos = std::min<uint16_t>(Cur(ctx->lpWidePaperPos), 2);
   const RECT r = ControlRect(dlg, 2360);
-  PreviewBlitAt(hdc, kPrintPosMask, r.left, r.top, SRCAND);
-  PreviewBlitAt(hdc, kPrintPosBitmaps[pos], r.left, r.top, SRCPAINT);
+  PreviewBlitAt(hdc, r.left, r.top, kPrintPosMask, SRCAND);
+  PreviewBlitAt(hdc, r.left, r.top, kPrintPosBitmaps[pos], SRCPAINT);
 }
 
 // ---- Timer (2770) ---------------------------------------------------------------
