@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/user32/wndtable.h"
@@ -113,9 +114,11 @@ bool WritePng(const char* path, int width, int height, const std::vector<uint8_t
 
 using namespace plat::ui;
 
-extern "C" BOOL PlatUiSnapshot(HWND window, const char* path) {
+extern "C" BOOL PlatUiSnapshot(HWND window, const char* path) { return PlatUiSnapshotScaled(window, path, 1); }
+
+extern "C" BOOL PlatUiSnapshotScaled(HWND window, const char* path, int scale) {
   WindowPtr w = Find(window);
-  if (!w || !path) {
+  if (!w || !path || scale < 1 || scale > 16) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -144,6 +147,16 @@ extern "C" BOOL PlatUiSnapshot(HWND window, const char* path) {
   SelectObject(dc, old);
   DeleteObject(canvas);
   DeleteDC(dc);
+  if (ok && scale > 1) {  // each pixel becomes a square of scale x scale
+    std::vector<uint8_t> big(pixels.size() * scale * scale);
+    const size_t bigWidth = static_cast<size_t>(width) * scale;
+    for (size_t y = 0; y < static_cast<size_t>(height) * scale; ++y)
+      for (size_t x = 0; x < bigWidth; ++x)
+        std::memcpy(&big[(y * bigWidth + x) * 4], &pixels[((y / scale) * width + x / scale) * 4], 4);
+    pixels.swap(big);
+    width *= scale;
+    height *= scale;
+  }
   if (!ok || !WritePng(path, width, height, pixels)) {
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;

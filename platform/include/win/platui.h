@@ -99,6 +99,8 @@ BOOL PlatUiPaint(HWND window);
 // (a top-level window with its frame and caption) as a PNG file at the host
 // path. The window is pictured even while hidden.
 BOOL PlatUiSnapshot(HWND window, const char* path);
+// The same picture with each pixel enlarged to scale x scale (1..16).
+BOOL PlatUiSnapshotScaled(HWND window, const char* path, int scale);
 // Runs posted messages; answers how many ran.
 UINT PlatUiPump(void);
 // Fires every running timer of the window (all windows when null) once.
