@@ -184,8 +184,10 @@ extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   if (!obj) obj = plat::GdiFindAs<plat::IconObject>(icon, plat::GdiKind::Cursor);
   if (!obj) return FALSE;
   const plat::DibPicture& p = obj->picture;
+  const bool masked = obj->transparent.size() == static_cast<size_t>(p.width) * p.height;
   for (LONG j = 0; j < p.height; ++j)
     for (LONG i = 0; i < p.width; ++i) {
+      if (masked && obj->transparent[static_cast<size_t>(j) * p.width + i]) continue;  // the background stays
       uint32_t c = p.Pixel(i, j);
       SetPixel(hdc, x + i, y + j, RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
     }
