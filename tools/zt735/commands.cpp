@@ -16,6 +16,7 @@ CommandAction DefineRemove(CLI::App& cmd);
 CommandAction DefineShow(CLI::App& cmd);
 CommandAction DefineSettings(CLI::App& cmd);
 CommandAction DefineLibrary(CLI::App& cmd);
+CommandAction DefinePreview(CLI::App& cmd);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -28,6 +29,7 @@ const std::vector<Command>& Commands() {
        DefineDefaults},
       {"caps", "the driver's answer to DeviceCapabilities", DefineCaps},
       {"show", "the picture of a property sheet page or a dialog, as a PNG file", DefineShow},
+      {"preview", "the page-layout or machine picture of a job's settings, as a PNG file", DefinePreview},
       {"settings", "write or read a settings file of a printer's settings", DefineSettings},
       {"library", "the printer's settings library: list, save, recall, rename, remove, import", DefineLibrary},
   };
