@@ -8,6 +8,12 @@ namespace {
 // {PLAT_RT_DIALOG, id, &template, sizeof(PLAT_DLGTEMPLATE)}
 constexpr PLAT_RESOURCE kRows[] = {
     {0, 0, nullptr, 0},  // placeholder: keeps the array non-empty
+    {PLAT_RT_DIALOG, 1100, &kWatermarkEditTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 2400, &kInsertSheetTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 2430, &kInsertDefaultsTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 2450, &kTabTextTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 2720, &kIndexPaperTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 2800, &kCoverInsertTemplate, sizeof(PLAT_DLGTEMPLATE)},
 };
 }  // namespace
 

@@ -1,0 +1,33 @@
+// Template 400: the Form overlay page. The form mode with its state pictures,
+// the two options, the chosen file and the list of stored form files.
+#include "ui/entry/dlgkit.h"
+#include "ui/pages/templates.h"
+
+namespace {
+using namespace dlgkit;
+
+constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
+                                 Group(414, u"ﾌｫｰﾑ印刷", {7, 2, 226, 50}),
+                                 Radio(401, u"なし(&N)", {14, 13, 100, 10}, true),
+                                 Radio(402, u"ﾌｫｰﾑを作成する(&E)", {14, 25, 100, 10}),
+                                 Radio(403, u"ﾌｫｰﾑを印刷する(&P)", {14, 37, 100, 10}),
+                                 Place(2366, {130, 18, 22, 20}),
+                                 Place(2367, {160, 18, 22, 20}),
+                                 Place(2368, {190, 18, 22, 20}),
+                                 Check(404, u"印刷前に確認する(&Q)", {14, 57, 104, 10}),
+                                 Check(405, u"透過にする(&T)", {124, 57, 104, 10}),
+                                 Label(407, u"ﾌｫﾙﾀﾞ名", {14, 75, 40, 8}),
+                                 Edit(417, {56, 73, 172, 12}, ES_AUTOHSCROLL | ES_READONLY),
+                                 Label(409, u"ﾌｧｲﾙ名", {14, 91, 40, 8}),
+                                 Edit(410, {56, 89, 114, 12}),
+                                 Push(411, u"ﾌｧｲﾙ参照(&S)...", {174, 88, 54, 13}),
+                                 ListView(412, nullptr, {14, 106, 214, 80}, 0),
+                                 Push(406, u"ﾌｫｰﾑの削除(&D)", {14, 190, 64, 14}),
+                                 Push(416, u"設定の保存／呼出(&K)...", {240, 215, 107, 14}),
+                                 OwnerButton(415, {352, 228, 1, 1}),
+                             }),
+                             ViewColumn());
+
+}  // namespace
+
+extern const PLAT_DLGTEMPLATE kFormPageTemplate = Page(u"ﾌｫｰﾑ", kItems);
