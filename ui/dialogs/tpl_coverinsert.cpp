@@ -1,7 +1,7 @@
 // Template 2800: the feeder tray of inserted covers and the pages they go
 // after.
 #include "ui/dialogs/templates.h"
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 
 namespace {
 using namespace dlgkit;

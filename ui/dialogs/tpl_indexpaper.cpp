@@ -1,7 +1,7 @@
 // Template 2720: the tab paper of the current insert list, its four
 // distances in millimetres with their ranges, and a picture of the paper.
 #include "ui/dialogs/templates.h"
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 
 namespace {
 using namespace dlgkit;

@@ -1,7 +1,7 @@
 // Template 2430: the name of the current insert list and its per-page
 // simplex/duplex switch, with the warning that changing it clears the list.
 #include "ui/dialogs/templates.h"
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 
 namespace {
 using namespace dlgkit;

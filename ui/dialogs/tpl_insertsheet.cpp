@@ -2,7 +2,7 @@
 // the index paper with its tab text and position; the picture of the sheet
 // (2417) or, with index paper, of its tab (2418) in the same place.
 #include "ui/dialogs/templates.h"
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 
 namespace {
 using namespace dlgkit;

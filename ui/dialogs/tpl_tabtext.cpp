@@ -1,6 +1,6 @@
 // Template 2450: how the tab text is printed, beside a picture of the tab.
 #include "ui/dialogs/templates.h"
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 
 namespace {
 using namespace dlgkit;

@@ -2,7 +2,7 @@
 // its font and angle on the left; the page with the text's position and the
 // density of the text on the right.
 #include "ui/dialogs/templates.h"
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 
 namespace {
 using namespace dlgkit;

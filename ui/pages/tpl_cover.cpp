@@ -1,7 +1,7 @@
 // Template 200: the Cover and insert sheets page. The front and back covers
 // with their trays on top, the paper type of covers and inserts from the
 // manual tray beside the cover sheet feeder, and the insert-sheet list below.
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 #include "ui/pages/templates.h"
 
 namespace {

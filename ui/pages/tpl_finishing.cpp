@@ -3,7 +3,7 @@
 // margin and chapters, beside it the finishing unit and the job control,
 // whose last row holds the state pictures of pause, image shift, image save
 // and chapters.
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 #include "ui/pages/templates.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Template 700: the Font page. The substitution table fills the page; the
 // row chosen in it is edited in the group below.
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 #include "ui/pages/templates.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Template 400: the Form overlay page. The form mode with its state pictures,
 // the two options, the chosen file and the list of stored form files.
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 #include "ui/pages/templates.h"
 
 namespace {

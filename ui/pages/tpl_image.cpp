@@ -1,7 +1,7 @@
 // Template 600: the Image page. Halftoning with its picture on top, density,
 // graphics mode, smoothing and resolution below; the two halftone buttons
 // share the hidden list box 616, which carries their keyboard focus.
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 #include "ui/pages/templates.h"
 
 namespace {

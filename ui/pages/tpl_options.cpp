@@ -1,6 +1,6 @@
 // Template 800: the Options page of the device sheet. The installed units on
 // the left, the picture of the machine with them on the right.
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 #include "ui/pages/templates.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Template 500: the Watermark page. The watermark choice and its options on
 // top, the picture of the chosen watermark on the job's paper below.
-#include "ui/entry/dlgkit.h"
+#include "ui/dlgkit.h"
 #include "ui/pages/templates.h"
 
 namespace {
