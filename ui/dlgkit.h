@@ -99,18 +99,24 @@ constexpr PLAT_DLGTEMPLATE Dialog(LPCWSTR caption, SHORT cx, SHORT cy, const std
   return {PLAT_DLGTEMPLATE_VERSION, kDialogStyle, 0, 0, 0, cx, cy, caption, N, items.data()};
 }
 
-// The view switch and the two previews that the document pages share, in the
-// right-hand column of the page: 166 is the paper or device picture, 167 the
-// machine picture, 165 the disabled frame behind both.
+// The previews and the view switch that the document pages share, at the
+// place the Setup page has them: 166 is the paper or device picture, 167 the
+// machine picture, 165 the disabled frame behind both; a page's Save/Recall
+// button and its restore-defaults button stand below them (kRecallButton,
+// kDefaultsButton).
 constexpr std::array<PLAT_DLGITEM, 6> ViewColumn() {
   return {{
-      Label(168, u"ﾋﾞｭｰ：", {242, 8, 26, 8}),
-      Radio(163, u"用紙(&U)", {268, 7, 39, 10}, true),
-      Radio(164, u"本体(&V)", {308, 7, 39, 10}),
-      Push(165, nullptr, {240, 20, 107, 186}, WS_DISABLED),
-      OwnerButton(166, {243, 23, 101, 118}),
-      OwnerButton(167, {243, 144, 101, 59}),
+      Push(165, nullptr, {244, 4, 106, 150}, WS_DISABLED),
+      OwnerButton(166, {248, 8, 98, 88}),
+      OwnerButton(167, {248, 98, 98, 52}),
+      Label(168, u"ﾋﾞｭｰ：", {246, 160, 24, 8}),
+      Radio(163, u"用紙(&U)", {272, 159, 39, 10}, true),
+      Radio(164, u"本体(&V)", {312, 159, 39, 10}),
   }};
 }
+constexpr Box kRecallButton = {244, 190, 106, 14};
+constexpr Box kDefaultsButton = {244, 208, 106, 14};
+// The owner-drawn button that shows the solver's pending message when first drawn.
+constexpr Box kTriggerButton = {352, 228, 1, 1};
 
 }  // namespace dlgkit

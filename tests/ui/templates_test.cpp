@@ -248,7 +248,6 @@ const std::map<int, std::vector<int>> kAbsent = {
     {1100, {1142, 2465}},
     {2520, {2532, 2533, 2534}},
     {2540, {2547, 2548}},
-    {2790, {2794}},
 };
 
 // The templates whose layout this test holds to the tidy rules below.

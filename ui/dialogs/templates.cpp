@@ -4,17 +4,25 @@
 
 #include <iterator>
 
+#include "ui/dialogs/dialogs.h"
+
 namespace {
+#define ROW(id, tpl) {PLAT_RT_DIALOG, id, &tpl, sizeof(PLAT_DLGTEMPLATE)}
 // {PLAT_RT_DIALOG, id, &template, sizeof(PLAT_DLGTEMPLATE)}
-constexpr PLAT_RESOURCE kRows[] = {
-    {0, 0, nullptr, 0},  // placeholder: keeps the array non-empty
-    {PLAT_RT_DIALOG, 1100, &kWatermarkEditTemplate, sizeof(PLAT_DLGTEMPLATE)},
-    {PLAT_RT_DIALOG, 2400, &kInsertSheetTemplate, sizeof(PLAT_DLGTEMPLATE)},
-    {PLAT_RT_DIALOG, 2430, &kInsertDefaultsTemplate, sizeof(PLAT_DLGTEMPLATE)},
-    {PLAT_RT_DIALOG, 2450, &kTabTextTemplate, sizeof(PLAT_DLGTEMPLATE)},
-    {PLAT_RT_DIALOG, 2720, &kIndexPaperTemplate, sizeof(PLAT_DLGTEMPLATE)},
-    {PLAT_RT_DIALOG, 2800, &kCoverInsertTemplate, sizeof(PLAT_DLGTEMPLATE)},
+const PLAT_RESOURCE kRows[] = {
+    ROW(kDlgUserSettings, kTplUserSettings), ROW(kDlgNetAddress, kTplNetAddress),
+    ROW(kDlgConfidential, kTplConfidential), ROW(kDlgBoxSave, kTplBoxSave),
+    ROW(kDlgJobPassword, kTplJobPassword),   ROW(kDlgOhpInterleave, kTplOhpInterleave),
+    ROW(kDlgCustomSize, kTplCustomSize),     ROW(kDlgBindMargin, kTplBindMargin),
+    ROW(kDlgImageShift, kTplImageShift),     ROW(kDlgPrintPosition, kTplPrintPosition),
+    ROW(kDlgBooklet, kTplBooklet),           ROW(kDlgTimer, kTplTimer),
+    ROW(kDlgPunch, kTplPunch),               ROW(kDlgJobPassword2, kTplJobPassword2),
+    ROW(kDlgCode, kTplCode),
+    ROW(1100, kWatermarkEditTemplate),       ROW(2400, kInsertSheetTemplate),
+    ROW(2430, kInsertDefaultsTemplate),      ROW(2450, kTabTextTemplate),
+    ROW(2720, kIndexPaperTemplate),          ROW(2800, kCoverInsertTemplate),
 };
+#undef ROW
 }  // namespace
 
-std::span<const PLAT_RESOURCE> FeatureDialogResources() { return {kRows + 1, std::size(kRows) - 1}; }
+std::span<const PLAT_RESOURCE> FeatureDialogResources() { return {kRows, std::size(kRows)}; }
