@@ -302,7 +302,9 @@ std::string Mismatch(HWND h, K kind) {
     case K::Check: return button({BS_AUTOCHECKBOX, BS_CHECKBOX, BS_AUTO3STATE, BS_3STATE});
     case K::Radio: return button({BS_AUTORADIOBUTTON, BS_RADIOBUTTON});
     case K::Group: return button({BS_GROUPBOX});
-    case K::Owner: return button({BS_OWNERDRAW});
+    case K::Owner:  // drawn by the dialog: an owner-drawn button, or an owner-drawn static
+      if (cls == u"Static") return (style & SS_TYPEMASK) == SS_OWNERDRAW ? "" : "static not drawn by its owner";
+      return button({BS_OWNERDRAW});
     case K::Static: return is(u"Static", "not a static");
     case K::Edit: return is(u"Edit", "not an edit");
     case K::Combo:
