@@ -20,11 +20,43 @@ struct TrackbarData : ControlData {
   LONG min = 0, max = 100, pos = 0, page = 20, line = 1, ticFreq = 1;
 };
 
+// The look of a trackbar: a sunken channel along its middle, a tick beside
+// it at every tick-frequency step, and a raised thumb at the position.
+void PaintTrackbar(HWND h, const TrackbarData* d) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  RECT rc{};
+  GetClientRect(h, &rc);
+  FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+  const bool vert = (style & TBS_VERT) != 0;
+  const LONG length = vert ? rc.bottom : rc.right, across = vert ? rc.right : rc.bottom;
+  const LONG margin = 6, span = std::max<LONG>(1, length - 2 * margin);
+  const LONG range = std::max<LONG>(1, d->max - d->min);
+  auto at = [&](LONG v) { return margin + (std::clamp(v, d->min, d->max) - d->min) * span / range; };
+  auto box = [&](LONG a0, LONG a1, LONG c0, LONG c1) { return vert ? RECT{c0, a0, c1, a1} : RECT{a0, c0, a1, c1}; };
+  const LONG mid = std::max<LONG>(7, across / 2 - 2);
+  RECT channel = box(margin - 2, length - margin + 2, mid - 2, mid + 2);
+  DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT);
+  if ((style & TBS_AUTOTICKS) && !(style & TBS_NOTICKS) && d->ticFreq > 0 && range / d->ticFreq <= 256)
+    for (LONG v = d->min; v <= d->max; v += d->ticFreq) {
+      RECT tick = box(at(v), at(v) + 1, mid + 9, mid + 12);
+      FillRect(dc, &tick, GetSysColorBrush(COLOR_BTNTEXT));
+    }
+  RECT thumb = box(at(d->pos) - 4, at(d->pos) + 5, mid - 7, mid + 8);
+  FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+  EndPaint(h, &ps);
+}
+
 LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* d = DataOf<TrackbarData>(h);
   if (!d) return DefWindowProcW(h, msg, wp, lp);
   auto clamp = [&](LONG v) { return std::clamp(v, d->min, std::max(d->min, d->max)); };
   switch (msg) {
+    case WM_PAINT:
+      PaintTrackbar(h, d);
+      return 0;
     case TBM_GETPOS: return d->pos;
     case TBM_GETRANGEMIN: return d->min;
     case TBM_GETRANGEMAX: return d->max;
@@ -209,10 +241,34 @@ int Clamp(UpDownData* d, int v) {
   return std::clamp(v, lo, hi);
 }
 
+// The look of an up-down control: its two arrow buttons, side by side when
+// it is horizontal.
+void PaintUpDown(HWND h) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  RECT a{};
+  GetClientRect(h, &a);
+  RECT b = a;
+  const UINT inactive = IsWindowEnabled(h) ? 0 : DFCS_INACTIVE;
+  if (GetWindowLongW(h, GWL_STYLE) & UDS_HORZ) {
+    a.right = b.left = a.left + (a.right - a.left) / 2;
+    DrawFrameControl(dc, &a, DFC_SCROLL, DFCS_SCROLLLEFT | inactive);
+    DrawFrameControl(dc, &b, DFC_SCROLL, DFCS_SCROLLRIGHT | inactive);
+  } else {
+    a.bottom = b.top = a.top + (a.bottom - a.top) / 2;
+    DrawFrameControl(dc, &a, DFC_SCROLL, DFCS_SCROLLUP | inactive);
+    DrawFrameControl(dc, &b, DFC_SCROLL, DFCS_SCROLLDOWN | inactive);
+  }
+  EndPaint(h, &ps);
+}
+
 LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* d = DataOf<UpDownData>(h);
   if (!d) return DefWindowProcW(h, msg, wp, lp);
   switch (msg) {
+    case WM_PAINT:
+      PaintUpDown(h);
+      return 0;
     case WM_CREATE:
       if (GetWindowLongW(h, GWL_STYLE) & UDS_AUTOBUDDY) d->buddy = GetWindow(h, GW_HWNDPREV);
       return 0;

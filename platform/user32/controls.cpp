@@ -204,6 +204,12 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         } else if (type == SS_ETCHEDFRAME) {
           RECT r = ps.rcPaint;
           DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
+        } else if (type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME) {
+          RECT r{};
+          GetClientRect(h, &r);
+          int color = type == SS_BLACKFRAME ? COLOR_WINDOWFRAME : type == SS_GRAYFRAME ? COLOR_BTNSHADOW
+                                                                                        : COLOR_BTNHIGHLIGHT;
+          FrameRect(dc, &r, GetSysColorBrush(color));
         } else if (type <= SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) {
           DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
           UINT format = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;

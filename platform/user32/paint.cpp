@@ -121,6 +121,7 @@ namespace {
 COLORREF SysColor(int index) {
   switch (index) {
     case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWFRAME:
     case COLOR_WINDOWTEXT:
     case COLOR_BTNTEXT:
     case COLOR_MENUTEXT:

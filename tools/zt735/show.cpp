@@ -21,6 +21,17 @@ namespace {
 
 INT_PTR CALLBACK PlainDialog(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
+// A template as a window of its own, with a procedure that does nothing. A
+// property page's template is a child window; it is shown framed as a
+// dialog, since here it has no sheet to sit in.
+HWND OpenBareTemplate(HMODULE ui, int id) {
+  const PLAT_RESOURCE* r = PlatFindResource(ui, PLAT_RT_DIALOG, static_cast<DWORD>(id));
+  if (!r || r->size != sizeof(PLAT_DLGTEMPLATE) || !r->data) return nullptr;
+  PLAT_DLGTEMPLATE framed = *static_cast<const PLAT_DLGTEMPLATE*>(r->data);
+  if (framed.style & WS_CHILD) framed.style = (framed.style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP | WS_CAPTION;
+  return CreateDialogIndirectParamW(reinterpret_cast<HINSTANCE>(ui), &framed, nullptr, PlainDialog, 0);
+}
+
 struct Shot {
   int page = -1;
   std::string path;     // one picture
@@ -133,7 +144,7 @@ bool PictureDialogs(const std::string& printer, std::vector<int> ids, const std:
       ok = ok && feature == 1;
       continue;
     }
-    HWND dlg = CreateDialogParamW(reinterpret_cast<HINSTANCE>(ui), MAKEINTRESOURCEW(id), nullptr, PlainDialog, 0);
+    HWND dlg = OpenBareTemplate(ui, id);
     if (!dlg) {
       Fail("show", "the module has no dialog " + std::to_string(id));
       ok = false;

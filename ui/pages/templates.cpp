@@ -15,6 +15,13 @@ constexpr PLAT_RESOURCE kRows[] = {
     {0, 0, nullptr, 0},  // placeholder: keeps the array non-empty
     {PLAT_RT_DIALOG, 100, &kSetupTemplate, sizeof(PLAT_DLGTEMPLATE)},
     {PLAT_RT_DIALOG, 1000, &kVersionTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 200, &kCoverPageTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 300, &kFinishingPageTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 400, &kFormPageTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 500, &kWatermarkPageTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 600, &kImagePageTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 700, &kFontPageTemplate, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, 800, &kOptionsPageTemplate, sizeof(PLAT_DLGTEMPLATE)},
 };
 
 struct PageCaptionRow {
