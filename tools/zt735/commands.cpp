@@ -15,6 +15,7 @@ CommandAction DefineRemove(CLI::App& cmd);
 CommandAction DefineShow(CLI::App& cmd);
 CommandAction DefineSettings(CLI::App& cmd);
 CommandAction DefineLibrary(CLI::App& cmd);
+CommandAction DefineSummary(CLI::App& cmd);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -27,6 +28,7 @@ const std::vector<Command>& Commands() {
       {"show", "the picture of a property sheet page or a dialog, as a PNG file", DefineShow},
       {"settings", "write or read a settings file of a printer's settings", DefineSettings},
       {"library", "the printer's settings library: list, save, recall, rename, remove, import", DefineLibrary},
+      {"summary", "the settings summary of the library dialogs, as text", DefineSummary},
   };
   return commands;
 }

@@ -80,7 +80,20 @@ int PictureSheet(const std::string& printer, bool document, const std::vector<un
 
 // Pictures of the module's dialogs made from their templates: ids, or every
 // dialog the module holds when ids is empty (into folder as dialog-ID.png).
-bool PictureDialogs(std::vector<int> ids, const std::string& path, const std::string& folder) {
+// A settings-library dialog pictured by the module on the printer's settings;
+// false when the module cannot (the dialog is then pictured from its template).
+bool PictureLibraryDialog(const std::string& printer, int id, const std::string& file) {
+  if (printer.empty() || id < 2500 || id > 2560) return false;
+  using PictureFn = int (*)(HANDLE, int, const char*, char*, int);
+  DriverExport entry;
+  if (!entry.Open("show", printer, "ZtLibraryDialogPicture")) return false;
+  char err[256] = {};
+  PlatUiReset();
+  return entry.As<PictureFn>()(entry.printer(), id, file.c_str(), err, sizeof err) != 0;
+}
+
+bool PictureDialogs(std::vector<int> ids, const std::string& path, const std::string& folder,
+                    const std::string& printer) {
   HMODULE ui = LoadUiModule();
   if (!ui) {
     Fail("show", "the printer driver's user-interface module is not installed");
@@ -96,13 +109,14 @@ bool PictureDialogs(std::vector<int> ids, const std::string& path, const std::st
   }
   bool ok = true;
   for (int id : ids) {
+    std::string file = folder.empty() ? path : folder + "/dialog-" + std::to_string(id) + ".png";
+    if (PictureLibraryDialog(printer, id, file)) continue;
     HWND dlg = CreateDialogParamW(reinterpret_cast<HINSTANCE>(ui), MAKEINTRESOURCEW(id), nullptr, PlainDialog, 0);
     if (!dlg) {
       Fail("show", "the module has no dialog " + std::to_string(id));
       ok = false;
       continue;
     }
-    std::string file = folder.empty() ? path : folder + "/dialog-" + std::to_string(id) + ".png";
     if (!PlatUiSnapshot(dlg, file.c_str())) {
       Fail("show", "cannot write " + file);
       ok = false;
@@ -136,13 +150,13 @@ int RunShow(const ShowOptions& o) {
       each.prefix = document ? "document" : "device";
       failed += PictureSheet(o.printer, document, {}, each) != 0 || !each.taken;
     }
-    failed += !PictureDialogs({}, "", o.gallery);
+    failed += !PictureDialogs({}, "", o.gallery, o.printer);
     if (!failed) Done("pictures written to " + o.gallery);
     return failed ? 1 : 0;
   }
   if (o.output.empty() || o.sheet.empty() == (o.dialog == 0))
     return UsageFail("show", "give -o FILE.png and either --sheet document|device or --dialog ID");
-  if (o.dialog) return PictureDialogs({o.dialog}, o.output, "") ? 0 : 1;
+  if (o.dialog) return PictureDialogs({o.dialog}, o.output, "", o.printer) ? 0 : 1;
   bool document = o.sheet == "document";
   std::vector<unsigned char> dm;
   if (document && !o.sets.empty()) {
