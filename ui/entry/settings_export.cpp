@@ -350,9 +350,11 @@ ZT_DLLEXPORT int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png,
   StringsLoaded strings;
   Session s(printer, err, errSize);
   if (!s.ctx()) return 0;
+  s.ctx()->mayChange = 1;  // as a sheet the user may change
   HWND dialog = CreateDialogParamW(UiModuleHandle(), MAKEINTRESOURCEW(id), nullptr, proc,
                                    reinterpret_cast<LPARAM>(s.ctx()));
-  if (!dialog || !IsWindow(dialog) || !IsWindowVisible(dialog)) {
+  // A dialog that refused to open (an empty library for Recall, a full one for Save) has ended itself.
+  if (!dialog || !IsWindow(dialog) || !GetWindowLongPtrW(dialog, DWLP_USER)) {
     if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
     Fail(err, errSize, "the dialog did not open");
     return 0;

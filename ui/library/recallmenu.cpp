@@ -335,8 +335,13 @@ INT_PTR CALLBACK RecallDetailsDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
     return TRUE;
   }
   if (msg == WM_HELP || msg == WM_CONTEXTMENU) return UsetDlgHelp(dialog, msg, lParam);
-  if (msg != WM_COMMAND) return FALSE;
   RecallDetailsRecord* r = DetailsOf(dialog);
+  if (msg == WM_DESTROY && r) {
+    delete r;
+    SetWindowLongPtrW(dialog, DWLP_USER, 0);
+    return FALSE;
+  }
+  if (msg != WM_COMMAND) return FALSE;
   const int id = LOWORD(wParam);
   if (!r) {
     if (id == IDOK || id == IDCANCEL) EndDialog(dialog, IDCANCEL);

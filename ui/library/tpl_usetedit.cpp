@@ -12,7 +12,7 @@ const PLAT_DLGITEM kItems[] = {
     Button(kIdcEditRemove, u"削除(&R)", 138, 64, 34), Button(kIdcEditRegister, u"登録(&A)...", 138, 82, 34),
     Label(2564, u"名前(&N):", 7, 124, 60), Edit(kIdcEditName, 7, 134, 165),
     Label(2566, u"ｺﾒﾝﾄ(&C):", 7, 152, 60), MultiEdit(kIdcEditComment, 7, 162, 165, 46),
-    Tabs(kIdcEditTabs, 180, 7, 230, 122), MultiEdit(kIdcEditTabs + 1, 185, 24, 220, 100, ES_READONLY),
+    Tabs(kIdcEditTabs, 180, 7, 230, 122), MultiEdit(kIdcEditTabs + 1, 185, 36, 220, 88, ES_READONLY),
     Picture(kIdcLayoutPreview, 180, 134, 112, 74), Picture(kIdcMachinePreview, 298, 134, 112, 74),
     Button(kIdcEditClose, u"閉じる", 304, 215), Button(kIdcEditHelp, u"ﾍﾙﾌﾟ(&H)", 360, 215),
 };

@@ -11,7 +11,7 @@ const PLAT_DLGITEM kItems[] = {
     Label(2524, u"名前:", 7, 104, 60), MultiEdit(kIdcRecallName, 7, 114, 165, 13, ES_READONLY),
     Label(2526, u"ｺﾒﾝﾄ:", 7, 132, 60), MultiEdit(kIdcRecallComment, 7, 142, 165, 36, ES_READONLY),
     Label(2528, u"保存先:", 7, 184, 60), Label(kIdcRecallFolder, u"", 7, 195, 165, 16),
-    Tabs(kIdcRecallTabs, 180, 7, 230, 122), MultiEdit(kIdcRecallTabs + 1, 185, 24, 220, 100, ES_READONLY),
+    Tabs(kIdcRecallTabs, 180, 7, 230, 122), MultiEdit(kIdcRecallTabs + 1, 185, 36, 220, 88, ES_READONLY),
     Picture(kIdcLayoutPreview, 180, 134, 112, 74), Picture(kIdcMachinePreview, 298, 134, 112, 74),
     Button(kIdcRecallDetails, u"詳細設定(&D)...", 7, 215, 70),
     Button(IDOK, u"呼出", 248, 215), Button(IDCANCEL, u"ｷｬﾝｾﾙ", 304, 215), Button(kIdcRecallHelp, u"ﾍﾙﾌﾟ(&H)", 360, 215),

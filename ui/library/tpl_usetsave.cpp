@@ -12,7 +12,7 @@ const PLAT_DLGITEM kItems[] = {
     Label(kIdcSaveCommentLabel, u"ｺﾒﾝﾄ(&C):", 7, 132, 60), MultiEdit(kIdcSaveComment, 7, 142, 165, 36),
     Label(kIdcSaveFolderLabel, u"保存先:", 7, 184, 60), Label(kIdcSaveFolder, u"", 7, 195, 128, 16),
     Button(kIdcSaveBrowse, u"参照(&B)...", 138, 192, 34),
-    Tabs(kIdcSaveTabs, 180, 7, 230, 122), MultiEdit(kIdcSaveTabs + 1, 185, 24, 220, 100, ES_READONLY),
+    Tabs(kIdcSaveTabs, 180, 7, 230, 122), MultiEdit(kIdcSaveTabs + 1, 185, 36, 220, 88, ES_READONLY),
     Picture(kIdcLayoutPreview, 180, 134, 112, 74), Picture(kIdcMachinePreview, 298, 134, 112, 74),
     Button(IDOK, u"保存", 248, 215), Button(IDCANCEL, u"ｷｬﾝｾﾙ", 304, 215), Button(kIdcSaveHelp, u"ﾍﾙﾌﾟ(&H)", 360, 215),
 };

@@ -35,7 +35,7 @@ constexpr PLAT_DLGITEM Group(int id, const char16_t* text, short x, short y, sho
   return {id, u"Button", text, kVisible | BS_GROUPBOX, 0, x, y, cx, cy};
 }
 constexpr PLAT_DLGITEM Tabs(int id, short x, short y, short cx, short cy) {
-  return {id, WC_TABCONTROLW, nullptr, kVisible | WS_TABSTOP, 0, x, y, cx, cy};
+  return {id, WC_TABCONTROLW, nullptr, kVisible | WS_TABSTOP | TCS_MULTILINE, 0, x, y, cx, cy};
 }
 constexpr PLAT_DLGITEM Picture(int id, short x, short y, short cx, short cy) {
   return {id, u"Static", nullptr, kVisible | SS_OWNERDRAW, 0, x, y, cx, cy};

@@ -194,6 +194,11 @@ INT_PTR CALLBACK UsetEditDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
       EndDialog(dialog, LOWORD(wParam));
     return TRUE;
   }
+  // A dialog destroyed without OK or Cancel still gives back what it holds.
+  if (msg == WM_DESTROY) {
+    TearDown(dialog, r);
+    return FALSE;
+  }
   if (UsetDlgCommonMessage(dialog, r, msg, wParam, lParam, kIdcEditTabs)) return TRUE;
   if (msg != WM_COMMAND) return FALSE;
   const int id = LOWORD(wParam);

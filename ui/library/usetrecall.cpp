@@ -121,6 +121,11 @@ INT_PTR CALLBACK UsetRecallDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM 
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) EndDialog(dialog, IDCANCEL);
     return TRUE;
   }
+  // A dialog destroyed without OK or Cancel still gives back what it holds.
+  if (msg == WM_DESTROY) {
+    TearDown(dialog, r);
+    return FALSE;
+  }
   if (UsetDlgCommonMessage(dialog, r, msg, wParam, lParam, kIdcRecallTabs)) return TRUE;
   if (msg != WM_COMMAND) return FALSE;
   const int id = LOWORD(wParam);
