@@ -8,6 +8,7 @@
 #include "settings/devmode_default_table.h"
 #include "settings/geometry.h"
 #include "settings/option_engine.h"
+#include "settings/option_ids.h"
 #include "settings/oswrap.h"
 #include "settings/workmem.h"
 
@@ -23,13 +24,6 @@ constexpr size_t kModelIdOffset = 2593;
 constexpr size_t kModelIdSize = 18;
 constexpr size_t kNameUnits = CCHDEVICENAME;  // dmDeviceName: 31 characters and a terminator
 
-constexpr uint16_t kOptPaper = 0;
-constexpr uint16_t kOptOrientation = 3;
-constexpr uint16_t kOptCopies = 2;
-constexpr uint16_t kOptResolution = 5;
-constexpr uint16_t kOptOutputPaper = 11;
-constexpr uint16_t kOptMediaSource = 27;
-constexpr uint16_t kFollowDocumentPaper = 257;
 
 const uint8_t* Bytes(const void* p) { return static_cast<const uint8_t*>(p); }
 
@@ -110,8 +104,8 @@ int DevmodeBuildDefault(StrDllHandle h, DriverDevmode* out, const char16_t* devi
   b.splOutputMode = 1;
   b.maxCopies = static_cast<uint16_t>(OptQuery(h, kOptCopies, OPTQ_MAX, nullptr, 0, 0));
   // A cover switched on by default takes the cover choice; 1 means no cover.
-  x.lpFrontCover = OptGetDefault(h, 41) == 1 ? static_cast<uint8_t>(OptGetDefault(h, 42)) : 1;
-  x.lpBackCover = OptGetDefault(h, 43) == 1 ? static_cast<uint8_t>(OptGetDefault(h, 44)) : 1;
+  x.lpFrontCover = OptGetDefault(h, kOptFrontCoverUse) == 1 ? static_cast<uint8_t>(OptGetDefault(h, kOptFrontCover)) : 1;
+  x.lpBackCover = OptGetDefault(h, kOptBackCoverUse) == 1 ? static_cast<uint8_t>(OptGetDefault(h, kOptBackCover)) : 1;
 
   // "Same as the document" output paper: the paper itself, no zoom.
   if (OptGetDefault(h, kOptOutputPaper) == kFollowDocumentPaper) {

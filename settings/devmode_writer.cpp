@@ -9,6 +9,7 @@
 #include "settings/destlist.h"
 #include "settings/listgroup.h"
 #include "settings/option_engine.h"
+#include "settings/option_ids.h"
 #include "settings/paper.h"
 #include "settings/uicontext.h"
 #include "settings/uicontext_services.h"
@@ -183,24 +184,24 @@ void OptGetPaperSizeByCode(StrDllHandle h, uint16_t code, PaperSize* out) {
   if (!out) return;
   *out = {0, 0};
   if (!h) return;
-  uint32_t n = OptQuery(h, 0, OPTQ_COUNT, nullptr, 0, 0);
+  uint32_t n = OptQuery(h, kOptPaper, OPTQ_COUNT, nullptr, 0, 0);
   uint32_t size[2] = {0, 0};
   std::vector<uint16_t> values;
   try {
     values.resize(n ? n : 1);
   } catch (...) {
-    OptQuery(h, 0, OPTQ_DEFAULT_PAPER_SIZE, size, 0, 0);
+    OptQuery(h, kOptPaper, OPTQ_DEFAULT_PAPER_SIZE, size, 0, 0);
     *out = {size[0], size[1]};
     return;
   }
-  OptQuery(h, 0, OPTQ_VALUES, values.data(), 0, 2);
+  OptQuery(h, kOptPaper, OPTQ_VALUES, values.data(), 0, 2);
   uint16_t index = 0;
   for (uint32_t i = 0; i < n; ++i)
     if (values[i] == code) {
       index = static_cast<uint16_t>(i);
       break;
     }
-  OptQuery(h, 0, OPTQ_PAPER_SIZE, size, index, 0);
+  OptQuery(h, kOptPaper, OPTQ_PAPER_SIZE, size, index, 0);
   *out = {size[0], size[1]};
 }
 

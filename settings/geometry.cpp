@@ -8,6 +8,7 @@
 
 #include "settings/devmode_default.h"
 #include "settings/option_engine.h"
+#include "settings/option_ids.h"
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/udpaper.h"
@@ -15,14 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kOptPaper = 0;        // sizes and areas in 0.01 mm
-constexpr uint16_t kOptCopies = 2;
-constexpr uint16_t kOptResolution = 5;
-constexpr uint16_t kOptPaperDots = 22;   // the same papers in 300-dpi pixels
-constexpr uint16_t kOptZoom = 26;
-constexpr uint16_t kOptUdWidth = 164;
-constexpr uint16_t kOptUdLength = 165;
-constexpr uint16_t kFollowDocumentPaper = 257;  // output paper "same as the document"
 constexpr size_t kWorkCount = 256;              // u32 entries of the value-list work buffer
 
 int32_t OptSigned(StrDllHandle h, uint16_t option, uint16_t op) {

@@ -174,16 +174,16 @@ void ResetInterSheetState(UiContext* ctx) {
 void InitTabIndexList(StrDllHandle h, UiContext* ctx, const DriverDevmode* dm) {
   if (!ctx) return;
   if (ctx->lpTabPaperSize)
-    FillOptionListBounded(h, kTabPaperSizeOption, ctx->lpTabPaperSize, OptWord(h, kTabPaperSizeOption, OPTQ_DEFAULT_VALUE),
+    FillOptionListBounded(h, kOptTabPaperSize, ctx->lpTabPaperSize, OptWord(h, kOptTabPaperSize, OPTQ_DEFAULT_VALUE),
                           RoomItemsFor(ctx, 184, sizeof(OptionItem)));
   if (ctx->lpTabIndexNum)
-    FillOptionListBounded(h, kTabIndexNumOption, ctx->lpTabIndexNum, OptWord(h, kTabIndexNumOption, OPTQ_DEFAULT_VALUE),
+    FillOptionListBounded(h, kOptTabIndexNum, ctx->lpTabIndexNum, OptWord(h, kOptTabIndexNum, OPTQ_DEFAULT_VALUE),
                           RoomItemsFor(ctx, 185, sizeof(OptionItem)));
 
   OptionList* list = ctx->lpPrnTabIndexNo;
   if (!list) return;
   uint16_t selected = dm ? ImgGetU8(dm, DM_OFFSET(ext.tabIndexNumber)) : 0;
-  uint32_t highest = HighestOptionValue(h, kTabIndexNumOption);
+  uint32_t highest = HighestOptionValue(h, kOptTabIndexNum);
   uint16_t count = Fit(highest + 1, RoomItemsFor(ctx, 186, sizeof(OptionItem)));
   OptionItem* items = list->Items();
   for (uint16_t i = 0; i < count; ++i) {
@@ -224,6 +224,6 @@ void InitMiscSlots(StrDllHandle h, UiContext* ctx, DriverDevmode* dm) {
   InitTabIndexList(h, ctx, dm);
   InitWatermarkIndex(ctx, dm);
   if (ctx->p100)
-    FillCompactOptionListBounded(h, kViewSettingOption, ctx->p100, OptWord(h, kViewSettingOption, OPTQ_DEFAULT_VALUE),
+    FillCompactOptionListBounded(h, kOptViewSetting, ctx->p100, OptWord(h, kOptViewSetting, OPTQ_DEFAULT_VALUE),
                                  RoomItemsFor(ctx, 100, sizeof(CompactOptionItem)));
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/option_ids.h"
 #include "settings/strres.h"
 #include "win/windef.h"
 
@@ -123,9 +124,5 @@ void InitWatermarkIndex(UiContext* ctx, const DriverDevmode* dm);
 // at most 255); 0 without a handle or choices.
 uint32_t HighestOptionValue(StrDllHandle h, uint16_t optionId);
 
-// Options of the slots filled by InitMiscSlots.
-inline constexpr uint16_t kTabPaperSizeOption = 154;
-inline constexpr uint16_t kTabIndexNumOption = 155;
-inline constexpr uint16_t kViewSettingOption = 131;
 // String id of the name of tab index 0.
 inline constexpr uint32_t kStrTabIndexNone = 28531;

@@ -32,7 +32,7 @@ uint32_t Align4(uint32_t v) { return (v + 3u) & ~3u; }
 // item per number from 0 to the highest choice of its option.
 uint32_t ListItems(StrDllHandle h, const UiParamRt& r) {
   if (!h) return 0;
-  if (r.paramId == 186) return HighestOptionValue(h, kTabIndexNumOption) + 1;
+  if (r.paramId == 186) return HighestOptionValue(h, kOptTabIndexNum) + 1;
   return OptQuery(h, r.optionId, OPTQ_COUNT, nullptr, 0, 0);
 }
 

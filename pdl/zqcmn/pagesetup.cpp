@@ -115,31 +115,6 @@ InsertSheetSpec* FetchInserts(PDEV* pdev, int page, ULONG* count) {
   return specs;
 }
 
-// Drawing-state cache words of the `JobState` and the value a reset gives them.
-struct CacheWord {
-  uint16_t offset;
-  uint16_t count;
-  uint32_t value;
-};
-constexpr CacheWord kCacheWords[] = {
-    {27244, 1, 0xFFFFFFFE},  // brush id
-    {27248, 1, 0xFFFFFFFE},  // line style id
-    {27252, 1, 0xFFFFFFFE},  // clip slot
-    {27256, 1, 0xFFFFFFFF},  // grey of the line colour register
-    {27260, 1, 0xFFFFFFFF},  // grey of the solid colour register
-    {27348, 18, 0xFFFFFFFF}, // hatch cache: six entries of three words
-    {27932, 1, 0xFFFFFFFF},  // raster operation (mix)
-    {27936, 1, 0xFFFFFFFF},  // raster operation (ROP3)
-    {27972, 1, 0xFFFFFFFF},  // brush mode
-    {27976, 1, 0xFFFFFFFF},  // image colours
-    {27980, 1, 0xFFFFFFFF},
-    {27988, 1, 0xFFFFFFFF},  // font number
-    {27992, 1, 0},           // font size ("fop")
-    {27996, 1, 0},
-    {28000, 1, 0xFFFFFFFF},  // italic
-    {28004, 1, 0xFFFFFFFF},  // bold
-    {28008, 1, 0xFFFFFFFF},  // rotation
-};
 
 }  // namespace
 
@@ -324,9 +299,28 @@ void ResetStateCache(PDEV* pdev) {
   Native(pdev).pdl->resetDrawCaches(pdev);
   JobState* js = GetJobState(pdev);
   js->clipSaved = 0;
-  uint8_t* bytes = PdevBytes(pdev) + kJobStateOffset;
-  for (const CacheWord& w : kCacheWords)
-    for (uint16_t i = 0; i < w.count; ++i) ImgPutU32(bytes, w.offset + 4u * i, w.value);
+  // Every selection "unknown", so the next drawing call writes its own. The
+  // pattern cache, the clip rectangles and the field a reset carries over
+  // are left alone.
+  DrawCache& c = js->drawCache;
+  constexpr uint32_t kUnknown = 0xFFFFFFFF;
+  c.brushId = -2;
+  c.lineStyleId = -2;
+  c.clipSlot = -2;
+  c.lineGrey = kUnknown;
+  c.solidGrey = kUnknown;
+  for (CacheHatch& h : c.hatch) h.grey1 = h.grey0 = h.style = kUnknown;
+  c.mix = kUnknown;
+  c.rop3 = kUnknown;
+  c.brushMode = -1;
+  c.imageGrey1 = kUnknown;
+  c.imageGrey0 = kUnknown;
+  c.font = -1;
+  c.fopHeight = 0;
+  c.fopRatio = 0;
+  c.italic = -1;
+  c.bold = -1;
+  c.rotation = -1;
 }
 
 // ---- Page operations ----------------------------------------------------------------

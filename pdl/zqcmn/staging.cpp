@@ -12,12 +12,6 @@
 
 namespace {
 
-// Drawing-state caches of the writers (`JobState` bytes).
-constexpr size_t kCacheMix = 27932;        // last mix given to SetRop2; low byte: ROP2
-constexpr size_t kCacheRop3 = 27936;       // last ROP3
-constexpr size_t kCacheBrushMode = 27972;  // 1 transparent, 2 opaque
-constexpr size_t kCacheSetGrey = 27976;    // grey of set image bits
-constexpr size_t kCacheClearGrey = 27980;  // grey of clear image bits
 constexpr ULONG kRopSourceCopy = 0xCC;
 
 // `RealizedBrush` fields read here.
@@ -26,8 +20,7 @@ constexpr size_t kRbPaletteOffset = 20;
 constexpr size_t kRbKind = 24;
 constexpr uint32_t kRbKindSolid = 6;
 
-const uint8_t* JsBytes(PDEV* pdev) { return PdevBytes(pdev) + kJobStateOffset; }
-uint32_t Cache(PDEV* pdev, size_t off) { return ImgGetU32(JsBytes(pdev), off); }
+const DrawCache& Cache(PDEV* pdev) { return GetJobState(pdev)->drawCache; }
 
 uint8_t* Buffer(PDEV* pdev) { return static_cast<uint8_t*>(Native(pdev).job.stageBuffer); }
 uint32_t Fill(PDEV* pdev) { return GetJobState(pdev)->stageBuffer[1]; }
@@ -120,9 +113,9 @@ bool AllBytes(const uint8_t* p, LONG stride, ULONG rowBytes, ULONG rows, uint8_t
 // The cached image colours and background mode make set bits (and, when
 // opaque, clear bits) white.
 bool ImageColoursWhite(PDEV* pdev) {
-  const int32_t mode = static_cast<int32_t>(Cache(pdev, kCacheBrushMode));
-  const bool set = IsWhiteGrey(Cache(pdev, kCacheSetGrey));
-  return (mode == 1 && set) || (mode == 2 && set && IsWhiteGrey(Cache(pdev, kCacheClearGrey)));
+  const int32_t mode = Cache(pdev).brushMode;
+  const bool set = IsWhiteGrey(Cache(pdev).imageGrey1);
+  return (mode == 1 && set) || (mode == 2 && set && IsWhiteGrey(Cache(pdev).imageGrey0));
 }
 
 }  // namespace
@@ -258,7 +251,7 @@ ULONG InkCheckStrokeAndFillPath(PDEV* pdev, PATHOBJ*, BRUSHOBJ* stroke, BRUSHOBJ
 
 ULONG InkCheckPath(PDEV* pdev, BRUSHOBJ* pbo, const ULONG* colour) {
   if (int r = BeforeWrite(pdev, false); r >= 0) return static_cast<ULONG>(r);
-  const ULONG rop2 = Cache(pdev, kCacheMix) & 0xFF;
+  const ULONG rop2 = Cache(pdev).mix & 0xFF;
   if (rop2 == R2_WHITE) return 1;
   return rop2 == R2_COPYPEN && IsWhiteBrush(pbo) && IsWhiteColour(colour) ? 1 : 0;
 }
@@ -266,16 +259,16 @@ ULONG InkCheckPath(PDEV* pdev, BRUSHOBJ* pbo, const ULONG* colour) {
 ULONG InkCheckGlyph(PDEV* pdev, ULONG code) {
   if (int r = BeforeWrite(pdev, false); r >= 0) return static_cast<ULONG>(r);
   if (code == 0x20 || code == 0x8140) return 1;  // space and full-width space
-  return Cache(pdev, kCacheRop3) == kRopSourceCopy && ImageColoursWhite(pdev) ? 1 : 0;
+  return Cache(pdev).rop3 == kRopSourceCopy && ImageColoursWhite(pdev) ? 1 : 0;
 }
 
 ULONG InkCheckImage1(PDEV* pdev, const uint8_t* bits, LONG stride, ULONG rowBytes, ULONG rows) {
   if (int r = BeforeWrite(pdev, !bits); r >= 0) return static_cast<ULONG>(r);
-  if (Cache(pdev, kCacheRop3) != kRopSourceCopy) return 0;
+  if (Cache(pdev).rop3 != kRopSourceCopy) return 0;
   if (ImageColoursWhite(pdev)) return 1;
-  const int32_t mode = static_cast<int32_t>(Cache(pdev, kCacheBrushMode));
-  const bool setWhite = IsWhiteGrey(Cache(pdev, kCacheSetGrey));
-  const bool clearWhite = IsWhiteGrey(Cache(pdev, kCacheClearGrey));
+  const int32_t mode = Cache(pdev).brushMode;
+  const bool setWhite = IsWhiteGrey(Cache(pdev).imageGrey1);
+  const bool clearWhite = IsWhiteGrey(Cache(pdev).imageGrey0);
   if (mode == 1 || (mode == 2 && clearWhite)) return AllBytes(bits, stride, rowBytes, rows, 0x00) ? 1 : 0;
   if (mode == 2 && setWhite) return AllBytes(bits, stride, rowBytes, rows, 0xFF) ? 1 : 0;
   return 0;
@@ -283,6 +276,6 @@ ULONG InkCheckImage1(PDEV* pdev, const uint8_t* bits, LONG stride, ULONG rowByte
 
 ULONG InkCheckImage8(PDEV* pdev, const uint8_t* bytes, ULONG count) {
   if (int r = BeforeWrite(pdev, !bytes); r >= 0) return static_cast<ULONG>(r);
-  if (Cache(pdev, kCacheRop3) != kRopSourceCopy) return 0;
+  if (Cache(pdev).rop3 != kRopSourceCopy) return 0;
   return AllBytes(bytes, 0, count, 1, 0x00) ? 1 : 0;
 }

@@ -24,6 +24,12 @@ constexpr ULONG kMaxRoadWrite = 65535;
 
 uint32_t FaxDestinations(const JobState* js) { return ImgGetU32(js->destList, 0); }
 
+// The bytes of a `JobState` from offset `from` up to `to`.
+void ClearSpan(JobState* js, size_t from, size_t to) { std::memset(reinterpret_cast<uint8_t*>(js) + from, 0, to - from); }
+void CopySpan(JobState* dst, const JobState* src, size_t from, size_t to) {
+  std::memcpy(reinterpret_cast<uint8_t*>(dst) + from, reinterpret_cast<const uint8_t*>(src) + from, to - from);
+}
+
 // The page-dependent DEVMODE fields a running job takes from a new DEVMODE.
 struct ByteRange {
   size_t from, to;  // DEVMODE byte offsets, `to` exclusive
@@ -117,11 +123,11 @@ void JobStart(PDEV* pdev, LPCWSTR) {
   js->watermarkDrawing = 0;
   js->watermarkMode = 1;
   js->planPageCounter = 1;
-  std::memset(PdevBytes(pdev) + kJobStateOffset + 27096, 0, 12);  // page-plan state
+  ClearSpan(js, offsetof(JobState, planValue), offsetof(JobState, planPageCounter));  // page-plan state
   js->tabCaptureOn = 0;
   if (nat.insertTable) EngFreeMem(nat.insertTable);
   nat.insertTable = EngAllocMem(FL_ZERO_MEMORY, kInsertTableSize, kPoolTag);
-  std::memset(PdevBytes(pdev) + kJobStateOffset + 27116, 0, 27160 - 27116);  // insert and tab fields
+  ClearSpan(js, offsetof(JobState, insertRowCount), offsetof(JobState, userPaperSizes));  // insert and tab fields
   SetColourMode(pdev, 0);
   BuildToneTable(pdev);
   std::memset(js->faxSendTime, 0, sizeof js->faxSendTime);
@@ -193,14 +199,12 @@ void JobResetPDEV(PDEV* newPdev, PDEV* oldPdev) {
   n->watermarkDrawing = static_cast<uint32_t>(o->watermarkDrawing);
   n->watermarkMode = static_cast<uint32_t>(o->watermarkMode);
   newPdev->watermarkDrawing = oldPdev->watermarkDrawing;
-  // Page plan, insert table and tab capture fields (27096..27159).
-  std::memcpy(PdevBytes(newPdev) + kJobStateOffset + 27096, PdevBytes(oldPdev) + kJobStateOffset + 27096,
-              27160 - 27096);
+  // Page plan, insert table and tab capture fields.
+  CopySpan(n, o, offsetof(JobState, planValue), offsetof(JobState, userPaperSizes));
   std::memcpy(n->toneTable, o->toneTable, sizeof n->toneTable);
   newPdev->toneConversion = oldPdev->toneConversion;
-  // Fax fields (1748..27095).
-  std::memcpy(PdevBytes(newPdev) + kJobStateOffset + 1748, PdevBytes(oldPdev) + kJobStateOffset + 1748,
-              27096 - 1748);
+  // Fax fields.
+  CopySpan(n, o, offsetof(JobState, faxField), offsetof(JobState, planValue));
   std::memcpy(n->userPaperSizes, o->userPaperSizes, sizeof n->userPaperSizes);
   std::memcpy(n->reservationTime, o->reservationTime, sizeof n->reservationTime);
   n->pageUntouched = 1;

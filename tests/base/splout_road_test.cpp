@@ -2,8 +2,6 @@
 // spooler-side output module: what the port receives is the job's data.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "base/splout.h"
 #include "pdl/zqcmn/streamnt.h"
 #include "support/machine.h"
+#include "support/road.h"
 #include "tests/spool/spool_files.h"
 #include "win/advapi32.h"
 #include "win/winddi.h"
@@ -21,27 +20,8 @@ namespace {
 class SplOutRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    WCHAR dir[MAX_PATH];
-    DWORD needed = 0;
-    ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir),
-                                           sizeof dir - 8, &needed));
-    lstrcatW(dir, u"\\2");
-    std::string driverDir = spltest::HostPath(dir);
-    std::filesystem::create_directories(driverDir);
-    const char* bin = std::getenv("ZT_BIN_DIR");
-    std::filesystem::copy_file(std::string(bin ? bin : ZT_BIN_DIR) + "/ZT735UM1.DLL", driverDir + "/ZT735UM1.DLL");
-
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<LPWSTR>(u"ZD-735 records");
-    info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
-    info.pPortName = const_cast<LPWSTR>(port_);
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    printer_ = zttest::AddRoadPrinter(u"ZD-735 records", port_, {"ZT735UM1.DLL"}, u"ZT735UM1.DLL");
     ASSERT_NE(printer_, nullptr);
-    const std::u16string hook = u"ZT735UM1.DLL";
-    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver"), REG_SZ,
-                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(hook.c_str())),
-                              static_cast<DWORD>((hook.size() + 1) * sizeof(WCHAR))),
-              static_cast<DWORD>(ERROR_SUCCESS));
 
     block_.reset(new PdevBlock());
     pdev_ = &block_->image;

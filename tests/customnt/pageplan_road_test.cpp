@@ -16,34 +16,11 @@
 #include "spool/splrecord.h"
 #include "support/driverdir.h"
 #include "support/machine.h"
+#include "customnt/port_text.h"
 #include "win/wingdi.h"
 #include "win/winspool.h"
 
 namespace {
-
-// The DATA payloads of a port that holds the raw records, joined.
-std::string PortText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string bytes = ss.str(), text;
-  size_t at = 0;
-  while (at + 4 <= bytes.size()) {
-    int cmd = static_cast<uint8_t>(bytes[at]);
-    if (cmd == SPL_CMD_OPEN) {
-      at += SPL_OPEN_SIZE;
-    } else if (cmd == SPL_CMD_SECTION) {
-      at += SPL_SECTION_SIZE;
-    } else if (cmd == SPL_CMD_DATA) {
-      size_t n = static_cast<uint8_t>(bytes[at + 2]) | static_cast<uint8_t>(bytes[at + 3]) << 8;
-      text += bytes.substr(at + 4, n);
-      at += 4 + n;
-    } else {
-      at += 4;
-    }
-  }
-  return text;
-}
 
 int Esc(HDC dc, ULONG code, const void* in = nullptr, int cjIn = 0) {
   return ExtEscape(dc, static_cast<int>(code), cjIn, static_cast<LPCSTR>(in), 0, nullptr);
@@ -53,20 +30,11 @@ int EscDword(HDC dc, ULONG code, uint32_t value) { return Esc(dc, code, &value, 
 
 TEST(PagePlanRoad, ATabSheetAfterPageTwoCarriesItsStripAndText) {
   zttest::TempMachine machine;
-  ASSERT_TRUE(zttest::InstallModule("ZT735DD1.DLL", u"ZT735DD1.DLL"));
   const WCHAR* port = u"C:\\PORTS\\plan.prn";
-  PRINTER_INFO_2W info{};
-  info.pPrinterName = const_cast<LPWSTR>(u"ZD plan");
-  info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
-  info.pPortName = const_cast<LPWSTR>(port);
-  HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-  ASSERT_NE(printer, nullptr);
   DriverDevmode dm{};
-  StrDllHandle h = StrDllOpenKernel();
-  DevmodeBuildDefault(h, &dm, u"ZD plan", printer);
+  HANDLE printer = zttest::AddDriverPrinter(u"ZD plan", port, &dm);
+  ASSERT_NE(printer, nullptr);
   dm.ext.InterSheet_Check = 1;
-  CalcPageGeometryKernel(h, &dm, printer);
-  StrDllCloseKernel(h);
 
   HDC dc = CreateDCW(u"WINSPOOL", u"ZD plan", nullptr, &dm.pub);
   ASSERT_NE(dc, nullptr);
@@ -110,8 +78,7 @@ TEST(PagePlanRoad, ATabSheetAfterPageTwoCarriesItsStripAndText) {
   DeleteDC(dc);
   ClosePrinter(printer);
 
-  char host[4096];
-  std::string text = PortText(std::string(host, PlatMapPath(port, host, sizeof host)));
+  std::string text = zttest::PortPayload(zttest::MachineFile(port));
   size_t ejects = 0;
   for (size_t at = text.find("prn;\n"); at != std::string::npos; at = text.find("prn;\n", at + 1)) ++ejects;
   EXPECT_EQ(ejects, 4u) << "three pages and the tab sheet";

@@ -11,7 +11,7 @@
 #include "base/kmsettings.h"
 #include "settings/devmode_default.h"
 #include "spool/splrecord.h"
-#include "support/driverdir.h"
+#include "support/road.h"
 #include "win/platctl.h"
 #include "win/winspool.h"
 
@@ -20,12 +20,7 @@ namespace zttest {
 // Installs the graphics module and adds a printer of this driver on `port`;
 // `dm` gets the kernel build of its default DEVMODE. Null on failure.
 inline HANDLE AddDriverPrinter(const char16_t* name, const char16_t* port, DriverDevmode* dm) {
-  if (!InstallModule("ZT735DD1.DLL", u"ZT735DD1.DLL")) return nullptr;
-  PRINTER_INFO_2W info{};
-  info.pPrinterName = const_cast<LPWSTR>(name);
-  info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
-  info.pPortName = const_cast<LPWSTR>(port);
-  HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  HANDLE printer = AddRoadPrinter(name, port, {"ZT735DD1.DLL"});
   if (!printer) return nullptr;
   StrDllHandle h = StrDllOpenKernel();
   DevmodeBuildDefault(h, dm, name, printer);

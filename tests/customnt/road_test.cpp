@@ -16,6 +16,7 @@
 #include "spool/splrecord.h"
 #include "support/driverdir.h"
 #include "support/machine.h"
+#include "customnt/port_text.h"
 #include "win/wingdi.h"
 #include "win/winspool.h"
 
@@ -42,13 +43,6 @@ TEST(EnableDriver, RefusesOldEnginesAndShortBuffers) {
     EXPECT_EQ(ded.pdrvfn[i].iFunc, order[i]) << i;
     EXPECT_NE(ded.pdrvfn[i].pfn, nullptr);
   }
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 // One record as the spooler received it: command, section (SECTION), payload (DATA).
@@ -104,26 +98,13 @@ std::string Shape(const std::vector<Rec>& recs) {
 class Road : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(zttest::InstallModule("ZT735DD1.DLL", u"ZT735DD1.DLL"));
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<LPWSTR>(u"ZD road");
-    info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
-    info.pPortName = const_cast<LPWSTR>(port_);
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    printer_ = zttest::AddDriverPrinter(u"ZD road", port_, &dm_);
     ASSERT_NE(printer_, nullptr);
-    StrDllHandle h = StrDllOpenKernel();
-    DevmodeBuildDefault(h, &dm_, u"ZD road", printer_);
-    CalcPageGeometryKernel(h, &dm_, printer_);
-    StrDllCloseKernel(h);
   }
   void TearDown() override {
     if (printer_) ClosePrinter(printer_);
   }
-  std::string Port() {
-    char host[4096];
-    size_t n = PlatMapPath(port_, host, sizeof host);
-    return Slurp(std::string(host, n));
-  }
+  std::string Port() { return zttest::MachineFile(port_); }
   HDC Dc() { return CreateDCW(u"WINSPOOL", u"ZD road", nullptr, &dm_.pub); }
 
   zttest::TempMachine machine_;

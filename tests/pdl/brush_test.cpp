@@ -69,6 +69,27 @@ Rbrush OneBitPattern(ULONG w, ULONG h, std::vector<uint8_t> row, ULONG flags = B
 
 std::string Block(const uint8_t* bytes, size_t n) { return std::string(reinterpret_cast<const char*>(bytes), n); }
 
+// A 32 x 32 hatch image drawn from its rule: `on(x, y)` sets a pixel; rows of
+// 4 bytes, the leftmost pixel in a byte's top bit.
+template <class On>
+std::string HatchImage(On on) {
+  std::string img(128, '\0');
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (on(x, y)) img[static_cast<size_t>(4 * y + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+  return img;
+}
+bool Horizontal(int, int y) { return y >= 12 && y <= 19; }
+bool Vertical(int x, int) { return x >= 12 && x <= 19; }
+// Row y has columns y .. y + 3 (modulo 32).
+bool Forward(int x, int y) { return (x - y + 64) % 32 < 4; }
+// Row y has columns 28 - y .. 31 - y (modulo 32).
+bool Backward(int x, int y) { return (x + y + 64 - 28) % 32 < 4; }
+
+// Pattern 16 of the dither brushes (16 x 2 bits set), as the printer's table
+// gives it in hexadecimal.
+std::string DitherPattern16() { return std::string("\x3c\x3c\xc3\xc3\xc3\xc3\x3c\x3c", 8); }
+
 TEST_F(Brushes, SolidBrushesAndTheirCache) {
   BRUSHOBJ red{};
   red.iSolidColor = 0xFF0000;  // the 24-bit device's colours have blue in the low byte
@@ -91,7 +112,8 @@ TEST_F(Brushes, HatchDefinedOncePerStyleAndColours) {
   bo.iSolidColor = 0xFFFFFFFF;
   bo.pvRbrush = cross.rb();
   EXPECT_TRUE(SelectBrush(p(), &bo));
-  EXPECT_EQ(job.Take(), "bru 7 #FFFFFF #404040 32 32 4 <!" + Block(HatchBitmaps[HS_CROSS], 128) + "!>;\nbrs 7;\n");
+  const std::string crossImage = HatchImage([](int x, int y) { return Horizontal(x, y) || Vertical(x, y); });
+  EXPECT_EQ(job.Take(), "bru 7 #FFFFFF #404040 32 32 4 <!" + crossImage + "!>;\nbrs 7;\n");
   SelectSolidBrush(p(), 0x000000);
   EXPECT_TRUE(SelectBrush(p(), &bo));
   EXPECT_EQ(job.Take(), "brs 0;\nbrs 7;\n");
@@ -108,6 +130,18 @@ TEST_F(Brushes, HatchDefinedOncePerStyleAndColours) {
   EXPECT_EQ(HatchBitmaps[HS_BDIAGONAL][3], 0x0F);   // row 0: columns 28..31
   EXPECT_EQ(HatchBitmaps[HS_DIAGCROSS][0], 0xE0);   // row 0 = row 31 of both diagonals
   EXPECT_EQ(HatchBitmaps[HS_DIAGCROSS][3], 0x07);
+  struct Style {
+    ULONG style;
+    std::string image;
+  } styles[] = {
+      {HS_HORIZONTAL, HatchImage(Horizontal)},
+      {HS_VERTICAL, HatchImage(Vertical)},
+      {HS_FDIAGONAL, HatchImage(Forward)},
+      {HS_BDIAGONAL, HatchImage(Backward)},
+      {HS_CROSS, crossImage},
+      {HS_DIAGCROSS, HatchImage([](int x, int y) { return Forward(x, (y + 31) % 32) || Backward(x, (y + 31) % 32); })},
+  };
+  for (const Style& st : styles) EXPECT_EQ(Block(HatchBitmaps[st.style], 128), st.image) << st.style;
 }
 
 TEST_F(Brushes, NullRealizationSelectsNoBrush) {
@@ -172,7 +206,7 @@ TEST_F(Brushes, EleventhPatternEvictsTheOldest) {
 
 TEST_F(Brushes, DitherBrushes) {
   EXPECT_TRUE(DitherBrushForColour(p(), 0x808080));  // grey 128: pattern 32 - (132 >> 3) = 16
-  EXPECT_EQ(job.Take(), "bru 11 #00 #FFFFFF 8 8 1 <!" + Block(BrushDitherTable[16], 8) + "!>;\nbrs 11;\n");
+  EXPECT_EQ(job.Take(), "bru 11 #00 #FFFFFF 8 8 1 <!" + DitherPattern16() + "!>;\nbrs 11;\n");
   EXPECT_TRUE(DitherBrushForColour(p(), 0x808080));
   EXPECT_EQ(job.Take(), "");
   DitherBrushForColour(p(), 0x000000);

@@ -316,7 +316,7 @@ TEST_F(PageSetupPages, DroppedStagedPageLeavesNoTrace) {
 TEST(PageSetupState, ResetMarksTheCachesUnknownAndKeepsTheRest) {
   PdlJob job;
   JobState* js = job.js();
-  std::memset(js->drawCache, 0x5A, sizeof js->drawCache);
+  std::memset(&js->drawCache, 0x5A, sizeof js->drawCache);
   js->clipSaved = 1;
   ResetStateCache(job.pdev);
   const uint8_t* b = PdevBytes(job.pdev) + kJobStateOffset;

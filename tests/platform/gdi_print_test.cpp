@@ -40,8 +40,8 @@ std::vector<std::string> Only(const std::vector<std::string>& lines, std::vector
 class GdiPrinter : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(zttest::InstallModule("ZTGDITST.DLL", u"ZT735DD1.DLL"));
-    ASSERT_TRUE(zttest::InstallModule("ZTGDITST.DLL", u"ZT735UI1.DLL"));
+    ASSERT_TRUE(zttest::InstallModule("ZTSTUBDRV.DLL", u"ZT735DD1.DLL"));
+    ASSERT_TRUE(zttest::InstallModule("ZTSTUBDRV.DLL", u"ZT735UI1.DLL"));
     PRINTER_INFO_2W pi{};
     pi.pPrinterName = const_cast<LPWSTR>(kPrinter);
     pi.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");

@@ -2,13 +2,13 @@
 // on a printer whose output hook is the built ZT735UM1.DLL.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/machine.h"
+#include "support/road.h"
 #include "tests/spool/records.h"
 #include "tests/spool/spool_files.h"
 #include "win/advapi32.h"
@@ -26,36 +26,15 @@ class SpoolRoad : public ::testing::Test {
  protected:
   void SetUp() override {
     // The output hook lives in the printer-driver directory, like an installed driver.
-    WCHAR dir[MAX_PATH];
-    DWORD needed = 0;
-    ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir),
-                                           sizeof dir - 8, &needed));
-    lstrcatW(dir, u"\\2");  // the version folder of the driver files
-    std::string driverDir = HostPath(dir);
-    std::filesystem::create_directories(driverDir);
-    const char* bin = std::getenv("ZT_BIN_DIR");
-    std::filesystem::copy_file(std::string(bin ? bin : ZT_BIN_DIR) + "/ZT735UM1.DLL",
-                               driverDir + "/ZT735UM1.DLL");
-
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<LPWSTR>(u"ZD-735 road");
-    info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
-    info.pPortName = const_cast<LPWSTR>(port_);
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    printer_ = zttest::AddRoadPrinter(u"ZD-735 road", port_, {"ZT735UM1.DLL"}, u"ZT735UM1.DLL");
     ASSERT_NE(printer_, nullptr);
-    SetHook(u"ZT735UM1.DLL");
     tempDir_ = TempDir();
   }
   void TearDown() override {
     if (printer_) ClosePrinter(printer_);
   }
 
-  void SetHook(const std::u16string& name) {
-    ASSERT_EQ(SetPrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver"), REG_SZ,
-                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(name.c_str())),
-                              static_cast<DWORD>((name.size() + 1) * sizeof(WCHAR))),
-              static_cast<DWORD>(ERROR_SUCCESS));
-  }
+  void SetHook(const std::u16string& name) { ASSERT_TRUE(zttest::SetOutputHook(printer_, name)); }
 
   void StartJob() {
     DOC_INFO_1W doc{const_cast<LPWSTR>(u"road test"), nullptr, nullptr};

@@ -1,6 +1,7 @@
-// Job streams of one blank page as `zt735 print` leaves them: the PJL header
-// with the job's settings, the page set-up, the eject and the closing
-// universal exit, compared byte for byte with the kept streams.
+// Job streams as `zt735 print` leaves them, compared byte for byte with the
+// kept streams: one blank page (the PJL header with the job's settings, the
+// page set-up, the eject and the closing universal exit) and two pages of
+// drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,14 +33,15 @@ class PrintJob : public ::testing::Test {
     std::fclose(f);
   }
 
-  // The job of the blank page with the given settings.
-  std::string Print(const std::vector<std::string>& sets) {
-    std::vector<std::string> args = {"print", "--printer", "ZD", "--title", "Blank", "-o", m.root() + "/job.prn"};
+  // The job of the blank page, or of `document` under `title`, with the given settings.
+  std::string Print(const std::vector<std::string>& sets, const std::string& document = "",
+                    const std::string& title = "Blank") {
+    std::vector<std::string> args = {"print", "--printer", "ZD", "--title", title, "-o", m.root() + "/job.prn"};
     for (const std::string& s : sets) {
       args.push_back("--set");
       args.push_back(s);
     }
-    args.push_back(page);
+    args.push_back(document.empty() ? page : document);
     ZtResult r = RunZt(m, args);
     EXPECT_EQ(r.status, 0) << r.err;
     return ReadWholeFile(m.root() + "/job.prn");
@@ -118,6 +120,15 @@ TEST_F(PrintJob, SettingsChangeTheirLines) {
       {"blank_b5_tray3.prn", {"lpMediaSize=13", "lpMediaSource=258"}},
   };
   for (const Case& c : cases) ExpectGolden(c.golden, Print(c.sets));
+}
+
+// Two pages of text, pens, brushes, a hatch, paths, a clip and an image pin
+// the language layer's drawing commands, on their own sheets and two to a
+// sheet with borders.
+TEST_F(PrintJob, DrawingCommands) {
+  const std::string drawing = std::string(ZT_TEST_DIR) + "/fixtures/jobs/drawing.txt";
+  ExpectGolden("drawing_default.prn", Print({}, drawing, "Drawing"));
+  ExpectGolden("drawing_2up.prn", Print({"Layout_Check=1", "lpBorder=1"}, drawing, "Drawing"));
 }
 
 // The language type is an installed option of the printer: the PCL type gets

@@ -25,23 +25,23 @@
 
 namespace {
 
-constexpr size_t kDmAt = 6456;  // the DEVMODE in the job record
-
 class DocEvent : public zttest::EscDrvTest {
  protected:
   void SetUp() override {
     EscDrvTest::SetUp();
     DriverDevmode dm = Built();
-    std::memcpy(Dm(), &dm, sizeof dm);
+    std::memcpy(DmBytes(), &dm, sizeof dm);
   }
-  uint8_t* Dm() { return Fn<uint8_t* (*)()>("EscDrvRecord")() + kDmAt; }
-  void Refuse(ULONG code) { Fn<void (*)(ULONG)>("EscDrvRefuse")(code); }
+  DriverDevmode* Dm() { return RecordDevmode(Fn<uint8_t* (*)()>("StubDrvRecord")()); }
+  uint8_t* DmBytes() { return reinterpret_cast<uint8_t*>(Dm()); }
+  JobState* St() { return reinterpret_cast<JobState*>(state); }
+  void Refuse(ULONG code) { Fn<void (*)(ULONG)>("StubDrvRefuse")(code); }
 
   // The escape lines received since the last call ("esc <code> in=<n>[ =<value>]")
   // and the text drawn ("text <text> colour=<rrggbb>").
   std::vector<std::string> Log() {
     std::vector<std::string> lines;
-    std::istringstream in(Fn<const char* (*)()>("EscDrvLog")());
+    std::istringstream in(Fn<const char* (*)()>("StubDrvLog")());
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     std::vector<std::string> fresh(lines.begin() + static_cast<long>(seen), lines.end());
     seen = lines.size();
@@ -70,8 +70,8 @@ class DocEvent : public zttest::EscDrvTest {
 // Each event sends its escapes in the chain's order and answers 1; a refused
 // escape ends the event with the handler's failure value.
 TEST_F(DocEvent, EscapesAndResultsOfEachEvent) {
-  Dm()[dmo::kOverlay] = 1;
-  Dm()[1411] = 0;  // no font substitution
+  Dm()->base.lpOverlay = 1;
+  Dm()->base.FontUseFlg = 0;  // no font substitution
   const std::string kSettings = H(ESC_GET_JOB_SETTINGS), kState = H(ESC_GET_JOB_STATE),
                     kFax = H(ESC_FAX_GET_STATUS);
   struct Case {
@@ -105,7 +105,7 @@ TEST_F(DocEvent, EscapesAndResultsOfEachEvent) {
   EXPECT_EQ(Event(DOCUMENTEVENT_STARTPAGE), -1);
   Codes();
   // Staging on with a refused path: 0, and the confirmations do not run.
-  state[kJsStageSwitch] = 1;
+  St()->blankRemoval = 1;
   Refuse(ESC_SET_PAGE_STAGE_PATH);
   EXPECT_EQ(Event(DOCUMENTEVENT_STARTDOCPOST), 0);
   EXPECT_EQ(Codes(), (std::vector<std::string>{kSettings, kState, H(ESC_SET_PAGE_STAGE_PATH)}));
@@ -114,7 +114,7 @@ TEST_F(DocEvent, EscapesAndResultsOfEachEvent) {
 // The staging file is made in the spool folder, named to the graphics module,
 // recorded, and deleted with its record at the end of the document.
 TEST_F(DocEvent, StagingFileLivesFromStartToEndOfTheDocument) {
-  state[kJsStageSwitch] = 1;
+  St()->blankRemoval = 1;
   ASSERT_EQ(Event(DOCUMENTEVENT_STARTDOCPOST), 1);
   std::vector<std::string> log = Log();
   ASSERT_GE(log.size(), 3u);
@@ -126,7 +126,7 @@ TEST_F(DocEvent, StagingFileLivesFromStartToEndOfTheDocument) {
   EXPECT_NE(std::u16string(path).find(u"\\spool\\PRINTERS\\eco"), std::u16string::npos);
   EXPECT_NE(GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
 
-  ImgPutText(state, kJsStagePath, 260, path);  // the graphics module keeps the path
+  St()->stagePath.Set(path);  // the graphics module keeps the path
   ASSERT_EQ(Event(DOCUMENTEVENT_ENDDOCPOST), 1);
   EXPECT_EQ(GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
   EXPECT_FALSE(RegReadValue(RegUserRoot(), key, REG_SZ, u"0", path, 520));
@@ -135,15 +135,15 @@ TEST_F(DocEvent, StagingFileLivesFromStartToEndOfTheDocument) {
 // Confirmations of held jobs: a cancelled one suppresses the output and the
 // later ones are still shown; the password is masked on request.
 TEST_F(DocEvent, ConfidentialJobAsksTwiceAndCancelSuppressesOutput) {
-  uint8_t* dm = Dm();
-  dm[dmo::kOutputMethod] = 2;
-  dm[dmo::kPasswordCheck] = 1;
-  dm[dmo::kUnDisplayPassword] = 1;
-  ImgPutText(dm, dmo::kUserId, 11, u"kato");
+  DriverDevmode* dm = Dm();
+  dm->ext.lpOutputMethod = 2;
+  dm->ext.Password_Check = 1;
+  dm->ext.UnDisplayPassword_Check = 1;
+  dm->ext.userId.Set(u"kato");
   WCHAR scrambled[12] = {};
   ScramblePassword(u"1234", scrambled);
-  ImgPutText(dm, dmo::kPassword, 11, scrambled);
-  ImgPutU32(state, kJsUserFlagPrivate, 1);
+  dm->ext.confidentialPassword.Set(scrambled);
+  St()->optUserId = 1;
   PlatUiQueueMessageBoxAnswer(IDCANCEL);
   PlatUiQueueMessageBoxAnswer(IDOK);
   EXPECT_EQ(Event(DOCUMENTEVENT_STARTDOCPOST), 1);
@@ -167,9 +167,9 @@ TEST_F(DocEvent, ConfidentialJobAsksTwiceAndCancelSuppressesOutput) {
 
 // Timer print sends the next start time as the reservation and shows it.
 TEST_F(DocEvent, TimerPrintSendsReservationTime) {
-  Dm()[dmo::kOutputMethod] = 5;
-  Dm()[1540] = 7;
-  Dm()[1541] = 30;
+  Dm()->ext.lpOutputMethod = 5;
+  Dm()->ext.option203Number = 7;
+  Dm()->ext.option204Number = 30;
   ASSERT_EQ(Event(DOCUMENTEVENT_STARTDOCPOST), 1);
   std::vector<std::string> codes = Codes();
   auto at = std::find(codes.begin(), codes.end(), H(ESC_GET_TIMER_TIME));
@@ -233,9 +233,9 @@ TEST_F(DocEvent, FormLanguageCheckAtStartOfDocument) {
     WriteFile(f, c.head.data(), static_cast<DWORD>(c.head.size()), &w, nullptr);
     CloseHandle(f);
     PlatUiReset();
-    Dm()[dmo::kOverlay] = 3;
-    Dm()[dmo::kPdlType] = c.pdl;
-    ImgPutText(Dm(), dmo::kFormPath, 260, u"C:\\forms\\job.ovl");
+    Dm()->base.lpOverlay = 3;
+    Dm()->base.lpPDLType = c.pdl;
+    Dm()->base.formFilePath.Set(u"C:\\forms\\job.ovl");
     EXPECT_EQ(HandleFormCheckEvent(printer, hdc, DOCUMENTEVENT_STARTDOC, 0, nullptr, 0, nullptr), 1);
     std::vector<std::string> log = Log();
     bool suppressed = std::find(log.begin(), log.end(), "esc " + H(ESC_SET_OUTPUT_SUPPRESSED) + " in=1 =1") !=
@@ -271,10 +271,10 @@ TEST_F(DocEvent, FormQuestionBeforeTheFirstPageOnly) {
   FormListSchemaCreate(&slice);
   ASSERT_TRUE(FormListWriteDefaults(&slice, name));  // the factory questions
   FormListSchemaFree(&slice.rows);
-  Dm()[dmo::kOverlay] = 3;
-  Dm()[dmo::kOverlayIndex] = 2;
-  Dm()[dmo::kOverlayPrompt] = 1;
-  ImgPutText(Dm(), dmo::kFormPath, 260, u"C:\\job.ovl");
+  Dm()->base.lpOverlay = 3;
+  Dm()->base.bOverlayIndex = 2;
+  Dm()->base.OverlayPrompt = 1;
+  Dm()->base.formFilePath.Set(u"C:\\job.ovl");
   PlatUiQueueMessageBoxAnswer(IDNO);
   DOCINFOW di{sizeof di, u"doc", nullptr, nullptr, 0};
   ASSERT_GT(StartDocW(hdc, &di), 0);
@@ -283,11 +283,11 @@ TEST_F(DocEvent, FormQuestionBeforeTheFirstPageOnly) {
   PLATUI_MSGBOX box{};
   PlatUiMessageBox(0, &box);
   EXPECT_EQ(std::u16string(box.caption), u"C:\\job.ovl");
-  EXPECT_EQ(Dm()[dmo::kOverlay], 1) << "No prints without the form";
-  EXPECT_EQ(Dm()[dmo::kOverlayIndex], 0);
-  EXPECT_EQ(ImgGetU32(Dm(), dmo::kFormSize), 10u);
+  EXPECT_EQ(Dm()->base.lpOverlay, 1) << "No prints without the form";
+  EXPECT_EQ(Dm()->base.bOverlayIndex, 0);
+  EXPECT_EQ(static_cast<uint32_t>(Dm()->base.formFileSize), 10u);
   // After the first page no question, and nothing is sent back.
-  Dm()[dmo::kOverlay] = 3;
+  Dm()->base.lpOverlay = 3;
   ASSERT_EQ(StartPage(hdc), 1);
   Log();
   CheckFormFileAtPrint(printer, hdc);
@@ -300,23 +300,23 @@ TEST_F(DocEvent, FormQuestionBeforeTheFirstPageOnly) {
 // A form file that is gone at the first page turns the form off; creating a
 // form asks nothing and sends the DEVMODE back unchanged.
 TEST_F(DocEvent, MissingFormFileAndCreateModeNeedNoQuestion) {
-  Dm()[dmo::kOverlay] = 3;
-  Dm()[dmo::kOverlayIndex] = 4;
-  Dm()[dmo::kOverlayPrompt] = 1;
-  ImgPutText(Dm(), dmo::kFormPath, 260, u"C:\\gone.ovl");
-  ImgPutU32(Dm(), dmo::kFormSize, 99);
+  Dm()->base.lpOverlay = 3;
+  Dm()->base.bOverlayIndex = 4;
+  Dm()->base.OverlayPrompt = 1;
+  Dm()->base.formFilePath.Set(u"C:\\gone.ovl");
+  Dm()->base.formFileSize = 99;
   CheckFormFileAtPrint(printer, hdc);
-  EXPECT_EQ(Dm()[dmo::kOverlay], 1);
-  EXPECT_EQ(Dm()[dmo::kOverlayIndex], 0);
-  EXPECT_EQ(ImgGetU32(Dm(), dmo::kFormSize), 0u);
-  EXPECT_EQ(ImgGetU16(Dm(), dmo::kFormPath), 0u);
+  EXPECT_EQ(Dm()->base.lpOverlay, 1);
+  EXPECT_EQ(Dm()->base.bOverlayIndex, 0);
+  EXPECT_EQ(static_cast<uint32_t>(Dm()->base.formFileSize), 0u);
+  EXPECT_EQ(Dm()->base.formFilePath.Unit(0), 0u);
 
-  Dm()[dmo::kOverlay] = 2;
-  std::vector<uint8_t> before(Dm(), Dm() + kDmTotalSize);
+  Dm()->base.lpOverlay = 2;
+  std::vector<uint8_t> before(DmBytes(), DmBytes() + kDmTotalSize);
   Log();
   CheckFormFileAtPrint(printer, hdc);
   EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
-  EXPECT_EQ(std::vector<uint8_t>(Dm(), Dm() + kDmTotalSize), before);
+  EXPECT_EQ(std::vector<uint8_t>(DmBytes(), DmBytes() + kDmTotalSize), before);
   EXPECT_EQ(Codes().back(), H(ESC_SET_DEVMODE));
 }
 
@@ -353,8 +353,8 @@ void StoreInsertList(LPCWSTR printerName, int n, int rows, std::vector<int> flag
 // is drawn in both passes under capture; the next page sends neither again.
 TEST_F(DocEvent, InsertTableAndTabTextsAtTheFirstPageOnly) {
   StoreInsertList(name, 4, 6, {2, 5});
-  Dm()[dmo::kInterSheetCheck] = 1;
-  Dm()[dmo::kInterSheetList] = 4;
+  Dm()->ext.InterSheet_Check = 1;
+  Dm()->ext.lpInterSheetList = 4;
   DOCINFOW di{sizeof di, u"doc", nullptr, nullptr, 0};
   ASSERT_GT(StartDocW(hdc, &di), 0);
   ASSERT_EQ(StartPage(hdc), 1);
@@ -386,7 +386,7 @@ TEST_F(DocEvent, InsertTableAndTabTextsAtTheFirstPageOnly) {
       got.push_back(l);
   EXPECT_EQ(got, want);
 
-  ImgPutU32(state, kJsHeaderWritten, 1);
+  St()->headerWritten = 1;
   ASSERT_EQ(HandleInsertSheetEvent(printer, hdc, DOCUMENTEVENT_STARTPAGE, 0, nullptr, 0, nullptr), 1);
   EXPECT_EQ(Codes(), (std::vector<std::string>{H(ESC_GET_JOB_STATE), H(ESC_TAB_GET_READY)}));
   EndPage(hdc);
@@ -396,8 +396,8 @@ TEST_F(DocEvent, InsertTableAndTabTextsAtTheFirstPageOnly) {
 TEST_F(DocEvent, EmptyListOrInsertSheetsOffSendNothing) {
   StoreInsertList(name, 1, 0, {});
   for (uint8_t on : {0, 1}) {
-    Dm()[dmo::kInterSheetCheck] = on;
-    Dm()[dmo::kInterSheetList] = 1;
+    Dm()->ext.InterSheet_Check = on;
+    Dm()->ext.lpInterSheetList = 1;
     EXPECT_EQ(SendInsertTable(hdc), 1);
     EXPECT_EQ(CountIndexTabRows(hdc), 0);
     EXPECT_EQ(Codes(), (std::vector<std::string>{H(ESC_GET_JOB_STATE), H(ESC_GET_JOB_SETTINGS), H(ESC_GET_JOB_SETTINGS)}));
@@ -482,8 +482,8 @@ void StoreWatermark(LPCWSTR printerName, const char16_t* text, uint32_t style, u
 TEST_F(DocEvent, WatermarkAtEveryPageEnd) {
   StoreWatermark(name, u"DRAFT", 4, 48, 0x80);
   PrintWatermarkRec wm{};
-  Dm()[dmo::kWmIndex] = 3;
-  GetSelectedWatermark(Dm() + kDmPrivateOffset, &wm);
+  Dm()->base.watermarkIndex = 3;
+  GetSelectedWatermark(&Dm()->base, &wm);
   EXPECT_EQ(std::u16string(wm.text), u"DRAFT");
   EXPECT_EQ(wm.style, 4u);
   EXPECT_EQ(wm.grey, 0x80);
@@ -510,11 +510,11 @@ TEST_F(DocEvent, WatermarkAtEveryPageEnd) {
   ASSERT_EQ(EndPage(hdc), 1);
   ASSERT_EQ(StartPage(hdc), 1);  // the graphics module now counts page 2
   for (const Case& c : cases) {
-    Dm()[dmo::kGraphicsMode] = c.mode;
-    Dm()[dmo::kWmOrder] = c.order;
-    Dm()[dmo::kWmUse] = c.use;
-    Dm()[dmo::kWmIndex] = c.index;
-    Dm()[dmo::kWmFirstPageOnly] = c.firstOnly;
+    Dm()->base.lpGraphicsMode = c.mode;
+    Dm()->base.lpWatermarkOrder = c.order;
+    Dm()->base.Watermark_Use = c.use;
+    Dm()->base.watermarkIndex = c.index;
+    Dm()->base.FirstPageOnly = c.firstOnly;
     Log();
     EXPECT_EQ(HandlePageEvent(printer, hdc, DOCUMENTEVENT_ENDPAGE, 0, nullptr, 0, nullptr), 1);
     std::vector<std::string> got;
@@ -536,28 +536,27 @@ namespace {
 // the running job; any other program's document start clears them.
 TEST_F(DocEvent, ResetDcTakesTheKeptGraphicsModeAndLanguage) {
   DriverDevmode dm = Built();
-  auto* raw = reinterpret_cast<uint8_t*>(&dm);
-  raw[dmo::kGraphicsMode] = 1;
-  raw[dmo::kPdlType] = 0;
+  dm.base.lpGraphicsMode = 1;
+  dm.base.lpPDLType = 0;
   DEVMODEW* in = &dm.pub;
   WriteStoredGfxMode(name, 2);
   WriteStoredPdlType(name, 3);
   EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, sizeof in, &in), 1);
-  EXPECT_EQ(raw[dmo::kGraphicsMode], 2);
-  EXPECT_EQ(raw[dmo::kPdlType], 3);
+  EXPECT_EQ(dm.base.lpGraphicsMode, 2);
+  EXPECT_EQ(dm.base.lpPDLType, 3);
 
   EXPECT_EQ(HandleExcelResetDcEvent(printer, hdc, DOCUMENTEVENT_STARTDOC, 0, nullptr, 0, nullptr), 1);
   EXPECT_EQ(ReadStoredGfxMode(name), 0u);
   EXPECT_EQ(ReadStoredPdlType(name), 0u);
-  raw[dmo::kGraphicsMode] = 1;
+  dm.base.lpGraphicsMode = 1;
   EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, sizeof in, &in), 1);
-  EXPECT_EQ(raw[dmo::kGraphicsMode], 1) << "nothing kept, nothing changed";
+  EXPECT_EQ(dm.base.lpGraphicsMode, 1) << "nothing kept, nothing changed";
   // A foreign DEVMODE or a wrong input size is left alone.
   std::vector<uint8_t> foreign = zttest::ForeignDevmode(220, 2395, DM_ORIENTATION);
   DEVMODEW* other = reinterpret_cast<DEVMODEW*>(foreign.data());
   WriteStoredGfxMode(name, 2);
   EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, sizeof other, &other), 1);
-  EXPECT_EQ(foreign[dmo::kGraphicsMode], 0xEE);
+  EXPECT_EQ(foreign[DM_OFFSET(base.lpGraphicsMode)], 0xEE);
   EXPECT_EQ(Event(DOCUMENTEVENT_RESETDCPRE, 2, &in), 1);
 }
 
@@ -608,9 +607,8 @@ TEST_F(RealJob, UserNameGoesIntoTheJobAndAFormMismatchIsRefused) {
 
   // Printing with a form file that is not there: refused, nothing printed.
   DriverDevmode dm = Built();
-  auto* raw = reinterpret_cast<uint8_t*>(&dm);
-  raw[dmo::kOverlay] = 3;
-  ImgPutText(raw, dmo::kFormPath, 260, u"C:\\none.ovl");
+  dm.base.lpOverlay = 3;
+  dm.base.formFilePath.Set(u"C:\\none.ovl");
   std::string refused = Print(dm);
   StrDllLoad();
   ASSERT_EQ(PlatUiMessageBoxCount(), 1u);

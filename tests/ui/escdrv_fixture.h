@@ -1,6 +1,6 @@
-// A printer whose graphics module is the logging escape module of
-// fixtures/escape_driver.cpp, with a device context on it and the module's
-// job record and job state at hand.
+// A printer whose graphics module is the stand-in driver of
+// support/stub_driver.cpp, with a device context on it and the module's job
+// record and job state at hand.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@ class EscDrvTest : public EntryTest {
   void SetUp() override {
     EntryTest::SetUp();
     PlatUiReset();
-    ASSERT_TRUE(InstallModule("ZTESCDRV.DLL", u"ZT735DD1.DLL"));
+    ASSERT_TRUE(InstallModule("ZTSTUBDRV.DLL", u"ZT735DD1.DLL"));
     hdc = CreateDCW(u"WINSPOOL", name, nullptr, nullptr);
     ASSERT_NE(hdc, nullptr);
     drv = LoadLibraryW((DriverDirWin() + u"ZT735DD1.DLL").c_str());
     ASSERT_NE(drv, nullptr);
-    Fn<void (*)()>("EscDrvReset")();
-    record = Fn<uint8_t* (*)()>("EscDrvRecord")();
-    state = Fn<uint8_t* (*)()>("EscDrvState")();
+    Fn<void (*)()>("StubDrvReset")();
+    record = Fn<uint8_t* (*)()>("StubDrvRecord")();
+    state = Fn<uint8_t* (*)()>("StubDrvState")();
     StrDllLoad();
   }
   void TearDown() override {

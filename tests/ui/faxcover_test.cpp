@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "settings/uiparam.h"
 #include "ui/storage/lists.h"
@@ -15,24 +16,30 @@ TEST(FaxCover, ItemsLocateTheirFields) {
     uint32_t size;
     uint16_t type;
   };
-#define ROW(item, member, size, type) Row{item, offsetof(FaxCoverSettings, member), size, type}
-  const Row rows[] = {
-      {70, 0, 2868, FT_BLOCK},
-      ROW(71, Subject, 130, FT_TEXT),         ROW(72, Fixedform, 82, FT_TEXT),
-      ROW(73, ReceiptCompany1, 82, FT_TEXT),  ROW(74, ReceiptCompany2, 82, FT_TEXT),
-      ROW(75, ReceiptName, 82, FT_TEXT),      ROW(76, ReceiptFaxnum, 82, FT_TEXT),
-      ROW(77, SenderCompany1, 82, FT_TEXT),   ROW(78, SenderCompany2, 82, FT_TEXT),
-      ROW(79, SenderName, 82, FT_TEXT),       ROW(80, SenderFaxnum, 82, FT_TEXT),
-      ROW(81, SenderTelnum, 82, FT_TEXT),     ROW(82, SenderEmail, 82, FT_TEXT),
-      ROW(83, Pagenum, 4, FT_U32),            ROW(84, Style, 4, FT_U32),
-      ROW(85, FCSPaper, 4, FT_U32),           ROW(86, Filename, 522, FT_TEXT),
-      ROW(87, Zoom, 4, FT_U32),               ROW(88, XPosition, 4, FT_U32),
-      ROW(89, YPosition, 4, FT_U32),          ROW(91, LineNum, 4, FT_U32),
-      ROW(92, Text, 1282, FT_TEXT),
-  };
-#undef ROW
-  // The telephone number is stored before the fax number although its item is later.
-  static_assert(offsetof(FaxCoverSettings, SenderTelnum) < offsetof(FaxCoverSettings, SenderFaxnum));
+  // The record's fields in stored order (the telephone number before the fax
+  // number although its item is later): UTF-16 texts of so many units, or a
+  // u32 (0 units) on a 4-byte boundary. The offsets follow from that order.
+  const struct {
+    uint16_t item;
+    uint32_t units;
+  } fields[] = {{71, 65}, {72, 41}, {73, 41}, {74, 41}, {75, 41}, {76, 41}, {77, 41},
+                {78, 41}, {79, 41}, {81, 41}, {80, 41}, {82, 41}, {83, 0},  {84, 0},
+                {85, 0},  {86, 261}, {87, 0}, {88, 0},  {89, 0},  {91, 0},  {92, 641}};
+  std::vector<Row> rows;
+  size_t at = 0;
+  for (const auto& f : fields) {
+    if (f.units == 0) {
+      at = (at + 3) / 4 * 4;
+      rows.push_back({f.item, at, 4, FT_U32});
+      at += 4;
+    } else {
+      rows.push_back({f.item, at, 2 * f.units, FT_TEXT});
+      at += 2 * f.units;
+    }
+  }
+  const size_t whole = (at + 3) / 4 * 4;
+  EXPECT_EQ(whole, 2868u);
+  rows.push_back({70, 0, static_cast<uint32_t>(whole), FT_BLOCK});
   FaxCoverSettings s{};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.item);

@@ -84,13 +84,13 @@ TEST(FaxSend, BatchesSplitTheDestinations) {
 class FaxJob : public zttest::EscDrvTest {
  protected:
   void Answer(ULONG code, const std::vector<uint8_t>& bytes) {
-    Fn<void (*)(ULONG, const uint8_t*, size_t)>("EscDrvAnswer")(code, bytes.data(), bytes.size());
+    Fn<void (*)(ULONG, const uint8_t*, size_t)>("StubDrvAnswer")(code, bytes.data(), bytes.size());
   }
   std::vector<std::string> Lines(ULONG code) {
     char h[16];
     snprintf(h, sizeof h, "esc %08x", code);
     std::vector<std::string> out;
-    std::istringstream in(Fn<const char* (*)()>("EscDrvLog")());
+    std::istringstream in(Fn<const char* (*)()>("StubDrvLog")());
     for (std::string l; std::getline(in, l);)
       if (l.rfind(h, 0) == 0) out.push_back(l.substr(std::string(h).size()));
     return out;
@@ -193,7 +193,7 @@ TEST_F(FaxJob, EveryBatchBeginsWithItsCoverPage) {
   AbortDoc(hdc);
 
   EXPECT_EQ(Lines(ESC_FAX_SET_PAGE_STATE).size(), 4u);  // to the cover page and back, per batch
-  std::string log = Fn<const char* (*)()>("EscDrvLog")();
+  std::string log = Fn<const char* (*)()>("StubDrvLog")();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n') > 0, true);
   size_t first = log.find("text FACSIMILE");
   ASSERT_NE(first, std::string::npos) << log;

@@ -5,6 +5,7 @@
 #include "settings/devmode_default.h"
 #include "settings/locked_block.h"
 #include "settings/option_engine.h"
+#include "settings/option_ids.h"
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "ui/entry/entry.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kOptPaper = 0;
-constexpr uint16_t kOptResolution = 5;
-constexpr uint16_t kOptMediaSource = 27;
 
 constexpr DWORD kUnsupported = static_cast<DWORD>(-1);
 constexpr uint16_t kPaperNameUnits = 64;

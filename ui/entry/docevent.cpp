@@ -23,8 +23,8 @@ namespace {
 
 int EventCode(int iEsc) { return iEsc & 0xFFFF; }
 
-uint8_t* FetchRecord(HDC hdc, ULONG code, size_t size) {
-  auto* rec = static_cast<uint8_t*>(GlobalAlloc(GPTR, size));
+void* FetchRecord(HDC hdc, ULONG code, size_t size) {
+  void* rec = GlobalAlloc(GPTR, size);
   if (!rec) return nullptr;
   if (!SendEsc(hdc, code, 0, nullptr, static_cast<ULONG>(size), rec)) {
     GlobalFree(rec);
@@ -46,10 +46,14 @@ bool SendEsc(HDC hdc, ULONG code, ULONG cbIn, const void* in, ULONG cbOut, void*
                    static_cast<int>(cbOut), static_cast<LPSTR>(out)) > 0;
 }
 
-uint8_t* FetchJobSettings(HDC hdc) { return FetchRecord(hdc, ESC_GET_JOB_SETTINGS, kJobRecordSize); }
-uint8_t* FetchJobState(HDC hdc) { return FetchRecord(hdc, ESC_GET_JOB_STATE, kJobStateBytes); }
-uint8_t* FetchJobDevmode(HDC hdc) { return FetchRecord(hdc, ESC_GET_DEVMODE, kDmTotalSize); }
-void FreeEscRecord(uint8_t* record) {
+uint8_t* FetchJobSettings(HDC hdc) {
+  return static_cast<uint8_t*>(FetchRecord(hdc, ESC_GET_JOB_SETTINGS, kJobRecordSize));
+}
+JobState* FetchJobState(HDC hdc) { return static_cast<JobState*>(FetchRecord(hdc, ESC_GET_JOB_STATE, kJobStateSize)); }
+DriverDevmode* FetchJobDevmode(HDC hdc) {
+  return static_cast<DriverDevmode*>(FetchRecord(hdc, ESC_GET_DEVMODE, kDmTotalSize));
+}
+void FreeEscRecord(void* record) {
   if (record) GlobalFree(record);
 }
 
@@ -71,7 +75,7 @@ int RunDocEventChain(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn,
       StrDllUnload();
       return DOCUMENTEVENT_FAILURE;
     }
-    PrepareUserRegistry(rec + kJobRecordDevmodeOffset + kDmPrivateOffset);
+    PrepareUserRegistry(reinterpret_cast<uint8_t*>(&RecordDevmode(rec)->base));
     FreeEscRecord(rec);
   }
   int r = HandlePageEvent(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut);
@@ -156,9 +160,9 @@ int HandleExcelResetDcEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOI
     DEVMODEW* dm = *static_cast<DEVMODEW**>(pvIn);
     if (!dm || !DevmodeValidate(dm)) return 1;
     if (!GetPrinterNameByHandle(hPrinter, name, 32)) return DOCUMENTEVENT_FAILURE;
-    auto* bytes = reinterpret_cast<uint8_t*>(dm);
-    if (DWORD gfx = ReadStoredGfxMode(name)) bytes[dmo::kGraphicsMode] = static_cast<uint8_t>(gfx);
-    if (DWORD pdl = ReadStoredPdlType(name)) bytes[dmo::kPdlType] = static_cast<uint8_t>(pdl);
+    DevmodeBasePart& base = reinterpret_cast<DriverDevmode*>(dm)->base;
+    if (DWORD gfx = ReadStoredGfxMode(name)) base.lpGraphicsMode = static_cast<uint8_t>(gfx);
+    if (DWORD pdl = ReadStoredPdlType(name)) base.lpPDLType = static_cast<uint8_t>(pdl);
     return 1;
   }
   if (ev != DOCUMENTEVENT_STARTDOC && ev != DOCUMENTEVENT_ABORTDOC && ev != DOCUMENTEVENT_ENDDOCPOST) return 1;
@@ -167,8 +171,8 @@ int HandleExcelResetDcEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOI
   if (ev == DOCUMENTEVENT_STARTDOC && IsExcelProcess()) {
     uint8_t* rec = FetchJobSettings(hdc);
     if (!rec) return DOCUMENTEVENT_FAILURE;
-    gfx = rec[kJobRecordDevmodeOffset + dmo::kGraphicsMode];
-    pdl = rec[kJobRecordDevmodeOffset + dmo::kPdlType];
+    gfx = RecordDevmode(rec)->base.lpGraphicsMode;
+    pdl = RecordDevmode(rec)->base.lpPDLType;
     FreeEscRecord(rec);
   }
   WriteStoredGfxMode(name, gfx);
@@ -186,11 +190,11 @@ int HandleStageFileEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG, PVOID, ULONG
   }
   if (ev != DOCUMENTEVENT_STARTDOCPOST && ev != DOCUMENTEVENT_ENDDOCPOST) return 1;
   uint8_t* rec = FetchJobSettings(hdc);
-  uint8_t* state = rec ? FetchJobState(hdc) : nullptr;
+  JobState* state = rec ? FetchJobState(hdc) : nullptr;
   FreeEscRecord(rec);
   if (!state) return 0;
   int result = 1;
-  if (state[kJsStageSwitch]) {
+  if (state->blankRemoval) {
     if (ev == DOCUMENTEVENT_STARTDOCPOST) {
       WCHAR dir[260] = {}, path[260] = {};
       UINT n = GetSystemDirectoryW(dir, 260);
@@ -205,7 +209,7 @@ int HandleStageFileEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG, PVOID, ULONG
       }
     } else {
       WCHAR path[260] = {};
-      ImgGetText(state, kJsStagePath, 260, path, 260);
+      state->stagePath.Get(path, 260);
       DeleteTempFile(path);
       SendEsc(hdc, ESC_CLEAR_PAGE_STAGE_PATH);
       ClearFaxCoverTempList(hPrinter);

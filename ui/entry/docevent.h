@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/devmode.h"
+#include "settings/devmode_default.h"
+#include "settings/jobstate.h"
 #include "settings/listrecords.h"
 #include "win/wingdi.h"
 #include "win/winddiui.h"
@@ -28,44 +31,19 @@ int HandlePageEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, 
 // ---- Records fetched from the graphics module --------------------------------
 // Each fetch gives a movable global block of the record's size, or null when
 // the block cannot be made or the escape is refused; FreeEscRecord frees it.
-inline constexpr size_t kJobStateBytes = 28044;
-uint8_t* FetchJobSettings(HDC hdc);  // 9071 bytes, DEVMODE at byte 6456
-uint8_t* FetchJobState(HDC hdc);     // 28044 bytes
-uint8_t* FetchJobDevmode(HDC hdc);   // 2615 bytes
-void FreeEscRecord(uint8_t* record);
+uint8_t* FetchJobSettings(HDC hdc);        // the job-settings record, kJobRecordSize bytes
+JobState* FetchJobState(HDC hdc);
+DriverDevmode* FetchJobDevmode(HDC hdc);
+void FreeEscRecord(void* record);
+// The DEVMODE inside a job-settings record.
+inline DriverDevmode* RecordDevmode(uint8_t* record) {
+  return reinterpret_cast<DriverDevmode*>(record + kJobRecordDevmodeOffset);
+}
 // ExtEscape with the private code; true when the graphics module took it.
 bool SendEsc(HDC hdc, ULONG code, ULONG cbIn = 0, const void* in = nullptr, ULONG cbOut = 0, void* out = nullptr);
 // Suppresses the job's output and turns its form mode off; false when either
 // escape is refused.
 bool CancelJobOutput(HDC hdc);
-
-// Offsets of the job state that the handlers read.
-inline constexpr size_t kJsHeaderWritten = 8;     // u32
-inline constexpr size_t kJsStageSwitch = 84;      // u8
-inline constexpr size_t kJsStagePath = 88;        // WCHAR[260]
-inline constexpr size_t kJsUserCheck = 1454;      // u16, 1..5
-inline constexpr size_t kJsUserFlagPrivate = 1456;  // u32: user ID and confidential print
-inline constexpr size_t kJsUserFlagCombine = 1460;  // u32: job combination
-inline constexpr size_t kJsUserFlagBox = 1464;      // u32: box
-inline constexpr size_t kJsUserFlagTimer = 1468;    // u32: timer print
-inline constexpr size_t kJsReservation = 1480;      // five u16
-
-// DEVMODE offsets the handlers read and change.
-namespace dmo {
-inline constexpr size_t kResX = 310, kResY = 316;
-inline constexpr size_t kGraphicsMode = 778;
-inline constexpr size_t kDocArea = 807;   // left, top, right, bottom (u32), device units
-inline constexpr size_t kOutArea = 823;
-inline constexpr size_t kZoomCheck = 873, kZoom = 874;
-inline constexpr size_t kOverlay = 879, kOverlayIndex = 880, kOverlayPrompt = 881, kFormPath = 882;
-inline constexpr size_t kFormSize = 1402;
-inline constexpr size_t kWmOrder = 1406, kWmUse = 1407, kWmIndex = 1408, kWmFirstPageOnly = 1409;
-inline constexpr size_t kPdlType = 1410, kFontSubLink = 1412;
-inline constexpr size_t kJobMode = 1446, kUnDisplayPassword = 1449, kPasswordCheck = 1450;
-inline constexpr size_t kPassword = 1473, kUserId = 1495, kBoxNumber = 1517;
-inline constexpr size_t kOutputMethod = 1568, kInterSheetCheck = 1583;
-inline constexpr size_t kInterSheetList = 2083, kPodCheck = 2092, kJobCombCheck = 2108, kJobId = 2110;
-}  // namespace dmo
 
 // ---- Spreadsheet ResetDC bookkeeping ("BookMode" key of the printer) --------
 DWORD ReadStoredGfxMode(LPCWSTR printerName);
@@ -139,9 +117,9 @@ struct PrintWatermarkRec {
 };
 void CheckFormFileAtPrint(HANDLE hPrinter, HDC hdc);
 void DrawWatermarkAtPrint(HANDLE hPrinter, HDC hdc, const RECT* clip);
-// Both take the private part of a DEVMODE (its byte 220 onwards).
-void FormatFormPromptText(const uint8_t* devmodePrivate, FormPromptRecord* out);
-void GetSelectedWatermark(const uint8_t* devmodePrivate, PrintWatermarkRec* out);
-void GetFormPromptForPrint(const uint8_t* devmodePrivate, FormPromptRecord* out);
-void GetWatermarkForPrint(const uint8_t* devmodePrivate, PrintWatermarkRec* out);
+// All take the private part of a DEVMODE (its byte 220 onwards).
+void FormatFormPromptText(const DevmodeBasePart* devmodePrivate, FormPromptRecord* out);
+void GetSelectedWatermark(const DevmodeBasePart* devmodePrivate, PrintWatermarkRec* out);
+void GetFormPromptForPrint(const DevmodeBasePart* devmodePrivate, FormPromptRecord* out);
+void GetWatermarkForPrint(const DevmodeBasePart* devmodePrivate, PrintWatermarkRec* out);
 int CALLBACK CopyFontCharsetProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);

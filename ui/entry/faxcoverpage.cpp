@@ -20,14 +20,17 @@
 namespace {
 
 // Job-settings record: the DEVMODE and the fields the cover page reads.
-constexpr size_t kRecDevmode = 6456;
-constexpr size_t kRecDocOrientation = 5916;
+constexpr size_t kRecDevmode = kJobRecordDevmodeOffset;
+constexpr size_t kRecDocOrientation = 5916;  // the document's orientation before the N-up turn
 // DEVMODE bytes.
-constexpr size_t kDmSwitches = 2306;
-constexpr size_t kDmSendTimeSet = 2172;
-constexpr size_t kDmMirrorOrientation = 296, kDmMirrorLength = 300, kDmMirrorWidth = 302, kDmMirrorYRes = 316;
-constexpr size_t kDmPrintArea = 791;  // left, top, right, bottom in 0.01 mm
-constexpr size_t kDmOutputWidth = 1547, kDmOutputLength = 1549;
+constexpr size_t kDmSwitches = DM_OFFSET(ext.FaxCover_Subject);  // the cover's switch bytes start here
+constexpr size_t kDmSendTimeSet = DM_OFFSET(ext.option72Flag);
+constexpr size_t kDmMirrorOrientation = DM_OFFSET(base.mirror.dmOrientation),
+                 kDmMirrorLength = DM_OFFSET(base.mirror.dmPaperLength),
+                 kDmMirrorWidth = DM_OFFSET(base.mirror.dmPaperWidth),
+                 kDmMirrorYRes = DM_OFFSET(base.mirror.dmYResolution);
+constexpr size_t kDmPrintArea = DM_OFFSET(base.printableArea);  // left, top, right, bottom in 0.01 mm
+constexpr size_t kDmOutputWidth = DM_OFFSET(ext.outputPaperWidth), kDmOutputLength = DM_OFFSET(ext.outputPaperLength);
 // Page-state payload offsets.
 constexpr size_t kStPageCounter = 8, kStOpenCopies = 12, kStFileMode = 24, kStNextCommand = 25,
                  kStOutputMode = 26, kStSection = 28, kStNupScale = 32, kStDocOrientation = 78,

@@ -22,11 +22,6 @@ namespace {
 // Fax status (ESC_FAX_GET_STATUS)
 constexpr size_t kStKind = 0, kStJobFiles = 1, kStDests = 4, kStHour = 8, kStMinute = 9, kStTimeSet = 10,
                  kStHeaderWritten = 12;
-// Job record and job state fields
-constexpr size_t kRecDevmode = 6456;
-constexpr size_t kDmReceiveSetup = 2310, kDmReceivePersonal = 2311;
-constexpr size_t kJsBatchCount = 2276, kJsSendTime = 2494, kJsDestList = 2512, kJsJobDir = 20516,
-                 kJsCommonFile = 21036, kJsBatchFiles = 21096;
 constexpr size_t kJobFileNameUnits = kEscJobFileNameBytes / 2;  // 30, terminator included
 constexpr WCHAR kNoDocName[] = u"DocName None";
 
@@ -168,16 +163,17 @@ int OnEndDocPost(HANDLE hPrinter, HDC hdc) {
   FaxStatus st;
   if (!GetStatus(hdc, &st)) return 0;
   if (!st.IsFax() || !st.JobFiles()) return 1;
-  uint8_t* js = FetchJobState(hdc);
+  JobState* js = FetchJobState(hdc);
   if (!js) return -1;
   WCHAR dir[MAX_PATH] = {};
-  ImgGetText(js, kJsJobDir, MAX_PATH, dir, MAX_PATH);
-  const uint32_t batches = ImgGetU32(js, kJsBatchCount);
+  js->faxJobDir.Get(dir, MAX_PATH);
+  const uint32_t batches = js->faxBatchCount;
+  static_assert(sizeof js->batchJobFiles[0] == kEscJobFileNameBytes);
   for (uint32_t i = 0; i < batches && i < kDestListMax; ++i) {
     const uint16_t index = static_cast<uint16_t>(i);
-    DropJobFile(hdc, dir, js + kJsBatchFiles + kEscJobFileNameBytes * i, ESC_FAX_CLEAR_BATCH_FILE, &index);
+    DropJobFile(hdc, dir, reinterpret_cast<const uint8_t*>(js->batchJobFiles[i]), ESC_FAX_CLEAR_BATCH_FILE, &index);
   }
-  DropJobFile(hdc, dir, js + kJsCommonFile, ESC_FAX_CLEAR_COMMON_FILE, nullptr);
+  DropJobFile(hdc, dir, reinterpret_cast<const uint8_t*>(js->commonJobFile), ESC_FAX_CLEAR_COMMON_FILE, nullptr);
   ClearFaxCoverTempList(hPrinter);
   FreeEscRecord(js);
   return 1;
@@ -308,18 +304,18 @@ void FaxBatchRange(uint8_t receiveSetup, uint8_t receivePersonal, uint32_t n, ui
 int SendFaxJob(HANDLE hPrinter, HDC hdc) {
   int result = 0;
   uint8_t* record = FetchJobSettings(hdc);
-  uint8_t* js = record ? FetchJobState(hdc) : nullptr;
+  JobState* js = record ? FetchJobState(hdc) : nullptr;
   DestRecordWArray* dests = static_cast<DestRecordWArray*>(std::calloc(1, sizeof(DestRecordWArray)));
   FaxSendDate date{};
   if (!record || !js || !dests) goto done;
   {
-    BuildDestArray(js + kJsDestList, dests);
-    for (int i = 0; i < 5; ++i) date.w[i] = ImgGetU16(js, kJsSendTime + 2 * static_cast<size_t>(i));
+    BuildDestArray(js->destList, dests);
+    for (int i = 0; i < 5; ++i) date.w[i] = js->faxSendTime[i];
     FreeEscRecord(js);
     js = nullptr;
 
-    const uint8_t* dm = record + kRecDevmode;
-    const uint8_t setup = dm[kDmReceiveSetup], personal = dm[kDmReceivePersonal];
+    const DevmodeExtPart& x = RecordDevmode(record)->ext;
+    const uint8_t setup = x.FaxCover_ReceiveSetup, personal = x.FaxCover_ReceivePersonal;
     const uint32_t n = dests->count ? dests->count : 1;
     if (!SendU32(hdc, ESC_FAX_SET_DEST_COUNT, n)) goto done;
     const uint32_t batches = FaxBatchCount(setup, personal, n);

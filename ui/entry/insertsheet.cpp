@@ -30,10 +30,10 @@ struct JobInsertList {
   int Load(HDC hdc) {
     uint8_t* rec = FetchJobSettings(hdc);
     if (!rec) return -1;
-    const uint8_t* dm = rec + kJobRecordDevmodeOffset;
-    bool on = dm[dmo::kInterSheetCheck] == 1;
-    list = dm[dmo::kInterSheetList];
-    ImgGetText(dm, 0, CCHDEVICENAME, printer, CCHDEVICENAME + 1);
+    const DriverDevmode* dm = RecordDevmode(rec);
+    bool on = dm->ext.InterSheet_Check == 1;
+    list = dm->ext.lpInterSheetList;
+    ImgGetText(dm, DM_OFFSET(pub.dmDeviceName), CCHDEVICENAME, printer, CCHDEVICENAME + 1);
     FreeEscRecord(rec);
     if (!on || !ISListReadPageCount(printer, list, &count) || count == 0 || count > kEscTabRowsMax) {
       count = 0;
@@ -50,9 +50,9 @@ struct JobInsertList {
 }  // namespace
 
 int SendInsertTable(HDC hdc) {
-  uint8_t* state = FetchJobState(hdc);
+  JobState* state = FetchJobState(hdc);
   if (!state) return 0;
-  bool started = ImgGetU32(state, kJsHeaderWritten) == 1;
+  bool started = state->headerWritten == 1;
   FreeEscRecord(state);
   if (started) return 1;  // the table goes up at the first page only
   JobInsertList l;

@@ -23,9 +23,10 @@ using restext::Text;
 
 // A text field of the record's DEVMODE, cut to `maxChars`, or the text of
 // `emptyId` when the field is empty.
-std::u16string FieldOr(const uint8_t* dm, size_t off, size_t units, size_t maxChars, DWORD emptyId) {
+template <size_t N>
+std::u16string FieldOr(const WText<N>& field, size_t maxChars, DWORD emptyId) {
   WCHAR buf[32] = {};
-  ImgGetText(dm, off, units, buf, maxChars + 1);
+  field.Get(buf, maxChars + 1);
   return buf[0] ? std::u16string(buf) : Text(emptyId);
 }
 
@@ -46,10 +47,10 @@ int HandleJobConfirmEvent(HANDLE, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID)
 
   uint8_t* rec = FetchJobSettings(hdc);
   if (!rec) return DOCUMENTEVENT_FAILURE;
-  const uint8_t* dm = rec + kJobRecordDevmodeOffset;
-  uint8_t method = dm[dmo::kOutputMethod];
-  uint8_t pod = dm[dmo::kPodCheck], combine = dm[dmo::kJobCombCheck], jobMode = dm[dmo::kJobMode];
-  uint8_t hidePassword = dm[dmo::kUnDisplayPassword], passwordCheck = dm[dmo::kPasswordCheck];
+  const DevmodeExtPart& x = RecordDevmode(rec)->ext;
+  uint8_t method = x.lpOutputMethod;
+  uint8_t pod = x.POD_Check, combine = x.JobComb_Check, jobMode = x.lpJobMode;
+  uint8_t hidePassword = x.UnDisplayPassword_Check, passwordCheck = x.Password_Check;
   if (method == 5) {
     uint8_t timer[kEscSendTimeBytes] = {};
     if (!SendEsc(hdc, ESC_GET_TIMER_TIME, 0, nullptr, sizeof timer, timer)) {
@@ -58,52 +59,52 @@ int HandleJobConfirmEvent(HANDLE, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID)
     }
     SendTimerStartTime(hdc, ImgGetU16(timer, 6), ImgGetU16(timer, 8));
   }
-  uint8_t* state = FetchJobState(hdc);
+  JobState* state = FetchJobState(hdc);
   if (!state) {
     FreeEscRecord(rec);
     return DOCUMENTEVENT_FAILURE;
   }
   StrDllLoad();
 
-  std::u16string job = FieldOr(dm, dmo::kJobId, 11, 19, 32022);
-  std::u16string user = FieldOr(dm, dmo::kUserId, 11, 19, 21006);
-  std::u16string box = FieldOr(dm, dmo::kBoxNumber, 10, 39, 21006);
+  std::u16string job = FieldOr(x.jobId, 19, 32022);
+  std::u16string user = FieldOr(x.userId, 19, 21006);
+  std::u16string box = FieldOr(x.boxNumber, 39, 21006);
   WCHAR scrambled[12] = {}, password[12] = {};
-  ImgGetText(dm, dmo::kPassword, 11, scrambled, 12);
+  x.confidentialPassword.Get(scrambled, 12);
   ScramblePassword(scrambled, password);
   password[11] = 0;
   std::u16string shown;
   if (!password[0])
     shown = Text(21006);
-  else if (hidePassword == 1 || ImgGetU16(state, kJsUserCheck) == 1)
+  else if (hidePassword == 1 || state->userCheckResult == 1)
     shown.assign(std::char_traits<char16_t>::length(password), u'*');
   else
     shown = password;
   FreeEscRecord(rec);
 
-  auto flag = [&](size_t off) { return ImgGetU32(state, off) != 0; };
+  auto flag = [](const LeU32& option) { return option != 0; };
   const std::u16string confidential =
       Format(32009, user.c_str()) + Text(32010) + user + Text(32011) + shown + Text(32001);
   bool failed = false;
-  if (method == 2 && flag(kJsUserFlagPrivate)) {
+  if (method == 2 && flag(state->optUserId)) {
     Ask(hdc, confidential, 32008, &failed);
-  } else if ((method == 3 || method == 4) && flag(kJsUserFlagBox)) {
+  } else if ((method == 3 || method == 4) && flag(state->optBox)) {
     Ask(hdc,
         Text(32013) + Text(method == 3 ? 32014 : 32015) + Text(32016) + user + Text(32017) + box + Text(32018) +
             shown + Text(32001),
         32012, &failed);
-  } else if (method == 5 && flag(kJsUserFlagTimer)) {
+  } else if (method == 5 && flag(state->optTimer)) {
     int t[5];
     bool any = false;
-    for (int i = 0; i < 5; ++i) any |= (t[i] = ImgGetU16(state, kJsReservation + 2 * i)) != 0;
+    for (int i = 0; i < 5; ++i) any |= (t[i] = state->reservationTime[i]) != 0;
     if (any) Ask(hdc, Format(32020, t[0], t[1], t[2], t[3], t[4]) + Text(32001), 32019, &failed);
   }
-  if (!failed && pod == 1 && combine == 1 && flag(kJsUserFlagCombine))
+  if (!failed && pod == 1 && combine == 1 && flag(state->optHold))
     Ask(hdc,
         u"\n" + Text(32023) + Text(jobMode == 1 ? 32024 : 32025) + Text(32026) + job + Text(32027) + shown +
             Text(32001),
         32021, &failed);
-  if (!failed && passwordCheck == 1 && flag(kJsUserFlagPrivate)) Ask(hdc, confidential, 32008, &failed);
+  if (!failed && passwordCheck == 1 && flag(state->optUserId)) Ask(hdc, confidential, 32008, &failed);
 
   StrDllUnload();
   FreeEscRecord(state);
@@ -177,10 +178,10 @@ int HandleFormCheckEvent(HANDLE, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID) 
   TakeRefused(hdc);
   uint8_t* rec = FetchJobSettings(hdc);
   if (!rec) return DOCUMENTEVENT_FAILURE;
-  const uint8_t* dm = rec + kJobRecordDevmodeOffset;
-  uint8_t overlay = dm[dmo::kOverlay], gfx = dm[dmo::kGraphicsMode], pdl = dm[dmo::kPdlType];
+  const DevmodeBasePart& b = RecordDevmode(rec)->base;
+  uint8_t overlay = b.lpOverlay, gfx = b.lpGraphicsMode, pdl = b.lpPDLType;
   WCHAR path[261] = {};
-  ImgGetText(dm, dmo::kFormPath, 260, path, 261);
+  b.formFilePath.Get(path, 261);
   FreeEscRecord(rec);
   StrDllLoad();
   int result = 1;

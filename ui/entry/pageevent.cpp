@@ -20,25 +20,25 @@ int EscValue(HDC hdc, ULONG code) { return ExtEscape(hdc, static_cast<int>(code)
 
 // The printer's name from the mirror of the public part at the start of a
 // private part.
-void PrinterNameOf(const uint8_t* priv, WCHAR* out) { ImgGetText(priv, 0, CCHDEVICENAME, out, CCHDEVICENAME + 1); }
+void PrinterNameOf(const DevmodeBasePart* base, WCHAR* out) {
+  ImgGetText(base, offsetof(DevmodeBasePart, mirror.dmDeviceName), CCHDEVICENAME, out, CCHDEVICENAME + 1);
+}
 
 struct Rect4 {
   int32_t left, top, right, bottom;
 };
-Rect4 AreaAt(const uint8_t* dm, size_t off) {
-  return {ImgGetI32(dm, off), ImgGetI32(dm, off + 4), ImgGetI32(dm, off + 8), ImgGetI32(dm, off + 12)};
-}
+Rect4 AreaOf(const LeI32 (&area)[4]) { return {area[0], area[1], area[2], area[3]}; }
 
 }  // namespace
 
 // ---- Lists read at print time -----------------------------------------------------
 
-void FormatFormPromptText(const uint8_t* priv, FormPromptRecord* out) {
+void FormatFormPromptText(const DevmodeBasePart* base, FormPromptRecord* out) {
   *out = FormPromptRecord{};
-  ImgGetText(priv, dmo::kFormPath - kDmPrivateOffset, 260, out->path, 260);
-  int mode = priv[dmo::kOverlay - kDmPrivateOffset];
+  base->formFilePath.Get(out->path, 260);
+  int mode = base->lpOverlay;
   WCHAR printer[CCHDEVICENAME + 1];
-  PrinterNameOf(priv, printer);
+  PrinterNameOf(base, printer);
   out->style = kDefaultFormPromptStyle;
   WCHAR format[kFormTextUnits + 1] = {};
   SchemaSlice slice{};
@@ -60,11 +60,11 @@ void FormatFormPromptText(const uint8_t* priv, FormPromptRecord* out) {
   lstrcpynW(out->text, text, 278);
 }
 
-void GetSelectedWatermark(const uint8_t* priv, PrintWatermarkRec* out) {
+void GetSelectedWatermark(const DevmodeBasePart* base, PrintWatermarkRec* out) {
   *out = PrintWatermarkRec{};
-  unsigned index = priv[dmo::kWmIndex - kDmPrivateOffset];
+  unsigned index = base->watermarkIndex;
   WCHAR printer[CCHDEVICENAME + 1];
-  PrinterNameOf(priv, printer);
+  PrinterNameOf(base, printer);
   SchemaSlice slice{};
   WmListSchemaCreate(&slice);
   WmListTable* t = WmListCreate();
@@ -83,41 +83,42 @@ void GetSelectedWatermark(const uint8_t* priv, PrintWatermarkRec* out) {
   WmListSchemaFree(&slice.rows);
 }
 
-void GetFormPromptForPrint(const uint8_t* priv, FormPromptRecord* out) { FormatFormPromptText(priv, out); }
-void GetWatermarkForPrint(const uint8_t* priv, PrintWatermarkRec* out) { GetSelectedWatermark(priv, out); }
+void GetFormPromptForPrint(const DevmodeBasePart* base, FormPromptRecord* out) { FormatFormPromptText(base, out); }
+void GetWatermarkForPrint(const DevmodeBasePart* base, PrintWatermarkRec* out) { GetSelectedWatermark(base, out); }
 
 // ---- The form question before the first page ------------------------------------------
 
 void CheckFormFileAtPrint(HANDLE, HDC hdc) {
   if (EscValue(hdc, ESC_GET_PAGE_NUMBER) != 0) return;  // a page was already started
-  uint8_t* dm = FetchJobDevmode(hdc);
+  DriverDevmode* dm = FetchJobDevmode(hdc);
   if (!dm) return;
-  if (dm[dmo::kOverlay] == 1) {
+  DevmodeBasePart& b = dm->base;
+  if (b.lpOverlay == 1) {
     FreeEscRecord(dm);
     return;
   }
   FormPromptRecord prompt;
-  GetFormPromptForPrint(dm + kDmPrivateOffset, &prompt);
+  GetFormPromptForPrint(&b, &prompt);
   auto formOff = [&] {
-    dm[dmo::kOverlay] = 1;
-    dm[dmo::kOverlayIndex] = 0;
+    b.lpOverlay = 1;
+    b.bOverlayIndex = 0;
   };
-  if (dm[dmo::kOverlay] == 3) {
+  if (b.lpOverlay == 3) {
     WCHAR path[261] = {};
-    ImgGetText(dm, dmo::kFormPath, 260, path, 261);
+    b.formFilePath.Get(path, 261);
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) {
       // The job prints without its form.
-      ImgPutU32(dm, dmo::kFormSize, 0);
-      ImgPutText(dm, dmo::kFormPath, 260, u"");
+      b.formFileSize = 0;
+      b.formFilePath.Set(u"");
       formOff();
     } else {
       DWORD size = GetFileSize(f, nullptr);
-      ImgPutU32(dm, dmo::kFormSize, size == INVALID_FILE_SIZE ? 0 : size);
+      b.formFileSize = size == INVALID_FILE_SIZE ? 0 : size;
       CloseHandle(f);
     }
   }
-  if (dm[dmo::kOverlayPrompt] && dm[dmo::kOverlay] == 3) {
+  if (b.OverlayPrompt && b.lpOverlay == 3) {
     int answer = MessageBoxW(nullptr, prompt.text, prompt.path, prompt.style);
     if (answer == IDNO || answer == IDCANCEL) formOff();
   }
@@ -135,16 +136,17 @@ int CALLBACK CopyFontCharsetProc(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, 
 }
 
 void DrawWatermarkAtPrint(HANDLE, HDC hdc, const RECT* clipArg) {
-  uint8_t* dm = FetchJobDevmode(hdc);
+  DriverDevmode* dm = FetchJobDevmode(hdc);
   if (!dm) return;
-  uint8_t gfxMode = dm[dmo::kGraphicsMode], order = dm[dmo::kWmOrder];
-  bool draw = dm[dmo::kWmIndex] != 0 && dm[dmo::kWmUse] != 0;
+  const DevmodeBasePart& b = dm->base;
+  uint8_t gfxMode = b.lpGraphicsMode, order = b.lpWatermarkOrder;
+  bool draw = b.watermarkIndex != 0 && b.Watermark_Use != 0;
   int orientation = draw ? EscValue(hdc, ESC_GET_ORIENTATION) : 0;
   int page = draw ? EscValue(hdc, ESC_GET_PAGE_NUMBER) : 0;
-  if (dm[dmo::kWmFirstPageOnly] && page != 1) draw = false;
+  if (b.FirstPageOnly && page != 1) draw = false;
   PrintWatermarkRec wm{};
   if (draw) {
-    GetWatermarkForPrint(dm + kDmPrivateOffset, &wm);
+    GetWatermarkForPrint(&b, &wm);
     draw = wm.size != 0;
   }
   if (!draw) {
@@ -152,10 +154,10 @@ void DrawWatermarkAtPrint(HANDLE, HDC hdc, const RECT* clipArg) {
     return;
   }
   bool landscape = orientation == 2;
-  Rect4 doc = AreaAt(dm, dmo::kDocArea), outArea = AreaAt(dm, dmo::kOutArea);
+  Rect4 doc = AreaOf(b.printableAreaDots), outArea = AreaOf(b.outputPrintableAreaDots);
   int width = doc.right - doc.left, height = doc.bottom - doc.top;
   if (landscape) std::swap(width, height);
-  int dpiX = static_cast<int16_t>(ImgGetU16(dm, dmo::kResX)), dpiY = static_cast<int16_t>(ImgGetU16(dm, dmo::kResY));
+  int dpiX = b.mirror.dmPrintQuality, dpiY = b.mirror.dmYResolution;
 
   LOGFONTW lf{};
   lf.lfWeight = wm.style == 2 || wm.style == 4 ? FW_BOLD : FW_NORMAL;
@@ -175,7 +177,7 @@ void DrawWatermarkAtPrint(HANDLE, HDC hdc, const RECT* clipArg) {
     colour = RGB(wm.grey, wm.grey, wm.grey);
   }
   if (gfxMode == 2)
-    SendEsc(hdc, ESC_BEGIN_WATERMARK, 4, dm + dmo::kWmOrder);
+    SendEsc(hdc, ESC_BEGIN_WATERMARK, 4, &b.lpWatermarkOrder);  // order, use, index, first page only
   else if (order == 2)
     SendEsc(hdc, ESC_FLUSH_BAND);
 
@@ -207,8 +209,8 @@ void DrawWatermarkAtPrint(HANDLE, HDC hdc, const RECT* clipArg) {
   int y = height / 2 + sy + dpiY * wm.y / 254;
   int maxX = outArea.right - outArea.left, maxY = outArea.bottom - outArea.top;
   if (landscape) std::swap(maxX, maxY);
-  int zoom = static_cast<int16_t>(ImgGetU16(dm, dmo::kZoom));
-  if (dm[dmo::kZoomCheck] && zoom > 0) {
+  int zoom = static_cast<int16_t>(b.Zoom);
+  if (b.ZoomCheck && zoom > 0) {
     maxX = maxX * 100 / zoom;
     maxY = maxY * 100 / zoom;
   }
@@ -245,12 +247,12 @@ void DrawWatermarkAtPrint(HANDLE, HDC hdc, const RECT* clipArg) {
 int HandlePageEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID) {
   switch (iEsc & 0xFFFF) {
     case DOCUMENTEVENT_STARTDOC: {
-      uint8_t* dm = FetchJobDevmode(hdc);
+      DriverDevmode* dm = FetchJobDevmode(hdc);
       if (!dm) break;
-      ImgPutU32(dm, dmo::kFontSubLink, 0);
+      dm->base.lpFontSubTable = 0;
       uint8_t* rows = nullptr;
-      int n = ExportFontSubList(dm, &rows);
-      if (ImgGetU32(dm, dmo::kFontSubLink) != 0 && rows && n > 0)
+      int n = ExportFontSubList(reinterpret_cast<uint8_t*>(dm), &rows);
+      if (dm->base.lpFontSubTable != 0 && rows && n > 0)
         SendEsc(hdc, ESC_SET_FONT_SUBST_TABLE, static_cast<ULONG>(n) * kEscFontSubRowBytes, rows);
       std::free(rows);
       FreeEscRecord(dm);

@@ -5,13 +5,13 @@
 
 #include "settings/geometry.h"
 #include "settings/option_engine.h"
+#include "settings/option_ids.h"
 #include "settings/paper.h"
 #include "ui/rules/slotvalue.h"
 #include "win/user32.h"
 
 namespace {
 
-constexpr uint16_t kOptPaper = 0;
 constexpr uint16_t kItemDocumentSize = 111;
 constexpr uint16_t kSetupPage = 100;
 constexpr int kZoomEdit = 116;

@@ -3,6 +3,7 @@
 // state of the Covers and insert sheets page.
 #include <cstddef>
 
+#include "settings/option_ids.h"
 #include "settings/strres.h"
 #include "ui/storage/listpattern.h"
 #include "ui/storage/lists.h"
@@ -12,13 +13,6 @@ using namespace liststore;
 namespace {
 
 constexpr uint32_t kFirstNameString = 28587;  // names of lists 1..10
-constexpr uint16_t kOptMixplex = 124;
-constexpr uint16_t kOptTabPaperSize = 154;
-constexpr uint16_t kOptTabIndexNum = 155;
-constexpr uint16_t kOptTabTopMargin = 220;
-constexpr uint16_t kOptTabBottomMargin = 221;
-constexpr uint16_t kOptTabIndexSpace = 222;
-constexpr uint16_t kOptTabTextPosition = 223;
 
 #define FIELD(item, rec, member, type) \
   RecordField { item, static_cast<uint16_t>(offsetof(rec, member)), sizeof(rec::member), type }

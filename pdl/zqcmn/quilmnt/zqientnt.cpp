@@ -23,7 +23,6 @@
 namespace {
 
 constexpr uint32_t kOverlayMacroId = 1;  // the stream's name of the overlay macro
-constexpr size_t kDrawCacheSaved = 27984 - 27244;  // the drawing-state cache field a reset keeps
 
 }  // namespace
 
@@ -50,13 +49,12 @@ void PdlResetPDEV(PDEV* newPdev, PDEV* oldPdev) {
   JobState* n = GetJobState(newPdev);
   JobState* o = GetJobState(oldPdev);
   n->clipSaved = static_cast<uint32_t>(o->clipSaved);
-  uint8_t kept[4];
-  std::memcpy(kept, o->drawCache + kDrawCacheSaved, sizeof kept);
+  const uint32_t kept = o->drawCache.keptOnReset;
   n->fontConfigWritten = static_cast<uint32_t>(o->fontConfigWritten);
   FreePathCache(oldPdev);
   FreeClipCache(oldPdev);
   ResetStateCache(newPdev);
-  std::memcpy(n->drawCache + kDrawCacheSaved, kept, sizeof kept);
+  n->drawCache.keptOnReset = kept;
   JobResetPDEV(newPdev, oldPdev);
 }
 

@@ -42,7 +42,6 @@ constexpr USHORT CLIP_INCLUSIVE = 2;
 bool In(ULONG cjIn, PVOID pvIn, ULONG n) { return pvIn && cjIn == n; }
 bool Out(ULONG cjOut, PVOID pvOut, ULONG n) { return pvOut && cjOut == n; }
 
-uint8_t* JsBytes(PDEV* pdev) { return PdevBytes(pdev) + kJobStateOffset; }
 
 // Copies a UTF-16 text of at most cap - 1 units (it may arrive without a
 // terminator) into a field of cap units, zero-filled behind the text.
@@ -161,7 +160,7 @@ void ResetForNextBatch(PDEV* pdev) {
   BuildToneTable(pdev);
   js->fontConfigWritten = 0;
   ResetStateCache(pdev);
-  std::memset(JsBytes(pdev) + 27420, 0, 27932 - 27420);
+  std::memset(&js->drawCache.clipRects, 0, sizeof js->drawCache.clipRects);
 }
 }  // namespace
 
@@ -254,7 +253,8 @@ ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID 
     case ESC_FAX_GET_CONFIRM_TEXT: {
       if (!Out(cjOut, pvOut, kEscConfirmTextBytes)) return kNotMine;
       char text[kDestTextBytes + 1] = {};
-      std::memcpy(text, JsBytes(pdev) + 2560, kDestTextBytes);
+      // The second text of the first destination.
+      std::memcpy(text, js->destList + offsetof(DestListFile, records[0].text[1]), kDestTextBytes);
       WCHAR wide[kEscConfirmTextBytes / 2];
       AnsiToWideN(wide, text, kEscConfirmTextBytes / 2);
       std::memcpy(out, wide, kEscConfirmTextBytes);

@@ -14,25 +14,12 @@
 namespace {
 
 // Cache words of this layer, as offsets in the `JobState`.
-constexpr size_t kCacheBrushId = 27244;
-constexpr size_t kCacheLineStyle = 27248;
-constexpr size_t kCacheLineGrey = 27256;
-constexpr size_t kCacheSolidGrey = 27260;
-constexpr size_t kPatternCount = 27264;
-constexpr size_t kPatternOrder = 27268;   // 10 x u32, 0xFFFFFFFF = free
-constexpr size_t kPatternSlots = 27308;   // 10 x 4 bytes, always 0 (the copies live beside the image)
-constexpr size_t kHatchCache = 27348;     // 6 x {grey of bit 1, grey of bit 0, style}
-constexpr size_t kCacheBrushMode = 27972;
-constexpr size_t kCacheImageGrey1 = 27976;
-constexpr size_t kCacheImageGrey0 = 27980;
 constexpr uint32_t kFree = 0xFFFFFFFF;
 constexpr ULONG kNoSolidColour = 0xFFFFFFFF;
 // The most a realized brush may take (the engine's own limit is higher).
 constexpr uint64_t kMaxRbrushBytes = 16u << 20;
 
-uint8_t* Js(PDEV* pdev) { return PdevBytes(pdev) + kJobStateOffset; }
-uint32_t Get(PDEV* pdev, size_t off) { return ImgGetU32(Js(pdev), off); }
-void Put(PDEV* pdev, size_t off, uint32_t v) { ImgPutU32(Js(pdev), off, v); }
+DrawCache& Cache(PDEV* pdev) { return GetJobState(pdev)->drawCache; }
 
 AllocList* Pool(PDEV* pdev) { return static_cast<AllocList*>(Native(pdev).pool); }
 void** CacheSlots(PDEV* pdev) { return Native(pdev).job.patternCache; }
@@ -131,21 +118,21 @@ LONG SolidBrushId(PDEV* pdev, ULONG colour) {
   if (colour == 0x000000) return kBrushBlack;
   if (colour == 0xFFFFFF) return kBrushWhite;
   ULONG grey = GreyOf(pdev, colour);
-  if (grey != Get(pdev, kCacheSolidGrey)) {
+  if (grey != Cache(pdev).solidGrey) {
     StreamPrintf(pdev, "brc 2 #%X;\n", grey);
-    Put(pdev, kCacheSolidGrey, grey);
+    Cache(pdev).solidGrey = grey;
   }
   return kBrushSolid;
 }
 
 LONG HatchBrushId(PDEV* pdev, ULONG style, ULONG colour1, ULONG colour0) {
   ULONG g1 = GreyOf(pdev, colour1), g0 = GreyOf(pdev, colour0);
-  const size_t entry = kHatchCache + 12 * style;
+  CacheHatch& entry = Cache(pdev).hatch[style];
   LONG id = static_cast<LONG>(style) + 3;
-  if (Get(pdev, entry) == g1 && Get(pdev, entry + 4) == g0 && Get(pdev, entry + 8) == style) return id;
-  Put(pdev, entry, g1);
-  Put(pdev, entry + 4, g0);
-  Put(pdev, entry + 8, style);
+  if (entry.grey1 == g1 && entry.grey0 == g0 && entry.style == style) return id;
+  entry.grey1 = g1;
+  entry.grey0 = g0;
+  entry.style = style;
   StreamPrintf(pdev, "bru %d #%X #%X", id, g1, g0);
   OutputPatternBits(pdev, 32, 32, 4, HatchBitmaps[style]);
   return id;
@@ -192,7 +179,7 @@ BOOL PenBody(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla, bool fill) {
   const int32_t width = pla->elWidth.l;
   const int32_t miter = FloatToFix8(pla->eMiterLimit);
   if (pbo->iSolidColor == kNoSolidColour) StreamPrintf(pdev, "rem cosmetic line with user defined pattern brush;\n");
-  const int32_t colour = fill ? static_cast<int32_t>(Get(pdev, kCacheBrushId)) : kBrushLine;
+  const int32_t colour = fill ? static_cast<int32_t>(Cache(pdev).brushId) : kBrushLine;
   if (pla->fl & LA_ALTERNATE) {
     StreamPrintf(pdev, "lnp %d %d %%%d %d %s %s %%%f %d %d;\n", 0, colour, width, 8, "F", "M", miter,
                  pla->elStyleState.l, 128);
@@ -321,17 +308,17 @@ BOOL PdlRealizeBrushBody(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFO
 // ---- Selections -------------------------------------------------------------------
 
 BOOL SelectBrushId(PDEV* pdev, LONG id) {
-  if (static_cast<LONG>(Get(pdev, kCacheBrushId)) != id) {
+  if (Cache(pdev).brushId != id) {
     StreamPrintf(pdev, "brs %d;\n", id);
-    Put(pdev, kCacheBrushId, static_cast<uint32_t>(id));
+    Cache(pdev).brushId = id;
   }
   return TRUE;
 }
 
 BOOL SelectLineStyle(PDEV* pdev, LONG id) {
-  if (static_cast<LONG>(Get(pdev, kCacheLineStyle)) != id) {
+  if (Cache(pdev).lineStyleId != id) {
     StreamPrintf(pdev, "lns %d;\n", id);
-    Put(pdev, kCacheLineStyle, static_cast<uint32_t>(id));
+    Cache(pdev).lineStyleId = id;
   }
   return TRUE;
 }
@@ -364,9 +351,9 @@ BOOL SelectLineColour(PDEV* pdev, BRUSHOBJ* pbo) {
   if (!pbo) return SelectLineStyle(pdev, kBrushNone);
   if (pbo->iSolidColor == kNoSolidColour) return FALSE;
   ULONG grey = GreyOf(pdev, SolidColour(pdev, pbo));
-  if (grey != Get(pdev, kCacheLineGrey)) {
+  if (grey != Cache(pdev).lineGrey) {
     StreamPrintf(pdev, "brc %d #%X;\n", kBrushLine, grey);
-    Put(pdev, kCacheLineGrey, grey);
+    Cache(pdev).lineGrey = grey;
   }
   return TRUE;
 }
@@ -375,17 +362,18 @@ BOOL SelectPen(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla) { return PenBody(pdev,
 BOOL SelectFillPen(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla) { return PenBody(pdev, pbo, pla, true); }
 
 void SetBrushMode(PDEV* pdev, LONG mode) {
-  if (static_cast<LONG>(Get(pdev, kCacheBrushMode)) == mode) return;
+  if (Cache(pdev).brushMode == mode) return;
   StreamPrintf(pdev, "brm %d;\n", mode == 2 ? 0 : 1);
-  Put(pdev, kCacheBrushMode, static_cast<uint32_t>(mode));
+  Cache(pdev).brushMode = mode;
 }
 
 void SetImageColours(PDEV* pdev, ULONG colour1, ULONG colour0) {
   ULONG g1 = GreyOf(pdev, colour1), g0 = GreyOf(pdev, colour0);
-  if (g1 == Get(pdev, kCacheImageGrey1) && g0 == Get(pdev, kCacheImageGrey0)) return;
+  DrawCache& c = Cache(pdev);
+  if (g1 == c.imageGrey1 && g0 == c.imageGrey0) return;
   StreamPrintf(pdev, "bri #%X #%X;\n", g1, g0);
-  Put(pdev, kCacheImageGrey1, g1);
-  Put(pdev, kCacheImageGrey0, g0);
+  c.imageGrey1 = g1;
+  c.imageGrey0 = g0;
 }
 
 LONG FloatToFix8(FLOATL value) {
@@ -490,10 +478,10 @@ void ResetPatternCache(PDEV* pdev) {
   for (ULONG s = 0; s < kPatternCacheSlots; ++s) {
     if (slots[s]) AllocListRelease(Pool(pdev), slots[s]);
     slots[s] = nullptr;
-    Put(pdev, kPatternOrder + 4 * s, kFree);
-    Put(pdev, kPatternSlots + 4 * s, 0);
+    Cache(pdev).patternOrder[s] = kFree;
+    Cache(pdev).patternSlotTokens[s] = 0;
   }
-  Put(pdev, kPatternCount, 0);
+  Cache(pdev).patternCount = 0;
 }
 
 void FreePatternCache(PDEV* pdev) { ResetPatternCache(pdev); }
@@ -501,16 +489,16 @@ void FreePatternCache(PDEV* pdev) { ResetPatternCache(pdev); }
 void EvictOldestPattern(PDEV* pdev) {
   void** slots = CacheSlots(pdev);
   for (ULONG s = 0; s < kPatternCacheSlots; ++s) {
-    if (Get(pdev, kPatternOrder + 4 * s) != 0) continue;
+    if (Cache(pdev).patternOrder[s] != 0) continue;
     AllocListRelease(Pool(pdev), slots[s]);
     slots[s] = nullptr;
-    Put(pdev, kPatternOrder + 4 * s, kFree);
-    Put(pdev, kPatternCount, Get(pdev, kPatternCount) - 1);
+    Cache(pdev).patternOrder[s] = kFree;
+    Cache(pdev).patternCount = Cache(pdev).patternCount - 1;
     break;
   }
   for (ULONG s = 0; s < kPatternCacheSlots; ++s) {
-    uint32_t order = Get(pdev, kPatternOrder + 4 * s);
-    if (order != kFree && order > 0) Put(pdev, kPatternOrder + 4 * s, order - 1);
+    uint32_t order = Cache(pdev).patternOrder[s];
+    if (order != kFree && order > 0) Cache(pdev).patternOrder[s] = order - 1;
   }
 }
 
@@ -519,7 +507,7 @@ LONG LookupPattern(PDEV* pdev, const RealizedBrush* rb) {
   const size_t bits = RbrushBitsSize(rb);
   for (ULONG s = 0; s < kPatternCacheSlots; ++s) {
     const auto* c = static_cast<const RealizedBrush*>(slots[s]);
-    if (!c || Get(pdev, kPatternOrder + 4 * s) == kFree) continue;
+    if (!c || Cache(pdev).patternOrder[s] == kFree) continue;
     if (c->format != rb->format || c->width != rb->width || c->height != rb->height || c->flags != rb->flags ||
         c->paletteCount != rb->paletteCount || c->kind != rb->kind)
       continue;
@@ -533,10 +521,10 @@ LONG LookupPattern(PDEV* pdev, const RealizedBrush* rb) {
 
 LONG InsertPattern(PDEV* pdev, const RealizedBrush* rb) {
   if (!rb) return -1;
-  if (Get(pdev, kPatternCount) >= kPatternCacheSlots) EvictOldestPattern(pdev);
+  if (Cache(pdev).patternCount >= kPatternCacheSlots) EvictOldestPattern(pdev);
   void** slots = CacheSlots(pdev);
   ULONG s = 0;
-  while (s < kPatternCacheSlots && Get(pdev, kPatternOrder + 4 * s) != kFree) ++s;
+  while (s < kPatternCacheSlots && Cache(pdev).patternOrder[s] != kFree) ++s;
   if (s == kPatternCacheSlots) return -1;
   const ULONG bits = RbrushBitsSize(rb);
   RealizedBrush* copy = NewBrushBlock(pdev, bits, rb->paletteCount);
@@ -549,9 +537,9 @@ LONG InsertPattern(PDEV* pdev, const RealizedBrush* rb) {
   CopyPalette(copy, rb);
   std::memcpy(RbrushBits(copy), RbrushBits(rb), bits);
   slots[s] = copy;
-  uint32_t count = Get(pdev, kPatternCount);
-  Put(pdev, kPatternOrder + 4 * s, count);
-  Put(pdev, kPatternCount, count + 1);
+  uint32_t count = Cache(pdev).patternCount;
+  Cache(pdev).patternOrder[s] = count;
+  Cache(pdev).patternCount = count + 1;
   return static_cast<LONG>(s) + kBrushCacheFirst;
 }
 

@@ -27,8 +27,6 @@ struct ClipRectList {
 
 namespace {
 
-constexpr size_t kSelectedSlotAt = 27252;
-constexpr size_t kSlotRectAt = 27420;  // + 16 x slot, slots 0 and 1
 constexpr ULONG kEnumBatch = 10;
 
 struct RectBatch {
@@ -36,7 +34,7 @@ struct RectBatch {
   RECTL r[kEnumBatch];
 };
 
-uint8_t* JobBytes(PDEV* pdev) { return PdevBytes(pdev) + kJobStateOffset; }
+DrawCache& Cache(PDEV* pdev) { return GetJobState(pdev)->drawCache; }
 AllocList* Pool(PDEV* pdev) { return static_cast<AllocList*>(Native(pdev).pool); }
 
 size_t ListBytes(ULONG count) { return sizeof(uint32_t) + static_cast<size_t>(count) * sizeof(RECTL); }
@@ -49,19 +47,18 @@ bool SameRect(const RECTL& a, const RECTL& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Slots 0 and 1 keep the last rectangle their "cpc" defined.
 RECTL SlotRect(PDEV* pdev, int32_t slot) {
-  const uint8_t* js = JobBytes(pdev);
-  size_t at = kSlotRectAt + 16 * static_cast<size_t>(slot);
-  return RECTL{ImgGetI32(js, at), ImgGetI32(js, at + 4), ImgGetI32(js, at + 8), ImgGetI32(js, at + 12)};
+  const CacheRect& c = Cache(pdev).clipRects[slot];
+  return RECTL{c.left, c.top, c.right, c.bottom};
 }
 
 void PutSlotRect(PDEV* pdev, int32_t slot, const RECTL& r) {
-  uint8_t* js = JobBytes(pdev);
-  size_t at = kSlotRectAt + 16 * static_cast<size_t>(slot);
-  ImgPutI32(js, at, r.left);
-  ImgPutI32(js, at + 4, r.top);
-  ImgPutI32(js, at + 8, r.right);
-  ImgPutI32(js, at + 12, r.bottom);
+  CacheRect& c = Cache(pdev).clipRects[slot];
+  c.left = r.left;
+  c.top = r.top;
+  c.right = r.right;
+  c.bottom = r.bottom;
 }
 
 void Widen(RECTL& u, const RECTL& r, bool first) {
@@ -229,9 +226,9 @@ BOOL ClipMatchesCache(PDEV* pdev, ULONG iUniq, const ClipRectList* list) {
 // ---- Making the clip current ---------------------------------------------------------
 
 void SetClipSelect(PDEV* pdev, int32_t slot) {
-  if (ImgGetI32(JobBytes(pdev), kSelectedSlotAt) == slot) return;
+  if (Cache(pdev).clipSlot == slot) return;
   StreamPrintf(pdev, "cps %d;\n", slot);
-  ImgPutI32(JobBytes(pdev), kSelectedSlotAt, slot);
+  Cache(pdev).clipSlot = slot;
 }
 
 BOOL SetClip(PDEV* pdev, CLIPOBJ* pco) {

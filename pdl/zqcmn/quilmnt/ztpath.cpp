@@ -26,11 +26,6 @@
 
 namespace {
 
-// Drawing-state words of the JobState.
-constexpr size_t kBrushIdAt = 27244;
-constexpr size_t kLineStyleAt = 27248;
-constexpr size_t kRop2At = 27932;
-constexpr size_t kRop3At = 27936;
 constexpr int32_t kNone = -1;
 
 constexpr ULONG kSegmentStep = 1024;
@@ -41,9 +36,9 @@ struct CachedRecord {
   uint32_t count;
 };
 
-uint8_t* JobBytes(PDEV* pdev) { return PdevBytes(pdev) + kJobStateOffset; }
-int32_t BrushId(PDEV* pdev) { return ImgGetI32(JobBytes(pdev), kBrushIdAt); }
-int32_t LineStyle(PDEV* pdev) { return ImgGetI32(JobBytes(pdev), kLineStyleAt); }
+DrawCache& Cache(PDEV* pdev) { return GetJobState(pdev)->drawCache; }
+int32_t BrushId(PDEV* pdev) { return Cache(pdev).brushId; }
+int32_t LineStyle(PDEV* pdev) { return Cache(pdev).lineStyleId; }
 
 POINTFIX* SegPoints(PathSegment* s) { return reinterpret_cast<POINTFIX*>(reinterpret_cast<uint8_t*>(s) + kSegmentHeader); }
 
@@ -202,22 +197,22 @@ LONG PathDeviceY(const PDEV* pdev, FIX y) { return MapCoord(pdev, y, pdev->nupOf
 // ---- Raster operations -------------------------------------------------------------
 
 BOOL SetRop2(PDEV* pdev, ULONG mix) {
-  if (ImgGetU32(JobBytes(pdev), kRop2At) != mix) {
+  if (Cache(pdev).mix != mix) {
     StreamPrintf(pdev, "rop 2 #%X;\n", mix & 0xFF);
-    ImgPutU32(JobBytes(pdev), kRop2At, mix);
+    Cache(pdev).mix = mix;
   }
   return TRUE;
 }
 
 BOOL SetRop3(PDEV* pdev, ULONG rop3) {
-  if (ImgGetU32(JobBytes(pdev), kRop3At) != rop3) {
+  if (Cache(pdev).rop3 != rop3) {
     StreamPrintf(pdev, "rop 3 #%X;\n", rop3);
-    ImgPutU32(JobBytes(pdev), kRop3At, rop3);
+    Cache(pdev).rop3 = rop3;
   }
   return TRUE;
 }
 
-ULONG GetRop2(PDEV* pdev) { return ImgGetU32(JobBytes(pdev), kRop2At) & 0xFF; }
+ULONG GetRop2(PDEV* pdev) { return Cache(pdev).mix & 0xFF; }
 
 BOOL IsPathEscape(ULONG code) { return code == BEGIN_PATH || code == CLIP_TO_PATH || code == END_PATH; }
 

@@ -31,14 +31,6 @@
 
 namespace {
 
-// Font-state caches in the `JobState` (ResetStateCache marks them unknown).
-constexpr size_t kCacheFont = 27988;
-constexpr size_t kCacheHeight = 27992;
-constexpr size_t kCacheRatio = 27996;
-constexpr size_t kCacheItalic = 28000;
-constexpr size_t kCacheBold = 28004;
-constexpr size_t kCacheRotation = 28008;
-
 // Names are compared as 8-bit text of at most 79 characters.
 constexpr size_t kNameBytes = 80;
 constexpr size_t kNameUnits = 32;  // UTF-16 units of a name in a substitution pair
@@ -52,9 +44,6 @@ constexpr int kMaxExtraRects = 16;
 
 constexpr ULONG kNoScale = 10000;
 
-uint8_t* JobBytes(PDEV* pdev) { return PdevBytes(pdev) + kJobStateOffset; }
-int32_t CacheGet(PDEV* pdev, size_t at) { return ImgGetI32(JobBytes(pdev), at); }
-void CachePut(PDEV* pdev, size_t at, int32_t v) { ImgPutU32(JobBytes(pdev), at, static_cast<uint32_t>(v)); }
 
 // Marks the page as drawn on unless the ink check says the output leaves no mark.
 void MarkUnlessBlank(PDEV* pdev, ULONG noMark) {
@@ -493,26 +482,29 @@ void SelectResidentFont(PDEV* pdev, const IFIMETRICS* pifi, TextFontAttrs attrs,
   if (row.weight < weight) attrs.bold = 1;
   if (italic && !row.italic) attrs.italic = 1;
 
-  if (CacheGet(pdev, kCacheFont) != static_cast<int32_t>(chosen)) {
+  // The font selection is written only where it differs from what the
+  // stream last selected (ResetStateCache marks it unknown).
+  DrawCache& c = GetJobState(pdev)->drawCache;
+  if (c.font != static_cast<int32_t>(chosen)) {
     StreamPrintf(pdev, "fos %d;\n", static_cast<int>(chosen));
-    CachePut(pdev, kCacheFont, static_cast<int32_t>(chosen));
+    c.font = static_cast<int32_t>(chosen);
   }
-  if (CacheGet(pdev, kCacheHeight) != attrs.height || CacheGet(pdev, kCacheRatio) != attrs.ratio) {
+  if (c.fopHeight != attrs.height || c.fopRatio != attrs.ratio) {
     StreamPrintf(pdev, "fop %%%f %%%f;\n", attrs.height, attrs.ratio);
-    CachePut(pdev, kCacheHeight, attrs.height);
-    CachePut(pdev, kCacheRatio, attrs.ratio);
+    c.fopHeight = attrs.height;
+    c.fopRatio = attrs.ratio;
   }
-  if (CacheGet(pdev, kCacheRotation) != attrs.rotation) {
+  if (c.rotation != attrs.rotation) {
     StreamPrintf(pdev, "for %%%f;\n", attrs.rotation);
-    CachePut(pdev, kCacheRotation, attrs.rotation);
+    c.rotation = attrs.rotation;
   }
-  if (CacheGet(pdev, kCacheBold) != attrs.bold) {
+  if (c.bold != attrs.bold) {
     StreamPrintf(pdev, "fob %d;\n", attrs.bold);
-    CachePut(pdev, kCacheBold, attrs.bold);
+    c.bold = attrs.bold;
   }
-  if (CacheGet(pdev, kCacheItalic) != attrs.italic) {
+  if (c.italic != attrs.italic) {
     StreamPrintf(pdev, "foi %d;\n", attrs.italic);
-    CachePut(pdev, kCacheItalic, attrs.italic);
+    c.italic = attrs.italic;
   }
 }
 

@@ -1,0 +1,30 @@
+// Ids of the device options that code asks by name (the option tables hold
+// every option; most are reached through a parameter's descriptor row).
+#pragma once
+#include <cstdint>
+
+inline constexpr uint16_t kOptPaper = 0;              // papers; sizes and areas in 0.01 mm
+inline constexpr uint16_t kOptCopies = 2;
+inline constexpr uint16_t kOptOrientation = 3;
+inline constexpr uint16_t kOptResolution = 5;
+inline constexpr uint16_t kOptOutputPaper = 11;       // 257: the document's own paper
+inline constexpr uint16_t kOptPaperDots = 22;         // the papers of option 0 in 300-dpi pixels
+inline constexpr uint16_t kOptZoom = 26;
+inline constexpr uint16_t kOptMediaSource = 27;       // trays
+inline constexpr uint16_t kOptFrontCoverUse = 41;
+inline constexpr uint16_t kOptFrontCover = 42;
+inline constexpr uint16_t kOptBackCoverUse = 43;
+inline constexpr uint16_t kOptBackCover = 44;
+inline constexpr uint16_t kOptMixplex = 124;
+inline constexpr uint16_t kOptViewSetting = 131;
+inline constexpr uint16_t kOptTabPaperSize = 154;
+inline constexpr uint16_t kOptTabIndexNum = 155;
+inline constexpr uint16_t kOptUdWidth = 164;
+inline constexpr uint16_t kOptUdLength = 165;
+inline constexpr uint16_t kOptTabTopMargin = 220;
+inline constexpr uint16_t kOptTabBottomMargin = 221;
+inline constexpr uint16_t kOptTabIndexSpace = 222;
+inline constexpr uint16_t kOptTabTextPosition = 223;
+
+// The output-paper value that follows the document's paper size.
+inline constexpr uint16_t kFollowDocumentPaper = 257;

@@ -1,0 +1,42 @@
+// A printer of this driver on the stand-in machine, set up for a test that
+// prints: the built modules it needs in the driver directory, a port file, and
+// the spooler's output hook when the test wants one.
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "support/driverdir.h"
+#include "win/advapi32.h"
+#include "win/winspool.h"
+
+namespace zttest {
+
+// Names `hook` (a module in the driver directory) as the printer's output
+// hook. True when the printer data took it.
+inline bool SetOutputHook(HANDLE printer, const std::u16string& hook) {
+  return SetPrinterDataW(printer, const_cast<LPWSTR>(u"SPLUserModePrinterDriver"), REG_SZ,
+                         reinterpret_cast<LPBYTE>(const_cast<char16_t*>(hook.c_str())),
+                         static_cast<DWORD>((hook.size() + 1) * sizeof(WCHAR))) == ERROR_SUCCESS;
+}
+
+// Installs each built module under its own name and adds the printer `name`
+// on `port`, with `hook` as its output hook when given. Null on failure.
+inline HANDLE AddRoadPrinter(const char16_t* name, const char16_t* port, std::initializer_list<const char*> modules,
+                             const char16_t* hook = nullptr) {
+  for (const char* m : modules) {
+    const std::string built = m;
+    if (!InstallModule(built, std::u16string(built.begin(), built.end()))) return nullptr;
+  }
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = const_cast<LPWSTR>(name);
+  info.pDriverName = const_cast<LPWSTR>(u"VARDEN TRUSELO ZD-735");
+  info.pPortName = const_cast<LPWSTR>(port);
+  HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  if (printer && hook && !SetOutputHook(printer, hook)) {
+    ClosePrinter(printer);
+    return nullptr;
+  }
+  return printer;
+}
+
+}  // namespace zttest
