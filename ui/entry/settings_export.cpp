@@ -15,10 +15,15 @@
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/feature_words.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/library/recallmenu.h"
 #include "ui/library/summary.h"
 #include "ui/library/usetdlg.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
 #include "ui/storage/usetfile.h"
 #include "ui/storage/usetlibrary.h"
 #include "ui/storage/usetreg.h"
@@ -365,4 +370,25 @@ ZT_DLLEXPORT int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png,
   if (IsWindow(dialog)) DestroyWindow(dialog);
   if (!taken) Fail(err, errSize, std::string("cannot write ") + png);
   return taken ? 1 : 0;
+}
+
+ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent) {
+  if (!printer || templateId <= 0 || templateId > 0xFFFF || !FeatureDialogProc(static_cast<uint16_t>(templateId)))
+    return -1;
+  Session s(printer, nullptr, 0);
+  UiContext* ctx = s.ctx();
+  if (!ctx) return -1;
+  StrDllLoad();
+  PaperLoadNames();
+  LoadUserPaperSizes(ctx);
+  BindItems(ctx);
+  EvaluateEnableRules(nullptr, ctx);
+  UpdateAllOptionAvailability(ctx);
+  const auto id = static_cast<uint16_t>(templateId);
+  if (id == kDlgCustomSize) FeatureWords(ctx).customSizeSet = 1;
+  const LPARAM param =
+      id == kDlgNetAddress ? reinterpret_cast<LPARAM>(ctx->networkAddress) : reinterpret_cast<LPARAM>(ctx);
+  const INT_PTR result = OpenFeatureDialog(parent, id, param);
+  StrDllUnload();
+  return result;
 }

@@ -40,4 +40,10 @@ ZT_DLLEXPORT int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png,
 
 ZT_DLLEXPORT int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
                            char* err, int errSize);
+
+// Opens feature dialog `templateId` modally on the printer's default settings
+// object, as a page would (its user is the platform's queued action); the
+// dialog's result, or -1 for an id that is no feature dialog or a printer
+// whose settings cannot be made.
+ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent);
 }

@@ -10,7 +10,7 @@
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
-#include "ui/library/usetpreview.h"
+#include "ui/library/preview.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/rules_seams.h"
@@ -210,13 +210,16 @@ BOOL UsetIsTabSelected(HWND dialog, int tabControl) {
 void UsetDrawPreviewFrame(HWND dialog, int control) {
   HWND w = GetDlgItem(dialog, control);
   if (!w) return;
-  RECT r{};
-  GetWindowRect(w, &r);
-  ScreenRectToClient(dialog, &r);
-  HDC dc = GetDC(dialog);
-  if (!dc) return;
-  DrawSunkenFrame(dc, r);
-  ReleaseDC(dialog, dc);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_STATIC;
+  item.CtlID = static_cast<UINT>(control);
+  item.hwndItem = w;
+  GetWindowRect(w, &item.rcItem);
+  ScreenRectToClient(dialog, &item.rcItem);
+  item.hDC = GetDC(dialog);
+  if (!item.hDC) return;
+  PreviewDrawBackground(&item);
+  ReleaseDC(dialog, item.hDC);
 }
 
 BOOL PaintSummaryPreviews(HWND dialog, UiContext* shown) {
@@ -226,8 +229,8 @@ BOOL PaintSummaryPreviews(HWND dialog, UiContext* shown) {
     return FALSE;
   }
   LoadUserPaperSizes(shown);
-  InvalidateLayoutPreviewParts(dialog, shown, kLayoutPreview);
-  InvalidatePaperPreview(dialog, shown, kLayoutPreview);
-  InvalidateMachinePreview(dialog, shown, kMachinePreview);
+  InvalidateLayoutPreviewParts(dialog, kLayoutPreview, shown);
+  InvalidatePaperPreview(dialog, kLayoutPreview, shown);
+  InvalidateMachinePreview(dialog, kMachinePreview, shown);
   return TRUE;
 }

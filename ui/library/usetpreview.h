@@ -8,9 +8,5 @@ struct UiContext;
 
 void UsetDrawLayoutPreview(HWND dialog, const DRAWITEMSTRUCT* item, UiContext* shown, BOOL deviceTab);
 void UsetDrawMachinePreview(HWND dialog, const DRAWITEMSTRUCT* item, UiContext* shown);
-// A white field in a sunken frame.
-void DrawSunkenFrame(HDC dc, RECT rect);
-// An empty sunken frame over the item's rectangle on the item's DC.
-void UsetDrawEmptyPreview(const DRAWITEMSTRUCT* item);
 // The control and help-id pairs that WM_HELP and WM_CONTEXTMENU hand to WinHelpW.
 const DWORD* UsetHelpIds(void);
