@@ -102,6 +102,39 @@ void UsetDlgFree(HWND dialog, UsetDlgRecord* r) {
   SetWindowLongPtrW(dialog, DWLP_USER, 0);
 }
 
+UsetDlgRecord* UsetDlgCreate(HWND dialog, UiContext* ctx, int16_t id) {
+  UsetDlgRecord* r = ctx ? UsetDlgAlloc(dialog, ctx) : nullptr;
+  if (!r) return nullptr;
+  if (!UsetDlgFieldsAlloc(r)) {
+    UsetDlgFree(dialog, r);
+    return nullptr;
+  }
+  r->dialogId = id;
+  return r;
+}
+
+bool UsetDlgPreamble(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam, int tabs, UsetTearDown tearDown,
+                     INT_PTR* answer, UsetDlgRecord** record) {
+  UsetDlgRecord* r = UsetDlgGet(dialog);
+  *record = r;
+  *answer = TRUE;
+  if (!r) {
+    const int id = LOWORD(wParam);
+    // Nothing was saved or recalled: no success for the page.
+    if (msg == WM_COMMAND && (id == IDOK || id == IDCANCEL || id == kIdcEditClose))
+      EndDialog(dialog, id == kIdcEditClose ? id : IDCANCEL);
+    return true;
+  }
+  if (msg == WM_DESTROY) {
+    tearDown(dialog, r);
+    *answer = FALSE;
+    return true;
+  }
+  if (UsetDlgCommonMessage(dialog, r, msg, wParam, lParam, tabs)) return true;
+  *answer = FALSE;
+  return msg != WM_COMMAND;
+}
+
 // ---- Folders, limits, lists --------------------------------------------------
 
 int GetDocumentsFolder(LPWSTR buffer, UINT capacity) {

@@ -78,6 +78,17 @@ void UsetDlgFieldsFree(UsetDlgRecord* record);
 void UsetDlgFieldsClear(UsetDlgRecord* record);
 // Frees the fields and the record and clears DWL_USER.
 void UsetDlgFree(HWND dialog, UsetDlgRecord* record);
+// The record with its fields for dialog `id`; null (nothing kept) when memory fails.
+UsetDlgRecord* UsetDlgCreate(HWND dialog, UiContext* ctx, int16_t id);
+
+// What every library dialog does before its own commands: without a record
+// a message is answered as handled (OK and Cancel end the dialog); at
+// WM_DESTROY the dialog's tear-down gives back what it holds; then the
+// common messages. True when the message was handled, its answer in *answer;
+// else *record is the dialog's record.
+typedef void (*UsetTearDown)(HWND dialog, UsetDlgRecord* record);
+bool UsetDlgPreamble(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam, int tabs, UsetTearDown tearDown,
+                     INT_PTR* answer, UsetDlgRecord** record);
 
 int GetDocumentsFolder(LPWSTR buffer, UINT capacity);
 void UsetDlgSetLimits(HWND dialog, const UsetDlgRecord* record);

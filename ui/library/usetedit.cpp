@@ -158,13 +158,8 @@ void Close(HWND dialog, UsetDlgRecord* r, int command) {
 }
 
 BOOL InitDialog(HWND dialog, UiContext* ctx) {
-  UsetDlgRecord* r = UsetDlgAlloc(dialog, ctx);
-  if (!r || !ctx) return TRUE;
-  if (!UsetDlgFieldsAlloc(r)) {
-    UsetDlgFree(dialog, r);
-    return TRUE;
-  }
-  r->dialogId = kUsetEditDlg;
+  UsetDlgRecord* r = UsetDlgCreate(dialog, ctx, kUsetEditDlg);
+  if (!r) return TRUE;  // shown without data
   r->selected = 0;
   GetDocumentsFolder(r->folder, kUsetDlgPathUnits);
   r->library = UsetLibOpenLoad(dialog, ctx);
@@ -188,19 +183,9 @@ BOOL InitDialog(HWND dialog, UiContext* ctx) {
 
 INT_PTR CALLBACK UsetEditDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG) return InitDialog(dialog, reinterpret_cast<UiContext*>(lParam));
-  UsetDlgRecord* r = UsetDlgGet(dialog);
-  if (!r) {
-    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == kIdcEditClose))
-      EndDialog(dialog, LOWORD(wParam));
-    return TRUE;
-  }
-  // A dialog destroyed without OK or Cancel still gives back what it holds.
-  if (msg == WM_DESTROY) {
-    TearDown(dialog, r);
-    return FALSE;
-  }
-  if (UsetDlgCommonMessage(dialog, r, msg, wParam, lParam, kIdcEditTabs)) return TRUE;
-  if (msg != WM_COMMAND) return FALSE;
+  UsetDlgRecord* r = nullptr;
+  INT_PTR answer = FALSE;
+  if (UsetDlgPreamble(dialog, msg, wParam, lParam, kIdcEditTabs, TearDown, &answer, &r)) return answer;
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   switch (id) {

@@ -61,14 +61,9 @@ void Finish(HWND dialog, UsetDlgRecord* r, INT_PTR result) {
 }
 
 BOOL InitDialog(HWND dialog, UiContext* ctx) {
-  UsetDlgRecord* r = UsetDlgAlloc(dialog, ctx);
-  if (!r || !ctx) return TRUE;
-  if (!UsetDlgFieldsAlloc(r)) {
-    UsetDlgFree(dialog, r);
-    return TRUE;
-  }
+  UsetDlgRecord* r = UsetDlgCreate(dialog, ctx, kUsetRecallDlg);
+  if (!r) return TRUE;  // shown without data
   for (int i = 0; i < kRecallSwitches; ++i) r->savedRecall[i] = static_cast<uint8_t>(RecallSwitch(ctx, i).current);
-  r->dialogId = kUsetRecallDlg;
   r->locationChoice = 0;
   UsetDlgSetLimits(dialog, r);
   UsetDlgResetList(dialog, r);
@@ -116,18 +111,9 @@ void SetLocation(HWND dialog, UsetDlgRecord* r, int16_t choice) {
 
 INT_PTR CALLBACK UsetRecallDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG) return InitDialog(dialog, reinterpret_cast<UiContext*>(lParam));
-  UsetDlgRecord* r = UsetDlgGet(dialog);
-  if (!r) {
-    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  }
-  // A dialog destroyed without OK or Cancel still gives back what it holds.
-  if (msg == WM_DESTROY) {
-    TearDown(dialog, r);
-    return FALSE;
-  }
-  if (UsetDlgCommonMessage(dialog, r, msg, wParam, lParam, kIdcRecallTabs)) return TRUE;
-  if (msg != WM_COMMAND) return FALSE;
+  UsetDlgRecord* r = nullptr;
+  INT_PTR answer = FALSE;
+  if (UsetDlgPreamble(dialog, msg, wParam, lParam, kIdcRecallTabs, TearDown, &answer, &r)) return answer;
   const int id = LOWORD(wParam);
   switch (id) {
     case kIdcRecallList:

@@ -103,13 +103,8 @@ void Save(HWND dialog, UsetDlgRecord* r) {
 }
 
 BOOL InitDialog(HWND dialog, UiContext* ctx) {
-  UsetDlgRecord* r = UsetDlgAlloc(dialog, ctx);
-  if (!r || !ctx) return TRUE;
-  if (!UsetDlgFieldsAlloc(r)) {
-    UsetDlgFree(dialog, r);
-    return TRUE;
-  }
-  r->dialogId = kUsetSaveDlg;
+  UsetDlgRecord* r = UsetDlgCreate(dialog, ctx, kUsetSaveDlg);
+  if (!r) return TRUE;  // shown without data
   GetDocumentsFolder(r->folder, kUsetDlgPathUnits);
   r->library = UsetLibOpenNoLoad(dialog, ctx);
   UsetRegReadValue(r->library, kSaveFolderValue, r->path, r->folder, kUsetDlgPathUnits * sizeof(WCHAR));
@@ -139,18 +134,9 @@ BOOL InitDialog(HWND dialog, UiContext* ctx) {
 
 INT_PTR CALLBACK UsetSaveDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG) return InitDialog(dialog, reinterpret_cast<UiContext*>(lParam));
-  UsetDlgRecord* r = UsetDlgGet(dialog);
-  if (!r) {
-    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  }
-  // A dialog destroyed without OK or Cancel still gives back what it holds.
-  if (msg == WM_DESTROY) {
-    TearDown(dialog, r);
-    return FALSE;
-  }
-  if (UsetDlgCommonMessage(dialog, r, msg, wParam, lParam, kIdcSaveTabs)) return TRUE;
-  if (msg != WM_COMMAND) return FALSE;
+  UsetDlgRecord* r = nullptr;
+  INT_PTR answer = FALSE;
+  if (UsetDlgPreamble(dialog, msg, wParam, lParam, kIdcSaveTabs, TearDown, &answer, &r)) return answer;
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   switch (id) {
