@@ -2,10 +2,12 @@
 // registration of the common controls.
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "platform/user32/ctlimpl.h"
 #include "win/commctrl.h"
 #include "win/prsht.h"
+#include "win/wingdi.h"
 
 namespace plat::ui {
 
@@ -105,12 +107,62 @@ struct TabData : ControlData {
   HIMAGELIST images = nullptr;
 };
 
+constexpr LONG kTabHeaderHeight = 20;
+
+// The headers of the tabs along the top (each as wide as its caption; with
+// TCS_MULTILINE in as many rows as they need, else in one row that the
+// control cuts), the current one raised, over the raised frame of the display area.
+void PaintTabs(HWND h, TabData* d) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(h, WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  RECT client;
+  GetClientRect(h, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  const bool multiline = GetWindowLongW(h, GWL_STYLE) & TCS_MULTILINE;
+  std::vector<RECT> tabs;
+  LONG x = 2, row = 0;
+  for (const TabItem& it : d->items) {
+    RECT size{0, 0, 0, 0};
+    DrawTextW(dc, it.text.c_str(), static_cast<int>(it.text.size()), &size, DT_CALCRECT | DT_SINGLELINE);
+    const LONG w = size.right + 12;
+    if (multiline && x > 2 && x + w > client.right - 2) {
+      x = 2;
+      ++row;
+    }
+    tabs.push_back(RECT{x, row * kTabHeaderHeight, x + w, (row + 1) * kTabHeaderHeight});
+    x += w;
+  }
+  const LONG header = (row + 1) * kTabHeaderHeight;
+  RECT body{0, header, client.right, client.bottom};
+  DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    const bool current = static_cast<int>(i) == d->cur;
+    RECT tab = tabs[i];
+    tab.top += current ? 0 : 2;
+    if (current) {
+      tab.bottom += 1;
+      InflateRect(&tab, 2, 0);
+    }
+    FillRect(dc, &tab, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &tab, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
+    const std::u16string& text = d->items[i].text;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  if (oldFont) SelectObject(dc, oldFont);
+  EndPaint(h, &ps);
+}
+
 LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* d = DataOf<TabData>(h);
   if (!d) return DefWindowProcW(h, msg, wp, lp);
   int n = static_cast<int>(d->items.size());
   switch (msg) {
     case TCM_GETITEMCOUNT: return n;
+    case WM_PAINT: PaintTabs(h, d); return 0;
     case TCM_INSERTITEMW: {
       auto* in = reinterpret_cast<const TCITEMW*>(lp);
       if (!in) return -1;
@@ -186,6 +238,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       NMHDR hdr{};
       if (NotifyParent(h, &hdr, TCN_SELCHANGING)) return FALSE;  // the parent keeps the current tab
       d->cur = i;
+      InvalidateRect(h, nullptr, TRUE);
       NMHDR done{};
       NotifyParent(h, &done, TCN_SELCHANGE);
       return TRUE;

@@ -1,6 +1,7 @@
 // The edit control: text, selection, limit, typed characters (WM_CHAR, which
 // subclass procedures see first) and the EN_* notifications.
 #include <algorithm>
+#include <vector>
 
 #include "platform/user32/ctlimpl.h"
 #include "win/wingdi.h"
@@ -15,6 +16,7 @@ struct EditData : ControlData {
   DWORD limit = kDefaultLimit;
   bool modified = false;
   WCHAR passwordChar = 0;
+  std::vector<int> tabStops;  // dialog units (EM_SETTABSTOPS); empty: every 32
 };
 
 void Changed(HWND h) {
@@ -135,7 +137,59 @@ LRESULT OnSetReadOnly(const EditMsg& m) {
   return TRUE;
 }
 
-LRESULT OnSetTabStops(const EditMsg&) { return TRUE; }
+// Tab stops in dialog units: none given, every 32; one, every that many;
+// several, at those positions.
+LRESULT OnSetTabStops(const EditMsg& m) {
+  if (!(Style(m) & ES_MULTILINE)) return FALSE;
+  m.d->tabStops.clear();
+  const auto* stops = reinterpret_cast<const INT*>(m.lp);
+  for (WPARAM i = 0; stops && i < m.wp && i < 64; ++i) m.d->tabStops.push_back(stops[i]);
+  InvalidateRect(m.h, nullptr, TRUE);
+  return TRUE;
+}
+
+// A multi-line text with tabs: each line from the left, a tab moving on to
+// the next stop (dialog units of the font's average character width).
+void PaintTabbed(HDC dc, const std::u16string& text, RECT r, const std::vector<int>& stops, bool enabled) {
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  const LONG unit = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8;
+  auto nextStop = [&](LONG x) {
+    LONG du = x * 4 / unit;
+    for (int s : stops)
+      if (s > du) return static_cast<LONG>(s) * unit / 4;
+    const LONG step = stops.size() == 1 ? std::max(stops[0], 1) : 32;
+    const LONG last = stops.size() > 1 ? stops.back() : 0;
+    return (last + ((du - last) / step + 1) * step) * unit / 4;
+  };
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  LONG y = r.top;
+  size_t start = 0;
+  while (start <= text.size() && y < r.bottom) {
+    size_t end = text.find(u'\n', start);
+    std::u16string line = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    LONG x = 0;
+    size_t piece = 0;
+    while (piece <= line.size()) {
+      size_t tab = line.find(u'\t', piece);
+      std::u16string part = line.substr(piece, tab == std::u16string::npos ? std::u16string::npos : tab - piece);
+      if (!part.empty()) {
+        ExtTextOutW(dc, r.left + x, y, ETO_CLIPPED, &r, part.c_str(), static_cast<UINT>(part.size()), nullptr);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, part.c_str(), static_cast<int>(part.size()), &size);
+        x += size.cx;
+      }
+      if (tab == std::u16string::npos) break;
+      x = nextStop(x);
+      piece = tab + 1;
+    }
+    y += tm.tmHeight > 0 ? tm.tmHeight : 1;
+    if (end == std::u16string::npos) break;
+    start = end + 1;
+  }
+}
 
 LRESULT OnGetLineCount(const EditMsg& m) {
   LRESULT n = 1;
@@ -225,6 +279,8 @@ LRESULT OnPaint(const EditMsg& m) {
     std::u16string shown(w->text.size(), m.d->passwordChar ? m.d->passwordChar : u'*');
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &r, format);
+  } else if ((w->style & ES_MULTILINE) && w->text.find(u'\t') != std::u16string::npos) {
+    PaintTabbed(dc, w->text, r, m.d->tabStops, IsWindowEnabled(m.h));
   } else {
     PaintText(m.h, dc, r, IsWindowEnabled(m.h), format);
   }

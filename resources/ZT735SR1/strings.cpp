@@ -6,7 +6,7 @@
 namespace sr {
 
 const StringRow kStrings[] = {
-    {20000, u"VARDEN TRUSELO ZD-735"},
+    {20000, u"印刷の向き:"},
     {20001, u"縦"},
     {20002, u"横"},
     {20005, u"部数(&C):"},

@@ -17,6 +17,7 @@ CommandAction DefineShow(CLI::App& cmd);
 CommandAction DefineSettings(CLI::App& cmd);
 CommandAction DefineLibrary(CLI::App& cmd);
 CommandAction DefineSheet(CLI::App& cmd);
+CommandAction DefineSummary(CLI::App& cmd);
 CommandAction DefinePreview(CLI::App& cmd);
 
 const std::vector<Command>& Commands() {
@@ -34,6 +35,7 @@ const std::vector<Command>& Commands() {
       {"preview", "the page-layout or machine picture of a job's settings, as a PNG file", DefinePreview},
       {"settings", "write or read a settings file of a printer's settings", DefineSettings},
       {"library", "the printer's settings library: list, save, recall, rename, remove, import", DefineLibrary},
+      {"summary", "the settings summary of the library dialogs, as text", DefineSummary},
   };
   return commands;
 }

@@ -93,6 +93,18 @@ int PictureSheet(const std::string& printer, bool document, const std::vector<un
   return 0;
 }
 
+// A settings-library dialog pictured by the module on the printer's settings;
+// false when the module cannot (the dialog is then pictured from its template).
+bool PictureLibraryDialog(const std::string& printer, int id, const std::string& file) {
+  if (printer.empty() || id < 2500 || id > 2560) return false;
+  using PictureFn = int (*)(HANDLE, int, const char*, char*, int);
+  DriverExport entry;
+  if (!entry.Open("show", printer, "ZtLibraryDialogPicture")) return false;
+  char err[256] = {};
+  PlatUiReset();
+  return entry.As<PictureFn>()(entry.printer(), id, file.c_str(), err, sizeof err) != 0;
+}
+
 // The picture taker of a feature dialog opened on the printer's settings:
 // pictures the dialog as it opened and cancels it.
 void TakeDialogPicture(HWND dlg, void* context) {
@@ -118,8 +130,9 @@ int PictureFeatureDialog(const std::string& printer, int id, const std::string& 
 }
 
 // Pictures of the module's dialogs: ids, or every dialog the module holds
-// when ids is empty (into folder as dialog-ID.png). A feature dialog opens
-// with its procedure on the printer's settings; any other shows its template.
+// when ids is empty (into folder as dialog-ID.png). A feature dialog
+// or a library dialog opens with its procedure on the printer's settings; any
+// other shows its template.
 bool PictureDialogs(const std::string& printer, std::vector<int> ids, const std::string& path,
                     const std::string& folder) {
   HMODULE ui = LoadUiModule();
@@ -138,6 +151,7 @@ bool PictureDialogs(const std::string& printer, std::vector<int> ids, const std:
   bool ok = true;
   for (int id : ids) {
     std::string file = folder.empty() ? path : folder + "/dialog-" + std::to_string(id) + ".png";
+    if (PictureLibraryDialog(printer, id, file)) continue;
     const int feature = PictureFeatureDialog(printer, id, file);
     if (feature >= 0) {
       if (!feature) Fail("show", "cannot write " + file);

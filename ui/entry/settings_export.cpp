@@ -19,6 +19,9 @@
 #include "ui/dialogs/feature_words.h"
 #include "ui/entry/settings_resolve.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/library/recallmenu.h"
+#include "ui/library/summary.h"
+#include "ui/library/usetdlg.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -27,6 +30,7 @@
 #include "ui/storage/usetreg.h"
 #include "ui/storage/usettext.h"
 #include "win/kernel32.h"
+#include "win/platui.h"
 
 namespace {
 
@@ -37,14 +41,16 @@ void Fail(char* err, int errSize, const std::string& text) {
 // The printer's settings object as a document sheet starts it.
 class Session {
  public:
-  Session(HANDLE printer, char* err, int errSize) : err_(err), errSize_(errSize) {
+  // `in`: a DEVMODE of the application to start from (null: the printer's).
+  Session(HANDLE printer, char* err, int errSize, const DEVMODEW* in = nullptr) : err_(err), errSize_(errSize) {
     InstallUiContextServices();
     h_ = StrDllOpen();
     if (!h_) {
       Fail(err, errSize, "out of memory");
       return;
     }
-    if (DrvDocumentProperties(nullptr, printer, nullptr, &dm_.pub, nullptr, DM_COPY) != 1) {
+    if (DrvDocumentProperties(nullptr, printer, nullptr, &dm_.pub, const_cast<DEVMODEW*>(in),
+                              DM_COPY | (in ? DM_MODIFY : 0)) != 1) {
       Fail(err, errSize, "the driver cannot build the printer's DEVMODE");
       return;
     }
@@ -107,6 +113,19 @@ int FindEntry(UsetLibrary* lib, LPCWSTR name) {
   }
   return -1;
 }
+
+// The resource strings (and the paper names made from them) while a
+// summary or a dialog of the library is built.
+class StringsLoaded {
+ public:
+  StringsLoaded() {
+    StrDllLoad();
+    PaperLoadNames();
+  }
+  ~StringsLoaded() { StrDllUnload(); }
+  StringsLoaded(const StringsLoaded&) = delete;
+  StringsLoaded& operator=(const StringsLoaded&) = delete;
+};
 
 }  // namespace
 
@@ -297,6 +316,80 @@ ZT_DLLEXPORT int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR con
   }
   UsetLibClose(lib);
   return ok;
+}
+
+ZT_DLLEXPORT int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library, int tab, char* out, int outSize,
+                           char* err, int errSize) {
+  if (!printer || !out || outSize <= 0 || tab < -1 || tab >= kSummaryTabCount) {
+    Fail(err, errSize, "bad arguments");
+    return 0;
+  }
+  StringsLoaded strings;
+  Session s(printer, err, errSize, static_cast<const DEVMODEW*>(devmode));
+  if (!s.ctx()) return 0;
+  UiContext* shown = s.ctx();
+  UsetLibrary* lib = nullptr;
+  if (library && library[0]) {
+    lib = UsetLibOpenLoad(nullptr, s.ctx());
+    int p = lib ? FindEntry(lib, library) : -1;
+    UsetEntry* e = p >= 0 ? UsetLibEntryAt(lib, p) : nullptr;
+    if (!e || !e->settings) {
+      Fail(err, errSize, lib ? "no entry named '" + Utf8(library) + "' in the library" : "the library cannot be opened");
+      UsetLibClose(lib);
+      return 0;
+    }
+    shown = e->settings;
+  }
+  // Each tab under its caption, as the summary's tabs show it.
+  std::string text;
+  std::u16string buffer(kSummaryBufferUnits, u'\0');
+  for (int t = tab < 0 ? 0 : tab; t <= (tab < 0 ? kSummaryTabCount - 1 : tab); ++t) {
+    std::fill(buffer.begin(), buffer.end(), u'\0');
+    BuildSummaryText(buffer.data(), shown, t);
+    std::string body = Utf8(buffer.c_str());
+    std::string lines;
+    for (char c : body)
+      if (c != '\r') lines.push_back(c);
+    if (!text.empty()) text += "\n";
+    text += "[" + Utf8(StrGet(kSummaryTabs[t].caption)) + "]\n" + lines + "\n";
+  }
+  UsetLibClose(lib);
+  if (static_cast<int>(text.size()) >= outSize) {
+    Fail(err, errSize, "the summary does not fit the buffer");
+    return 0;
+  }
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return 1;
+}
+
+ZT_DLLEXPORT int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, int errSize) {
+  DLGPROC proc = id == kUsetSaveDlg         ? UsetSaveDlgProc
+                 : id == kUsetRecallDlg     ? UsetRecallDlgProc
+                 : id == kRecallDetailsDlg  ? RecallDetailsDlgProc
+                 : id == kUsetEditDlg       ? UsetEditDlgProc
+                                            : nullptr;
+  if (!printer || !png || !proc) {
+    Fail(err, errSize, "bad arguments");
+    return 0;
+  }
+  StringsLoaded strings;
+  Session s(printer, err, errSize);
+  if (!s.ctx()) return 0;
+  s.ctx()->mayChange = 1;  // as a sheet the user may change
+  HWND dialog = CreateDialogParamW(UiModuleHandle(), MAKEINTRESOURCEW(id), nullptr, proc,
+                                   reinterpret_cast<LPARAM>(s.ctx()));
+  // A dialog that refused to open (an empty library for Recall, a full one for Save) has ended itself.
+  if (!dialog || !IsWindow(dialog) || !GetWindowLongPtrW(dialog, DWLP_USER)) {
+    if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
+    Fail(err, errSize, "the dialog did not open");
+    return 0;
+  }
+  const BOOL taken = PlatUiSnapshot(dialog, png);
+  // Cancel frees what the dialog holds; Organise ends as Close would.
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id == kUsetEditDlg ? kIdcEditClose : IDCANCEL, 0), 0);
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  if (!taken) Fail(err, errSize, std::string("cannot write ") + png);
+  return taken ? 1 : 0;
 }
 
 ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent) {

@@ -34,6 +34,17 @@ ZT_DLLEXPORT int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char*
 // (UTF-8 lines) or, for recall, the DEVMODE of the printer with the entry
 // recalled (outSize at least 2615). Message boxes are answered from the
 // platform's queue. 1 on success; 0 with a message in `err`.
+// The settings summary's text of a DEVMODE (null: the printer's current
+// settings) or of the library entry named `library`: tab 0..6, or every tab
+// (-1), each under its caption in brackets, UTF-8 lines. 1 on success.
+ZT_DLLEXPORT int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library, int tab, char* out, int outSize,
+                           char* err, int errSize);
+
+// The picture (PNG at the host path `png`) of settings-library dialog `id`
+// (2500, 2520, 2540, 2560) opened on the printer's current settings, as a user
+// sees it right after it opened; the dialog is then cancelled. 1 on success.
+ZT_DLLEXPORT int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, int errSize);
+
 ZT_DLLEXPORT int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
                            char* err, int errSize);
 

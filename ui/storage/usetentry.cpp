@@ -101,8 +101,17 @@ void UsetDefaultEntryName(LPWSTR out, long number) {
   std::memcpy(out, s.c_str(), (s.size() + 1) * sizeof(WCHAR));
 }
 
-int UsetDlgError(HWND owner, int, DWORD title, DWORD text) {
+void UsetDlgFocus(HWND owner, int control) {
+  if (!control || !owner) return;
+  HWND c = GetDlgItem(owner, control);
+  SetFocus(c);
+  SendMessageW(c, EM_SETSEL, 0, -1);
+  SetWindowLongPtrW(owner, DWLP_MSGRESULT, 1);
+}
+
+int UsetDlgError(HWND owner, int control, DWORD title, DWORD text) {
   Show(owner, Text(text), title, MB_ICONEXCLAMATION);
+  UsetDlgFocus(owner, control);
   return 1;
 }
 

@@ -146,8 +146,13 @@ int UsetRecallItemsSet(UsetRecallItems* items, int index, uint8_t value);
 int UsetRecallItemsFree(UsetRecallItems* items);
 uint32_t UsetRecallMask(const UsetRecallItems* items);
 
-// The library's message box: the texts by id, MB_ICONEXCLAMATION.
+// The library's message box: the texts by id, MB_ICONEXCLAMATION. With a
+// control id, that control of the owner dialog then gets the focus and a full
+// selection; with 0 the message is only shown.
 int UsetDlgError(HWND owner, int control, DWORD title, DWORD text);
+// Focus and full selection on the owner dialog's control, the message
+// answered as handled (DWL_MSGRESULT 1); nothing for control 0.
+void UsetDlgFocus(HWND owner, int control);
 
 // Sections of an entry file besides the setting values.
 inline constexpr const WCHAR* kUsetNameSection = u"ZD_SETTING LIBRARY NAME";

@@ -235,6 +235,7 @@ typedef int (CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 // ---- Tab control -----------------------------------------------------------
 #define TCIF_TEXT 0x0001
 #define TCIF_IMAGE 0x0002
+#define TCS_MULTILINE 0x0200
 #define TCIF_PARAM 0x0008
 #define TCM_FIRST 0x1300
 #define TCM_GETIMAGELIST (TCM_FIRST + 2)

@@ -1,0 +1,65 @@
+// zt735 summary: the settings summary of the library dialogs as text: the
+// printer's settings (with each --set applied as the Setup page applies it)
+// or a library entry's, each tab under its caption.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/zt735/commands.h"
+#include "tools/zt735/uimodule.h"
+#include "win/platui.h"
+
+namespace zt {
+
+namespace {
+
+using SummaryFn = int (*)(HANDLE, const void*, LPCWSTR, int, char*, int, char*, int);
+
+struct SummaryOptions {
+  std::string printer, library;
+  std::vector<std::string> sets;
+  int tab = -1;
+};
+
+int RunSummary(const SummaryOptions& o) {
+  if (!o.library.empty() && !o.sets.empty())
+    return UsageFail("summary", "--set changes the printer's settings; it does not go with --library");
+  std::vector<unsigned char> dm;
+  std::string error;
+  {
+    DriverExport entry;
+    if (!entry.Open("summary", o.printer, "DrvDocumentProperties")) return 1;
+    if (!SettingsDevmode(entry.printer(), o.sets, dm, error)) return Fail("summary", error);
+  }
+  DriverExport entry;
+  if (!entry.Open("summary", o.printer, "ZtSummary")) return 1;
+  std::vector<char> out(1 << 20);
+  char err[256] = {};
+  PlatUiReset();
+  std::u16string library = Wide(o.library);
+  int ok = entry.As<SummaryFn>()(entry.printer(), dm.data(), library.empty() ? nullptr : library.c_str(), o.tab,
+                                 out.data(), static_cast<int>(out.size()), err, sizeof err);
+  if (!ok) return Fail("summary", err);
+  std::fputs(out.data(), stdout);
+  return 0;
+}
+
+}  // namespace
+
+CommandAction DefineSummary(CLI::App& cmd) {
+  auto o = std::make_shared<SummaryOptions>();
+  cmd.description("Prints the settings summary that the settings-library dialogs show: the printer's settings\n"
+                  "(with each --set applied) or those of a library entry, each tab under its caption.\n");
+  AddPrinterOption(cmd, o->printer);
+  AddSetOption(cmd, o->sets);
+  cmd.add_option("--library", o->library, "the summary of the library entry with this name")->type_name("NAME");
+  cmd.add_option("--tab", o->tab, "only this tab: 0 basic, 1 covers, 2 finishing, 3 form, 4 watermark, 5 image, 6 font")
+      ->check(CLI::Range(0, 6))
+      ->type_name("N");
+  return [o] { return RunSummary(*o); };
+}
+
+}  // namespace zt
