@@ -1,5 +1,6 @@
-// Private exports of the user-interface module for the front end: settings
-// files and the settings library of a printer without a window.
+// Settings files and the settings library of a printer without a window: the
+// front end links these units and calls them in its own process (the module
+// exports only the print system's entry points).
 #pragma once
 #include <cstdint>
 
@@ -10,16 +11,14 @@ struct UiContext;
 // Makes the values being edited the accepted ones, as Apply does on a sheet.
 void CommitCurrentValues(UiContext* ctx);
 
-extern "C" {
-
 // Writes the printer's current settings, with `count` named settings changed
 // (UTF-8 names and values), into the settings file `path`. 1 on success; 0
 // with a message in `err`.
-ZT_DLLEXPORT int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                  LPCWSTR path, char* err, int errSize);
+int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
+                     LPCWSTR path, char* err, int errSize);
 // Reads a settings file into the printer's current settings and writes the
 // resulting DEVMODE (2615 bytes) into `out`.
-ZT_DLLEXPORT int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize);
+int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize);
 
 // Library operations by name: "list", "save", "recall", "rename", "remove",
 // "import". args: save NAME FOLDER COMMENT; recall NAME; rename OLD NEW;
@@ -27,6 +26,5 @@ ZT_DLLEXPORT int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char*
 // (UTF-8 lines) or, for recall, the DEVMODE of the printer with the entry
 // recalled (outSize at least 2615). Message boxes are answered from the
 // platform's queue. 1 on success; 0 with a message in `err`.
-ZT_DLLEXPORT int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
-                           char* err, int errSize);
-}
+int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
+              char* err, int errSize);
