@@ -197,6 +197,7 @@ void StrDllClose(StrDllHandle handle) {
 HMODULE LoadDllModule(LPCWSTR path) { return LoadLibraryW(path); }
 BOOL FreeDllModule(HMODULE module) { return FreeLibrary(module); }
 int LoadModuleString(HMODULE module, UINT id, LPWSTR buf, int cch) { return LoadStringW(module, id, buf, cch); }
+HMODULE ResourceDllModule(void) { return g_module; }
 HBITMAP LoadModuleBitmap(HMODULE module, UINT id) { return LoadBitmapW(module, MAKEINTRESOURCEW(id)); }
 HCURSOR LoadModuleCursor(HMODULE module, UINT id) { return LoadCursorW(module, MAKEINTRESOURCEW(id)); }
 HICON LoadModuleIcon(HMODULE module, UINT id) { return LoadIconW(module, MAKEINTRESOURCEW(id)); }

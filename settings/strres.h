@@ -39,6 +39,10 @@ LPCWSTR StrGet(DWORD id);
 // Length in characters of a string (at most 1999), without using the cache.
 int StrGetLength(DWORD id);
 
+// The module of the counted load (pictures are loaded from it); 0 while no
+// use holds it.
+HMODULE ResourceDllModule(void);
+
 // Uncounted load into a new cell; null only when the cell cannot be had.
 StrDllHandle StrDllOpen(void);
 void StrDllClose(StrDllHandle handle);

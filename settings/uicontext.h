@@ -44,6 +44,23 @@ struct UdPaperGeometry {
 };
 static_assert(sizeof(UdPaperGeometry) == 24);
 
+// Where the previews were last painted, so that code holding only the
+// settings object can invalidate exactly what a change alters. All in the
+// client coordinates of the picture's control.
+struct PreviewWords {
+  RECT machine;                 // item rectangle of the machine picture
+  RECT device;                  // device picture: item rectangle less 2 on each side
+  POINT deviceCentre;
+  RECT layoutInner;             // layout picture: item rectangle less 2 on each side
+  RECT layoutBand;              // the picture band
+  RECT layoutLower;             // the strip below the band
+  RECT layoutUpper;             // the strip of the paper texts
+  RECT docName, docSize, outName, outSize, zoomText, copiesText;
+  POINT pictureCentre;
+  RECT sheetPreviews[3];        // index paper, insert sheet and tab previews
+};
+static_assert(sizeof(PreviewWords) == 256);
+
 // Host callback of the common property-sheet host.
 typedef LONG_PTR (*UiHostCallback)(HANDLE context, UINT function, LPARAM p1, LPARAM p2);
 
@@ -237,7 +254,8 @@ struct UiContext {
   UdPaperGeometry udGeometry[2];         // user-defined document size (0) and output paper (1), by CalcPaperMargins
   uint16_t manualTrayPaperType;          // paper type of the manual feed tray in force at the last Apply; 0 none
   uint16_t settingsApplied;              // 1 once a page applied
-  uint8_t ruleWords[5000 - kUiContextPtrExtra - 2 * sizeof(UdPaperGeometry) - 4];  // identity, custom-size work set, preview words
+  uint8_t ruleWords[5000 - kUiContextPtrExtra - 2 * sizeof(UdPaperGeometry) - 4 - sizeof(PreviewWords)];  // identity, custom-size work set
+  PreviewWords preview;                  // rectangles of the last paint of the previews
 
   // 6. User-defined paper.
   OptionList* lpUDPaperType;             // 140

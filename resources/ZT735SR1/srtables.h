@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace sr {
 
@@ -31,5 +32,17 @@ struct PictureRow {
 
 extern const PictureRow kPictures[];
 extern const size_t kPictureCount;
+
+// The pictures of the previews, drawn to fit their placements (art.cpp).
+// A canvas of palette indices, 255 where the field stays transparent.
+struct Canvas {
+  int width, height;
+  std::vector<uint8_t> px;
+};
+// Role and size of a preview picture; false for an id that is not one.
+bool ArtPicture(uint32_t id, PictureRole& role, int& w, int& h);
+void ArtPaint(Canvas& canvas, uint32_t id);
+// Every id ArtPicture answers for, ascending.
+std::vector<uint32_t> ArtIds();
 
 }  // namespace sr

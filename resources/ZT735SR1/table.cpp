@@ -8,11 +8,11 @@
 
 namespace {
 
-// A 4-bit DIB of w x h with a coloured, black-framed figure inset by two
-// pixels: on white for a plain picture; on black for a picture drawn over
-// its mask; a mask is white with the figure black. A mask and its picture
-// have the same size and figure, so the background around stays untouched.
-std::vector<uint8_t> DrawPicture(uint32_t id, int w, int h, sr::PictureRole role) {
+// A 4-bit DIB of the canvas: the figure on white for a plain picture, on
+// black for a picture drawn over its mask; a mask is white with the figure
+// black.
+std::vector<uint8_t> EncodeDib(const sr::Canvas& c, sr::PictureRole role) {
+  const int w = c.width, h = c.height;
   static const uint8_t kPalette[16][3] = {  // B, G, R
       {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
       {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
@@ -30,26 +30,42 @@ std::vector<uint8_t> DrawPicture(uint32_t id, int w, int h, sr::PictureRole role
   put32(20, static_cast<uint32_t>(stride * h));
   put32(32, 16);
   for (int i = 0; i < 16; ++i) std::memcpy(&d[40 + i * 4], kPalette[i], 3);
-  const uint8_t fill = static_cast<uint8_t>(1 + id % 14);  // never black or white
+  const uint8_t field = role == sr::PictureRole::Image ? 0 : 15;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      bool inside = x >= 2 && y >= 2 && x < w - 2 && y < h - 2;
-      bool frame = inside && (x == 2 || y == 2 || x == w - 3 || y == h - 3);
-      uint8_t field = role == sr::PictureRole::Image ? 0 : 15;
-      uint8_t c = !inside ? field : (frame || role == sr::PictureRole::Mask) ? 0 : fill;
+      const uint8_t v = c.px[static_cast<size_t>(y) * w + x];
+      const uint8_t p = v == 255 ? field : role == sr::PictureRole::Mask ? 0 : v;
       uint8_t& byte = d[104 + static_cast<size_t>(h - 1 - y) * stride + x / 2];
-      byte = static_cast<uint8_t>(x % 2 ? (byte & 0xF0) | c : (byte & 0x0F) | (c << 4));
+      byte = static_cast<uint8_t>(x % 2 ? (byte & 0xF0) | p : (byte & 0x0F) | (p << 4));
     }
   }
   return d;
+}
+
+// The placeholder figure of a picture without its own drawing: a coloured,
+// black-framed box inset by two pixels.
+sr::Canvas Placeholder(uint32_t id, int w, int h) {
+  sr::Canvas c{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 255)};
+  const uint8_t fill = static_cast<uint8_t>(1 + id % 14);  // never black or white
+  for (int y = 2; y < h - 2; ++y)
+    for (int x = 2; x < w - 2; ++x)
+      c.px[static_cast<size_t>(y) * w + x] = (x == 2 || y == 2 || x == w - 3 || y == h - 3) ? 0 : fill;
+  return c;
+}
+
+sr::Canvas Art(uint32_t id, int w, int h) {
+  sr::Canvas c{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 255)};
+  sr::ArtPaint(c, id);
+  return c;
 }
 
 struct Table {
   std::vector<std::vector<uint8_t>> pictures;
   std::vector<PLAT_RESOURCE> rows;
   Table() {
-    pictures.reserve(sr::kPictureCount);
-    rows.reserve(sr::kStringCount + sr::kPictureCount);
+    const std::vector<uint32_t> art = sr::ArtIds();
+    pictures.reserve(sr::kPictureCount + art.size());
+    rows.reserve(sr::kStringCount + sr::kPictureCount + art.size());
     for (size_t i = 0; i < sr::kStringCount; ++i) {
       const char16_t* t = sr::kStrings[i].text;
       size_t n = 0;
@@ -58,11 +74,18 @@ struct Table {
     }
     for (size_t i = 0; i < sr::kPictureCount; ++i) {
       const sr::PictureRow& p = sr::kPictures[i];
-      pictures.push_back(DrawPicture(p.id, p.width, p.height, p.role));
+      pictures.push_back(EncodeDib(Placeholder(p.id, p.width, p.height), p.role));
       DWORD type = p.kind == sr::PictureKind::Icon ? PLAT_RT_ICON
                    : p.kind == sr::PictureKind::Cursor ? PLAT_RT_CURSOR
                                                        : PLAT_RT_BITMAP;
       rows.push_back({type, p.id, pictures.back().data(), static_cast<DWORD>(pictures.back().size())});
+    }
+    for (uint32_t id : art) {
+      sr::PictureRole role{};
+      int w = 0, h = 0;
+      sr::ArtPicture(id, role, w, h);
+      pictures.push_back(EncodeDib(Art(id, w, h), role));
+      rows.push_back({PLAT_RT_BITMAP, id, pictures.back().data(), static_cast<DWORD>(pictures.back().size())});
     }
   }
 };

@@ -12,7 +12,7 @@
 
 #include "settings/byteimage.h"
 #include "support/machine.h"
-#include "ui/dialogs/faxcoverfile.h"
+#include "ui/rules/faxcoverfile.h"
 #include "ui/storage/lists.h"
 #include "uset_fixture.h"
 #include "win/kernel32.h"

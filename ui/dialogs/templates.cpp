@@ -4,11 +4,22 @@
 
 #include <iterator>
 
+#include "ui/dialogs/dialogs.h"
+
 namespace {
+#define ROW(id, tpl) {PLAT_RT_DIALOG, id, &tpl, sizeof(PLAT_DLGTEMPLATE)}
 // {PLAT_RT_DIALOG, id, &template, sizeof(PLAT_DLGTEMPLATE)}
-constexpr PLAT_RESOURCE kRows[] = {
-    {0, 0, nullptr, 0},  // placeholder: keeps the array non-empty
+const PLAT_RESOURCE kRows[] = {
+    ROW(kDlgUserSettings, kTplUserSettings), ROW(kDlgNetAddress, kTplNetAddress),
+    ROW(kDlgConfidential, kTplConfidential), ROW(kDlgBoxSave, kTplBoxSave),
+    ROW(kDlgJobPassword, kTplJobPassword),   ROW(kDlgOhpInterleave, kTplOhpInterleave),
+    ROW(kDlgCustomSize, kTplCustomSize),     ROW(kDlgBindMargin, kTplBindMargin),
+    ROW(kDlgImageShift, kTplImageShift),     ROW(kDlgPrintPosition, kTplPrintPosition),
+    ROW(kDlgBooklet, kTplBooklet),           ROW(kDlgTimer, kTplTimer),
+    ROW(kDlgPunch, kTplPunch),               ROW(kDlgJobPassword2, kTplJobPassword2),
+    ROW(kDlgCode, kTplCode),
 };
+#undef ROW
 }  // namespace
 
-std::span<const PLAT_RESOURCE> FeatureDialogResources() { return {kRows + 1, std::size(kRows) - 1}; }
+std::span<const PLAT_RESOURCE> FeatureDialogResources() { return {kRows, std::size(kRows)}; }

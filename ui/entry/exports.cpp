@@ -3,6 +3,7 @@
 #include <string>
 
 #include "settings/devmode_default.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/entry/entry.h"
 #include "ui/entry/sheets.h"
 #include "win/kernel32.h"
@@ -53,7 +54,10 @@ BOOL SkipPrinterProperties(HWND, HANDLE) { return TRUE; }
 BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO pDQPInfo) { return CallDevQueryPrintEx(pDQPInfo); }
 
 BOOL DllInitialize(HINSTANCE hModule, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) g_module = hModule;
+  if (reason == DLL_PROCESS_ATTACH) {
+    g_module = hModule;
+    SetFeatureDialogInstance(hModule);
+  }
   return TRUE;
 }
 

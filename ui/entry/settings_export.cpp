@@ -11,10 +11,16 @@
 #include "settings/devmode.h"
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
+#include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/feature_words.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
 #include "ui/storage/usetfile.h"
 #include "ui/storage/usetlibrary.h"
 #include "ui/storage/usetreg.h"
@@ -271,4 +277,25 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
   }
   UsetLibClose(lib);
   return ok;
+}
+
+ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent) {
+  if (!printer || templateId <= 0 || templateId > 0xFFFF || !FeatureDialogProc(static_cast<uint16_t>(templateId)))
+    return -1;
+  Session s(printer, nullptr, 0);
+  UiContext* ctx = s.ctx();
+  if (!ctx) return -1;
+  StrDllLoad();
+  PaperLoadNames();
+  LoadUserPaperSizes(ctx);
+  BindItems(ctx);
+  EvaluateEnableRules(nullptr, ctx);
+  UpdateAllOptionAvailability(ctx);
+  const auto id = static_cast<uint16_t>(templateId);
+  if (id == kDlgCustomSize) FeatureWords(ctx).customSizeSet = 1;
+  const LPARAM param =
+      id == kDlgNetAddress ? reinterpret_cast<LPARAM>(ctx->networkAddress) : reinterpret_cast<LPARAM>(ctx);
+  const INT_PTR result = OpenFeatureDialog(parent, id, param);
+  StrDllUnload();
+  return result;
 }

@@ -1,6 +1,6 @@
 // Settings files and the settings library of a printer without a window: the
-// front end links these units and calls them in its own process (the module
-// exports only the print system's entry points).
+// front end links these units and calls them in its own process. The feature
+// dialogs are opened through an export of the module.
 #pragma once
 #include <cstdint>
 
@@ -28,3 +28,12 @@ int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int err
 // platform's queue. 1 on success; 0 with a message in `err`.
 int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
               char* err, int errSize);
+
+extern "C" {
+
+// Opens feature dialog `templateId` modally on the printer's default settings
+// object, as a page would (its user is the platform's queued action); the
+// dialog's result, or -1 for an id that is no feature dialog or a printer
+// whose settings cannot be made.
+ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent);
+}

@@ -201,13 +201,13 @@ void RefreshPreviewsAfterChange(HWND window, UiContext* ctx) {
     case 600:
     case 400:
     case 500:
-      InvalidatePaperPreview(window, ctx, kPaperPreview);
-      InvalidateLayoutPreviewParts(window, ctx, kPaperPreview);
-      InvalidateMachinePreview(window, ctx, kMachinePreview);
-      InvalidateLayoutPreview(window, ctx, kPaperPreview);
-      if (page != 400 && page != 500) InvalidateMachinePreview(window, ctx, kMachinePreview);
+      InvalidatePaperPreview(window, kPaperPreview, ctx);
+      InvalidateLayoutPreviewParts(window, kPaperPreview, ctx);
+      InvalidateMachinePreview(window, kMachinePreview, ctx);
+      InvalidateLayoutPreview(window, kPaperPreview, ctx);
+      if (page != 400 && page != 500) InvalidateMachinePreview(window, kMachinePreview, ctx);
       break;
-    case kOptionsPage: InvalidateLayoutPreview(window, ctx, kDevicePicture); break;
+    case kOptionsPage: InvalidateLayoutPreview(window, kDevicePicture, ctx); break;
     default: return;
   }
   UpdateWindow(window);

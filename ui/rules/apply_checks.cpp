@@ -4,7 +4,7 @@
 #include <string>
 
 #include "settings/restext.h"
-#include "ui/dialogs/faxcoverfile.h"
+#include "ui/rules/faxcoverfile.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardrules.h"

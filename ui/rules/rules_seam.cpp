@@ -7,10 +7,4 @@ void ClampCopies(HWND, UiContext*, uint32_t) {}
 void ApplySetupZoomControls(HWND, UiContext*) {}
 void FillInsertListView(HWND, UiContext*) {}
 int StoreInsertList(HWND, UiContext*) { return 0; }
-void UpdateBindPositionCaptions(HWND, UiContext*, uint16_t) {}
-uint32_t BuildBindMarginAdjustText(HWND, UiContext*, WCHAR*, size_t) { return 0; }
 uint32_t GetInsertWorkNotice(const UiContext*, uint16_t*, uint32_t*) { return 0; }
-void InvalidateMachinePreview(HWND, UiContext*, int) {}
-void InvalidatePaperPreview(HWND, UiContext*, int) {}
-void InvalidateLayoutPreviewParts(HWND, UiContext*, int) {}
-void InvalidateLayoutPreview(HWND, UiContext*, int) {}

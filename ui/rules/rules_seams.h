@@ -27,8 +27,10 @@ uint32_t BuildBindMarginAdjustText(HWND window, UiContext* ctx, WCHAR* text, siz
 // edited) and which of print type, tray, binding and index paper were
 // changed automatically; 0 when there is no work block.
 uint32_t GetInsertWorkNotice(const UiContext* ctx, uint16_t* mode, uint32_t flags[4]);
-// Machine and page-layout previews of a page.
-void InvalidateMachinePreview(HWND window, UiContext* ctx, int control);
-void InvalidatePaperPreview(HWND window, UiContext* ctx, int control);
-void InvalidateLayoutPreviewParts(HWND window, UiContext* ctx, int control);
-void InvalidateLayoutPreview(HWND window, UiContext* ctx, int control);
+// Machine and page-layout previews (ui/library/preview.h): invalidate, without
+// erasing, the machine picture, the inner area of 166, the parts of the
+// layout picture, and the device picture kept by the last paint of control.
+void InvalidateMachinePreview(HWND window, int control, UiContext* ctx);
+void InvalidatePaperPreview(HWND window, int control, UiContext* ctx);
+void InvalidateLayoutPreviewParts(HWND window, int control, UiContext* ctx);
+void InvalidateLayoutPreview(HWND window, int control, UiContext* ctx);

@@ -1,5 +1,5 @@
 // The fax cover sheet's logo file checks of the apply-time notices.
-#include "ui/dialogs/faxcoverfile.h"
+#include "ui/rules/faxcoverfile.h"
 
 #include <cstring>
 

@@ -1,0 +1,607 @@
+// The pictures of the previews, drawn to the places the previews put them:
+// the sheet of the page-layout picture (64 x 92 upright, 92 x 64 turned) with
+// its marks, the icons of the machine picture (37 x 40 in the top row, 37 x 36
+// in the bottom row) and the layers of the device picture (150 x 96, all
+// centred on one point). Each figure is drawn once with a transparent field;
+// its role makes a mask, an image over its mask, or a plain picture of it.
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+#include <utility>
+
+#include "srtables.h"
+
+namespace sr {
+
+namespace {
+
+// Palette indices of the resource pictures.
+enum : uint8_t {
+  kBlack = 0, kDarkRed = 1, kDarkGreen = 2, kOlive = 3, kNavy = 4, kPurple = 5, kTeal = 6, kSilver = 7,
+  kGrey = 8, kRed = 9, kGreen = 10, kYellow = 11, kBlue = 12, kMagenta = 13, kCyan = 14, kWhite = 15,
+};
+
+class Art {
+ public:
+  explicit Art(Canvas& c) : c_(c) {}
+  int w() const { return c_.width; }
+  int h() const { return c_.height; }
+  void Px(int x, int y, uint8_t v) {
+    if (x >= 0 && y >= 0 && x < c_.width && y < c_.height) c_.px[static_cast<size_t>(y) * c_.width + x] = v;
+  }
+  void Fill(int x, int y, int w, int h, uint8_t v) {
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) Px(i, j, v);
+  }
+  void Frame(int x, int y, int w, int h, uint8_t v, int t = 1) {
+    Fill(x, y, w, t, v);
+    Fill(x, y + h - t, w, t, v);
+    Fill(x, y, t, h, v);
+    Fill(x + w - t, y, t, h, v);
+  }
+  void Line(int x0, int y0, int x1, int y1, uint8_t v, int t = 1) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    for (int err = dx + dy;;) {
+      Fill(x0 - t / 2, y0 - t / 2, t, t, v);
+      if (x0 == x1 && y0 == y1) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) err += dy, x0 += sx;
+      if (e2 <= dx) err += dx, y0 += sy;
+    }
+  }
+  void Dashed(int x0, int y0, int x1, int y1, uint8_t v) {
+    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= n; ++i)
+      if (i % 4 < 2) Px(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0), v);
+  }
+  void Disc(int cx, int cy, int r, uint8_t v) {
+    for (int j = -r; j <= r; ++j)
+      for (int i = -r; i <= r; ++i)
+        if (i * i + j * j <= r * r + r / 2) Px(cx + i, cy + j, v);
+  }
+  void Ring(int cx, int cy, int r, uint8_t v) {
+    for (int j = -r; j <= r; ++j)
+      for (int i = -r; i <= r; ++i) {
+        const int d = i * i + j * j;
+        if (d <= r * r + r && d >= (r - 1) * (r - 1)) Px(cx + i, cy + j, v);
+      }
+  }
+  // A line ending in an arrowhead at (x1, y1).
+  void Arrow(int x0, int y0, int x1, int y1, uint8_t v) {
+    Line(x0, y0, x1, y1, v, 2);
+    const int dx = (x1 > x0) - (x1 < x0), dy = (y1 > y0) - (y1 < y0);
+    for (int k = 0; k <= 3; ++k) {
+      const int cx = x1 - dx * (3 - k), cy = y1 - dy * (3 - k);
+      Line(cx + dy * k, cy - dx * k, cx - dy * k, cy + dx * k, v);
+    }
+  }
+  // A document page: white, framed, with grey text lines.
+  void Page(int x, int y, int w, int h, uint8_t frame = kGrey) {
+    Fill(x, y, w, h, kWhite);
+    Frame(x, y, w, h, frame);
+    const int m = std::max(2, std::min(w, h) / 6);
+    for (int j = y + m; j + 1 < y + h - m + 1; j += 3)
+      Fill(x + m, j, std::max(1, (j / 3) % 3 == 2 ? (w - 2 * m) * 2 / 3 : w - 2 * m), 1, kSilver);
+  }
+
+ private:
+  Canvas& c_;
+};
+
+// Columns and rows of an N-up picture code on a w x h area.
+std::pair<int, int> Grid(int code, int w, int h) {
+  static constexpr std::pair<int, int> kCells[6] = {{1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}, {4, 4}};
+  auto [a, b] = kCells[code % 8 < 6 ? code % 8 : 0];
+  return w >= h ? std::pair{a, b} : std::pair{b, a};
+}
+
+void GridCells(Art& a, int x, int y, int w, int h, int code, bool text, uint8_t line, int t) {
+  auto [cols, rows] = Grid(code, w, h);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const int cx = x + c * w / cols, cy = y + r * h / rows;
+      const int cw = x + (c + 1) * w / cols - cx, ch = y + (r + 1) * h / rows - cy;
+      if (text) a.Page(cx + 1, cy + 1, cw - 2, ch - 2, kSilver);
+      else a.Frame(cx, cy, cw, ch, line, t);
+    }
+}
+
+// Sheet sizes of the page-layout picture.
+constexpr int kLong = 92, kShort = 64;
+int SheetW(bool turned) { return turned ? kLong : kShort; }
+int SheetH(bool turned) { return turned ? kShort : kLong; }
+
+// ---- Pictures by id ---------------------------------------------------------
+struct ArtRow {
+  uint32_t first, last;  // ids
+  PictureRole role;
+  int w, h;              // size, or 0 to ask size()
+  void (*paint)(Art&, uint32_t id);
+  std::pair<int, int> (*size)(uint32_t id);
+};
+
+void Sheet(Art& a, uint32_t id) {
+  a.Frame(0, 0, a.w(), a.h(), kGrey);
+  a.Fill(a.w() - 1, 1, 1, a.h() - 1, kBlack);
+  a.Fill(1, a.h() - 1, a.w() - 1, 1, kBlack);
+  // booklets: the spine or the fold of the spread
+  const uint32_t k = id >= 15072 ? (id - 15072) % 3 : id >= 15002 && id <= 15007 ? (id - 15002) % 3 : 9;
+  const uint32_t arrangement = id >= 15002 && id <= 15007 ? (k == 0 ? 1 : k == 1 ? 0 : 2) : k;
+  if (arrangement == 0) a.Fill(a.w() - 4, 0, 3, a.h(), kGrey);
+  if (arrangement == 1) a.Fill(1, 0, 3, a.h(), kGrey);
+  if (arrangement == 2) a.Dashed(a.w() / 2, 1, a.w() / 2, a.h() - 2, kGrey);
+}
+std::pair<int, int> SheetSize(uint32_t id) {
+  const uint32_t k = id >= 15070 ? id - 15070 : id - 15000;
+  // upright: 15000, 15070; booklet arrangements 0 and 1 upright, 2 turned
+  bool turned = k == 1;
+  if (id >= 15002 && id <= 15007) turned = (id - 15002) % 3 == 2;
+  if (id >= 15072) turned = (id - 15072) % 3 == 2;
+  return {SheetW(turned), SheetH(turned)};
+}
+
+// N-up frames: index = code x 2 + turned; 15080.. codes 0-5, 15092.. codes 8-13.
+int NupIndex(uint32_t id) { return id < 15092 ? static_cast<int>(id - 15080) : static_cast<int>(id - 15092) + 16; }
+std::pair<int, int> NupSize(uint32_t id) {
+  const int i = NupIndex(id);
+  const bool turned = i % 2, two = i >= 16;
+  if (two) return turned ? std::pair{37, 48} : std::pair{48, 37};
+  return turned ? std::pair{74, 48} : std::pair{48, 74};
+}
+void Nup(Art& a, uint32_t id) { GridCells(a, 0, 0, a.w(), a.h(), NupIndex(id) / 2, true, kGrey, 1); }
+
+// Border masks: P 15200.., 15210.. (two pages), 15220.., 15230..; L +5.
+struct BorderKind {
+  bool two, turned;
+  int code, width;
+};
+BorderKind Border(uint32_t id) {
+  const uint32_t k = id - 15200, group = k / 10, n = k % 10;
+  const bool two = group % 2, turned = n >= 5;
+  return {two, turned, static_cast<int>(n % 5) + 1, group >= 2 ? 2 : 1};
+}
+std::pair<int, int> BorderSize(uint32_t id) {
+  if (id >= 15240) {
+    const bool two = id >= 15242, turned = id % 2;
+    if (two) return turned ? std::pair{41, 52} : std::pair{52, 41};
+    return {SheetW(turned), SheetH(turned)};
+  }
+  const BorderKind b = Border(id);
+  if (b.two) return b.turned ? std::pair{41, 52} : std::pair{52, 41};
+  return {SheetW(b.turned), SheetH(b.turned)};
+}
+void BorderMask(Art& a, uint32_t id) {
+  const BorderKind b = Border(id);
+  if (b.two) GridCells(a, 2, 2, a.w() - 4, a.h() - 4, b.code, false, kBlack, b.width);
+  else if (b.turned) GridCells(a, 9, 8, 74, 48, b.code, false, kBlack, b.width);
+  else GridCells(a, 8, 9, 48, 74, b.code, false, kBlack, b.width);
+}
+void Solid(Art& a, uint32_t) { a.Fill(0, 0, a.w(), a.h(), kBlack); }
+
+// Binding margin strips 15060..15067: (side - 1) x 2 + turned.
+std::pair<int, int> MarginSize(uint32_t id) {
+  const uint32_t k = id - 15060, side = k / 2 + 1;
+  const bool turned = k % 2;
+  return side <= 2 ? std::pair{4, SheetH(turned)} : std::pair{SheetW(turned), 4};
+}
+void Margin(Art& a, uint32_t) {
+  a.Fill(0, 0, a.w(), a.h(), kSilver);
+  for (int i = -a.h(); i < a.w(); i += 3) a.Line(i, 0, i + a.h(), a.h(), kGrey);
+}
+
+// Order arrows: mask ids and their places in the four groups (single P, single
+// L, two P, two L); the size keeps the arrow centred on its page.
+struct OrderKind {
+  int order;  // 1..6
+  bool turned, two;
+};
+OrderKind Order(uint32_t mask) {
+  static constexpr uint32_t kMasks[4][6] = {{15136, 15138, 15120, 15122, 15124, 15126},
+                                            {15140, 15142, 15128, 15130, 15132, 15134},
+                                            {15166, 15168, 15150, 15152, 15154, 15156},
+                                            {15170, 15172, 15158, 15160, 15162, 15164}};
+  for (int g = 0; g < 4; ++g)
+    for (int o = 0; o < 6; ++o)
+      if (kMasks[g][o] == mask) return {o + 1, (g % 2) != 0, g >= 2};
+  return {1, false, false};
+}
+std::pair<int, int> OrderSize(uint32_t id) {
+  const OrderKind k = Order(id - (id % 2));
+  static constexpr std::pair<int, int> kSingleP[6] = {{12, 48}, {12, 48}, {38, 60}, {38, 60}, {38, 62}, {44, 62}};
+  static constexpr std::pair<int, int> kSingleL[6] = {{48, 12}, {48, 12}, {62, 40}, {62, 40}, {60, 38}, {66, 38}};
+  static constexpr std::pair<int, int> kTwoP[6] = {{28, 15}, {28, 15}, {44, 33}, {44, 33}, {44, 33}, {48, 33}};
+  static constexpr std::pair<int, int> kTwoL[6] = {{15, 28}, {15, 28}, {33, 44}, {33, 44}, {35, 44}, {35, 44}};
+  const auto& t = k.two ? (k.turned ? kTwoL : kTwoP) : (k.turned ? kSingleL : kSingleP);
+  return t[k.order - 1];
+}
+void OrderArrow(Art& a, uint32_t id) {
+  const OrderKind k = Order(id - (id % 2));
+  const int m = 3, r = a.w() - 1 - m, b = a.h() - 1 - m;
+  if (k.order <= 2) {
+    const bool across = a.w() >= a.h();
+    if (across) k.order == 1 ? a.Arrow(m, a.h() / 2, r, a.h() / 2, kRed) : a.Arrow(r, a.h() / 2, m, a.h() / 2, kRed);
+    else k.order == 1 ? a.Arrow(a.w() / 2, m, a.w() / 2, b, kRed) : a.Arrow(a.w() / 2, b, a.w() / 2, m, kRed);
+    return;
+  }
+  const bool mirror = k.order == 4 || k.order == 6;
+  auto X = [&](int x) { return mirror ? a.w() - 1 - x : x; };
+  if (k.order <= 4) {  // rows first: a Z
+    a.Line(X(m), m, X(r), m, kRed, 2);
+    a.Line(X(r), m, X(m), b, kRed, 2);
+    a.Arrow(X(m), b, X(r), b, kRed);
+  } else {  // columns first: an N
+    a.Line(X(m), m, X(m), b, kRed, 2);
+    a.Line(X(m), b, X(r), m, kRed, 2);
+    a.Arrow(X(r), m, X(r), b, kRed);
+  }
+}
+
+// One page per sheet: a small page marked 1.
+void OnePage(Art& a, uint32_t) {
+  a.Fill(0, 0, a.w(), a.h(), kWhite);
+  a.Frame(0, 0, a.w(), a.h(), kBlue);
+  const int cx = a.w() / 2, top = 3, bottom = a.h() - 4;
+  a.Line(cx, top, cx, bottom, kBlue);
+  a.Line(cx, top, cx - 2, top + 2, kBlue);
+  a.Line(cx - 2, bottom, cx + 2, bottom, kBlue);
+}
+
+// Staples: first part (a shadow, SRCAND) 15040.., second part 15020.. (image)
+// and 15030.. (mask). Offsets 0, 1: codes 1 and 2 (corners); 2..4: codes 3..5
+// upright; 5..7: codes 3..5 turned.
+std::pair<int, int> StapleSize(uint32_t id) {
+  const uint32_t k = id % 10;
+  if (k <= 1) return {16, 16};
+  const bool turned = k >= 5;
+  const uint32_t code = (turned ? k - 5 : k - 2) + 3;
+  return code == 5 ? std::pair{SheetW(turned), 12} : std::pair{12, SheetH(turned)};
+}
+void Staple(Art& a, uint32_t id) {
+  const uint32_t k = id % 10;
+  const bool shadow = id < 15020 || id >= 15040;
+  const uint8_t v = shadow ? kSilver : kBlack;
+  auto bar = [&](int x0, int y0, int x1, int y1) { a.Line(x0 + shadow, y0 + shadow, x1 + shadow, y1 + shadow, v, 2); };
+  if (k == 0) bar(3, 9, 9, 3);
+  else if (k == 1) bar(a.w() - 4, 9, a.w() - 10, 3);
+  else if (a.w() == 12) {  // two staples along a side
+    const int x = (k == 3 || k == 6) ? a.w() - 5 : 4;
+    bar(x, a.h() / 4 - 4, x, a.h() / 4 + 4);
+    bar(x, 3 * a.h() / 4 - 4, x, 3 * a.h() / 4 + 4);
+  } else {
+    bar(a.w() / 4 - 4, 4, a.w() / 4 + 4, 4);
+    bar(3 * a.w() / 4 - 4, 4, 3 * a.w() / 4 + 4, 4);
+  }
+}
+
+void Hole(Art& a, uint32_t) { a.Disc(3, 3, 3, kGrey); }
+
+// Duplex-side marks (opaque): the page with its back shown by a dashed edge.
+std::pair<int, int> DuplexSideSize(uint32_t id) {
+  static constexpr std::pair<int, int> kSizes[4] = {{42, 64}, {62, 44}, {29, 42}, {44, 29}};
+  return kSizes[id - 15110];
+}
+void DuplexSide(Art& a, uint32_t) {
+  a.Fill(0, 0, a.w(), a.h(), kWhite);
+  a.Page(2, 2, a.w() - 2, a.h() - 2, kGrey);
+  a.Dashed(0, 0, a.w() - 3, 0, kGrey);
+  a.Dashed(0, 0, 0, a.h() - 3, kGrey);
+}
+
+// Margin-mode-2 marks: dashed edges of the shifted image, along the binding
+// side (sides 1 and 2) or across it (sides 3 and 4).
+struct Mode2Kind {
+  bool along;
+  int w, h;
+};
+Mode2Kind Mode2(uint32_t id) {
+  if (id < 15258) {
+    const uint32_t k = id - 15250;
+    const bool along = k % 2 == 0, turned = k >= 4;
+    if (!turned) return along ? Mode2Kind{true, 56, 90} : Mode2Kind{false, 62, 84};
+    return along ? Mode2Kind{true, 84, 62} : Mode2Kind{false, 90, 56};
+  }
+  const uint32_t mask = (id >= 15263 && id <= 15267) || id >= 15273 ? id - 5 : id;
+  if (mask == 15258) return {true, 56, 43};
+  if (mask <= 15262) return {false, 62, 40};
+  if (mask <= 15271) return {true, 40, 62};
+  return {false, 43, 56};
+}
+std::pair<int, int> Mode2Size(uint32_t id) { return {Mode2(id).w, Mode2(id).h}; }
+void Mode2Mark(Art& a, uint32_t id) {
+  if (Mode2(id).along) {
+    a.Dashed(0, 0, 0, a.h() - 1, kTeal);
+    a.Dashed(a.w() - 1, 0, a.w() - 1, a.h() - 1, kTeal);
+  } else {
+    a.Dashed(0, 0, a.w() - 1, 0, kTeal);
+    a.Dashed(0, a.h() - 1, a.w() - 1, a.h() - 1, kTeal);
+  }
+}
+
+// Duplex binding marks: a green turn-over arrow.
+void Binding(Art& a, uint32_t) {
+  a.Ring(8, 8, 6, kGreen);
+  a.Fill(8, 2, 9, 13, 255);  // keep the left half of the ring
+  a.Arrow(8, 14, 15, 14, kGreen);
+  a.Line(8, 2, 14, 2, kGreen, 2);
+}
+
+// Zoom marks: a magnifier with + (15010, 15011) or - (15012, 15013).
+void Zoom(Art& a, uint32_t id) {
+  const bool plus = (id - 15010) % 4 < 2;
+  a.Disc(6, 6, 5, kWhite);
+  a.Ring(6, 6, 5, kBlue);
+  a.Line(10, 10, 14, 14, kBlue, 2);
+  a.Fill(4, 6, 5, 1, kBlue);
+  if (plus) a.Fill(6, 4, 1, 5, kBlue);
+}
+
+// ---- Machine picture ---------------------------------------------------------
+void Watermark(Art& a, uint32_t id) {
+  const uint32_t v = id % 10 % 3;
+  if (v == 2) a.Line(6, 33, 28, 8, kSilver, 3);
+  a.Page(4, 2, 27, 35);
+  if (v == 1) a.Line(6, 33, 28, 8, kBlue, 3);
+  if (v == 2) a.Line(6, 33, 28, 8, kCyan, 1);
+}
+
+void Overlay(Art& a, uint32_t id) {
+  const uint32_t v = id == 15839 || id == 15840 ? 4 : id % 10 % 3 + 1;
+  a.Page(4, 2, 27, 35);
+  if (v == 2) {  // a form being registered
+    a.Frame(7, 6, 21, 27, kRed);
+    a.Fill(7, 13, 21, 1, kRed);
+    a.Arrow(30, 22, 36, 30, kRed);
+  } else if (v >= 3) {
+    a.Frame(7, 6, 21, 27, v == 4 ? kDarkRed : kMagenta);
+    a.Fill(7, 13, 21, 1, v == 4 ? kDarkRed : kMagenta);
+    a.Fill(17, 13, 1, 20, v == 4 ? kDarkRed : kMagenta);
+  }
+}
+
+// Feed side codes 0..12: the paper stack of the feeder; each code draws the
+// part of the stack it stands for, so later ones lie on earlier ones.
+int FeedCode(uint32_t id) {
+  if (id >= 15612) return static_cast<int>(id % 15612 % 3) + 10;  // 15612.. / 15615..
+  const uint32_t k = (id - 15570) % 10;
+  return k == 9 ? 0 : static_cast<int>(k) + 1;
+}
+void Feed(Art& a, uint32_t id) {
+  const int code = FeedCode(id >= 15615 ? id - 3 : id >= 15580 && id <= 15589 ? id - 10 : id);
+  auto sheet = [&](int y, uint8_t v) {
+    a.Fill(3, y, 30, 3, v);
+    a.Frame(3, y, 30, 3, kGrey);
+  };
+  switch (code) {
+    case 0: sheet(6, kWhite); break;
+    case 1: sheet(6, kBlue); break;
+    case 2: sheet(6, kGreen); a.Fill(8, 7, 12, 1, kBlack); break;
+    case 3: sheet(6, kGreen); break;
+    case 7: sheet(31, kGreen); a.Fill(8, 32, 12, 1, kBlack); break;
+    case 8: sheet(31, kGreen); break;
+    case 9: sheet(31, kBlue); break;
+    default: {  // the body of the stack, with inserted sheets and cover insertions
+      for (int y = 10; y < 30; y += 3) sheet(y, kWhite);
+      if (code == 5 || code == 6 || code == 10 || code == 11) {
+        sheet(16, kYellow);
+        sheet(25, kYellow);
+      }
+      if (code == 6 || code == 11) a.Fill(12, 17, 10, 1, kBlack);
+      if (code >= 10) {
+        sheet(13, kMagenta);
+        a.Fill(34, 13, 3, 3, kMagenta);
+      }
+      a.Fill(1, 37, 35, 2, kGrey);  // the feeder's floor
+    }
+  }
+}
+
+// Output side codes 0..10.
+int OutputCode(uint32_t id) {
+  if (id == 15610 || id == 15611) return 9;
+  if (id == 15620 || id == 15621) return 10;
+  return static_cast<int>(id >= 15599 ? id - 15599 : id - 15590);
+}
+void Output(Art& a, uint32_t id) {
+  const int code = OutputCode(id);
+  auto tray = [&]() {
+    a.Fill(12, 24, 24, 12, kSilver);
+    a.Frame(12, 24, 24, 12, kGrey);
+    for (int y = 18; y < 24; y += 2) a.Fill(15, y, 18, 2, kWhite), a.Frame(15, y, 18, 2, kGrey);
+    a.Line(12, 36, 36, 30, kGrey);
+  };
+  switch (code) {
+    case 10: a.Fill(0, 10, 10, 26, kSilver); a.Frame(0, 10, 10, 26, kGrey); a.Line(2, 6, 8, 6, kGrey, 2); break;
+    case 2:
+    case 7: tray(); if (code == 2) a.Fill(13, 4, 20, 10, kYellow), a.Frame(13, 4, 20, 10, kOlive); break;
+    case 6: a.Fill(12, 2, 11, 11, kNavy); a.Fill(14, 3, 7, 4, kWhite); a.Fill(15, 9, 5, 3, kSilver); break;
+    case 5: a.Disc(30, 7, 5, kWhite); a.Ring(30, 7, 5, kTeal); a.Line(30, 7, 30, 4, kTeal); a.Line(30, 7, 33, 7, kTeal); break;
+    case 4: a.Fill(26, 30, 10, 8, kOlive); a.Ring(31, 28, 3, kOlive); break;
+    case 8: tray(); a.Frame(15, 2, 16, 14, kRed); a.Fill(15, 7, 16, 1, kRed); break;
+    default: tray(); break;
+  }
+}
+
+// Bottom row icons: special paper, image shift, chapters, centre finishing.
+void Special(Art& a, uint32_t id) {
+  const uint32_t v = (id - 15520) % 3;
+  a.Fill(2, 26, 33, 3, kGrey);  // the bypass tray
+  a.Line(2, 29, 8, 34, kGrey, 2);
+  if (v == 0) {  // thick paper
+    a.Fill(6, 12, 26, 12, kSilver);
+    a.Frame(6, 12, 26, 12, kGrey);
+  } else {  // transparencies, with white interleave sheets for value 2
+    for (int i = 0; i < 3; ++i) a.Frame(6 + i * 2, 8 + i * 5, 24, 8, kCyan);
+    if (v == 2) a.Fill(9, 14, 20, 2, kSilver), a.Fill(11, 19, 20, 2, kSilver);
+  }
+}
+void Shift(Art& a, uint32_t) {
+  a.Page(4, 4, 22, 28);
+  a.Arrow(14, 18, 34, 18, kRed);
+}
+void Chapters(Art& a, uint32_t) {
+  a.Page(4, 4, 24, 28);
+  for (int i = 0; i < 3; ++i) a.Fill(28, 7 + i * 9, 5, 6, i == 1 ? kRed : kYellow), a.Frame(28, 7 + i * 9, 5, 6, kGrey);
+}
+void CentreFinish(Art& a, uint32_t id) {
+  const uint32_t v = (id >= 15556 ? id - 15556 : id - 15550) + 1;  // 1..6
+  if (v <= 4) {  // a folded booklet, stitched (1, 3) and trimmed (3, 4)
+    a.Line(4, 30, 18, 8, kGrey, 2);
+    a.Line(18, 8, 32, 30, kGrey, 2);
+    a.Line(4, 30, 32, 30, kSilver);
+    if (v == 1 || v == 3) a.Fill(16, 6, 5, 3, kBlack);
+    if (v >= 3) a.Dashed(30, 2, 30, 34, kRed);
+  } else if (v == 5) {  // Z-fold
+    a.Line(4, 10, 32, 16, kGrey, 2);
+    a.Line(32, 16, 4, 22, kGrey, 2);
+    a.Line(4, 22, 32, 28, kGrey, 2);
+  } else {  // double parallel fold
+    a.Line(6, 8, 30, 8, kGrey, 2);
+    a.Line(30, 8, 30, 28, kGrey, 2);
+    a.Line(10, 14, 26, 14, kGrey, 2);
+    a.Line(26, 14, 26, 28, kGrey, 2);
+  }
+}
+
+// ---- Device picture: layers of one 150 x 96 field ---------------------------
+void Device(Art& a, uint32_t id) {
+  auto box = [&](int x, int y, int w, int h, uint8_t fill) {
+    a.Fill(x, y, w, h, fill);
+    a.Frame(x, y, w, h, kGrey);
+  };
+  auto mark = [&](int x, int y) { a.Arrow(x - 12, y, x - 2, y, kRed); };
+  switch (id) {
+    case 19000:  // the machine: scanner, panel, body with two trays and the bypass tray
+      box(45, 20, 56, 12, kWhite);
+      box(45, 32, 56, 58, kWhite);
+      a.Fill(92, 24, 6, 4, kTeal);
+      box(50, 62, 46, 10, kSilver);
+      box(50, 75, 46, 10, kSilver);
+      a.Line(44, 50, 36, 56, kGrey, 2);  // bypass tray
+      break;
+    case 19001: box(101, 46, 14, 3, kSilver); break;  // exit tray
+    case 19002: box(18, 60, 26, 30, kSilver); a.Fill(20, 70, 22, 1, kGrey); break;  // side deck
+    case 19003: box(8, 52, 36, 38, kSilver); a.Fill(10, 64, 32, 1, kGrey); break;  // large deck
+    case 19004:
+    case 19005:  // finisher, with its punch / Z-fold unit
+      box(109, 26, 30, 64, kWhite);
+      box(139, 40, 9, 4, kSilver);
+      box(139, 58, 9, 4, kSilver);
+      if (id == 19005) box(101, 40, 8, 50, kSilver), a.Disc(105, 48, 2, kGrey);
+      break;
+    case 19006:
+    case 19007: box(111, 74, 26, 14, kSilver); a.Line(116, 81, 132, 81, kGrey); break;  // saddle unit
+    case 19008:
+    case 19009: box(109, 16, 30, 10, kSilver); break;  // cover-sheet tray
+    case 19010:
+    case 19011: box(111, 74, 26, 14, kSilver); a.Line(116, 81, 132, 81, kGrey); a.Dashed(134, 74, 134, 88, kRed); break;
+    case 19020: mark(40, 53); break;  // bypass tray
+    case 19021: mark(50, 67); break;  // tray 1
+    case 19022: mark(50, 80); break;  // tray 2
+    case 19023: mark(18, 75); break;  // deck
+    case 19024: mark(8, 71); break;   // large deck
+    case 19027: a.Fill(101, 45, 14, 2, kRed); break;
+    case 19028: case 19029: a.Fill(139, 40, 9, 4, kRed); break;  // top tray
+    case 19030: case 19031: a.Fill(139, 58, 9, 4, kRed); break;  // main tray
+    default: a.Fill(112, 77, 22, 8, kRed); break;                  // booklet tray
+  }
+}
+
+// Sizes that hold for a whole row.
+std::pair<int, int> Top(uint32_t) { return {37, 40}; }
+std::pair<int, int> Bottom(uint32_t) { return {37, 36}; }
+
+const ArtRow kArt[] = {
+    {15000, 15007, PictureRole::Plain, 0, 0, Sheet, SheetSize},
+    {15070, 15077, PictureRole::Plain, 0, 0, Sheet, SheetSize},
+    {15010, 15013, PictureRole::Image, 16, 16, Zoom, nullptr},
+    {15014, 15017, PictureRole::Mask, 16, 16, [](Art& a, uint32_t id) { Zoom(a, id - 4); }, nullptr},
+    {15020, 15027, PictureRole::Image, 0, 0, Staple, StapleSize},
+    {15030, 15037, PictureRole::Mask, 0, 0, [](Art& a, uint32_t id) { Staple(a, id - 10); }, StapleSize},
+    {15040, 15047, PictureRole::Plain, 0, 0, Staple, StapleSize},
+    {15050, 15050, PictureRole::Image, 7, 7, Hole, nullptr},
+    {15051, 15051, PictureRole::Mask, 7, 7, Hole, nullptr},
+    {15060, 15067, PictureRole::Plain, 0, 0, Margin, MarginSize},
+    {15080, 15103, PictureRole::Plain, 0, 0, Nup, NupSize},
+    {15110, 15113, PictureRole::Plain, 0, 0, DuplexSide, DuplexSideSize},
+    {15120, 15143, PictureRole::Mask, 0, 0, OrderArrow, OrderSize},  // even ids masks, odd images (fixed below)
+    {15150, 15173, PictureRole::Mask, 0, 0, OrderArrow, OrderSize},
+    {15180, 15191, PictureRole::Mask, 18, 18, Binding, nullptr},
+    {15200, 15239, PictureRole::Mask, 0, 0, BorderMask, BorderSize},
+    {15240, 15243, PictureRole::Image, 0, 0, Solid, BorderSize},
+    {15250, 15277, PictureRole::Mask, 0, 0, Mode2Mark, Mode2Size},
+    {15500, 15502, PictureRole::Image, 0, 0, Watermark, Top},
+    {15503, 15505, PictureRole::Mask, 0, 0, Watermark, Top},
+    {15510, 15512, PictureRole::Image, 0, 0, Overlay, Top},
+    {15513, 15515, PictureRole::Mask, 0, 0, Overlay, Top},
+    {15839, 15839, PictureRole::Image, 0, 0, Overlay, Top},
+    {15840, 15840, PictureRole::Mask, 0, 0, Overlay, Top},
+    {15520, 15522, PictureRole::Image, 0, 0, Special, Bottom},
+    {15523, 15525, PictureRole::Mask, 0, 0, [](Art& a, uint32_t id) { Special(a, id - 3); }, Bottom},
+    {15530, 15530, PictureRole::Image, 0, 0, Shift, Bottom},
+    {15531, 15531, PictureRole::Mask, 0, 0, Shift, Bottom},
+    {15540, 15540, PictureRole::Image, 0, 0, Chapters, Bottom},
+    {15541, 15541, PictureRole::Mask, 0, 0, Chapters, Bottom},
+    {15550, 15555, PictureRole::Image, 0, 0, CentreFinish, Bottom},
+    {15556, 15561, PictureRole::Mask, 0, 0, CentreFinish, Bottom},
+    {15570, 15579, PictureRole::Image, 0, 0, Feed, Top},
+    {15580, 15589, PictureRole::Mask, 0, 0, Feed, Top},
+    {15612, 15614, PictureRole::Image, 0, 0, Feed, Top},
+    {15615, 15617, PictureRole::Mask, 0, 0, Feed, Top},
+    {15590, 15598, PictureRole::Image, 0, 0, Output, Top},
+    {15599, 15607, PictureRole::Mask, 0, 0, Output, Top},
+    {15610, 15610, PictureRole::Image, 0, 0, Output, Top},
+    {15611, 15611, PictureRole::Mask, 0, 0, Output, Top},
+    {15620, 15620, PictureRole::Image, 0, 0, Output, Top},
+    {15621, 15621, PictureRole::Mask, 0, 0, Output, Top},
+    {15870, 15873, PictureRole::Mask, 0, 0, OnePage, nullptr},
+    {19000, 19011, PictureRole::Plain, 150, 96, Device, nullptr},
+    {19020, 19024, PictureRole::Plain, 150, 96, Device, nullptr},
+    {19027, 19035, PictureRole::Plain, 150, 96, Device, nullptr},
+};
+
+// Pairs drawn through a mask where the mask is the even id and the image the
+// odd one.
+bool OddIsImage(uint32_t id) {
+  return (id >= 15120 && id <= 15173) || (id >= 15180 && id <= 15191) || (id >= 15870 && id <= 15873);
+}
+// Margin-mode-2 pairs: 15250, 15251, 15254, 15255, 15258..15262 and
+// 15268..15272 are masks, the others images.
+bool Mode2IsImage(uint32_t id) {
+  if (id < 15258) return (id - 15250) % 4 >= 2;
+  return (id >= 15263 && id <= 15267) || id >= 15273;
+}
+
+}  // namespace
+
+bool ArtPicture(uint32_t id, PictureRole& role, int& w, int& h) {
+  for (const ArtRow& row : kArt) {
+    if (id < row.first || id > row.last) continue;
+    role = row.role;
+    if (OddIsImage(id)) role = id % 2 ? PictureRole::Image : PictureRole::Mask;
+    if (id >= 15250 && id <= 15277) role = Mode2IsImage(id) ? PictureRole::Image : PictureRole::Mask;
+    if (row.size) std::tie(w, h) = row.size(id);
+    else if (id >= 15870 && id <= 15873) std::tie(w, h) = id >= 15872 ? std::pair{18, 12} : std::pair{12, 18};
+    else w = row.w, h = row.h;
+    return true;
+  }
+  return false;
+}
+
+std::vector<uint32_t> ArtIds() {
+  std::vector<uint32_t> ids;
+  for (const ArtRow& row : kArt)
+    for (uint32_t id = row.first; id <= row.last; ++id) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+void ArtPaint(Canvas& canvas, uint32_t id) {
+  Art a(canvas);
+  for (const ArtRow& row : kArt)
+    if (id >= row.first && id <= row.last) {
+      row.paint(a, id);
+      return;
+    }
+}
+
+}  // namespace sr

@@ -1,0 +1,104 @@
+// The feature dialogs that the pages open modally on the settings object:
+// their templates (resources of the module), procedures, mark-dirty and
+// refresh routines, and the operations other code calls.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "settings/uicontext.h"
+#include "win/user32.h"
+
+// Template ids.
+enum FeatureDialogId : uint16_t {
+  kDlgUserSettings = 1800,
+  kDlgNetAddress = 1810,
+  kDlgConfidential = 2000,
+  kDlgBoxSave = 2001,
+  kDlgJobPassword = 2010,
+  kDlgOhpInterleave = 2020,
+  kDlgCustomSize = 2200,
+  kDlgBindMargin = 2300,
+  kDlgImageShift = 2320,
+  kDlgPrintPosition = 2355,
+  kDlgBooklet = 2760,
+  kDlgTimer = 2770,
+  kDlgPunch = 2790,
+  kDlgJobPassword2 = 2820,
+  kDlgCode = 2830,
+};
+
+extern const PLAT_DLGTEMPLATE kTplUserSettings, kTplConfidential, kTplBoxSave, kTplJobPassword, kTplJobPassword2,
+    kTplCode, kTplCustomSize, kTplBindMargin, kTplImageShift, kTplPrintPosition, kTplTimer, kTplNetAddress,
+    kTplOhpInterleave, kTplPunch, kTplBooklet;
+
+// The procedure that serves a template id; null for an id that is no feature dialog.
+DLGPROC FeatureDialogProc(uint16_t templateId);
+// The module whose resources hold the templates (set at process attach).
+void SetFeatureDialogInstance(HINSTANCE instance);
+HINSTANCE FeatureDialogInstance(void);
+// DialogBoxParamW of the template with its procedure; -1 for an unknown id.
+INT_PTR OpenFeatureDialog(HWND parent, uint16_t templateId, LPARAM param);
+// Installs the mark-dirty routines of the dialogs whose items the rules
+// reach (binding margin, image shift, print position, OHP interleave).
+void InstallFeatureDialogRoutines(void);
+
+// Identity dialogs.
+INT_PTR CALLBACK UserSettingsDlgProc(HWND, UINT, WPARAM, LPARAM);
+INT_PTR CALLBACK BoxSaveDlgProc(HWND, UINT, WPARAM, LPARAM);
+INT_PTR CALLBACK JobPasswordDlgProc(HWND, UINT, WPARAM, LPARAM);
+INT_PTR CALLBACK CodeDlgProc(HWND, UINT, WPARAM, LPARAM);
+void CodeDlgMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void CodeDlgRefresh(HWND dlg, UiContext* ctx);
+
+// Custom paper sizes.
+INT_PTR CALLBACK CustomSizeDlgProc(HWND, UINT, WPARAM, LPARAM);
+void CustomSizeMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void CustomSizeRefresh(HWND dlg, UiContext* ctx);
+
+// Binding margin.
+INT_PTR CALLBACK BindMarginDlgProc(HWND, UINT, WPARAM, LPARAM);
+void BindMarginMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void BindMarginRefresh(HWND dlg, UiContext* ctx);
+
+// Image shift.
+INT_PTR CALLBACK ImgShiftDlgProc(HWND, UINT, WPARAM, LPARAM);
+void ImgShiftMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void ImgShiftRefresh(HWND dlg, UiContext* ctx);
+
+// Print position, timer, network address.
+INT_PTR CALLBACK PrintPosDlgProc(HWND, UINT, WPARAM, LPARAM);
+void PrintPosMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void PrintPosRefresh(HWND dlg, UiContext* ctx);
+INT_PTR CALLBACK TimerDlgProc(HWND, UINT, WPARAM, LPARAM);
+void TimerMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void TimerRefresh(HWND dlg, UiContext* ctx);
+// The local time as "HH:MM" into text (at least 6 units); answers the length,
+// 0 (nothing changed) without a text.
+int FormatCurrentTime(uint32_t ignored, WCHAR* text, uint16_t* hour, uint16_t* minute);
+// lParam: the caller's address text (16 units), overwritten on OK only.
+INT_PTR CALLBACK NetAddressDlgProc(HWND, UINT, WPARAM, LPARAM);
+
+// OHP interleave, punch, booklet.
+INT_PTR CALLBACK OhpInterleaveDlgProc(HWND, UINT, WPARAM, LPARAM);
+void OhpInterleaveMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void OhpInterleaveRefresh(HWND dlg, UiContext* ctx);
+INT_PTR CALLBACK PunchDlgProc(HWND, UINT, WPARAM, LPARAM);
+void PunchMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void PunchRefresh(HWND dlg, UiContext* ctx);
+INT_PTR CALLBACK BookletDlgProc(HWND, UINT, WPARAM, LPARAM);
+void BookletMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void BookletRefresh(HWND dlg, UiContext* ctx);
+
+// User papers and their units (index 0..9 is user paper 1..10); each answers
+// 0 without a settings object or user-paper list.
+uint32_t CustomSizeSetName(UiContext* ctx, int index, const WCHAR* text);
+uint32_t CustomSizeSetValue(UiContext* ctx, int index, const WCHAR* key, uint32_t value);
+uint32_t CustomSizeSetUnit(UiContext* ctx, int index, uint32_t unit);
+// Mode 1 the name, mode 2 the name and size (needs 55 units), mode 3 nothing.
+uint32_t CustomSizeFormatName(UiContext* ctx, int n, WCHAR* out, size_t units, int mode);
+uint32_t CustomSizeToStoredAlt(uint32_t unit, uint32_t mm);
+uint32_t CustomSizeMaxChars(uint32_t unit);
+// The message when the custom size in force does not fit the source's limits.
+void CustomSizeCheckLimits(HWND window, UiContext* ctx);
+// Whether printer data can be written through the handle (writes and deletes "DUMMY").
+uint32_t CanWritePrinterData(HANDLE printer);

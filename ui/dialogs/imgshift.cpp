@@ -1,0 +1,305 @@
+// The image shift dialog (2320): direction and amount of the shift of the
+// front and back images, the page interval, whether the machine's own values
+// apply, and a back side that follows the front automatically.
+#include <algorithm>
+
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/dlgframe.h"
+#include "ui/dialogs/tplkit.h"
+#include "ui/rules/slotvalue.h"
+
+using namespace tpl;
+
+namespace {
+
+const PLAT_DLGITEM kItems[] = {
+    Radio(2350, u"ﾄﾞﾗｲﾊﾞの設定値を使用する(&D)", 10, 6, 140, true), Radio(2351, u"本体の設定値を使用する(&C)", 10, 18, 140),
+    Group(2352, u"ｵﾓﾃ面", 7, 32, 150, 112),
+    Radio(2321, u"左ｼﾌﾄ(&E)", 14, 46, 55, true), Radio(2322, u"右ｼﾌﾄ(&F)", 14, 58, 55),
+    Edit(2323, 72, 50, 32), Spin(2324, 104, 50), Label(2343, u"(0-2500)", 118, 52, 36),
+    Radio(2325, u"上ｼﾌﾄ(&G)", 14, 74, 55, true), Radio(2326, u"下ｼﾌﾄ(&H)", 14, 86, 55),
+    Edit(2327, 72, 78, 32), Spin(2328, 104, 78), Label(2344, u"(0-2500)", 118, 80, 36),
+    Label(2329, u"ﾍﾟｰｼﾞ間隔", 14, 110, 55), Edit(2330, 72, 108, 32), Spin(2331, 104, 108),
+    Label(2347, u"(0-2500)", 118, 110, 36),
+    Group(2353, u"ｳﾗ面", 163, 32, 150, 112),
+    Radio(2332, u"左ｼﾌﾄ(&J)", 170, 46, 55, true), Radio(2333, u"右ｼﾌﾄ(&K)", 170, 58, 55),
+    Edit(2334, 228, 50, 32), Spin(2335, 260, 50), Label(2345, u"(0-2500)", 274, 52, 36),
+    Radio(2336, u"上ｼﾌﾄ(&L)", 170, 74, 55, true), Radio(2337, u"下ｼﾌﾄ(&M)", 170, 86, 55),
+    Edit(2338, 228, 78, 32), Spin(2339, 260, 78), Label(2346, u"(0-2500)", 274, 80, 36),
+    Label(2340, u"ﾍﾟｰｼﾞ間隔", 170, 110, 55), Edit(2341, 228, 108, 32), Spin(2342, 260, 108),
+    Label(2348, u"(0-2500)", 274, 110, 36),
+    Check(2354, u"ｳﾗ面を自動設定(&O)", 170, 128, 120),
+    Label(2349, u"※ 設定値は 0.1mm 単位。", 10, 150, 160), Ok(206, 150), Cancel(262, 150),
+};
+
+constexpr int kFrontControls[] = {2352, 2321, 2322, 2325, 2326, 2343, 2323, 2324,
+                                  2327, 2328, 2344, 2329, 2330, 2331, 2347, 2349};
+constexpr int kBackControls[] = {2353, 2332, 2333, 2336, 2337, 2345, 2334, 2335,
+                                 2338, 2339, 2346, 2340, 2341, 2342, 2348};
+
+// The six amount edits: front left/right, up/down, interval, then the back.
+constexpr int kEdits[6] = {2323, 2327, 2330, 2334, 2338, 2341};
+
+NumberSlot& Amount(UiContext* ctx, int edit) {
+  switch (edit) {
+    case 2323: return ctx->ImgShiftValueLRF;
+    case 2327: return ctx->ImgShiftValueUDF;
+    case 2330: return ctx->ImgShiftPageIntervalF;
+    case 2334: return ctx->ImgShiftValueLRB;
+    case 2338: return ctx->ImgShiftValueUDB;
+    default: return ctx->ImgShiftPageIntervalB;
+  }
+}
+
+// Refresh bit of a control (0 for none).
+uint32_t BitOf(int id) {
+  switch (id) {
+    case 2321: case 2322: return 0x001;
+    case 2323: case 2324: return 0x002;
+    case 2325: case 2326: return 0x004;
+    case 2327: case 2328: return 0x008;
+    case 2330: case 2331: return 0x010;
+    case 2332: case 2333: return 0x020;
+    case 2334: case 2335: return 0x040;
+    case 2336: case 2337: return 0x080;
+    case 2338: case 2339: return 0x100;
+    case 2341: case 2342: return 0x200;
+    case 2350: case 2351: return 0x400;
+    case 2354: return 0x800;
+    default: return 0;
+  }
+}
+
+struct Saved {
+  uint16_t mode, lrf, udf, lrb, udb, backAuto;
+  uint16_t amounts[6];
+};
+
+struct ImgShiftState {
+  DlgHead head;
+  Saved saved;
+};
+
+Saved ReadValues(UiContext* ctx) {
+  Saved v{Cur(ctx->lpImgShiftMode), Cur(ctx->lpImgShiftDirectLRF), Cur(ctx->lpImgShiftDirectUDF),
+          Cur(ctx->lpImgShiftDirectLRB), Cur(ctx->lpImgShiftDirectUDB), Cur(ctx->ImgShiftBackAuto_Check), {}};
+  for (int i = 0; i < 6; ++i) v.amounts[i] = Amount(ctx, kEdits[i]).current;
+  return v;
+}
+
+void WriteValues(UiContext* ctx, const Saved& v) {
+  SetCur(ctx->lpImgShiftMode, v.mode);
+  SetCur(ctx->lpImgShiftDirectLRF, v.lrf);
+  SetCur(ctx->lpImgShiftDirectUDF, v.udf);
+  SetCur(ctx->lpImgShiftDirectLRB, v.lrb);
+  SetCur(ctx->lpImgShiftDirectUDB, v.udb);
+  ctx->ImgShiftBackAuto_Check.current = v.backAuto;
+  for (int i = 0; i < 6; ++i) Amount(ctx, kEdits[i]).current = v.amounts[i];
+}
+
+void ImgShiftEnable(HWND dlg, UiContext* ctx) {
+  const bool driver = Cur(ctx->lpImgShiftMode) == 0;
+  const bool back = driver && Cur(ctx->ImgShiftBackAuto_Check) != 1;
+  for (int id : kFrontControls) EnableWindow(GetDlgItem(dlg, id), driver);
+  EnableWindow(GetDlgItem(dlg, 2354), driver);
+  for (int id : kBackControls) EnableWindow(GetDlgItem(dlg, id), back);
+}
+
+bool IsShortDigitText(const std::u16string& text) {
+  if (text.empty() || text.size() > 4) return false;
+  return std::all_of(text.begin(), text.begin() + std::min<size_t>(text.size(), 3), IsDigitUnit);
+}
+
+// 1 valid, 0 refused (range message, the nearer bound put into the edit).
+bool ImgShiftCheckRange(HWND dlg, int edit) {
+  ImgShiftState* s = DlgState<ImgShiftState>(dlg);
+  if (!s) return true;
+  const NumberSlot& slot = Amount(s->head.ctx, edit);
+  BOOL ok = FALSE;
+  const UINT n = GetDlgItemInt(dlg, edit, &ok, FALSE);
+  if (IsShortDigitText(DlgItemText(dlg, edit, 8)) && ok && n >= slot.minimum && n <= slot.maximum) return true;
+  ShowRangeErrorBox(dlg, 25601, slot.minimum, slot.maximum, 20231, false);
+  SetDlgItemInt(dlg, edit, ok && n > slot.maximum ? slot.maximum : slot.minimum, FALSE);
+  SetFocus(GetDlgItem(dlg, edit));
+  SendDlgItemMessageW(dlg, edit, EM_SETSEL, 0, 8);
+  SendDlgItemMessageW(dlg, edit, EM_SETSEL, 0, -1);
+  SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
+  return false;
+}
+
+LRESULT CALLBACK ImgShiftEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
+  HWND dlg = GetParent(edit);
+  if (msg == WM_KILLFOCUS && LeaveCheckApplies(edit, wp) && !ImgShiftCheckRange(dlg, GetDlgCtrlID(edit))) return 0;
+  if (msg == WM_CHAR && !IsPassingControlChar(wp)) {
+    if (!IsDigitUnit(static_cast<WCHAR>(wp))) return RefuseKey();
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::u16string text = DlgItemText(dlg, GetDlgCtrlID(edit), 8);
+    if (wp == u'0' && start == 1 && !text.empty() && text[0] == u'0') return RefuseKey();
+  }
+  return CallSavedEditProc(edit, msg, wp, lp);
+}
+
+// Copies the number of one edit into another and answers it.
+UINT CopyEditNumber(HWND dlg, int from, int to) {
+  const UINT n = GetDlgItemInt(dlg, from, nullptr, FALSE);
+  SetDlgItemInt(dlg, to, n, FALSE);
+  return n;
+}
+
+void SetDirection(HWND dlg, CompactOptionList* list, uint16_t value, int control) {
+  if (Cur(list) == value) return;
+  SetCur(list, value);
+  ImgShiftMarkDirty(dlg, static_cast<uint16_t>(control), value);
+}
+
+int FrontToBack(int edit) { return edit == 2323 ? 2334 : edit == 2327 ? 2338 : edit == 2330 ? 2341 : 0; }
+
+void OnAmountChange(HWND dlg, UiContext* ctx, int edit) {
+  UINT n = GetDlgItemInt(dlg, edit, nullptr, FALSE);
+  const int back = FrontToBack(edit);
+  if (back && Cur(ctx->ImgShiftBackAuto_Check) == 1) Amount(ctx, back).current = static_cast<uint16_t>(CopyEditNumber(dlg, edit, back));
+  NumberSlot& slot = Amount(ctx, edit);
+  if (n == slot.current) return;
+  if (n < slot.minimum || n > slot.maximum) {
+    n = n < slot.minimum ? slot.minimum : slot.maximum;
+    slot.current = static_cast<uint16_t>(n);
+    SetDlgItemInt(dlg, edit, n, FALSE);
+    SetFocus(GetDlgItem(dlg, edit));
+    SendDlgItemMessageW(dlg, edit, EM_SETSEL, 0, 8);
+  }
+  slot.current = static_cast<uint16_t>(n);
+}
+
+void OnCommand(HWND dlg, ImgShiftState* s, int id, int code) {
+  UiContext* ctx = s->head.ctx;
+  const bool backAuto = Cur(ctx->ImgShiftBackAuto_Check) == 1;
+  switch (id) {
+    case 2350:
+    case 2351:
+      SetDirection(dlg, ctx->lpImgShiftMode, id == 2351 ? 1 : 0, id);
+      return;
+    case 2321:
+    case 2322: {
+      const uint16_t v = id == 2322 ? 1 : 0;
+      SetDirection(dlg, ctx->lpImgShiftDirectLRF, v, id);
+      if (backAuto) {
+        CheckRadioButton(dlg, 2332, 2333, v == 0 ? 2333 : 2332);
+        SetCur(ctx->lpImgShiftDirectLRB, v == 0 ? 1 : 0);
+      }
+      return;
+    }
+    case 2325:
+    case 2326: {
+      const uint16_t v = id == 2326 ? 1 : 0;
+      SetDirection(dlg, ctx->lpImgShiftDirectUDF, v, id);
+      if (backAuto) {
+        CheckRadioButton(dlg, 2336, 2337, v == 0 ? 2336 : 2337);
+        SetCur(ctx->lpImgShiftDirectUDB, v);
+      }
+      return;
+    }
+    case 2332:
+    case 2333:
+      SetDirection(dlg, ctx->lpImgShiftDirectLRB, id == 2333 ? 1 : 0, id);
+      return;
+    case 2336:
+    case 2337:
+      SetDirection(dlg, ctx->lpImgShiftDirectUDB, id == 2337 ? 1 : 0, id);
+      return;
+    case 2354:
+      ctx->ImgShiftBackAuto_Check.current = backAuto ? 0 : 1;
+      ImgShiftMarkDirty(dlg, 2354, ctx->ImgShiftBackAuto_Check.current);
+      if (!backAuto) {
+        const uint16_t lr = Cur(ctx->lpImgShiftDirectLRF) == 0 ? 1 : 0;
+        SetCur(ctx->lpImgShiftDirectLRB, lr);
+        CheckRadioButton(dlg, 2332, 2333, lr == 1 ? 2333 : 2332);
+        SetCur(ctx->lpImgShiftDirectUDB, Cur(ctx->lpImgShiftDirectUDF));
+        CheckRadioButton(dlg, 2336, 2337, Cur(ctx->lpImgShiftDirectUDB) == 1 ? 2337 : 2336);
+        for (int front : {2323, 2327, 2330})
+          Amount(ctx, FrontToBack(front)).current = static_cast<uint16_t>(CopyEditNumber(dlg, front, FrontToBack(front)));
+      }
+      return;
+    default:
+      if (code == EN_CHANGE && std::find(std::begin(kEdits), std::end(kEdits), id) != std::end(kEdits))
+        OnAmountChange(dlg, ctx, id);
+  }
+}
+
+}  // namespace
+
+const PLAT_DLGTEMPLATE kTplImageShift = Dialog(u"ｲﾒｰｼﾞｼﾌﾄ設定", 320, 170, kItems);
+
+void ImgShiftRefresh(HWND dlg, UiContext* ctx) {
+  ImgShiftState* s = DlgState<ImgShiftState>(dlg);
+  if (!dlg || !s) return;
+  if (!ctx) ctx = s->head.ctx;
+  uint32_t& word = RefreshWord(ctx, kRefreshImageShift);
+  auto radio = [&](uint32_t bit, int first, const CompactOptionList* list) {
+    if (word & bit) CheckRadioButton(dlg, first, first + 1, Cur(list) == 1 ? first + 1 : first);
+  };
+  radio(0x001, 2321, ctx->lpImgShiftDirectLRF);
+  radio(0x004, 2325, ctx->lpImgShiftDirectUDF);
+  radio(0x020, 2332, ctx->lpImgShiftDirectLRB);
+  radio(0x080, 2336, ctx->lpImgShiftDirectUDB);
+  constexpr uint32_t kEditBits[6] = {0x002, 0x008, 0x010, 0x040, 0x100, 0x200};
+  for (int i = 0; i < 6; ++i)
+    if (word & kEditBits[i]) SetDlgItemInt(dlg, kEdits[i], Amount(ctx, kEdits[i]).current, FALSE);
+  if (word & 0x400) {
+    ImgShiftEnable(dlg, ctx);
+    CheckRadioButton(dlg, 2350, 2351, Cur(ctx->lpImgShiftMode) == 1 ? 2351 : 2350);
+  }
+  if (word & 0x800) {
+    ImgShiftEnable(dlg, ctx);
+    CheckDlgButton(dlg, 2354, Cur(ctx->ImgShiftBackAuto_Check) == 1 ? BST_CHECKED : BST_UNCHECKED);
+  }
+  word = 0;
+}
+
+void ImgShiftMarkDirty(HWND dlg, uint16_t control, uint16_t) {
+  ImgShiftState* s = DlgState<ImgShiftState>(dlg);
+  const uint32_t bit = BitOf(control);
+  if (!s || !bit) return;
+  RefreshWord(s->head.ctx, kRefreshImageShift) |= bit;
+  ImgShiftRefresh(dlg, s->head.ctx);
+}
+
+INT_PTR CALLBACK ImgShiftDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) {
+    auto* ctx = reinterpret_cast<UiContext*>(lp);
+    InstallFeatureDialogRoutines();
+    ImgShiftState* s = AllocDlgState<ImgShiftState>(dlg, ctx);
+    if (!s) return TRUE;
+    for (int edit : kEdits) {
+      SendDlgItemMessageW(dlg, edit + 1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, edit)), 0);
+      SendDlgItemMessageW(dlg, edit + 1, UDM_SETRANGE, 0, MAKELPARAM(9999, 0));
+      SendDlgItemMessageW(dlg, edit, EM_LIMITTEXT, 4, 0);
+    }
+    CheckDlgButton(dlg, 2354, Cur(ctx->ImgShiftBackAuto_Check) == 1 ? BST_CHECKED : BST_UNCHECKED);
+    RefreshWord(ctx, kRefreshImageShift) = 0xFFF;
+    EnableWindow(GetDlgItem(dlg, 2350), TRUE);
+    EnableWindow(GetDlgItem(dlg, 2351), TRUE);
+    ImgShiftEnable(dlg, ctx);
+    s->saved = ReadValues(ctx);
+    ImgShiftRefresh(dlg, ctx);
+    for (int edit : kEdits) SubclassDlgEdit(dlg, edit, ImgShiftEditProc);
+    return TRUE;
+  }
+  if (ServeDialogHelp(dlg, msg, lp)) return TRUE;
+  if (msg != WM_COMMAND) return FALSE;
+  ImgShiftState* s = DlgState<ImgShiftState>(dlg);
+  const int id = LOWORD(wp);
+  if (s) s->head.ctx->ActiveDialogId = kDlgImageShift;
+  if (id == IDOK) {
+    for (int edit : kEdits)
+      if (!RunBusy(dlg, [&] { return ImgShiftCheckRange(dlg, edit); })) return TRUE;
+  } else if (id == IDCANCEL) {
+    if (s) WriteValues(s->head.ctx, s->saved);
+  } else {
+    if (s) OnCommand(dlg, s, id, HIWORD(wp));
+    return TRUE;
+  }
+  FreeDialogState(dlg);
+  EndDialog(dlg, id);
+  return TRUE;
+}

@@ -1,0 +1,256 @@
+// The Setup page's feature steps.
+#include "ui/dialogs/setup_steps.h"
+
+#include "settings/destlist.h"
+#include "settings/paper.h"
+#include "settings/strres.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/feature_words.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/changelists.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
+#include "ui/rules/rules_seams.h"
+#include "ui/rules/slotvalue.h"
+#include "ui/rules/solver.h"
+#include "ui/rules/zoom.h"
+
+namespace {
+
+constexpr uint16_t kCustomSizeChoice = 512;
+constexpr uint16_t kPrintPositionChoice = 511;
+constexpr uint16_t kWidePaperBit = 0x2000;
+constexpr uint16_t kUdPaper10 = 256;
+
+void Reselect(HWND page, uint16_t control, OptionList* list) {
+  if (!list) return;
+  SendDlgItemMessageW(page, control, CB_SETCURSEL,
+                      static_cast<WPARAM>(FindComboIndex(list, static_cast<int16_t>(list->current))), 0);
+}
+
+void Redisplay(HWND page, UiContext* ctx, const SetupStepHooks& hooks) {
+  if (hooks.refresh) hooks.refresh(page, ctx, kSetupRefreshAll);
+  EvaluateEnableRules(page, ctx);
+  if (hooks.applyEnableStates) hooks.applyEnableStates(page, ctx);
+}
+
+void Previews(HWND page, UiContext* ctx, const SetupStepHooks& hooks) {
+  if (hooks.invalidatePreviews) hooks.invalidatePreviews(page, ctx);
+}
+
+bool StoredPasswordEmpty(const UiContext* ctx) {
+  WCHAR clear[12] = {};
+  ScramblePassword(ctx->confidentialPassword, clear);
+  clear[10] = u'\0';
+  return clear[0] == u'\0';
+}
+
+// The identity checks' one message routine.
+void IdentityNotice(HWND page, DWORD text, DWORD caption) {
+  MessageBeep(MB_ICONEXCLAMATION);
+  MessageBoxW(page, StrGet(text), StrGet(caption), MB_ICONINFORMATION);
+  SetFocus(GetDlgItem(page, 172));
+}
+
+// Turns the confidential check box off when no password is stored.
+void DropConfidentialWithoutPassword(HWND page, UiContext* ctx, const SetupStepHooks& hooks) {
+  if (!StoredPasswordEmpty(ctx) || Cur(ctx->Password_Check) != 1) return;
+  MessageBoxW(page, StrGet(25201), StrGet(20023), MB_ICONINFORMATION);
+  ctx->Password_Check.current = 0;
+  if (hooks.markDirty) hooks.markDirty(page, 144, 0);
+}
+
+bool CustomSizeStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t* chosen) {
+  UiContext* ctx = *pageCtx;
+  OptionList* list = control == 111 ? ctx->lpMediaSize : ctx->lpOutputPaper;
+  UiContext* copy = UiContextClone(ctx);
+  if (!copy) return false;
+  *pageCtx = copy;
+  FeatureWords(copy).customSizeSet = control == 111 ? 1 : 0;
+  const int16_t current = static_cast<int16_t>(Cur(control == 111 ? copy->lpMediaSize : copy->lpOutputPaper));
+  if (IsUdPaperCode(current))
+    SetCur(control == 111 ? copy->lpUDPaperType : copy->lpUDMediaType, static_cast<uint16_t>(GetUdPaperIndex(current)));
+  const INT_PTR result = OpenFeatureDialog(page, kDlgCustomSize, reinterpret_cast<LPARAM>(copy));
+  *pageCtx = ctx;
+  if (result == IDOK) {
+    UiContextCopy(ctx, copy);
+    UiContextFree(&copy);
+    const uint16_t index = Cur(control == 111 ? ctx->lpUDPaperType : ctx->lpUDMediaType);
+    *chosen = index == 10 ? kUdPaper10 : static_cast<uint16_t>(512 + index);
+    RememberPaperSize(control, static_cast<int16_t>(*chosen));
+    return true;
+  }
+  UiContextFree(&copy);
+  Reselect(page, control, list);
+  return false;
+}
+
+}  // namespace
+
+bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t chosen, const SetupStepHooks&) {
+  if (!pageCtx || !*pageCtx) return false;
+  if (chosen == kCustomSizeChoice && !CustomSizeStep(page, pageCtx, control, &chosen)) return false;
+  UiContext* ctx = *pageCtx;
+  if (control == 114 && chosen == kPrintPositionChoice) {
+    const INT_PTR result = OpenFeatureDialog(page, kDlgPrintPosition, reinterpret_cast<LPARAM>(ctx));
+    Reselect(page, 114, ctx->lpOutputPaper);
+    if (result == IDOK) MarkSheetChanged(page);
+    return false;
+  }
+  if (control == 114 && (chosen & kWidePaperBit)) {
+    ctx->ActiveDialogId = kDlgPrintPosition;
+    SnapshotUiItems(ctx);
+    if (OpenFeatureDialog(page, kDlgPrintPosition, reinterpret_cast<LPARAM>(ctx)) == IDOK)
+      BuildDialogChangeList(ctx, kDlgPrintPosition);
+    ctx->ActiveDialogId = kSetupPageId;
+  }
+  const int16_t document = static_cast<int16_t>(control == 111 ? chosen : Cur(ctx->lpMediaSize));
+  const int16_t output = static_cast<int16_t>(control == 114 ? chosen : Cur(ctx->lpOutputPaper));
+  if (IsUdPaperCode(document)) CalcPaperMargins(ctx, 111, static_cast<uint16_t>(document));
+  if (IsUdPaperCode(output)) CalcPaperMargins(ctx, 114, static_cast<uint16_t>(output));
+  ResolveAfterChangeTo(page, ctx, control, chosen);
+  CustomSizeCheckLimits(page, ctx);
+  MarkSheetChanged(page);
+  return true;
+}
+
+bool SetupPaperTypeStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks) {
+  const uint16_t type = Cur(ctx->lpMediaType), tray = Cur(ctx->lpOIPaperTray);
+  if (chosen == 127) {
+    const uint32_t enabled = IsItemEnabled(2024);
+    SetItemEnabled(2024, 1);
+    EnsureAllowedValue(page, ctx, 2024);
+    ctx->ActiveDialogId = kDlgOhpInterleave;
+    SnapshotUiItems(ctx);
+    const INT_PTR result = OpenFeatureDialog(page, kDlgOhpInterleave, reinterpret_cast<LPARAM>(ctx));
+    SetItemEnabled(2024, enabled);
+    if (result != IDCANCEL) BuildDialogChangeList(ctx, kDlgOhpInterleave);
+    ctx->ActiveDialogId = kSetupPageId;
+    if (result == IDCANCEL) {
+      SetCur(ctx->lpMediaType, type);
+      SetCur(ctx->lpOIPaperTray, tray);
+      Reselect(page, 122, ctx->lpMediaType);
+      Previews(page, ctx, hooks);
+      return false;
+    }
+  }
+  ResolveAfterChangeTo(page, ctx, 122, chosen);
+  MarkSheetChanged(page);
+  return true;
+}
+
+void SetupBookletPunchStep(HWND page, UiContext* ctx, uint16_t control, uint16_t chosen, const SetupStepHooks& hooks) {
+  OptionList* list = control == 135 ? ctx->lpBooklet2 : control == 160 ? ctx->lpEngBooklet : ctx->lpPunch;
+  const uint16_t before = Cur(list);
+  const bool opens = control == 137 ? chosen == 4 : chosen == 3;
+  if (!opens) {
+    ResolveAfterChangeTo(page, ctx, control, chosen);
+    MarkSheetChanged(page);
+    return;
+  }
+  const uint16_t dialog = control == 137 ? kDlgPunch : kDlgBooklet;
+  ctx->ActiveDialogId = dialog;
+  const INT_PTR result = OpenFeatureDialog(page, dialog, reinterpret_cast<LPARAM>(ctx));
+  ctx->ActiveDialogId = kSetupPageId;
+  if (result == IDCANCEL) {
+    SetCur(list, before);
+    Reselect(page, control, list);
+  } else {
+    Redisplay(page, ctx, hooks);
+    if (control != 137) ApplySetupZoomControls(page, ctx);
+    MarkSheetChanged(page);
+  }
+  Previews(page, ctx, hooks);
+}
+
+bool SetupBindMarginStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks) {
+  const uint16_t before = Cur(ctx->lpBindMargin);
+  if (chosen == 10) {
+    ctx->ActiveDialogId = kDlgBindMargin;
+    SnapshotUiItems(ctx);
+    const INT_PTR result = OpenFeatureDialog(page, kDlgBindMargin, reinterpret_cast<LPARAM>(ctx));
+    if (result != IDCANCEL) {
+      if (hooks.fillBindPositions) hooks.fillBindPositions(page, ctx);
+      BuildDialogChangeList(ctx, kDlgBindMargin);
+    }
+    ctx->ActiveDialogId = kSetupPageId;
+    if (result == IDCANCEL) {
+      SetCur(ctx->lpBindMargin, before);
+      Reselect(page, 156, ctx->lpBindMargin);
+      Previews(page, ctx, hooks);
+      return false;
+    }
+    chosen = Cur(ctx->lpBindMargin);
+  }
+  ResolveAfterChangeTo(page, ctx, 156, chosen);
+  MarkSheetChanged(page);
+  return true;
+}
+
+void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupStepHooks& hooks) {
+  const uint16_t before = Cur(ctx->lpOutputMethod);
+  const uint16_t method = position >= 1 && position <= 4 ? static_cast<uint16_t>(position + 1) : 1;
+  SetCur(ctx->lpOutputMethod, method);
+  uint16_t dialog = 0;
+  if (method == 2) dialog = kDlgConfidential;
+  if (method == 3 || method == 4) dialog = kDlgBoxSave;
+  if (method == 5) dialog = kDlgTimer;
+  if (dialog) {
+    ctx->ActiveDialogId = dialog;
+    if (dialog != kDlgTimer) FeatureWords(ctx).confidentialMode = 1;
+    const INT_PTR result = OpenFeatureDialog(page, dialog, reinterpret_cast<LPARAM>(ctx));
+    ctx->ActiveDialogId = kSetupPageId;
+    if (result == IDCANCEL) {
+      SetCur(ctx->lpOutputMethod, before);
+      Reselect(page, 172, ctx->lpOutputMethod);
+      return;
+    }
+    const bool refused = (method == 2 && !CheckStoredPassword(page, ctx)) ||
+                         ((method == 3 || method == 4) && !CheckBoxNumber(page, ctx, method));
+    if (refused) {
+      SetCur(ctx->lpOutputMethod, 1);
+      Reselect(page, 172, ctx->lpOutputMethod);
+    }
+  }
+  Redisplay(page, ctx, hooks);
+  MarkSheetChanged(page);
+}
+
+void SetupConfidentialStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks) {
+  ResolveAfterChange(page, ctx, 144);
+  if (Cur(ctx->Password_Check) == 1) {
+    FeatureWords(ctx).confidentialMode = 1;
+    OpenFeatureDialog(page, kDlgConfidential, reinterpret_cast<LPARAM>(ctx));
+    DropConfidentialWithoutPassword(page, ctx, hooks);
+  }
+  MarkSheetChanged(page);
+}
+
+void SetupUserSettingsStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks) {
+  FeatureWords(ctx).confidentialMode = 0;
+  if (OpenFeatureDialog(page, kDlgUserSettings, reinterpret_cast<LPARAM>(ctx)) != IDOK) return;
+  if (Cur(ctx->lpOutputMethod) == 2 && !CheckStoredPassword(page, ctx)) {
+    SetCur(ctx->lpOutputMethod, 1);
+    Reselect(page, 172, ctx->lpOutputMethod);
+    Redisplay(page, ctx, hooks);
+    MarkSheetChanged(page);
+  }
+  DropConfidentialWithoutPassword(page, ctx, hooks);
+  if (StoredPasswordEmpty(ctx) && Cur(ctx->JobComb_Check) == 1) {
+    MessageBoxW(page, StrGet(25402), StrGet(25401), MB_ICONINFORMATION);
+    ctx->JobComb_Check.current = 0;
+  }
+  MarkSheetChanged(page);
+}
+
+bool CheckStoredPassword(HWND page, UiContext* ctx) {
+  if (!StoredPasswordEmpty(ctx)) return true;
+  IdentityNotice(page, 25202, 20023);
+  return false;
+}
+
+bool CheckBoxNumber(HWND page, UiContext* ctx, uint16_t method) {
+  if (ctx->boxNumber[0]) return true;
+  IdentityNotice(page, 25302, method == 4 ? 20021 : 20020);
+  return false;
+}

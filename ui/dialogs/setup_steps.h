@@ -1,0 +1,48 @@
+// The Setup page's steps that open feature dialogs: the custom-size and
+// print-position entries of the paper lists, the OHP paper type, booklet,
+// punch, binding margin and output method choices, the confidential check
+// box and the User settings button, with the identity checks that follow.
+// The page hands in what only it can do through SetupStepHooks.
+#pragma once
+#include <cstdint>
+
+#include "settings/uicontext.h"
+#include "win/windef.h"
+
+struct SetupStepHooks {
+  // Sets the page's refresh mask and redisplays (SetupPageRefresh).
+  void (*refresh)(HWND page, UiContext* ctx, uint32_t mask);
+  // The page's mark-dirty routine.
+  void (*markDirty)(HWND page, uint16_t control, uint16_t value);
+  // The enable states of the page's controls after EvaluateEnableRules.
+  void (*applyEnableStates)(HWND page, UiContext* ctx);
+  // Refills the binding-position list 156.
+  void (*fillBindPositions)(HWND page, UiContext* ctx);
+  // Invalidates the page's previews.
+  void (*invalidatePreviews)(HWND page, UiContext* ctx);
+};
+
+inline constexpr uint32_t kSetupRefreshAll = 0x9ffbfd7f;
+inline constexpr uint16_t kSetupPageId = 100;
+
+// Paper lists 111 (lpMediaSize) and 114 (lpOutputPaper) with the chosen
+// value. *pageCtx is the page block's settings pointer: it points to the
+// working copy while the custom-size dialog is open. Answers whether the
+// change went on to the solver.
+bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t chosen, const SetupStepHooks& hooks);
+// Paper type 122 (lpMediaType).
+bool SetupPaperTypeStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks);
+// Booklet 135 / 160 and punch 137.
+void SetupBookletPunchStep(HWND page, UiContext* ctx, uint16_t control, uint16_t chosen, const SetupStepHooks& hooks);
+// Binding position 156 (lpBindMargin).
+bool SetupBindMarginStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks);
+// Output method 172 from the selected position of the list.
+void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupStepHooks& hooks);
+// Confidential check box 144 and the User settings button 145.
+void SetupConfidentialStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks);
+void SetupUserSettingsStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks);
+
+// The identity checks: false (with message 25202, or 25302) when the stored
+// password, or box number, is empty; the focus then goes to 172.
+bool CheckStoredPassword(HWND page, UiContext* ctx);
+bool CheckBoxNumber(HWND page, UiContext* ctx, uint16_t method);

@@ -1,0 +1,93 @@
+// The previews of the pages and library dialogs: the machine picture
+// (control 167), the device picture (control 166 in the machine view, 816 on
+// the Options page) and the page-layout picture (control 166 in the paper
+// view), and the bitmap drawing operations that every preview shares.
+// The pictures keep no state of their own: each WM_DRAWITEM rebuilds them
+// from the settings object, which keeps the rectangles of the last paint so
+// that holders of the settings object alone can invalidate them.
+#pragma once
+#include <cstdint>
+
+#include "settings/uicontext.h"
+#include "ui/rules/rules_seams.h"  // InvalidateMachinePreview, InvalidatePaperPreview, ...
+#include "win/user32.h"
+#include "win/wingdi.h"
+
+// Control ids of the pictures.
+inline constexpr int kLayoutPreviewId = 166;
+inline constexpr int kMachinePreviewId = 167;
+inline constexpr int kOptionsDevicePreviewId = 816;
+// Sizes in pixels that the pictures are drawn for (the placements of their
+// bitmaps assume at least these).
+inline constexpr int kLayoutPreviewWidth = 200;
+inline constexpr int kLayoutPreviewHeight = 170;
+inline constexpr int kMachinePreviewWidth = 160;
+inline constexpr int kMachinePreviewHeight = 84;
+
+// ---- Shared drawing --------------------------------------------------------
+// The empty sunken frame: white fill, highlight, shadow and face frames, inner
+// black left and top lines.
+void PreviewDrawBackground(const DRAWITEMSTRUCT* item);
+// Mask with SRCAND, then image with SRCINVERT, at (x, y) in the image's size.
+void PreviewBlitMasked(HDC dc, int x, int y, UINT maskId, UINT imageId);
+// One bitmap at (x, y) with rop.
+void PreviewBlitAt(HDC dc, int x, int y, UINT bitmapId, DWORD rop);
+// One bitmap centred on centre, SRCAND when masked, else SRCCOPY. memDc is a
+// memory DC of the caller that the bitmap is selected into for the blit.
+void PreviewBlitCentered(HDC dc, HDC memDc, POINT centre, UINT bitmapId, BOOL masked);
+
+// ---- Machine picture (167) -------------------------------------------------
+struct MachineParts {
+  uint8_t watermark;  // 0 none, 1 over, 2 under
+  uint8_t overlay;    // 1..4
+  uint8_t special;    // bottom part 1: 0..2, 3 none
+  uint8_t shift;      // bottom part 2: 0/1
+  uint8_t chapters;   // bottom part 3: 0/1
+  uint8_t centre;     // bottom part 4: 0 none, 1..6
+  uint8_t slots[4];   // bottom-row order: part number (1..4) per slot, 0 empty
+  RECT item;
+};
+MachineParts* PreviewPickMachineParts(MachineParts* out, UiContext* ctx);
+// Choose and draw the feed-side and output-side pictures at their places.
+void PreviewPickFeedSide(HDC dc, MachineParts* parts, UiContext* ctx);
+void PreviewPickOutputSide(HDC dc, MachineParts* parts, UiContext* ctx);
+// WM_DRAWITEM of control 167; a null settings object draws the empty frame.
+void PreviewDrawMachine(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
+void PreviewSetMachineRect(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
+
+// ---- Device picture (166 / 816) --------------------------------------------
+// The machine with its installed units, model and emulation names.
+void PreviewDrawDevice(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
+// The chosen paper source and output tray over the device picture.
+void PreviewDrawDeviceParts(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
+
+// ---- Page-layout picture (166) ---------------------------------------------
+// What the layout painters read of the settings (byte meanings in
+// preview_layout.cpp).
+struct LayoutPreviewDesc {
+  uint8_t b[18];
+  uint8_t& operator[](int i) { return b[i]; }
+  uint8_t operator[](int i) const { return b[i]; }
+};
+static_assert(sizeof(LayoutPreviewDesc) == 18);
+LayoutPreviewDesc PreviewBuildLayout(UiContext* ctx);
+// The rectangles of the control's area, kept in the settings object.
+void PreviewLayoutRects(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
+UINT PreviewPaperBitmapId(const LayoutPreviewDesc& d);
+UINT PreviewPaperMaskId(const LayoutPreviewDesc& d);
+// Shortens text in place (ending it in "..") until it fits rect.
+void PreviewFitText(HDC dc, WCHAR* text, const RECT* rect);
+// WM_DRAWITEM of control 166 in the paper view.
+void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
+
+// ---- Invalidation ----------------------------------------------------------
+// InvalidateMachinePreview, InvalidateLayoutPreview, InvalidatePaperPreview and
+// InvalidateLayoutPreviewParts (window, control id, settings object) are
+// declared with the settings rules that call them. Each invalidates, without
+// erasing, the rectangles of the last paint.
+// Everything of 166 and 167 that a change can alter.
+void PreviewInvalidateAll(HWND window, UiContext* ctx);
+
+// WM_DRAWITEM of control 166: the layout in the paper view (view setting 1),
+// else the device picture and its parts.
+void PreviewDrawPaperOrDevice(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);

@@ -1,0 +1,278 @@
+// The page-layout picture (control 166 in the paper view): a sheet or booklet
+// spread with marks for N-up frames and their order, borders, staples, punch
+// holes, binding margin, duplex binding, one page per sheet and zoom, with the
+// names and sizes of the document paper and the output paper, the zoom and the
+// copy count around it. The settings are first reduced to a descriptor that
+// the painters alone read:
+//   0 sheet turned (parity of the turns)     9 margin side 1..4
+//   1 zoom mark: 0 none, 1 enlarged, 2 reduced  10 duplex binding mark 0..2
+//   2 N-up picture (8..13: one page per sheet)  11 duplex binding side 3 / 4
+//   3 duplex                                 12 N-up order 1..6
+//   4 staple code                            13 N-up border 0..2
+//   5 punch side                             14 booklet
+//   6 punch holes                            15 booklet arrangement
+//   7 binding margin                         16 booklet source: 1 engine, 2 standard
+//   8 margin mode                            17 one page per sheet, first mode
+#include <algorithm>
+#include <cstdio>
+
+#include "settings/paper.h"
+#include "settings/strres.h"
+#include "ui/library/preview.h"
+#include "ui/library/preview_marks.h"
+#include "ui/rules/slotvalue.h"
+#include "win/kernel32.h"
+
+namespace {
+
+constexpr uint16_t kSameAsDocument = 257;  // output paper: no conversion
+constexpr UINT kStrArrow = 26000;
+constexpr int kMaxPaperText = 31;
+
+bool On(const CheckSlot& slot) { return slot.current == 1; }
+uint8_t Low(const OptionListHeader* list) { return static_cast<uint8_t>(Cur(list) & 0xFF); }
+
+uint8_t NupCode(uint16_t layout) {
+  switch (layout) {
+    case 5: return 3;
+    case 6: return 4;
+    case 7: return 5;
+    case 8: return 1;
+    case 10: return 2;
+    default: return 0;
+  }
+}
+
+uint8_t StapleCode(uint16_t staple) {
+  switch (staple) {
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 5;
+    case 6: return 4;
+    default: return 0;
+  }
+}
+
+// The switches of one branch of the settings (standard or finishing).
+struct Switches {
+  bool nup, onePerSheet, booklet, engBooklet, staple, punch, margin, duplex;
+  const OptionListHeader* bookletValue;
+  const OptionListHeader* engBookletValue;
+};
+
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+void Invalidate(HWND control, const RECT& r) {
+  if (control && r.right > r.left && r.bottom > r.top) InvalidateRect(control, &r, FALSE);
+}
+
+// Draws text (at most its own length) clipped to rect, vertically centred by
+// the font's height, at x, moved down by dy.
+void DrawFitted(HDC dc, const WCHAR* source, const RECT& rect, int x, int dy, bool fit) {
+  WCHAR text[kMaxPaperText + 1] = {};
+  if (source) lstrcpynW(text, source, kMaxPaperText + 1);
+  if (fit) PreviewFitText(dc, text, &rect);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  const int y = rect.top + (Height(rect) - tm.tmHeight) / 2 + dy;
+  ExtTextOutW(dc, x, y, ETO_CLIPPED, &rect, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+}
+
+}  // namespace
+
+LayoutPreviewDesc PreviewBuildLayout(UiContext* ctx) {
+  LayoutPreviewDesc d{};
+  d[8] = 1;
+  d[15] = 1;
+  d[16] = 1;
+  if (!ctx) return d;
+  int turns = Cur(ctx->lpOrientation) == 2 ? 1 : 0;
+  const uint16_t zoom = Cur(ctx->Zoom);
+  d[1] = Cur(ctx->lpOutputPaper) == kSameAsDocument || zoom == 100 ? 0 : zoom > 100 ? 1 : 2;
+  Switches s{};
+  if (On(ctx->Layout_Check2)) {
+    s = {On(ctx->Nup_Check), false, !On(ctx->Nup_Check) && On(ctx->Booklet_Check), On(ctx->EngBooklet_Check),
+         On(ctx->Staple_Check), On(ctx->Punch_Check), On(ctx->BindMargin_Check), On(ctx->Duplex_Check),
+         ctx->lpBooklet, ctx->lpEngBooklet};
+  } else if (On(ctx->POD_Check)) {
+    const bool onePerSheet = On(ctx->POD_OnePerSheet_Check);
+    s = {On(ctx->POD_Nup_Check), onePerSheet, false, !onePerSheet && On(ctx->POD_Booklet_Check),
+         On(ctx->POD_Staple_Check), On(ctx->POD_Punch_Check), On(ctx->POD_BindMargin_Check),
+         On(ctx->POD_Duplex_Check), nullptr, ctx->lpPOD_Booklet};
+  }
+  if (s.nup) {
+    const uint16_t layout = Cur(ctx->lpLayout);
+    d[2] = NupCode(layout);
+    if (layout == 5 || layout == 8) ++turns;
+    const uint16_t order = Cur(ctx->lpOrder);
+    d[12] = order >= 1 && order <= 6 ? static_cast<uint8_t>(order) : 0;
+    d[13] = static_cast<uint8_t>(std::min<uint16_t>(Cur(ctx->lpBorder), 2));
+  }
+  if (s.onePerSheet) {
+    d[2] = static_cast<uint8_t>(d[2] + 8);
+    ++turns;
+    d[17] = Cur(ctx->lpPOD_OnePerSheet) == 1;
+  }
+  if (s.booklet) {
+    d[14] = 1;
+    d[15] = Low(s.bookletValue);
+    d[16] = 2;
+  }
+  if (s.engBooklet) {
+    d[14] = 1;
+    d[15] = Low(s.engBookletValue);
+    d[16] = 1;
+  }
+  const uint16_t staple = Cur(ctx->lpStaple), punch = Cur(ctx->lpPunch);
+  if (s.staple) d[4] = StapleCode(staple);
+  if (s.punch) {
+    d[5] = punch == 1 ? 1 : punch == 2 ? 3 : punch == 3 ? 2 : 0;
+    const uint16_t holes = Cur(ctx->lpPunchHoles);
+    d[6] = holes == 3 || holes == 4 ? static_cast<uint8_t>(holes) : 2;
+  }
+  if (s.margin) {
+    d[7] = 1;
+    d[8] = Low(ctx->lpMarginMode);
+    const uint16_t side = Cur(ctx->lpBindMargin);
+    d[9] = side >= 1 && side <= 4 ? static_cast<uint8_t>(side) : 0;
+  }
+  d[11] = Cur(ctx->lpDuplex) == 3 ? 3 : 4;
+  if (s.duplex) {
+    d[3] = 1;
+    d[10] = (s.staple && (staple == 3 || staple == 6)) || (s.punch && punch == 3) ? 2 : 1;
+  }
+  if (d[14] == 1 && d[16] == 2) ++turns;
+  d[0] = static_cast<uint8_t>(turns % 2);
+  if (d[15] == 2 && d[0] == 0) d[15] = 1;
+  else if (d[15] <= 1 && d[0] == 1) d[15] = 2;
+  return d;
+}
+
+void PreviewLayoutRects(HWND, const DRAWITEMSTRUCT* item, UiContext* ctx) {
+  if (!item || !ctx) return;
+  PreviewWords& p = ctx->preview;
+  const RECT& r = item->rcItem;
+  p.layoutInner = RECT{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+  const RECT& in = p.layoutInner;
+  const LONG ih = Height(in);
+  const LONG line17 = in.top + ih * 17 / 100, line77 = in.top + ih * 77 / 100;
+  p.layoutBand = RECT{in.left + 2, line17, in.right, line77};
+  p.pictureCentre = POINT{p.layoutBand.left + (p.layoutBand.right - p.layoutBand.left) / 2,
+                          p.layoutBand.top + (Height(p.layoutBand) + 12) / 2 + 12};
+  p.layoutLower = RECT{in.left + 2, line77, in.right, in.bottom};
+  p.layoutUpper = RECT{in.left + 2, in.top + 2, in.right, line17};
+  const LONG w = p.layoutLower.right - p.layoutLower.left, h = Height(p.layoutLower);
+  const LONG mid = p.layoutUpper.left + (p.layoutUpper.right - p.layoutUpper.left) / 2, top = p.layoutUpper.top;
+  p.docName = RECT{p.layoutUpper.left, top, mid, top + h / 3};
+  p.docSize = RECT{p.layoutUpper.left, top + h / 3, mid, top + 2 * h / 3};
+  p.outName = RECT{mid, top, p.layoutUpper.right, top + h / 3};
+  p.outSize = RECT{mid, top + h / 3, p.layoutUpper.right, top + 2 * h / 3};
+  p.zoomText = RECT{in.left + 3 * w / 4, line17 - 5, in.right, line17 + h / 3};
+  p.copiesText = RECT{in.left + 3 * w / 4, line77 + 24 - h / 3, in.right, line77 + 24};
+}
+
+UINT PreviewPaperBitmapId(const LayoutPreviewDesc& d) {
+  static constexpr UINT kBooklet[2][3] = {{15003, 15002, 15004}, {15006, 15005, 15007}};
+  if (!d[14]) return d[0] ? 15001 : 15000;
+  return kBooklet[d[16] == 2][std::min<uint8_t>(d[15], 2)];
+}
+
+UINT PreviewPaperMaskId(const LayoutPreviewDesc& d) {
+  if (!d[14]) return d[0] ? 15071 : 15070;
+  return (d[16] == 2 ? 15075u : 15072u) + std::min<uint8_t>(d[15], 2);
+}
+
+void PreviewFitText(HDC dc, WCHAR* text, const RECT* rect) {
+  if (!dc || !text || !rect) return;
+  const LONG room = rect->right - rect->left - 5;
+  for (int n = lstrlenW(text); n > 0;) {
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, n, &extent);
+    if (extent.cx < room) return;
+    if (n > 3) {  // one character less, ending in ".."
+      text[n - 3] = u'.';
+      text[n - 2] = u'.';
+    }
+    text[--n] = 0;
+  }
+}
+
+void InvalidatePaperPreview(HWND window, int control, UiContext* ctx) {
+  if (window && ctx) Invalidate(GetDlgItem(window, control), ctx->preview.layoutInner);
+}
+
+void InvalidateLayoutPreviewParts(HWND window, int control, UiContext* ctx) {
+  if (!window || !ctx) return;
+  HWND c = GetDlgItem(window, control);
+  const PreviewWords& p = ctx->preview;
+  for (const RECT* r : {&p.layoutLower, &p.layoutUpper, &p.zoomText, &p.copiesText, &p.layoutBand}) Invalidate(c, *r);
+}
+
+void PreviewInvalidateAll(HWND window, UiContext* ctx) {
+  if (!window || !ctx) return;
+  InvalidatePaperPreview(window, kLayoutPreviewId, ctx);
+  if (!ctx->p100 || ctx->p100->current == 1)
+    InvalidateLayoutPreviewParts(window, kLayoutPreviewId, ctx);
+  else
+    InvalidateLayoutPreview(window, kLayoutPreviewId, ctx);
+  InvalidateMachinePreview(window, kMachinePreviewId, ctx);
+}
+
+void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx) {
+  if (!item) return;
+  PreviewDrawBackground(item);
+  if (!ctx) return;
+  HDC dc = item->hDC;
+  PreviewLayoutRects(window, item, ctx);
+  const LayoutPreviewDesc d = PreviewBuildLayout(ctx);
+  const PreviewWords& p = ctx->preview;
+  HMODULE module = ResourceDllModule();
+  HBITMAP canvas = LoadModuleBitmap(module, PreviewPaperBitmapId(d));
+  HBITMAP base = LoadModuleBitmap(module, PreviewPaperMaskId(d));
+  HDC canvasDc = CreateCompatibleDC(dc), workDc = CreateCompatibleDC(dc);
+  if (canvas && base && canvasDc && workDc) {
+    HGDIOBJ oldCanvas = SelectObject(canvasDc, canvas), oldWork = SelectObject(workDc, base);
+    PaintLayoutMarks(workDc, canvas, d);
+    BITMAP work{}, sheet{};
+    GetObjectW(base, sizeof work, &work);
+    GetObjectW(canvas, sizeof sheet, &sheet);
+    BitBlt(canvasDc, 0, 0, work.bmWidth, work.bmHeight, workDc, 0, 0, SRCCOPY);
+    PaintZoomMark(canvasDc, canvas, d);
+    BitBlt(dc, p.pictureCentre.x - sheet.bmWidth / 2, p.pictureCentre.y - sheet.bmHeight / 2 - 2, sheet.bmWidth,
+           sheet.bmHeight, canvasDc, 0, 0, SRCAND);
+    SelectObject(canvasDc, oldCanvas);
+    SelectObject(workDc, oldWork);
+  }
+  if (canvasDc) DeleteDC(canvasDc);
+  if (workDc) DeleteDC(workDc);
+  if (canvas) DeleteObject(canvas);
+  if (base) DeleteObject(base);
+
+  // Texts.
+  HGDIOBJ oldFont = nullptr;
+  if (HFONT font = reinterpret_cast<HFONT>(SendMessageW(item->hwndItem, WM_GETFONT, 0, 0)))
+    oldFont = SelectObject(dc, font);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const auto output = static_cast<int16_t>(Cur(ctx->lpOutputPaper));
+  const bool same = static_cast<uint16_t>(output) == kSameAsDocument;
+  DrawFitted(dc, same ? StrGet(kStrIdNeverShown) : PaperGetName(output), p.outName, p.outName.left + 7, 0, true);
+  DrawFitted(dc, same ? StrGet(kStrIdNeverShown) : PaperGetSizeText(output), p.outSize, p.outSize.left + 7, 1, true);
+  const LONG mid = p.layoutUpper.left + (p.layoutUpper.right - p.layoutUpper.left) / 2 - 6;
+  RECT arrow{mid, p.outSize.top, p.outSize.left + 7, p.outSize.bottom};
+  DrawFitted(dc, StrGet(same ? kStrIdNeverShown : kStrArrow), arrow, mid, 1, false);
+  WCHAR number[32];
+  if (!same && !d[14] && !d[2]) {
+    wsprintfW(number, u"%3d %%", Cur(ctx->Zoom));
+    DrawFitted(dc, number, p.zoomText, p.zoomText.left + 7, 4, false);
+  }
+  if (Cur(ctx->Copies) > 1) {
+    wsprintfW(number, u" X%d", Cur(ctx->Copies));
+    DrawFitted(dc, number, p.copiesText, p.copiesText.left + 2, 0, false);
+  }
+  const auto document = static_cast<int16_t>(Cur(ctx->lpMediaSize));
+  DrawFitted(dc, PaperGetName(document), p.docName, p.docName.left, 0, true);
+  DrawFitted(dc, PaperGetSizeText(document), p.docSize, p.docSize.left, 1, true);
+  SetBkMode(dc, oldMode);
+  if (oldFont) SelectObject(dc, oldFont);
+}
