@@ -70,8 +70,8 @@ class Art {
   void Arrow(int x0, int y0, int x1, int y1, uint8_t v) {
     Line(x0, y0, x1, y1, v, 2);
     const int dx = (x1 > x0) - (x1 < x0), dy = (y1 > y0) - (y1 < y0);
-    for (int k = 0; k <= 3; ++k) {
-      const int cx = x1 - dx * (3 - k), cy = y1 - dy * (3 - k);
+    for (int k = 0; k <= 4; ++k) {  // the head widens from the tip backwards
+      const int cx = x1 - dx * k, cy = y1 - dy * k;
       Line(cx + dy * k, cy - dx * k, cx - dy * k, cy + dx * k, v);
     }
   }
@@ -95,14 +95,21 @@ std::pair<int, int> Grid(int code, int w, int h) {
   return w >= h ? std::pair{a, b} : std::pair{b, a};
 }
 
+// The cells of an N-up picture: pages with text, or the frame lines between
+// and around them (t pixels wide).
 void GridCells(Art& a, int x, int y, int w, int h, int code, bool text, uint8_t line, int t) {
   auto [cols, rows] = Grid(code, w, h);
+  if (!text) {
+    a.Frame(x, y, w, h, line, t);
+    for (int c = 1; c < cols; ++c) a.Fill(x + c * w / cols - t / 2, y, t, h, line);
+    for (int r = 1; r < rows; ++r) a.Fill(x, y + r * h / rows - t / 2, w, t, line);
+    return;
+  }
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       const int cx = x + c * w / cols, cy = y + r * h / rows;
       const int cw = x + (c + 1) * w / cols - cx, ch = y + (r + 1) * h / rows - cy;
-      if (text) a.Page(cx + 1, cy + 1, cw - 2, ch - 2, kSilver);
-      else a.Frame(cx, cy, cw, ch, line, t);
+      a.Page(cx + 1, cy + 1, cw - 2, ch - 2, kSilver);
     }
 }
 
@@ -130,6 +137,14 @@ void Sheet(Art& a, uint32_t id) {
   if (arrangement == 0) a.Fill(a.w() - 4, 0, 3, a.h(), kGrey);
   if (arrangement == 1) a.Fill(1, 0, 3, a.h(), kGrey);
   if (arrangement == 2) a.Dashed(a.w() / 2, 1, a.w() / 2, a.h() - 2, kGrey);
+  // A booklet's base picture shows its pages: one beside the spine, or the
+  // two of the spread.
+  if (id >= 15072 && arrangement == 2) {
+    a.Page(6, 6, a.w() / 2 - 10, a.h() - 12, kSilver);
+    a.Page(a.w() / 2 + 4, 6, a.w() / 2 - 10, a.h() - 12, kSilver);
+  } else if (id >= 15072) {
+    a.Page(arrangement == 1 ? 10 : 6, 8, a.w() - 16, a.h() - 16, kSilver);
+  }
 }
 std::pair<int, int> SheetSize(uint32_t id) {
   const uint32_t k = id >= 15070 ? id - 15070 : id - 15000;

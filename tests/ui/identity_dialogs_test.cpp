@@ -100,7 +100,7 @@ TEST_F(Identity, EditingTheUserIdEmptiesThePasswordOnceAndOnlyForARealChange) {
 }
 
 TEST_F(Identity, ConfidentialOutputShowsTheIdReadOnly) {
-  FeatureWords(ctx).confidentialMode = 1;
+  SetConfidentialMode(ctx, 1);
   Run(kDlgConfidential, [&](HWND d) {
     EXPECT_FALSE(Visible(d, 1806));
     EXPECT_TRUE(Visible(d, 1809));

@@ -23,7 +23,7 @@ class CustomSize : public FeatureDialogTest {
     ASSERT_TRUE(ctx->listGroup != nullptr);
     ASSERT_TRUE(ctx->listGroup->udPaper != nullptr);
     ctx->lpMediaSource->current = 7;  // limits 100..314 x 148..459 mm
-    FeatureWords(ctx).customSizeSet = 1;
+    SetCustomSizeSet(ctx, 1);
     ctx->lpUDPaperType->current = 1;
   }
   UdPaperEntry& Paper(int i) { return ctx->listGroup->udPaper->entry[i]; }
@@ -225,7 +225,7 @@ TEST_F(SetupSteps, ConfidentialOutputWithoutAPasswordFallsBackToNormalOutput) {
   PlatUiQueueMessageBoxAnswer(IDOK);
   SetupOutputMethodStep(nullptr, ctx, 1, hooks);
   EXPECT_EQ(ctx->lpOutputMethod->current, 1);
-  EXPECT_EQ(FeatureWords(ctx).confidentialMode, 1u);
+  EXPECT_EQ(GetConfidentialMode(ctx), 1u);
   EXPECT_EQ(LastBoxText(), StrGet(25202));
   EXPECT_EQ(PlatUiLastBeep(), static_cast<UINT>(MB_ICONEXCLAMATION));
 

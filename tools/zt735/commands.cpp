@@ -15,6 +15,7 @@ CommandAction DefineRemove(CLI::App& cmd);
 CommandAction DefineShow(CLI::App& cmd);
 CommandAction DefineSettings(CLI::App& cmd);
 CommandAction DefineLibrary(CLI::App& cmd);
+CommandAction DefinePreview(CLI::App& cmd);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -25,6 +26,7 @@ const std::vector<Command>& Commands() {
       {"devmode", "write the DEVMODE the driver builds, with settings changed", DefineDevmode},
       {"caps", "the driver's answer to DeviceCapabilities", DefineCaps},
       {"show", "the picture of a property sheet page or a dialog, as a PNG file", DefineShow},
+      {"preview", "the page-layout or machine picture of a job's settings, as a PNG file", DefinePreview},
       {"settings", "write or read a settings file of a printer's settings", DefineSettings},
       {"library", "the printer's settings library: list, save, recall, rename, remove, import", DefineLibrary},
   };

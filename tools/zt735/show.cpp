@@ -27,6 +27,7 @@ struct Shot {
   std::string gallery;  // or every page into this folder, named prefix-N.png
   std::string prefix;
   bool taken = false;
+  bool ran = false;  // the queued picture taker was used
 };
 
 bool ShowPage(HWND sheet, int page) {
@@ -37,6 +38,7 @@ bool ShowPage(HWND sheet, int page) {
 // picture, cancels.
 void TakeSheetPicture(HWND sheet, void* context) {
   auto* shot = static_cast<Shot*>(context);
+  shot->ran = true;
   if (!shot->gallery.empty()) {
     shot->taken = true;
     for (int i = 0; i < static_cast<int>(PlatUiSheetPageCount(sheet)); ++i) {
@@ -72,15 +74,43 @@ int PictureSheet(const std::string& printer, bool document, const std::vector<un
   DWORD result = 0;
   LPARAM header = document ? reinterpret_cast<LPARAM>(&doc) : reinterpret_cast<LPARAM>(&dev);
   LONG r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &result);
+  // A sheet that never opened left its picture taker queued for the next modal window.
+  if (!shot.ran) PlatUiReset();
   if (r < 0 && !shot.taken)
     return Fail("show", std::string("the ") + (document ? "document" : "device") + " sheet did not open (" +
                             std::to_string(r) + ")");
   return 0;
 }
 
-// Pictures of the module's dialogs made from their templates: ids, or every
-// dialog the module holds when ids is empty (into folder as dialog-ID.png).
-bool PictureDialogs(std::vector<int> ids, const std::string& path, const std::string& folder) {
+// The picture taker of a feature dialog opened on the printer's settings:
+// pictures the dialog as it opened and cancels it.
+void TakeDialogPicture(HWND dlg, void* context) {
+  auto* shot = static_cast<Shot*>(context);
+  shot->taken = PlatUiSnapshot(dlg, shot->path.c_str()) != FALSE;
+  PlatUiClick(GetDlgItem(dlg, IDCANCEL));
+}
+
+// A feature dialog opened by its own procedure on the printer's default
+// settings: 1 pictured, 0 failed, -1 when the id is no feature dialog (or
+// there is no printer to take the settings from).
+int PictureFeatureDialog(const std::string& printer, int id, const std::string& file) {
+  if (printer.empty()) return -1;
+  DriverExport entry;
+  if (!entry.Open("show", printer, "ZtFeatureDialog")) return 0;
+  using OpenFn = INT_PTR (*)(HANDLE, int, HWND);
+  if (entry.As<OpenFn>()(nullptr, id, nullptr) < 0) return -1;  // no feature dialog
+  Shot shot;
+  shot.path = file;
+  PlatUiQueueAction(TakeDialogPicture, &shot);
+  if (entry.As<OpenFn>()(entry.printer(), id, nullptr) < 0) return 0;
+  return shot.taken ? 1 : 0;
+}
+
+// Pictures of the module's dialogs: ids, or every dialog the module holds
+// when ids is empty (into folder as dialog-ID.png). A feature dialog opens
+// with its procedure on the printer's settings; any other shows its template.
+bool PictureDialogs(const std::string& printer, std::vector<int> ids, const std::string& path,
+                    const std::string& folder) {
   HMODULE ui = LoadUiModule();
   if (!ui) {
     Fail("show", "the printer driver's user-interface module is not installed");
@@ -96,13 +126,19 @@ bool PictureDialogs(std::vector<int> ids, const std::string& path, const std::st
   }
   bool ok = true;
   for (int id : ids) {
+    std::string file = folder.empty() ? path : folder + "/dialog-" + std::to_string(id) + ".png";
+    const int feature = PictureFeatureDialog(printer, id, file);
+    if (feature >= 0) {
+      if (!feature) Fail("show", "cannot write " + file);
+      ok = ok && feature == 1;
+      continue;
+    }
     HWND dlg = CreateDialogParamW(reinterpret_cast<HINSTANCE>(ui), MAKEINTRESOURCEW(id), nullptr, PlainDialog, 0);
     if (!dlg) {
       Fail("show", "the module has no dialog " + std::to_string(id));
       ok = false;
       continue;
     }
-    std::string file = folder.empty() ? path : folder + "/dialog-" + std::to_string(id) + ".png";
     if (!PlatUiSnapshot(dlg, file.c_str())) {
       Fail("show", "cannot write " + file);
       ok = false;
@@ -136,13 +172,13 @@ int RunShow(const ShowOptions& o) {
       each.prefix = document ? "document" : "device";
       failed += PictureSheet(o.printer, document, {}, each) != 0 || !each.taken;
     }
-    failed += !PictureDialogs({}, "", o.gallery);
+    failed += !PictureDialogs(o.printer, {}, "", o.gallery);
     if (!failed) Done("pictures written to " + o.gallery);
     return failed ? 1 : 0;
   }
   if (o.output.empty() || o.sheet.empty() == (o.dialog == 0))
     return UsageFail("show", "give -o FILE.png and either --sheet document|device or --dialog ID");
-  if (o.dialog) return PictureDialogs({o.dialog}, o.output, "") ? 0 : 1;
+  if (o.dialog) return PictureDialogs(o.printer, {o.dialog}, o.output, "") ? 0 : 1;
   bool document = o.sheet == "document";
   std::vector<unsigned char> dm;
   if (document && !o.sets.empty()) {

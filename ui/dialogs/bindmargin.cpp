@@ -9,6 +9,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/library/preview.h"
 #include "ui/rules/bindmargin_range.h"
 #include "ui/rules/items.h"
 #include "ui/rules/messages.h"
@@ -166,7 +167,7 @@ void BindMarginDrawPreview(HWND dlg, HDC hdc, const UiContext* ctx) {
   HBITMAP layer = LoadResBitmap(ByKind(d, 15300, 15300));
   HDC layerDc = CreateCompatibleDC(hdc);
   HGDIOBJ oldLayer = layer ? SelectObject(layerDc, layer) : nullptr;
-  auto at = [&](UINT id, int x, int y, DWORD rop) { DrawResourceBitmap(layerDc, id, x, y, rop); };
+  auto at = [&](UINT id, int x, int y, DWORD rop) { PreviewBlitAt(layerDc, x, y, id, rop); };
   const UINT strip = 15310 + 4 * s + 2 * (d.mode - 1) + t;
   const bool booklet = d.booklet == 1;
   if (layer && p) {
@@ -186,7 +187,7 @@ void BindMarginDrawPreview(HWND dlg, HDC hdc, const UiContext* ctx) {
     at(15320 + 2 * (p - 1) + t, e.x, e.y, SRCAND);
   }
   const int sx = t ? 4 : 7, sy = t ? 7 : 4;
-  DrawResourceBitmap(canvasDc, ByKind(d, 15390, 15390), sx, sy, SRCAND);
+  PreviewBlitAt(canvasDc, sx, sy, ByKind(d, 15390, 15390), SRCAND);
   HBITMAP sheet = LoadResBitmap(ByKind(d, 15290, 15290));
   if (sheet) {
     BITMAP si{};
@@ -200,8 +201,8 @@ void BindMarginDrawPreview(HWND dlg, HDC hdc, const UiContext* ctx) {
     DeleteObject(sheet);
   }
   if (d.mode == 2 && p) {
-    DrawResourceBitmap(canvasDc, 15330 + 20 * s + 2 * (p - 1) + t, 0, 0, SRCAND);
-    DrawResourceBitmap(canvasDc, 15340 + 20 * s + 2 * (p - 1) + t, 0, 0, SRCPAINT);
+    PreviewBlitAt(canvasDc, 0, 0, 15330 + 20 * s + 2 * (p - 1) + t, SRCAND);
+    PreviewBlitAt(canvasDc, 0, 0, 15340 + 20 * s + 2 * (p - 1) + t, SRCPAINT);
   }
   const RECT place = ControlRect(dlg, 2314);
   BitBlt(hdc, place.left + (t ? 0 : 7), place.top + (t ? 7 : 0), info.bmWidth, info.bmHeight, canvasDc, 0, 0, SRCCOPY);

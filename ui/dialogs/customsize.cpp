@@ -14,6 +14,7 @@
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/feature_words.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/library/preview.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/custom_size_fit.h"
 #include "ui/rules/items.h"
@@ -28,14 +29,15 @@ using namespace tpl;
 namespace {
 
 const PLAT_DLGITEM kItems[] = {
-    Label(2202, u"用紙(&P)", 10, 10, 40), Combo(2201, 52, 8, 160),
-    Label(2214, u"用紙名(&N)", 10, 28, 40), Edit(2215, 52, 26, 100),
-    Group(2203, u"ｻｲｽﾞ設定", 7, 44, 140, 70),
-    Label(2206, u"幅(&W)", 14, 58, 30), Edit(2204, 46, 56, 56), Spin(2205, 102, 56), Hidden(2211, 46, 70, 96, 10),
-    Label(2209, u"長さ(&L)", 14, 86, 30), Edit(2207, 46, 84, 56), Spin(2208, 102, 84), Hidden(2210, 46, 98, 96, 10),
-    Group(2217, u"単位", 152, 44, 62, 40), Radio(2218, u"mm(&M)", 158, 56, 50, true),
-    Radio(2219, u"inch(&I)", 158, 70, 50), Frame(2213, 152, 88, 62, 48), Hidden(2212, 10, 118, 140, 12),
-    Ok(108, 142), Cancel(164, 142),
+    Label(2202, u"用紙(&P)", 10, 10, 44), Combo(2201, 56, 8, 176),
+    Label(2214, u"用紙名(&N)", 10, 28, 44), Edit(2215, 56, 26, 100),
+    Group(2203, u"ｻｲｽﾞ設定", 7, 44, 114, 52),
+    Label(2206, u"幅(&W)", 14, 58, 30), Edit(2204, 46, 56, 52), Spin(2205, 98, 56),
+    Label(2209, u"長さ(&L)", 14, 78, 30), Edit(2207, 46, 76, 52), Spin(2208, 98, 76),
+    Hidden(2211, 126, 58, 110, 10), Hidden(2210, 126, 78, 110, 10),
+    Group(2217, u"単位", 7, 100, 114, 26), Radio(2218, u"mm(&M)", 14, 112, 46, true),
+    Radio(2219, u"inch(&I)", 64, 112, 50), Hidden(2213, 140, 96, 60, 40), Hidden(2212, 10, 132, 220, 12),
+    Ok(128, 150), Cancel(184, 150),
 };
 
 constexpr uint32_t kMm = 1;
@@ -70,7 +72,7 @@ PaperSet SetOf(UiContext* ctx, bool paperSize) {
 
 void CustomSizeLoadWork(UiContext* ctx) {
   FeatureDialogWords& w = W(ctx);
-  const PaperSet set = SetOf(ctx, w.customSizeSet == 1);
+  const PaperSet set = SetOf(ctx, GetCustomSizeSet(ctx) == 1);
   OptionList* list = CustomSizeWorkList(ctx);
   list->count = kUdPaperChoices;
   for (uint16_t i = 0; i < kUdPaperChoices; ++i) list->Items()[i].value = static_cast<uint16_t>(i + 1);
@@ -298,8 +300,8 @@ std::u16string RangeText(uint32_t unit, uint32_t minimum, uint32_t maximum) {
 
 void PaintCustomSize(HWND dlg, HDC hdc, UiContext* ctx) {
   const RECT pic = ControlRect(dlg, 2213);
-  DrawResourceBitmap(hdc, 10217, pic.left, pic.top, SRCAND);
-  DrawResourceBitmap(hdc, 10216, pic.left, pic.top, SRCPAINT);
+  PreviewBlitAt(hdc, pic.left, pic.top, 10217, SRCAND);
+  PreviewBlitAt(hdc, pic.left, pic.top, 10216, SRCPAINT);
   {
     HFONT font = MakeFont(12);
     HGDIOBJ old = SelectObject(hdc, font);
@@ -336,7 +338,7 @@ void OnOk(HWND dlg, UiContext* ctx) {
   if (!RunBusy(dlg, [&] { return CheckSize(dlg, false); })) return;
   if (!RunBusy(dlg, [&] { return CheckCustomSizeName(dlg); })) return;
   CustomSizeToTenthMm(ctx);
-  const bool paperSize = W(ctx).customSizeSet == 1;
+  const bool paperSize = GetCustomSizeSet(ctx) == 1;
   CustomSizeStoreWork(ctx, SetOf(ctx, paperSize));
   const PaperSet other = SetOf(ctx, !paperSize);
   if (Cur(other.type) == Cur(CustomSizeWorkList(ctx))) CustomSizeStoreWork(ctx, other);
@@ -425,7 +427,7 @@ void CustomSizeInitDialog(HWND dlg, UiContext* ctx) {
 
 }  // namespace
 
-const PLAT_DLGTEMPLATE kTplCustomSize = Dialog(u"不定形ｻｲｽﾞ設定", 222, 164, kItems);
+const PLAT_DLGTEMPLATE kTplCustomSize = Dialog(u"不定形ｻｲｽﾞ設定", 242, 172, kItems);
 
 void CustomSizeRefresh(HWND dlg, UiContext* ctx) {
   CustomState* s = StateOf(dlg);
@@ -530,7 +532,7 @@ uint32_t CustomSizeSetUnit(UiContext* ctx, int index, uint32_t unit) {
   return 1;
 }
 
-uint32_t CustomSizeFormatName(UiContext* ctx, int n, WCHAR* out, size_t units, int mode) {
+uint32_t CustomSizeFormatName(UiContext* ctx, uint16_t n, WCHAR* out, size_t units, uint16_t mode) {
   if (!out || units == 0 || n >= 11 || n < 1) return 0;
   if (mode == 3) return 1;
   if (mode != 1 && mode != 2) return 0;

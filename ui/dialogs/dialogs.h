@@ -95,7 +95,7 @@ uint32_t CustomSizeSetName(UiContext* ctx, int index, const WCHAR* text);
 uint32_t CustomSizeSetValue(UiContext* ctx, int index, const WCHAR* key, uint32_t value);
 uint32_t CustomSizeSetUnit(UiContext* ctx, int index, uint32_t unit);
 // Mode 1 the name, mode 2 the name and size (needs 55 units), mode 3 nothing.
-uint32_t CustomSizeFormatName(UiContext* ctx, int n, WCHAR* out, size_t units, int mode);
+uint32_t CustomSizeFormatName(UiContext* ctx, uint16_t n, WCHAR* out, size_t units, uint16_t mode);
 uint32_t CustomSizeToStoredAlt(uint32_t unit, uint32_t mm);
 uint32_t CustomSizeMaxChars(uint32_t unit);
 // The message when the custom size in force does not fit the source's limits.

@@ -174,23 +174,6 @@ void ShowPasswordCharError(HWND dlg) {
   FocusAndSelect(dlg, 1802);
 }
 
-bool DrawResourceBitmap(HDC hdc, UINT id, int x, int y, DWORD rop, SIZE* size) {
-  StrDllHandle cell = StrDllOpen();
-  HBITMAP bmp = cell && *cell ? LoadModuleBitmap(*cell, id) : nullptr;
-  if (cell) StrDllClose(cell);
-  if (!bmp) return false;
-  BITMAP info{};
-  GetObjectW(bmp, sizeof info, &info);
-  HDC mem = CreateCompatibleDC(hdc);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(hdc, x, y, info.bmWidth, info.bmHeight, mem, 0, 0, rop);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  DeleteObject(bmp);
-  if (size) *size = SIZE{info.bmWidth, info.bmHeight};
-  return true;
-}
-
 RECT ControlRect(HWND dlg, int id) {
   RECT r{};
   HWND c = GetDlgItem(dlg, id);

@@ -106,10 +106,6 @@ enum FeatureRefreshWord : size_t {
 };
 inline uint32_t& RefreshWord(UiContext* ctx, FeatureRefreshWord w) { return ctx->dialogRefresh[w]; }
 
-// Draws bitmap `id` of the resource module at (x, y) with the raster
-// operation; false when the bitmap is missing. size (may be null) receives
-// its width and height.
-bool DrawResourceBitmap(HDC hdc, UINT id, int x, int y, DWORD rop, SIZE* size = nullptr);
 // The control's rectangle in the dialog's client coordinates.
 RECT ControlRect(HWND dlg, int id);
 

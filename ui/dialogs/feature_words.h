@@ -1,29 +1,27 @@
-// Words of the settings object that belong to the feature dialogs: the
-// identity dialogs' confidential-mode flag and the custom-size dialog's work
-// set. They sit at the end of UiContext::ruleWords (the last
-// sizeof(FeatureDialogWords) bytes of that area are the feature dialogs').
+// The custom-size dialog's work set in the settings object: it sits in
+// UiContext::ruleWords right before the words that the pages and the feature
+// dialogs share (uictx_words.h), which take the area's last 8 bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "settings/optslot.h"
 #include "settings/uicontext.h"
+#include "ui/rules/uictx_words.h"
 
 inline constexpr uint16_t kUdPaperChoices = 10;
 
 struct FeatureDialogWords {
-  uint32_t confidentialMode;   // 1: identity dialogs opened from the output method
-  uint16_t customSizeSet;      // 1: the custom-size dialog edits the paper-size set, else the media set
   uint16_t workUnit;           // 1 millimetres, 2 inches
   NumberSlot workWidth;        // in the display unit, limits included
   NumberSlot workLength;
-  uint32_t reserved;
+  uint16_t reserved;
   uint8_t workList[OptionList::SizeFor(kUdPaperChoices)];  // user papers 1..10
 };
 
 inline constexpr size_t kFeatureWordsOffset =
-    offsetof(UiContext, ruleWords) + sizeof(UiContext::ruleWords) - sizeof(FeatureDialogWords);
-static_assert(sizeof(FeatureDialogWords) <= sizeof(UiContext::ruleWords));
+    offsetof(UiContext, ruleWords) + kConfidentialModeOffset - sizeof(FeatureDialogWords);
+static_assert(sizeof(FeatureDialogWords) <= kConfidentialModeOffset);
 static_assert(kFeatureWordsOffset % 4 == 0);
 
 inline FeatureDialogWords& FeatureWords(UiContext* ctx) {

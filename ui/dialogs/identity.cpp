@@ -138,7 +138,7 @@ void SetUpUserPassword(HWND dlg, UiContext* ctx, IdDlgState* s) {
 
 void ShowUserIdOrStatic(HWND dlg, UiContext* ctx) {
   SetDlgItemTextW(dlg, 1809, ctx->userId[0] ? ctx->userId : StrGet(21006));
-  const bool confidential = FeatureWords(ctx).confidentialMode == 1;
+  const bool confidential = GetConfidentialMode(ctx) == 1;
   ShowWindow(GetDlgItem(dlg, 1809), confidential ? SW_SHOW : SW_HIDE);
   ShowWindow(GetDlgItem(dlg, 1806), confidential ? SW_HIDE : SW_SHOW);
 }

@@ -5,6 +5,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/library/preview.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -18,7 +19,7 @@ namespace {
 
 const PLAT_DLGITEM kOhpItems[] = {
     Radio(2021, u"白紙合紙を挿入", 10, 10, 100, true), Radio(2022, u"印刷合紙を挿入", 10, 26, 100),
-    Label(2023, u"合紙給紙ﾄﾚｲ(&T)", 10, 46, 70), Combo(2024, 10, 58, 110), Frame(2025, 130, 8, 70, 64),
+    Label(2023, u"合紙給紙ﾄﾚｲ(&T)", 10, 46, 70), Combo(2024, 10, 58, 110), Hidden(2025, 130, 8, 70, 64),
     Ok(94, 82), Cancel(150, 82),
 };
 const PLAT_DLGITEM kPunchItems[] = {
@@ -27,7 +28,7 @@ const PLAT_DLGITEM kPunchItems[] = {
 };
 const PLAT_DLGITEM kBookletItems[] = {
     Radio(2761, u"ﾓｰﾄﾞ(*2)(&2)", 10, 10, 80, true), Radio(2762, u"ﾓｰﾄﾞ(*1)(&1)", 10, 24, 80),
-    Frame(2763, 100, 8, 110, 60), Label(2765, u"※  ［出力用紙］を2倍した用紙に印刷します。", 10, 74, 200),
+    Hidden(2763, 100, 8, 110, 60), Label(2765, u"※  ［出力用紙］を2倍した用紙に印刷します。", 10, 74, 200),
     Label(2766, u"※  ［出力用紙］で指定した用紙に印刷します。", 10, 74, 200), Ok(104, 92), Cancel(160, 92),
 };
 
@@ -100,14 +101,14 @@ bool OutputPaperStaysAllowed(UiContext* ctx, Change change, Restore restore) {
 
 void PaintOhp(HWND dlg, HDC hdc, UiContext* ctx) {
   const RECT r = ControlRect(dlg, 2025);
-  DrawResourceBitmap(hdc, Cur(ctx->lpOhpIntlvType) == 1 ? 10214 : 10215, r.left + 20, r.top + 11, SRCCOPY);
-  DrawResourceBitmap(hdc, 10213, r.left + 11, r.top + 17, SRCAND);
+  PreviewBlitAt(hdc, r.left + 20, r.top + 11, Cur(ctx->lpOhpIntlvType) == 1 ? 10214 : 10215, SRCCOPY);
+  PreviewBlitAt(hdc, r.left + 11, r.top + 17, 10213, SRCAND);
 }
 
 // A mask-and-image pair of the booklet preview.
 void DrawPair(HDC hdc, UINT mask, UINT image, int x, int y) {
-  DrawResourceBitmap(hdc, mask, x, y, SRCAND);
-  DrawResourceBitmap(hdc, image, x, y, SRCPAINT);
+  PreviewBlitAt(hdc, x, y, mask, SRCAND);
+  PreviewBlitAt(hdc, x, y, image, SRCPAINT);
 }
 
 bool BookletTurned(const UiContext* ctx) {

@@ -7,6 +7,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/library/preview.h"
 #include "ui/rules/pagelist_entry.h"
 #include "ui/rules/slotvalue.h"
 #include "win/kernel32.h"
@@ -19,9 +20,9 @@ namespace {
 // ---- Print position (2355) ------------------------------------------------------
 
 const PLAT_DLGITEM kPrintPosItems[] = {
-    Group(2356, u"ﾜｲﾄﾞ紙/不定形ｻｲｽﾞ 印刷位置", 7, 5, 186, 86), Radio(2357, u"先端(&F)", 16, 20, 60, true),
-    Radio(2358, u"中央(&C)", 16, 36, 60), Radio(2359, u"後端(&E)", 16, 52, 60), Hidden(2360, 90, 18, 90, 54),
-    Label(2361, u"用紙送り方向", 90, 76, 90), Ok(84, 98), Cancel(140, 98),
+    Group(2356, u"ﾜｲﾄﾞ紙/不定形ｻｲｽﾞ 印刷位置", 7, 5, 186, 70), Radio(2357, u"先端(&F)", 16, 20, 60, true),
+    Radio(2358, u"中央(&C)", 16, 36, 60), Radio(2359, u"後端(&E)", 16, 52, 60), Hidden(2360, 204, 12, 60, 40),
+    Label(2361, u"用紙送り方向", 204, 60, 60), Ok(160, 82), Cancel(216, 82),
 };
 
 constexpr UINT kPrintPosBitmaps[3] = {10230, 10232, 10231};  // leading edge, centre, trailing edge
@@ -35,8 +36,8 @@ struct PrintPosState {
 void PaintPrintPos(HWND dlg, HDC hdc, UiContext* ctx) {
   const uint16_t pos = std::min<uint16_t>(Cur(ctx->lpWidePaperPos), 2);
   const RECT r = ControlRect(dlg, 2360);
-  DrawResourceBitmap(hdc, kPrintPosMask, r.left, r.top, SRCAND);
-  DrawResourceBitmap(hdc, kPrintPosBitmaps[pos], r.left, r.top, SRCPAINT);
+  PreviewBlitAt(hdc, r.left, r.top, kPrintPosMask, SRCAND);
+  PreviewBlitAt(hdc, r.left, r.top, kPrintPosBitmaps[pos], SRCPAINT);
 }
 
 // ---- Timer (2770) ---------------------------------------------------------------
@@ -229,7 +230,7 @@ void NetAddressOk(HWND dlg) {
 
 }  // namespace
 
-const PLAT_DLGTEMPLATE kTplPrintPosition = Dialog(u"印刷位置設定", 200, 120, kPrintPosItems);
+const PLAT_DLGTEMPLATE kTplPrintPosition = Dialog(u"印刷位置設定", 274, 104, kPrintPosItems);
 const PLAT_DLGTEMPLATE kTplTimer = Dialog(u"ﾀｲﾏｰ設定", 196, 90, kTimerItems);
 const PLAT_DLGTEMPLATE kTplNetAddress = Dialog(u"IPｱﾄﾞﾚｽ設定", 180, 56, kNetItems);
 

@@ -66,7 +66,7 @@ bool CustomSizeStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t* 
   UiContext* copy = UiContextClone(ctx);
   if (!copy) return false;
   *pageCtx = copy;
-  FeatureWords(copy).customSizeSet = control == 111 ? 1 : 0;
+  SetCustomSizeSet(copy, control == 111 ? 1 : 0);
   const int16_t current = static_cast<int16_t>(Cur(control == 111 ? copy->lpMediaSize : copy->lpOutputPaper));
   if (IsUdPaperCode(current))
     SetCur(control == 111 ? copy->lpUDPaperType : copy->lpUDMediaType, static_cast<uint16_t>(GetUdPaperIndex(current)));
@@ -197,7 +197,7 @@ void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupS
   if (method == 5) dialog = kDlgTimer;
   if (dialog) {
     ctx->ActiveDialogId = dialog;
-    if (dialog != kDlgTimer) FeatureWords(ctx).confidentialMode = 1;
+    if (dialog != kDlgTimer) SetConfidentialMode(ctx, 1);
     const INT_PTR result = OpenFeatureDialog(page, dialog, reinterpret_cast<LPARAM>(ctx));
     ctx->ActiveDialogId = kSetupPageId;
     if (result == IDCANCEL) {
@@ -219,7 +219,7 @@ void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupS
 void SetupConfidentialStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks) {
   ResolveAfterChange(page, ctx, 144);
   if (Cur(ctx->Password_Check) == 1) {
-    FeatureWords(ctx).confidentialMode = 1;
+    SetConfidentialMode(ctx, 1);
     OpenFeatureDialog(page, kDlgConfidential, reinterpret_cast<LPARAM>(ctx));
     DropConfidentialWithoutPassword(page, ctx, hooks);
   }
@@ -227,7 +227,7 @@ void SetupConfidentialStep(HWND page, UiContext* ctx, const SetupStepHooks& hook
 }
 
 void SetupUserSettingsStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks) {
-  FeatureWords(ctx).confidentialMode = 0;
+  SetConfidentialMode(ctx, 0);
   if (OpenFeatureDialog(page, kDlgUserSettings, reinterpret_cast<LPARAM>(ctx)) != IDOK) return;
   if (Cur(ctx->lpOutputMethod) == 2 && !CheckStoredPassword(page, ctx)) {
     SetCur(ctx->lpOutputMethod, 1);

@@ -32,7 +32,7 @@ constexpr PLAT_DLGITEM Group(int id, const char16_t* text, short x, short y, sho
   return {id, u"Button", text, WS_VISIBLE | BS_GROUPBOX, 0, x, y, cx, cy};
 }
 constexpr PLAT_DLGITEM Combo(int id, short x, short y, short cx) {
-  return {id, u"ComboBox", nullptr, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, x, y, cx, 80};
+  return {id, u"ComboBox", nullptr, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, x, y, cx, 14};
 }
 constexpr PLAT_DLGITEM Ok(short x, short y) {
   return {IDOK, u"Button", u"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, x, y, 50, 14};

@@ -280,11 +280,12 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
 }
 
 ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent) {
-  if (!printer || templateId <= 0 || templateId > 0xFFFF || !FeatureDialogProc(static_cast<uint16_t>(templateId)))
-    return -1;
+  if (templateId <= 0 || templateId > 0xFFFF || !FeatureDialogProc(static_cast<uint16_t>(templateId))) return -1;
+  if (!printer) return 1;
   Session s(printer, nullptr, 0);
   UiContext* ctx = s.ctx();
   if (!ctx) return -1;
+  ctx->mayChange = 1;
   StrDllLoad();
   PaperLoadNames();
   LoadUserPaperSizes(ctx);
@@ -292,7 +293,7 @@ ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent
   EvaluateEnableRules(nullptr, ctx);
   UpdateAllOptionAvailability(ctx);
   const auto id = static_cast<uint16_t>(templateId);
-  if (id == kDlgCustomSize) FeatureWords(ctx).customSizeSet = 1;
+  if (id == kDlgCustomSize) SetCustomSizeSet(ctx, 1);
   const LPARAM param =
       id == kDlgNetAddress ? reinterpret_cast<LPARAM>(ctx->networkAddress) : reinterpret_cast<LPARAM>(ctx);
   const INT_PTR result = OpenFeatureDialog(parent, id, param);

@@ -34,6 +34,7 @@ extern "C" {
 // Opens feature dialog `templateId` modally on the printer's default settings
 // object, as a page would (its user is the platform's queued action); the
 // dialog's result, or -1 for an id that is no feature dialog or a printer
-// whose settings cannot be made.
+// whose settings cannot be made. Without a printer it only answers 1 for a
+// feature dialog's id (-1 otherwise) and opens nothing.
 ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent);
 }

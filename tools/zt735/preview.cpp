@@ -1,0 +1,59 @@
+// zt735 preview: the page-layout or machine picture of a job's settings, as
+// the Setup page shows it, written as a PNG file.
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/zt735/commands.h"
+#include "tools/zt735/uimodule.h"
+
+namespace zt {
+
+namespace {
+
+struct PreviewOptions {
+  std::string printer, output;
+  std::vector<std::string> sets;
+  bool layout = false, machine = false;
+  int scale = 1;
+};
+
+using PreviewFn = int (*)(HANDLE, const void*, int, int, int, const char*, char*, int);
+
+int RunPreview(const PreviewOptions& o) {
+  if (o.layout == o.machine) return UsageFail("preview", "give either --layout or --machine");
+  DriverExport entry;
+  if (!entry.Open("preview", o.printer, "ZtPreview")) return 1;
+  std::vector<unsigned char> dm;
+  std::string error;
+  if (!SettingsDevmode(entry.printer(), o.sets, dm, error)) return Fail("preview", error);
+  char err[256] = {};
+  if (!entry.As<PreviewFn>()(entry.printer(), dm.data(), static_cast<int>(dm.size()), o.machine ? 1 : 0, o.scale,
+                             o.output.c_str(), err, sizeof err))
+    return Fail("preview", std::string(err) + " (" + o.output + ")");
+  Done("picture written to " + o.output);
+  return 0;
+}
+
+}  // namespace
+
+CommandAction DefinePreview(CLI::App& cmd) {
+  auto o = std::make_shared<PreviewOptions>();
+  cmd.description(
+      "Writes the page-layout picture (--layout: the sheet with its N-up frames,\n"
+      "staples, punch holes, margins and the paper names) or the machine picture\n"
+      "(--machine: the job's features on the printing system) of the printer's\n"
+      "settings, with --set applied, as a PNG file at the control's size, or\n"
+      "--scale times larger.\n");
+  AddPrinterOption(cmd, o->printer);
+  AddSetOption(cmd, o->sets);
+  cmd.add_flag("--layout", o->layout, "the page-layout picture");
+  cmd.add_flag("--machine", o->machine, "the machine picture");
+  cmd.add_option("--scale", o->scale, "enlarge the picture N times")->check(CLI::Range(1, 8));
+  cmd.add_option("-o,--output", o->output, "the PNG file to write")->type_name("FILE.png")->required();
+  return [o] { return RunPreview(*o); };
+}
+
+}  // namespace zt
