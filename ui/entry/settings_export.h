@@ -3,6 +3,7 @@
 // dialogs are opened through an export of the module.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "ui/entry/entry.h"
 
@@ -10,6 +11,12 @@ struct UiContext;
 
 // Makes the values being edited the accepted ones, as Apply does on a sheet.
 void CommitCurrentValues(UiContext* ctx);
+
+// Recalls the entry of the printer's settings library whose name is `name`
+// (UTF-8, compared without regard to case) into ctx, as a page recalls one:
+// the entry's settings with its paper size, orientation and copies, then the
+// solver's run after a recall. 1, or 0 with the reason in error.
+int RecallLibraryEntry(UiContext* ctx, const char* name, std::string* error);
 
 // Writes the printer's current settings, with `count` named settings changed
 // (UTF-8 names and values), into the settings file `path`. 1 on success; 0
