@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "fuzz/support/fuzz_machine.h"
+#include "ui/entry/settings_export.h"
 #include "win/platctl.h"
 
 namespace {
@@ -27,10 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(HostOf(kPath), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  using ImportFn = int (*)(HANDLE, LPCWSTR, void*, char*, int);
-  using LibraryFn = int (*)(HANDLE, const char*, int, LPCWSTR const*, void*, int, char*, int);
-  auto import = ztfuzz::Export<ImportFn>(u"ZT735UI1.DLL", "ZtSettingsImport");
-  auto library = ztfuzz::Export<LibraryFn>(u"ZT735UI1.DLL", "ZtLibrary");
+  auto import = ZtSettingsImport;
+  auto library = ZtLibrary;
   uint8_t dm[ztfuzz::kDevmodeSize];
   char err[256];
   import(ztfuzz::Printer(), kPath, dm, err, sizeof err);

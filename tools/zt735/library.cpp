@@ -13,16 +13,13 @@
 
 #include "tools/zt735/commands.h"
 #include "tools/zt735/uimodule.h"
+#include "ui/entry/settings_export.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
 
 namespace zt {
 
 namespace {
-
-using ExportFn = int (*)(HANDLE, int, const char* const*, const char* const*, LPCWSTR, char*, int);
-using ImportFn = int (*)(HANDLE, LPCWSTR, void*, char*, int);
-using LibraryFn = int (*)(HANDLE, const char*, int, LPCWSTR const*, void*, int, char*, int);
 
 // The library's entries live in this folder of the machine.
 constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
@@ -98,7 +95,7 @@ int RunList(const SettingsOptions& o) {
 
 int RunExport(const SettingsOptions& o) {
   DriverExport entry;
-  if (!entry.Open("settings", o.printer, "ZtSettingsExport")) return 1;
+  if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
   std::vector<std::string> names, values;
   for (const std::string& s : o.sets) {
     size_t eq = s.find('=');
@@ -113,8 +110,8 @@ int RunExport(const SettingsOptions& o) {
   std::u16string scratch = ScratchPath((Wide(stem.empty() ? "settings" : stem) + u".pvx").c_str());
   char err[256] = {};
   QueueDriverAnswers(AnswerYes());
-  int ok = entry.As<ExportFn>()(entry.printer(), static_cast<int>(pn.size()), pn.data(), pv.data(), scratch.c_str(),
-                                err, sizeof err);
+  int ok = ZtSettingsExport(entry.printer(), static_cast<int>(pn.size()), pn.data(), pv.data(), scratch.c_str(), err,
+                            sizeof err);
   const bool declined = ShowDriverMessages();
   PlatUiReset();
   if (!ok)
@@ -132,13 +129,13 @@ int RunImport(const SettingsOptions& o) {
   std::string data, error;
   if (!ReadHostFile(o.file, data, error)) return Fail("settings", error);
   DriverExport entry;
-  if (!entry.Open("settings", o.printer, "ZtSettingsImport")) return 1;
+  if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
   std::u16string scratch = ScratchPath(u"import.pvx");
   if (!PutMachineFile(scratch, data, error)) return Fail("settings", error);
   std::vector<unsigned char> dm(kDevmodeSize);
   char err[256] = {};
   QueueDriverAnswers(false);
-  int ok = entry.As<ImportFn>()(entry.printer(), scratch.c_str(), dm.data(), err, sizeof err);
+  int ok = ZtSettingsImport(entry.printer(), scratch.c_str(), dm.data(), err, sizeof err);
   ShowDriverMessages();
   PlatUiReset();
   DeleteFileW(scratch.c_str());
@@ -153,7 +150,7 @@ struct LibraryOptions {
 
 int RunLibrary(const std::string& op, const LibraryOptions& o) {
   DriverExport entry;
-  if (!entry.Open("library", o.printer, "ZtLibrary")) return 1;
+  if (!entry.Open("library", o.printer, "DrvDocumentProperties")) return 1;
   CreateDirectoryW(kLibraryFolder, nullptr);
   std::vector<std::u16string> args;
   std::string error;
@@ -178,8 +175,8 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
   std::vector<char> out(op == "recall" ? kDevmodeSize : 65536);
   char err[256] = {};
   QueueDriverAnswers(o.answers.yes);
-  int ok = entry.As<LibraryFn>()(entry.printer(), op.c_str(), static_cast<int>(pa.size()), pa.data(), out.data(),
-                                 static_cast<int>(out.size()), err, sizeof err);
+  int ok = ZtLibrary(entry.printer(), op.c_str(), static_cast<int>(pa.size()), pa.data(), out.data(),
+                     static_cast<int>(out.size()), err, sizeof err);
   ShowDriverMessages();
   PlatUiReset();
   if (!ok) return Fail("library", err);

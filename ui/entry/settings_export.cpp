@@ -179,8 +179,8 @@ void CommitCurrentValues(UiContext* ctx) {
   }
 }
 
-ZT_DLLEXPORT int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                  LPCWSTR path, char* err, int errSize) {
+int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
+                     LPCWSTR path, char* err, int errSize) {
   if (!printer || !path || count < 0 || (count > 0 && (!names || !values))) {
     Fail(err, errSize, "bad arguments");
     return 0;
@@ -206,7 +206,7 @@ ZT_DLLEXPORT int ZtSettingsExport(HANDLE printer, int count, const char* const* 
   return 1;
 }
 
-ZT_DLLEXPORT int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize) {
+int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize) {
   if (!printer || !path || !out) {
     Fail(err, errSize, "bad arguments");
     return 0;
@@ -230,8 +230,8 @@ ZT_DLLEXPORT int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char*
   return 1;
 }
 
-ZT_DLLEXPORT int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
-                           char* err, int errSize) {
+int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
+              char* err, int errSize) {
   if (!printer || !op || argc < 0 || (argc > 0 && !args)) {
     Fail(err, errSize, "bad arguments");
     return 0;

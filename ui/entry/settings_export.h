@@ -1,5 +1,6 @@
-// Private exports of the user-interface module for the front end: settings
-// files and the settings library of a printer without a window.
+// Settings files and the settings library of a printer without a window: the
+// front end links these units and calls them in its own process. The feature
+// dialogs are opened through an export of the module.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,16 +18,14 @@ void CommitCurrentValues(UiContext* ctx);
 // solver's run after a recall. 1, or 0 with the reason in error.
 int RecallLibraryEntry(UiContext* ctx, const char* name, std::string* error);
 
-extern "C" {
-
 // Writes the printer's current settings, with `count` named settings changed
 // (UTF-8 names and values), into the settings file `path`. 1 on success; 0
 // with a message in `err`.
-ZT_DLLEXPORT int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
-                                  LPCWSTR path, char* err, int errSize);
+int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
+                     LPCWSTR path, char* err, int errSize);
 // Reads a settings file into the printer's current settings and writes the
 // resulting DEVMODE (2615 bytes) into `out`.
-ZT_DLLEXPORT int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize);
+int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize);
 
 // Library operations by name: "list", "save", "recall", "rename", "remove",
 // "import". args: save NAME FOLDER COMMENT; recall NAME; rename OLD NEW;
@@ -34,6 +33,9 @@ ZT_DLLEXPORT int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char*
 // (UTF-8 lines) or, for recall, the DEVMODE of the printer with the entry
 // recalled (outSize at least 2615). Message boxes are answered from the
 // platform's queue. 1 on success; 0 with a message in `err`.
+int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
+              char* err, int errSize);
+
 // The settings summary's text of a DEVMODE (null: the printer's current
 // settings) or of the library entry named `library`: tab 0..6, or every tab
 // (-1), each under its caption in brackets, UTF-8 lines. 1 on success.
@@ -45,8 +47,7 @@ ZT_DLLEXPORT int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library,
 // sees it right after it opened; the dialog is then cancelled. 1 on success.
 ZT_DLLEXPORT int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, int errSize);
 
-ZT_DLLEXPORT int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
-                           char* err, int errSize);
+extern "C" {
 
 // Opens feature dialog `templateId` modally on the printer's default settings
 // object, as a page would (its user is the platform's queued action); the
