@@ -6,5 +6,4 @@
 void ClampCopies(HWND, UiContext*, uint32_t) {}
 void ApplySetupZoomControls(HWND, UiContext*) {}
 void FillInsertListView(HWND, UiContext*) {}
-int StoreInsertList(HWND, UiContext*) { return 0; }
 uint32_t GetInsertWorkNotice(const UiContext*, uint16_t*, uint32_t*) { return 0; }
