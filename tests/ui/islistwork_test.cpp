@@ -203,3 +203,86 @@ TEST_F(ISListWorkTest, PrintTimeReadersSeeTheStoredLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ISListWorkTest, StoringTheWorkingCopyWritesRowsCountAndTabTextIntoTheCurrentList) {
+  ctx->InterSheetListData_nCurrent = 3;
+  ASSERT_EQ(LoadInsertList(nullptr, ctx), 1);
+  auto* rows = reinterpret_cast<InsertEntry*>(ctx->insertTable);
+  rows[2].Page.Set(u"12");
+  ctx->InterSheetListData_PageListNum = 3;
+  ctx->InterSheetListData_Mixplex = 0;
+  ASSERT_EQ(StoreInsertList(nullptr, ctx), 1);
+  const ISNamedList& l = ctx->listGroup->interSheet->lists[2];
+  EXPECT_EQ(l.pageCount, 3);
+  EXPECT_EQ(l.Mixplex, 0);
+  EXPECT_EQ(l.rows[2].Page.Str(), u"12");
+  EXPECT_EQ(l.storedNumber, 3);
+  EXPECT_EQ(l.storedCount, 3);
+  // A count beyond the table is stored as the table's size.
+  ctx->InterSheetListData_PageListNum = 500;
+  ASSERT_EQ(StoreInsertList(nullptr, ctx), 1);
+  EXPECT_EQ(l.pageCount, kISPageRows);
+  ctx->InterSheetListData_nCurrent = 11;
+  EXPECT_EQ(StoreInsertList(nullptr, ctx), 0);
+
+  // Tab text: a face longer than the field is cut, and reads back as stored.
+  ctx->InterSheetListData_nCurrent = 3;
+  const std::u16string longFace(40, u'x');
+  CopyText16(ctx->TabTextFontName, std::size(ctx->TabTextFontName), longFace.c_str());
+  ctx->TabTextFontSize.current = 14;
+  ASSERT_EQ(StoreTabTextSetting(nullptr, ctx), 1);
+  ctx->TabTextFontName[0] = 0;
+  ctx->TabTextFontSize.current = 0;
+  ASSERT_EQ(LoadTabTextSetting(nullptr, ctx), 1);
+  EXPECT_EQ(std::u16string(ctx->TabTextFontName), longFace.substr(0, 31));
+  EXPECT_EQ(ctx->TabTextFontSize.current, 14);
+}
+
+TEST_F(ISListWorkTest, IndexTabsAreNumberedInPageOrderFromHandNumbers) {
+  auto* rows = reinterpret_cast<InsertEntry*>(ctx->insertTable);
+  // Rows in table order: auto on page 20, hand-numbered 3 on page 5, auto on
+  // page 9, a plain insert, auto on page 5 of print type 1 (after the other).
+  struct Row {
+    const char16_t* page;
+    uint16_t type, no;
+    uint32_t automatic;
+    uint16_t index;
+  } in[] = {{u"20", 0, 0, 1, 1}, {u"5-7", 0, 3, 0, 1}, {u"9", 0, 0, 1, 1}, {u"2", 0, 0, 1, 0}, {u"5", 1, 0, 1, 1}};
+  auto fill = [&] {
+    for (size_t i = 0; i < std::size(in); ++i) {
+      rows[i] = InsertEntry{};
+      rows[i].Page.Set(in[i].page);
+      rows[i].Type = in[i].type;
+      rows[i].PrnTabIndexNo = in[i].no;
+      rows[i].TabIndexAutoNo = in[i].automatic;
+      rows[i].PrnTabIndex = in[i].index;
+    }
+    ctx->InterSheetListData_PageListNum = static_cast<uint16_t>(std::size(in));
+  };
+  struct Case {
+    uint16_t tabCount;
+    bool all;
+    uint16_t want[5];  // PrnTabIndexNo per row; row 3 is no index tab
+  } cases[] = {
+      {5, false, {1, 3, 5, 0, 4}},  // 3 by hand, then 4, 5, and 1 again
+      {4, false, {2, 3, 1, 0, 4}},
+      {5, true, {4, 1, 3, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tabs " << c.tabCount << (c.all ? " all automatic" : ""));
+    fill();
+    OptionList* tabNum = ctx->lpTabIndexNum;
+    ASSERT_NE(tabNum, nullptr);
+    tabNum->current = c.tabCount;
+    if (c.all)
+      AutoNumberIndexTabs(0, ctx);
+    else
+      RenumberIndexTabs(nullptr, ctx);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(rows[i].PrnTabIndexNo, c.want[i]) << "row " << i;
+    EXPECT_EQ(rows[1].TabIndexAutoNo, c.all ? 1u : 0u);
+  }
+}
+
+}  // namespace

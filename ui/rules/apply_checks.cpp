@@ -11,6 +11,7 @@
 #include "ui/rules/hardtables.h"
 #include "ui/rules/items.h"
 #include "ui/rules/rules_seams.h"
+#include "ui/storage/islistwork.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/zoom.h"
 #include "ui/storage/listsetting.h"

@@ -4,7 +4,6 @@
 #include "ui/rules/rules_seams.h"
 
 void FillInsertListView(HWND, UiContext*) {}
-int StoreInsertList(HWND, UiContext*) { return 0; }
 uint32_t GetInsertWorkNotice(const UiContext*, uint16_t*, uint32_t*) { return 0; }
 
 void NoteMenuDismissClick(UINT, LPARAM) {}

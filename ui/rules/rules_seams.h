@@ -17,8 +17,6 @@ void ClampCopies(HWND window, UiContext* ctx, uint32_t force);
 void ApplySetupZoomControls(HWND window, UiContext* ctx);
 // Insert-sheet list view 249 of the Cover and insert sheets page: refill.
 void FillInsertListView(HWND window, UiContext* ctx);
-// The working insert table back into its named list.
-int StoreInsertList(HWND window, UiContext* ctx);
 // Binding margin dialog: reloads the binding-position captions of
 // lpBindMargin (mode 1 appends the margins), and the notice text of the
 // margins the dialog adjusted (0 when there is none).

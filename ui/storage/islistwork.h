@@ -33,6 +33,22 @@ int CopyInsertListNames(HWND hwnd, UiContext* ctx);
 // 128 rows, the row count, InterSheetListData_Mixplex and Mixplex_Check. 1, or
 // 0 when the lists are off, missing, or the current number names no list.
 int LoadInsertList(HWND hwnd, UiContext* ctx);
+// The working copy back into named list InterSheetListData_nCurrent: the 128
+// rows, Mixplex, the row count (at most 128) and the list's stored number and
+// count. 1, or 0 as LoadInsertList.
+int StoreInsertList(HWND hwnd, UiContext* ctx);
+// The tab-text settings (orientation, alignment, face, style, size) of named
+// list InterSheetListData_nCurrent into the object, and back. 1, or 0 when
+// the lists are off or missing.
+int LoadTabTextSetting(HWND hwnd, UiContext* ctx);
+int StoreTabTextSetting(HWND hwnd, UiContext* ctx);
+// Numbers the index tabs of the working table in page order (a row of print
+// type 6 before, type 1 after, others of the same first page): rows numbered
+// automatically take the running number, a row numbered by hand keeps its
+// number and the count goes on from it; past lpTabIndexNum the count starts
+// again at 1. AutoNumberIndexTabs numbers every index row automatically.
+void RenumberIndexTabs(HWND hwnd, UiContext* ctx);
+void AutoNumberIndexTabs(uintptr_t ignored, UiContext* ctx);
 // Empties the target's form-overlay file names and sets their count to 0;
 // the source is not used. Always 1.
 int ClearFormFileList(UiContext* dst, const UiContext* src);

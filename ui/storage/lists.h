@@ -40,6 +40,8 @@ struct ISNamedList {
   TabSettingRec* tabSetting;
   TabTextSetting* tabText;
   uint8_t* work;               // kISWorkSize bytes of the page's working state
+  uint16_t storedNumber;       // the list's number (1..10) when the working copy was last stored
+  uint16_t storedCount;        // the row count stored with it
 };
 
 struct ISListTable {
