@@ -37,7 +37,7 @@ void InvalidateLayoutPreview(HWND window, int control, UiContext* ctx);
 // ---- What the property pages call of the settings library: the quick
 // Save/Recall menu, its commands and dialogs.
 void NoteMenuDismissClick(UINT message, LPARAM lParam);
-BOOL ShowRecallMenu(HWND page, UiContext* ctx, WPARAM button);
+BOOL ShowRecallMenu(HWND page, UiContext* ctx, int button);
 BOOL IsLibraryMenuEntryId(UINT command);
 BOOL RecallByMenuId(HWND page, UiContext* ctx, UINT command);
 BOOL UsetMeasureMenuItem(HWND page, MEASUREITEMSTRUCT* item);
