@@ -11,7 +11,9 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev libcli11-dev
           libbenchmark-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
-          fonts-ipafont-gothic fonts-ipafont-mincho)
+          fonts-ipafont-gothic fonts-ipafont-mincho libsdl2-dev libx11-dev)
+# Only `./make.sh test` needs these: the desktop display's test runs on a private Xvfb server and xdotool.
+TEST_PACKAGES=(xvfb xdotool)
 # Only `./make.sh fuzz` needs these: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -45,6 +47,7 @@ configure_build() {
 cmd=${1:-run}
 [ $# -gt 0 ] && shift
 [ "$cmd" = fuzz ] && PACKAGES+=("${FUZZ_PACKAGES[@]}")
+[ "$cmd" = test ] && PACKAGES+=("${TEST_PACKAGES[@]}")
 install_missing
 case "$cmd" in
   run)

@@ -111,6 +111,11 @@ void FreePdev(PDEV* pdev) {
   // ended); blocks handed to a new block by DrvResetPDEV are no longer here.
   if (nat.job.insertTable) EngFreeMem(nat.job.insertTable);
   nat.job.insertTable = nullptr;
+  for (int i = 0; i < 2; ++i) {
+    EngFreeMem(nat.imageWork[i]);
+    nat.imageWork[i] = nullptr;
+    nat.imageWorkSize[i] = 0;
+  }
   AllocListFree(static_cast<AllocList*>(nat.pool));  // frees the block itself
 }
 

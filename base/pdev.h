@@ -181,6 +181,11 @@ struct PdevNative {
   // The spooler's EngWritePrinter; null: the engine's own.
   WritePrinterFn writePrinter;
   JobStateNative job;
+  // Work memory of the image calls, kept from one call to the next until the
+  // block is freed: a page image and its code are megabytes, and fresh memory
+  // for every image costs more than the work done in it.
+  void* imageWork[2];
+  ULONG imageWorkSize[2];
 };
 
 // One allocation: the image, then the native object.

@@ -9,7 +9,8 @@
 // the peer's median time, the ratio zt735 / gs, both output sizes and both
 // peak memories (resident set, MB).
 //
-// Sizes: ZT735_ROAD_PAGES (comma-separated page counts, default "10,100").
+// Sizes: ZT735_ROAD_PAGES (comma-separated page counts, default "10,100"). ZT735_ROAD_DIR: a folder
+// that keeps the documents, the printer root and the last job (for profiling).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -191,15 +192,23 @@ struct Workspace {
   fs::path dir;
   std::string root, zt;
   Workspace() {
-    char pattern[] = "/tmp/zt735-road-bench-XXXXXX";
-    dir = mkdtemp(pattern) ? fs::path(pattern) : fs::temp_directory_path();
+    // ZT735_ROAD_DIR keeps the documents, the root and the last job for profiling.
+    if (const char* keep = std::getenv("ZT735_ROAD_DIR")) {
+      dir = keep;
+      fs::create_directories(dir);
+      kept = true;
+    } else {
+      char pattern[] = "/tmp/zt735-road-bench-XXXXXX";
+      dir = mkdtemp(pattern) ? fs::path(pattern) : fs::temp_directory_path();
+    }
     root = (dir / "root").string();
     zt = std::string(ZT_BIN_DIR) + "/zt735";
     Spawn({zt, "--root", root, "install", "--printer", "ZD"}, "");
   }
+  bool kept = false;
   ~Workspace() {
     std::error_code ec;
-    fs::remove_all(dir, ec);
+    if (!kept) fs::remove_all(dir, ec);
   }
   // The document's two forms, made once.
   std::string Document(Doc d, int pages, bool postscript) {

@@ -69,22 +69,55 @@ int DitherWrap(LONG v, int size) { return static_cast<int>(((v % size) + size) %
 // Largest data block an image command may announce ("%d" of a 32-bit value).
 constexpr uint64_t kMaxImageBytes = 0x7FFFFFFF;
 
-// PackBits encoder; `Sink` takes one byte at a time.
-template <typename Sink>
-void PackBits(const uint8_t* row, ULONG length, Sink&& put) {
-  if (length == 0) return;
+// Pool tag of the image blocks: the bytes "Dzth" in memory order.
+constexpr ULONG kImagePoolTag = static_cast<ULONG>('D') | static_cast<ULONG>('z') << 8 |
+                                static_cast<ULONG>('t') << 16 | static_cast<ULONG>('h') << 24;
+
+// PackBits encoder into `out`, which holds at least 2 x length bytes (a unit
+// of the code never takes more than twice the bytes it stands for); returns
+// the coded size.
+ULONG PackBitsInto(const uint8_t* row, ULONG length, uint8_t* out) {
+  if (length == 0) return 0;
+  uint8_t* const first = out;
   ULONG repeat = 0, literal = 0, start = 0;
   uint8_t previous = row[0];
   auto literals = [&](ULONG from, ULONG count) {
-    put(static_cast<uint8_t>(count - 1));
-    for (ULONG k = 0; k < count; ++k) put(row[from + k]);
+    *out++ = static_cast<uint8_t>(count - 1);
+    std::memcpy(out, row + from, count);
+    out += count;
   };
   auto run = [&] {
-    put(static_cast<uint8_t>(1 - static_cast<int>(repeat)));
-    put(row[start]);
+    *out++ = static_cast<uint8_t>(1 - static_cast<int>(repeat));
+    *out++ = row[start];
   };
   for (ULONG i = 0; i < length; ++i) {
     uint8_t b = row[i];
+    if (b == previous && literal == 0) {
+      // Inside a run: take the whole stretch of equal bytes at once (blank
+      // rows of a page are one long run), cut into runs of 128 as byte by
+      // byte would.
+      ULONG end = i + 1;
+      const uint64_t pattern = 0x0101010101010101ull * b;
+      while (end + 8 <= length) {
+        uint64_t word;
+        std::memcpy(&word, row + end, 8);
+        if (word != pattern) break;
+        end += 8;
+      }
+      while (end < length && row[end] == b) ++end;
+      for (ULONG n = end - i; n > 0;) {
+        if (repeat > 127) {
+          run();
+          repeat = 0;
+          start = end - n;
+        }
+        const ULONG take = n < 128 - repeat ? n : 128 - repeat;
+        repeat += take;
+        n -= take;
+      }
+      i = end - 1;
+      continue;
+    }
     if (b == previous) {
       if (literal > 0) {
         // The byte before this one opens a run: the literals before it go first.
@@ -119,6 +152,7 @@ void PackBits(const uint8_t* row, ULONG length, Sink&& put) {
     run();
   else if (literal > 0)
     literals(start, literal);
+  return static_cast<ULONG>(out - first);
 }
 
 bool Positive(LONG w, LONG h, LONG dw, LONG dh) { return w > 0 && h > 0 && dw > 0 && dh > 0; }
@@ -129,24 +163,16 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
                 LONG dw, LONG dh) {
   uint64_t raw = uint64_t(bpr) * ULONG(h);
   // The rows are coded once: a small image (a glyph) into a local block, a
-  // large one into a growing buffer. A row codes into at most
-  // bpr + bpr / 128 + 1 bytes. (No thread-local buffer: this module is loaded
-  // at run time, where dynamic thread storage defeats the leak checker.)
+  // large one into the job's work memory. (No thread-local buffer: this module
+  // is loaded at run time, where dynamic thread storage defeats the leak
+  // checker.)
   constexpr uint64_t kSmallImage = 4096;
   uint8_t block[2 * kSmallImage + 64];
   const bool small = raw <= kSmallImage;
-  std::vector<uint8_t> coded;
-  if (!small) coded.reserve(static_cast<size_t>(raw + raw / 128 + ULONG(h)));
-  uint64_t packed = 0;
-  for (LONG r = 0; r < h; ++r) {
-    const uint8_t* row = rows + ptrdiff_t(r) * stride;
-    if (small) {
-      packed += PackBitsEncode(row, bpr, block + packed);
-    } else {
-      PackBits(row, bpr, [&coded](uint8_t b) { coded.push_back(b); });
-    }
-  }
-  if (!small) packed = coded.size();
+  uint8_t* out = small ? block : ImageWorkMemory(pdev, 1, 2 * raw);
+  // Without memory for the code the rows go as they are.
+  uint64_t packed = out ? 0 : raw;
+  for (LONG r = 0; out && r < h; ++r) packed += PackBitsInto(rows + ptrdiff_t(r) * stride, bpr, out + packed);
   StreamPrintf(pdev, "mta %d %d;\n", x, y);
   bool stretched = dw != w || dh != h;
   bool compress = packed < raw;
@@ -157,7 +183,7 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
   else
     StreamPrintf(pdev, "%s %d %d %d %d %d <!", cmd, depth, w, h, static_cast<LONG>(bpr), n);
   if (compress) {
-    StreamWrite(pdev, small ? block : coded.data(), static_cast<ULONG>(packed));
+    StreamWrite(pdev, out, static_cast<ULONG>(packed));
   } else if (small && ULONG(stride) == bpr) {
     StreamWrite(pdev, rows, static_cast<ULONG>(raw));
   } else {
@@ -219,29 +245,26 @@ uint8_t DitherThreshold(int dither, LONG x, LONG y) {
                    : kDither16.m[DitherWrap(y, size)][DitherWrap(x, size)];
 }
 
-ULONG PackBitsEncode(const uint8_t* row, ULONG length, uint8_t* out) {
-  ULONG n = 0;
-  PackBits(row, length, [&](uint8_t b) { out[n++] = b; });
-  return n;
+uint8_t* ImageWorkMemory(PDEV* pdev, int slot, uint64_t size) {
+  PdevNative& nat = Native(pdev);
+  if (slot < 0 || slot > 1 || size > 0xFFFFFFFFu) return nullptr;
+  if (nat.imageWork[slot] && nat.imageWorkSize[slot] >= size) return static_cast<uint8_t*>(nat.imageWork[slot]);
+  EngFreeMem(nat.imageWork[slot]);
+  nat.imageWork[slot] = EngAllocMem(0, static_cast<ULONG>(size), kImagePoolTag);
+  nat.imageWorkSize[slot] = nat.imageWork[slot] ? static_cast<ULONG>(size) : 0;
+  return static_cast<uint8_t*>(nat.imageWork[slot]);
 }
 
+ULONG PackBitsEncode(const uint8_t* row, ULONG length, uint8_t* out) { return PackBitsInto(row, length, out); }
+
 ULONG PackBitsSize(const uint8_t* row, ULONG length) {
-  ULONG n = 0;
-  PackBits(row, length, [&](uint8_t) { ++n; });
-  return n;
+  std::vector<uint8_t> coded(2 * size_t(length));
+  return PackBitsInto(row, length, coded.data());
 }
 
 void PackBitsRow(PDEV* pdev, const uint8_t* row, ULONG length) {
-  uint8_t chunk[512];
-  size_t used = 0;
-  PackBits(row, length, [&](uint8_t b) {
-    chunk[used++] = b;
-    if (used == sizeof chunk) {
-      StreamWrite(pdev, chunk, static_cast<ULONG>(used));
-      used = 0;
-    }
-  });
-  if (used) StreamWrite(pdev, chunk, static_cast<ULONG>(used));
+  std::vector<uint8_t> coded(2 * size_t(length));
+  StreamWrite(pdev, coded.data(), PackBitsInto(row, length, coded.data()));
 }
 
 ULONG OutputImage1(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh) {

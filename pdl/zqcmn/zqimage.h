@@ -8,6 +8,11 @@
 #include "base/pdev.h"
 #include "win/winddi.h"
 
+// Work memory of at least `size` bytes held by the device block for the next
+// image calls of its job (slot 0: the source's ink rows, slot 1: the image's
+// code); its contents are not kept. Null when there is no memory.
+uint8_t* ImageWorkMemory(PDEV* pdev, int slot, uint64_t size);
+
 // One-bit image: `bits` holds h rows of (w + 7) / 8 bytes, `stride` bytes
 // apart, most significant bit first; a set bit takes the first image colour.
 // Placed at (x, y) and stretched to dw x dh. Nothing is written when a size is

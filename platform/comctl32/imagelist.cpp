@@ -125,32 +125,50 @@ extern "C" int ImageList_AddMasked(HIMAGELIST himl, HBITMAP image, COLORREF mask
 extern "C" int ImageList_ReplaceIcon(HIMAGELIST himl, int index, HICON icon) {
   int cx = 0, cy = 0;
   if (!ImageList_GetIconSize(himl, &cx, &cy) || !icon) return -1;
-  HBITMAP bmp = CreateBitmap(cx, cy, 1, 32, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bmp);
-  BOOL drawn = DrawIcon(dc, 0, 0, icon);
+  // The icon drawn on black and on white: where the two differ the icon
+  // leaves the background, which its mask (white there) keeps when drawn.
+  HBITMAP bmp = CreateBitmap(cx, cy, 1, 32, nullptr), onWhite = CreateBitmap(cx, cy, 1, 32, nullptr);
+  HBITMAP mask = CreateBitmap(cx, cy, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr), white = CreateCompatibleDC(nullptr), maskDc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bmp), oldWhite = SelectObject(white, onWhite), oldMask = SelectObject(maskDc, mask);
+  RECT all{0, 0, cx, cy};
+  FillRect(white, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  BOOL drawn = DrawIcon(dc, 0, 0, icon) && DrawIcon(white, 0, 0, icon);
+  bool anyClear = false;
+  for (int j = 0; drawn && j < cy; ++j)
+    for (int i = 0; i < cx; ++i) {
+      const bool clear = GetPixel(dc, i, j) != GetPixel(white, i, j);
+      anyClear = anyClear || clear;
+      SetPixel(maskDc, i, j, clear ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    }
   SelectObject(dc, old);
+  SelectObject(white, oldWhite);
+  SelectObject(maskDc, oldMask);
   DeleteDC(dc);
+  DeleteDC(white);
+  DeleteDC(maskDc);
+  DeleteObject(onWhite);
+  if (!drawn || !anyClear) {
+    DeleteObject(mask);
+    mask = nullptr;
+  }
   if (!drawn) {
     DeleteObject(bmp);
     return -1;
   }
   std::lock_guard<std::mutex> lock(g_mutex);
   ImageList* l = FindList(himl);
-  if (!l) {
+  if (!l || (index >= 0 && static_cast<size_t>(index) >= l->images.size())) {
     DeleteObject(bmp);
+    if (mask) DeleteObject(mask);
     return -1;
   }
   if (index < 0) {
-    l->images.push_back(Image{bmp, false, 0});
+    l->images.push_back(Image{bmp, false, 0, mask});
     return static_cast<int>(l->images.size()) - 1;
   }
-  if (static_cast<size_t>(index) >= l->images.size()) {
-    DeleteObject(bmp);
-    return -1;
-  }
   FreeImage(l->images[static_cast<size_t>(index)]);
-  l->images[static_cast<size_t>(index)] = Image{bmp, false, 0};
+  l->images[static_cast<size_t>(index)] = Image{bmp, false, 0, mask};
   return index;
 }
 

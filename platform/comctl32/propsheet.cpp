@@ -94,35 +94,61 @@ std::u16string PageTitle(PageObj* p) {
   return t && t->caption ? Text(t->caption) : std::u16string();
 }
 
+// Where the sheet draws the frame around the pages, each page's tab (empty
+// for a page that refused) and its buttons (OK, Cancel, Apply, Help).
+struct SheetLayout {
+  RECT body;
+  std::vector<RECT> tabs;
+  RECT buttons[4];
+};
+
+SheetLayout LayoutSheet(HWND h, SheetData* d, HDC dc) {
+  SheetLayout l;
+  RECT client;
+  GetClientRect(h, &client);
+  l.body = RECT{kPageX - 3, kPageY - 4, client.right - kPageX + 3, client.bottom - 2 * kGap - kButtonH + 2};
+  int x = kPageX - 3;
+  for (size_t i = 0; i < d->pages.size(); ++i) {
+    PageObj* p = FindPage(d->pages[i]);
+    if (!p || p->refused) {
+      l.tabs.push_back(RECT{0, 0, 0, 0});
+      continue;
+    }
+    std::u16string title = PageTitle(p);
+    RECT size{0, 0, 0, 0};
+    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &size, DT_CALCRECT | DT_SINGLELINE);
+    bool current = static_cast<int>(i) == d->cur;
+    RECT tab{x, l.body.top - kTabHeight + (current ? -2 : 0), x + size.right + 12, l.body.top + (current ? 1 : 0)};
+    if (current) InflateRect(&tab, 2, 0);
+    l.tabs.push_back(tab);
+    x += size.right + 12;
+  }
+  int bx = client.right - kPageX - 4 * kButtonW - 3 * kGap;
+  for (int i = 0; i < 4; ++i, bx += kButtonW + kGap)
+    l.buttons[i] = RECT{bx, client.bottom - kGap - kButtonH, bx + kButtonW, client.bottom - kGap};
+  return l;
+}
+
 // The tabs of the pages and the sheet's buttons (Apply greyed until a page changes).
 void PaintSheet(HWND h, SheetData* d) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
   FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
-  RECT client;
-  GetClientRect(h, &client);
-  RECT body{kPageX - 3, kPageY - 4, client.right - kPageX + 3, client.bottom - 2 * kGap - kButtonH + 2};
-  DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
+  SheetLayout l = LayoutSheet(h, d, dc);
+  DrawEdge(dc, &l.body, EDGE_RAISED, BF_RECT);
   SetBkMode(dc, TRANSPARENT);
-  int x = kPageX - 3;
   for (size_t i = 0; i < d->pages.size(); ++i) {
     PageObj* p = FindPage(d->pages[i]);
     if (!p || p->refused) continue;
     std::u16string title = PageTitle(p);
-    RECT size{0, 0, 0, 0};
-    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &size, DT_CALCRECT | DT_SINGLELINE);
-    bool current = static_cast<int>(i) == d->cur;
-    RECT tab{x, body.top - kTabHeight + (current ? -2 : 0), x + size.right + 12, body.top + (current ? 1 : 0)};
-    if (current) InflateRect(&tab, 2, 0);
+    RECT tab = l.tabs[i];
     FillRect(dc, &tab, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &tab, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    x += size.right + 12;
   }
-  int bx = client.right - kPageX - 4 * kButtonW - 3 * kGap;
-  for (int i = 0; i < 4; ++i, bx += kButtonW + kGap) {
-    RECT b{bx, client.bottom - kGap - kButtonH, bx + kButtonW, client.bottom - kGap};
+  for (int i = 0; i < 4; ++i) {
+    RECT b = l.buttons[i];
     bool enabled = i != 2 || !d->changed.empty();
     if (i == 0) {
       FrameRect(dc, &b, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -133,6 +159,20 @@ void PaintSheet(HWND h, SheetData* d) {
     DrawTextW(dc, kButtons[i], -1, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   EndPaint(h, &ps);
+}
+
+// What a click at pt of the sheet hits: a tab (index, button -1) or a button
+// (PSBTN_*, index -1); both -1 for neither.
+void SheetHit(HWND h, SheetData* d, POINT pt, int* tab, int* button) {
+  *tab = *button = -1;
+  HDC dc = GetDC(h);
+  SheetLayout l = LayoutSheet(h, d, dc);
+  ReleaseDC(h, dc);
+  for (size_t i = 0; i < l.tabs.size(); ++i)
+    if (PtInRect(&l.tabs[i], pt)) *tab = static_cast<int>(i);
+  static constexpr int kPress[] = {PSBTN_OK, PSBTN_CANCEL, PSBTN_APPLYNOW, PSBTN_HELP};
+  for (int i = 0; i < 4; ++i)
+    if (PtInRect(&l.buttons[i], pt)) *button = kPress[i];
 }
 
 // The page's window, made on first use; null when the page refuses.
@@ -292,6 +332,15 @@ LRESULT CALLBACK SheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       Press(h, d, PSBTN_CANCEL);
       return 0;
+    // A tab takes the click as the button goes down, a button as it comes up.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+      int tab, button;
+      SheetHit(h, d, POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))}, &tab, &button);
+      if (msg == WM_LBUTTONDOWN && tab >= 0) Activate(h, d, tab);
+      if (msg == WM_LBUTTONUP && button >= 0) Press(h, d, button);
+      return 0;
+    }
     case WM_PAINT:
       PaintSheet(h, d);
       return 0;

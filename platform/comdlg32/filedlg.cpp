@@ -16,7 +16,7 @@ std::deque<std::optional<std::u16string>> g_names;
 std::vector<DWORD> g_flags;
 DWORD g_error = 0;
 
-BOOL Answer(LPOPENFILENAMEW ofn) {
+BOOL Answer(LPOPENFILENAMEW ofn, bool save) {
   if (!ofn || ofn->lStructSize != sizeof(OPENFILENAMEW)) {
     g_error = CDERR_STRUCTSIZE;
     return FALSE;
@@ -37,6 +37,19 @@ BOOL Answer(LPOPENFILENAMEW ofn) {
     }
   }
   g_error = 0;
+  // Nothing queued: a display asks the person for the name.
+  const PLATUI_DISPLAY* display = PlatUiDisplay();
+  if (!queued && display && display->fileName) {
+    std::u16string initial = plat::ui::Text(ofn->lpstrFile[0] ? ofn->lpstrFile : nullptr);
+    std::u16string chosen;
+    chosen.resize(1024);
+    if (display->fileName(ofn->hwndOwner, save ? TRUE : FALSE, ofn->lpstrTitle, initial.c_str(), chosen.data(),
+                          static_cast<DWORD>(chosen.size()))) {
+      chosen.resize(std::char_traits<char16_t>::length(chosen.c_str()));
+      name = chosen;
+    }
+    queued = true;
+  }
   if (!queued) plat::ui::NoteUnanswered();
   if (!name) return FALSE;  // cancelled: CommDlgExtendedError answers 0
   const std::u16string& path = *name;
@@ -85,8 +98,8 @@ size_t FileQueueSize() {
 }
 }  // namespace plat::ui
 
-extern "C" BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn) { return Answer(ofn); }
-extern "C" BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn) { return Answer(ofn); }
+extern "C" BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn) { return Answer(ofn, false); }
+extern "C" BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn) { return Answer(ofn, true); }
 extern "C" DWORD CommDlgExtendedError(void) { return g_error; }
 
 extern "C" void PlatUiQueueFileName(LPCWSTR path) {

@@ -48,6 +48,9 @@ struct BitmapObject : GdiObject {
 struct IconObject : GdiObject {
   explicit IconObject(GdiKind k) : GdiObject(k) {}
   DibPicture picture;
+  // One byte per pixel (top-down rows), 1 where the icon's AND mask leaves the
+  // background; empty for an icon without a mask (drawn whole).
+  std::vector<uint8_t> transparent;
   bool shared = false;     // loaded from a resource: destroying it does nothing
 };
 

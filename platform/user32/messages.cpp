@@ -86,7 +86,7 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   switch (msg) {
     case WM_SETTEXT:
       w->text = Text(reinterpret_cast<LPCWSTR>(lParam));
-      w->invalid = true;
+      MarkInvalid(*w);
       return TRUE;
     case WM_GETTEXT:
       return CopyOut(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
@@ -114,7 +114,7 @@ extern "C" LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     }
     case WM_SETFONT:
       w->font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(lParam)) w->invalid = true;
+      if (LOWORD(lParam)) MarkInvalid(*w);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(w->font);

@@ -1,6 +1,7 @@
 // Painting: invalid windows, window DCs and surfaces, system colours and
 // the user32 drawing helpers.
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/gdiobj.h"
 #include "platform/user32/wndtable.h"
@@ -8,6 +9,14 @@
 #include "win/wingdi.h"
 
 namespace plat::ui {
+namespace {
+std::atomic<UINT> g_invalidations{0};
+}  // namespace
+
+void MarkInvalid(Window& w) {
+  w.invalid = true;
+  g_invalidations.fetch_add(1, std::memory_order_relaxed);
+}
 
 void PaintTree(HWND hwnd) {
   WindowPtr w = Find(hwnd);
@@ -21,6 +30,8 @@ void PaintTree(HWND hwnd) {
 }  // namespace plat::ui
 
 using namespace plat::ui;
+
+extern "C" UINT PlatUiInvalidationCount(void) { return g_invalidations.load(std::memory_order_relaxed); }
 
 namespace {
 HBITMAP Surface(const WindowPtr& w) {
@@ -36,7 +47,7 @@ HBITMAP Surface(const WindowPtr& w) {
 extern "C" BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
   WindowPtr w = Find(hwnd);
   if (!w) return hwnd == nullptr;
-  w->invalid = true;
+  MarkInvalid(*w);
   return TRUE;
 }
 
@@ -173,8 +184,10 @@ extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   if (!obj) obj = plat::GdiFindAs<plat::IconObject>(icon, plat::GdiKind::Cursor);
   if (!obj) return FALSE;
   const plat::DibPicture& p = obj->picture;
+  const bool masked = obj->transparent.size() == static_cast<size_t>(p.width) * p.height;
   for (LONG j = 0; j < p.height; ++j)
     for (LONG i = 0; i < p.width; ++i) {
+      if (masked && obj->transparent[static_cast<size_t>(j) * p.width + i]) continue;  // the background stays
       uint32_t c = p.Pixel(i, j);
       SetPixel(hdc, x + i, y + j, RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
     }

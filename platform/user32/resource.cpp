@@ -35,6 +35,32 @@ std::vector<uint8_t> SolidDib(int size, uint32_t rgb) {
   return d;
 }
 
+// An icon resource as Windows keeps it: a DIB of twice the icon's height,
+// the colour (XOR) picture followed by the 1-bit AND mask. Reads the picture
+// and the mask's transparent pixels; false when the data is not of that form.
+bool ParseMaskedIcon(const void* data, size_t size, plat::IconObject& icon) {
+  if (size < 40) return false;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  LONG w = 0, h2 = 0;
+  std::memcpy(&w, bytes + 4, 4);
+  std::memcpy(&h2, bytes + 8, 4);
+  if (w <= 0 || w > 256 || h2 != 2 * w) return false;
+  std::vector<uint8_t> copy(bytes, bytes + size);
+  const LONG h = w;
+  std::memcpy(copy.data() + 8, &h, 4);
+  std::memset(copy.data() + 20, 0, 4);  // biSizeImage: let the parser work it out
+  if (!icon.picture.Parse(copy.data(), copy.size())) return false;
+  const size_t andStride = ((static_cast<size_t>(w) + 31) / 32) * 4;
+  const size_t andOffset = icon.picture.bitsOffset + static_cast<size_t>(icon.picture.stride) * h;
+  if (andOffset + andStride * h > size) return false;
+  icon.transparent.assign(static_cast<size_t>(w) * h, 0);
+  for (LONG y = 0; y < h; ++y) {
+    const uint8_t* row = bytes + andOffset + andStride * static_cast<size_t>(h - 1 - y);  // bottom-up
+    for (LONG x = 0; x < w; ++x) icon.transparent[static_cast<size_t>(y) * w + x] = (row[x / 8] >> (7 - x % 8)) & 1;
+  }
+  return true;
+}
+
 // Shared icons and cursors: one handle per (module, kind, id).
 std::mutex g_sharedMutex;
 std::map<std::tuple<HMODULE, int, DWORD>, HANDLE>& Shared() {
@@ -58,7 +84,7 @@ HANDLE LoadShared(HINSTANCE module, LPCWSTR name, plat::GdiKind kind) {
   if (module) {
     const PLAT_RESOURCE* r = PlatFindResource(module, kind == plat::GdiKind::Icon ? PLAT_RT_ICON : PLAT_RT_CURSOR, id);
     if (!r) return nullptr;
-    if (!obj->picture.Parse(r->data, r->size)) {
+    if (!ParseMaskedIcon(r->data, r->size, *obj) && !obj->picture.Parse(r->data, r->size)) {
       SetLastError(ERROR_INVALID_DATA);
       return nullptr;
     }

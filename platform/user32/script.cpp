@@ -2,6 +2,7 @@
 // modal dialogs, sheets, message boxes and menus consume, and the records of
 // what was shown (message boxes, help requests, beeps).
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -82,6 +83,19 @@ void PopModal(HWND window) {
     }
 }
 
+namespace {
+std::atomic<const PLATUI_DISPLAY*> g_display{nullptr};
+
+struct ModalWait {
+  HWND window;
+  DoneFn done;
+};
+BOOL ModalDone(void* context) {
+  auto* m = static_cast<ModalWait*>(context);
+  return m->done(m->window) ? TRUE : FALSE;
+}
+}  // namespace
+
 bool RunModal(HWND window, DoneFn done, CancelFn cancel) {
   PushModal(window);
   PlatUiPump();
@@ -100,6 +114,12 @@ bool RunModal(HWND window, DoneFn done, CancelFn cancel) {
       action.first(window, action.second);
       PlatUiPump();
     }
+    // With a display the person goes on from where the action left off.
+    const PLATUI_DISPLAY* display = g_display.load();
+    if (!done(window) && display && display->runModal) {
+      ModalWait wait{window, done};
+      display->runModal(window, ModalDone, &wait);
+    }
     if (!done(window)) {
       // Nobody closed it: the user walks away, as Esc would close it.
       NoteUnanswered();
@@ -114,6 +134,10 @@ bool RunModal(HWND window, DoneFn done, CancelFn cancel) {
 }  // namespace plat::ui
 
 using namespace plat::ui;
+
+extern "C" void PlatUiSetDisplay(const PLATUI_DISPLAY* display) { g_display.store(display); }
+
+extern "C" const PLATUI_DISPLAY* PlatUiDisplay(void) { return g_display.load(); }
 
 extern "C" HWND PlatUiActiveModal(void) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
@@ -171,21 +195,35 @@ std::vector<int> Buttons(UINT type) {
 }
 }  // namespace
 
-extern "C" int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
+extern "C" int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   std::vector<int> buttons = Buttons(type);
   size_t def = (type & MB_DEFMASK) >> 8;
   int answer = buttons[def < buttons.size() ? def : 0];
   bool answered = false;
-  std::lock_guard<std::recursive_mutex> lock(g_mutex);
-  if (!G().answers.empty()) {
-    int queued = G().answers.front();
-    G().answers.pop_front();
-    // An answer the box has no button for is not taken: the default is.
-    if (std::find(buttons.begin(), buttons.end(), queued) != buttons.end()) {
-      answer = queued;
+  bool queued = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!G().answers.empty()) {
+      int q = G().answers.front();
+      G().answers.pop_front();
+      queued = true;
+      // An answer the box has no button for is not taken: the default is.
+      if (std::find(buttons.begin(), buttons.end(), q) != buttons.end()) {
+        answer = q;
+        answered = true;
+      }
+    }
+  }
+  // Nothing queued: a display asks the person (the box runs its own modal loop).
+  const PLATUI_DISPLAY* display = g_display.load();
+  if (!queued && display && display->messageBox) {
+    int chosen = display->messageBox(owner, text, caption, type);
+    if (std::find(buttons.begin(), buttons.end(), chosen) != buttons.end()) {
+      answer = chosen;
       answered = true;
     }
   }
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   if (!answered) ++G().unanswered;
   G().boxes.push_back(BoxRecord{Text(text), caption ? Text(caption) : u"Error", type, answer, answered});
   return answer;

@@ -75,6 +75,7 @@ extern "C" BOOL PlatUiSetText(HWND control, LPCWSTR text) {
 
 namespace {
 HCURSOR g_cursor = nullptr;
+bool g_buttonHeld = false;  // between PlatUiMousePress and PlatUiMouseRelease
 std::u16string& Clipboard() {
   static auto* s = new std::u16string();
   return *s;
@@ -103,6 +104,7 @@ HWND TopLevel(HWND h) {
 
 void plat::ui::ResetSimulation() {
   g_cursor = nullptr;
+  g_buttonHeld = false;
   Clipboard().clear();
 }
 
@@ -114,23 +116,50 @@ extern "C" HCURSOR SetCursor(HCURSOR cursor) {
 
 extern "C" HCURSOR PlatUiCursor(void) { return g_cursor; }
 
+namespace {
+void Press(HWND window, POINT pt) {
+  SendMessageW(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(TopLevel(window)),
+               MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  g_buttonHeld = true;
+  if (IsWindow(window)) MouseAt(window, pt, WM_LBUTTONDOWN, MK_LBUTTON);
+}
+
+void Release(HWND window, POINT pt) {
+  g_buttonHeld = false;
+  if (IsWindow(window)) MouseAt(window, pt, WM_LBUTTONUP, 0);
+}
+}  // namespace
+
 extern "C" BOOL PlatUiMouseMove(HWND window, POINT pt) {
   if (!Reachable(window)) return FALSE;
-  MouseAt(window, pt, WM_MOUSEMOVE, 0);
+  MouseAt(window, pt, WM_MOUSEMOVE, g_buttonHeld ? MK_LBUTTON : 0);
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiMousePress(HWND window, POINT pt) {
+  if (!Reachable(window)) return FALSE;
+  Press(window, pt);
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiMouseRelease(HWND window, POINT pt) {
+  if (!IsWindow(window)) {
+    g_buttonHeld = false;
+    return FALSE;
+  }
+  Release(window, pt);
   return Done(true);
 }
 
 extern "C" BOOL PlatUiDrag(HWND window, POINT from, POINT to) {
   if (!Reachable(window)) return FALSE;
-  HWND top = TopLevel(window);
-  SendMessageW(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
-  MouseAt(window, from, WM_LBUTTONDOWN, MK_LBUTTON);
+  Press(window, from);
   constexpr int kSteps = 4;
   for (int i = 1; i <= kSteps && IsWindow(window) && (from.x != to.x || from.y != to.y); ++i) {
     POINT p{from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
     MouseAt(window, p, WM_MOUSEMOVE, MK_LBUTTON);
   }
-  if (IsWindow(window)) MouseAt(window, to, WM_LBUTTONUP, 0);
+  Release(window, to);
   return Done(true);
 }
 

@@ -114,6 +114,90 @@ bool WritePng(const char* path, int width, int height, const std::vector<uint8_t
 
 using namespace plat::ui;
 
+namespace {
+
+struct Layout {
+  int cx, cy;           // the client area
+  int left, top;        // where it starts in the picture
+  int width, height;    // the whole picture
+  bool framed;
+};
+
+Layout LayoutOf(const WindowPtr& w) {
+  Layout l{};
+  l.cx = std::max<int>(1, w->rect.right - w->rect.left);
+  l.cy = std::max<int>(1, w->rect.bottom - w->rect.top);
+  l.framed = HasCaption(w);
+  l.left = l.framed ? kFrame : 0;
+  l.top = l.framed ? kFrame + kCaption : 0;
+  l.width = l.cx + 2 * l.left;
+  l.height = l.cy + l.top + l.left;
+  return l;
+}
+
+// Paints the window tree and composes its picture into pixels (BGRX rows).
+bool ComposeInto(HWND window, const WindowPtr& w, const Layout& l, uint8_t* pixels) {
+  bool wasVisible = (w->style & WS_VISIBLE) != 0;
+  w->style |= WS_VISIBLE;  // a picture shows the window even while it is hidden
+  PaintTree(window);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP canvas = CreateBitmap(l.width, l.height, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, canvas);
+  if (l.framed) PaintFrame(dc, w, l.width, l.height);
+  Compose(dc, window, POINT{l.left, l.top}, RECT{l.left, l.top, l.left + l.cx, l.top + l.cy});
+  if (!wasVisible && Find(window)) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = l.width;
+  bi.bmiHeader.biHeight = -l.height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  bool ok = GetDIBits(dc, canvas, 0, static_cast<UINT>(l.height), pixels, &bi, DIB_RGB_COLORS) == l.height;
+  SelectObject(dc, old);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  return ok;
+}
+
+}  // namespace
+
+extern "C" BOOL PlatUiCompose(HWND window, void* pixels, UINT capacity, int* width, int* height, POINT* client) {
+  WindowPtr w = Find(window);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  Layout l = LayoutOf(w);
+  if (width) *width = l.width;
+  if (height) *height = l.height;
+  if (client) *client = POINT{l.left, l.top};
+  if (!pixels || static_cast<size_t>(capacity) < static_cast<size_t>(l.width) * l.height * 4) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  if (!ComposeInto(window, w, l, static_cast<uint8_t*>(pixels))) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+extern "C" UINT PlatUiPictureHitTest(HWND window, POINT pt) {
+  WindowPtr w = Find(window);
+  if (!w) return HTNOWHERE;
+  Layout l = LayoutOf(w);
+  if (pt.x < 0 || pt.y < 0 || pt.x >= l.width || pt.y >= l.height) return HTNOWHERE;
+  if (pt.x >= l.left && pt.x < l.left + l.cx && pt.y >= l.top && pt.y < l.top + l.cy) return HTCLIENT;
+  if (!l.framed) return HTBORDER;
+  // The caption bar and its close box, as PaintFrame draws them.
+  RECT bar{kFrame, kFrame, l.width - kFrame, kFrame + kCaption - 1};
+  RECT close{bar.right - 18, bar.top + 2, bar.right - 2, bar.bottom - 2};
+  if (PtInRect(&close, pt)) return HTCLOSE;
+  if (PtInRect(&bar, pt)) return HTCAPTION;
+  return HTBORDER;
+}
+
 extern "C" BOOL PlatUiSnapshot(HWND window, const char* path) { return PlatUiSnapshotScaled(window, path, 1); }
 
 extern "C" BOOL PlatUiSnapshotScaled(HWND window, const char* path, int scale) {
@@ -122,31 +206,10 @@ extern "C" BOOL PlatUiSnapshotScaled(HWND window, const char* path, int scale) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  bool wasVisible = (w->style & WS_VISIBLE) != 0;
-  w->style |= WS_VISIBLE;  // a picture shows the window even while it is hidden
-  PaintTree(window);
-  int cx = std::max<int>(1, w->rect.right - w->rect.left), cy = std::max<int>(1, w->rect.bottom - w->rect.top);
-  bool framed = HasCaption(w);
-  int left = framed ? kFrame : 0, top = framed ? kFrame + kCaption : 0;
-  int width = cx + 2 * left, height = cy + top + left;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP canvas = CreateBitmap(width, height, 1, 32, nullptr);
-  HGDIOBJ old = SelectObject(dc, canvas);
-  if (framed) PaintFrame(dc, w, width, height);
-  Compose(dc, window, POINT{left, top}, RECT{left, top, left + cx, top + cy});
-  if (!wasVisible) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  Layout l = LayoutOf(w);
+  int width = l.width, height = l.height;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  bool ok = GetDIBits(dc, canvas, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
-  SelectObject(dc, old);
-  DeleteObject(canvas);
-  DeleteDC(dc);
+  bool ok = ComposeInto(window, w, l, pixels.data());
   if (ok && scale > 1) {  // each pixel becomes a square of scale x scale
     std::vector<uint8_t> big(pixels.size() * scale * scale);
     const size_t bigWidth = static_cast<size_t>(width) * scale;

@@ -200,6 +200,16 @@ extern "C" HWND GetWindow(HWND hwnd, UINT cmd) {
 
 extern "C" HWND GetDesktopWindow(void) { return nullptr; }
 
+extern "C" BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
+  if (!proc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  for (const WindowPtr& w : AllWindows())
+    if (!w->parent && Find(w->hwnd) && !proc(w->hwnd, lParam)) return FALSE;
+  return TRUE;
+}
+
 extern "C" HWND GetActiveWindow(void) { return PlatUiActiveModal(); }
 
 extern "C" BOOL IsChild(HWND parent, HWND hwnd) {
@@ -326,7 +336,7 @@ extern "C" BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (GetFocus() == hwnd) SetFocus(nullptr);
     SendMessageW(hwnd, WM_ENABLE, FALSE, 0);
   }
-  w->invalid = true;
+  MarkInvalid(*w);
   return wasDisabled;
 }
 
@@ -346,7 +356,7 @@ extern "C" BOOL ShowWindow(HWND hwnd, int cmd) {
     else
       w->style &= ~static_cast<DWORD>(WS_VISIBLE);
     SendMessageW(hwnd, WM_SHOWWINDOW, show, 0);
-    w->invalid = true;
+    MarkInvalid(*w);
   }
   return wasVisible;
 }

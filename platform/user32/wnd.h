@@ -82,6 +82,10 @@ bool IsClass(HWND hwnd, const char16_t* name);
 LRESULT NotifyCommand(HWND control, WORD code);
 LRESULT NotifyParent(HWND control, NMHDR* hdr, UINT code);
 
+// Marks a window as needing paint and counts the invalidation (a display
+// redraws when the count moves).
+void MarkInvalid(Window& w);
+
 // Paints one window and its children now.
 void PaintTree(HWND hwnd);
 // WM_CTLCOLORMSGBOX .. WM_CTLCOLORSTATIC: a brush for a control's colours.

@@ -97,7 +97,30 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
   auto usesDest = [](ULONG r) { return ((r >> 1) & 0x55) != (r & 0x55); };
   const bool needPattern = usesPattern(fore) || (psoMask && usesPattern(back));
   const bool needDest = usesDest(fore) || (psoMask && usesDest(back));
-  for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoTrg->sizlBitmap.cx, psoTrg->sizlBitmap.cy})) {
+  const std::vector<RECTL> clip = ClipRects(pco, RECTL{0, 0, psoTrg->sizlBitmap.cx, psoTrg->sizlBitmap.cy});
+  if (!psoMask && fore == 0xCC && psoSrc != psoTrg) {
+    // A plain copy of another surface: row by row, each pixel whose source
+    // lies inside the source surface.
+    const int64_t shiftX = int64_t(src0.x) - trg.left, shiftY = int64_t(src0.y) - trg.top;
+    std::vector<ULONG> row;
+    for (const RECTL& c : clip) {
+      const RECTL r = Intersect(c, trg);
+      const int64_t left = std::max<int64_t>(r.left, -shiftX);
+      const int64_t right = std::min<int64_t>(r.right, psoSrc->sizlBitmap.cx - shiftX);
+      const int64_t top = std::max<int64_t>(r.top, -shiftY);
+      const int64_t bottom = std::min<int64_t>(r.bottom, psoSrc->sizlBitmap.cy - shiftY);
+      if (left >= right || top >= bottom) continue;
+      const LONG n = static_cast<LONG>(right - left);
+      row.resize(static_cast<size_t>(n));
+      for (int64_t y = top; y < bottom; ++y) {
+        ReadRow(psoSrc, static_cast<LONG>(left + shiftX), static_cast<LONG>(y + shiftY), n, row.data());
+        for (ULONG& v : row) v = xlate(v) & mask;
+        WriteRow(psoTrg, static_cast<LONG>(left), static_cast<LONG>(y), n, row.data());
+      }
+    }
+    return TRUE;
+  }
+  for (const RECTL& c : clip) {
     RECTL r = Intersect(c, trg);
     for (LONG y = r.top; y < r.bottom; ++y)
       for (LONG x = r.left; x < r.right; ++x) {

@@ -700,6 +700,10 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
       auto bit = [&](LONG x, LONG y) { return (gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1; };
       for (LONG y = 0; y < gb->sizlBitmap.cy; ++y)
         for (LONG x = 0; x < gb->sizlBitmap.cx;) {
+          if (!(x & 7) && !gb->aj[y * row + x / 8]) {
+            x += 8;  // a blank byte of the glyph row
+            continue;
+          }
           if (!bit(x, y)) {
             ++x;
             continue;

@@ -70,6 +70,10 @@ HSURF NewBitmap(SIZEL size, ULONG format, bool topDown, PVOID pvBits, LONG strid
 // Pixels of a bitmap surface, in the surface's own format (an index or a value).
 ULONG ReadPixel(const SURFOBJ* pso, LONG x, LONG y);
 void WritePixel(SURFOBJ* pso, LONG x, LONG y, ULONG value);
+// Pixels x .. x + n - 1 of row y, all inside the surface, as ReadPixel and
+// WritePixel would take them one by one.
+void ReadRow(const SURFOBJ* pso, LONG x, LONG y, LONG n, ULONG* out);
+void WriteRow(SURFOBJ* pso, LONG x, LONG y, LONG n, const ULONG* in);
 // Colour conversions between 0x00RRGGBB and a surface format.
 ULONG RgbOfValue(const Palette& pal, ULONG format, ULONG value);
 ULONG ValueOfRgb(const Palette& pal, ULONG format, ULONG rgb);
@@ -101,12 +105,11 @@ class Translator {
   ULONG operator()(ULONG v) {
     if (kind_ == Kind::Identity) return v;
     if (kind_ == Kind::Table) return v < count_ ? table_[v] : 0;
-    if (!remembered_ || v != lastIn_) {
-      lastIn_ = v;
-      lastOut_ = Translate(v);
-      remembered_ = true;
-    }
-    return lastOut_;
+    // A small cache of recent values: a picture repeats its colours, and a
+    // grey ramp cycles through a few hundred of them.
+    Slot& slot = cache_[(v ^ (v >> 8) ^ (v >> 16)) & (kCacheSize - 1)];
+    if (!slot.used || slot.in != v) slot = Slot{v, Translate(v), true};
+    return slot.out;
   }
 
  private:
@@ -116,8 +119,12 @@ class Translator {
   const ULONG* table_ = nullptr;
   ULONG count_ = 0;
   const Xlate* xlate_ = nullptr;
-  bool remembered_ = false;
-  ULONG lastIn_ = 0, lastOut_ = 0;
+  struct Slot {
+    ULONG in = 0, out = 0;
+    bool used = false;
+  };
+  static constexpr size_t kCacheSize = 256;
+  Slot cache_[kCacheSize];
 };
 
 // A brush as the engine hands it to a driver.

@@ -212,16 +212,19 @@ void SetRun(SURFOBJ* pso, LONG y, LONG a, LONG b, ULONG v) {
   } else if (pso->iBitmapFormat == BMF_8BPP) {
     std::memset(row + a, static_cast<int>(v & 0xFF), static_cast<size_t>(b - a));
   } else if (pso->iBitmapFormat == BMF_1BPP) {
-    // Whole bytes at once; the partial bytes at both ends by their bits.
+    // Whole bytes at once; the partial bytes at both ends through masks.
     const bool set = v & 1;
-    LONG x = a;
-    for (; x < b && (x & 7); ++x) WritePixel(pso, x, y, v);
-    const LONG whole = (b - x) / 8;
-    if (whole > 0) {
-      std::memset(row + x / 8, set ? 0xFF : 0x00, static_cast<size_t>(whole));
-      x += whole * 8;
+    const LONG first = a >> 3, last = (b - 1) >> 3;
+    const uint8_t head = static_cast<uint8_t>(0xFF >> (a & 7));
+    const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - ((b - 1) & 7)));
+    auto put = [&](LONG i, uint8_t m) { row[i] = set ? (row[i] | m) : (row[i] & ~m); };
+    if (first == last) {
+      put(first, head & tail);
+    } else {
+      put(first, head);
+      if (last - first > 1) std::memset(row + first + 1, set ? 0xFF : 0x00, static_cast<size_t>(last - first - 1));
+      put(last, tail);
     }
-    for (; x < b; ++x) WritePixel(pso, x, y, v);
   } else {
     for (LONG x = a; x < b; ++x) WritePixel(pso, x, y, v);
   }
@@ -325,9 +328,25 @@ void CosmeticLine(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, U
        x1 = static_cast<LONG>(std::floor(bx)), y1 = static_cast<LONG>(std::floor(by));
   LONG dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1,
        err = dx + dy;
+  // Neighbouring pixels of one row go as one span.
+  LONG runY = 0, runA = 0, runB = -1;
+  auto flush = [&] {
+    if (runA <= runB) FillSpans(pso, clip, pbo, rop3, runY, runA, runB + 1);
+    runB = runA - 1;
+  };
+  auto plot = [&](LONG x, LONG y) {
+    if (runA <= runB && y == runY && (x == runB + 1 || x == runA - 1)) {
+      runA = std::min(runA, x);
+      runB = std::max(runB, x);
+      return;
+    }
+    flush();
+    runY = y;
+    runA = runB = x;
+  };
   for (int guard = 0; guard < 1 << 22; ++guard) {
     bool last = x0 == x1 && y0 == y1;
-    if (!(last && skipLast)) FillSpans(pso, clip, pbo, rop3, y0, x0, x0 + 1);
+    if (!(last && skipLast)) plot(x0, y0);
     if (last) break;
     LONG e2 = 2 * err;
     if (e2 >= dy) {
@@ -339,6 +358,7 @@ void CosmeticLine(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, U
       y0 += sy;
     }
   }
+  flush();
 }
 
 void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco, BRUSHOBJ* pbo, LINEATTRS* pla,

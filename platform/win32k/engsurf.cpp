@@ -193,6 +193,50 @@ void WritePixel(SURFOBJ* so, LONG x, LONG y, ULONG v) {
   }
 }
 
+void ReadRow(const SURFOBJ* so, LONG x, LONG y, LONG n, ULONG* out) {
+  const uint8_t* row = static_cast<const uint8_t*>(so->pvScan0) + static_cast<ptrdiff_t>(y) * so->lDelta;
+  switch (so->iBitmapFormat) {
+    case BMF_8BPP:
+      for (LONG i = 0; i < n; ++i) out[i] = row[x + i];
+      return;
+    case BMF_24BPP: {
+      const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
+      for (LONG i = 0; i < n; ++i, p += 3) out[i] = p[0] | (p[1] << 8) | (p[2] << 16);
+      return;
+    }
+    case BMF_32BPP: std::memcpy(out, row + 4 * static_cast<ptrdiff_t>(x), static_cast<size_t>(n) * 4); return;
+    default:
+      for (LONG i = 0; i < n; ++i) out[i] = ReadPixel(so, x + i, y);
+  }
+}
+
+void WriteRow(SURFOBJ* so, LONG x, LONG y, LONG n, const ULONG* in) {
+  uint8_t* row = static_cast<uint8_t*>(so->pvScan0) + static_cast<ptrdiff_t>(y) * so->lDelta;
+  switch (so->iBitmapFormat) {
+    case BMF_1BPP:
+      for (LONG i = 0; i < n; ++i) {
+        const LONG px = x + i;
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
+        row[px >> 3] = (in[i] & 1) ? (row[px >> 3] | bit) : (row[px >> 3] & ~bit);
+      }
+      return;
+    case BMF_8BPP:
+      for (LONG i = 0; i < n; ++i) row[x + i] = static_cast<uint8_t>(in[i]);
+      return;
+    case BMF_24BPP: {
+      uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
+      for (LONG i = 0; i < n; ++i, p += 3) {
+        p[0] = static_cast<uint8_t>(in[i]);
+        p[1] = static_cast<uint8_t>(in[i] >> 8);
+        p[2] = static_cast<uint8_t>(in[i] >> 16);
+      }
+      return;
+    }
+    default:
+      for (LONG i = 0; i < n; ++i) WritePixel(so, x + i, y, in[i]);
+  }
+}
+
 HSURF NewBitmap(SIZEL size, ULONG format, bool topDown, PVOID pvBits, LONG stride, bool zero) {
   ULONG bpp = BitsPerPixel(format);
   if (!bpp || format == BMF_4RLE || format == BMF_8RLE || size.cx <= 0 || size.cy <= 0 || size.cx > 0x100000 ||

@@ -42,6 +42,26 @@ std::vector<uint8_t> EncodeDib(const sr::Canvas& c, sr::PictureRole role) {
   return d;
 }
 
+// An icon as Windows keeps it: the colour picture (black where the icon is
+// clear) followed by its 1-bit AND mask (1 where the background stays), in
+// one DIB of twice the icon's height.
+std::vector<uint8_t> EncodeIcon(const sr::Canvas& c) {
+  std::vector<uint8_t> d = EncodeDib(c, sr::PictureRole::Image);
+  const int w = c.width, h = c.height;
+  const size_t stride = ((static_cast<size_t>(w) + 31) / 32) * 4, start = d.size();
+  d.resize(start + stride * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (c.px[static_cast<size_t>(y) * w + x] == 255)
+        d[start + static_cast<size_t>(h - 1 - y) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+  const uint32_t doubled = static_cast<uint32_t>(2 * h), image = static_cast<uint32_t>(d.size() - 104);
+  for (int i = 0; i < 4; ++i) {
+    d[8 + i] = static_cast<uint8_t>(doubled >> (8 * i));
+    d[20 + i] = static_cast<uint8_t>(image >> (8 * i));
+  }
+  return d;
+}
+
 // The placeholder figure of a picture without its own drawing: a coloured,
 // black-framed box inset by two pixels.
 sr::Canvas Placeholder(uint32_t id, int w, int h) {
@@ -74,7 +94,8 @@ struct Table {
     }
     for (size_t i = 0; i < sr::kPictureCount; ++i) {
       const sr::PictureRow& p = sr::kPictures[i];
-      pictures.push_back(EncodeDib(Placeholder(p.id, p.width, p.height), p.role));
+      const sr::Canvas figure = Placeholder(p.id, p.width, p.height);
+      pictures.push_back(p.kind == sr::PictureKind::Icon ? EncodeIcon(figure) : EncodeDib(figure, p.role));
       DWORD type = p.kind == sr::PictureKind::Icon ? PLAT_RT_ICON
                    : p.kind == sr::PictureKind::Cursor ? PLAT_RT_CURSOR
                                                        : PLAT_RT_BITMAP;

@@ -1,9 +1,11 @@
 // Module resources: strings, bitmaps, icons and cursors from a module's table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/gdiobj.h"
 #include "support/driverdir.h"
@@ -109,6 +111,16 @@ TEST(ResourceModule, TheResourceModuleCarriesItsTextsAndPictures) {
       EXPECT_LE(rows[i].id, 64000u);
       EXPECT_GT(rows[i].size, 0u) << rows[i].id;
       EXPECT_LT(rows[i].size / 2, 1000u) << rows[i].id;
+    } else if (rows[i].type == PLAT_RT_ICON) {
+      // An icon is a DIB of twice its height: the picture, then its mask.
+      std::vector<uint8_t> copy(static_cast<const uint8_t*>(rows[i].data),
+                                static_cast<const uint8_t*>(rows[i].data) + rows[i].size);
+      int32_t h = 0;
+      std::memcpy(&h, copy.data() + 8, 4);
+      h /= 2;
+      std::memcpy(copy.data() + 8, &h, 4);
+      plat::DibPicture pic;
+      EXPECT_TRUE(pic.Parse(copy.data(), copy.size())) << rows[i].id;
     } else {
       plat::DibPicture pic;
       EXPECT_TRUE(pic.Parse(rows[i].data, rows[i].size)) << rows[i].id;

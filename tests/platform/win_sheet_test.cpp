@@ -142,6 +142,33 @@ TEST(WinSheet, CancelResetsPagesAndReportsCancel) {
 }
 
 // A page that reports its own result during PSN_APPLY, as the driver's do.
+// The tabs and buttons of the sheet take mouse clicks as a person makes them
+// (press and release on the sheet itself): the second tab, then Apply, then OK.
+void ClickThrough(HWND sheet, void*) {
+  RECT c;
+  GetClientRect(sheet, &c);
+  auto click = [&](POINT pt) { EXPECT_TRUE(PlatUiDrag(sheet, pt, pt)); };
+  auto button = [&](int i) { return POINT{c.right - 7 - 4 * 75 - 3 * 6 + i * (75 + 6) + 37, c.bottom - 6 - 11}; };
+  click(POINT{60, 16});  // the second tab, right of the first one's title
+  EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 1);
+  EXPECT_TRUE(PlatUiClick(PlatUiFindControl(PlatUiSheetPage(sheet, 1), 201)));
+  click(button(2));  // Apply
+  EXPECT_FALSE(PlatUiSheetChanged(sheet));
+  click(button(0));  // OK
+}
+
+TEST(WinSheet, TabsAndButtonsTakeMouseClicks) {
+  PlatUiReset();
+  g_log.clear();
+  Entry e;
+  PlatUiQueueAction(ClickThrough, nullptr);
+  DWORD result = 0;
+  EXPECT_EQ(CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result), CPSUI_OK);
+  EXPECT_EQ(Joined(), "INIT HEADER init1 active1 kill1 init2 active2 kill2 apply1 apply2 RESULT1 kill2 apply1 apply2 "
+                      "RESULT1 DESTROY1");
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
 TEST(WinSheet, PagesReportThroughTheHostCallback) {
   PlatUiReset();
   g_log.clear();

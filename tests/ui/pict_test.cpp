@@ -114,6 +114,29 @@ TEST_F(PictTest, MaskedBlitLeavesTheBackground) {
   ReleaseDC(nullptr, screen);
 }
 
+TEST_F(PictTest, ComposeReplacesThePicturesAndDrawsThemGrey) {
+  HGLOBAL pict = PictCreate(module, parent, control, 11202, 0, 0, 0, 0, 0);
+  ASSERT_NE(pict, nullptr);
+  const PictToneParams unchanged{0, 0, 0, 0};
+  const std::vector<PLAT_DRAWOP> blits = Blits([&] { PictComposeDib(pict, nullptr, &unchanged, 11204); });
+  ASSERT_EQ(blits.size(), 1u);
+  EXPECT_EQ(blits[0].rect.left, 20);
+  EXPECT_EQ(blits[0].rect.top, 10);
+  EXPECT_EQ(blits[0].rect.right - blits[0].rect.left, 32);
+  auto* p = static_cast<PictControl*>(GlobalLock(pict));
+  EXPECT_EQ(PlatBitmapResourceId(p->image), 11204u);
+  EXPECT_EQ(PlatBitmapResourceId(p->mask), 11205u);
+  GlobalUnlock(pict);
+  // Without a tone, a halftone or a screen the sample keeps its greys: the
+  // white field stays white and the figure's black frame stays black.
+  HDC dc = GetDC(parent);
+  EXPECT_EQ(GetPixel(dc, 20, 10), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 22, 12), RGB(0, 0, 0));
+  ReleaseDC(parent, dc);
+  PictComposeDib(pict, nullptr, nullptr, 11204);  // no parameters: nothing happens
+  PictDestroy(pict);
+}
+
 TEST(PictGrey, ToneTablesAndHalftones) {
   // The tone tables run through their fixed points; level 0 has none.
   EXPECT_EQ(PictToneTable(0), nullptr);

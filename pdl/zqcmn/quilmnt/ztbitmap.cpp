@@ -21,9 +21,6 @@
 
 namespace {
 
-// Pool tag of the image blocks: the bytes "Dzth" in memory order.
-constexpr ULONG kImagePoolTag = static_cast<ULONG>('D') | static_cast<ULONG>('z') << 8 |
-                                static_cast<ULONG>('t') << 16 | static_cast<ULONG>('h') << 24;
 // The largest image block a transfer may make.
 constexpr uint64_t kMaxImageBlock = 0x7FFFFFFF;
 
@@ -376,8 +373,7 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
   if (size > kMaxImageBlock) return FALSE;
   bool aligned = (uint64_t(sx) * bpp) % 8 == 0;
   ULONG bufferBytes = aligned ? 0 : static_cast<ULONG>((uint64_t(sw) * bpp + 7) / 8);
-  auto* block = static_cast<uint8_t*>(
-      EngAllocMem(0, static_cast<ULONG>(size) + bufferBytes, aligned ? kImagePoolTag : kDriverPoolTag));
+  uint8_t* block = ImageWorkMemory(pdev, 0, size + bufferBytes);
   if (!block) return FALSE;
   uint8_t* rowBuffer = aligned ? nullptr : block + size;
 
@@ -399,7 +395,6 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
   uint8_t* image = block;
   if (mirror) {
     image = TransformImage(block, sw, sh, rowBytes, bpp == 1 ? 1 : 8, mirror);
-    EngFreeMem(block);
     if (!image) return FALSE;
   }
 
@@ -423,7 +418,7 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
     SetImageColours(pdev, colours[0], colours[1]);
     OutputImage1Scaled(pdev, image, sw, sh, static_cast<LONG>(rowBytes), dx, dy, dw, dh, rq.rop3);
   }
-  EngFreeMem(image);
+  if (image != block) EngFreeMem(image);
   return TRUE;
 }
 

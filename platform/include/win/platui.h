@@ -152,4 +152,46 @@ UINT PlatUiLastBeep(void);
 UINT PlatUiFileDialogCount(void);
 DWORD PlatUiFileDialogFlags(UINT index);
 
+// ---- Mouse buttons ---------------------------------------------------------
+// The halves of PlatUiDrag for a person holding the button: WM_MOUSEACTIVATE
+// and WM_LBUTTONDOWN at pt, then (after PlatUiMouseMove calls, which carry
+// MK_LBUTTON while the button is held) WM_LBUTTONUP, in window's client
+// coordinates.
+BOOL PlatUiMousePress(HWND window, POINT pt);
+BOOL PlatUiMouseRelease(HWND window, POINT pt);
+
+// ---- Pictures --------------------------------------------------------------
+// Paints window and its children and composes the picture PlatUiSnapshot
+// writes: 32-bit BGRX rows, width * 4 bytes each, into pixels. Answers FALSE
+// with ERROR_INSUFFICIENT_BUFFER (and the sizes set) when capacity bytes are
+// too few; client answers where the window's client area starts in it.
+BOOL PlatUiCompose(HWND window, void* pixels, UINT capacity, int* width, int* height, POINT* client);
+// What lies at pt of window's picture: HTCLIENT, HTCAPTION, HTCLOSE (the
+// caption's close box), HTBORDER, or HTNOWHERE outside it.
+UINT PlatUiPictureHitTest(HWND window, POINT pt);
+// Counts every invalidation of any window: a display redraws when it moves.
+UINT PlatUiInvalidationCount(void);
+
+// ---- Display ---------------------------------------------------------------
+// A display shows the top-level windows to a person and passes the person's
+// input in. Installed, it takes over where the queues run dry: a modal
+// dialog or sheet that has run its queued action (or had none) stays open
+// until the person closes it, and a message box without a queued answer
+// asks the person.
+typedef struct _PLATUI_DISPLAY {
+  UINT cbSize;
+  // Shows the windows and passes input until done(context) answers TRUE;
+  // answers FALSE when it cannot (the display went away).
+  BOOL (*runModal)(HWND window, BOOL (*done)(void* context), void* context);
+  // Asks the person the message box; answers the button chosen (0: the box
+  // could not be shown).
+  int (*messageBox)(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+  // Asks the person for a file name (Windows path) to open or save: FALSE
+  // when the person cancels; the name goes into name (cch units).
+  BOOL (*fileName)(HWND owner, BOOL save, LPCWSTR title, LPCWSTR initial, LPWSTR name, DWORD cch);
+} PLATUI_DISPLAY;
+// Installs the display (null: headless again). The structure must outlive it.
+void PlatUiSetDisplay(const PLATUI_DISPLAY* display);
+const PLATUI_DISPLAY* PlatUiDisplay(void);
+
 }  // extern "C"

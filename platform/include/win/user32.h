@@ -53,6 +53,7 @@ BOOL DestroyCursor(HCURSOR cursor);
 typedef LRESULT (CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void (CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef BOOL (CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
@@ -74,7 +75,11 @@ typedef void (CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_SETCURSOR 0x0020
 #define MK_LBUTTON 0x0001
 #define MA_ACTIVATE 1
+#define HTNOWHERE 0
 #define HTCLIENT 1
+#define HTCAPTION 2
+#define HTBORDER 18
+#define HTCLOSE 20
 #define WM_MOUSEACTIVATE 0x0021
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
@@ -756,6 +761,7 @@ BOOL IsWindow(HWND hwnd);
 HWND GetParent(HWND hwnd);
 HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetDesktopWindow(void);
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);  // the top-level windows, until proc answers FALSE
 HWND GetActiveWindow(void);
 BOOL IsChild(HWND parent, HWND hwnd);
 LONG GetWindowLongW(HWND hwnd, int index);

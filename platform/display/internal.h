@@ -1,0 +1,60 @@
+// Internals of the desktop display: the desktop windows that show the
+// window system's top-level windows, and the input that reaches them.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "win/user32.h"
+
+namespace plat::display {
+
+// One top-level window of the window system shown on the desktop.
+struct Shown {
+  HWND hwnd = nullptr;
+  SDL_Window* window = nullptr;
+  int width = 0, height = 0;  // of the picture
+  POINT client{0, 0};         // where the client area starts in the picture
+  std::vector<uint8_t> pixels;
+  bool stale = true;          // to be composed again
+};
+
+// The shown window of a desktop window id, or of a window-system window
+// (null when not shown).
+Shown* ShownById(uint32_t id);
+Shown* ShownByHwnd(HWND hwnd);
+
+// Creates, redraws and removes desktop windows to match the window system.
+void Sync();
+// Marks every shown window for a new picture (after input).
+void MarkStale();
+
+// Turns one desktop event into the simulated user's actions; answers false
+// for an event it does not use.
+bool HandleEvent(const SDL_Event& e);
+// Closes the open drop-down list, if any.
+void CloseDropDown();
+
+// The message box a person answers (a dialog of the window system); answers
+// the button chosen.
+int AskMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+// The file name a person gives (a dialog with the name to edit); FALSE when
+// the person cancels.
+BOOL AskFileName(HWND owner, BOOL save, LPCWSTR title, LPCWSTR initial, LPWSTR name, DWORD cch);
+
+// Text conversions between the window system's UTF-16 and SDL's UTF-8.
+std::string Utf8(const std::u16string& s);
+std::u16string Utf16(const char* s);
+// A window's class name and text.
+std::u16string ClassOf(HWND h);
+std::u16string TextOf(HWND h);
+
+// Draws into a 32-bit bitmap of the window system and reads it back as BGRX
+// rows (the pixels of a drop-down list).
+std::vector<uint8_t> ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height);
+// Copies BGRX rows to a desktop window and shows them.
+void Present(SDL_Window* window, const std::vector<uint8_t>& pixels, int width, int height);
+
+}  // namespace plat::display

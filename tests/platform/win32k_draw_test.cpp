@@ -1,0 +1,121 @@
+// The engine's drawing into bitmap surfaces, against pixels worked out here:
+// plain copies clipped to their source, one-bit spans and lines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "win/winddi.h"
+
+namespace {
+
+struct Surface {
+  HBITMAP handle = nullptr;
+  SURFOBJ* so = nullptr;
+  Surface(LONG w, LONG h, ULONG format) {
+    handle = EngCreateBitmap(SIZEL{w, h}, 0, format, BMF_TOPDOWN, nullptr);
+    so = handle ? EngLockSurface(reinterpret_cast<HSURF>(handle)) : nullptr;
+  }
+  ~Surface() {
+    if (so) EngUnlockSurface(so);
+    if (handle) EngDeleteSurface(reinterpret_cast<HSURF>(handle));
+  }
+  uint8_t* Row(LONG y) const { return static_cast<uint8_t*>(so->pvScan0) + y * so->lDelta; }
+  ULONG Rgb(LONG x, LONG y) const {
+    const uint8_t* p = Row(y) + 3 * x;
+    return p[0] | (p[1] << 8) | (p[2] << 16);
+  }
+  bool Bit(LONG x, LONG y) const { return (Row(y)[x / 8] >> (7 - x % 8)) & 1; }
+};
+
+TEST(EngineDraw, PlainCopyWritesOnlyPixelsWhoseSourceLiesInside) {
+  Surface src(6, 4, BMF_24BPP), rgb(10, 8, BMF_24BPP), bits(10, 8, BMF_1BPP);
+  ASSERT_TRUE(src.so && rgb.so && bits.so);
+  for (LONG y = 0; y < 4; ++y)
+    for (LONG x = 0; x < 6; ++x) {
+      const ULONG v = 0x10203 * (y * 6 + x + 1);
+      uint8_t* p = src.Row(y) + 3 * x;
+      p[0] = static_cast<uint8_t>(v), p[1] = static_cast<uint8_t>(v >> 8), p[2] = static_cast<uint8_t>(v >> 16);
+    }
+  // The source origin lies left of the source, the rectangle reaches below it.
+  RECTL target{1, 1, 9, 7};
+  POINTL origin{-2, 1};
+  for (Surface* t : {&rgb, &bits}) {
+    for (LONG y = 0; y < 8; ++y) std::memset(t->Row(y), 0xAA, static_cast<size_t>(t->so->lDelta));
+    ASSERT_TRUE(EngBitBlt(t->so, src.so, nullptr, nullptr, nullptr, &target, &origin, nullptr, nullptr, nullptr,
+                          0xCCCC));
+  }
+  for (LONG y = 0; y < 8; ++y)
+    for (LONG x = 0; x < 10; ++x) {
+      const LONG sx = x - 1 - 2, sy = y - 1 + 1;
+      const bool copied = x >= 1 && x < 9 && y >= 1 && y < 7 && sx >= 0 && sx < 6 && sy >= 0 && sy < 4;
+      const ULONG v = 0x10203 * (sy * 6 + sx + 1) & 0xFFFFFF;
+      SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+      EXPECT_EQ(rgb.Rgb(x, y), copied ? v : 0xAAAAAAu);
+      EXPECT_EQ(bits.Bit(x, y), copied ? bool(v & 1) : bool((0xAA >> (7 - x % 8)) & 1));
+    }
+}
+
+// A one-bit surface with a line from a to b stroked in value 1.
+std::vector<std::vector<bool>> Stroke(POINTL a, POINTL b) {
+  Surface s(40, 12, BMF_1BPP);
+  for (LONG y = 0; y < 12; ++y) std::memset(s.Row(y), 0, static_cast<size_t>(s.so->lDelta));
+  PATHOBJ* path = EngCreatePath();
+  PATHOBJ_bMoveTo(path, POINTFIX{a.x * 16, a.y * 16});
+  POINTFIX to{b.x * 16, b.y * 16};
+  PATHOBJ_bPolyLineTo(path, &to, 1);
+  BRUSHOBJ brush{};
+  brush.iSolidColor = 1;
+  LINEATTRS line{};
+  line.elWidth.l = 1;
+  EngStrokePath(s.so, path, nullptr, nullptr, &brush, nullptr, &line, R2_COPYPEN | (R2_COPYPEN << 8));
+  EngDeletePath(path);
+  std::vector<std::vector<bool>> out(12, std::vector<bool>(40));
+  for (LONG y = 0; y < 12; ++y)
+    for (LONG x = 0; x < 40; ++x) out[y][x] = s.Bit(x, y);
+  return out;
+}
+
+TEST(EngineDraw, OneBitLinesSetEachPixelOfTheirPathAndNoOther) {
+  // Horizontal within one byte and across bytes.
+  struct Case {
+    POINTL a, b;
+    std::vector<std::pair<LONG, LONG>> rows;  // per row from a.y: first and last pixel
+  } cases[] = {
+      {{2, 1}, {5, 1}, {{2, 5}}},
+      {{3, 2}, {27, 2}, {{3, 27}}},
+  };
+  for (const Case& c : cases) {
+    auto got = Stroke(c.a, c.b);
+    SCOPED_TRACE(testing::Message() << "line to " << c.b.x << "," << c.b.y);
+    size_t set = 0;
+    for (const auto& row : got)
+      for (bool b : row) set += b;
+    size_t want = 0;
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const LONG y = c.a.y + static_cast<LONG>(i);
+      for (LONG x = c.rows[i].first; x <= c.rows[i].second; ++x) EXPECT_TRUE(got[y][x]) << x << "," << y;
+      want += static_cast<size_t>(c.rows[i].second - c.rows[i].first + 1);
+    }
+    EXPECT_EQ(set, want);
+  }
+  // A shallow diagonal: one pixel in each column from end to end, stepping
+  // down a row at a time.
+  auto got = Stroke({0, 0}, {15, 3});
+  LONG previous = 0;
+  size_t set = 0;
+  for (const auto& row : got)
+    for (bool b : row) set += b;
+  EXPECT_EQ(set, 16u);
+  for (LONG x = 0; x < 16; ++x) {
+    LONG y = 0;
+    while (y < 12 && !got[y][x]) ++y;
+    ASSERT_LT(y, 12) << "column " << x;
+    EXPECT_TRUE(y == previous || y == previous + 1) << "column " << x;
+    previous = y;
+  }
+  EXPECT_TRUE(got[0][0]);
+  EXPECT_TRUE(got[3][15]);
+}
+
+}  // namespace

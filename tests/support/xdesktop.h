@@ -1,0 +1,200 @@
+// A desktop for tests of the display: a private Xvfb server, the xdotool
+// program that moves its pointer and presses its keys, and screenshots of
+// its windows. Tests skip (with the reason) where Xvfb or xdotool is missing.
+#pragma once
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zt::test {
+
+inline bool OnPath(const char* program) {
+  std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// A running Xvfb server; DISPLAY names it while it lives.
+class Xvfb {
+ public:
+  // Starts the server; empty reason() when it runs.
+  Xvfb() {
+    if (!OnPath("Xvfb")) {
+      reason_ = "Xvfb is not installed (the README's test command installs it)";
+      return;
+    }
+    if (!OnPath("xdotool")) {
+      reason_ = "xdotool is not installed (the README's test command installs it)";
+      return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+      reason_ = "no pipe for Xvfb";
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+      reason_ = "Xvfb could not be started";
+      Stop();
+      return;
+    }
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+  }
+  ~Xvfb() { Stop(); }
+  const std::string& reason() const { return reason_; }
+  const std::string& display() const { return display_; }
+
+ private:
+  void Stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  pid_t pid_ = -1;
+  std::string reason_;
+  std::string display_;
+};
+
+// Runs xdotool with the arguments (on the DISPLAY of the environment).
+inline bool XDo(const std::string& args) {
+  std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// A window of the desktop found by its title.
+struct XWindowFound {
+  Window window = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+inline bool FindByTitle(Display* dpy, Window w, const std::string& title, XWindowFound* out) {
+  char* name = nullptr;
+  if (XFetchName(dpy, w, &name) && name) {
+    bool same = title == name;
+    XFree(name);
+    XWindowAttributes a;
+    if (same && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable) {
+      Window child;
+      out->window = w;
+      XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &out->x, &out->y, &child);
+      out->width = a.width;
+      out->height = a.height;
+      return true;
+    }
+  }
+  Window root, parent, *kids = nullptr;
+  unsigned n = 0;
+  bool found = false;
+  if (XQueryTree(dpy, w, &root, &parent, &kids, &n)) {
+    for (unsigned i = n; i-- > 0 && !found;) found = FindByTitle(dpy, kids[i], title, out);
+    if (kids) XFree(kids);
+  }
+  return found;
+}
+
+// Windows come and go while the tests look at them: an error about one that
+// has just gone is no reason to end the test program.
+inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Waits up to seconds for a shown window with this title.
+inline bool WaitForWindow(const std::string& title, XWindowFound* out, int seconds = 10) {
+  XSetErrorHandler(IgnoreXError);
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return false;
+  bool found = false;
+  for (int i = 0; i < seconds * 20 && !found; ++i) {
+    found = FindByTitle(dpy, DefaultRootWindow(dpy), title, out);
+    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  XCloseDisplay(dpy);
+  return found;
+}
+
+// A picture as RGB bytes, row after row.
+struct Rgb {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bytes;
+  bool operator==(const Rgb&) const = default;
+};
+
+inline Rgb ReadPng(const std::string& path) {
+  Rgb p;
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return p;
+  img.format = PNG_FORMAT_RGB;
+  p.bytes.resize(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, p.bytes.data(), 0, nullptr)) return Rgb{};
+  p.width = static_cast<int>(img.width);
+  p.height = static_cast<int>(img.height);
+  return p;
+}
+
+// What the desktop shows of a window: its pixels as the X server holds them.
+inline Rgb Screenshot(Window w, int width, int height) {
+  Rgb p;
+  XSetErrorHandler(IgnoreXError);
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return p;
+  XImage* img = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                          ZPixmap);
+  if (img) {
+    p.width = width;
+    p.height = height;
+    p.bytes.reserve(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        unsigned long px = XGetPixel(img, x, y);
+        p.bytes.push_back(static_cast<uint8_t>((px & img->red_mask) >> 16));
+        p.bytes.push_back(static_cast<uint8_t>((px & img->green_mask) >> 8));
+        p.bytes.push_back(static_cast<uint8_t>(px & img->blue_mask));
+      }
+    XDestroyImage(img);
+  }
+  XCloseDisplay(dpy);
+  return p;
+}
+
+// Takes screenshots until one equals the expected picture (the window may
+// still be drawing at first); answers the last one taken.
+inline Rgb ScreenshotMatching(const XWindowFound& w, const Rgb& expected, int seconds = 5) {
+  Rgb shot;
+  for (int i = 0; i < seconds * 10; ++i) {
+    shot = Screenshot(w.window, w.width, w.height);
+    if (shot == expected) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return shot;
+}
+
+}  // namespace zt::test
