@@ -9,6 +9,7 @@ namespace zt {
 CommandAction DefineInstall(CLI::App& cmd);
 CommandAction DefinePrint(CLI::App& cmd);
 CommandAction DefineDevmode(CLI::App& cmd);
+CommandAction DefineDefaults(CLI::App& cmd);
 CommandAction DefineCaps(CLI::App& cmd);
 CommandAction DefinePrinters(CLI::App& cmd);
 CommandAction DefineRemove(CLI::App& cmd);
@@ -24,6 +25,8 @@ const std::vector<Command>& Commands() {
       {"remove", "remove an installed printer", DefineRemove},
       {"print", "print a page script (or the sample) into the printer's port or a file", DefinePrint},
       {"devmode", "write the DEVMODE the driver builds, with settings changed", DefineDevmode},
+      {"defaults", "show or change the printer's stored default settings, which every print starts from",
+       DefineDefaults},
       {"caps", "the driver's answer to DeviceCapabilities", DefineCaps},
       {"show", "the picture of a property sheet page or a dialog, as a PNG file", DefineShow},
       {"preview", "the page-layout or machine picture of a job's settings, as a PNG file", DefinePreview},
