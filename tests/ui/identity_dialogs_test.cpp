@@ -65,14 +65,20 @@ TEST_F(Identity, RefusedKeystrokesBeepAndNeverPassTheLimits) {
     EXPECT_EQ(PlatUiBeepCount(), c.beeps) << Narrow(c.typed);
     EXPECT_EQ(PlatUiLastBeep(), 10u);
   }
-  // A long paste still ends at the limit.
+  // A long paste still ends at the limit; with the whole text selected a
+  // character replaces it even at the limit.
   Run(kDlgUserSettings, [&](HWND d) {
     PlatUiSetText(Item(d, 1806), u"");
     PlatUiPaste(Item(d, 1806), u"12345678901234567890");
     EXPECT_EQ(Text(d, 1806), u"12345678");
+    PlatUiSetText(Item(d, 1808), u"abcdefgh");
+    SendMessageW(Item(d, 1808), EM_SETSEL, 0, -1);
+    PlatUiType(Item(d, 1808), u"Z");
+    EXPECT_EQ(Text(d, 1808), u"Z");
     Ok(d);
   });
   EXPECT_EQ(std::u16string(ctx->userId), u"12345678");
+  EXPECT_EQ(StoredPassword(), u"Z");
 }
 
 TEST_F(Identity, EditingTheUserIdEmptiesThePasswordOnceAndOnlyForARealChange) {

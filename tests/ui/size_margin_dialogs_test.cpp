@@ -261,4 +261,24 @@ TEST_F(SetupSteps, BoxSaveNeedsABoxNumberAndTheConfidentialBoxAPassword) {
   EXPECT_EQ(LastBoxText(), StrGet(25201));
 }
 
+
+TEST_F(SetupSteps, PrintPositionEntryKeepsThePaperAWidePaperGoesOnAfterTheDialog) {
+  const uint16_t before = ctx->lpOutputPaper->current;
+  UiContext* page = ctx;
+  int opened = 0;
+  auto cancel = [](HWND d, void* n) {
+    ++*static_cast<int*>(n);
+    PlatUiClick(GetDlgItem(d, IDCANCEL));
+  };
+  PlatUiQueueAction(cancel, &opened);
+  EXPECT_FALSE(SetupPaperStep(nullptr, &page, 114, 511, hooks));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(ctx->lpOutputPaper->current, before);
+
+  PlatUiQueueAction(cancel, &opened);
+  EXPECT_TRUE(SetupPaperStep(nullptr, &page, 114, 8262, hooks));  // a wide paper (bit 0x2000)
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(ctx->ActiveDialogId, kSetupPageId);
+}
+
 }  // namespace

@@ -99,6 +99,10 @@ TEST_F(SmallDialogs, NetworkAddressTakesFourPartsOfAtMost255) {
         PlatUiSetText(Item(d, 1814), u"");
         Ok(d);  // an empty part keeps the dialog open
         EXPECT_EQ(GetFocus(), Item(d, 1814));
+        PlatUiPaste(Item(d, 1814), u"999");  // a pasted part above 255 is not written either
+        Ok(d);
+        EXPECT_EQ(GetFocus(), Item(d, 1814));
+        PlatUiSetText(Item(d, 1814), u"");
         PlatUiType(Item(d, 1814), u"7");
         Ok(d);
       },

@@ -216,6 +216,13 @@ void NetAddressOk(HWND dlg) {
       SetFocus(GetDlgItem(dlg, id));
       return;
     }
+    // Typing cannot make a part above 255 or of other characters, but a paste
+    // can: such a part is not written either.
+    if (!std::all_of(part.begin(), part.end(), IsDigitUnit) ||
+        std::stoi(std::string(part.begin(), part.end())) > 255) {
+      FocusAndSelect(dlg, id);
+      return;
+    }
     if (!joined.empty()) joined += u'.';
     joined += part;
   }
