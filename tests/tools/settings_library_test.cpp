@@ -33,12 +33,14 @@ class SettingsLibrary : public ::testing::Test {
   zttest::TempMachine m{false};
 };
 
-// The DEVMODE of `devmode --set` keeps the booklet byte (offset 878) that the
-// solver's follow-up changes leave uncommitted, while a settings file carries
-// the committed value: the two are compared without it.
+// The DEVMODE of `devmode --set` keeps the booklet and layout-select bytes
+// (offsets 878 and 1420) that the solver's follow-up changes leave
+// uncommitted, while a settings file and a recall carry the committed values:
+// the two are compared without them.
 bool SameSettings(std::string a, std::string b) {
   if (a.size() != 2615 || b.size() != 2615) return false;
   a[878] = b[878] = 0;
+  a[1420] = b[1420] = 0;
   return a == b;
 }
 
