@@ -418,20 +418,26 @@ int OutputCode(uint32_t id) {
 }
 void Output(Art& a, uint32_t id) {
   const int code = OutputCode(id);
+  // The output unit with its exit tray and the printed sheets on it.
   auto tray = [&]() {
-    a.Fill(12, 24, 24, 12, kSilver);
-    a.Frame(12, 24, 24, 12, kGrey);
-    for (int y = 18; y < 24; y += 2) a.Fill(15, y, 18, 2, kWhite), a.Frame(15, y, 18, 2, kGrey);
-    a.Line(12, 36, 36, 30, kGrey);
+    a.Fill(12, 10, 16, 28, kSilver);
+    a.Frame(12, 10, 16, 28, kGrey);
+    a.Fill(14, 14, 12, 2, kGrey);  // the exit slot
+    a.Line(28, 24, 36, 20, kGrey, 2);
+    for (int i = 1; i <= 2; ++i) a.Line(29, 23 - i * 3, 35, 20 - i * 3, kGrey);
   };
   switch (code) {
-    case 10: a.Fill(0, 10, 10, 26, kSilver); a.Frame(0, 10, 10, 26, kGrey); a.Line(2, 6, 8, 6, kGrey, 2); break;
-    case 2:
-    case 7: tray(); if (code == 2) a.Fill(13, 4, 20, 10, kYellow), a.Frame(13, 4, 20, 10, kOlive); break;
-    case 6: a.Fill(12, 2, 11, 11, kNavy); a.Fill(14, 3, 7, 4, kWhite); a.Fill(15, 9, 5, 3, kSilver); break;
-    case 5: a.Disc(30, 7, 5, kWhite); a.Ring(30, 7, 5, kTeal); a.Line(30, 7, 30, 4, kTeal); a.Line(30, 7, 33, 7, kTeal); break;
-    case 4: a.Fill(26, 30, 10, 8, kOlive); a.Ring(31, 28, 3, kOlive); break;
-    case 8: tray(); a.Frame(15, 2, 16, 14, kRed); a.Fill(15, 7, 16, 1, kRed); break;
+    case 10:  // tandem: a second machine beside it
+      a.Fill(0, 14, 10, 24, kSilver);
+      a.Frame(0, 14, 10, 24, kGrey);
+      a.Line(2, 10, 8, 10, kGrey, 2);
+      break;
+    case 2:  // jobs kept together
+    case 7: tray(); if (code == 2) a.Fill(16, 2, 14, 7, kYellow), a.Frame(16, 2, 14, 7, kOlive); break;
+    case 6: a.Fill(12, 0, 11, 10, kNavy); a.Fill(14, 1, 7, 3, kWhite); a.Fill(15, 6, 5, 3, kSilver); break;  // image save
+    case 5: a.Disc(31, 6, 5, kWhite); a.Ring(31, 6, 5, kTeal); a.Line(31, 6, 31, 3, kTeal); a.Line(31, 6, 34, 6, kTeal); break;
+    case 4: a.Fill(27, 31, 10, 8, kOlive); a.Ring(32, 29, 3, kOlive); break;  // confidential
+    case 8: tray(); a.Frame(16, 0, 14, 9, kRed); a.Fill(16, 4, 14, 1, kRed); break;  // form creation
     default: tray(); break;
   }
 }

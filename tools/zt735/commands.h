@@ -41,6 +41,9 @@ void AddPrinterOption(CLI::App& cmd, std::string& printer);
 // changes a setting forces are answered Yes.
 void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets);
 bool AnswerYes();
+// --library NAME: the entry of the printer's settings library (see 'zt735
+// library list') recalled before any --set, as a page recalls it.
+void AddLibraryOption(CLI::App& cmd, std::string& entry);
 
 // --- Messages ------------------------------------------------------------
 

@@ -47,6 +47,14 @@ void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {
 
 bool AnswerYes() { return g_yes; }
 
+void AddLibraryOption(CLI::App& cmd, std::string& entry) {
+  cmd.add_option("--library", entry,
+                 "recall the entry NAME of the printer's settings library first (see 'zt735 library list'); "
+                 "each --set applies after it")
+      ->type_name("NAME")
+      ->check([](const std::string& name) { return name.empty() ? std::string("an entry name must not be empty") : std::string(); });
+}
+
 bool Quiet() { return g_quiet; }
 void SetQuiet(bool quiet) { g_quiet = quiet; }
 

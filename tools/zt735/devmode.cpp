@@ -15,7 +15,7 @@ namespace zt {
 namespace {
 
 struct DevmodeOptions {
-  std::string printer, output;
+  std::string printer, output, library;
   std::vector<std::string> sets;
   bool explain = false;
 };
@@ -26,7 +26,7 @@ int RunDevmode(const DevmodeOptions& o) {
     std::string error, text;
     DriverExport entry;
     if (!entry.Open("devmode", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(entry.printer(), o.sets, dm, error, &text)) return Fail("devmode", error);
+    if (!SettingsDevmode(entry.printer(), {SettingsBase::DriverDefaults, o.library, o.sets}, dm, error, &text)) return Fail("devmode", error);
     std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
     return 0;
   }
@@ -37,7 +37,7 @@ int RunDevmode(const DevmodeOptions& o) {
   {
     DriverExport entry;
     if (!entry.Open("devmode", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(entry.printer(), o.sets, dm, error)) return Fail("devmode", error);
+    if (!SettingsDevmode(entry.printer(), {SettingsBase::DriverDefaults, o.library, o.sets}, dm, error)) return Fail("devmode", error);
   }
   if (!WriteWholeFile(o.output.empty() ? "-" : o.output, std::string(dm.begin(), dm.end()), error))
     return Fail("devmode", error);
@@ -53,10 +53,11 @@ CommandAction DefineDevmode(CLI::App& cmd) {
       "Writes the 2615-byte DEVMODE that the driver builds for an installed printer, as\n"
       "an application gets it from DrvDocumentProperties (the driver's defaults with the\n"
       "printer's installed options; not the printer's stored default, which 'print'\n"
-      "uses), with each --set applied." "\n");
+      "uses), with the --library entry recalled and each --set applied.\n");
   AddPrinterOption(cmd, o->printer);
   cmd.add_option("-o,--output", o->output, "write to FILE (a path of this system; '-' for stdout)")
       ->type_name("FILE");
+  AddLibraryOption(cmd, o->library);
   AddSetOption(cmd, o->sets);
   cmd.add_flag("--explain", o->explain,
                "list the settings that differ from their defaults, with their captions, instead of writing the "

@@ -31,22 +31,6 @@ struct Answers {
   bool yes = false, no = false;
 };
 
-void QueueAnswers(const Answers& a) {
-  PlatUiReset();
-  for (int i = 0; i < 64; ++i) PlatUiQueueMessageBoxAnswer(a.yes ? IDYES : IDNO);
-}
-
-// The driver's message boxes since QueueAnswers, in its own words.
-void ShowMessages(const char* cmd) {
-  for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
-    PLATUI_MSGBOX box{};
-    if (!PlatUiMessageBox(i, &box)) continue;
-    std::string text = Narrow(box.text ? box.text : u"");
-    std::string caption = Narrow(box.caption ? box.caption : u"");
-    std::fprintf(stderr, "zt735 %s: %s%s%s\n", cmd, caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
-  }
-}
-
 bool ReadHostFile(const std::string& path, std::string& data, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -99,6 +83,19 @@ struct SettingsOptions {
   std::vector<std::string> sets;
 };
 
+int RunList(const SettingsOptions& o) {
+  DriverExport entry;
+  if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
+  SettingsRequest request;
+  request.base = SettingsBase::StoredDefault;
+  request.listEvery = true;
+  std::vector<unsigned char> dm;
+  std::string error, text;
+  if (!SettingsDevmode(entry.printer(), request, dm, error, &text)) return Fail("settings", error);
+  std::fputs(text.c_str(), stdout);
+  return 0;
+}
+
 int RunExport(const SettingsOptions& o) {
   DriverExport entry;
   if (!entry.Open("settings", o.printer, "ZtSettingsExport")) return 1;
@@ -115,11 +112,14 @@ int RunExport(const SettingsOptions& o) {
   stem = stem.substr(0, stem.rfind('.'));
   std::u16string scratch = ScratchPath((Wide(stem.empty() ? "settings" : stem) + u".pvx").c_str());
   char err[256] = {};
-  QueueAnswers({});
+  QueueDriverAnswers(AnswerYes());
   int ok = entry.As<ExportFn>()(entry.printer(), static_cast<int>(pn.size()), pn.data(), pv.data(), scratch.c_str(),
                                 err, sizeof err);
-  ShowMessages("settings");
-  if (!ok) return Fail("settings", err);
+  const bool declined = ShowDriverMessages();
+  PlatUiReset();
+  if (!ok)
+    return Fail("settings", std::string(err) +
+                                (declined ? ": the driver would change the other settings above; give --yes to accept" : ""));
   std::string error;
   bool written = WriteWholeFile(o.file, MachineFileBytes(scratch), error);
   DeleteFileW(scratch.c_str());
@@ -137,9 +137,10 @@ int RunImport(const SettingsOptions& o) {
   if (!PutMachineFile(scratch, data, error)) return Fail("settings", error);
   std::vector<unsigned char> dm(kDevmodeSize);
   char err[256] = {};
-  QueueAnswers({});
+  QueueDriverAnswers(false);
   int ok = entry.As<ImportFn>()(entry.printer(), scratch.c_str(), dm.data(), err, sizeof err);
-  ShowMessages("settings");
+  ShowDriverMessages();
+  PlatUiReset();
   DeleteFileW(scratch.c_str());
   if (!ok) return Fail("settings", o.file + ": " + err);
   return WriteDevmode("settings", o.output, dm);
@@ -176,10 +177,11 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
   for (const auto& a : args) pa.push_back(a.c_str());
   std::vector<char> out(op == "recall" ? kDevmodeSize : 65536);
   char err[256] = {};
-  QueueAnswers(o.answers);
+  QueueDriverAnswers(o.answers.yes);
   int ok = entry.As<LibraryFn>()(entry.printer(), op.c_str(), static_cast<int>(pa.size()), pa.data(), out.data(),
                                  static_cast<int>(out.size()), err, sizeof err);
-  ShowMessages("library");
+  ShowDriverMessages();
+  PlatUiReset();
   if (!ok) return Fail("library", err);
   if (op == "list") {
     std::fputs(out.data(), stdout);
@@ -194,9 +196,13 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
 
 CommandAction DefineSettings(CLI::App& cmd) {
   auto o = std::make_shared<SettingsOptions>();
-  cmd.description("Writes the printer's current settings into a settings file (.pvx), or reads one into\n"
-                  "the printer's settings and writes the resulting DEVMODE.\n");
+  cmd.description("Lists the settings that --set can name, writes the printer's current settings into a\n"
+                  "settings file (.pvx), or reads one into the printer's settings and writes the resulting\n"
+                  "DEVMODE.\n");
   cmd.require_subcommand(1);
+  CLI::App* list = cmd.add_subcommand(
+      "list", "every --set key with the printer's value (from its stored default) and what it takes");
+  AddPrinterOption(*list, o->printer);
   CLI::App* ex = cmd.add_subcommand("export", "write the printer's current settings (with each --set) into FILE");
   AddPrinterOption(*ex, o->printer);
   AddSetOption(*ex, o->sets);
@@ -205,7 +211,7 @@ CommandAction DefineSettings(CLI::App& cmd) {
   AddPrinterOption(*im, o->printer);
   im->add_option("FILE", o->file, "the settings file to read (a path of this system)")->required();
   im->add_option("-o,--output", o->output, "write the DEVMODE to FILE ('-' for stdout)")->type_name("DEVMODE");
-  return [o, ex] { return ex->parsed() ? RunExport(*o) : RunImport(*o); };
+  return [o, ex, list] { return list->parsed() ? RunList(*o) : ex->parsed() ? RunExport(*o) : RunImport(*o); };
 }
 
 CommandAction DefineLibrary(CLI::App& cmd) {

@@ -349,32 +349,6 @@ int ScriptReader::Next(ScriptCall& call) {
   }
 }
 
-bool ParsePageScript(const std::string& text, std::vector<ScriptPage>& pages, std::string& error) {
-  pages.clear();
-  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  if (!in && !text.empty()) {
-    error = "out of memory";
-    return false;
-  }
-  ScriptReader reader(in ? in : stdin);
-  ScriptCall call;
-  int got = text.empty() ? 0 : 1;
-  while (got == 1 && (got = reader.Next(call)) == 1) {
-    if (call.verb == "page" || pages.empty()) pages.emplace_back();
-    if (call.verb != "page") pages.back().push_back(std::move(call));
-  }
-  if (in) std::fclose(in);
-  if (got < 0) error = reader.error();
-  return got == 0;
-}
-
-bool DrawScriptPage(HDC hdc, const ScriptPage& page, std::string& error) {
-  PageDrawer drawer(hdc);
-  for (const ScriptCall& c : page)
-    if (!drawer.Draw(c, error)) return false;
-  return true;
-}
-
 const char* SamplePageScript() {
   return "# The sample document: two pages of text, lines and shapes.\n"
          "page\n"

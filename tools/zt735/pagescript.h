@@ -62,12 +62,6 @@ class PageDrawer {
   HGDIOBJ made_[3] = {};  // the pen, brush and font this page selected
 };
 
-// A whole script held as pages, for small inputs (the fuzz targets): parsed
-// with the reader above, and drawn page by page.
-using ScriptPage = std::vector<ScriptCall>;
-bool ParsePageScript(const std::string& text, std::vector<ScriptPage>& pages, std::string& error);
-bool DrawScriptPage(HDC hdc, const ScriptPage& page, std::string& error);
-
 // The built-in sample document.
 const char* SamplePageScript();
 // The vocabulary and limits, for --help.

@@ -12,6 +12,7 @@
 #include "settings/uiparam_names.h"
 #include "tools/zt735/commands.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/entry/settings_export.h"
 #include "ui/entry/settings_resolve.h"
 #include "win/platui.h"
 #include "win/winddiui.h"
@@ -43,9 +44,14 @@ bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
 // Answers queued for the driver's questions; more than any run asks.
 constexpr int kQueuedAnswers = 256;
 
-// The message boxes the driver showed, on stderr: the caption, then the text
-// indented. True when one of them was a question answered No.
-bool PrintDriverMessages() {
+}  // namespace
+
+void QueueDriverAnswers(bool yes) {
+  PlatUiReset();
+  for (int i = 0; i < kQueuedAnswers; ++i) PlatUiQueueMessageBoxAnswer(yes ? IDYES : IDNO);
+}
+
+bool ShowDriverMessages() {
   bool declined = false;
   for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
     PLATUI_MSGBOX box{};
@@ -62,8 +68,6 @@ bool PrintDriverMessages() {
   }
   return declined;
 }
-
-}  // namespace
 
 HMODULE LoadUiModule() {
   char16_t dir[MAX_PATH];
@@ -93,13 +97,29 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
 
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain) {
-  // The DEVMODE an application gets from DocumentProperties for the printer.
+  SettingsRequest request;
+  request.sets = sets;
+  return SettingsDevmode(printer, request, dm, error, explain);
+}
+
+bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector<unsigned char>& dm,
+                     std::string& error, std::string* explain) {
+  // The start: the driver's defaults, or the printer's stored default as the
+  // input DEVMODE, which the driver merges into its own as a print job's
+  // DEVMODE is made.
+  std::vector<unsigned char> stored;
+  if (request.base == SettingsBase::StoredDefault && !StoredDefault(printer, stored)) {
+    error = "the printer has no stored default settings (run 'zt735 install' for it to complete it)";
+    return false;
+  }
   HMODULE ui = LoadUiModule();
   FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
   auto documentProperties = reinterpret_cast<DocumentPropertiesFn>(reinterpret_cast<void (*)()>(proc));
   DriverDevmode base{};
-  const LONG got =
-      documentProperties ? documentProperties(nullptr, printer, nullptr, &base.pub, nullptr, DM_COPY) : 0;
+  auto* in = stored.empty() ? nullptr : reinterpret_cast<PDEVMODEW>(stored.data());
+  const LONG got = documentProperties ? documentProperties(nullptr, printer, nullptr, &base.pub, in,
+                                                           DM_OUT_BUFFER | (in ? DM_IN_BUFFER : 0))
+                                      : 0;
   if (ui) FreeLibrary(ui);
   if (!documentProperties) {
     error = "the driver's ZT735UI1.DLL cannot be loaded (install the printer first)";
@@ -110,11 +130,11 @@ bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::
     return false;
   }
 
-  // Each KEY=VALUE goes through a settings object of the settings model, is
-  // checked against the settings rules and written back by the DEVMODE writer,
-  // as the property sheet's OK writes it.
+  // The settings go through a settings object of the settings model, are
+  // checked against the settings rules and written back by the DEVMODE
+  // writer, as the property sheet's OK writes them.
   std::vector<std::string> names, values;
-  for (const std::string& s : sets) {
+  for (const std::string& s : request.sets) {
     const size_t eq = s.find('=');
     names.push_back(s.substr(0, eq));
     values.push_back(eq == std::string::npos ? std::string() : s.substr(eq + 1));
@@ -127,23 +147,23 @@ bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::
     error = "the settings object cannot be made (out of memory)";
     return false;
   }
-  // Each KEY=VALUE is applied as the Setup page applies it, through the
-  // driver's solver; its message boxes are answered beforehand (Yes with
-  // --yes, else No) and printed in the driver's own words.
+  // The recall and each KEY=VALUE run through the driver's solver; its
+  // message boxes are answered beforehand (Yes with --yes, else No) and
+  // printed in the driver's own words.
   std::vector<const char*> pn, pv;
   for (size_t i = 0; i < names.size(); ++i) {
     pn.push_back(names[i].c_str());
     pv.push_back(values[i].c_str());
   }
-  PlatUiReset();
-  for (int i = 0; i < kQueuedAnswers; ++i) PlatUiQueueMessageBoxAnswer(AnswerYes() ? IDYES : IDNO);
-  bool ok = ResolveSettingsByName(ctx, static_cast<int>(pn.size()), pn.data(), pv.data(), &error) != 0;
-  const bool declined = PrintDriverMessages();
+  QueueDriverAnswers(AnswerYes());
+  bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library.c_str(), &error) != 0;
+  ok = ok && ResolveSettingsByName(ctx, static_cast<int>(pn.size()), pn.data(), pv.data(), &error) != 0;
+  const bool declined = ShowDriverMessages();
   PlatUiReset();
   if (!ok && declined) error += ": the driver would change the other settings above; give --yes to accept";
-  if (ok && explain) *explain = ExplainSettings(ctx);
+  if (ok && explain) *explain = request.listEvery ? ListSettings(ctx) : ExplainSettings(ctx);
   if (ok) UiContextToDevmode(ctx, &base, h);
-  if (ok && !names.empty() && !UserPaperSizeFits(base, error)) ok = false;
+  if (ok && (!names.empty() || !request.library.empty()) && !UserPaperSizeFits(base, error)) ok = false;
   if (ok) {
     CalcPageGeometry(h, &base, printer);
     dm.assign(reinterpret_cast<const unsigned char*>(&base),

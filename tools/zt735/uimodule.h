@@ -38,15 +38,44 @@ class DriverExport {
   FARPROC proc_ = nullptr;
 };
 
+// Where the settings of a command start.
+enum class SettingsBase {
+  DriverDefaults,  // as DrvDocumentProperties builds them without an input DEVMODE
+  StoredDefault,   // the printer's stored default DEVMODE, as a print job starts
+};
+
+// What a command asks of the printer's settings: a base, then the entry of
+// the settings library named by --library recalled, then each --set.
+struct SettingsRequest {
+  SettingsBase base = SettingsBase::DriverDefaults;
+  std::string library;            // empty: no recall
+  std::vector<std::string> sets;  // KEY=VALUE, applied in order
+  bool listEvery = false;         // the text of SettingsDevmode lists every setting, not the changed ones
+};
+
 // The printer's DEVMODE as an application gets it from the driver's
-// DrvDocumentProperties export, with each KEY=VALUE of `sets` applied in
-// order as the Setup page applies it, through the driver's solver. This is
-// the one place where --set is applied. The driver's messages are printed on
-// stderr in its own words (caption and text); changes a setting forces are
-// applied only with --yes. False with the reason when a setting cannot be
-// made, is refused or forces changes that were not accepted. With `explain`,
-// also the settings that differ from their defaults, one line each.
+// DrvDocumentProperties export (from the request's base), with the library
+// entry recalled as a page recalls it and each KEY=VALUE of the request
+// applied in order as the Setup page applies it, all through the driver's
+// solver. This is the one place where --set and --library are applied. The
+// driver's messages are printed on stderr in its own words (caption and
+// text); changes a setting forces are applied only with --yes. False with the
+// reason when a setting cannot be made, is refused or forces changes that
+// were not accepted, or the entry cannot be recalled. With `explain`, also
+// the settings that differ from their defaults, one line each (or with
+// listEvery every setting --set can name, with its value and what it takes).
+bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector<unsigned char>& dm,
+                     std::string& error, std::string* explain = nullptr);
+// The same from the driver's defaults with only `sets`.
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain = nullptr);
+
+// The driver's questions (message boxes) of the next call answered Yes with
+// --yes (AnswerYes), else No.
+void QueueDriverAnswers(bool yes);
+// The message boxes the driver showed since QueueDriverAnswers, on stderr in
+// its own words: the caption, then the text indented. True when one of them
+// was a question answered No.
+bool ShowDriverMessages();
 
 }  // namespace zt

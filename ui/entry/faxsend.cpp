@@ -179,6 +179,8 @@ int OnEndDocPost(HANDLE hPrinter, HDC hdc) {
   return 1;
 }
 
+}  // namespace
+
 void BuildDestArray(const uint8_t* list, DestRecordWArray* out) {
   std::memset(out, 0, sizeof *out);
   uint32_t n = ImgGetU32(list, 0);
@@ -196,8 +198,6 @@ void BuildDestArray(const uint8_t* list, DestRecordWArray* out) {
     std::memcpy(d.option, rec + offsetof(DestRecord, option), kDestOptionCount);
   }
 }
-
-}  // namespace
 
 int HandleFaxEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG, PVOID) {
   switch (iEsc & 0xFFFF) {

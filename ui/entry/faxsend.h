@@ -30,6 +30,10 @@ struct FaxSendDate {
   uint16_t w[5];
 };
 
+// The destination list as the graphics module keeps it (a 32-bit count, at
+// most 100 records counted) widened into `out`.
+void BuildDestArray(const uint8_t* list, DestRecordWArray* out);
+
 int SendFaxDestList(HDC hdc);
 int SendFaxStartTime(HDC hdc, WORD hour, WORD minute);
 void GetLocalDateTime(SYSTEMTIME* out);

@@ -17,6 +17,7 @@
 #include "settings/uiparam_names.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/feature_words.h"
+#include "ui/entry/settings_resolve.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
@@ -31,11 +32,6 @@ namespace {
 
 void Fail(char* err, int errSize, const std::string& text) {
   if (err && errSize > 0) std::snprintf(err, static_cast<size_t>(errSize), "%s", text.c_str());
-}
-
-bool IsValueSlot(uint32_t type) {
-  return type == UIPARAM_OPTION_LIST || type == UIPARAM_COMPACT_LIST || type == UIPARAM_CHECK ||
-         type == UIPARAM_NUMBER;
 }
 
 // The printer's settings object as a document sheet starts it.
@@ -61,22 +57,12 @@ class Session {
   }
   UiContext* ctx() const { return ctx_; }
 
+  // Each named setting as the Setup page changes it, through the solver.
   bool Set(int count, const char* const* names, const char* const* values) {
-    for (int i = 0; i < count; ++i) {
-      std::string n = names[i];
-      switch (ParamSetByName(ctx_, names[i], values[i])) {
-        case PARAMSET_OK: break;
-        case PARAMSET_UNKNOWN_NAME: Fail(err_, errSize_, "unknown setting '" + n + "'"); return false;
-        case PARAMSET_NOT_SETTABLE: Fail(err_, errSize_, n + " takes no single value"); return false;
-        case PARAMSET_BAD_VALUE:
-          Fail(err_, errSize_, n + ": '" + values[i] + "' is not a whole number");
-          return false;
-        case PARAMSET_REFUSED:
-          Fail(err_, errSize_, n + ": the value '" + values[i] + "' is not allowed for this setting");
-          return false;
-      }
-    }
-    return true;
+    std::string error;
+    if (ResolveSettingsByName(ctx_, count, names, values, &error)) return true;
+    Fail(err_, errSize_, error);
+    return false;
   }
 
   // The DEVMODE of the settings object with its geometry completed.
@@ -124,18 +110,53 @@ int FindEntry(UsetLibrary* lib, LPCWSTR name) {
 
 }  // namespace
 
+int RecallLibraryEntry(UiContext* ctx, const char* name, std::string* error) {
+  std::string reason;
+  UsetLibrary* lib = ctx && name ? UsetLibOpen(nullptr, ctx, 1) : nullptr;
+  if (!lib) reason = "the settings library cannot be opened";
+  int position = -1;
+  if (lib) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+    std::u16string wide(n > 0 ? static_cast<size_t>(n) : 1, u'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), n);
+    position = FindEntry(lib, wide.c_str());
+    if (position < 0) reason = std::string("the settings library has no entry named '") + name + "'";
+  }
+  UsetRecallItems* items = position >= 0 ? UsetRecallItemsNew() : nullptr;
+  int ok = 0;
+  if (items) {
+    UsetRecallItemsSet(items, 0, 1);  // the whole entry, copies and paper size included
+    ok = ResolveRecall(ctx, [&] { return UsetLibApplyEntry(lib, static_cast<int16_t>(position), ctx, items); });
+    UsetRecallItemsFree(items);
+    if (!ok) reason = std::string("the entry '") + name + "' cannot be recalled";
+  } else if (position >= 0) {
+    reason = "out of memory";
+  }
+  if (lib) UsetLibClose(lib);
+  if (!ok && error) *error = reason;
+  return ok;
+}
+
 void CommitCurrentValues(UiContext* ctx) {
   if (!ctx || !ctx->paramRt) return;
   for (uint16_t r = 0; r < ctx->paramRtCount; ++r) {
     const UiParamRt& row = ctx->paramRt[r];
-    if (!IsValueSlot(row.type) || row.paramId >= kFirstListItemParam) continue;
+    const bool list = row.type == UIPARAM_OPTION_LIST || row.type == UIPARAM_COMPACT_LIST;
+    if ((!list && row.type != UIPARAM_CHECK && row.type != UIPARAM_NUMBER) || row.paramId >= kFirstListItemParam)
+      continue;
     uint8_t* slot = nullptr;
     uint32_t size = 0;
     uint16_t type = 0;
     if (!CallParamBinder(row.paramId, r, ctx, &slot, &size, &type) || !slot) continue;
-    // current and committed are the first two words of every value slot.
-    auto* words = reinterpret_cast<CheckSlot*>(slot);
-    words->committed = words->current;
+    // A choice list keeps its current index between the two values; the
+    // other value slots hold current and committed as their first two words.
+    if (list) {
+      auto* head = reinterpret_cast<OptionListHeader*>(slot);
+      head->committed = head->current;
+    } else {
+      auto* words = reinterpret_cast<CheckSlot*>(slot);
+      words->committed = words->current;
+    }
   }
 }
 
@@ -199,7 +220,16 @@ ZT_DLLEXPORT int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR con
   std::string o = op;
   Session s(printer, err, errSize);
   if (!s.ctx()) return 0;
-  bool load = o == "recall" || o == "rename" || o == "remove" || o == "import" || o == "list";
+  if (o == "recall") {
+    std::string reason;
+    if (argc < 1 || !RecallLibraryEntry(s.ctx(), Utf8(args[0]).c_str(), &reason)) {
+      Fail(err, errSize, argc < 1 ? "missing arguments" : reason);
+      return 0;
+    }
+    if (out && outSize >= static_cast<int>(sizeof(DriverDevmode))) s.Devmode(out);
+    return 1;
+  }
+  bool load = o == "rename" || o == "remove" || o == "import" || o == "list";
   UsetLibrary* lib = UsetLibOpen(nullptr, s.ctx(), load ? 1 : 0);
   if (!lib) {
     Fail(err, errSize, "the library cannot be opened");
@@ -243,16 +273,6 @@ ZT_DLLEXPORT int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR con
         else Fail(err, errSize, "the entry was not saved");
         UsetLibFreePreview(lib, preview);
       }
-    }
-  } else if (o == "recall" && need(1)) {
-    int p = position(args[0]);
-    UsetRecallItems* items = p >= 0 ? UsetRecallItemsNew() : nullptr;
-    if (items) {
-      UsetRecallItemsSet(items, 0, 1);  // the whole entry, copies and paper size included
-      ok = UsetLibApplyEntry(lib, static_cast<int16_t>(p), s.ctx(), items);
-      UsetRecallItemsFree(items);
-      if (ok && out && outSize >= static_cast<int>(sizeof(DriverDevmode))) s.Devmode(out);
-      if (!ok) Fail(err, errSize, "the entry cannot be recalled");
     }
   } else if (o == "rename" && need(2)) {
     int p = position(args[0]);

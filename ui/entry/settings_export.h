@@ -2,6 +2,7 @@
 // files and the settings library of a printer without a window.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "ui/entry/entry.h"
 
@@ -9,6 +10,12 @@ struct UiContext;
 
 // Makes the values being edited the accepted ones, as Apply does on a sheet.
 void CommitCurrentValues(UiContext* ctx);
+
+// Recalls the entry of the printer's settings library whose name is `name`
+// (UTF-8, compared without regard to case) into ctx, as a page recalls one:
+// the entry's settings with its paper size, orientation and copies, then the
+// solver's run after a recall. 1, or 0 with the reason in error.
+int RecallLibraryEntry(UiContext* ctx, const char* name, std::string* error);
 
 extern "C" {
 

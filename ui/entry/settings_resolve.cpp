@@ -2,14 +2,19 @@
 #include "ui/entry/settings_resolve.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "settings/option_engine.h"
+#include "settings/optslot.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
+#include "settings/uiparam.h"
 #include "settings/uiparam_names.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
@@ -45,6 +50,8 @@ int ItemRowOf(uint16_t param, uint16_t value) {
   return setup >= 0 ? setup : first;
 }
 
+std::string Refusal(UiContext* ctx, const char* name, const char* text, ParamSetResult r);
+
 // The value a text names for a parameter, checked as the settings model
 // checks it; the slot keeps its value.
 int ParseValue(UiContext* ctx, uint16_t item, const char* name, const char* text, uint16_t* value,
@@ -55,11 +62,9 @@ int ParseValue(UiContext* ctx, uint16_t item, const char* name, const char* text
   const ParamSetResult r = ParamSetByName(ctx, name, text);
   if (r == PARAMSET_OK && slot) std::memcpy(value, slot, sizeof *value);
   if (slot) std::memcpy(slot, saved, sizeof saved);
-  switch (r) {
-    case PARAMSET_OK: return 1;
-    case PARAMSET_BAD_VALUE: *error = std::string(name) + ": '" + text + "' is not a whole number"; return 0;
-    default: *error = std::string(name) + ": the value '" + text + "' is not allowed for this setting"; return 0;
-  }
+  if (r == PARAMSET_OK) return 1;
+  *error = Refusal(ctx, name, text, r);
+  return 0;
 }
 
 // The committed value of every item takes its current one, as a page does
@@ -91,6 +96,97 @@ std::string ValueText(uint16_t item, uint16_t value) {
   return caption && *caption ? Utf8(caption) : std::to_string(static_cast<int16_t>(value));
 }
 
+// What a named parameter holds now and what it takes, as texts.
+struct Described {
+  bool settable = false;
+  std::string value, allowed;
+};
+
+Described Describe(UiContext* ctx, uint16_t param) {
+  Described d;
+  const uint16_t row = UiContextFindRow(ctx, param);
+  if (row == kNoIndex) return d;
+  uint8_t* slot = nullptr;
+  uint32_t size = 0;
+  uint16_t type = 0;
+  CallParamBinder(param, row, ctx, &slot, &size, &type);
+  if (!slot) return d;
+  const int item = ItemRowOf(param, 0xFFFF);
+  const uint16_t itemId = item >= 0 ? kUiItems[item].id : 0;
+  // A choice as "value (caption)": the caption the page shows, else the
+  // list's own name of it.
+  auto choice = [&](uint16_t value, const WCHAR* name) {
+    const WCHAR* caption = itemId ? GetValueCaption(itemId, value) : nullptr;
+    if (!caption || !*caption) caption = name;
+    std::string text = std::to_string(static_cast<int16_t>(value));
+    if (caption && *caption) text += " (" + Utf8(caption) + ")";
+    return text;
+  };
+  d.settable = true;
+  switch (ctx->paramRt[row].type) {
+    case UIPARAM_OPTION_LIST: {
+      const auto* list = reinterpret_cast<const OptionList*>(slot);
+      d.value = choice(list->current, nullptr);
+      for (uint16_t i = 0; i < list->count; ++i)
+        d.allowed += (i ? ", " : "") + choice(list->Items()[i].value, list->Items()[i].name);
+      break;
+    }
+    case UIPARAM_COMPACT_LIST: {
+      const auto* list = reinterpret_cast<const CompactOptionList*>(slot);
+      d.value = choice(list->current, nullptr);
+      for (uint16_t i = 0; i < list->count; ++i) d.allowed += (i ? ", " : "") + choice(list->Items()[i].value, nullptr);
+      break;
+    }
+    case UIPARAM_CHECK:
+      d.value = std::to_string(reinterpret_cast<const CheckSlot*>(slot)->current);
+      d.allowed = "0 (off), 1 (on)";
+      break;
+    case UIPARAM_NUMBER: {
+      const auto* n = reinterpret_cast<const NumberSlot*>(slot);
+      const bool ranged = OptFind(ctx->paramRt[row].optionId, nullptr) == OPT_TABLE_RANGE;
+      long lo = static_cast<int16_t>(n->minimum), hi = static_cast<int16_t>(n->maximum);
+      if (hi < lo) lo = n->minimum, hi = n->maximum;
+      d.value = std::to_string(lo < 0 ? static_cast<int16_t>(n->current) : n->current);
+      d.allowed = ranged ? std::to_string(lo) + ".." + std::to_string(hi) : "a whole number";
+      break;
+    }
+    case UIPARAM_SCALAR: {
+      int32_t v = 0;
+      uint32_t sz = sizeof v;
+      ParamGetValue(param, &v, &sz, FT_U32, nullptr, nullptr, nullptr, ctx, kParamCurrent);
+      d.value = std::to_string(v);
+      d.allowed = "a whole number";
+      break;
+    }
+    case UIPARAM_TEXT:
+    case UIPARAM_TEXT_BLOCK:
+      if (type != FT_TEXT) {
+        d.settable = false;
+        break;
+      }
+      d.value = "\"" + Utf8(reinterpret_cast<const WCHAR*>(slot)) + "\"";
+      d.allowed = "a text of at most " + std::to_string(size / sizeof(WCHAR) - 1) + " ASCII characters";
+      break;
+    default:
+      d.settable = false;
+  }
+  return d;
+}
+
+// Why a value text was refused for a named parameter, with what it takes.
+std::string Refusal(UiContext* ctx, const char* name, const char* text, ParamSetResult r) {
+  const Described d = Describe(ctx, FindParamByName(name));
+  const std::string takes = d.allowed.empty() ? "" : "; it takes " + d.allowed;
+  if (r == PARAMSET_BAD_VALUE) {
+    char* end = nullptr;
+    errno = 0;
+    std::strtoll(text, &end, 10);
+    const bool number = *text && end && !*end;
+    return std::string(name) + ": '" + text + "' is " + (number ? "out of range" : "not a whole number") + takes;
+  }
+  return std::string(name) + ": the value '" + text + "' is not allowed for this setting" + takes;
+}
+
 // "caption: value (default: value)" for every item whose value is not its
 // default; items sharing one value slot are listed once.
 std::string Explain() {
@@ -113,15 +209,41 @@ std::string Explain() {
 
 }  // namespace
 
-int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, const char* const* values,
-                          std::string* errorOut) {
-  StrDllLoad();  // the captions of the messages
+namespace {
+
+// The items bound to ctx with their enable states and option availability,
+// as a page has them before the user changes anything; the captions of the
+// driver's messages loaded.
+void PrepareItems(UiContext* ctx) {
+  StrDllLoad();
   PaperLoadNames();
-  std::string error;
-  int ok = 1;
   BindItems(ctx);
   EvaluateEnableRules(nullptr, ctx);
   UpdateAllOptionAvailability(ctx);
+}
+
+}  // namespace
+
+int ResolveRecall(UiContext* ctx, const std::function<int()>& recall) {
+  PrepareItems(ctx);
+  SnapshotUiItems(ctx);
+  const int ok = recall();
+  if (ok) {
+    BuildRecallChangeList(ctx);
+    ResolveAfterRecall(nullptr, ctx);
+    BindItems(ctx);
+    CommitItems();
+  }
+  FreeRecallChangeList(ctx);
+  StrDllUnload();
+  return ok;
+}
+
+int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, const char* const* values,
+                          std::string* errorOut) {
+  PrepareItems(ctx);
+  std::string error;
+  int ok = 1;
   for (int i = 0; i < count && ok; ++i) {
     const uint16_t param = FindParamByName(names[i]);
     uint16_t value = 0;
@@ -140,11 +262,8 @@ int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, c
         case PARAMSET_UNKNOWN_NAME: error = std::string("unknown setting '") + names[i] + "'"; ok = 0; break;
         case PARAMSET_NOT_SETTABLE: error = std::string(names[i]) + " takes no single value"; ok = 0; break;
         case PARAMSET_BAD_VALUE:
-          error = std::string(names[i]) + ": '" + values[i] + "' is not a whole number";
-          ok = 0;
-          break;
         case PARAMSET_REFUSED:
-          error = std::string(names[i]) + ": the value '" + values[i] + "' is not allowed for this setting";
+          error = Refusal(ctx, names[i], values[i], ParamSetByName(ctx, names[i], values[i]));
           ok = 0;
           break;
       }
@@ -174,6 +293,25 @@ std::string ExplainSettings(UiContext* ctx) {
   PaperLoadNames();
   BindItems(ctx);
   std::string text = Explain();
+  StrDllUnload();
+  return text;
+}
+
+std::string ListSettings(UiContext* ctx) {
+  StrDllLoad();
+  PaperLoadNames();
+  BindItems(ctx);
+  std::string text;
+  for (uint16_t param = 1; param < kFirstListItemParam; ++param) {
+    const char* name = ParamNameOf(param);
+    if (!name) continue;
+    const Described d = Describe(ctx, param);
+    if (!d.settable) continue;
+    const int row = ItemRowOf(param, 0xFFFF);
+    const std::string caption = row >= 0 ? PlainCaption(GetItemCaption(kUiItems[row].id)) : "";
+    text += std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +
+            d.allowed + "\n";
+  }
   StrDllUnload();
   return text;
 }
