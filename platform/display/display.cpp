@@ -223,6 +223,13 @@ extern "C" BOOL PlatDisplayOpen(char* error, size_t size) {
     if (error && size) std::snprintf(error, size, "%s", SDL_GetError());
     return FALSE;
   }
+  // Only a desktop a person sees will do: not an off-screen stand-in.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    if (error && size) std::snprintf(error, size, "no desktop (only the %s video driver)", driver ? driver : "no");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return FALSE;
+  }
   SDL_StartTextInput();
   g_open = true;
   g_invalidations = PlatUiInvalidationCount();

@@ -2,6 +2,11 @@
 // program that moves its pointer and presses its keys, and screenshots of
 // its windows. Tests skip (with the reason) where Xvfb or xdotool is missing.
 #pragma once
+// The window system's headers come first: Xlib's macros (Status, Bool, None)
+// would otherwise rename their fields.
+#include "win/platui.h"
+#include "win/winspool.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -19,6 +24,46 @@
 #include <vector>
 
 namespace zt::test {
+
+// The centre of a control in its top-level window's picture (the picture
+// the display shows and PlatUiSnapshot writes).
+inline POINT PictureCentre(HWND top, HWND control) {
+  POINT client{};
+  int w = 0, h = 0;
+  PlatUiCompose(top, nullptr, 0, &w, &h, &client);
+  RECT t, c;
+  GetWindowRect(top, &t);
+  GetWindowRect(control, &c);
+  return POINT{client.x + (c.left + c.right) / 2 - t.left, client.y + (c.top + c.bottom) / 2 - t.top};
+}
+
+// A window's caption in UTF-8, as the desktop shows it.
+inline std::string WindowTitle(HWND h) {
+  WCHAR buf[256] = {};
+  GetWindowTextW(h, buf, 256);
+  std::string out;
+  for (size_t i = 0; buf[i]; ++i) {
+    uint32_t c = buf[i];
+    if (c >= 0xD800 && c < 0xDC00 && buf[i + 1] >= 0xDC00 && buf[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (buf[++i] - 0xDC00);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
 
 inline bool OnPath(const char* program) {
   std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";

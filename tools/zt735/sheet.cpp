@@ -11,6 +11,7 @@
 #include "tools/zt735/commands.h"
 #include "tools/zt735/sheetscript.h"
 #include "tools/zt735/uimodule.h"
+#include "tools/zt735/window.h"
 #include "win/advapi32.h"
 #include "win/compstui.h"
 #include "win/platui.h"
@@ -22,7 +23,7 @@ namespace {
 
 struct SheetOptions {
   std::string printer, script, output;
-  bool device = false, store = false;
+  bool device = false, store = false, window = false;
 };
 
 struct SheetUser {
@@ -30,11 +31,13 @@ struct SheetUser {
   SheetRun run;
   std::string listing;
   bool ran = false;
+  bool window = false;  // a person acts on the sheet in a desktop window
 };
 
 void ActOnSheet(HWND sheet, void* context) {
   auto* user = static_cast<SheetUser*>(context);
   user->ran = true;
+  if (user->window) return;  // the person goes on in the window
   if (user->actions) RunSheetActions(sheet, *user->actions, user->run);
   else user->listing = ListSheet(sheet, user->run.device);
   // A script that failed, or ended without ok or cancel, leaves nothing changed.
@@ -86,6 +89,14 @@ int RunSheet(const SheetOptions& o) {
     if (!ParseSheetScript(text, actions, error)) return Fail("sheet", o.script + ": " + error);
     user.actions = &actions;
   }
+  if (o.window) {
+    if (!o.script.empty()) return UsageFail("sheet", "--window and --script do not go together");
+    std::string error;
+    if (!OpenWindowDisplay(error))
+      return Fail("sheet", error + "; use --script FILE to act on the sheet without a display");
+    user.window = true;
+    user.actions = &actions;  // nothing to list: the person acts
+  }
   DriverExport entry;
   if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets")) return 1;
   std::vector<unsigned char> storedBefore;
@@ -107,6 +118,7 @@ int RunSheet(const SheetOptions& o) {
   DWORD result = 0;
   const LPARAM header = o.device ? reinterpret_cast<LPARAM>(&dev) : reinterpret_cast<LPARAM>(&doc);
   const LONG r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &result);
+  CloseWindowDisplay();
   ReportMessageBoxes();
 
   // The device sheet stores its settings itself; only --store keeps them.
@@ -122,7 +134,7 @@ int RunSheet(const SheetOptions& o) {
     return 0;
   }
   if (r != CPSUI_OK) {
-    Done(user.run.closed ? "the sheet was cancelled; nothing was written"
+    Done(user.run.closed || o.window ? "the sheet was cancelled; nothing was written"
                          : "the script ended without ok; the sheet was cancelled and nothing was written");
     return 0;
   }
@@ -146,12 +158,15 @@ CommandAction DefineSheet(CLI::App& cmd) {
       "sheet script. Without --script it lists the pages with their controls, captions\n"
       "and values and cancels. After OK, -o writes the resulting DEVMODE and --store\n"
       "keeps it as the printer's default settings (the device sheet's settings are\n"
-      "kept only with --store).\n");
+      "kept only with --store). With --window a person uses the sheet in a desktop\n"
+      "window instead of a script: OK (or Apply) keeps what -o and --store say, closing\n"
+      "the window is Cancel.\n");
   AddPrinterOption(cmd, o->printer);
   cmd.add_flag("--device", o->device, "the device sheet (installed options) instead of the document sheet");
   cmd.add_option("--script", o->script, "the sheet script to act out ('-': standard input)")->type_name("FILE");
   cmd.add_option("-o,--output", o->output, "write the resulting DEVMODE to FILE")->type_name("FILE");
   cmd.add_flag("--store", o->store, "keep the result as the printer's default settings");
+  cmd.add_flag("--window", o->window, "open the sheet in a desktop window for a person to use");
   cmd.footer(SheetScriptHelp());
   return [o] { return RunSheet(*o); };
 }

@@ -111,17 +111,6 @@ INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-// The centre of a control in its top-level window's picture.
-POINT PictureCentre(HWND top, HWND control) {
-  POINT client{};
-  int w = 0, h = 0;
-  PlatUiCompose(top, nullptr, 0, &w, &h, &client);
-  RECT t, c;
-  GetWindowRect(top, &t);
-  GetWindowRect(control, &c);
-  return POINT{client.x + (c.left + c.right) / 2 - t.left, client.y + (c.top + c.bottom) / 2 - t.top};
-}
-
 // What the person does on the desktop once the window shows, and what the
 // desktop showed first.
 struct Person {
@@ -135,8 +124,8 @@ struct Person {
 
 void ActThroughTheDesktop(HWND dlg, void* context) {
   auto* p = static_cast<Person*>(context);
-  p->edit = PictureCentre(dlg, GetDlgItem(dlg, kEdit));
-  p->check = PictureCentre(dlg, GetDlgItem(dlg, kCheck));
+  p->edit = zt::test::PictureCentre(dlg, GetDlgItem(dlg, kEdit));
+  p->check = zt::test::PictureCentre(dlg, GetDlgItem(dlg, kCheck));
   std::string png = (std::filesystem::temp_directory_path() / ("zt-display-" + std::to_string(getpid()) + ".png"));
   ASSERT_TRUE(PlatUiSnapshot(dlg, png.c_str()));
   p->snapshot = zt::test::ReadPng(png);

@@ -1,0 +1,126 @@
+// zt735 sheet --window on a private Xvfb server: a person clicks the Setup
+// page's copies box in the desktop window, types a number and presses Enter
+// (OK), and the DEVMODE the sheet wrote carries it; the desktop window shows
+// the very picture a snapshot of the same page writes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "platform/display/display.h"
+#include "support/driverdir.h"
+#include "tools/zt_run.h"
+#include "win/compstui.h"
+#include "win/devmode.h"
+#include "win/platui.h"
+#include "win/winddiui.h"
+// Last: it brings Xlib's macros.
+#include "support/xdesktop.h"
+
+namespace {
+
+using zt::test::Rgb;
+using zt::test::XWindowFound;
+
+constexpr char kPrinter[] = "VARDEN TRUSELO ZD-735";
+constexpr int kCopiesEdit = 103;  // on the Setup page
+
+// Where the copies box lies in the sheet's picture, and the picture itself,
+// from the same sheet opened without a display.
+struct Measured {
+  bool seen = false;
+  POINT copies{};
+  std::string title;
+  Rgb snapshot;
+};
+
+void Measure(HWND sheet, void* context) {
+  auto* m = static_cast<Measured*>(context);
+  m->seen = true;
+  HWND copies = PlatUiFindControl(PlatUiSheetPage(sheet, 0), kCopiesEdit);
+  ASSERT_NE(copies, nullptr);
+  m->copies = zt::test::PictureCentre(sheet, copies);
+  m->title = zt::test::WindowTitle(sheet);
+  std::string png = std::filesystem::temp_directory_path() / ("zt-sheet-" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(PlatUiSnapshot(sheet, png.c_str()));
+  m->snapshot = zt::test::ReadPng(png);
+  std::filesystem::remove(png);
+  PlatUiSheetPress(sheet, PSBTN_CANCEL);
+}
+
+TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
+  zt::test::Xvfb x;
+  if (!x.reason().empty()) GTEST_SKIP() << x.reason();
+  if (!std::filesystem::exists(std::string(ZT_BIN_DIR) + "/" PLATDISPLAY_LIBRARY))
+    GTEST_SKIP() << "the display library was not built (no SDL2)";
+  zttest::TempMachine m(false);
+  zttest::ZtResult r = zttest::RunZt(m, {"install", "--printer", kPrinter});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  Measured measured;
+  {
+    PlatUiReset();
+    HANDLE printer = nullptr;
+    std::u16string name(kPrinter, kPrinter + std::strlen(kPrinter));
+    ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+    HMODULE ui = LoadLibraryW((zttest::DriverDirWin() + u"ZT735UI1.DLL").c_str());
+    ASSERT_NE(ui, nullptr);
+    auto entry = reinterpret_cast<PFNPROPSHEETUI>(
+        reinterpret_cast<void (*)()>(GetProcAddress(ui, "DrvDocumentPropertySheets")));
+    ASSERT_NE(entry, nullptr);
+    std::vector<unsigned char> out(64 * 1024);
+    DOCUMENTPROPERTYHEADER doc{};
+    doc.cbSize = sizeof doc;
+    doc.hPrinter = printer;
+    doc.pszPrinterName = name.data();
+    doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+    doc.cbOut = static_cast<DWORD>(out.size());
+    doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
+    PlatUiQueueAction(Measure, &measured);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, entry, reinterpret_cast<LPARAM>(&doc), &result);
+    FreeLibrary(ui);
+    ClosePrinter(printer);
+  }
+  ASSERT_TRUE(measured.seen);
+
+  Rgb screenshot;
+  bool shown = false;
+  std::thread person([&] {
+    XWindowFound w;
+    shown = zt::test::WaitForWindow(measured.title, &w, 30);
+    if (!shown) return;
+    screenshot = zt::test::ScreenshotMatching(w, measured.snapshot);
+    std::string at = std::to_string(w.x + measured.copies.x) + " " + std::to_string(w.y + measured.copies.y);
+    zt::test::XDo("mousemove " + at + " click 1 sleep 0.2 key End BackSpace BackSpace BackSpace sleep 0.2 type 3");
+    zt::test::XDo("sleep 0.3 key Return");
+  });
+  const std::string dm = m.path("out.dm");
+  r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
+  person.join();
+  ASSERT_TRUE(shown) << "the sheet never showed on the desktop: " << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string bytes = zttest::ReadWholeFile(dm);
+  ASSERT_GE(bytes.size(), sizeof(DEVMODEW));
+  DEVMODEW pub;
+  std::memcpy(&pub, bytes.data(), sizeof pub);
+  EXPECT_EQ(pub.dmCopies, 3);
+  EXPECT_EQ(screenshot.width, measured.snapshot.width);
+  EXPECT_TRUE(screenshot == measured.snapshot) << "the window differs from the snapshot of the page";
+}
+
+TEST(SheetWindow, WithoutADisplayItSaysSoAndSuggestsAScript) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(zttest::RunZt(m, {"install", "--printer", kPrinter}).status, 0);
+  std::string saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--script"), std::string::npos) << r.err;
+}
+
+}  // namespace
