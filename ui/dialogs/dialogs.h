@@ -19,10 +19,12 @@ enum FeatureDialogId : uint16_t {
   kDlgCustomSize = 2200,
   kDlgBindMargin = 2300,
   kDlgImageShift = 2320,
+  kDlgInsertDefaults = 2430,
   kDlgPrintPosition = 2355,
   kDlgBooklet = 2760,
   kDlgTimer = 2770,
   kDlgPunch = 2790,
+  kDlgCoverInsert = 2800,
   kDlgJobPassword2 = 2820,
   kDlgCode = 2830,
 };
@@ -88,6 +90,23 @@ void PunchRefresh(HWND dlg, UiContext* ctx);
 INT_PTR CALLBACK BookletDlgProc(HWND, UINT, WPARAM, LPARAM);
 void BookletMarkDirty(HWND dlg, uint16_t control, uint16_t value);
 void BookletRefresh(HWND dlg, UiContext* ctx);
+
+// Insert defaults: the name of the current insert list and per-page
+// simplex/duplex for its inserts.
+INT_PTR CALLBACK InsertDefaultsDlgProc(HWND, UINT, WPARAM, LPARAM);
+void InsertDefaultsMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void InsertDefaultsRefresh(HWND dlg, UiContext* ctx);
+
+// Cover insertion: the tray and pages of inserted cover sheets.
+INT_PTR CALLBACK CoverInsertDlgProc(HWND, UINT, WPARAM, LPARAM);
+void CoverInsertMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void CoverInsertRefresh(HWND dlg, UiContext* ctx);
+// Tells the user why cover insertion goes off (caption and the first text,
+// or both texts unless single is 1), switches it off and redisplays.
+void TurnOffCoverInsertWithNotice(HWND window, DWORD captionId, DWORD textId1, DWORD textId2, int single,
+                                  UiContext* ctx);
+// The cover-insertion tray back to its default, and no cover pages.
+void ClearCoverInsertPages(UiContext* ctx);
 
 // User papers and their units (index 0..9 is user paper 1..10); each answers
 // 0 without a settings object or user-paper list.

@@ -88,13 +88,19 @@ bool LeaveCheckApplies(HWND edit, WPARAM newFocus) {
 void SetDialogHelpTable(const DWORD* table) { g_helpTable = table; }
 const DWORD* DialogHelpTable(void) { return g_helpTable; }
 
-BOOL ServeDialogHelp(HWND dlg, UINT msg, LPARAM lp) {
-  if (msg != WM_HELP && msg != WM_CONTEXTMENU) return FALSE;
+std::u16string DialogHelpFile(void) {
   WCHAR path[260 + 40] = {};
   UINT n = GetSystemDirectoryW(path, 260);
   if (n >= 260) n = 0;
   const char16_t kTail[] = u"\\spool\\drivers\\w32x86\\2\\ZT735HL0.hlp";
   std::memcpy(path + n, kTail, sizeof kTail);
+  return path;
+}
+
+BOOL ServeDialogHelp(HWND dlg, UINT msg, LPARAM lp) {
+  if (msg != WM_HELP && msg != WM_CONTEXTMENU) return FALSE;
+  const std::u16string file = DialogHelpFile();
+  const WCHAR* path = file.c_str();
   const auto table = reinterpret_cast<ULONG_PTR>(g_helpTable);
   if (msg == WM_HELP) {
     const auto* info = reinterpret_cast<const HELPINFO*>(lp);

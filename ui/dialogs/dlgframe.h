@@ -69,6 +69,8 @@ bool RunBusy(HWND dlg, F check) {
 // WM_HELP and WM_CONTEXTMENU: WinHelpW with the driver's help file and the
 // shared table of control ids and help contexts. FALSE for other messages.
 BOOL ServeDialogHelp(HWND dlg, UINT msg, LPARAM lp);
+// The driver's help file in the system's printer-driver folder.
+std::u16string DialogHelpFile(void);
 // The table of {control id, context} pairs, ending with {0, 0}; the pages
 // install theirs. Until then WinHelpW gets no table.
 void SetDialogHelpTable(const DWORD* table);
@@ -103,6 +105,8 @@ enum FeatureRefreshWord : size_t {
   kRefreshOhp = 7,
   kRefreshPunch = 8,
   kRefreshBooklet = 9,
+  kRefreshInsertDefaults = 10,
+  kRefreshCoverInsert = 11,
 };
 inline uint32_t& RefreshWord(UiContext* ctx, FeatureRefreshWord w) { return ctx->dialogRefresh[w]; }
 

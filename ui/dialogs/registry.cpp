@@ -20,6 +20,8 @@ DLGPROC FeatureDialogProc(uint16_t templateId) {
     case kDlgOhpInterleave: return OhpInterleaveDlgProc;
     case kDlgPunch: return PunchDlgProc;
     case kDlgBooklet: return BookletDlgProc;
+    case kDlgInsertDefaults: return InsertDefaultsDlgProc;
+    case kDlgCoverInsert: return CoverInsertDlgProc;
     default: return nullptr;
   }
 }
@@ -29,6 +31,7 @@ void InstallFeatureDialogRoutines(void) {
   SetMarkDirtyRoutine(kDlgImageShift, ImgShiftMarkDirty);
   SetMarkDirtyRoutine(kDlgPrintPosition, PrintPosMarkDirty);
   SetMarkDirtyRoutine(kDlgOhpInterleave, OhpInterleaveMarkDirty);
+  SetMarkDirtyRoutine(kDlgInsertDefaults, InsertDefaultsMarkDirty);
 }
 
 namespace {
