@@ -141,6 +141,11 @@ HMODULE StrDllLoad(void) {
   return g_module;
 }
 
+HMODULE StrDllModule(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_lock);
+  return g_module;
+}
+
 void StrDllUnload(void) {
   std::lock_guard<std::recursive_mutex> lock(g_lock);
   if (g_module && g_useCount == 1) {

@@ -26,6 +26,9 @@ inline constexpr int kStrMaxCachedUnits = 1000;   // texts this long or longer a
 // Counted load: adds a use; loads the module (and makes the cache) when none
 // is loaded. Returns the module handle or 0.
 HMODULE StrDllLoad(void);
+// The module of the counted load without adding a use (0 when none is loaded):
+// the place the pages load their pictures from while the sheet holds the load.
+HMODULE StrDllModule(void);
 // Gives a use back; the last one frees the module. Every call empties the
 // cache, so texts from StrGet are valid only until the next StrDllUnload.
 void StrDllUnload(void);

@@ -452,6 +452,18 @@ extern "C" int PlatUiSheetCurrentPage(HWND sheet) {
   return d ? d->cur : -1;
 }
 
+extern "C" int PlatUiSheetPageTitle(HWND sheet, int index, LPWSTR buf, int cch) {
+  SheetData* d = Sheet(sheet);
+  if (!d || index < 0 || static_cast<size_t>(index) >= d->pages.size() || !buf || cch <= 0) return 0;
+  PageObj* p = FindPage(d->pages[static_cast<size_t>(index)]);
+  if (!p) return 0;
+  std::u16string title = PageTitle(p);
+  size_t n = std::min(title.size(), static_cast<size_t>(cch - 1));
+  std::copy(title.begin(), title.begin() + static_cast<std::ptrdiff_t>(n), buf);
+  buf[n] = 0;
+  return static_cast<int>(n);
+}
+
 extern "C" HWND PlatUiSheetPage(HWND sheet, int index) {
   SheetData* d = Sheet(sheet);
   if (!d || index < 0 || d->closed) return nullptr;

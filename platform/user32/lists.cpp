@@ -78,6 +78,9 @@ void Paint(HWND h, ListData* d) {
   bool combo = Combo(h);
   HBRUSH br = ControlColor(h, dc, combo ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
   FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(COLOR_WINDOW));
+  // A closed combo box shows its selection field only: the rest of its window
+  // is the room of the dropped list, and what lies beneath shows there.
+  if (WindowPtr w = Find(h)) w->shownHeight = combo && !d->dropped ? std::max(d->itemHeight, 20) + 4 : 0;
   bool enabled = IsWindowEnabled(h);
   UINT disabled = enabled ? 0 : ODS_DISABLED;
   // A combo box shows its selection field with the drop-down button; its list

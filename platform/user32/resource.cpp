@@ -144,6 +144,15 @@ extern "C" const PLAT_RESOURCE* PlatFindResource(HMODULE module, DWORD type, DWO
   return nullptr;
 }
 
+extern "C" HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
+  if (!IS_INTRESOURCE(name) || !IS_INTRESOURCE(type)) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  auto id = [](LPCWSTR v) { return static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(v)); };
+  return reinterpret_cast<HRSRC>(const_cast<PLAT_RESOURCE*>(PlatFindResource(module, id(type), id(name))));
+}
+
 extern "C" int LoadStringW(HINSTANCE hInstance, UINT id, LPWSTR buf, int cchBufferMax) {
   if (!buf || cchBufferMax < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);

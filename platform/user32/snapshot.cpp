@@ -27,6 +27,7 @@ void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
   WindowPtr w = Find(h);
   if (!w || !(w->style & WS_VISIBLE)) return;
   LONG cx = w->rect.right - w->rect.left, cy = w->rect.bottom - w->rect.top;
+  if (w->shownHeight > 0 && w->shownHeight < cy) cy = w->shownHeight;
   RECT mine{origin.x, origin.y, origin.x + cx, origin.y + cy};
   RECT visible;
   if (!IntersectRect(&visible, &mine, &clip)) return;

@@ -33,6 +33,7 @@ struct Window {
   bool destroying = false;
   bool invalid = true;         // needs painting
   HBITMAP surface = nullptr;   // what GetDC draws into
+  LONG shownHeight = 0;        // > 0: only these top rows show (a closed drop-down combo box)
   HFONT font = nullptr;        // WM_SETFONT's font (null: the dialog font)
   std::map<UINT_PTR, TIMERPROC> timers;
   std::unique_ptr<ControlData> data;

@@ -16,6 +16,7 @@ CommandAction DefineRemove(CLI::App& cmd);
 CommandAction DefineShow(CLI::App& cmd);
 CommandAction DefineSettings(CLI::App& cmd);
 CommandAction DefineLibrary(CLI::App& cmd);
+CommandAction DefineSheet(CLI::App& cmd);
 CommandAction DefinePreview(CLI::App& cmd);
 
 const std::vector<Command>& Commands() {
@@ -28,6 +29,7 @@ const std::vector<Command>& Commands() {
       {"defaults", "show or change the printer's stored default settings, which every print starts from",
        DefineDefaults},
       {"caps", "the driver's answer to DeviceCapabilities", DefineCaps},
+      {"sheet", "open a property sheet and act on it from a script, or list its pages", DefineSheet},
       {"show", "the picture of a property sheet page or a dialog, as a PNG file", DefineShow},
       {"preview", "the page-layout or machine picture of a job's settings, as a PNG file", DefinePreview},
       {"settings", "write or read a settings file of a printer's settings", DefineSettings},

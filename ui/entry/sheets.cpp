@@ -15,7 +15,9 @@
 #include "settings/paper.h"
 #include "settings/userkey.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/pages/page_templates.h"
 #include "ui/pages/pages.h"
+#include "ui/rules/apply_checks.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
@@ -25,6 +27,7 @@
 #include "ui/rules/zoom.h"
 #include "ui/storage/islistwork.h"
 #include "win/advapi32.h"
+#include "win/resource.h"
 
 namespace {
 
@@ -217,9 +220,18 @@ void FillPropSheetPage(PROPSHEETPAGEW* entry, WORD templateId, HICON icon, DLGPR
 size_t FillPageTable(SheetContext* ctx, PPROPSHEETUI_INFO, bool device, PROPSHEETPAGEW* table) {
   const PageDef* pages = device ? &kDevicePage : kDocumentPages;
   size_t count = device ? 1 : kDocumentPageCount;
-  for (size_t i = 0; i < count; ++i)
-    FillPropSheetPage(&table[i], pages[i].templateId, nullptr, pages[i].proc, UiModuleHandle(),
-                      reinterpret_cast<LPARAM>(&ctx->ui));
+  HINSTANCE module = UiModuleHandle();
+  for (size_t i = 0; i < count; ++i) {
+    const WORD id = pages[i].templateId;
+    FillPropSheetPage(&table[i], id, nullptr, pages[i].proc, module, reinterpret_cast<LPARAM>(&ctx->ui));
+    // A page whose template the module does not carry shows as an empty page
+    // under its caption, so that the sheet keeps all its tabs.
+    const PLAT_DLGTEMPLATE* empty = EmptyPageTemplate(id);
+    if (!FindResourceW(reinterpret_cast<HMODULE>(module), MAKEINTRESOURCEW(id), RT_DIALOG) && empty) {
+      table[i].dwFlags |= PSP_DLGINDIRECT;
+      table[i].pResource = empty;
+    }
+  }
   return count;
 }
 
@@ -263,6 +275,7 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
   info->Result = 1;
 
   // The sheet-open steps.
+  SaveListsOnApply(ui, 1);
   SetListValue(ui->lpOutputPaper, ui->ZTOutputPaperSize);
   ui->ZoomCheck.current = ui->zoomOnSaved;
   ui->ZoomCheck.committed = ui->zoomOnSaved;

@@ -12,3 +12,6 @@ INT_PTR CALLBACK ImagePageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 INT_PTR CALLBACK FontPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK VersionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK OptionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The Version page's logo in its frame, at the place of control 1006.
+void DrawLogoBitmap(HWND page, const DRAWITEMSTRUCT* item);

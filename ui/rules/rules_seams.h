@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "settings/uicontext.h"
+#include "win/user32.h"
 #include "win/windef.h"
 
 // Setup page: keeps the copy count within the range the settings allow
@@ -34,3 +35,21 @@ void InvalidateMachinePreview(HWND window, int control, UiContext* ctx);
 void InvalidatePaperPreview(HWND window, int control, UiContext* ctx);
 void InvalidateLayoutPreviewParts(HWND window, int control, UiContext* ctx);
 void InvalidateLayoutPreview(HWND window, int control, UiContext* ctx);
+
+// ---- What the property pages call of the settings library: the quick
+// Save/Recall menu, its commands and dialogs.
+void NoteMenuDismissClick(UINT message, LPARAM lParam);
+BOOL ShowRecallMenu(HWND page, UiContext* ctx, WPARAM button);
+BOOL IsLibraryMenuEntryId(UINT command);
+BOOL RecallByMenuId(HWND page, UiContext* ctx, UINT command);
+BOOL UsetMeasureMenuItem(HWND page, MEASUREITEMSTRUCT* item);
+BOOL UsetDrawMenuItem(DRAWITEMSTRUCT* item);
+void UsetShowLibraryFull(HWND page);
+void UsetShowMenuNotice(HWND page);
+// Committed := current for the seven recall switches (every page's Apply).
+void SaveRecallFlags(UiContext* ctx);
+// Dialogs of the settings library (2500, 2520, 2560, 2540).
+INT_PTR CALLBACK UsetSaveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK UsetRecallDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK UsetEditDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK RecallDetailsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -110,6 +110,9 @@ UINT PlatUiFireTimers(HWND window);
 // sheet is the window given to the sheet's user action.
 UINT PlatUiSheetPageCount(HWND sheet);
 int PlatUiSheetCurrentPage(HWND sheet);
+// The caption on the page's tab (without making the page's window); the
+// length copied, 0 for no such page.
+int PlatUiSheetPageTitle(HWND sheet, int index, LPWSTR buf, int cch);
 // The page's window (made on first use, as when the user shows it); null for
 // a page that refused to be made.
 HWND PlatUiSheetPage(HWND sheet, int index);

@@ -40,7 +40,12 @@ typedef struct _PLAT_RESOURCE {
 typedef const PLAT_RESOURCE* (*PLAT_RESOURCE_TABLE_PROC)(DWORD* count);
 #define PLAT_RESOURCE_TABLE_EXPORT "PlatResourceTable"
 
+typedef struct HRSRC__* HRSRC;
+
 extern "C" {
+// The resource of a module by integer name and type (MAKEINTRESOURCEW); null
+// when the module has none (ERROR_RESOURCE_TYPE_NOT_FOUND / _NAME_NOT_FOUND).
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
 // Finds a resource of a module by numeric type and id; null when the module has
 // none (ERROR_RESOURCE_TYPE_NOT_FOUND / ERROR_RESOURCE_NAME_NOT_FOUND).
 const PLAT_RESOURCE* PlatFindResource(HMODULE module, DWORD type, DWORD id);

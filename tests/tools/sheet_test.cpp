@@ -1,0 +1,94 @@
+// zt735 sheet as a user runs it: a sheet script acted out on the printer's
+// document sheet and stored, then printed; errors that name the control; the
+// listing of a sheet without a script.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/machine.h"
+#include "tools/zt_run.h"
+
+namespace {
+
+using zttest::ReadWholeFile;
+using zttest::RunZt;
+using zttest::ZtResult;
+
+class SheetCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  std::string Script(const std::string& text) {
+    const std::string path = m.root() + "/script.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string Stored() {
+    HANDLE h = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"ZD"), &h, &access)) return {};
+    std::string dm(2615, '\0');
+    DWORD type = 0, needed = 0;
+    GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, reinterpret_cast<LPBYTE>(dm.data()), 2615, &needed);
+    ClosePrinter(h);
+    return dm;
+  }
+  zttest::TempMachine m{false};
+};
+
+TEST_F(SheetCommand, SetupChangesStoredByTheSheetReachThePrintedJob) {
+  // A finisher output unit that staples is installed.
+  ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{2325, 2}}));
+  const std::string script = Script(
+      "# three copies of A3, both sides, stapled\n"
+      "page ｾｯﾄｱｯﾌﾟ\n"
+      "type 103 3\n"
+      "select 111 A3\n"
+      "check 132 on\n"
+      "check 130 on\n"
+      "ok\n");
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store", "-o", m.root() + "/dm.bin"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadWholeFile(m.root() + "/dm.bin"), Stored());
+  const std::string job = zttest::PrintScript(m, "ZD", "page\n");
+  ASSERT_FALSE(job.empty());
+  const std::string header = job.substr(0, job.find("@PJL ENTER LANGUAGE"));
+  for (const char* line : {"@PJL SET COPIES = 3", "@PJL SET PAPER = A3", "@PJL SET DUPLEX = ON"})
+    EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
+  EXPECT_NE(header.find("@PJL SET STAPLEPOSITION = "), std::string::npos) << header;
+  EXPECT_EQ(header.find("@PJL SET STAPLEPOSITION = OFF"), std::string::npos) << header;
+}
+
+TEST_F(SheetCommand, AnActionThatCannotBeDoneNamesTheControlAndChangesNothing) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"check 130 on\nok\n", "line 1: control 130 is disabled"},  // no stapling unit
+      {"type 103 2\nclick 999\nok\n", "line 2: there is no control 999 on the page \"ｾｯﾄｱｯﾌﾟ\""},
+      {"select 111 Z9\nok\n", "line 1: list 111 has no entry \"Z9\""},
+      {"page 100\nwiggle 3\n", "line 2: unknown action \"wiggle\""},
+      {"dialog\nok\n", "line 1: 'dialog' without 'end'"},
+  };
+  const std::string before = Stored();
+  for (const Case& c : cases) {
+    ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", Script(c.script), "--store"});
+    EXPECT_EQ(r.status, 1) << c.script;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_EQ(Stored(), before) << c.script;
+  }
+}
+
+TEST_F(SheetCommand, WithoutAScriptThePagesAreListedWithTheirControls) {
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"page 100 \"ｾｯﾄｱｯﾌﾟ\"\n", "  106 radio \"縦(&P)\" on\n", "  111 list = \"A4\" [", "  103 edit = \"1\"\n",
+                           "page 200 \"表紙/挿入紙\"\n", "page 1000 \"ﾊﾞｰｼﾞｮﾝ\"\n", "  1003 label \"Version : 03.00\"\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// The Setup and Version pages in a real document sheet, driven as a user does:
+// typing, choosing, pressing keys and the sheet's buttons, and what the user
+// then sees (texts, messages, help) or gets (the DEVMODE).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "entry_fixture.h"
+#include "settings/devmode.h"
+#include "support/driverdir.h"
+#include "ui/entry/entry.h"
+#include "ui/pages/helpids.h"
+#include "win/compstui.h"
+#include "win/platctl.h"
+#include "win/platui.h"
+
+namespace {
+
+using User = std::function<void(HWND sheet)>;
+
+void RunUser(HWND sheet, void* user) { (*static_cast<User*>(user))(sheet); }
+
+class SetupPage : public zttest::EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    PlatUiReset();
+    PlatSetUserName(u"alice");
+    // The module's own instance: its templates are the ones the pages run on.
+    ASSERT_TRUE(zttest::InstallModule("ZT735UI1.DLL", u"ZT735UI1.DLL"));
+    module = LoadLibraryW((zttest::DriverDirWin() + u"ZT735UI1.DLL").c_str());
+    ASSERT_NE(module, nullptr);
+    DllInitialize(reinterpret_cast<HINSTANCE>(module), 1, nullptr);
+  }
+  void TearDown() override {
+    DllInitialize(nullptr, 1, nullptr);
+    if (module) FreeLibrary(module);
+    PlatSetUserName(nullptr);
+    EntryTest::TearDown();
+  }
+
+  // Opens the document sheet with `user` acting on it; answers the sheet's result.
+  LONG Run(User user, DriverDevmode* out = nullptr, DWORD fMode = DM_COPY | DM_PROMPT) {
+    DriverDevmode scratch{};
+    DOCUMENTPROPERTYHEADER h{};
+    h.cbSize = sizeof h;
+    h.hPrinter = printer;
+    h.pszPrinterName = name;
+    h.pdmOut = &(out ? out : &scratch)->pub;
+    h.cbOut = kDmTotalSize;
+    h.fMode = fMode;
+    PlatUiQueueAction(RunUser, &user);
+    DWORD result = 0;
+    return CommonPropertySheetUIW(nullptr, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&h), &result);
+  }
+
+  static HWND Page(HWND sheet) { return PlatUiSheetPage(sheet, PlatUiSheetCurrentPage(sheet)); }
+  static HWND Control(HWND sheet, int id) { return GetDlgItem(Page(sheet), id); }
+  static std::u16string Text(HWND w) {
+    WCHAR buf[256] = {};
+    GetWindowTextW(w, buf, 256);
+    return buf;
+  }
+  // Selects the whole text of an edit and types over it, key by key.
+  static void TypeOver(HWND edit, const char16_t* text) {
+    PlatUiFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    PlatUiType(edit, text);
+  }
+  // An output paper other than "same as the document": zoom can then be set.
+  static void ZoomOn(HWND sheet) {
+    HWND paper = Control(sheet, 114);
+    LRESULT a4 = SendMessageW(paper, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"A4"));
+    ASSERT_GE(a4, 0);
+    ASSERT_TRUE(PlatUiSelect(paper, static_cast<int>(a4)));
+    ASSERT_TRUE(IsWindowEnabled(Control(sheet, 116)));
+  }
+
+  HMODULE module = nullptr;
+};
+
+TEST_F(SetupPage, ZoomBelowTheRangeIsReportedOnceWhenThePageIsLeftAndKeepsIt) {
+  Run([](HWND sheet) {
+    ZoomOn(sheet);
+    HWND zoom = Control(sheet, 116);
+    TypeOver(zoom, u"24");
+    EXPECT_EQ(Text(zoom), u"24");
+    EXPECT_EQ(PlatUiMessageBoxCount(), 0u) << "no message while typing";
+    PlatUiQueueMessageBoxAnswer(IDOK);
+    EXPECT_FALSE(PlatUiSheetSelect(sheet, 1));
+    EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 0);
+    ASSERT_EQ(PlatUiMessageBoxCount(), 1u);
+    PLATUI_MSGBOX box{};
+    ASSERT_TRUE(PlatUiMessageBox(0, &box));
+    EXPECT_EQ(std::u16string(box.caption), u"部数");
+    EXPECT_EQ(std::u16string(box.text), u"部数には25から400までの値を入力してください。");
+    EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(GetFocus(), zoom);
+    EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+  });
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
+TEST_F(SetupPage, NumbersAboveTheMaximumOrClearedAreCorrectedAtOnce) {
+  Run([](HWND sheet) {
+    ZoomOn(sheet);
+    HWND zoom = Control(sheet, 116), copies = Control(sheet, 103);
+    TypeOver(zoom, u"999");
+    EXPECT_EQ(Text(zoom), u"400");
+    TypeOver(copies, u"12");
+    EXPECT_EQ(Text(copies), u"12");
+    SendMessageW(copies, EM_SETSEL, 0, -1);
+    PlatUiKey(copies, 0x2E);  // Delete over the selected digits: the field is empty
+    EXPECT_EQ(Text(copies), u"1") << "an empty count is one copy";
+    DWORD start = 9, end = 9;
+    SendMessageW(copies, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 1u);
+    PlatUiSetText(copies, u"12345");
+    EXPECT_EQ(Text(copies), u"9999");
+    EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
+    EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+  });
+}
+
+TEST_F(SetupPage, NumericFieldsRefuseKeysWithABeep) {
+  Run([](HWND sheet) {
+    HWND copies = Control(sheet, 103);
+    struct Case {
+      const char16_t* typed;
+      const char16_t* shown;
+      UINT beeps;
+    } cases[] = {
+        {u"0", u"1", 1},      // a leading zero
+        {u"a", u"1", 1},      // a letter
+        {u"-5", u"5", 1},     // a sign
+        {u"12345", u"1234", 1},  // a fifth digit
+    };
+    for (const Case& c : cases) {
+      const UINT before = PlatUiBeepCount();
+      TypeOver(copies, c.typed);
+      EXPECT_EQ(Text(copies), c.shown) << std::string(c.typed, c.typed + 1);
+      EXPECT_EQ(PlatUiBeepCount() - before, c.beeps);
+      if (c.beeps) EXPECT_EQ(PlatUiLastBeep(), 10u);
+    }
+    PlatUiKey(copies, 0x08);  // backspace always reaches the edit
+    EXPECT_EQ(Text(copies), u"123");
+    EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+  });
+}
+
+TEST_F(SetupPage, HelpComesFromTheTableAndThePageContext) {
+  Run([](HWND sheet) {
+    HWND page = Page(sheet), paper = Control(sheet, 111);
+    ASSERT_TRUE(PlatUiHelpKey(paper));
+    ASSERT_TRUE(PlatUiContextMenu(Control(sheet, 142)));
+    ASSERT_TRUE(PlatUiSheetPress(sheet, PSBTN_HELP));
+    ASSERT_EQ(PlatUiHelpCount(), 3u);
+    PLATUI_HELP f1{}, menu{}, button{};
+    PlatUiHelp(0, &f1);
+    PlatUiHelp(1, &menu);
+    PlatUiHelp(2, &button);
+    EXPECT_EQ(f1.window, paper);
+    EXPECT_EQ(f1.command, static_cast<UINT>(HELP_WM_HELP));
+    EXPECT_EQ(f1.data, reinterpret_cast<ULONG_PTR>(HelpIdTable));
+    EXPECT_EQ(menu.window, page) << "the page, not the control clicked";
+    EXPECT_EQ(menu.command, static_cast<UINT>(HELP_CONTEXTMENU));
+    EXPECT_EQ(button.command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(button.data, 2002u);
+    const std::u16string file(button.file);
+    const std::u16string tail = u"\\spool\\drivers\\w32x86\\2\\ZT735HL0.hlp";
+    ASSERT_GT(file.size(), tail.size());
+    EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
+    EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+  });
+}
+
+TEST_F(SetupPage, ChangesReachTheCallersDevmodeOnOk) {
+  DriverDevmode out{};
+  const LONG r = Run(
+      [](HWND sheet) {
+        TypeOver(Control(sheet, 103), u"3");
+        ASSERT_TRUE(PlatUiClick(Control(sheet, 132)));  // duplex on
+        EXPECT_TRUE(PlatUiSheetChanged(sheet));
+        EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_OK));
+      },
+      &out);
+  EXPECT_EQ(r, CPSUI_OK);
+  EXPECT_EQ(out.pub.dmCopies, 3);
+  EXPECT_NE(out.pub.dmDuplex, DMDUP_SIMPLEX);
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+  EXPECT_EQ(PlatUiWindowCount(), 0u);
+}
+
+TEST_F(SetupPage, WithoutPermissionEveryInputIsDisabledAndOkStillReports) {
+  DriverDevmode out{};
+  const LONG r = Run(
+      [](HWND sheet) {
+        for (int id : {103, 106, 111, 114, 123, 132, 142, 145, 151, 163, 170}) {
+          HWND c = Control(sheet, id);
+          ASSERT_NE(c, nullptr) << id;
+          EXPECT_FALSE(IsWindowEnabled(c)) << id;
+        }
+        EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_OK));
+      },
+      &out, DM_COPY | DM_PROMPT | DM_NOPERMISSION);
+  EXPECT_EQ(r, CPSUI_OK);
+  EXPECT_TRUE(DevmodeValidate(&out));
+}
+
+TEST_F(SetupPage, EveryPageHasItsTabAndTheVersionPageItsTexts) {
+  Run([](HWND sheet) {
+    const char16_t* captions[] = {u"ｾｯﾄｱｯﾌﾟ", u"表紙/挿入紙", u"製本加工", u"ﾌｫｰﾑ",
+                                  u"ｳｫｰﾀｰﾏｰｸ", u"画像",        u"ﾌｫﾝﾄ",     u"ﾊﾞｰｼﾞｮﾝ"};
+    ASSERT_EQ(PlatUiSheetPageCount(sheet), 8u);
+    for (int i = 0; i < 8; ++i) {
+      WCHAR title[64] = {};
+      PlatUiSheetPageTitle(sheet, i, title, 64);
+      EXPECT_EQ(std::u16string(title), captions[i]);
+      EXPECT_TRUE(PlatUiSheetSelect(sheet, i) || i == 0) << i;  // a page without its template shows empty
+    }
+    EXPECT_EQ(Text(Control(sheet, 1001)), u"VARDEN TRUSELO ZD-735 series Print Controller");
+    EXPECT_EQ(Text(Control(sheet, 1003)), u"Version : 03.00");
+    EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+  });
+}
+
+// Every control of templates 100 and 1000 with its class, and the pages' size.
+TEST_F(SetupPage, TemplatesHoldTheirControls) {
+  struct Control {
+    int id;
+    const char16_t* cls;
+  };
+  const Control setup[] = {
+      {101, u"Static"},   {102, u"Static"},   {103, u"Edit"},     {104, u"msctls_updown32"}, {105, u"Static"},
+      {106, u"Button"},   {107, u"Button"},   {108, u"Static"},   {110, u"Static"},   {111, u"ComboBox"},
+      {113, u"Static"},   {114, u"ComboBox"}, {115, u"Static"},   {116, u"Edit"},     {117, u"msctls_updown32"},
+      {118, u"Static"},   {119, u"Static"},   {120, u"ComboBox"}, {121, u"Static"},   {122, u"ComboBox"},
+      {123, u"Button"},   {124, u"Button"},   {125, u"ComboBox"}, {126, u"Static"},   {127, u"ComboBox"},
+      {129, u"ComboBox"}, {130, u"Button"},   {131, u"ComboBox"}, {132, u"Button"},   {133, u"ComboBox"},
+      {136, u"Button"},   {137, u"ComboBox"}, {138, u"Static"},   {139, u"ComboBox"}, {140, u"Static"},
+      {141, u"ComboBox"}, {142, u"Button"},   {143, u"Button"},   {144, u"Button"},   {145, u"Button"},
+      {146, u"Static"},   {147, u"Static"},   {148, u"Button"},   {149, u"Button"},   {150, u"Button"},
+      {151, u"Button"},   {154, u"Button"},   {155, u"Button"},   {156, u"ComboBox"}, {157, u"Button"},
+      {158, u"Static"},   {163, u"Button"},   {164, u"Button"},   {165, u"Button"},   {166, u"Button"},
+      {167, u"Button"},   {168, u"Static"},   {170, u"Button"},   {2362, u"Static"},
+  };
+  const Control version[] = {{1001, u"Static"}, {1002, u"Static"}, {1003, u"Static"}, {1004, u"Static"},
+                             {1005, u"Static"}, {1006, u"Button"}, {1007, u"Button"}};
+  struct Case {
+    int page;
+    const Control* controls;
+    size_t count;
+  } cases[] = {{0, setup, std::size(setup)}, {7, version, std::size(version)}};
+  Run([&](HWND sheet) {
+    for (const Case& c : cases) {
+      ASSERT_TRUE(PlatUiSheetSelect(sheet, c.page) || c.page == 0);
+      HWND page = Page(sheet);
+      for (size_t i = 0; i < c.count; ++i) {
+        HWND ctl = GetDlgItem(page, c.controls[i].id);
+        ASSERT_NE(ctl, nullptr) << c.controls[i].id;
+        WCHAR cls[64] = {};
+        GetClassNameW(ctl, cls, 64);
+        EXPECT_EQ(std::u16string(cls), c.controls[i].cls) << c.controls[i].id;
+      }
+      for (int absent : {128, 134, 135, 159, 160, 161, 162, 171, 172}) EXPECT_EQ(GetDlgItem(page, absent), nullptr);
+      RECT r{0, 0, 354, 230}, client;
+      MapDialogRect(page, &r);
+      GetClientRect(page, &client);
+      EXPECT_EQ(client.right, r.right);
+      EXPECT_EQ(client.bottom, r.bottom);
+    }
+    EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+  });
+}
+
+}  // namespace

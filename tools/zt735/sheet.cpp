@@ -1,0 +1,159 @@
+// zt735 sheet: opens a printer's document (or device) property sheet as the
+// print system does and acts on it as a user from a sheet script; without a
+// script it lists the pages and their controls.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/zt735/commands.h"
+#include "tools/zt735/sheetscript.h"
+#include "tools/zt735/uimodule.h"
+#include "win/advapi32.h"
+#include "win/compstui.h"
+#include "win/platui.h"
+#include "win/winddiui.h"
+
+namespace zt {
+
+namespace {
+
+struct SheetOptions {
+  std::string printer, script, output;
+  bool device = false, store = false;
+};
+
+struct SheetUser {
+  const std::vector<SheetAction>* actions = nullptr;  // null: list the sheet
+  SheetRun run;
+  std::string listing;
+  bool ran = false;
+};
+
+void ActOnSheet(HWND sheet, void* context) {
+  auto* user = static_cast<SheetUser*>(context);
+  user->ran = true;
+  if (user->actions) RunSheetActions(sheet, *user->actions, user->run);
+  else user->listing = ListSheet(sheet, user->run.device);
+  // A script that failed, or ended without ok or cancel, leaves nothing changed.
+  if (!user->run.closed) PlatUiSheetPress(sheet, PSBTN_CANCEL);
+}
+
+constexpr size_t kMaxScriptBytes = kMaxSheetActions * 64;
+
+// Reads at most kMaxScriptBytes; a larger script is refused.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+  FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (!in) return error = "cannot read " + path, false;
+  text.clear();
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0 && text.size() <= kMaxScriptBytes) text.append(buf, n);
+  const bool failed = std::ferror(in) != 0;
+  if (in != stdin) std::fclose(in);
+  if (failed) return error = "cannot read " + path, false;
+  if (text.size() > kMaxScriptBytes) return error = path + " is too large for a sheet script", false;
+  return true;
+}
+
+// The driver's message boxes of the run, on stderr in its own words.
+void ReportMessageBoxes() {
+  for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
+    PLATUI_MSGBOX box{};
+    if (!PlatUiMessageBox(i, &box)) continue;
+    std::string line = "message: " + Narrow(box.caption ? box.caption : u"") + ": " + Narrow(box.text ? box.text : u"");
+    if (!box.answered) line += " (no answer in the script: its default button was taken)";
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+bool WriteStoredDefault(const std::string& printer, const std::vector<unsigned char>& dm) {
+  Printer admin;
+  if (!admin.Open(printer, true)) return false;
+  return SetPrinterDataW(admin.get(), const_cast<LPWSTR>(kDefaultDevmodeValue), REG_BINARY,
+                         const_cast<LPBYTE>(dm.data()), static_cast<DWORD>(dm.size())) == ERROR_SUCCESS;
+}
+
+int RunSheet(const SheetOptions& o) {
+  std::vector<SheetAction> actions;
+  SheetUser user;
+  user.run.device = o.device;
+  if (!o.script.empty()) {
+    std::string text, error;
+    if (!ReadScript(o.script, text, error)) return Fail("sheet", error);
+    if (!ParseSheetScript(text, actions, error)) return Fail("sheet", o.script + ": " + error);
+    user.actions = &actions;
+  }
+  DriverExport entry;
+  if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets")) return 1;
+  std::vector<unsigned char> storedBefore;
+  StoredDefault(entry.printer(), storedBefore);
+
+  std::vector<unsigned char> out(kDevmodeSize);
+  DOCUMENTPROPERTYHEADER doc{};
+  doc.cbSize = sizeof doc;
+  doc.hPrinter = entry.printer();
+  doc.pszPrinterName = entry.name();
+  doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+  doc.cbOut = static_cast<DWORD>(out.size());
+  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
+  DEVICEPROPERTYHEADER dev{};
+  dev.cbSize = sizeof dev;
+  dev.hPrinter = entry.printer();
+  dev.pszPrinterName = entry.name();
+  PlatUiQueueAction(ActOnSheet, &user);
+  DWORD result = 0;
+  const LPARAM header = o.device ? reinterpret_cast<LPARAM>(&dev) : reinterpret_cast<LPARAM>(&doc);
+  const LONG r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &result);
+  ReportMessageBoxes();
+
+  // The device sheet stores its settings itself; only --store keeps them.
+  std::vector<unsigned char> storedAfter;
+  StoredDefault(entry.printer(), storedAfter);
+  const bool restore = o.device && !o.store && storedAfter != storedBefore && !storedBefore.empty();
+  if (restore && !WriteStoredDefault(o.printer, storedBefore))
+    return Fail("sheet", "the printer's stored settings could not be put back");
+  if (!user.ran) return Fail("sheet", "the " + std::string(o.device ? "device" : "document") + " sheet did not open (" + std::to_string(r) + ")");
+  if (!user.run.error.empty()) return Fail("sheet", o.script + ": " + user.run.error + "; the sheet was cancelled");
+  if (user.actions == nullptr) {
+    std::fputs(user.listing.c_str(), stdout);
+    return 0;
+  }
+  if (r != CPSUI_OK) {
+    Done(user.run.closed ? "the sheet was cancelled; nothing was written"
+                         : "the script ended without ok; the sheet was cancelled and nothing was written");
+    return 0;
+  }
+  const std::vector<unsigned char>& dm = o.device ? storedAfter : out;
+  std::string error;
+  if (!o.output.empty() && !WriteWholeFile(o.output, std::string(dm.begin(), dm.end()), error)) return Fail("sheet", error);
+  if (o.store && !o.device && !WriteStoredDefault(o.printer, dm))
+    return Fail("sheet", "the printer's default settings could not be stored: " + WinError(GetLastError()));
+  Done(std::string("the sheet was closed with OK") + (o.output.empty() ? "" : "; DEVMODE written to " + o.output) +
+       (o.store ? "; stored as the printer's default" : ""));
+  return 0;
+}
+
+}  // namespace
+
+CommandAction DefineSheet(CLI::App& cmd) {
+  auto o = std::make_shared<SheetOptions>();
+  cmd.description(
+      "Opens the printer's document property sheet (or with --device its device sheet)\n"
+      "through the driver, as the print system does, and acts on it as a user from a\n"
+      "sheet script. Without --script it lists the pages with their controls, captions\n"
+      "and values and cancels. After OK, -o writes the resulting DEVMODE and --store\n"
+      "keeps it as the printer's default settings (the device sheet's settings are\n"
+      "kept only with --store).\n");
+  AddPrinterOption(cmd, o->printer);
+  cmd.add_flag("--device", o->device, "the device sheet (installed options) instead of the document sheet");
+  cmd.add_option("--script", o->script, "the sheet script to act out ('-': standard input)")->type_name("FILE");
+  cmd.add_option("-o,--output", o->output, "write the resulting DEVMODE to FILE")->type_name("FILE");
+  cmd.add_flag("--store", o->store, "keep the result as the printer's default settings");
+  cmd.footer(SheetScriptHelp());
+  return [o] { return RunSheet(*o); };
+}
+
+}  // namespace zt

@@ -1,0 +1,482 @@
+// Sheet scripts: the parser, the user who acts them out on an open sheet and
+// its dialogs, and the text listing of a sheet's pages.
+#include "tools/zt735/sheetscript.h"
+
+#include <cstring>
+#include <deque>
+#include <iterator>
+
+#include "tools/zt735/text.h"
+#include "win/platui.h"
+#include "win/prsht.h"
+#include "win/user32.h"
+
+namespace zt {
+
+namespace {
+
+constexpr int kDocumentPages[] = {100, 200, 300, 400, 500, 600, 700, 1000};
+constexpr int kDevicePages[] = {800};
+
+struct KeyName {
+  const char* name;
+  UINT vk;
+};
+constexpr KeyName kKeys[] = {{"TAB", 0x09},   {"ENTER", 0x0D}, {"ESC", 0x1B},  {"BACK", 0x08},  {"DELETE", 0x2E},
+                             {"SPACE", 0x20}, {"UP", 0x26},    {"DOWN", 0x28}, {"LEFT", 0x25},  {"RIGHT", 0x27},
+                             {"HOME", 0x24},  {"END", 0x23},   {"F1", 0x70}};
+constexpr UINT kF1 = 0x70;
+
+bool ValidUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// The first word and the text after it (one run of blanks between).
+void SplitWord(const std::string& s, std::string& word, std::string& rest) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) {
+    word.clear();
+    rest.clear();
+    return;
+  }
+  size_t b = s.find_first_of(" \t", a);
+  word = s.substr(a, b == std::string::npos ? std::string::npos : b - a);
+  size_t c = b == std::string::npos ? std::string::npos : s.find_first_not_of(" \t", b);
+  rest = c == std::string::npos ? std::string() : s.substr(c);
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+// A decimal id from 1 to 65535.
+bool ParseId(const std::string& s, int& id) {
+  if (s.empty() || s.size() > 5) return false;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 1 || v > 65535) return false;
+  id = v;
+  return true;
+}
+
+bool ParseLine(const std::string& line, int number, SheetAction& a, std::string& why) {
+  std::string verb, rest;
+  SplitWord(line, verb, rest);
+  a.line = number;
+  auto needId = [&](std::string& after) {
+    std::string idText;
+    SplitWord(rest, idText, after);
+    if (!ParseId(idText, a.id)) {
+      why = "'" + verb + "' needs a control id (1 to 65535), not \"" + idText + "\"";
+      return false;
+    }
+    return true;
+  };
+  auto noMore = [&](SheetAction::Kind k) {
+    a.kind = k;
+    if (rest.empty()) return true;
+    why = "'" + verb + "' takes nothing after it";
+    return false;
+  };
+  std::string after;
+  if (verb == "page") {
+    a.kind = SheetAction::kPage;
+    rest = TrimRight(rest);
+    if (rest.empty()) return why = "'page' needs a tab caption or a template number", false;
+    int id = 0;
+    if (ParseId(rest, id)) a.id = id;
+    else a.text = rest;
+    return true;
+  }
+  if (verb == "click") {
+    a.kind = SheetAction::kClick;
+    if (!needId(after)) return false;
+    return after.empty() || (why = "'click' takes only a control id", false);
+  }
+  if (verb == "check") {
+    a.kind = SheetAction::kCheck;
+    if (!needId(after)) return false;
+    after = TrimRight(after);
+    if (after != "on" && after != "off") return why = "'check' needs on or off", false;
+    a.on = after == "on";
+    return true;
+  }
+  if (verb == "select" || verb == "type") {
+    a.kind = verb == "select" ? SheetAction::kSelect : SheetAction::kType;
+    if (!needId(after)) return false;
+    a.text = after;
+    if (a.kind == SheetAction::kSelect && a.text.empty()) return why = "'select' needs the entry's text", false;
+    return true;
+  }
+  if (verb == "key") {
+    a.kind = SheetAction::kKey;
+    if (!needId(after)) return false;
+    after = TrimRight(after);
+    for (const KeyName& k : kKeys)
+      if (after == k.name) {
+        a.text = k.name;
+        return true;
+      }
+    return why = "unknown key \"" + after + "\"", false;
+  }
+  if (verb == "answer") {
+    a.kind = SheetAction::kAnswer;
+    rest = TrimRight(rest);
+    if (rest == "yes") a.id = IDYES;
+    else if (rest == "no") a.id = IDNO;
+    else if (rest == "ok") a.id = IDOK;
+    else if (rest == "cancel") a.id = IDCANCEL;
+    else return why = "'answer' needs yes, no, ok or cancel", false;
+    return true;
+  }
+  if (verb == "snapshot") {
+    a.kind = SheetAction::kSnapshot;
+    a.text = TrimRight(rest);
+    return !a.text.empty() || (why = "'snapshot' needs a file name", false);
+  }
+  if (verb == "apply") return noMore(SheetAction::kApply);
+  if (verb == "ok") return noMore(SheetAction::kOk);
+  if (verb == "cancel") return noMore(SheetAction::kCancel);
+  if (verb == "dialog") return noMore(SheetAction::kDialog);
+  why = "unknown action \"" + verb + "\"";
+  return false;
+}
+
+UINT KeyCode(const std::string& name) {
+  for (const KeyName& k : kKeys)
+    if (name == k.name) return k.vk;
+  return 0;
+}
+
+std::string WindowText(HWND w) {
+  WCHAR buf[512] = {};
+  GetWindowTextW(w, buf, 512);
+  return Narrow(buf);
+}
+
+std::string ClassOf(HWND w) {
+  WCHAR buf[64] = {};
+  GetClassNameW(w, buf, 64);
+  return Narrow(buf);
+}
+
+DWORD StyleOf(HWND w) { return static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE)); }
+
+std::string ComboText(HWND combo, LRESULT index) {
+  LRESULT n = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (n < 0 || n > 1000) return std::string();
+  std::u16string text(static_cast<size_t>(n) + 1, u'\0');
+  SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(n));
+  return Narrow(text);
+}
+
+// What kind of control a window is, in the listing's words.
+std::string KindOf(HWND w) {
+  const std::string cls = ClassOf(w);
+  if (cls == "Button") {
+    switch (StyleOf(w) & 0xF) {
+      case 2: case 3: case 5: case 6: return "check";
+      case 4: case 9: return "radio";
+      case 7: return "group";
+      case 0xB: return "owner";
+      default: return "button";
+    }
+  }
+  if (cls == "ComboBox") return "list";
+  if (cls == "Edit") return "edit";
+  if (cls == "Static") return "label";
+  if (cls == "msctls_updown32") return "spin";
+  return cls;
+}
+
+class Runner {
+ public:
+  explicit Runner(SheetRun& run) : run_(run) {}
+  bool Run(HWND window, bool isSheet, const std::vector<SheetAction>& actions);
+
+ private:
+  struct DialogJob {
+    Runner* runner;
+    const std::vector<SheetAction>* body;
+  };
+  static void DialogAction(HWND dialog, void* context);
+  bool Fail(const SheetAction& a, const std::string& why) {
+    if (run_.error.empty()) run_.error = "line " + std::to_string(a.line) + ": " + why;
+    return false;
+  }
+  HWND Surface(HWND window, bool isSheet) {
+    return isSheet ? PlatUiSheetPage(window, PlatUiSheetCurrentPage(window)) : window;
+  }
+  std::string Where(HWND window, bool isSheet) {
+    if (!isSheet) return "in the dialog";
+    WCHAR title[128] = {};
+    PlatUiSheetPageTitle(window, PlatUiSheetCurrentPage(window), title, 128);
+    return "on the page \"" + Narrow(title) + "\"";
+  }
+  HWND Control(HWND window, bool isSheet, const SheetAction& a);
+  bool ShowPage(HWND sheet, const SheetAction& a);
+  bool Press(HWND window, bool isSheet, const SheetAction& a);
+  bool Exec(HWND window, bool isSheet, const SheetAction& a);
+
+  SheetRun& run_;
+  std::deque<DialogJob> jobs_;
+};
+
+HWND Runner::Control(HWND window, bool isSheet, const SheetAction& a) {
+  HWND surface = Surface(window, isSheet);
+  HWND c = surface ? GetDlgItem(surface, a.id) : nullptr;
+  const std::string name = "control " + std::to_string(a.id);
+  if (!c) return Fail(a, "there is no " + name + " " + Where(window, isSheet)), nullptr;
+  if (!(StyleOf(c) & WS_VISIBLE)) return Fail(a, name + " is hidden"), nullptr;
+  if (!IsWindowEnabled(c)) return Fail(a, name + " is disabled"), nullptr;
+  return c;
+}
+
+bool Runner::ShowPage(HWND sheet, const SheetAction& a) {
+  const int* ids = run_.device ? kDevicePages : kDocumentPages;
+  const int count = static_cast<int>(PlatUiSheetPageCount(sheet));
+  int index = -1;
+  for (int i = 0; i < count && index < 0; ++i) {
+    if (a.id) {
+      if (i < (run_.device ? 1 : 8) && ids[i] == a.id) index = i;
+    } else {
+      WCHAR title[128] = {};
+      PlatUiSheetPageTitle(sheet, i, title, 128);
+      if (Narrow(title) == a.text) index = i;
+    }
+  }
+  const std::string name = a.id ? std::to_string(a.id) : "\"" + a.text + "\"";
+  if (index < 0) return Fail(a, "the sheet has no page " + name);
+  if (PlatUiSheetCurrentPage(sheet) == index) return true;
+  if (!PlatUiSheetSelect(sheet, index)) return Fail(a, "the current page kept the focus; page " + name + " not shown");
+  return true;
+}
+
+bool Runner::Press(HWND window, bool isSheet, const SheetAction& a) {
+  if (isSheet) {
+    if (run_.closed) return Fail(a, "the sheet is closed");
+    if (a.kind == SheetAction::kApply)
+      return PlatUiSheetPress(window, PSBTN_APPLYNOW) || Fail(a, "Apply did nothing (no change, or a page refused)");
+    const bool ok = a.kind == SheetAction::kOk;
+    if (!PlatUiSheetPress(window, ok ? PSBTN_OK : PSBTN_CANCEL)) return Fail(a, ok ? "a page refused OK" : "Cancel was refused");
+    run_.closed = true;
+    return true;
+  }
+  if (a.kind == SheetAction::kApply) return Fail(a, "a dialog has no Apply");
+  const int id = a.kind == SheetAction::kOk ? IDOK : IDCANCEL;
+  HWND button = GetDlgItem(window, id);
+  if (button && IsWindowEnabled(button) && (StyleOf(button) & WS_VISIBLE)) return PlatUiClick(button) || Fail(a, "the button did not take the click");
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  return true;
+}
+
+void Runner::DialogAction(HWND dialog, void* context) {
+  auto* job = static_cast<DialogJob*>(context);
+  job->runner->Run(dialog, false, *job->body);
+}
+
+bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
+  if (isSheet && run_.closed && a.kind != SheetAction::kAnswer && a.kind != SheetAction::kDialog)
+    return Fail(a, "the sheet is already closed");
+  switch (a.kind) {
+    case SheetAction::kPage:
+      return isSheet ? ShowPage(window, a) : Fail(a, "a dialog has no pages");
+    case SheetAction::kClick: {
+      HWND c = Control(window, isSheet, a);
+      return c && (PlatUiClick(c) || Fail(a, "control " + std::to_string(a.id) + " does not take clicks"));
+    }
+    case SheetAction::kCheck: {
+      HWND c = Control(window, isSheet, a);
+      if (!c) return false;
+      if (KindOf(c) != "check") return Fail(a, "control " + std::to_string(a.id) + " is no check box");
+      const bool on = SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
+      return on == a.on || PlatUiClick(c) || Fail(a, "the check box did not take the click");
+    }
+    case SheetAction::kSelect: {
+      HWND c = Control(window, isSheet, a);
+      if (!c) return false;
+      const bool combo = ClassOf(c) == "ComboBox";
+      if (!combo && ClassOf(c) != "ListBox") return Fail(a, "control " + std::to_string(a.id) + " is no list");
+      const std::u16string wanted = Wide(a.text);
+      LRESULT i = SendMessageW(c, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(wanted.c_str()));
+      if (i < 0) {
+        std::string choices;
+        LRESULT n = combo ? SendMessageW(c, CB_GETCOUNT, 0, 0) : 0;
+        for (LRESULT k = 0; k < n && k < 40; ++k) choices += (k ? " | " : "") + ComboText(c, k);
+        return Fail(a, "list " + std::to_string(a.id) + " has no entry \"" + a.text + "\"" +
+                           (choices.empty() ? std::string() : " (it has: " + choices + ")"));
+      }
+      return PlatUiSelect(c, static_cast<int>(i)) || Fail(a, "the list did not take the choice");
+    }
+    case SheetAction::kType: {
+      HWND c = Control(window, isSheet, a);
+      if (!c) return false;
+      if (ClassOf(c) != "Edit") return Fail(a, "control " + std::to_string(a.id) + " is no edit field");
+      PlatUiFocus(c);
+      SendMessageW(c, EM_SETSEL, 0, -1);
+      if (a.text.empty()) {
+        // Typing nothing over the selection clears it, as Delete would.
+        return PlatUiKey(c, 0x2E) || Fail(a, "the field did not take the key");
+      }
+      return PlatUiType(c, Wide(a.text).c_str()) || Fail(a, "the field did not take the text");
+    }
+    case SheetAction::kKey: {
+      HWND c = Control(window, isSheet, a);
+      if (!c) return false;
+      const UINT vk = KeyCode(a.text);
+      const BOOL ok = vk == kF1 ? PlatUiHelpKey(c) : PlatUiKey(c, vk);
+      return ok || Fail(a, "control " + std::to_string(a.id) + " did not take the key");
+    }
+    case SheetAction::kAnswer:
+      PlatUiQueueMessageBoxAnswer(a.id);
+      return true;
+    case SheetAction::kDialog:
+      jobs_.push_back(DialogJob{this, &a.body});
+      PlatUiQueueAction(DialogAction, &jobs_.back());
+      return true;
+    case SheetAction::kSnapshot:
+      if (!run_.snapshots) return true;
+      return PlatUiSnapshot(window, a.text.c_str()) || Fail(a, "cannot write " + a.text);
+    case SheetAction::kApply:
+    case SheetAction::kOk:
+    case SheetAction::kCancel:
+      return Press(window, isSheet, a);
+  }
+  return Fail(a, "unknown action");
+}
+
+bool Runner::Run(HWND window, bool isSheet, const std::vector<SheetAction>& actions) {
+  for (const SheetAction& a : actions) {
+    if (!run_.error.empty()) return false;
+    if (!Exec(window, isSheet, a)) return false;
+  }
+  return run_.error.empty();
+}
+
+}  // namespace
+
+bool ParseSheetScript(const std::string& text, std::vector<SheetAction>& actions, std::string& error) {
+  actions.clear();
+  if (text.find('\0') != std::string::npos) return error = "the script holds a NUL byte", false;
+  std::vector<std::vector<SheetAction>*> stack{&actions};
+  std::vector<int> openedAt;
+  size_t count = 0;
+  int number = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    ++number;
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(number) + ": " + why;
+      actions.clear();
+      return false;
+    };
+    if (line.size() > kMaxSheetLineBytes) return fail("the line is longer than " + std::to_string(kMaxSheetLineBytes) + " bytes");
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    if (!ValidUtf8(line)) return fail("the line is not UTF-8 text");
+    std::string verb, rest;
+    SplitWord(line, verb, rest);
+    if (verb.empty() || verb[0] == '#') continue;
+    if (++count > kMaxSheetActions) return fail("more than " + std::to_string(kMaxSheetActions) + " actions");
+    if (verb == "end") {
+      if (stack.size() == 1) return fail("'end' without 'dialog'");
+      if (!TrimRight(rest).empty()) return fail("'end' takes nothing after it");
+      stack.pop_back();
+      openedAt.pop_back();
+      continue;
+    }
+    SheetAction a{};
+    std::string why;
+    if (!ParseLine(line, number, a, why)) return fail(why);
+    stack.back()->push_back(std::move(a));
+    if (stack.back()->back().kind == SheetAction::kDialog) {
+      if (static_cast<int>(stack.size()) > kMaxDialogDepth) return fail("dialogs nested deeper than " + std::to_string(kMaxDialogDepth));
+      stack.push_back(&stack.back()->back().body);
+      openedAt.push_back(number);
+    }
+  }
+  if (stack.size() > 1) {
+    error = "line " + std::to_string(openedAt.back()) + ": 'dialog' without 'end'";
+    actions.clear();
+    return false;
+  }
+  return true;
+}
+
+void RunSheetActions(HWND sheet, const std::vector<SheetAction>& actions, SheetRun& run) {
+  Runner runner(run);
+  runner.Run(sheet, true, actions);
+}
+
+std::string ListSheet(HWND sheet, bool device) {
+  std::string out;
+  const int count = static_cast<int>(PlatUiSheetPageCount(sheet));
+  for (int i = 0; i < count; ++i) {
+    WCHAR title[128] = {};
+    PlatUiSheetPageTitle(sheet, i, title, 128);
+    const int id = device ? (i == 0 ? 800 : 0) : (i < 8 ? kDocumentPages[i] : 0);
+    if (PlatUiSheetCurrentPage(sheet) != i) PlatUiSheetSelect(sheet, i);
+    HWND page = PlatUiSheetPage(sheet, i);
+    out += "page " + std::to_string(id) + " \"" + Narrow(title) + "\"\n";
+    if (!page) {
+      out += "  (the page could not be made)\n";
+      continue;
+    }
+    for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      if (!(StyleOf(c) & WS_VISIBLE)) continue;
+      const std::string kind = KindOf(c);
+      std::string line = "  " + std::to_string(GetDlgCtrlID(c)) + " " + kind;
+      const std::string text = WindowText(c);
+      if (kind == "list") {
+        const LRESULT sel = SendMessageW(c, CB_GETCURSEL, 0, 0);
+        line += " = \"" + (sel >= 0 ? ComboText(c, sel) : std::string()) + "\"";
+        const LRESULT n = SendMessageW(c, CB_GETCOUNT, 0, 0);
+        std::string choices;
+        for (LRESULT k = 0; k < n; ++k) choices += (k ? " | " : "") + ComboText(c, k);
+        line += " [" + choices + "]";
+      } else if (kind == "edit") {
+        line += " = \"" + text + "\"";
+      } else if (!text.empty()) {
+        line += " \"" + text + "\"";
+      }
+      if (kind == "check" || kind == "radio") line += SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED ? " on" : " off";
+      if (!IsWindowEnabled(c)) line += " (disabled)";
+      out += line + "\n";
+    }
+  }
+  return out;
+}
+
+std::string SheetScriptHelp() {
+  return "Sheet scripts: one action a line ('#' starts a comment):\n"
+         "  page NAME|NUMBER        show the page with that tab caption or template number\n"
+         "  click ID                click a button, check box or radio button\n"
+         "  check ID on|off         set a check box\n"
+         "  select ID TEXT          choose the entry TEXT of a list\n"
+         "  type ID TEXT            select an edit's text and type TEXT over it, key by key\n"
+         "  key ID KEY              press TAB ENTER ESC BACK DELETE SPACE UP DOWN LEFT RIGHT HOME END F1\n"
+         "  answer yes|no|ok|cancel the answer to the next message box\n"
+         "  dialog ... end          the actions of the next dialog that opens (with its own ok/cancel)\n"
+         "  snapshot FILE.png       the picture of the sheet (or of the dialog)\n"
+         "  apply | ok | cancel     the sheet's buttons (in a dialog block: the dialog's)\n"
+         "An action on a missing, hidden or disabled control stops the script with an error.\n";
+}
+
+}  // namespace zt

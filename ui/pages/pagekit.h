@@ -1,0 +1,121 @@
+// What every property page shares: its private block in the DWL_USER slot,
+// help, the Apply report, the option combo boxes, the numeric edit filter,
+// the quick Save/Recall menu's commands and the opening of a modal dialog.
+// A page procedure follows this order:
+//   1. pages with the Save/Recall menu show every message to NoteMenuDismissClick;
+//   2. WM_INITDIALOG: AllocPageBlock with PageContextFromInit(lParam), set up, TRUE;
+//   3. WM_COMMAND: ActiveDialogId := page id, quick-menu commands
+//      (HandleQuickMenuCommand), then the page's controls -> ResolveAfterChange;
+//   4. WM_NOTIFY: PSN_SETACTIVE, PSN_KILLACTIVE, PSN_APPLY (commit, common
+//      steps, ReportPageApplied), PSN_HELP (ShowPageHelp);
+//   5./6. WM_HELP, WM_CONTEXTMENU: AnswerHelpMessage;
+//   7. WM_MEASUREITEM / WM_DRAWITEM: id 0 to the menu, else the page's own;
+//   8. WM_DESTROY: the page's free operation, then FreePageBlock.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "settings/uicontext.h"
+#include "win/commctrl.h"
+#include "win/prsht.h"
+#include "win/user32.h"
+
+// ---- The page block ----
+
+// The settings object of the sheet, from WM_INITDIALOG's PROPSHEETPAGE (its
+// lParam is the address of the sheet's pointer); null when there is none.
+UiContext* PageContextFromInit(LPARAM lParam);
+
+// Every page block begins with the settings pointer.
+struct PageBlockHead {
+  UiContext* ctx;
+};
+
+// A zero-filled block of `size` bytes (GHND, locked) with ctx stored, put into
+// DWL_USER; null when it cannot be had (the page then stays without function).
+void* AllocPageBlockBytes(HWND page, UiContext* ctx, size_t size);
+template <class Block>
+Block* AllocPageBlock(HWND page, UiContext* ctx) {
+  if constexpr (!std::is_same_v<Block, PageBlockHead>) static_assert(offsetof(Block, head) == 0);
+  return static_cast<Block*>(AllocPageBlockBytes(page, ctx, sizeof(Block)));
+}
+// The page's block (null before WM_INITDIALOG, after WM_DESTROY or when
+// allocation failed).
+template <class Block = PageBlockHead>
+Block* GetPageBlock(HWND page) {
+  return reinterpret_cast<Block*>(GetWindowLongPtrW(page, DWL_USER));
+}
+inline UiContext* PageContext(HWND page) {
+  PageBlockHead* b = GetPageBlock(page);
+  return b ? b->ctx : nullptr;
+}
+// Frees the block and clears DWL_USER.
+void FreePageBlock(HWND page);
+
+// ---- Help ----
+
+// PSN_HELP: the page's topic from the help file.
+void ShowPageHelp(HWND page, uint32_t context);
+// WM_HELP (the help of the control under the HELPINFO) and WM_CONTEXTMENU
+// (the page window's help menu) with the help table; answers TRUE.
+INT_PTR AnswerHelpMessage(HWND page, UINT message, LPARAM lParam);
+
+// ---- Apply ----
+
+// The steps after a page's own commits: CheckSettingsOnApply, SaveRecallFlags
+// and, with withLists, SaveListsOnApply(ctx, 2).
+void RunCommonApplySteps(UiContext* ctx, bool withLists);
+// Tells the host the page accepted the settings (CPSUI_OK).
+void ReportPageApplied(UiContext* ctx);
+// The answer of a PSN_KILLACTIVE or PSN_APPLY: DWL_MSGRESULT := value, TRUE.
+INT_PTR SetPageResult(HWND page, LONG_PTR value);
+
+// ---- Option combo boxes ----
+
+// A page's own rule for one option, applied after the availability rules:
+// returns the option's new state (1 allowed, 4 prohibited).
+typedef uint16_t (*OptionRule)(UiContext* ctx, const OptionList* list, uint16_t index, uint16_t state);
+// A page's own display name of an allowed option, written into the option
+// itself (so that the list's name matches what the combo box shows); false
+// when it keeps its name.
+typedef bool (*OptionName)(UiContext* ctx, OptionItem& option);
+
+struct ComboFill {
+  uint16_t control;
+  OptionList* list;
+  bool pictures = false;        // owner-drawn list: 25-pixel items with the value as item data
+  OptionRule rule = nullptr;
+  OptionName name = nullptr;
+};
+// Fills the combo box from its list with the prohibited options hidden and
+// selects the current value; a current value that is not shown becomes the
+// list's default. Returns the selected position (65535 for none).
+uint16_t FillOptionCombo(HWND page, UiContext* ctx, const ComboFill& fill);
+// The allowed option at a combo position (counting options in state 1); null when none.
+const OptionItem* AllowedOptionAt(const OptionList* list, int position);
+
+// Background of an owner-drawn list item: button face when disabled, the
+// highlight when focused, else the window colour; the focus rectangle.
+void DrawOwnerItemBackground(const DRAWITEMSTRUCT* item, bool focus);
+
+// ---- Numeric edits ----
+
+// The keystroke filter of the pages' numeric edits: true when the character
+// is refused (the caller beeps with MessageBeep(10) and swallows it).
+bool RefuseNumericChar(HWND edit, WCHAR ch);
+// A subclass procedure body: refused characters beep and are swallowed,
+// everything else goes to the saved procedure.
+LRESULT FilterNumericEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC saved);
+
+// ---- Menus and dialogs ----
+
+// A command of the quick Save/Recall menu: runs it and answers true; false
+// for any other command.
+bool HandleQuickMenuCommand(HWND page, UiContext* ctx, UINT command);
+// A modal dialog of this module with the settings as its parameter. A dialog
+// that cannot be opened counts as cancelled (IDCANCEL).
+INT_PTR OpenModuleDialog(HWND owner, uint16_t templateId, DLGPROC proc, UiContext* ctx);
+
+// Enables or disables the page's controls with these ids (those present).
+void EnablePageControls(HWND page, const uint16_t* ids, size_t count, BOOL enable);

@@ -1,0 +1,56 @@
+// The Setup page's block and the operations its units share (the page
+// procedure, its lists and pictures, and the steps that open feature dialogs).
+#pragma once
+#include <cstdint>
+
+#include "ui/dialogs/setup_steps.h"
+#include "ui/pages/pagekit.h"
+
+// Refresh-mask values the page writes whole.
+inline constexpr uint32_t kSetupMaskInit = 0xdffbfd7f;
+inline constexpr uint32_t kSetupMaskActivate = 0xdff3fd7f;
+
+struct SetupBlock {
+  PageBlockHead head;  // while the custom-size dialog is open: its working copy
+  HGLOBAL portrait, landscape;
+  HGLOBAL sortOn, sortOff;
+  HGLOBAL groupOn, groupOff;
+  HGLOBAL blankOn, blankOff;
+  HGLOBAL groupOther;
+  HGLOBAL confidentialOn, confidentialOff;
+  HBITMAP layoutBitmaps[12];  // 10000..10011
+  HBITMAP orderBitmaps[14];   // 10020..10033
+  HBITMAP methodBitmaps[10];  // 10240..10249
+  RECT paintRect;
+  uint32_t zoomRefused;
+  uint32_t guard;             // 1: no range message may appear
+  WNDPROC copiesProc, zoomProc;
+};
+
+inline UiContext*& SetupContext(SetupBlock* b) { return b->head.ctx; }
+inline uint32_t& SetupMask(UiContext* ctx) { return ctx->pageRefresh[0]; }
+
+// The page's operations.
+void SetupPageMarkDirty(HWND page, uint16_t control, uint16_t value);
+void SetupPageRefresh(HWND page);
+void SetupPageApply(UiContext* ctx, HWND page);
+void ClampZoom(HWND page, BOOL force);
+uint32_t CheckZoomRange(HWND page, SetupBlock* block);
+// Enables 115-118 together by the zoom rule; withBindMargin adds the
+// binding-margin clause.
+void ApplyZoomRule(HWND page, UiContext* ctx, bool withBindMargin);
+
+// Lists and pictures.
+void FillOptionCombo111(HWND page);
+void FillOptionCombo114(HWND page);
+void FillOptionCombo122(HWND page);
+void FillOptionCombo127(HWND page);
+// The plain members of the page, by control id (125, 129 and 172 as pictures).
+void FillSetupCombo(HWND page, uint16_t control);
+void LoadSetupPictures(HWND page, SetupBlock* block);
+void FreeSetupPictures(SetupBlock* block);
+// 0x1 orientation, 0x8 sort, 0x10 group, 0x20 blank-page; confidential always.
+void DrawSetupStatePictures(HWND page, SetupBlock* block, uint32_t groups);
+void DrawPictureComboItem(HWND page, DRAWITEMSTRUCT* item, UiContext* ctx);
+// Fills a static's client area with the button face (before its picture).
+void ClearPictureArea(HWND page, uint16_t staticId);
