@@ -33,6 +33,25 @@ TEST(PreviewCommand, WritesThePictureAtTheControlSize) {
   EXPECT_EQ(PngSize(zttest::ReadWholeFile(png)), (std::pair<uint32_t, uint32_t>{320, 168}));
 }
 
+TEST(PreviewCommand, ALibraryEntryIsPicturedAsItsSettings) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "P1"}).status, 0);
+  const std::string file = m.root() + "/Landscape.pvx";
+  ASSERT_EQ(RunZt(m, {"settings", "export", "--printer", "P1", "--set", "lpOrientation=2", file}).status, 0);
+  ASSERT_EQ(RunZt(m, {"library", "import", "--printer", "P1", file}).status, 0);
+  const std::string fromEntry = m.root() + "/entry.png", fromSet = m.root() + "/set.png",
+                    plain = m.root() + "/plain.png";
+  ZtResult r = RunZt(m, {"preview", "--printer", "P1", "--layout", "--library", "Landscape", "-o", fromEntry});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(RunZt(m, {"preview", "--printer", "P1", "--layout", "--set", "lpOrientation=2", "-o", fromSet}).status, 0);
+  ASSERT_EQ(RunZt(m, {"preview", "--printer", "P1", "--layout", "-o", plain}).status, 0);
+  EXPECT_EQ(zttest::ReadWholeFile(fromEntry), zttest::ReadWholeFile(fromSet));
+  EXPECT_NE(zttest::ReadWholeFile(fromEntry), zttest::ReadWholeFile(plain));
+  r = RunZt(m, {"preview", "--printer", "P1", "--layout", "--library", "Nothing", "-o", plain});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no entry named 'Nothing'"), std::string::npos) << r.err;
+}
+
 TEST(PreviewCommand, RefusesBadArguments) {
   zttest::TempMachine m(false);
   ASSERT_EQ(RunZt(m, {"install", "--printer", "P1"}).status, 0);

@@ -14,7 +14,7 @@ namespace zt {
 namespace {
 
 struct PreviewOptions {
-  std::string printer, output;
+  std::string printer, output, library;
   std::vector<std::string> sets;
   bool layout = false, machine = false;
   int scale = 1;
@@ -28,7 +28,10 @@ int RunPreview(const PreviewOptions& o) {
   if (!entry.Open("preview", o.printer, "ZtPreview")) return 1;
   std::vector<unsigned char> dm;
   std::string error;
-  if (!SettingsDevmode(entry.printer(), o.sets, dm, error)) return Fail("preview", error);
+  SettingsRequest request;
+  request.library = o.library;
+  request.sets = o.sets;
+  if (!SettingsDevmode(entry.printer(), request, dm, error)) return Fail("preview", error);
   char err[256] = {};
   if (!entry.As<PreviewFn>()(entry.printer(), dm.data(), static_cast<int>(dm.size()), o.machine ? 1 : 0, o.scale,
                              o.output.c_str(), err, sizeof err))
@@ -45,10 +48,12 @@ CommandAction DefinePreview(CLI::App& cmd) {
       "Writes the page-layout picture (--layout: the sheet with its N-up frames,\n"
       "staples, punch holes, margins and the paper names) or the machine picture\n"
       "(--machine: the job's features on the printing system) of the printer's\n"
-      "settings, with --set applied, as a PNG file at the control's size, or\n"
+      "settings, with the --library entry recalled and --set applied, as a PNG\n"
+      "file at the control's size, or\n"
       "--scale times larger.\n");
   AddPrinterOption(cmd, o->printer);
   AddSetOption(cmd, o->sets);
+  AddLibraryOption(cmd, o->library);
   cmd.add_flag("--layout", o->layout, "the page-layout picture");
   cmd.add_flag("--machine", o->machine, "the machine picture");
   cmd.add_option("--scale", o->scale, "enlarge the picture N times")->check(CLI::Range(1, 8));
