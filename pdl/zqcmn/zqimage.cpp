@@ -272,21 +272,35 @@ bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG strid
   ULONG bpr = (ULONG(w) + 7) / 8;
   uint64_t total = uint64_t(bpr) * ULONG(h);
   if (total > kMaxImageBytes) return false;
-  auto* bits = static_cast<uint8_t*>(EngAllocMem(FL_ZERO_MEMORY, static_cast<ULONG>(total), kDriverPoolTag));
+  auto* bits = static_cast<uint8_t*>(EngAllocMem(0, static_cast<ULONG>(total), kDriverPoolTag));
   if (!bits) return false;
   Native(pdev).pdl->setImageColours(pdev, 0x000000, 0xFFFFFF);
-  // The matrix row of each image row, and its column walked along the row,
-  // with the wrap taken once per row instead of at every pixel.
+  // Each output byte from eight pixels against the matrix row laid out twice
+  // over, so that the eight thresholds of a byte are always in one stretch;
+  // the column moves on by eight per byte. Bits past the width stay clear.
   const int size = dither == 3 ? 8 : 16;
+  uint8_t wide[32];
   for (LONG r = 0; r < h; ++r) {
     const uint8_t* src = bytes + ptrdiff_t(r) * stride;
     uint8_t* dst = bits + size_t(r) * bpr;
     const int my = DitherWrap(y + r, size);
     const uint8_t* matrixRow = size == 8 ? kDither8[my] : kDither16.m[my];
+    std::memcpy(wide, matrixRow, size);
+    std::memcpy(wide + size, matrixRow, size);
     int mx = DitherWrap(x, size);
-    for (LONG k = 0; k < w; ++k) {
-      if (src[k] >= matrixRow[mx]) dst[k >> 3] |= static_cast<uint8_t>(0x80 >> (k & 7));
-      if (++mx == size) mx = 0;
+    const LONG whole = w / 8;
+    for (LONG b = 0; b < whole; ++b, src += 8) {
+      const uint8_t* t = wide + mx;
+      dst[b] = static_cast<uint8_t>((src[0] >= t[0]) << 7 | (src[1] >= t[1]) << 6 | (src[2] >= t[2]) << 5 |
+                                    (src[3] >= t[3]) << 4 | (src[4] >= t[4]) << 3 | (src[5] >= t[5]) << 2 |
+                                    (src[6] >= t[6]) << 1 | (src[7] >= t[7]));
+      mx = (mx + 8) & (size - 1);
+    }
+    if (const LONG rest = w - whole * 8; rest > 0) {
+      uint8_t last = 0;
+      for (LONG k = 0; k < rest; ++k)
+        if (src[k] >= wide[mx + k]) last |= static_cast<uint8_t>(0x80 >> k);
+      dst[whole] = last;
     }
   }
   *verdict = OutputImage1(pdev, bits, w, h, static_cast<LONG>(bpr), x, y, w, h);
