@@ -277,11 +277,11 @@ void IndexPaperRefresh(HWND dlg, UiContext* ctx) {
   uint32_t& word = RefreshWord(ctx, kRefreshIndexPaper);
   if (word & 0x01) {
     word &= ~0x01u;
-    FillOptionCombo(dlg, 2724, ctx, 2724, ctx->lpTabPaperSize);
+    FillOptionCombo(dlg, 2724, ctx, 0, ctx->lpTabPaperSize);  // no rule judges these two
   }
   if (word & 0x02) {
     word &= ~0x02u;
-    FillOptionCombo(dlg, 2726, ctx, 2726, ctx->lpTabIndexNum);
+    FillOptionCombo(dlg, 2726, ctx, 0, ctx->lpTabIndexNum);
   }
 }
 

@@ -4,6 +4,7 @@
 // tab text and tab position, and the reasons that keep index paper off.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,9 @@ void SetChoice(OptionList* list, uint16_t value) {
 void FillEntryCombo(HWND dlg, UiContext* ctx, uint16_t item, OptionList* list) {
   if (!list) return;
   const bool tabPosition = item == 2415;
-  InsertTestPaper paper(ctx, false);
+  // The tab position is judged by the number of tabs alone.
+  std::optional<InsertTestPaper> paper;
+  if (!tabPosition) paper.emplace(ctx, false);
   OptionItem* items = list->Items();
   for (uint16_t i = 0; i < list->count; ++i) {
     items[i].listIndex = i;

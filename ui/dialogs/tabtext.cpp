@@ -234,7 +234,7 @@ void TabTextRefresh(HWND dlg, UiContext* ctx) {
   }
   if (word & 0x08) {
     word &= ~0x08u;
-    FillOptionCombo(dlg, 2460, ctx, 2460, ctx->lpTabTextFontStyle);
+    FillOptionCombo(dlg, 2460, ctx, 0, ctx->lpTabTextFontStyle);  // no rule judges the style
   }
   if (word & 0x10) {
     word &= ~0x10u;
