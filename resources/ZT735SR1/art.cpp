@@ -528,7 +528,7 @@ void Device(Art& a, uint32_t id) {
 }
 
 // ---- Insert dialogs ---------------------------------------------------------
-// Index paper 15880..15883 (2, 3, 4 tabs; five rows with a gap): the sheet with
+// Index paper 15880..15883 (2, 3, 4 tabs; five rows for more): the sheet with
 // its tabs on the right edge at the rows of the tab numbers; 15884/15885 the
 // mark of one tab's place (text drawn into the mask by the preview); 15886/
 // 15887 the dots between the rows.
@@ -541,7 +541,6 @@ void IndexPaper(Art& a, uint32_t id) {
   a.Fill(25, 152, 72, 1, kBlack);
   int y = (n == 2 ? 27 : 33) + (124 / n) / 2;
   for (int row = 0; row < n; ++row, y += step) {
-    if (id == 15883 && row == 2) continue;
     a.Fill(96, y - 3, 12, step - 4, kYellow);
     a.Frame(96, y - 3, 12, step - 4, kGrey);
   }
