@@ -213,6 +213,72 @@ TEST_F(InsertSheetDialog, PageTextChecks) {
   }
 }
 
+TEST_F(InsertSheetDialog, PrintTypeBringsItsTrayAndBinding) {
+  ctx->Layout_Check2.current = 1;
+  ctx->Duplex_Check.current = 1;
+  SetCur(ctx->lpDuplex, 2);
+  ASSERT_EQ(PrepareInsertEntryDialog(nullptr, ctx, kInsertAdd), 1);
+  Run(kDlgInsertSheet, [&](HWND d) {
+    if (Choose(d, 2405, ctx->lpInterSheetListPRNType, 3)) {
+      // Two-sided with the document's long-edge binding; the rules may then
+      // move the print type on.
+      EXPECT_EQ(Cur(ctx->lpInterSheetListBinding), 2);
+      EXPECT_EQ(Enabled(d, 2409), Cur(ctx->lpInterSheetListPRNType) == 3);
+    }
+    if (Choose(d, 2405, ctx->lpInterSheetListPRNType, 5)) {
+      EXPECT_EQ(Cur(ctx->lpInterSheetListTray), 4096);
+      EXPECT_EQ(Cur(ctx->lpInterSheetListBinding), 1);
+      EXPECT_FALSE(Enabled(d, 2407));
+      EXPECT_FALSE(Enabled(d, 2409));
+    }
+    Cancel(d);
+  });
+}
+
+TEST_F(InsertSheetDialog, IndexPaperIsRefusedWithItsReasons) {
+  struct Case {
+    const char* name;
+    const char16_t* pages;
+    uint16_t tray;
+    bool ticked;
+    DWORD text;  // a text the refusal holds
+  } cases[] = {
+      {"pages with separators", u"3,5", 1, false, 28515},
+      {"the document's tray", u"3", 4096, false, 28532},
+      {"one page", u"3", 1, true, 0},
+  };
+  for (const Case& c : cases) {
+    PlatUiReset();
+    ASSERT_EQ(PrepareInsertEntryDialog(nullptr, ctx, kInsertAdd), 1);
+    SetCur(ctx->lpInterSheetListPRNType, 0);
+    Run(kDlgInsertSheet, [&](HWND d) {
+      PlatUiSetText(Item(d, 2403), c.pages);
+      SetCur(ctx->lpInterSheetListTray, c.tray);
+      const uint16_t trayBefore = Cur(ctx->lpInterSheetListTray);
+      EXPECT_TRUE(Visible(d, 2417)) << c.name;
+      PlatUiClick(Item(d, 2411));
+      EXPECT_EQ(Checked(d, 2411), c.ticked) << c.name;
+      EXPECT_EQ(ctx->PrnTabIndex.current, c.ticked ? 1 : 0) << c.name;
+      EXPECT_EQ(Visible(d, 2418), c.ticked) << c.name;
+      EXPECT_EQ(Visible(d, 2417), !c.ticked) << c.name;
+      EXPECT_EQ(Enabled(d, 2413), c.ticked) << c.name;
+      if (c.text) {
+        ASSERT_FALSE(Boxes().empty()) << c.name;
+        EXPECT_NE(Boxes().back().text.find(Str(c.text)), std::u16string::npos) << c.name;
+        EXPECT_EQ(Cur(ctx->lpInterSheetListTray), trayBefore) << c.name;
+      } else {
+        EXPECT_TRUE(Boxes().empty()) << c.name;
+        PlatUiType(Item(d, 2413), u"Tab");  // the details button follows the tab text
+        EXPECT_TRUE(Enabled(d, 2416));
+        PlatUiClick(Item(d, 2411));  // and off again
+        EXPECT_FALSE(Checked(d, 2411));
+        EXPECT_FALSE(Enabled(d, 2416));
+      }
+      Cancel(d);
+    });
+  }
+}
+
 TEST_F(InsertSheetDialog, TypingFilterAndLeavingAnEmptyField) {
   ASSERT_EQ(PrepareInsertEntryDialog(nullptr, ctx, kInsertAdd), 1);
   ctx->PrnTabIndex.current = 1;
