@@ -4,4 +4,3 @@
 #include "ui/rules/rules_seams.h"
 
 void FillInsertListView(HWND, UiContext*) {}
-uint32_t GetInsertWorkNotice(const UiContext*, uint16_t*, uint32_t*) { return 0; }
