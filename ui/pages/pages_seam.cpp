@@ -6,7 +6,6 @@ namespace {
 INT_PTR EmptyPage(UINT msg) { return msg == WM_INITDIALOG ? TRUE : FALSE; }
 }  // namespace
 
-INT_PTR CALLBACK CoverPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK FinishingPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK FormPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK WatermarkPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }

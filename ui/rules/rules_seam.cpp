@@ -3,4 +3,3 @@
 // its owner defines the function.
 #include "ui/rules/rules_seams.h"
 
-void FillInsertListView(HWND, UiContext*) {}
