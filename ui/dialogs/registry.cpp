@@ -22,6 +22,7 @@ DLGPROC FeatureDialogProc(uint16_t templateId) {
     case kDlgBooklet: return BookletDlgProc;
     case kDlgInsertDefaults: return InsertDefaultsDlgProc;
     case kDlgCoverInsert: return CoverInsertDlgProc;
+    case kDlgWatermarkEdit: return WatermarkEditDlgProc;
     default: return nullptr;
   }
 }
