@@ -629,6 +629,7 @@ void Paint(HWND dlg, WmEditState* s) {
     HBRUSH grey = CreateSolidBrush(RGB(d, d, d));
     FillRect(dc, &s->sample, grey);
     DeleteObject(grey);
+    FrameRect(dc, &s->sample, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     WCHAR text[kTextChars + 2] = {};
     r->text.Get(text, kTextChars + 2);
     const POINT at{s->page.centre.x + s->offset.x, s->page.centre.y + s->offset.y};
