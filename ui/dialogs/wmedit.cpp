@@ -522,6 +522,9 @@ INT_PTR OnCommand(HWND dlg, WmEditState* s, WPARAM wp) {
         RepaintPage(dlg, s);
       }
       return TRUE;
+    case 2465:
+      WinHelpW(dlg, DialogHelpFile().c_str(), HELP_CONTEXT, 3111);
+      return TRUE;
     case IDOK: {
       s->head.busy = 2;
       const bool ok = CheckSize(dlg);
@@ -685,6 +688,9 @@ INT_PTR CALLBACK WatermarkEditDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) 
     case WM_PAINT:
       Paint(dlg, s);
       return TRUE;
+    case WM_DESTROY:  // closed without OK or Cancel (its owner went away)
+      FreeDialogState(dlg);
+      return FALSE;
   }
   return FALSE;
 }
