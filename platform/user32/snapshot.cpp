@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/user32/ctlimpl.h"
 #include "platform/user32/wndtable.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
@@ -34,8 +35,17 @@ void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
   if (w->surface) {
     HDC src = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(src, w->surface);
-    BitBlt(canvas, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, src,
-           visible.left - origin.x, visible.top - origin.y, SRCCOPY);
+    if (IsGroupBox(h)) {
+      // Only the frame and caption: the parent's drawing shows through the rest.
+      for (LONG y = visible.top; y < visible.bottom; ++y)
+        for (LONG x = visible.left; x < visible.right; ++x) {
+          const COLORREF c = GetPixel(src, x - origin.x, y - origin.y);
+          if (c != kSeeThrough) SetPixel(canvas, x, y, c);
+        }
+    } else {
+      BitBlt(canvas, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, src,
+             visible.left - origin.x, visible.top - origin.y, SRCCOPY);
+    }
     SelectObject(src, old);
     DeleteDC(src);
   }
