@@ -99,9 +99,11 @@ void SetFontListTabStops(HWND page, int index, const WCHAR* row) {
   if (!list) return;
   RECT r{};
   GetWindowRect(list, &r);
+  // Half the list's width in dialog units (a quarter of the base unit each),
+  // a little further right: under the heading of the printer-font column.
   const int width = r.right - r.left;
-  const int quarterUnit = std::max(1, LOWORD(GetDialogBaseUnits()) / 4);
-  INT stop = (width / 2) / quarterUnit + width / 20;
+  const int baseX = std::max(1, static_cast<int>(LOWORD(GetDialogBaseUnits())));
+  INT stop = (width / 2) * 4 / baseX + width / 20;
   SendMessageW(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
   SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(row));
 }
