@@ -255,4 +255,30 @@ TEST_F(FontPage, TheSwitchAndRasterGraphicsDisableTheTable) {
   EXPECT_EQ(out.base.FontUseFlg, 1) << "raster mode leaves the switch's value";
 }
 
+TEST_F(FontPage, WithoutPermissionBothPagesShowEveryInputDisabled) {
+  const struct {
+    int page;
+    std::vector<int> ids;
+  } pages[] = {
+      {kImagePage, {602, 603, 604, 605, 606, 607, 608, 611, 612, 614, 615, 625, 630, 637, 640, 648, 163}},
+      {kFontPage, {701, 705, 709, 711}},
+  };
+  DriverDevmode out{};
+  const LONG r = Run(
+      [&](HWND sheet) {
+        for (const auto& p : pages) {
+          ASSERT_TRUE(PlatUiSheetSelect(sheet, p.page));
+          for (int id : p.ids) {
+            HWND c = Control(sheet, id);
+            ASSERT_NE(c, nullptr) << id;
+            EXPECT_FALSE(IsWindowEnabled(c)) << id;
+          }
+        }
+        EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_OK));
+      },
+      &out, DM_COPY | DM_PROMPT | DM_NOPERMISSION);
+  EXPECT_EQ(r, CPSUI_OK);
+  EXPECT_EQ(out.base.FontUseFlg, 1);
+}
+
 }  // namespace
