@@ -11,6 +11,7 @@
 #include "doc_sheet_fixture.h"
 #include "ui/storage/lists.h"
 #include "win/commctrl.h"
+#include "win/wingdi.h"
 
 namespace {
 
@@ -30,6 +31,34 @@ class ImagePage : public zttest::DocSheetTest {
     return rows;
   }
   static int Chosen(HWND sheet) { return static_cast<int>(SendMessageW(Control(sheet, 616), LB_GETCURSEL, 0, 0)); }
+  // A pixel of a halftone button as last drawn, in its own coordinates
+  // (negative: from the right or bottom edge).
+  static COLORREF Pixel(HWND sheet, int id, int x, int y) {
+    HWND button = Control(sheet, id);
+    RECT rc;
+    GetClientRect(button, &rc);
+    HDC dc = GetDC(button);
+    const COLORREF c = GetPixel(dc, x < 0 ? rc.right + x : x, y < 0 ? rc.bottom + y : y);
+    ReleaseDC(button, dc);
+    return c;
+  }
+  // The chosen button is drawn sunken: black inside its light frame at the
+  // top left, light at the bottom right; the other the reverse.
+  static void ExpectSunken(HWND sheet, int sunken, int raised) {
+    PlatUiPaint(Page(sheet));
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), black = RGB(0, 0, 0);
+    EXPECT_EQ(Pixel(sheet, sunken, 0, 0), black);
+    EXPECT_EQ(Pixel(sheet, sunken, -1, -1), light);
+    EXPECT_EQ(Pixel(sheet, raised, 0, 0), light);
+    EXPECT_EQ(Pixel(sheet, raised, -1, -1), black);
+  }
+  // Whether the focus rectangle runs along the button's top, 3 pixels in.
+  static bool HasFocusRect(HWND sheet, int id) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (int x = 3; x < 12; ++x)
+      if (Pixel(sheet, id, x, 3) != face) return true;
+    return false;
+  }
 };
 
 TEST_F(ImagePage, SlidersAndListsReachTheDevmodeOnOk) {
@@ -82,13 +111,20 @@ TEST_F(ImagePage, HalftoneButtonsActAsOneChoiceWithTheListCarryingTheFocus) {
     ASSERT_TRUE(PlatUiSheetSelect(sheet, kImagePage));
     EXPECT_EQ(HalftoneRows(sheet), (std::vector<std::u16string>{u"D", u"E"}));
     EXPECT_EQ(Chosen(sheet), 0);
-    // The chosen button again: nothing changes, the focus goes to the list.
+    ExpectSunken(sheet, 603, 604);
+    EXPECT_FALSE(HasFocusRect(sheet, 603));
+    // The chosen button again: nothing changes, the focus goes to the list,
+    // which shows it on that button.
     ASSERT_TRUE(PlatUiClick(Control(sheet, 603)));
     EXPECT_FALSE(PlatUiSheetChanged(sheet));
     EXPECT_EQ(GetFocus(), Control(sheet, 616));
+    PlatUiPaint(Page(sheet));
+    EXPECT_TRUE(HasFocusRect(sheet, 603));
+    EXPECT_FALSE(HasFocusRect(sheet, 604));
     ASSERT_TRUE(PlatUiClick(Control(sheet, 604)));
     EXPECT_EQ(Chosen(sheet), 1);
     EXPECT_TRUE(PlatUiSheetChanged(sheet));
+    ExpectSunken(sheet, 604, 603);
     // The list's own choice switches back.
     ASSERT_TRUE(PlatUiSelect(Control(sheet, 616), 0));
     EXPECT_EQ(Chosen(sheet), 0);
