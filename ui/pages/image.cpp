@@ -251,6 +251,18 @@ void ShowImagePicture(HWND, ImageBlock* b) {
   PictComposeDib(b->pictures[which], nullptr, &params, kPictureFirst + which);
 }
 
+// Places a picture in the middle of its control.
+void CentrePicture(HGLOBAL pict) {
+  auto* p = pict ? static_cast<PictControl*>(GlobalLock(pict)) : nullptr;
+  if (!p) return;
+  BITMAP bm{};
+  if (p->image && GetObjectW(p->image, sizeof bm, &bm)) {
+    p->xOffset = std::max(0, (p->right - p->left - bm.bmWidth) / 2);
+    p->yOffset = std::max(0, (p->bottom - p->top - bm.bmHeight) / 2);
+  }
+  GlobalUnlock(pict);
+}
+
 // ---- Refresh ----
 
 void ImagePageRefresh(HWND page) {
@@ -316,7 +328,10 @@ void ImagePageInit(HWND page, UiContext* ctx) {
   setUpSlider(kDensity, -2, 0);
   HMODULE res = StrDllModule();
   HWND place = GetDlgItem(page, kPicture);
-  for (int i = 0; i < 3; ++i) b->pictures[i] = PictCreate(res, page, place, kPictureFirst + i, 0, 0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) {
+    b->pictures[i] = PictCreate(res, page, place, kPictureFirst + i, 0, 0, 0, 0, 0);
+    CentrePicture(b->pictures[i]);
+  }
   SetMarkDirtyRoutine(kImagePageId, ImagePageMarkDirty);
   CheckSheetTitle(page, ctx);
   Mask(ctx) = kImageMaskAll;
