@@ -22,6 +22,20 @@ constexpr int kCaption = 18;  // the caption bar's height
 
 bool HasCaption(const WindowPtr& w) { return !w->parent && (w->style & WS_CAPTION) == WS_CAPTION; }
 
+// A group box only frames what its parent draws inside it.
+bool IsGroupBox(const WindowPtr& w) { return w->cls == u"Button" && (w->style & BS_TYPEMASK) == BS_GROUPBOX; }
+
+// The group box's frame and caption over the canvas: what it left in the
+// button face shows what lies behind.
+void CopyOverFace(HDC canvas, HDC src, const RECT& visible, POINT origin) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  for (LONG y = visible.top; y < visible.bottom; ++y)
+    for (LONG x = visible.left; x < visible.right; ++x) {
+      const COLORREF c = GetPixel(src, x - origin.x, y - origin.y);
+      if (c != face && c != CLR_INVALID) SetPixel(canvas, x, y, c);
+    }
+}
+
 // Copies window h's surface and then its children's onto the canvas, each at
 // its place and cut to its parent's client area.
 void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
@@ -42,6 +56,8 @@ void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
           const COLORREF c = GetPixel(src, x - origin.x, y - origin.y);
           if (c != kSeeThrough) SetPixel(canvas, x, y, c);
         }
+    if (IsGroupBox(w)) {
+      CopyOverFace(canvas, src, visible, origin);
     } else {
       BitBlt(canvas, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, src,
              visible.left - origin.x, visible.top - origin.y, SRCCOPY);

@@ -227,8 +227,14 @@ int CALLBACK FillFontComboProc(const LOGFONTW* lf, const TEXTMETRICW*, DWORD fon
   bool trueType = (fontType & TRUETYPE_FONTTYPE) != 0;
   switch (c->mode) {
     case 0:
-      if (trueType && lf->lfFaceName[0] != u'@')
-        SendDlgItemMessageW(c->dialog, c->controlId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lf->lfFaceName));
+      if (trueType && lf->lfFaceName[0] != u'@') {
+        // The face list may be a combo box or a list box (the Font page's table).
+        HWND list = GetDlgItem(c->dialog, c->controlId);
+        WCHAR cls[16] = {};
+        if (list) GetClassNameW(list, cls, 16);
+        const UINT add = lstrcmpiW(cls, u"ListBox") == 0 ? LB_ADDSTRING : CB_ADDSTRING;
+        SendDlgItemMessageW(c->dialog, c->controlId, add, 0, reinterpret_cast<LPARAM>(lf->lfFaceName));
+      }
       break;
     case 1:
       c->charset = lf->lfCharSet;

@@ -10,4 +10,5 @@ INT_PTR CALLBACK FinishingPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return E
 INT_PTR CALLBACK FormPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK ImagePageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK FontPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
+INT_PTR CALLBACK WatermarkPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK OptionPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
