@@ -225,6 +225,14 @@ void InsertColumns(HWND page, UiContext* ctx) {
                               {kColLanguage, 20534, 60, LVCFMT_CENTER},
                               {kColSize, 29502, 60, LVCFMT_RIGHT},
                               {kColDate, 29503, 140, LVCFMT_LEFT}};
+  // Columns wider together than the list are narrowed alike, so that every
+  // column stays in view.
+  RECT client{};
+  GetClientRect(List(page), &client);
+  const int room = client.right - client.left - 4;
+  int total = 0;
+  for (const Col& c : kColumns)
+    if (ColumnOf(ctx, c.kind) >= 0) total += c.width;
   int at = 0;
   for (const Col& c : kColumns) {
     if (ColumnOf(ctx, c.kind) < 0) continue;
@@ -233,7 +241,7 @@ void InsertColumns(HWND page, UiContext* ctx) {
     LVCOLUMNW col{};
     col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     col.fmt = c.fmt;
-    col.cx = c.width;
+    col.cx = room > 0 && total > room ? c.width * room / total : c.width;
     col.pszText = header;
     col.iSubItem = at;
     SendMessageW(List(page), LVM_INSERTCOLUMNW, at++, reinterpret_cast<LPARAM>(&col));
