@@ -334,6 +334,10 @@ TEST_F(FormPage, DeleteRemovesTheChosenFileAndTheCountFollows) {
     EXPECT_EQ(Text(sheet, 410), u"a.qmr");
     EXPECT_EQ(Text(sheet, 417), u"C:\\forms\\");
 
+    // Clearing the name brings back the chosen row's file.
+    ASSERT_TRUE(PlatUiSetText(Control(sheet, 410), u""));
+    EXPECT_EQ(Text(sheet, 410), u"a.qmr");
+
     // A name no row shows is not found, and nothing is deleted.
     TypeOver(sheet, 410, u"zzz.qmr");
     PlatUiQueueMessageBoxAnswer(IDOK);
