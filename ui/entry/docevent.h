@@ -9,6 +9,7 @@
 #include "settings/devmode_default.h"
 #include "settings/jobstate.h"
 #include "settings/listrecords.h"
+#include "ui/storage/formfile.h"
 #include "win/wingdi.h"
 #include "win/winddiui.h"
 #include "win/winspool.h"
@@ -50,13 +51,6 @@ DWORD ReadStoredGfxMode(LPCWSTR printerName);
 void WriteStoredGfxMode(LPCWSTR printerName, DWORD value);
 DWORD ReadStoredPdlType(LPCWSTR printerName);
 void WriteStoredPdlType(LPCWSTR printerName, DWORD value);
-
-// ---- Form files --------------------------------------------------------------
-// 0 QUILM2, 1 PCL 5e, 2 PCL XL, -1 unknown or unreadable.
-int ProbeFormFilePdl(LPCWSTR path);
-// Folder and file part each cut to 29 characters and "..." from 32 on; out
-// holds at least 260 units.
-void ShortenPathForMessage(LPWSTR out, LPCWSTR path);
 
 // ---- Insert sheets and index tabs ---------------------------------------------
 int SendInsertTable(HDC hdc);
