@@ -3,6 +3,7 @@
 // and then offered by the device capabilities and the document sheet.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,41 @@ TEST_F(OptionsPage, AFinisherInstalledOnThePageIsStoredPublishedAndOffered) {
   EXPECT_EQ(DsValue(u"printDuplexSupported"), std::vector<uint8_t>{1});
   EXPECT_EQ(Staple(), 0u);
   EXPECT_EQ(StapleOffered(), std::make_pair(false, false));
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
+// The network address is typed in its dialog; the page keeps it until the
+// sheet's OK, and a cancelled dialog or sheet changes nothing.
+TEST_F(OptionsPage, NetworkAddressIsKeptOnlyWhenTheSheetIsConfirmed) {
+  auto stored = [&] {
+    DriverDevmode dm{};
+    const std::vector<uint8_t> data = Data(u"TAMOR NT");
+    if (data.size() >= kDmTotalSize) std::memcpy(&dm, data.data(), kDmTotalSize);
+    WCHAR text[17] = {};
+    dm.ext.networkAddress.Get(text, 17);
+    return std::u16string(text);
+  };
+  struct Case {
+    bool dialogOk, sheetOk;
+    const char16_t* kept;
+  } cases[] = {{true, false, u""}, {false, true, u""}, {true, true, u"192.168.1.5"}};
+  for (const Case& c : cases) {
+    static const Case* current;
+    current = &c;
+    RunDevice([](HWND sheet) {
+      PlatUiQueueAction(
+          [](HWND dlg, void*) {
+            const char16_t* octets[] = {u"192", u"168", u"1", u"5"};
+            for (int i = 0; i < 4; ++i) PlatUiSetText(GetDlgItem(dlg, 1812 + i), octets[i]);
+            PlatUiClick(GetDlgItem(dlg, current->dialogOk ? IDOK : IDCANCEL));
+          },
+          nullptr);
+      ASSERT_TRUE(PlatUiClick(Control(sheet, 813)));
+      EXPECT_EQ(PlatUiSheetChanged(sheet), current->dialogOk ? TRUE : FALSE);
+      EXPECT_TRUE(PlatUiSheetPress(sheet, current->sheetOk ? PSBTN_OK : PSBTN_CANCEL));
+    });
+    EXPECT_EQ(stored(), c.kept) << c.dialogOk << c.sheetOk;
+  }
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
 }
 
