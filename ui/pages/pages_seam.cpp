@@ -7,6 +7,7 @@ INT_PTR EmptyPage(UINT msg) { return msg == WM_INITDIALOG ? TRUE : FALSE; }
 }  // namespace
 
 INT_PTR CALLBACK FinishingPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
+INT_PTR CALLBACK CoverPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK FormPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK WatermarkPageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
 INT_PTR CALLBACK ImagePageDlgProc(HWND, UINT msg, WPARAM, LPARAM) { return EmptyPage(msg); }
