@@ -11,7 +11,7 @@
 #include "settings/devmode.h"
 #include "support/driverdir.h"
 #include "ui/entry/entry.h"
-#include "ui/pages/helpids.h"
+#include "ui/helpids.h"
 #include "win/compstui.h"
 #include "win/platctl.h"
 #include "win/platui.h"
