@@ -4,6 +4,17 @@
 
 namespace plat::ui {
 
+// One item of a menu as it stands: MF_* flags, command id (a popup item's
+// id is its submenu), text of a text item, item data of an owner-drawn one.
+struct MenuItemView {
+  UINT flags;
+  UINT id;
+  std::u16string text;
+  ULONG_PTR itemData;
+};
+// The items of a menu in order (none for a handle that is no menu).
+std::vector<MenuItemView> MenuItems(HMENU menu);
+
 // Sends WM_DRAWITEM for an owner-drawn control or item to the control's parent.
 void DrawOwnerItem(HWND control, UINT ctlType, UINT itemId, UINT state, HDC dc, RECT rc, ULONG_PTR data);
 // Draws a control's text into its DC (DrawTextW's format; grey when disabled).
