@@ -2,6 +2,7 @@
 // run around each document and page call of a print job and talk to the
 // graphics module of that job through its private escapes.
 #pragma once
+#include "ui/library/fontfaces.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -73,25 +74,6 @@ UINT GetTextAlignMode(int pass, int orientation, int alignment);
 BYTE GetFaceCharset(HDC hdc, LPCWSTR face);
 int CALLBACK MatchFontFaceProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
 
-// The Font page's face enumeration: mode 0 fills a combo box with the
-// TrueType faces (no "@" faces), mode 1 takes the character set and pitch of
-// the enumerated face, mode 2 lists the TrueType faces in nodes: the first
-// in the node the caller gives, the others in nodes it frees with std::free.
-struct FaceNode {
-  FaceNode* next;
-  WCHAR name[32];
-};
-struct FontComboContext {
-  int mode;
-  HWND dialog;
-  int controlId;
-  BYTE charset;
-  BYTE pitchAndFamily;
-  FaceNode* head;
-  int firstNodeFilled;
-  int count;
-};
-int CALLBACK FillFontComboProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
 
 // ---- Page-time form question and watermark ------------------------------------
 struct FormPromptRecord {
