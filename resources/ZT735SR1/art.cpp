@@ -681,6 +681,109 @@ bool Mode2IsImage(uint32_t id) {
 
 }  // namespace
 
+namespace {
+
+// The state pictures of the pages: each group (on, off and their common
+// mask) shares one outline, so that every image of the group fits the mask.
+void PagePicture(Art& a, int x, int y, int w, int h, uint8_t frame, uint8_t lines) {
+  a.Fill(x, y, w, h, kWhite);
+  a.Frame(x, y, w, h, frame);
+  for (int j = y + 3; j < y + h - 2; j += 3) a.Fill(x + 3, j, w - 6, 1, lines);
+}
+
+void Orientation(Art& a, bool portrait) {
+  const int x = portrait ? 5 : 1, y = portrait ? 1 : 5, w = portrait ? 14 : 22, h = portrait ? 22 : 14;
+  a.Fill(x, y, w, h, kWhite);
+  a.Frame(x, y, w, h, kBlack);
+  // A letter A upright on the sheet.
+  const int cx = x + w / 2, top = y + 3, bottom = y + h - 4;
+  a.Line(cx, top, cx - 4, bottom, kNavy, 2);
+  a.Line(cx, top, cx + 4, bottom, kNavy, 2);
+  a.Line(cx - 2, (top + bottom) / 2 + 2, cx + 2, (top + bottom) / 2 + 2, kNavy);
+}
+
+void Stack(Art& a, bool on) {
+  for (int k = 2; k >= 0; --k) PagePicture(a, 2 + 4 * k, 2 + 3 * k, 12, 15, on ? kBlack : kGrey, on ? kBlue : kSilver);
+}
+
+void Groups(Art& a, uint8_t band) {
+  for (int s = 0; s < 2; ++s)
+    for (int k = 1; k >= 0; --k) {
+      const int x = 1 + 12 * s + 2 * k, y = 3 + 3 * k;
+      PagePicture(a, x, y, 9, 15, band == kSilver ? kGrey : kBlack, kSilver);
+      a.Fill(x + 1, y + 6, 7, 3, band);
+    }
+}
+
+void BlankPage(Art& a, bool on) {
+  a.Fill(5, 1, 14, 22, kWhite);
+  a.Frame(5, 1, 14, 22, on ? kBlack : kGrey);
+  if (on) {
+    a.Line(7, 4, 16, 19, kRed, 2);
+    a.Line(16, 4, 7, 19, kRed, 2);
+  }
+}
+
+void Padlock(Art& a, bool on) {
+  a.Ring(12, 9, 6, on ? kBlack : kGrey);
+  a.Ring(12, 9, 5, on ? kBlack : kGrey);
+  a.Fill(4, 10, 16, 12, on ? kOlive : kSilver);
+  a.Frame(4, 10, 16, 12, on ? kBlack : kGrey);
+  a.Fill(11, 14, 2, 4, on ? kBlack : kGrey);
+}
+
+void Pause(Art& a, bool on) {
+  a.Disc(12, 12, 10, on ? kRed : kSilver);
+  a.Fill(8, 7, 3, 10, on ? kWhite : kGrey);
+  a.Fill(13, 7, 3, 10, on ? kWhite : kGrey);
+}
+
+void ImageSave(Art& a, bool on) {
+  a.Fill(2, 2, 20, 20, on ? kNavy : kSilver);
+  a.Fill(6, 3, 12, 7, kWhite);
+  a.Fill(7, 14, 10, 7, on ? kSilver : kWhite);
+  a.Frame(2, 2, 20, 20, on ? kBlack : kGrey);
+}
+
+void ImageShift(Art& a, bool on) {
+  PagePicture(a, 4, 3, 22, 26, on ? kBlack : kGrey, kSilver);
+  a.Arrow(8, 16, 21, 16, on ? kBlue : kGrey);
+}
+
+void Chapters(Art& a, uint32_t id) {
+  const bool plain = id == 15810, on = id == 15812;
+  for (int s = 0; s < 2; ++s) PagePicture(a, 2 + 14 * s, 6, 14, 20, plain ? kGrey : kBlack, kSilver);
+  if (on) a.Fill(15, 3, 3, 10, kRed);
+  else a.Fill(15, 3, 3, 10, plain ? kSilver : kWhite);
+}
+
+}  // namespace
+
+bool StatePaint(Canvas& canvas, uint32_t id) {
+  Art a(canvas);
+  switch (id) {
+    case 10200: case 10201: Orientation(a, true); return true;
+    case 10202: case 10203: Orientation(a, false); return true;
+    case 10204: case 10206: Stack(a, true); return true;
+    case 10205: Stack(a, false); return true;
+    case 10207: case 10208: Groups(a, kYellow); return true;
+    case 10209: case 10210: Groups(a, kSilver); return true;
+    case 10211: case 10212: Groups(a, kCyan); return true;
+    case 10220: case 10222: BlankPage(a, true); return true;
+    case 10221: BlankPage(a, false); return true;
+    case 15800: case 15803: Padlock(a, true); return true;
+    case 15806: Padlock(a, false); return true;
+    case 15801: case 15804: Pause(a, true); return true;
+    case 15807: Pause(a, false); return true;
+    case 15802: case 15805: ImageSave(a, true); return true;
+    case 15808: ImageSave(a, false); return true;
+    case 15820: case 15821: ImageShift(a, true); return true;
+    case 15822: ImageShift(a, false); return true;
+    case 15810: case 15811: case 15812: case 15813: case 15814: Chapters(a, id); return true;
+  }
+  return false;
+}
+
 bool ArtPicture(uint32_t id, PictureRole& role, int& w, int& h) {
   for (const ArtRow& row : kArt) {
     if (id < row.first || id > row.last) continue;

@@ -42,6 +42,8 @@ struct Canvas {
 // Role and size of a preview picture; false for an id that is not one.
 bool ArtPicture(uint32_t id, PictureRole& role, int& w, int& h);
 void ArtPaint(Canvas& canvas, uint32_t id);
+// The state pictures of the pages on a canvas of their size; false for any other id.
+bool StatePaint(Canvas& canvas, uint32_t id);
 // Every id ArtPicture answers for, ascending.
 std::vector<uint32_t> ArtIds();
 

@@ -94,7 +94,8 @@ struct Table {
     }
     for (size_t i = 0; i < sr::kPictureCount; ++i) {
       const sr::PictureRow& p = sr::kPictures[i];
-      const sr::Canvas figure = Placeholder(p.id, p.width, p.height);
+      sr::Canvas figure{p.width, p.height, std::vector<uint8_t>(static_cast<size_t>(p.width) * p.height, 255)};
+      if (!sr::StatePaint(figure, p.id)) figure = Placeholder(p.id, p.width, p.height);
       pictures.push_back(p.kind == sr::PictureKind::Icon ? EncodeIcon(figure) : EncodeDib(figure, p.role));
       DWORD type = p.kind == sr::PictureKind::Icon ? PLAT_RT_ICON
                    : p.kind == sr::PictureKind::Cursor ? PLAT_RT_CURSOR
