@@ -750,7 +750,7 @@ void ImageShift(Art& a, bool on) {
   a.Arrow(8, 16, 21, 16, on ? kBlue : kGrey);
 }
 
-void Chapters(Art& a, uint32_t id) {
+void ChapterState(Art& a, uint32_t id) {
   const bool plain = id == 15810, on = id == 15812;
   for (int s = 0; s < 2; ++s) PagePicture(a, 2 + 14 * s, 6, 14, 20, plain ? kGrey : kBlack, kSilver);
   if (on) a.Fill(15, 3, 3, 10, kRed);
@@ -779,7 +779,7 @@ bool StatePaint(Canvas& canvas, uint32_t id) {
     case 15808: ImageSave(a, false); return true;
     case 15820: case 15821: ImageShift(a, true); return true;
     case 15822: ImageShift(a, false); return true;
-    case 15810: case 15811: case 15812: case 15813: case 15814: Chapters(a, id); return true;
+    case 15810: case 15811: case 15812: case 15813: case 15814: ChapterState(a, id); return true;
   }
   return false;
 }
