@@ -757,10 +757,88 @@ void ChapterState(Art& a, uint32_t id) {
   else a.Fill(15, 3, 3, 10, plain ? kSilver : kWhite);
 }
 
+// The sheet of a picture-list item: upright (16 x 22) or turned (22 x 16),
+// centred on the 24 x 24 item picture.
+void ListSheet(Art& a, bool upright, int& x, int& y, int& w, int& h) {
+  w = upright ? 16 : 22;
+  h = upright ? 22 : 16;
+  x = (a.w() - w) / 2;
+  y = (a.h() - h) / 2;
+  a.Fill(x, y, w, h, kWhite);
+  a.Frame(x, y, w, h, kBlack);
+}
+
+// N-up items: the pages of the sheet in their grid (2, 4, 6, 9, 16 up).
+void NupItem(Art& a, uint32_t id) {
+  if (id >= 10010) {  // masks: the upright and the turned sheet
+    int x, y, w, h;
+    ListSheet(a, id == 10010, x, y, w, h);
+    return;
+  }
+  const int k = static_cast<int>(id - 10000), code = 1 + k / 2;
+  // 2 and 6 up turn the sheet of a portrait document; 4, 9 and 16 keep it.
+  const bool portraitDoc = k % 2 == 0, turns = code == 1 || code == 3;
+  int x, y, w, h;
+  ListSheet(a, portraitDoc != turns, x, y, w, h);
+  GridCells(a, x + 1, y + 1, w - 2, h - 2, code, false, kNavy, 1);
+}
+
+// Page-order items: the reading path over the pages of the sheet.
+void OrderItem(Art& a, uint32_t id) {
+  int x, y, w, h;
+  if (id >= 10032) {  // masks: the upright and the turned sheet
+    ListSheet(a, id == 10032, x, y, w, h);
+    return;
+  }
+  const int k = static_cast<int>(id - 10020);
+  const bool twoUp = k < 4;
+  // 2 up: a portrait document on the turned sheet, a landscape one upright;
+  // 4 up: 10024.. upright, 10028.. turned.
+  const bool upright = twoUp ? k >= 2 : k < 8;
+  ListSheet(a, upright, x, y, w, h);
+  GridCells(a, x + 1, y + 1, w - 2, h - 2, twoUp ? 1 : 2, false, kSilver, 1);
+  const int l = x + 3, r = x + w - 4, t = y + 3, b = y + h - 4, cx = x + w / 2, cy = y + h / 2;
+  if (twoUp) {
+    const bool forward = k % 2 == 0;
+    if (!upright) forward ? a.Arrow(l, cy, r, cy, kRed) : a.Arrow(r, cy, l, cy, kRed);
+    else forward ? a.Arrow(cx, t, cx, b, kRed) : a.Arrow(cx, b, cx, t, kRed);
+    return;
+  }
+  const int order = 3 + (k - 4) % 4;
+  const bool mirror = order == 4 || order == 6;
+  auto X = [&](int v) { return mirror ? 2 * x + w - 1 - v : v; };
+  if (order <= 4) {  // rows first
+    a.Line(X(l), t, X(r), t, kRed);
+    a.Line(X(r), t, X(l), b, kRed);
+    a.Arrow(X(l), b, X(r), b, kRed);
+  } else {  // columns first
+    a.Line(X(l), t, X(l), b, kRed);
+    a.Line(X(l), b, X(r), t, kRed);
+    a.Arrow(X(r), t, X(r), b, kRed);
+  }
+}
+
+// Output-method items 1 to 5 (print, confidential print, box save twice,
+// timer print) over one round badge.
+void MethodItem(Art& a, uint32_t id) {
+  a.Disc(12, 12, 10, kWhite);
+  a.Ring(12, 12, 10, kBlack);
+  if (id >= 10245) return;  // masks
+  switch (id - 10239) {
+    case 1: a.Fill(7, 10, 10, 7, kGrey); a.Fill(9, 6, 6, 4, kWhite); a.Frame(9, 6, 6, 4, kBlack); break;
+    case 2: a.Ring(12, 10, 4, kBlack); a.Fill(7, 11, 10, 7, kOlive); break;
+    case 3: case 4: a.Fill(6, 8, 12, 9, id == 10242 ? kNavy : kTeal); a.Fill(8, 10, 8, 2, kWhite); break;
+    case 5: a.Line(12, 12, 12, 5, kBlack); a.Line(12, 12, 17, 12, kBlack); break;
+  }
+}
+
 }  // namespace
 
 bool StatePaint(Canvas& canvas, uint32_t id) {
   Art a(canvas);
+  if (id >= 10000 && id <= 10011) return NupItem(a, id), true;
+  if (id >= 10020 && id <= 10033) return OrderItem(a, id), true;
+  if (id >= 10240 && id <= 10249) return MethodItem(a, id), true;
   switch (id) {
     case 10200: case 10201: Orientation(a, true); return true;
     case 10202: case 10203: Orientation(a, false); return true;
