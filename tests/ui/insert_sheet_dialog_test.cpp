@@ -352,6 +352,14 @@ TEST_F(InsertSheetDialog, PerPageDuplexKeepsTheTabAndMakesTheEntryOneSided) {
   ASSERT_EQ(GetInsertWorkNotice(ctx, &mode, flags), 1u);
   EXPECT_EQ(mode, kInsertEdit);
   EXPECT_EQ(flags[0], 1u);  // print type first
+  Run(kDlgInsertSheet, [&](HWND d) {
+    PlatUiPaint(d);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text.rfind(Str(22226), 0), 0u);
+    EXPECT_NE(Boxes()[0].text.find(GetItemCaption(2405)), std::u16string::npos);
+    EXPECT_TRUE(Checked(d, 2411));
+    Cancel(d);
+  });
   DestroyWindow(page);
 }
 
