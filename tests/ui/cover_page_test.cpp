@@ -81,7 +81,10 @@ class CoverPage : public zttest::EntryTest {
   // Insert sheets on, the working table holding `entries`, shown in the list.
   static void Fill(HWND sheet, const std::vector<Entry>& entries) {
     UiContext* ctx = Ctx(sheet);
-    if (ctx->InterSheet_Check.current != 1) ASSERT_TRUE(PlatUiClick(Control(sheet, 215)));
+    if (ctx->InterSheet_Check.current != 1) {
+      PlatUiQueueMessageBoxAnswer(IDYES);  // the changes that insert sheets bring
+      ASSERT_TRUE(PlatUiClick(Control(sheet, 215)));
+    }
     std::memset(ctx->insertTable, 0, kInsertTableSize);
     for (size_t i = 0; i < entries.size(); ++i) {
       InsertEntry& e = Rows(sheet)[i];
@@ -259,6 +262,24 @@ TEST_F(CoverPage, MovingSwapsNeighboursAndBeepsAtTheEnds) {
     EXPECT_EQ(Pages(list), (std::vector<std::u16string>{u"3", u"5", u"1"}));
     PlatUiSheetPress(sheet, PSBTN_CANCEL);
   });
+}
+
+TEST_F(CoverPage, AFullListTakesNoMoreEntries) {
+  Run([](HWND sheet) {
+    Fill(sheet, std::vector<Entry>(kInsertTableRows, Entry{u"1", 0}));
+    const UINT shown = PlatUiMessageBoxCount();
+    PlatUiQueueMessageBoxAnswer(IDOK);
+    ASSERT_TRUE(PlatUiClick(Control(sheet, 250)));
+    ASSERT_EQ(PlatUiMessageBoxCount(), shown + 1);
+    PLATUI_MSGBOX box{};
+    PlatUiMessageBox(shown, &box);
+    EXPECT_EQ(std::u16string(box.text), StrGet(28585));
+    EXPECT_EQ(std::u16string(box.caption), StrGet(20157));
+    EXPECT_EQ(Ctx(sheet)->InterSheetListData_PageListNum, kInsertTableRows);
+    EXPECT_EQ(PlatUiFindDialog(kDlgInsertSheet), nullptr);
+    PlatUiSheetPress(sheet, PSBTN_CANCEL);
+  });
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u) << "no insert sheet dialog opened";
 }
 
 TEST_F(CoverPage, AnEntryInConflictIsGreyUnlessSelected) {
