@@ -12,6 +12,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/library/preview.h"
+#include "ui/rules/insert_entry_rules.h"
 #include "ui/rules/items.h"
 #include "ui/rules/pagelist_entry.h"
 #include "ui/rules/slotvalue.h"
@@ -64,13 +65,6 @@ TabSettingRec* ChosenTabSetting(UiContext* ctx) {
   const int i = ChosenList(ctx);
   if (i < 0 || !ctx->listGroup || !ctx->listGroup->interSheet || !ctx->listGroup->interSheet->lists) return nullptr;
   return ctx->listGroup->interSheet->lists[i].tabSetting;
-}
-
-void SetChoice(OptionList* list, uint16_t value) {
-  if (!list) return;
-  list->current = value;
-  const int16_t i = FindOptionIndex(list, static_cast<int16_t>(value));
-  if (i >= 0) list->currentIndex = static_cast<uint16_t>(i);
 }
 
 // The effective ranges into the state, the range labels and the spins.
@@ -179,7 +173,7 @@ void IndexPaperOnCommand(HWND dlg, IndexPaperState* s, int id, int code) {
       if (code != CBN_SELCHANGE) return;
       OptionList* list = id == 2724 ? ctx->lpTabPaperSize : ctx->lpTabIndexNum;
       uint16_t value = 0;
-      if (ComboChosenValue(dlg, id, list, &value)) SetChoice(list, value);
+      if (ComboChosenValue(dlg, id, list, &value)) SetListChoice(list, value);
       ShowDefaults(dlg, ctx);
       RefreshWord(ctx, kRefreshIndexPaper) = 0x03;
       IndexPaperRefresh(dlg, ctx);
@@ -208,7 +202,7 @@ void IndexPaperOnCommand(HWND dlg, IndexPaperState* s, int id, int code) {
     }
     case 2741:
       for (OptionList* list : {ctx->lpTabPaperSize, ctx->lpTabIndexNum})
-        if (list) SetChoice(list, list->defaultValue);
+        if (list) SetListChoice(list, list->defaultValue);
       ShowDefaults(dlg, ctx);
       RefreshWord(ctx, kRefreshIndexPaper) = 0x03;
       IndexPaperRefresh(dlg, ctx);
@@ -277,11 +271,11 @@ void IndexPaperRefresh(HWND dlg, UiContext* ctx) {
   uint32_t& word = RefreshWord(ctx, kRefreshIndexPaper);
   if (word & 0x01) {
     word &= ~0x01u;
-    FillOptionCombo(dlg, 2724, ctx, 2724, ctx->lpTabPaperSize);
+    FillOptionCombo(dlg, 2724, ctx, 0, ctx->lpTabPaperSize);  // no rule judges these two
   }
   if (word & 0x02) {
     word &= ~0x02u;
-    FillOptionCombo(dlg, 2726, ctx, 2726, ctx->lpTabIndexNum);
+    FillOptionCombo(dlg, 2726, ctx, 0, ctx->lpTabIndexNum);
   }
 }
 

@@ -4,6 +4,7 @@
 // tab text and tab position, and the reasons that keep index paper off.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,6 @@ std::u16string Str(DWORD id) {
 
 uint16_t TabCount(const UiContext* ctx) { return Cur(ctx->lpTabIndexNum); }
 
-void SetChoice(OptionList* list, uint16_t value) {
-  if (!list) return;
-  list->current = value;
-  const int16_t i = FindOptionIndex(list, static_cast<int16_t>(value));
-  if (i >= 0) list->currentIndex = static_cast<uint16_t>(i);
-}
-
 // Refills a combo of the entry: every option judged against the paper of the
 // entry (the tab position also against the number of tabs), the allowed ones
 // listed. A value that is no longer allowed falls back to the default; the
@@ -60,7 +54,9 @@ void SetChoice(OptionList* list, uint16_t value) {
 void FillEntryCombo(HWND dlg, UiContext* ctx, uint16_t item, OptionList* list) {
   if (!list) return;
   const bool tabPosition = item == 2415;
-  InsertTestPaper paper(ctx, false);
+  // The tab position is judged by the number of tabs alone.
+  std::optional<InsertTestPaper> paper;
+  if (!tabPosition) paper.emplace(ctx, false);
   OptionItem* items = list->Items();
   for (uint16_t i = 0; i < list->count; ++i) {
     items[i].listIndex = i;
@@ -81,10 +77,10 @@ void FillEntryCombo(HWND dlg, UiContext* ctx, uint16_t item, OptionList* list) {
   int16_t pos = FindComboIndex(list, static_cast<int16_t>(list->current));
   if (pos < 0) {
     if (item == 2407 && firstAllowed >= 0) {
-      SetChoice(list, items[firstAllowed].value);
+      SetListChoice(list, items[firstAllowed].value);
       pos = 0;
     } else {
-      SetChoice(list, list->defaultValue);
+      SetListChoice(list, list->defaultValue);
       pos = item == 2407 ? -1 : FindComboIndex(list, static_cast<int16_t>(list->current));
     }
   }
@@ -353,7 +349,7 @@ void EndInsertSheet(HWND dlg, UiContext* ctx, int id) {
 void TakeBindingForType(UiContext* ctx, uint16_t type) {
   uint16_t binding = 1;
   if (type == 3) binding = InsertDuplexOn(ctx) ? (Cur(ctx->lpDuplex) == 2 ? 2 : 3) : 2;
-  SetChoice(ctx->lpInterSheetListBinding, binding);
+  SetListChoice(ctx->lpInterSheetListBinding, binding);
 }
 
 void MarkDirtyAll(HWND dlg, std::initializer_list<uint16_t> items) {
@@ -375,10 +371,10 @@ void InsertSheetOnCommand(HWND dlg, InsertSheetState* s, int id, int code) {
                                       : ctx->lpPrnTabIndexNo;
       uint16_t value = 0;
       if (!ComboChosenValue(dlg, id, list, &value)) return;
-      SetChoice(list, value);
+      SetListChoice(list, value);
       if (id == 2405) {
         TakeBindingForType(ctx, value);
-        if (value == 5) SetChoice(ctx->lpInterSheetListTray, kDocumentTray);
+        if (value == 5) SetListChoice(ctx->lpInterSheetListTray, kDocumentTray);
         MarkDirtyAll(dlg, {2405, 2407, 2409, 2411});
         InvalidatePreviews(dlg, ctx);
       } else if (id == 2407) {

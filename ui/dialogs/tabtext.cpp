@@ -11,8 +11,8 @@
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
-#include "ui/entry/docevent.h"
 #include "ui/library/preview.h"
+#include "ui/rules/insert_entry_rules.h"
 #include "ui/rules/items.h"
 #include "ui/rules/slotvalue.h"
 #include "win/commctrl.h"
@@ -29,14 +29,16 @@ struct TabTextState {
   uint16_t style, size;
 };
 
-TabTextState* StateOf(HWND dlg) { return dlg ? DlgState<TabTextState>(dlg) : nullptr; }
-
-void SetChoice(OptionList* list, uint16_t value) {
-  if (!list) return;
-  list->current = value;
-  const int16_t i = FindOptionIndex(list, static_cast<int16_t>(value));
-  if (i >= 0) list->currentIndex = static_cast<uint16_t>(i);
+// Lists each TrueType family once (vertical "@" forms left out).
+int CALLBACK AddTrueTypeFace(const LOGFONTW* lf, const TEXTMETRICW*, DWORD fontType, LPARAM combo) {
+  if ((fontType & TRUETYPE_FONTTYPE) && lf->lfFaceName[0] != u'@' &&
+      SendMessageW(reinterpret_cast<HWND>(combo), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(lf->lfFaceName)) == CB_ERR)
+    SendMessageW(reinterpret_cast<HWND>(combo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lf->lfFaceName));
+  return 1;
 }
+
+TabTextState* StateOf(HWND dlg) { return dlg ? DlgState<TabTextState>(dlg) : nullptr; }
 
 void SetFace(UiContext* ctx, const WCHAR* face) {
   std::fill(std::begin(ctx->TabTextFontName), std::end(ctx->TabTextFontName), u'\0');
@@ -114,11 +116,7 @@ void TabTextInitDialog(HWND dlg, UiContext* ctx) {
   RefreshWord(ctx, kRefreshTabText) = 0x1F;
   SendDlgItemMessageW(dlg, 2458, CB_RESETCONTENT, 0, 0);
   if (HDC dc = GetDC(dlg)) {
-    FontComboContext fill{};
-    fill.mode = 0;
-    fill.dialog = dlg;
-    fill.controlId = 2458;
-    EnumFontFamiliesW(dc, nullptr, FillFontComboProc, reinterpret_cast<LPARAM>(&fill));
+    EnumFontFamiliesW(dc, nullptr, AddTrueTypeFace, reinterpret_cast<LPARAM>(GetDlgItem(dlg, 2458)));
     ReleaseDC(dlg, dc);
   }
   TabTextRefresh(dlg, nullptr);
@@ -146,7 +144,7 @@ void TabTextOnCommand(HWND dlg, TabTextState* s, int id, int code) {
       if (code != CBN_SELCHANGE) return;
       OptionList* list = id == 2453 ? ctx->lpTabTextOrient : id == 2455 ? ctx->lpTabTextAlign : ctx->lpTabTextFontStyle;
       uint16_t value = 0;
-      if (ComboChosenValue(dlg, id, list, &value)) SetChoice(list, value);
+      if (ComboChosenValue(dlg, id, list, &value)) SetListChoice(list, value);
       TabTextMarkDirty(dlg, static_cast<uint16_t>(id), 0);
       InvalidatePreview(dlg, ctx);
       return;
@@ -179,7 +177,7 @@ void TabTextOnCommand(HWND dlg, TabTextState* s, int id, int code) {
     case 2464:
       RefreshWord(ctx, kRefreshTabText) = 0x1F;
       for (OptionList* list : {ctx->lpTabTextOrient, ctx->lpTabTextAlign, ctx->lpTabTextFontStyle})
-        if (list) SetChoice(list, list->defaultValue);
+        if (list) SetListChoice(list, list->defaultValue);
       ctx->TabTextFontSize.current = ctx->TabTextFontSize.defaultValue;
       SetFace(ctx, kDefaultFace);
       InvalidatePreview(dlg, ctx);
@@ -196,10 +194,10 @@ void TabTextOnCommand(HWND dlg, TabTextState* s, int id, int code) {
       return;
     }
     case IDCANCEL:
-      SetChoice(ctx->lpTabTextOrient, s->orient);
-      SetChoice(ctx->lpTabTextAlign, s->align);
+      SetListChoice(ctx->lpTabTextOrient, s->orient);
+      SetListChoice(ctx->lpTabTextAlign, s->align);
       SetFace(ctx, s->face);
-      SetChoice(ctx->lpTabTextFontStyle, s->style);
+      SetListChoice(ctx->lpTabTextFontStyle, s->style);
       ctx->TabTextFontSize.current = s->size;
       EndTabText(dlg, IDCANCEL);
       return;
@@ -234,7 +232,7 @@ void TabTextRefresh(HWND dlg, UiContext* ctx) {
   }
   if (word & 0x08) {
     word &= ~0x08u;
-    FillOptionCombo(dlg, 2460, ctx, 2460, ctx->lpTabTextFontStyle);
+    FillOptionCombo(dlg, 2460, ctx, 0, ctx->lpTabTextFontStyle);  // no rule judges the style
   }
   if (word & 0x10) {
     word &= ~0x10u;

@@ -7,7 +7,6 @@
 
 #include "settings/byteimage.h"
 #include "settings/strres.h"
-#include "ui/entry/docevent.h"
 #include "ui/library/pict.h"
 #include "ui/library/preview.h"
 #include "ui/rules/slotvalue.h"
@@ -167,6 +166,20 @@ void DrawPolygon(HDC dc, const POINT* points, int n, HPEN pen, HBRUSH brush) {
   SelectObject(dc, oldBrush);
 }
 
+// The character set and pitch of an installed TrueType family; the default
+// character set when it is not installed.
+struct FaceTraits {
+  const WCHAR* face;
+  BYTE charset = DEFAULT_CHARSET, pitch = 0;
+};
+int CALLBACK TakeFaceTraits(const LOGFONTW* lf, const TEXTMETRICW*, DWORD fontType, LPARAM context) {
+  auto* t = reinterpret_cast<FaceTraits*>(context);
+  if (!(fontType & TRUETYPE_FONTTYPE) || lstrcmpW(lf->lfFaceName, t->face) != 0) return 1;
+  t->charset = lf->lfCharSet;
+  t->pitch = lf->lfPitchAndFamily;
+  return 0;
+}
+
 void DrawTabText(HDC dc, const TabPreviewLayout& l) {
   if (!l.text[0]) return;
   LOGFONTW lf{};
@@ -174,7 +187,10 @@ void DrawTabText(HDC dc, const TabPreviewLayout& l) {
   lf.lfEscapement = lf.lfOrientation = l.direction == 1 ? 900 : 2700;
   lf.lfWeight = l.style == 2 || l.style == 4 ? 700 : 400;
   lf.lfItalic = l.style == 3 || l.style == 4 ? 1 : 0;
-  lf.lfCharSet = GetFaceCharset(dc, l.face);
+  FaceTraits traits{l.face};
+  EnumFontFamiliesW(dc, nullptr, TakeFaceTraits, reinterpret_cast<LPARAM>(&traits));
+  lf.lfCharSet = traits.charset;
+  lf.lfPitchAndFamily = traits.pitch;
   std::u16string face = l.face;
   if (l.direction == 3 && lf.lfCharSet == 128) face = u"@" + face;
   CopyText16(lf.lfFaceName, std::size(lf.lfFaceName), face.c_str());

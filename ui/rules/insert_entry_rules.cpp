@@ -30,6 +30,13 @@ bool WalkBack(uint16_t item, Stop stop) {
 
 }  // namespace
 
+void SetListChoice(OptionList* list, uint16_t value) {
+  if (!list) return;
+  list->current = value;
+  const int16_t i = FindOptionIndex(list, static_cast<int16_t>(value));
+  if (i >= 0) list->currentIndex = static_cast<uint16_t>(i);
+}
+
 uint16_t InsertTabPaperSize(const UiContext* ctx) {
   if (!ctx || !ctx->lpInterSheetList || !ctx->listGroup || !ctx->listGroup->interSheet) return 0;
   const ISNamedList* lists = ctx->listGroup->interSheet->lists;

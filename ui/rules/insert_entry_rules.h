@@ -7,6 +7,10 @@
 
 #include "settings/uicontext.h"
 
+// Makes value the current choice of a list, with its index when the list
+// offers it.
+void SetListChoice(OptionList* list, uint16_t value);
+
 // The tab paper size of the named list chosen in lpInterSheetList; 0 when
 // there is no such list.
 uint16_t InsertTabPaperSize(const UiContext* ctx);
