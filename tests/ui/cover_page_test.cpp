@@ -282,6 +282,41 @@ TEST_F(CoverPage, AFullListTakesNoMoreEntries) {
   EXPECT_EQ(PlatUiUnansweredCount(), 0u) << "no insert sheet dialog opened";
 }
 
+// A new tab count numbers every tab anew; the same count keeps the numbers
+// set by hand.
+TEST_F(CoverPage, TheIndexPaperDialogRenumbersOnlyForANewTabCount) {
+  Run([](HWND sheet) {
+    Fill(sheet, {{u"2", 0, 1, 1, u"A", 3, 0}, {u"4", 0, 1, 1, u"B", 4, 1}, {u"6", 0, 1, 1, u"C", 5, 1}});
+    auto numbers = [&] {
+      std::vector<int> out;
+      for (int i = 0; i < 3; ++i) out.push_back(Rows(sheet)[i].PrnTabIndexNo * 10 + Rows(sheet)[i].TabIndexAutoNo);
+      return out;
+    };
+    User same = [](HWND dialog) { PlatUiClick(GetDlgItem(dialog, IDOK)); };
+    PlatUiQueueAction(RunUser, &same);
+    ASSERT_TRUE(PlatUiClick(Control(sheet, 255)));
+    EXPECT_EQ(numbers(), (std::vector<int>{30, 41, 51}));
+    const OptionList* counts = Ctx(sheet)->lpTabIndexNum;
+    int other = -1;  // the combo position of another count of at least 3
+    for (int i = 0, position = 0; i < counts->count && other < 0; ++i) {
+      if (counts->Items()[i].state != 1) continue;
+      if (counts->Items()[i].value != counts->current && counts->Items()[i].value >= 3) other = position;
+      ++position;
+    }
+    ASSERT_GE(other, 0);
+    User changed = [&](HWND dialog) {
+      PlatUiSelect(GetDlgItem(dialog, 2726), other);
+      PlatUiClick(GetDlgItem(dialog, IDOK));
+    };
+    PlatUiQueueAction(RunUser, &changed);
+    ASSERT_TRUE(PlatUiClick(Control(sheet, 255)));
+    EXPECT_EQ(numbers(), (std::vector<int>{11, 21, 31}));
+    EXPECT_EQ(Cell(List(sheet), 1, 5).substr(0, 3), u" 1/") << "the list shows the new numbers";
+    PlatUiSheetPress(sheet, PSBTN_CANCEL);
+  });
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
 TEST_F(CoverPage, AnEntryInConflictIsGreyUnlessSelected) {
   Run([](HWND sheet) {
     Fill(sheet, {{u"1", 0}, {u"3", 0}});
