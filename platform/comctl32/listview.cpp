@@ -33,7 +33,8 @@ struct ListViewData : ControlData {
   COLORREF bk = RGB(255, 255, 255);
   COLORREF textBk = RGB(255, 255, 255);
   COLORREF text = RGB(0, 0, 0);
-  int top = 0;  // the first row in view
+  int top = 0;   // the first row in view
+  LONG left = 0;  // pixels of the report's columns scrolled out at the left
 };
 
 // Geometry: a row per item below the column header of the report view.
@@ -52,9 +53,22 @@ RECT Inner(HWND h) {
   if ((LvStyle(h) & WS_BORDER) || (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) InflateRect(&c, -2, -2);
   return c;
 }
+LONG ColumnsWidth(const ListViewData* d) {
+  LONG w = 0;
+  for (const auto& col : d->columns) w += col.cx;
+  return w;
+}
+// A report whose columns are wider than the view scrolls sideways: it has a
+// scroll bar along its bottom.
+bool SideBar(HWND h, const ListViewData* d) {
+  const RECT c = Inner(h);
+  return Report(h) && !d->columns.empty() && ColumnsWidth(d) > c.right - c.left;
+}
+
 // The rectangle of item i of a kind of LVIR_*, in client coordinates.
 RECT ItemRect(HWND h, const ListViewData* d, int i, int kind) {
   RECT c = Inner(h);
+  if (Report(h)) c.left -= d->left;
   LONG top = c.top + HeaderHeight(h) + static_cast<LONG>(i - d->top) * kRowHeight;
   LONG right = c.right;
   if (Report(h) && !d->columns.empty()) {
@@ -384,7 +398,30 @@ LRESULT OnGetTopIndex(const LvMsg& m) { return m.d->top; }
 
 LRESULT OnGetCountPerPage(const LvMsg& m) {
   RECT r = Inner(m.h);
-  return std::max<LONG>(1, (r.bottom - r.top - HeaderHeight(m.h)) / kRowHeight);
+  const LONG bar = SideBar(m.h, m.d) ? kScrollWidth : 0;
+  return std::max<LONG>(1, (r.bottom - r.top - HeaderHeight(m.h) - bar) / kRowHeight);
+}
+
+// Scrolls the columns sideways to `left` pixels (within their width).
+void ScrollSideways(const LvMsg& m, LONG left) {
+  const RECT c = Inner(m.h);
+  left = std::clamp<LONG>(left, 0, std::max<LONG>(0, ColumnsWidth(m.d) - (c.right - c.left)));
+  if (left == m.d->left) return;
+  m.d->left = left;
+  InvalidateRect(m.h, nullptr, TRUE);
+}
+
+LRESULT OnHScroll(const LvMsg& m) {
+  const RECT c = Inner(m.h);
+  switch (LOWORD(m.wp)) {
+    case SB_LINELEFT: ScrollSideways(m, m.d->left - kScrollWidth); break;
+    case SB_LINERIGHT: ScrollSideways(m, m.d->left + kScrollWidth); break;
+    case SB_PAGELEFT: ScrollSideways(m, m.d->left - (c.right - c.left)); break;
+    case SB_PAGERIGHT: ScrollSideways(m, m.d->left + (c.right - c.left)); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollSideways(m, static_cast<short>(HIWORD(m.wp))); break;
+  }
+  return 0;
 }
 
 // The kind (LVIR_*) comes in the rectangle's left.
@@ -487,6 +524,8 @@ LRESULT OnKeyDown(const LvMsg& m) {
   const int top = static_cast<int>(OnGetTopIndex(m)), bottom = top + page - 1;
   int to = from;
   switch (m.wp) {
+    case VK_LEFT: ScrollSideways(m, m.d->left - kScrollWidth); return 0;
+    case VK_RIGHT: ScrollSideways(m, m.d->left + kScrollWidth); return 0;
     case VK_UP: to = from < 0 ? 0 : from - 1; break;
     case VK_DOWN: to = from + 1; break;
     case VK_PRIOR: to = from > top ? top : from - page; break;
@@ -515,7 +554,7 @@ LRESULT OnKillFocus(const LvMsg& m) {
 
 // The column header of the report view.
 void PaintHeader(HDC dc, const LvMsg& m, const RECT& c) {
-  LONG x = c.left;
+  LONG x = c.left - m.d->left;
   for (const LvColumn& col : m.d->columns) {
     RECT r{x, c.top, x + col.cx, c.top + kHeaderHeight};
     DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
@@ -563,8 +602,29 @@ void PaintRow(HDC dc, const LvMsg& m, size_t i, bool enabled) {
 // its arrows and a thumb for the rows in view.
 void PaintScrollBar(HDC dc, const LvMsg& m, const RECT& rows) {
   const int page = static_cast<int>(OnGetCountPerPage(m)), n = Count(m);
+  if (SideBar(m.h, m.d)) {
+    const bool upright = n > page;
+    RECT bar{rows.left, rows.bottom - kScrollWidth, rows.right - (upright ? kScrollWidth : 0), rows.bottom};
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+    RECT l{bar.left, bar.top, bar.left + kScrollWidth, bar.bottom};
+    RECT r{bar.right - kScrollWidth, bar.top, bar.right, bar.bottom};
+    DrawFrameControl(dc, &l, DFC_SCROLL, DFCS_SCROLLLEFT);
+    DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLRIGHT);
+    const LONG track = r.left - l.right, view = rows.right - rows.left, width = ColumnsWidth(m.d);
+    if (track > 0 && width > view) {
+      const LONG thumb = std::max<LONG>(8, track * view / width);
+      const LONG at = l.right + (track - thumb) * m.d->left / std::max<LONG>(1, width - view);
+      RECT t{at, bar.top, at + thumb, bar.bottom};
+      DrawFrameControl(dc, &t, DFC_BUTTON, DFCS_BUTTONPUSH);
+    }
+    if (upright) {
+      RECT corner{bar.right, bar.top, rows.right, rows.bottom};
+      FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
+  }
   if (n <= page) return;
-  RECT bar{rows.right - kScrollWidth, rows.top, rows.right, rows.bottom};
+  RECT bar{rows.right - kScrollWidth, rows.top, rows.right,
+           rows.bottom - (SideBar(m.h, m.d) ? kScrollWidth : 0)};
   FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
   RECT up{bar.left, bar.top, bar.right, bar.top + kScrollWidth};
   RECT down{bar.left, bar.bottom - kScrollWidth, bar.right, bar.bottom};
@@ -654,6 +714,7 @@ constexpr Route<ListViewData> kListViewRoutes[] = {
     {kUserColumn, OnUserColumn},
     {kUserScroll, OnUserScroll},
     {WM_VSCROLL, OnVScroll},
+    {WM_HSCROLL, OnHScroll},
     {WM_KEYDOWN, OnKeyDown},
     {WM_SETFOCUS, OnSetFocus},
     {WM_KILLFOCUS, OnKillFocus},

@@ -168,6 +168,23 @@ TEST_F(WinInput, ListViewKeysMoveTheSelectionAndScrollTheView) {
   EXPECT_LE(g_seen.drawn.size(), static_cast<size_t>(page + 1));
   EXPECT_EQ(SendMessageW(view, WM_VSCROLL, SB_TOP, 0), 0);
   EXPECT_EQ(top(), 0);
+  // Columns wider than the view: Left and Right scroll them sideways.
+  LVCOLUMNW col{};
+  col.mask = LVCF_WIDTH;
+  col.cx = 400;
+  SendMessageW(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+  auto labelLeft = [&] {
+    RECT r{LVIR_LABEL, 0, 0, 0};
+    SendMessageW(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    return r.left;
+  };
+  const LONG before = labelLeft();
+  PlatUiKey(view, VK_RIGHT);
+  EXPECT_LT(labelLeft(), before);
+  PlatUiKey(view, VK_LEFT);
+  EXPECT_EQ(labelLeft(), before);
+  PlatUiKey(view, VK_LEFT);
+  EXPECT_EQ(labelLeft(), before) << "not past the first column";
 }
 
 TEST(ResourcePictures, AMaskedBlitLeavesTheBackgroundAndTheTraceNamesTheBitmaps) {
