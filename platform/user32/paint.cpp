@@ -39,6 +39,7 @@ HBITMAP Surface(const WindowPtr& w) {
     int cx = std::max<int>(1, w->rect.right - w->rect.left);
     int cy = std::max<int>(1, w->rect.bottom - w->rect.top);
     w->surface = CreateBitmap(cx, cy, 1, 32, nullptr);
+    if (w->surface) plat::ShareWindowSurface(w->surface);
   }
   return w->surface;
 }

@@ -860,7 +860,8 @@ BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b);
 BOOL IsRectEmpty(const RECT* rect);
 BOOL PtInRect(const RECT* rect, POINT pt);
 
-// Menus. TrackPopupMenu takes its choice from the script of win/platui.h.
+// Menus. TrackPopupMenu takes its choice from the script of win/platui.h,
+// else from the person on a display.
 HMENU CreatePopupMenu(void);
 HMENU CreateMenu(void);
 BOOL DestroyMenu(HMENU menu);
@@ -872,6 +873,8 @@ HMENU GetSubMenu(HMENU menu, int pos);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 int GetMenuStringW(HMENU menu, UINT item, LPWSTR buf, int cch, UINT flags);
+// The item's MF_* flags (a popup item: its submenu's item count in bits 8-15); -1 for no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 
 }  // extern "C"
