@@ -33,12 +33,15 @@ struct ListViewData : ControlData {
   COLORREF bk = RGB(255, 255, 255);
   COLORREF textBk = RGB(255, 255, 255);
   COLORREF text = RGB(0, 0, 0);
+  int top = 0;   // the first row in view
+  LONG left = 0;  // pixels of the report's columns scrolled out at the left
 };
 
 // Geometry: a row per item below the column header of the report view.
 constexpr LONG kRowHeight = 16;
 constexpr LONG kHeaderHeight = 18;
 constexpr LONG kIconWidth = 18;
+constexpr LONG kScrollWidth = 16;
 
 DWORD LvStyle(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 bool Report(HWND h) { return (LvStyle(h) & 3) == LVS_REPORT; }
@@ -50,10 +53,23 @@ RECT Inner(HWND h) {
   if ((LvStyle(h) & WS_BORDER) || (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) InflateRect(&c, -2, -2);
   return c;
 }
+LONG ColumnsWidth(const ListViewData* d) {
+  LONG w = 0;
+  for (const auto& col : d->columns) w += col.cx;
+  return w;
+}
+// A report whose columns are wider than the view scrolls sideways: it has a
+// scroll bar along its bottom.
+bool SideBar(HWND h, const ListViewData* d) {
+  const RECT c = Inner(h);
+  return Report(h) && !d->columns.empty() && ColumnsWidth(d) > c.right - c.left;
+}
+
 // The rectangle of item i of a kind of LVIR_*, in client coordinates.
 RECT ItemRect(HWND h, const ListViewData* d, int i, int kind) {
   RECT c = Inner(h);
-  LONG top = c.top + HeaderHeight(h) + static_cast<LONG>(i) * kRowHeight;
+  if (Report(h)) c.left -= d->left;
+  LONG top = c.top + HeaderHeight(h) + static_cast<LONG>(i - d->top) * kRowHeight;
   LONG right = c.right;
   if (Report(h) && !d->columns.empty()) {
     right = c.left;
@@ -104,6 +120,7 @@ using LvMsg = Msg<ListViewData>;
 
 int Count(const LvMsg& m) { return static_cast<int>(m.d->items.size()); }
 bool Valid(const LvMsg& m, int i) { return i >= 0 && i < Count(m); }
+void ScrollTo(const LvMsg& m, int first);
 
 // ---- Columns ---------------------------------------------------------------
 
@@ -278,6 +295,7 @@ LRESULT OnDeleteItem(const LvMsg& m) {
   if (!Valid(m, i)) return FALSE;
   SendLv(m.h, LVN_DELETEITEM, i, 0, 0, 0, m.d->items[static_cast<size_t>(i)].param);
   if (Count(m) > i) m.d->items.erase(m.d->items.begin() + i);
+  ScrollTo(m, m.d->top);
   InvalidateRect(m.h, nullptr, TRUE);
   return TRUE;
 }
@@ -290,6 +308,7 @@ LRESULT OnDeleteAllItems(const LvMsg& m) {
     if (!quiet) SendLv(m.h, LVN_DELETEITEM, 0, 0, 0, 0, items.front().param);
     if (!items.empty()) items.erase(items.begin());
   }
+  m.d->top = 0;
   InvalidateRect(m.h, nullptr, TRUE);
   return TRUE;
 }
@@ -324,18 +343,85 @@ LRESULT OnSortItems(const LvMsg& m) {
 
 // ---- View ------------------------------------------------------------------
 
-LRESULT OnEnsureVisible(const LvMsg& m) { return Valid(m, static_cast<int>(m.wp)); }
+LRESULT OnGetCountPerPage(const LvMsg& m);
+
+// Scrolls so that row `first` is the top row (within the rows there are).
+void ScrollTo(const LvMsg& m, int first) {
+  const int page = static_cast<int>(OnGetCountPerPage(m));
+  first = std::clamp(first, 0, std::max(0, Count(m) - page));
+  if (first == m.d->top) return;
+  m.d->top = first;
+  InvalidateRect(m.h, nullptr, TRUE);
+}
+
+// Scrolls the least that brings row i into view.
+void MakeVisible(const LvMsg& m, int i) {
+  const int page = static_cast<int>(OnGetCountPerPage(m));
+  if (i < m.d->top) ScrollTo(m, i);
+  else if (i >= m.d->top + page) ScrollTo(m, i - page + 1);
+}
+
+LRESULT OnEnsureVisible(const LvMsg& m) {
+  if (!Valid(m, static_cast<int>(m.wp))) return FALSE;
+  MakeVisible(m, static_cast<int>(m.wp));
+  return TRUE;
+}
+
+// The scroll bar and the wheel move the view by rows or pages.
+LRESULT OnVScroll(const LvMsg& m) {
+  const int page = static_cast<int>(OnGetCountPerPage(m));
+  switch (LOWORD(m.wp)) {
+    case SB_LINEUP: ScrollTo(m, m.d->top - 1); break;
+    case SB_LINEDOWN: ScrollTo(m, m.d->top + 1); break;
+    case SB_PAGEUP: ScrollTo(m, m.d->top - page); break;
+    case SB_PAGEDOWN: ScrollTo(m, m.d->top + page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollTo(m, static_cast<short>(HIWORD(m.wp))); break;
+    case SB_TOP: ScrollTo(m, 0); break;
+    case SB_BOTTOM: ScrollTo(m, Count(m)); break;
+  }
+  return 0;
+}
+
+// kUserScroll: wParam rows down (negative: up).
+LRESULT OnUserScroll(const LvMsg& m) {
+  ScrollTo(m, m.d->top + static_cast<int>(static_cast<INT_PTR>(m.wp)));
+  return TRUE;
+}
 
 LRESULT OnRedrawItems(const LvMsg& m) {
   InvalidateRect(m.h, nullptr, TRUE);
   return TRUE;
 }
 
-LRESULT OnGetTopIndex(const LvMsg&) { return 0; }
+LRESULT OnGetTopIndex(const LvMsg& m) { return m.d->top; }
 
 LRESULT OnGetCountPerPage(const LvMsg& m) {
   RECT r = Inner(m.h);
-  return std::max<LONG>(1, (r.bottom - r.top - HeaderHeight(m.h)) / kRowHeight);
+  const LONG bar = SideBar(m.h, m.d) ? kScrollWidth : 0;
+  return std::max<LONG>(1, (r.bottom - r.top - HeaderHeight(m.h) - bar) / kRowHeight);
+}
+
+// Scrolls the columns sideways to `left` pixels (within their width).
+void ScrollSideways(const LvMsg& m, LONG left) {
+  const RECT c = Inner(m.h);
+  left = std::clamp<LONG>(left, 0, std::max<LONG>(0, ColumnsWidth(m.d) - (c.right - c.left)));
+  if (left == m.d->left) return;
+  m.d->left = left;
+  InvalidateRect(m.h, nullptr, TRUE);
+}
+
+LRESULT OnHScroll(const LvMsg& m) {
+  const RECT c = Inner(m.h);
+  switch (LOWORD(m.wp)) {
+    case SB_LINELEFT: ScrollSideways(m, m.d->left - kScrollWidth); break;
+    case SB_LINERIGHT: ScrollSideways(m, m.d->left + kScrollWidth); break;
+    case SB_PAGELEFT: ScrollSideways(m, m.d->left - (c.right - c.left)); break;
+    case SB_PAGERIGHT: ScrollSideways(m, m.d->left + (c.right - c.left)); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollSideways(m, static_cast<short>(HIWORD(m.wp))); break;
+  }
+  return 0;
 }
 
 // The kind (LVIR_*) comes in the rectangle's left.
@@ -432,12 +518,14 @@ LRESULT OnKeyDown(const LvMsg& m) {
   int from = -1;
   for (int k = 0; k < n && from < 0; ++k)
     if (m.d->items[static_cast<size_t>(k)].state & LVIS_FOCUSED) from = k;
-  // The view does not scroll: its top row is row 0. Page keys go to the
-  // first or last row of the page, or a page further when already there.
+  // Page keys go to the first or last row in view, or a page further when
+  // already there.
   const int page = static_cast<int>(OnGetCountPerPage(m));
   const int top = static_cast<int>(OnGetTopIndex(m)), bottom = top + page - 1;
   int to = from;
   switch (m.wp) {
+    case VK_LEFT: ScrollSideways(m, m.d->left - kScrollWidth); return 0;
+    case VK_RIGHT: ScrollSideways(m, m.d->left + kScrollWidth); return 0;
     case VK_UP: to = from < 0 ? 0 : from - 1; break;
     case VK_DOWN: to = from + 1; break;
     case VK_PRIOR: to = from > top ? top : from - page; break;
@@ -448,6 +536,7 @@ LRESULT OnKeyDown(const LvMsg& m) {
   }
   to = std::clamp(to, 0, n - 1);
   if (to != from || !(m.d->items[static_cast<size_t>(to)].state & LVIS_SELECTED)) SelectOnly(m.h, m.d, to);
+  if (Valid(m, to)) MakeVisible(m, to);
   return 0;
 }
 
@@ -465,7 +554,7 @@ LRESULT OnKillFocus(const LvMsg& m) {
 
 // The column header of the report view.
 void PaintHeader(HDC dc, const LvMsg& m, const RECT& c) {
-  LONG x = c.left;
+  LONG x = c.left - m.d->left;
   for (const LvColumn& col : m.d->columns) {
     RECT r{x, c.top, x + col.cx, c.top + kHeaderHeight};
     DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
@@ -509,6 +598,46 @@ void PaintRow(HDC dc, const LvMsg& m, size_t i, bool enabled) {
   }
 }
 
+// A vertical scroll bar at the right of the rows when they do not all fit:
+// its arrows and a thumb for the rows in view.
+void PaintScrollBar(HDC dc, const LvMsg& m, const RECT& rows) {
+  const int page = static_cast<int>(OnGetCountPerPage(m)), n = Count(m);
+  if (SideBar(m.h, m.d)) {
+    const bool upright = n > page;
+    RECT bar{rows.left, rows.bottom - kScrollWidth, rows.right - (upright ? kScrollWidth : 0), rows.bottom};
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+    RECT l{bar.left, bar.top, bar.left + kScrollWidth, bar.bottom};
+    RECT r{bar.right - kScrollWidth, bar.top, bar.right, bar.bottom};
+    DrawFrameControl(dc, &l, DFC_SCROLL, DFCS_SCROLLLEFT);
+    DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLRIGHT);
+    const LONG track = r.left - l.right, view = rows.right - rows.left, width = ColumnsWidth(m.d);
+    if (track > 0 && width > view) {
+      const LONG thumb = std::max<LONG>(8, track * view / width);
+      const LONG at = l.right + (track - thumb) * m.d->left / std::max<LONG>(1, width - view);
+      RECT t{at, bar.top, at + thumb, bar.bottom};
+      DrawFrameControl(dc, &t, DFC_BUTTON, DFCS_BUTTONPUSH);
+    }
+    if (upright) {
+      RECT corner{bar.right, bar.top, rows.right, rows.bottom};
+      FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
+  }
+  if (n <= page) return;
+  RECT bar{rows.right - kScrollWidth, rows.top, rows.right,
+           rows.bottom - (SideBar(m.h, m.d) ? kScrollWidth : 0)};
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+  RECT up{bar.left, bar.top, bar.right, bar.top + kScrollWidth};
+  RECT down{bar.left, bar.bottom - kScrollWidth, bar.right, bar.bottom};
+  DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP);
+  DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
+  const LONG track = down.top - up.bottom;
+  if (track <= 0) return;
+  const LONG thumb = std::max<LONG>(8, track * page / n);
+  const LONG at = up.bottom + (track - thumb) * m.d->top / std::max(1, n - page);
+  RECT t{bar.left, at, bar.right, at + thumb};
+  DrawFrameControl(dc, &t, DFC_BUTTON, DFCS_BUTTONPUSH);
+}
+
 LRESULT OnPaint(const LvMsg& m) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(m.h, &ps);
@@ -522,7 +651,9 @@ LRESULT OnPaint(const LvMsg& m) {
   SetBkMode(dc, TRANSPARENT);
   if (HeaderHeight(m.h)) PaintHeader(dc, m, c);
   bool ownerDrawn = Report(m.h) && (LvStyle(m.h) & LVS_OWNERDRAWFIXED);
-  for (size_t i = 0; i < m.d->items.size(); ++i) {
+  const LONG rowsTop = c.top + HeaderHeight(m.h);
+  for (size_t i = static_cast<size_t>(m.d->top); i < m.d->items.size(); ++i) {
+    if (ItemRect(m.h, m.d, static_cast<int>(i), LVIR_BOUNDS).top >= c.bottom) break;
     if (ownerDrawn) {
       // The parent draws each row: the item's data and its whole rectangle.
       UINT state = ((m.d->items[i].state & LVIS_SELECTED) ? ODS_SELECTED : 0) |
@@ -534,6 +665,7 @@ LRESULT OnPaint(const LvMsg& m) {
       PaintRow(dc, m, i, enabled);
     }
   }
+  PaintScrollBar(dc, m, RECT{c.left, rowsTop, c.right, c.bottom});
   EndPaint(m.h, &ps);
   return 0;
 }
@@ -580,6 +712,9 @@ constexpr Route<ListViewData> kListViewRoutes[] = {
     {kUserSelect, OnUserClick},
     {kUserDblClk, OnUserClick},
     {kUserColumn, OnUserColumn},
+    {kUserScroll, OnUserScroll},
+    {WM_VSCROLL, OnVScroll},
+    {WM_HSCROLL, OnHScroll},
     {WM_KEYDOWN, OnKeyDown},
     {WM_SETFOCUS, OnSetFocus},
     {WM_KILLFOCUS, OnKillFocus},

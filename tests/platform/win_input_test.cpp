@@ -225,6 +225,70 @@ TEST_F(WinInput, AnOwnerDrawnListViewAsksItsParentForEachRow) {
   EXPECT_EQ(static_cast<COLORREF>(SendMessageW(view, LVM_GETTEXTBKCOLOR, 0, 0)), RGB(1, 2, 3));
 }
 
+// The keys move the one selected row and the view follows it; rows out of
+// view are not drawn.
+TEST_F(WinInput, ListViewKeysMoveTheSelectionAndScrollTheView) {
+  HWND view = GetDlgItem(dlg, kView);
+  SetWindowLongW(view, GWL_STYLE, GetWindowLongW(view, GWL_STYLE) | LVS_SINGLESEL);
+  for (int i = 0; i < 12; ++i) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = i;
+    item.pszText = const_cast<LPWSTR>(u"row");
+    item.lParam = i;
+    SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  const auto page = static_cast<int>(SendMessageW(view, LVM_GETCOUNTPERPAGE, 0, 0));
+  ASSERT_GT(page, 1);
+  ASSERT_LT(page, 12);
+  auto selected = [&] { return static_cast<int>(SendMessageW(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); };
+  auto top = [&] { return static_cast<int>(SendMessageW(view, LVM_GETTOPINDEX, 0, 0)); };
+  ASSERT_TRUE(PlatUiSelect(view, 1));
+  PlatUiKey(view, VK_UP);
+  EXPECT_EQ(selected(), 0);
+  PlatUiKey(view, VK_UP);
+  EXPECT_EQ(selected(), 0) << "no row above the first";
+  PlatUiKey(view, VK_NEXT);
+  EXPECT_EQ(selected(), page - 1) << "Page Down: the last row in view";
+  EXPECT_EQ(top(), 0);
+  PlatUiKey(view, VK_DOWN);
+  EXPECT_EQ(selected(), page);
+  EXPECT_EQ(top(), 1) << "the view follows the selection";
+  PlatUiKey(view, VK_END);
+  EXPECT_EQ(selected(), 11);
+  EXPECT_EQ(top(), 12 - page);
+  PlatUiKey(view, VK_PRIOR);
+  EXPECT_EQ(selected(), 12 - page) << "Page Up: the first row in view";
+  PlatUiKey(view, VK_HOME);
+  EXPECT_EQ(top(), 0);
+  EXPECT_TRUE(SendMessageW(view, LVM_ENSUREVISIBLE, 11, FALSE));
+  EXPECT_EQ(top(), 12 - page);
+  g_seen.drawn.clear();
+  ASSERT_TRUE(PlatUiPaint(dlg));
+  ASSERT_FALSE(g_seen.drawn.empty());
+  EXPECT_EQ(g_seen.drawn.front().itemID, static_cast<UINT>(12 - page));
+  EXPECT_LE(g_seen.drawn.size(), static_cast<size_t>(page + 1));
+  EXPECT_EQ(SendMessageW(view, WM_VSCROLL, SB_TOP, 0), 0);
+  EXPECT_EQ(top(), 0);
+  // Columns wider than the view: Left and Right scroll them sideways.
+  LVCOLUMNW col{};
+  col.mask = LVCF_WIDTH;
+  col.cx = 400;
+  SendMessageW(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+  auto labelLeft = [&] {
+    RECT r{LVIR_LABEL, 0, 0, 0};
+    SendMessageW(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    return r.left;
+  };
+  const LONG before = labelLeft();
+  PlatUiKey(view, VK_RIGHT);
+  EXPECT_LT(labelLeft(), before);
+  PlatUiKey(view, VK_LEFT);
+  EXPECT_EQ(labelLeft(), before);
+  PlatUiKey(view, VK_LEFT);
+  EXPECT_EQ(labelLeft(), before) << "not past the first column";
+}
+
 TEST(ResourcePictures, AMaskedBlitLeavesTheBackgroundAndTheTraceNamesTheBitmaps) {
   zttest::TempMachine machine;
   ASSERT_TRUE(zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL"));

@@ -81,7 +81,10 @@ class CoverPage : public zttest::EntryTest {
   // Insert sheets on, the working table holding `entries`, shown in the list.
   static void Fill(HWND sheet, const std::vector<Entry>& entries) {
     UiContext* ctx = Ctx(sheet);
-    if (ctx->InterSheet_Check.current != 1) ASSERT_TRUE(PlatUiClick(Control(sheet, 215)));
+    if (ctx->InterSheet_Check.current != 1) {
+      PlatUiQueueMessageBoxAnswer(IDYES);  // the changes that insert sheets bring
+      ASSERT_TRUE(PlatUiClick(Control(sheet, 215)));
+    }
     std::memset(ctx->insertTable, 0, kInsertTableSize);
     for (size_t i = 0; i < entries.size(); ++i) {
       InsertEntry& e = Rows(sheet)[i];
@@ -259,6 +262,59 @@ TEST_F(CoverPage, MovingSwapsNeighboursAndBeepsAtTheEnds) {
     EXPECT_EQ(Pages(list), (std::vector<std::u16string>{u"3", u"5", u"1"}));
     PlatUiSheetPress(sheet, PSBTN_CANCEL);
   });
+}
+
+TEST_F(CoverPage, AFullListTakesNoMoreEntries) {
+  Run([](HWND sheet) {
+    Fill(sheet, std::vector<Entry>(kInsertTableRows, Entry{u"1", 0}));
+    const UINT shown = PlatUiMessageBoxCount();
+    PlatUiQueueMessageBoxAnswer(IDOK);
+    ASSERT_TRUE(PlatUiClick(Control(sheet, 250)));
+    ASSERT_EQ(PlatUiMessageBoxCount(), shown + 1);
+    PLATUI_MSGBOX box{};
+    PlatUiMessageBox(shown, &box);
+    EXPECT_EQ(std::u16string(box.text), StrGet(28585));
+    EXPECT_EQ(std::u16string(box.caption), StrGet(20157));
+    EXPECT_EQ(Ctx(sheet)->InterSheetListData_PageListNum, kInsertTableRows);
+    EXPECT_EQ(PlatUiFindDialog(kDlgInsertSheet), nullptr);
+    PlatUiSheetPress(sheet, PSBTN_CANCEL);
+  });
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u) << "no insert sheet dialog opened";
+}
+
+// A new tab count numbers every tab anew; the same count keeps the numbers
+// set by hand.
+TEST_F(CoverPage, TheIndexPaperDialogRenumbersOnlyForANewTabCount) {
+  Run([](HWND sheet) {
+    Fill(sheet, {{u"2", 0, 1, 1, u"A", 3, 0}, {u"4", 0, 1, 1, u"B", 4, 1}, {u"6", 0, 1, 1, u"C", 5, 1}});
+    auto numbers = [&] {
+      std::vector<int> out;
+      for (int i = 0; i < 3; ++i) out.push_back(Rows(sheet)[i].PrnTabIndexNo * 10 + Rows(sheet)[i].TabIndexAutoNo);
+      return out;
+    };
+    User same = [](HWND dialog) { PlatUiClick(GetDlgItem(dialog, IDOK)); };
+    PlatUiQueueAction(RunUser, &same);
+    ASSERT_TRUE(PlatUiClick(Control(sheet, 255)));
+    EXPECT_EQ(numbers(), (std::vector<int>{30, 41, 51}));
+    const OptionList* counts = Ctx(sheet)->lpTabIndexNum;
+    int other = -1;  // the combo position of another count of at least 3
+    for (int i = 0, position = 0; i < counts->count && other < 0; ++i) {
+      if (counts->Items()[i].state != 1) continue;
+      if (counts->Items()[i].value != counts->current && counts->Items()[i].value >= 3) other = position;
+      ++position;
+    }
+    ASSERT_GE(other, 0);
+    User changed = [&](HWND dialog) {
+      PlatUiSelect(GetDlgItem(dialog, 2726), other);
+      PlatUiClick(GetDlgItem(dialog, IDOK));
+    };
+    PlatUiQueueAction(RunUser, &changed);
+    ASSERT_TRUE(PlatUiClick(Control(sheet, 255)));
+    EXPECT_EQ(numbers(), (std::vector<int>{11, 21, 31}));
+    EXPECT_EQ(Cell(List(sheet), 1, 5).substr(0, 3), u" 1/") << "the list shows the new numbers";
+    PlatUiSheetPress(sheet, PSBTN_CANCEL);
+  });
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
 }
 
 TEST_F(CoverPage, AnEntryInConflictIsGreyUnlessSelected) {

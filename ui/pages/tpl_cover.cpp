@@ -1,7 +1,7 @@
 // Template 200: the Cover and insert sheets page. The front and back covers
 // with their trays on top, the paper type of covers and inserts from the
 // manual tray beside the cover sheet feeder (its trays and cover insertion),
-// and the insert-sheet list below.
+// and the insert-sheet list below with its arrows beside it.
 #include "ui/dlgkit.h"
 #include "ui/pages/templates.h"
 
@@ -45,13 +45,13 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  Label(246, u"ﾘｽﾄ名(&S)", {67, 136, 40, 8}),
                                  DropList(247, {107, 134, 66, 15}),
                                  Push(248, u"初期設定(&L)...", {177, 133, 57, 13}),
-                                 Push(255, u"ｲﾝﾃﾞｯｸｽ紙設定(&I)...", {154, 150, 80, 13}),
-                                 ListView(249, u"List1", {11, 166, 223, 39}, LVS_OWNERDRAWFIXED),
+                                 Push(255, u"ｲﾝﾃﾞｯｸｽ紙設定(&I)...", {150, 209, 84, 13}),
+                                 ListView(249, u"List1", {11, 151, 203, 54}, LVS_OWNERDRAWFIXED),
                                  Push(250, u"追加(&X)...", {11, 209, 44, 13}),
                                  Push(251, u"編集(&Y)...", {58, 209, 44, 13}),
                                  Push(252, u"削除(&Z)", {105, 209, 40, 13}),
-                                 Push(253, u"▲", {200, 209, 16, 13}),
-                                 Push(254, u"▼", {218, 209, 16, 13}),
+                                 Push(253, u"▲", {218, 151, 16, 13}),
+                                 Push(254, u"▼", {218, 166, 16, 13}),
                                  Push(256, u"設定の保存／呼出(&K)...", kRecallButton),
                                  Push(237, u"標準に戻す(&D)", kDefaultsButton),
                                  OwnerButton(239, kTriggerButton),
