@@ -10,6 +10,7 @@
 
 // Template ids.
 enum FeatureDialogId : uint16_t {
+  kDlgWatermarkEdit = 1100,
   kDlgUserSettings = 1800,
   kDlgNetAddress = 1810,
   kDlgConfidential = 2000,
@@ -27,7 +28,6 @@ enum FeatureDialogId : uint16_t {
   kDlgCoverInsert = 2800,
   kDlgJobPassword2 = 2820,
   kDlgCode = 2830,
-  kDlgWatermarkEdit = 1100,
 };
 
 extern const PLAT_DLGTEMPLATE kTplUserSettings, kTplConfidential, kTplBoxSave, kTplJobPassword, kTplJobPassword2,
@@ -92,6 +92,12 @@ INT_PTR CALLBACK BookletDlgProc(HWND, UINT, WPARAM, LPARAM);
 void BookletMarkDirty(HWND dlg, uint16_t control, uint16_t value);
 void BookletRefresh(HWND dlg, UiContext* ctx);
 
+// The watermark editor, on the page's copy of the settings: its list is
+// edited in place, and on OK the selected watermark becomes the current one.
+INT_PTR CALLBACK WatermarkEditDlgProc(HWND, UINT, WPARAM, LPARAM);
+void WatermarkEditMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void WatermarkEditRefresh(HWND dlg, UiContext* ctx);
+
 // Insert defaults: the name of the current insert list and per-page
 // simplex/duplex for its inserts.
 INT_PTR CALLBACK InsertDefaultsDlgProc(HWND, UINT, WPARAM, LPARAM);
@@ -122,9 +128,3 @@ uint32_t CustomSizeMaxChars(uint32_t unit);
 void CustomSizeCheckLimits(HWND window, UiContext* ctx);
 // Whether printer data can be written through the handle (writes and deletes "DUMMY").
 uint32_t CanWritePrinterData(HANDLE printer);
-
-// The watermark editor, on the page's copy of the settings: its list is
-// edited in place, and on OK the selected watermark becomes the current one.
-INT_PTR CALLBACK WatermarkEditDlgProc(HWND, UINT, WPARAM, LPARAM);
-void WatermarkEditMarkDirty(HWND dlg, uint16_t control, uint16_t value);
-void WatermarkEditRefresh(HWND dlg, UiContext* ctx);

@@ -11,6 +11,7 @@ DLGPROC FeatureDialogProc(uint16_t templateId) {
     case kDlgJobPassword:
     case kDlgJobPassword2: return JobPasswordDlgProc;
     case kDlgCode: return CodeDlgProc;
+    case kDlgWatermarkEdit: return WatermarkEditDlgProc;
     case kDlgCustomSize: return CustomSizeDlgProc;
     case kDlgBindMargin: return BindMarginDlgProc;
     case kDlgImageShift: return ImgShiftDlgProc;
@@ -22,7 +23,6 @@ DLGPROC FeatureDialogProc(uint16_t templateId) {
     case kDlgBooklet: return BookletDlgProc;
     case kDlgInsertDefaults: return InsertDefaultsDlgProc;
     case kDlgCoverInsert: return CoverInsertDlgProc;
-    case kDlgWatermarkEdit: return WatermarkEditDlgProc;
     default: return nullptr;
   }
 }
