@@ -11,7 +11,6 @@ DLGPROC FeatureDialogProc(uint16_t templateId) {
     case kDlgJobPassword:
     case kDlgJobPassword2: return JobPasswordDlgProc;
     case kDlgCode: return CodeDlgProc;
-    case kDlgWatermarkEdit: return WatermarkEditDlgProc;
     case kDlgCustomSize: return CustomSizeDlgProc;
     case kDlgBindMargin: return BindMarginDlgProc;
     case kDlgImageShift: return ImgShiftDlgProc;
@@ -23,6 +22,10 @@ DLGPROC FeatureDialogProc(uint16_t templateId) {
     case kDlgBooklet: return BookletDlgProc;
     case kDlgInsertDefaults: return InsertDefaultsDlgProc;
     case kDlgCoverInsert: return CoverInsertDlgProc;
+    case kDlgInsertSheet: return InsertSheetDlgProc;
+    case kDlgTabText: return TabTextDlgProc;
+    case kDlgIndexPaper: return IndexPaperDlgProc;
+    case kDlgWatermarkEdit: return WatermarkEditDlgProc;
     default: return nullptr;
   }
 }
@@ -33,6 +36,8 @@ void InstallFeatureDialogRoutines(void) {
   SetMarkDirtyRoutine(kDlgPrintPosition, PrintPosMarkDirty);
   SetMarkDirtyRoutine(kDlgOhpInterleave, OhpInterleaveMarkDirty);
   SetMarkDirtyRoutine(kDlgInsertDefaults, InsertDefaultsMarkDirty);
+  SetMarkDirtyRoutine(kDlgInsertSheet, InsertSheetMarkDirty);
+  SetMarkDirtyRoutine(kDlgTabText, TabTextMarkDirty);
 }
 
 namespace {
