@@ -281,4 +281,25 @@ TEST_F(WatermarkEditor, RestoreDefaultsKeepsTheText) {
   EXPECT_EQ(std::memcmp(&Row(2), &want, sizeof want), 0);
 }
 
+// The miniature is the job's paper to scale: landscape turns it, and a
+// smaller paper is drawn smaller in the same square.
+TEST_F(WatermarkEditor, TheMiniatureIsTheJobsPaper) {
+  ctx->bWatermarkCurrent = 1;
+  auto inside = [&](uint16_t paper, uint16_t orientation) {
+    ctx->lpMediaSize->current = paper;
+    ctx->lpOrientation->current = orientation;
+    RECT r{};
+    Run(kDlgWatermarkEdit, [&](HWND d) {
+      r = PaintedText(d, u"A", PageCentre(d)).rect;
+      Cancel(d);
+    });
+    return SIZE{r.right - r.left + 2, r.bottom - r.top + 2};
+  };
+  const SIZE a4 = inside(9, 1), a4Landscape = inside(9, 2), a3 = inside(8, 1);
+  EXPECT_NEAR(a4Landscape.cx, a4.cy, 1);
+  EXPECT_NEAR(a4Landscape.cy, a4.cx, 1);
+  EXPECT_NEAR(a4.cy * 1000 / a3.cy, 707, 15) << "A4 is 297 of A3's 420 mm";
+  EXPECT_NEAR(a4.cx * 297, a4.cy * 210, 297);
+}
+
 }  // namespace
