@@ -9,6 +9,7 @@
 #include "settings/devmode_default.h"
 #include "settings/jobstate.h"
 #include "settings/listrecords.h"
+#include "ui/library/facelist.h"
 #include "win/wingdi.h"
 #include "win/winddiui.h"
 #include "win/winspool.h"
@@ -79,25 +80,7 @@ UINT GetTextAlignMode(int pass, int orientation, int alignment);
 BYTE GetFaceCharset(HDC hdc, LPCWSTR face);
 int CALLBACK MatchFontFaceProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
 
-// The Font page's face enumeration: mode 0 fills a combo box with the
-// TrueType faces (no "@" faces), mode 1 takes the character set and pitch of
-// the enumerated face, mode 2 lists the TrueType faces in nodes: the first
-// in the node the caller gives, the others in nodes it frees with std::free.
-struct FaceNode {
-  FaceNode* next;
-  WCHAR name[32];
-};
-struct FontComboContext {
-  int mode;
-  HWND dialog;
-  int controlId;
-  BYTE charset;
-  BYTE pitchAndFamily;
-  FaceNode* head;
-  int firstNodeFilled;
-  int count;
-};
-int CALLBACK FillFontComboProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
+// The Font page's face enumeration (FillFontComboProc): ui/library/facelist.h.
 
 // ---- Page-time form question and watermark ------------------------------------
 struct FormPromptRecord {
