@@ -25,27 +25,14 @@ bool HasCaption(const WindowPtr& w) { return !w->parent && (w->style & WS_CAPTIO
 bool IsGroupBox(const WindowPtr& w) { return w->cls == u"Button" && (w->style & BS_TYPEMASK) == BS_GROUPBOX; }
 
 // The group box's frame and caption over the canvas: what it left in the
-// button face shows what lies behind. Only its edges are looked at: the
-// caption band along the top and the frame's two pixels on the other sides.
-void CopyOverFace(HDC canvas, HDC src, const RECT& visible, POINT origin, LONG width, LONG height) {
-  constexpr LONG kCaptionBand = 16, kEdge = 2;
+// button face shows what lies behind.
+void CopyOverFace(HDC canvas, HDC src, const RECT& visible, POINT origin) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  auto copy = [&](LONG x, LONG y) {
-    const COLORREF c = GetPixel(src, x - origin.x, y - origin.y);
-    if (c != face && c != CLR_INVALID) SetPixel(canvas, x, y, c);
-  };
-  for (LONG y = visible.top; y < visible.bottom; ++y) {
-    const LONG ly = y - origin.y;
-    if (ly < kCaptionBand || ly >= height - kEdge) {
-      for (LONG x = visible.left; x < visible.right; ++x) copy(x, y);
-      continue;
-    }
+  for (LONG y = visible.top; y < visible.bottom; ++y)
     for (LONG x = visible.left; x < visible.right; ++x) {
-      const LONG lx = x - origin.x;
-      if (lx < kEdge || lx >= width - kEdge) copy(x, y);
-      else if (lx == kEdge) x = std::max(x, origin.x + width - kEdge - 1);
+      const COLORREF c = GetPixel(src, x - origin.x, y - origin.y);
+      if (c != face && c != CLR_INVALID) SetPixel(canvas, x, y, c);
     }
-  }
 }
 
 // Copies window h's surface and then its children's onto the canvas, each at
@@ -62,7 +49,7 @@ void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
     HDC src = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(src, w->surface);
     if (IsGroupBox(w)) {
-      CopyOverFace(canvas, src, visible, origin, cx, cy);
+      CopyOverFace(canvas, src, visible, origin);
     } else {
       BitBlt(canvas, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, src,
              visible.left - origin.x, visible.top - origin.y, SRCCOPY);
