@@ -9,7 +9,6 @@
 #include "settings/devmode_default.h"
 #include "settings/jobstate.h"
 #include "settings/listrecords.h"
-#include "ui/library/facelist.h"
 #include "win/wingdi.h"
 #include "win/winddiui.h"
 #include "win/winspool.h"
