@@ -74,6 +74,7 @@ UINT GetTextAlignMode(int pass, int orientation, int alignment);
 BYTE GetFaceCharset(HDC hdc, LPCWSTR face);
 int CALLBACK MatchFontFaceProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
 
+// The Font page's face enumeration (FillFontComboProc): ui/library/facelist.h.
 
 // ---- Page-time form question and watermark ------------------------------------
 struct FormPromptRecord {

@@ -9,6 +9,7 @@
 
 #include "settings/listgroup.h"
 #include "settings/strres.h"
+#include "ui/library/facelist.h"
 #include "ui/pages/pagekit.h"
 #include "ui/pages/pages.h"
 #include "ui/rules/apply_checks.h"
