@@ -119,7 +119,8 @@ TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
 
 // The Setup page's quick Save/Recall menu opens on the desktop under its
 // button; Down and Enter choose its first command, which opens the Save
-// dialog; Esc closes the dialog, the close box the sheet.
+// dialog; Esc closes the dialog, and a second Esc, back on the sheet,
+// cancels the sheet.
 TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
   zt::test::Xvfb x;
   if (!x.reason().empty()) GTEST_SKIP() << x.reason();
@@ -132,7 +133,7 @@ TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
   MeasureSheet(&measured);
   ASSERT_TRUE(measured.seen);
 
-  bool shown = false, menu = false, saveDialog = false;
+  bool shown = false, menu = false, saveDialog = false, escaped = false;
   std::thread person([&] {
     XWindowFound w, found;
     shown = zt::test::WaitForWindow(measured.title, &w, 30);
@@ -146,15 +147,22 @@ TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
     if (menu) {
       zt::test::XDo("key Down sleep 0.2 key Return");
       saveDialog = zt::test::WaitForWindow("設定の保存", &found, 30);
-      if (saveDialog) zt::test::XDo("sleep 0.3 key Escape sleep 0.5");
+      // Esc closes the dialog; the keyboard is the sheet's again: Esc cancels it.
+      if (saveDialog) {
+        zt::test::XDo("sleep 0.3 key Escape");
+        zt::test::WaitForWindowToGo("設定の保存", 30);
+        zt::test::XDo("sleep 1.5 key Escape");
+        escaped = zt::test::WaitForWindowToGo(measured.title, 10);
+      }
     }
-    zt::test::XDo(closeBox);
+    if (!escaped) zt::test::XDo(closeBox);
   });
   r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
   person.join();
   ASSERT_TRUE(shown) << "the sheet never showed on the desktop: " << r.err;
   EXPECT_TRUE(menu) << "the quick menu never showed on the desktop";
   EXPECT_TRUE(saveDialog) << "its first command did not open the Save dialog";
+  EXPECT_TRUE(escaped) << "after the dialog closed, Esc did not reach the sheet";
 }
 
 TEST(SheetWindow, WithoutADisplayItSaysSoAndSuggestsAScript) {
