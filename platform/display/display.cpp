@@ -22,6 +22,7 @@ std::map<HWND, Shown>& Windows() {
   return *m;
 }
 UINT g_invalidations = 0;
+bool g_refocus = false;  // a shown window closed: the keyboard goes back to the active one
 constexpr DWORD kLongestWaitMs = 100;  // a waiting loop still looks at the window system this often
 
 // The caption drags the desktop window; the rest of the picture is the window's.
@@ -105,14 +106,8 @@ void Sync() {
   for (auto it = Windows().begin(); it != Windows().end();) {
     auto next = std::next(it);
     if (std::find(tops.begin(), tops.end(), it->first) == tops.end()) {
-      HWND gone = it->first;
       Forget(it);
-      // The window under a closed one takes the keyboard again.
-      if (HWND active = PlatUiActiveModal(); active && active != gone)
-        if (Shown* s = ShownByHwnd(active)) {
-          SDL_RaiseWindow(s->window);
-          SDL_SetWindowInputFocus(s->window);
-        }
+      g_refocus = true;
     }
     it = next;
   }
@@ -126,6 +121,15 @@ void Sync() {
     else if (invalidated || s->stale)
       Redraw(*s);
   }
+  // The window under a closed one takes the keyboard again: once the closed
+  // one has left the modal loops too (it may still be the active one while
+  // its loop ends), the active modal window that is shown.
+  if (g_refocus)
+    if (Shown* s = ShownByHwnd(PlatUiActiveModal())) {
+      SDL_RaiseWindow(s->window);
+      SDL_SetWindowInputFocus(s->window);
+      g_refocus = false;
+    }
 }
 
 DWORD TimerWait() {

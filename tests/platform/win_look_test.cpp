@@ -148,6 +148,51 @@ TEST_F(WinLook, GroupBoxesShowTheDrawingOfTheirDialog) {
   EXPECT_EQ(at(group, g.right - 6, g.bottom - 6), RGB(255, 0, 0)) << "inside the frame";
   EXPECT_NE(at(group, 0, g.bottom / 2), RGB(255, 0, 0)) << "the frame itself";
   EXPECT_NE(at(GetDlgItem(dlg, kCheckA), 40, 2), RGB(255, 0, 0));
+// A dialog that paints its own picture through a second DC (GetDC inside
+// WM_PAINT, as the pages' state pictures are drawn) inside a group box: the
+// picture shows, since every DC of a window draws on it and a group box only
+// draws its frame. An owner-drawn button whose owner draws nothing is empty.
+constexpr int kOwnerDrawn = 104;
+const PLAT_DLGITEM kPaintItems[] = {
+    {kGroup, u"Button", u"用紙", BS_GROUPBOX | WS_VISIBLE, 0, 5, 5, 110, 50},
+    {kOwnerDrawn, u"Button", nullptr, BS_OWNERDRAW | WS_VISIBLE, 0, 5, 60, 40, 14},
+};
+const PLAT_DLGTEMPLATE kPaintTemplate = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP, 0, 0, 0, 120, 80, u"paint", 2,
+                                         kPaintItems};
+constexpr RECT kRed{120, 40, 150, 60};  // inside the group box, in client pixels
+
+INT_PTR CALLBACK PaintingProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg != WM_PAINT) return FALSE;
+  PAINTSTRUCT ps;
+  BeginPaint(dlg, &ps);
+  HDC dc = GetDC(dlg);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &kRed, red);
+  DeleteObject(red);
+  ReleaseDC(dlg, dc);
+  EndPaint(dlg, &ps);
+  return TRUE;
+}
+
+TEST_F(WinLook, APicturePaintedThroughAnyDcShowsInsideAGroupBox) {
+  HWND dlg = CreateDialogIndirectParamW(nullptr, &kPaintTemplate, nullptr, PaintingProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  int w = 0, h = 0;
+  POINT client{};
+  PlatUiCompose(dlg, nullptr, 0, &w, &h, &client);
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  ASSERT_TRUE(PlatUiCompose(dlg, px.data(), static_cast<UINT>(px.size()), &w, &h, &client));
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &px[(static_cast<size_t>(client.y + y) * w + client.x + x) * 4];
+    return RGB(p[2], p[1], p[0]);
+  };
+  EXPECT_EQ(at((kRed.left + kRed.right) / 2, (kRed.top + kRed.bottom) / 2), RGB(255, 0, 0));
+  RECT owner;
+  GetWindowRect(GetDlgItem(dlg, kOwnerDrawn), &owner);
+  POINT centre{(owner.left + owner.right) / 2, (owner.top + owner.bottom) / 2};
+  ScreenToClient(dlg, &centre);
+  EXPECT_EQ(at(centre.x, centre.y), GetSysColor(COLOR_BTNFACE));
   DestroyWindow(dlg);
 }
 

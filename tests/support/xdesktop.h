@@ -185,6 +185,21 @@ inline bool WaitForWindow(const std::string& title, XWindowFound* out, int secon
   return found;
 }
 
+// Waits up to seconds for no shown window to have this title.
+inline bool WaitForWindowToGo(const std::string& title, int seconds = 10) {
+  XSetErrorHandler(IgnoreXError);
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return false;
+  bool gone = false;
+  XWindowFound found;
+  for (int i = 0; i < seconds * 20 && !gone; ++i) {
+    gone = !FindByTitle(dpy, DefaultRootWindow(dpy), title, &found);
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  XCloseDisplay(dpy);
+  return gone;
+}
+
 // A picture as RGB bytes, row after row.
 struct Rgb {
   int width = 0, height = 0;

@@ -1,7 +1,8 @@
 // zt735 sheet --window on a private Xvfb server: a person clicks the Setup
 // page's copies box in the desktop window, types a number and presses Enter
 // (OK), and the DEVMODE the sheet wrote carries it; the desktop window shows
-// the very picture a snapshot of the same page writes.
+// the very picture a snapshot of the same page writes; the page's quick
+// Save/Recall menu opens and runs its command.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,12 +26,13 @@ using zt::test::XWindowFound;
 
 constexpr char kPrinter[] = "VARDEN TRUSELO ZD-735";
 constexpr int kCopiesEdit = 103;  // on the Setup page
+constexpr int kQuickMenuButton = 170;
 
 // Where the copies box lies in the sheet's picture, and the picture itself,
 // from the same sheet opened without a display.
 struct Measured {
   bool seen = false;
-  POINT copies{};
+  POINT copies{}, quickMenu{};
   std::string title;
   Rgb snapshot;
 };
@@ -41,12 +43,40 @@ void Measure(HWND sheet, void* context) {
   HWND copies = PlatUiFindControl(PlatUiSheetPage(sheet, 0), kCopiesEdit);
   ASSERT_NE(copies, nullptr);
   m->copies = zt::test::PictureCentre(sheet, copies);
+  m->quickMenu = zt::test::PictureCentre(sheet, PlatUiFindControl(PlatUiSheetPage(sheet, 0), kQuickMenuButton));
   m->title = zt::test::WindowTitle(sheet);
   std::string png = std::filesystem::temp_directory_path() / ("zt-sheet-" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(PlatUiSnapshot(sheet, png.c_str()));
   m->snapshot = zt::test::ReadPng(png);
   std::filesystem::remove(png);
   PlatUiSheetPress(sheet, PSBTN_CANCEL);
+}
+
+// Opens the installed printer's document sheet without a display and
+// measures it as Measure does.
+void MeasureSheet(Measured* measured) {
+  PlatUiReset();
+  HANDLE printer = nullptr;
+  std::u16string name(kPrinter, kPrinter + std::strlen(kPrinter));
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+  HMODULE ui = LoadLibraryW((zttest::DriverDirWin() + u"ZT735UI1.DLL").c_str());
+  ASSERT_NE(ui, nullptr);
+  auto entry = reinterpret_cast<PFNPROPSHEETUI>(
+      reinterpret_cast<void (*)()>(GetProcAddress(ui, "DrvDocumentPropertySheets")));
+  ASSERT_NE(entry, nullptr);
+  std::vector<unsigned char> out(64 * 1024);
+  DOCUMENTPROPERTYHEADER doc{};
+  doc.cbSize = sizeof doc;
+  doc.hPrinter = printer;
+  doc.pszPrinterName = name.data();
+  doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+  doc.cbOut = static_cast<DWORD>(out.size());
+  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
+  PlatUiQueueAction(Measure, measured);
+  DWORD result = 0;
+  CommonPropertySheetUIW(nullptr, entry, reinterpret_cast<LPARAM>(&doc), &result);
+  FreeLibrary(ui);
+  ClosePrinter(printer);
 }
 
 TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
@@ -59,30 +89,7 @@ TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
   ASSERT_EQ(r.status, 0) << r.err;
 
   Measured measured;
-  {
-    PlatUiReset();
-    HANDLE printer = nullptr;
-    std::u16string name(kPrinter, kPrinter + std::strlen(kPrinter));
-    ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
-    HMODULE ui = LoadLibraryW((zttest::DriverDirWin() + u"ZT735UI1.DLL").c_str());
-    ASSERT_NE(ui, nullptr);
-    auto entry = reinterpret_cast<PFNPROPSHEETUI>(
-        reinterpret_cast<void (*)()>(GetProcAddress(ui, "DrvDocumentPropertySheets")));
-    ASSERT_NE(entry, nullptr);
-    std::vector<unsigned char> out(64 * 1024);
-    DOCUMENTPROPERTYHEADER doc{};
-    doc.cbSize = sizeof doc;
-    doc.hPrinter = printer;
-    doc.pszPrinterName = name.data();
-    doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
-    doc.cbOut = static_cast<DWORD>(out.size());
-    doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
-    PlatUiQueueAction(Measure, &measured);
-    DWORD result = 0;
-    CommonPropertySheetUIW(nullptr, entry, reinterpret_cast<LPARAM>(&doc), &result);
-    FreeLibrary(ui);
-    ClosePrinter(printer);
-  }
+  MeasureSheet(&measured);
   ASSERT_TRUE(measured.seen);
 
   Rgb screenshot;
@@ -108,6 +115,54 @@ TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
   EXPECT_EQ(pub.dmCopies, 3);
   EXPECT_EQ(screenshot.width, measured.snapshot.width);
   EXPECT_TRUE(screenshot == measured.snapshot) << "the window differs from the snapshot of the page";
+}
+
+// The Setup page's quick Save/Recall menu opens on the desktop under its
+// button; Down and Enter choose its first command, which opens the Save
+// dialog; Esc closes the dialog, and a second Esc, back on the sheet,
+// cancels the sheet.
+TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
+  zt::test::Xvfb x;
+  if (!x.reason().empty()) GTEST_SKIP() << x.reason();
+  if (!std::filesystem::exists(std::string(ZT_BIN_DIR) + "/" PLATDISPLAY_LIBRARY))
+    GTEST_SKIP() << "the display library was not built (no SDL2)";
+  zttest::TempMachine m(false);
+  zttest::ZtResult r = zttest::RunZt(m, {"install", "--printer", kPrinter});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Measured measured;
+  MeasureSheet(&measured);
+  ASSERT_TRUE(measured.seen);
+
+  bool shown = false, menu = false, saveDialog = false, escaped = false;
+  std::thread person([&] {
+    XWindowFound w, found;
+    shown = zt::test::WaitForWindow(measured.title, &w, 30);
+    if (!shown) return;
+    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
+    auto at = [&](int x, int y) { return std::to_string(w.x + x) + " " + std::to_string(w.y + y); };
+    // The caption's close box cancels the sheet whatever happened before.
+    const std::string closeBox = "mousemove " + at(w.width - 13, 11) + " sleep 0.2 click 1";
+    zt::test::XDo("mousemove " + at(measured.quickMenu.x, measured.quickMenu.y) + " click 1");
+    menu = zt::test::WaitForWindow("#32768", &found, 30);
+    if (menu) {
+      zt::test::XDo("key Down sleep 0.2 key Return");
+      saveDialog = zt::test::WaitForWindow("設定の保存", &found, 30);
+      // Esc closes the dialog; the keyboard is the sheet's again: Esc cancels it.
+      if (saveDialog) {
+        zt::test::XDo("sleep 0.3 key Escape");
+        zt::test::WaitForWindowToGo("設定の保存", 30);
+        zt::test::XDo("sleep 1.5 key Escape");
+        escaped = zt::test::WaitForWindowToGo(measured.title, 10);
+      }
+    }
+    if (!escaped) zt::test::XDo(closeBox);
+  });
+  r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
+  person.join();
+  ASSERT_TRUE(shown) << "the sheet never showed on the desktop: " << r.err;
+  EXPECT_TRUE(menu) << "the quick menu never showed on the desktop";
+  EXPECT_TRUE(saveDialog) << "its first command did not open the Save dialog";
+  EXPECT_TRUE(escaped) << "after the dialog closed, Esc did not reach the sheet";
 }
 
 TEST(SheetWindow, WithoutADisplayItSaysSoAndSuggestsAScript) {

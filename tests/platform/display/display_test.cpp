@@ -348,24 +348,35 @@ TEST_F(Display, APopupMenuShowsOnTheDesktopAndThePersonChooses) {
     auto at = [](const XWindowFound& win, int x, int y) {
       return std::to_string(win.x + x) + " " + std::to_string(win.y + y);
     };
+    // (the dialog takes input once it is drawn)
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     zt::test::XDo("mousemove " + at(w, seen.button.x, seen.button.y) + " click 1");
-    menuFound = zt::test::WaitForWindow("#32768", &menu);
-    if (!menuFound) return;
+    menuFound = zt::test::WaitForWindow("#32768", &menu, 30);
+    if (!menuFound) {
+      zt::test::XDo("key Escape");
+      return;
+    }
     screenshot = zt::test::ScreenshotMatching(menu, seen.picture);
-    zt::test::XDo("key Down sleep 0.1 key Down sleep 0.1 key Return sleep 0.3 click 1");
-    for (int i = 0; i < 400 && seen.opened < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (seen.opened < 2 || !zt::test::WaitForWindow("#32768", &menu)) return;
+    zt::test::XDo("key Down sleep 0.1 key Down sleep 0.1 key Return");
+    zt::test::WaitForWindowToGo("#32768", 30);
+    zt::test::XDo("sleep 0.3 click 1");
+    for (int i = 0; i < 600 && seen.opened < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (seen.opened < 2 || !zt::test::WaitForWindow("#32768", &menu, 30)) {
+      zt::test::XDo("key Escape");
+      return;
+    }
     auto centre = [&](int i) {
       const RECT& r = seen.items[static_cast<size_t>(i)];
       return at(menu, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     };
     zt::test::XDo("mousemove " + centre(4) + " sleep 0.2 click 1 sleep 0.3 mousemove " + centre(5) +
                   " sleep 0.2 click 1");
+    zt::test::WaitForWindowToGo("#32768", 30);
     zt::test::XDo("sleep 0.3 mousemove " + at(w, 5, w.height - 5) + " sleep 0.2 key Escape");
   });
   INT_PTR result;
   {
-    Watchdog dog(40);
+    Watchdog dog(90);
     result = DialogBoxIndirectParamW(nullptr, &kMenuDialog, nullptr, MenuDialogProc, reinterpret_cast<LPARAM>(&seen));
   }
   person.join();
