@@ -2,7 +2,6 @@
 // run around each document and page call of a print job and talk to the
 // graphics module of that job through its private escapes.
 #pragma once
-#include "ui/library/fontfaces.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -74,7 +73,6 @@ UINT GetTextAlignMode(int pass, int orientation, int alignment);
 BYTE GetFaceCharset(HDC hdc, LPCWSTR face);
 int CALLBACK MatchFontFaceProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
 
-// The Font page's face enumeration (FillFontComboProc): ui/library/facelist.h.
 
 // ---- Page-time form question and watermark ------------------------------------
 struct FormPromptRecord {

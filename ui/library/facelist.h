@@ -1,5 +1,5 @@
-// The Font page's face enumeration, an EnumFontFamiliesW callback that the
-// print-time events define (ui/entry/insertsheet.cpp) and the Font page calls.
+// The face enumeration of the face lists (the Font page, the tab text
+// settings at print time): an EnumFontFamiliesW callback.
 #pragma once
 #include "win/user32.h"
 #include "win/wingdi.h"

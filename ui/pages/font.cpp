@@ -16,7 +16,6 @@
 #include "ui/rules/changelists.h"
 #include "ui/rules/items.h"
 #include "ui/rules/rules_seams.h"
-#include "ui/library/fontfaces.h"
 #include "ui/storage/lists.h"
 #include "win/kernel32.h"
 #include "win/wingdi.h"

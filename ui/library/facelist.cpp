@@ -1,4 +1,4 @@
-#include "ui/library/fontfaces.h"
+#include "ui/library/facelist.h"
 
 #include <cstdlib>
 
