@@ -148,6 +148,9 @@ TEST_F(WinLook, GroupBoxesShowTheDrawingOfTheirDialog) {
   EXPECT_EQ(at(group, g.right - 6, g.bottom - 6), RGB(255, 0, 0)) << "inside the frame";
   EXPECT_NE(at(group, 0, g.bottom / 2), RGB(255, 0, 0)) << "the frame itself";
   EXPECT_NE(at(GetDlgItem(dlg, kCheckA), 40, 2), RGB(255, 0, 0));
+  DestroyWindow(dlg);
+}
+
 // A dialog that paints its own picture through a second DC (GetDC inside
 // WM_PAINT, as the pages' state pictures are drawn) inside a group box: the
 // picture shows, since every DC of a window draws on it and a group box only
