@@ -28,11 +28,12 @@ UINT FireOf(HWND hwnd, DWORD now, Pick pick) {
   UINT fired = 0;
   if (hwnd) {
     WindowPtr w = Find(hwnd);
-    if (!w) return 0;
+    // A dialog that has ended gets no more messages while its loop winds up.
+    if (!w || w->ended) return 0;
     auto timers = w->timers;
     for (auto& [id, t] : timers) {
       auto it = w->timers.find(id);
-      if (!Find(hwnd) || it == w->timers.end() || !pick(it->second)) continue;
+      if (!Find(hwnd) || w->ended || it == w->timers.end() || !pick(it->second)) continue;
       it->second.due = now + it->second.period;
       if (t.proc)
         t.proc(hwnd, WM_TIMER, id, now);
