@@ -30,6 +30,7 @@ enum FeatureDialogId : uint16_t {
   kDlgCoverInsert = 2800,
   kDlgJobPassword2 = 2820,
   kDlgCode = 2830,
+  kDlgWatermarkEdit = 1100,
 };
 
 extern const PLAT_DLGTEMPLATE kTplUserSettings, kTplConfidential, kTplBoxSave, kTplJobPassword, kTplJobPassword2,
@@ -149,5 +150,8 @@ uint32_t CustomSizeToStoredAlt(uint32_t unit, uint32_t mm);
 uint32_t CustomSizeMaxChars(uint32_t unit);
 // The message when the custom size in force does not fit the source's limits.
 void CustomSizeCheckLimits(HWND window, UiContext* ctx);
-// Whether printer data can be written through the handle (writes and deletes "DUMMY").
-uint32_t CanWritePrinterData(HANDLE printer);
+// The watermark editor, on the page's copy of the settings: its list is
+// edited in place, and on OK the selected watermark becomes the current one.
+INT_PTR CALLBACK WatermarkEditDlgProc(HWND, UINT, WPARAM, LPARAM);
+void WatermarkEditMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void WatermarkEditRefresh(HWND dlg, UiContext* ctx);

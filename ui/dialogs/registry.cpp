@@ -25,6 +25,7 @@ DLGPROC FeatureDialogProc(uint16_t templateId) {
     case kDlgInsertSheet: return InsertSheetDlgProc;
     case kDlgTabText: return TabTextDlgProc;
     case kDlgIndexPaper: return IndexPaperDlgProc;
+    case kDlgWatermarkEdit: return WatermarkEditDlgProc;
     default: return nullptr;
   }
 }
