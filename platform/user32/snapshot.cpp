@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/user32/ctlimpl.h"
 #include "platform/user32/wndtable.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
@@ -24,17 +25,6 @@ bool HasCaption(const WindowPtr& w) { return !w->parent && (w->style & WS_CAPTIO
 // A group box only frames what its parent draws inside it.
 bool IsGroupBox(const WindowPtr& w) { return w->cls == u"Button" && (w->style & BS_TYPEMASK) == BS_GROUPBOX; }
 
-// The group box's frame and caption over the canvas: what it left in the
-// button face shows what lies behind.
-void CopyOverFace(HDC canvas, HDC src, const RECT& visible, POINT origin) {
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  for (LONG y = visible.top; y < visible.bottom; ++y)
-    for (LONG x = visible.left; x < visible.right; ++x) {
-      const COLORREF c = GetPixel(src, x - origin.x, y - origin.y);
-      if (c != face && c != CLR_INVALID) SetPixel(canvas, x, y, c);
-    }
-}
-
 // Copies window h's surface and then its children's onto the canvas, each at
 // its place and cut to its parent's client area.
 void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
@@ -49,7 +39,12 @@ void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
     HDC src = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(src, w->surface);
     if (IsGroupBox(w)) {
-      CopyOverFace(canvas, src, visible, origin);
+      // Only the frame and caption: the parent's drawing shows through the rest.
+      for (LONG y = visible.top; y < visible.bottom; ++y)
+        for (LONG x = visible.left; x < visible.right; ++x) {
+          const COLORREF c = GetPixel(src, x - origin.x, y - origin.y);
+          if (c != kSeeThrough && c != CLR_INVALID) SetPixel(canvas, x, y, c);
+        }
     } else {
       BitBlt(canvas, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, src,
              visible.left - origin.x, visible.top - origin.y, SRCCOPY);

@@ -9,6 +9,11 @@
 
 #include "doc_sheet_fixture.h"
 #include "ui/pages/helpids.h"
+#include "entry_fixture.h"
+#include "settings/devmode.h"
+#include "support/driverdir.h"
+#include "ui/entry/entry.h"
+#include "ui/helpids.h"
 #include "win/compstui.h"
 #include "win/platctl.h"
 #include "win/platui.h"
