@@ -8,7 +8,6 @@
 #include "settings/devmode_default.h"
 #include "settings/escapes.h"
 #include "ui/entry/docevent.h"
-#include "ui/library/facelist.h"
 #include "ui/storage/lists.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
