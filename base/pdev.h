@@ -186,6 +186,8 @@ struct PdevNative {
   // for every image costs more than the work done in it.
   void* imageWork[2];
   ULONG imageWorkSize[2];
+  // The codes of the small images written so far (glyph images), by content.
+  void* codedImages;
 };
 
 // One allocation: the image, then the native object.

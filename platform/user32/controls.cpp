@@ -44,21 +44,6 @@ void UncheckGroup(HWND button) {
   }
 }
 
-// Copies what the parent's surface holds under the control into its DC.
-void ShowParentUnder(HWND h, HDC dc, const RECT& rc) {
-  HWND parent = GetParent(h);
-  POINT at{0, 0};
-  HDC under = parent ? GetDC(parent) : nullptr;
-  if (!under) {
-    FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-    return;
-  }
-  ClientToScreen(h, &at);
-  ScreenToClient(parent, &at);
-  BitBlt(dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, under, at.x + rc.left, at.y + rc.top, SRCCOPY);
-  ReleaseDC(parent, under);
-}
-
 // The classic look of each kind of button, then its text.
 void PaintButton(HWND h, ButtonData* d, HDC dc, RECT rc) {
   DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
@@ -169,9 +154,10 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                      (GetFocus() == h ? ODS_FOCUS : 0);
         DrawOwnerItem(h, ODT_BUTTON, 0, state, dc, ps.rcPaint, 0);
       } else if (ButtonType(h) == BS_GROUPBOX) {
-        // A group box draws only its frame and caption: what its parent
-        // painted inside it (pictures of the parent's own) shows through.
-        ShowParentUnder(h, dc, ps.rcPaint);
+        // Inside its frame a group box leaves the parent's drawing visible.
+        HBRUSH clear = CreateSolidBrush(kSeeThrough);
+        FillRect(dc, &ps.rcPaint, clear);
+        DeleteObject(clear);
         PaintButton(h, d, dc, ps.rcPaint);
       } else {
         HBRUSH br = ControlColor(h, dc, WM_CTLCOLORBTN);
@@ -254,6 +240,8 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+bool IsGroupBox(HWND h) { return IsClass(h, u"Button") && ButtonType(h) == BS_GROUPBOX; }
 
 // ---- Shared helpers --------------------------------------------------------
 

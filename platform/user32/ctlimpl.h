@@ -25,6 +25,11 @@ RECT PaintBorder(HWND h, HDC dc, RECT rc);
 
 void RegisterStandardControls();
 
+// A group box paints only its frame and caption: the rest of its surface
+// holds this colour, through which the pictures show what its parent drew.
+constexpr COLORREF kSeeThrough = RGB(1, 254, 1);
+bool IsGroupBox(HWND h);
+
 // A control's procedure as one handler per message: the handler gets the
 // message with the control's state, and a message without a handler goes to
 // DefWindowProcW.

@@ -103,6 +103,9 @@ enum FeatureRefreshWord : size_t {
   kRefreshBooklet = 9,
   kRefreshInsertDefaults = 10,
   kRefreshCoverInsert = 11,
+  kRefreshInsertSheet = 12,
+  kRefreshTabText = 13,
+  kRefreshIndexPaper = 14,
 };
 inline uint32_t& RefreshWord(UiContext* ctx, FeatureRefreshWord w) { return ctx->dialogRefresh[w]; }
 

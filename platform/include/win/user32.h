@@ -846,6 +846,9 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 int DrawTextW(HDC hdc, LPCWSTR text, int cch, LPRECT rect, UINT format);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+// The icon at cx x cy (0: its own size), each pixel taken from the nearest
+// pixel of the icon; step, brush and flags are not used (DI_NORMAL).
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH brush, UINT flags);
 
 // Rectangles.
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
