@@ -186,6 +186,9 @@ struct PdevNative {
   // for every image costs more than the work done in it.
   void* imageWork[2];
   ULONG imageWorkSize[2];
+  // The last side written is the front of a two-sided sheet, so the next
+  // side of a two-sided sheet is its back (the sheet count of the job).
+  bool sheetBackOpen;
 };
 
 // One allocation: the image, then the native object.
