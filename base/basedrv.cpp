@@ -116,6 +116,8 @@ void FreePdev(PDEV* pdev) {
     nat.imageWork[i] = nullptr;
     nat.imageWorkSize[i] = 0;
   }
+  EngFreeMem(nat.codedImages);
+  nat.codedImages = nullptr;
   AllocListFree(static_cast<AllocList*>(nat.pool));  // frees the block itself
 }
 

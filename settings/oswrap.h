@@ -23,6 +23,9 @@ DWORD ParseDecimalString(LPCWSTR text);
 #include "win/advapi32.h"
 
 BOOL WritePrinterData(HANDLE printer, ULONG_PTR ctx, LPCWSTR name, const BYTE* data, DWORD size, DWORD type);
+// Whether printer data can be written through the handle: writes and deletes
+// the value "DUMMY". 0 without a handle.
+uint32_t CanWritePrinterData(HANDLE printer);
 
 HKEY RegUserRoot(void);
 // Writes "Software\VARDEN TRUSELO\QUILM2\VARDEN TRUSELO ZD-735\" (with the

@@ -49,6 +49,16 @@ BOOL WritePrinterData(HANDLE printer, ULONG_PTR /*ctx*/, LPCWSTR name, const BYT
   return SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, const_cast<LPBYTE>(data), size) == ERROR_SUCCESS;
 }
 
+uint32_t CanWritePrinterData(HANDLE printer) {
+  if (!printer) return 0;
+  DWORD zero = 0;
+  if (SetPrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"), REG_DWORD, reinterpret_cast<LPBYTE>(&zero), 4) !=
+      ERROR_SUCCESS)
+    return 0;
+  DeletePrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"));
+  return 1;
+}
+
 HKEY RegUserRoot(void) { return HKEY_CURRENT_USER; }
 
 void BuildProductKeyPath(LPWSTR buf) {

@@ -157,6 +157,67 @@ ULONG PackBitsInto(const uint8_t* row, ULONG length, uint8_t* out) {
 
 bool Positive(LONG w, LONG h, LONG dw, LONG dh) { return w > 0 && h > 0 && dw > 0 && dh > 0; }
 
+// The codes of small images already written in this job (glyph images come
+// again and again): rows of up to kCodedMax bytes in all, by content, in a
+// direct-mapped table of fixed size held for the job. A hit gives the same
+// bytes the encoder would.
+constexpr ULONG kCodedMax = 512;
+constexpr ULONG kCodedSlots = 2048;
+struct CodedImage {
+  uint64_t hash;
+  ULONG bpr, h;
+  ULONG rawLen;   // 0: empty slot
+  ULONG codeLen;  // >= rawLen: the rows go as they are
+  uint8_t raw[kCodedMax];
+  uint8_t code[kCodedMax];
+};
+struct CodedImages {
+  CodedImage slot[kCodedSlots];
+};
+
+uint64_t HashBytes(const uint8_t* p, ULONG n) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, n);
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
+}
+
+// The slot of a small image with its code, coded now if it was not there;
+// null when the image is not small or there is no memory for the table.
+const CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride, ULONG bpr) {
+  const uint64_t raw = uint64_t(bpr) * ULONG(h);
+  if (raw == 0 || raw > kCodedMax) return nullptr;
+  PdevNative& nat = Native(pdev);
+  if (!nat.codedImages) {
+    nat.codedImages = EngAllocMem(FL_ZERO_MEMORY, sizeof(CodedImages), kImagePoolTag);
+    if (!nat.codedImages) return nullptr;
+  }
+  uint8_t flat[kCodedMax];
+  for (LONG r = 0; r < h; ++r) std::memcpy(flat + size_t(r) * bpr, rows + ptrdiff_t(r) * stride, bpr);
+  const uint64_t hash = HashBytes(flat, static_cast<ULONG>(raw));
+  CodedImage& e = static_cast<CodedImages*>(nat.codedImages)->slot[hash % kCodedSlots];
+  if (e.rawLen == raw && e.hash == hash && e.bpr == bpr && e.h == ULONG(h) && std::memcmp(e.raw, flat, raw) == 0)
+    return &e;
+  uint8_t code[2 * kCodedMax];
+  ULONG packed = 0;
+  for (LONG r = 0; r < h; ++r) packed += PackBitsInto(flat + size_t(r) * bpr, bpr, code + packed);
+  e.hash = hash;
+  e.bpr = bpr;
+  e.h = ULONG(h);
+  e.rawLen = static_cast<ULONG>(raw);
+  std::memcpy(e.raw, flat, raw);
+  e.codeLen = packed < raw ? packed : static_cast<ULONG>(raw);
+  if (packed < raw) std::memcpy(e.code, code, packed);
+  return &e;
+}
+
 // Writes the image command, its rows (packed when that is smaller) and the
 // end of the block.
 void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG stride, ULONG bpr, LONG x, LONG y,
@@ -169,10 +230,18 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
   constexpr uint64_t kSmallImage = 4096;
   uint8_t block[2 * kSmallImage + 64];
   const bool small = raw <= kSmallImage;
-  uint8_t* out = small ? block : ImageWorkMemory(pdev, 1, 2 * raw);
-  // Without memory for the code the rows go as they are.
-  uint64_t packed = out ? 0 : raw;
-  for (LONG r = 0; out && r < h; ++r) packed += PackBitsInto(rows + ptrdiff_t(r) * stride, bpr, out + packed);
+  const CodedImage* known = CodeSmallImage(pdev, rows, h, stride, bpr);
+  const uint8_t* out = nullptr;
+  uint64_t packed = raw;
+  if (known) {
+    out = known->code;
+    packed = known->codeLen;
+  } else if (uint8_t* work = small ? block : ImageWorkMemory(pdev, 1, 2 * raw)) {
+    // Without memory for the code the rows go as they are.
+    out = work;
+    packed = 0;
+    for (LONG r = 0; r < h; ++r) packed += PackBitsInto(rows + ptrdiff_t(r) * stride, bpr, work + packed);
+  }
   StreamPrintf(pdev, "mta %d %d;\n", x, y);
   bool stretched = dw != w || dh != h;
   bool compress = packed < raw;
@@ -203,21 +272,35 @@ bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG strid
   ULONG bpr = (ULONG(w) + 7) / 8;
   uint64_t total = uint64_t(bpr) * ULONG(h);
   if (total > kMaxImageBytes) return false;
-  auto* bits = static_cast<uint8_t*>(EngAllocMem(FL_ZERO_MEMORY, static_cast<ULONG>(total), kDriverPoolTag));
+  auto* bits = static_cast<uint8_t*>(EngAllocMem(0, static_cast<ULONG>(total), kDriverPoolTag));
   if (!bits) return false;
   Native(pdev).pdl->setImageColours(pdev, 0x000000, 0xFFFFFF);
-  // The matrix row of each image row, and its column walked along the row,
-  // with the wrap taken once per row instead of at every pixel.
+  // Each output byte from eight pixels against the matrix row laid out twice
+  // over, so that the eight thresholds of a byte are always in one stretch;
+  // the column moves on by eight per byte. Bits past the width stay clear.
   const int size = dither == 3 ? 8 : 16;
+  uint8_t wide[32];
   for (LONG r = 0; r < h; ++r) {
     const uint8_t* src = bytes + ptrdiff_t(r) * stride;
     uint8_t* dst = bits + size_t(r) * bpr;
     const int my = DitherWrap(y + r, size);
     const uint8_t* matrixRow = size == 8 ? kDither8[my] : kDither16.m[my];
+    std::memcpy(wide, matrixRow, size);
+    std::memcpy(wide + size, matrixRow, size);
     int mx = DitherWrap(x, size);
-    for (LONG k = 0; k < w; ++k) {
-      if (src[k] >= matrixRow[mx]) dst[k >> 3] |= static_cast<uint8_t>(0x80 >> (k & 7));
-      if (++mx == size) mx = 0;
+    const LONG whole = w / 8;
+    for (LONG b = 0; b < whole; ++b, src += 8) {
+      const uint8_t* t = wide + mx;
+      dst[b] = static_cast<uint8_t>((src[0] >= t[0]) << 7 | (src[1] >= t[1]) << 6 | (src[2] >= t[2]) << 5 |
+                                    (src[3] >= t[3]) << 4 | (src[4] >= t[4]) << 3 | (src[5] >= t[5]) << 2 |
+                                    (src[6] >= t[6]) << 1 | (src[7] >= t[7]));
+      mx = (mx + 8) & (size - 1);
+    }
+    if (const LONG rest = w - whole * 8; rest > 0) {
+      uint8_t last = 0;
+      for (LONG k = 0; k < rest; ++k)
+        if (src[k] >= wide[mx + k]) last |= static_cast<uint8_t>(0x80 >> k);
+      dst[whole] = last;
     }
   }
   *verdict = OutputImage1(pdev, bits, w, h, static_cast<LONG>(bpr), x, y, w, h);

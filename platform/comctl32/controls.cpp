@@ -20,6 +20,34 @@ namespace {
 
 struct TrackbarData : ControlData {
   LONG min = 0, max = 100, pos = 0, page = 20, line = 1, ticFreq = 1;
+  bool dragging = false;  // the left button went down on the thumb
+};
+
+// Where the values of a trackbar lie along its client area: the channel runs
+// from `margin` to `length - margin`, the thumb is 9 pixels long.
+struct TrackGeometry {
+  bool vert;
+  LONG length, across, margin, span, range, mid;
+  const TrackbarData* d;
+  TrackGeometry(HWND h, const TrackbarData* data) : d(data) {
+    RECT rc{};
+    GetClientRect(h, &rc);
+    vert = (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & TBS_VERT) != 0;
+    length = vert ? rc.bottom : rc.right;
+    across = vert ? rc.right : rc.bottom;
+    margin = 6;
+    span = std::max<LONG>(1, length - 2 * margin);
+    range = std::max<LONG>(1, d->max - d->min);
+    mid = std::max<LONG>(7, across / 2 - 2);
+  }
+  LONG At(LONG v) const { return margin + (std::clamp(v, d->min, std::max(d->min, d->max)) - d->min) * span / range; }
+  // The value nearest a point along the channel.
+  LONG ValueAt(LONG a) const {
+    const LONG offset = std::clamp<LONG>(a - margin, 0, span);
+    return d->min + (offset * range + span / 2) / span;
+  }
+  LONG Along(LPARAM lp) const { return vert ? static_cast<SHORT>(HIWORD(lp)) : static_cast<SHORT>(LOWORD(lp)); }
+  bool OnThumb(LONG a) const { return a >= At(d->pos) - 4 && a < At(d->pos) + 5; }
 };
 
 // The look of a trackbar: a sunken channel along its middle, a tick beside
@@ -31,13 +59,11 @@ void PaintTrackbar(HWND h, const TrackbarData* d) {
   GetClientRect(h, &rc);
   FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
   const DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
-  const bool vert = (style & TBS_VERT) != 0;
-  const LONG length = vert ? rc.bottom : rc.right, across = vert ? rc.right : rc.bottom;
-  const LONG margin = 6, span = std::max<LONG>(1, length - 2 * margin);
-  const LONG range = std::max<LONG>(1, d->max - d->min);
-  auto at = [&](LONG v) { return margin + (std::clamp(v, d->min, d->max) - d->min) * span / range; };
+  const TrackGeometry g(h, d);
+  const bool vert = g.vert;
+  const LONG length = g.length, margin = g.margin, range = g.range, mid = g.mid;
+  auto at = [&](LONG v) { return g.At(v); };
   auto box = [&](LONG a0, LONG a1, LONG c0, LONG c1) { return vert ? RECT{c0, a0, c1, a1} : RECT{a0, c0, a1, c1}; };
-  const LONG mid = std::max<LONG>(7, across / 2 - 2);
   RECT channel = box(margin - 2, length - margin + 2, mid - 2, mid + 2);
   DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT);
   if ((style & TBS_AUTOTICKS) && !(style & TBS_NOTICKS) && d->ticFreq > 0 && range / d->ticFreq <= 256)
@@ -51,11 +77,71 @@ void PaintTrackbar(HWND h, const TrackbarData* d) {
   EndPaint(h, &ps);
 }
 
+// Moves the thumb and tells the parent with the scroll code, as the user's
+// keys and mouse do (WM_HSCROLL, or WM_VSCROLL for a vertical trackbar).
+void NotifyTrack(HWND h, TrackbarData* d, LONG pos, WORD code) {
+  d->pos = std::clamp(pos, d->min, std::max(d->min, d->max));
+  InvalidateRect(h, nullptr, FALSE);
+  const UINT scroll = (GetWindowLongW(h, GWL_STYLE) & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+  const WORD shown = code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? static_cast<WORD>(d->pos) : 0;
+  SendMessageW(GetParent(h), scroll, MAKEWPARAM(code, shown), reinterpret_cast<LPARAM>(h));
+}
+
+// A key: arrows move by the line size, Page Up/Down by the page size, Home
+// and End to the ends; the parent learns the end of the move at the key's release.
+bool TrackKey(HWND h, TrackbarData* d, WPARAM vk) {
+  switch (vk) {
+    case VK_LEFT: case VK_UP: NotifyTrack(h, d, d->pos - d->line, TB_LINEUP); return true;
+    case VK_RIGHT: case VK_DOWN: NotifyTrack(h, d, d->pos + d->line, TB_LINEDOWN); return true;
+    case VK_PRIOR: NotifyTrack(h, d, d->pos - d->page, TB_PAGEUP); return true;
+    case VK_NEXT: NotifyTrack(h, d, d->pos + d->page, TB_PAGEDOWN); return true;
+    case VK_HOME: NotifyTrack(h, d, d->min, TB_TOP); return true;
+    case VK_END: NotifyTrack(h, d, d->max, TB_BOTTOM); return true;
+  }
+  return false;
+}
+
 LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* d = DataOf<TrackbarData>(h);
   if (!d) return DefWindowProcW(h, msg, wp, lp);
   auto clamp = [&](LONG v) { return std::clamp(v, d->min, std::max(d->min, d->max)); };
   switch (msg) {
+    case WM_KEYDOWN:
+      if (IsWindowEnabled(h)) TrackKey(h, d, wp);
+      return 0;
+    case WM_KEYUP:
+      if (IsWindowEnabled(h) && wp >= VK_PRIOR && wp <= VK_DOWN) NotifyTrack(h, d, d->pos, TB_ENDTRACK);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      if (!IsWindowEnabled(h)) return 0;
+      SetFocus(h);
+      const TrackGeometry g(h, d);
+      const LONG a = g.Along(lp);
+      if (g.OnThumb(a)) {
+        d->dragging = true;
+        return 0;
+      }
+      // A click beside the thumb moves it one page towards the click.
+      const bool up = a < g.At(d->pos);
+      NotifyTrack(h, d, d->pos + (up ? -d->page : d->page), up ? TB_PAGEUP : TB_PAGEDOWN);
+      NotifyTrack(h, d, d->pos, TB_ENDTRACK);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (d->dragging && (wp & MK_LBUTTON)) {
+        const TrackGeometry g(h, d);
+        const LONG v = g.ValueAt(g.Along(lp));
+        if (v != d->pos) NotifyTrack(h, d, v, TB_THUMBTRACK);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (d->dragging) {
+        d->dragging = false;
+        const TrackGeometry g(h, d);
+        NotifyTrack(h, d, g.ValueAt(g.Along(lp)), TB_THUMBPOSITION);
+        NotifyTrack(h, d, d->pos, TB_ENDTRACK);
+      }
+      return 0;
     case WM_PAINT:
       PaintTrackbar(h, d);
       return 0;

@@ -125,7 +125,7 @@ extern "C" int ImageList_AddMasked(HIMAGELIST himl, HBITMAP image, COLORREF mask
 extern "C" int ImageList_ReplaceIcon(HIMAGELIST himl, int index, HICON icon) {
   int cx = 0, cy = 0;
   if (!ImageList_GetIconSize(himl, &cx, &cy) || !icon) return -1;
-  // The icon drawn on black and on white: where the two differ the icon
+  // The icon, scaled to the list's size, drawn on black and on white: where the two differ the icon
   // leaves the background, which its mask (white there) keeps when drawn.
   HBITMAP bmp = CreateBitmap(cx, cy, 1, 32, nullptr), onWhite = CreateBitmap(cx, cy, 1, 32, nullptr);
   HBITMAP mask = CreateBitmap(cx, cy, 1, 32, nullptr);
@@ -133,7 +133,7 @@ extern "C" int ImageList_ReplaceIcon(HIMAGELIST himl, int index, HICON icon) {
   HGDIOBJ old = SelectObject(dc, bmp), oldWhite = SelectObject(white, onWhite), oldMask = SelectObject(maskDc, mask);
   RECT all{0, 0, cx, cy};
   FillRect(white, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  BOOL drawn = DrawIcon(dc, 0, 0, icon) && DrawIcon(white, 0, 0, icon);
+  BOOL drawn = DrawIconEx(dc, 0, 0, icon, cx, cy, 0, nullptr, 0) && DrawIconEx(white, 0, 0, icon, cx, cy, 0, nullptr, 0);
   bool anyClear = false;
   for (int j = 0; drawn && j < cy; ++j)
     for (int i = 0; i < cx; ++i) {

@@ -386,16 +386,21 @@ LRESULT OnGetBkColor(const LvMsg& m) { return m.d->bk; }
 
 // ---- The user --------------------------------------------------------------
 
+// Item i alone becomes selected and focused, with the notifications of each
+// change (the parent may change states again while it is told).
+void SelectOnly(HWND h, ListViewData* d, int i) {
+  for (size_t k = 0; k < d->items.size(); ++k)
+    if (static_cast<int>(k) != i) SetState(h, d, k, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (i >= 0 && static_cast<size_t>(i) < d->items.size())
+    SetState(h, d, static_cast<size_t>(i), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 // A click (or double click) on item wp: it alone is selected and focused.
 LRESULT OnUserClick(const LvMsg& m) {
   int i = static_cast<int>(m.wp);
   if (!Valid(m, i) || !IsWindowEnabled(m.h)) return FALSE;
   if (GetFocus() != m.h) SetFocus(m.h);
-  ListViewData* d = m.d;
-  for (size_t k = 0; k < d->items.size(); ++k)
-    if (static_cast<int>(k) != i) SetState(m.h, d, k, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  if (static_cast<size_t>(i) < d->items.size())
-    SetState(m.h, d, static_cast<size_t>(i), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  SelectOnly(m.h, m.d, i);
   NMITEMACTIVATE act{};
   act.iItem = i;
   NotifyParent(m.h, &act.hdr, NM_CLICK);
@@ -416,10 +421,33 @@ LRESULT OnUserColumn(const LvMsg& m) {
   return TRUE;
 }
 
+// The parent hears of the key first; the arrow, page and home/end keys then
+// move the selection from the focused item (the first item when none).
 LRESULT OnKeyDown(const LvMsg& m) {
   NMLVKEYDOWN kd{};
   kd.wVKey = static_cast<WORD>(m.wp);
   NotifyParent(m.h, &kd.hdr, LVN_KEYDOWN);
+  const int n = Count(m);
+  if (n == 0) return 0;
+  int from = -1;
+  for (int k = 0; k < n && from < 0; ++k)
+    if (m.d->items[static_cast<size_t>(k)].state & LVIS_FOCUSED) from = k;
+  // The view does not scroll: its top row is row 0. Page keys go to the
+  // first or last row of the page, or a page further when already there.
+  const int page = static_cast<int>(OnGetCountPerPage(m));
+  const int top = static_cast<int>(OnGetTopIndex(m)), bottom = top + page - 1;
+  int to = from;
+  switch (m.wp) {
+    case VK_UP: to = from < 0 ? 0 : from - 1; break;
+    case VK_DOWN: to = from + 1; break;
+    case VK_PRIOR: to = from > top ? top : from - page; break;
+    case VK_NEXT: to = from < bottom ? bottom : from + page; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = n - 1; break;
+    default: return 0;
+  }
+  to = std::clamp(to, 0, n - 1);
+  if (to != from || !(m.d->items[static_cast<size_t>(to)].state & LVIS_SELECTED)) SelectOnly(m.h, m.d, to);
   return 0;
 }
 

@@ -65,5 +65,8 @@ T* GdiFindAs(HANDLE h, GdiKind kind) {
 }
 // Removes and frees an object; false when the handle names none.
 bool GdiRemove(HANDLE h);
+// Lets the bitmap of a window's surface be selected into several DCs at
+// once: each DC of a window (GetDC, BeginPaint) draws on the same pixels.
+void ShareWindowSurface(HBITMAP bitmap);
 
 }  // namespace plat

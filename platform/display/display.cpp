@@ -22,8 +22,7 @@ std::map<HWND, Shown>& Windows() {
   return *m;
 }
 UINT g_invalidations = 0;
-Uint32 g_lastTimers = 0;
-constexpr Uint32 kTimerMs = 100;  // how often running timers fire while a loop waits
+constexpr DWORD kLongestWaitMs = 100;  // a waiting loop still looks at the window system this often
 
 // The caption drags the desktop window; the rest of the picture is the window's.
 SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* pt, void*) {
@@ -129,6 +128,16 @@ void Sync() {
   }
 }
 
+DWORD TimerWait() {
+  DWORD wait = kLongestWaitMs;
+  if (PlatUiFireDueTimers(&wait)) MarkStale();  // timers already due fire here
+  return std::clamp<DWORD>(wait, 1, kLongestWaitMs);
+}
+
+void FireDueTimers() {
+  if (PlatUiFireDueTimers(nullptr)) MarkStale();
+}
+
 std::vector<uint8_t> ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height) {
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -193,22 +202,19 @@ BOOL RunModal(HWND, BOOL (*done)(void*), void* context) {
     if (!g_open) return FALSE;
     Sync();
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(kTimerMs))) {
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(TimerWait()))) {
       do {
         if (HandleEvent(e)) MarkStale();
       } while (!done(context) && SDL_PollEvent(&e));
     }
     PlatUiPump();
-    if (SDL_GetTicks() - g_lastTimers >= kTimerMs) {
-      g_lastTimers = SDL_GetTicks();
-      if (PlatUiFireTimers(nullptr)) MarkStale();
-    }
+    FireDueTimers();
   }
   Sync();
   return TRUE;
 }
 
-const PLATUI_DISPLAY kDisplay{sizeof(PLATUI_DISPLAY), RunModal, AskMessageBox, AskFileName};
+const PLATUI_DISPLAY kDisplay{sizeof(PLATUI_DISPLAY), RunModal, AskMessageBox, AskFileName, TrackMenu};
 
 }  // namespace
 }  // namespace plat::display

@@ -34,6 +34,10 @@ void MarkStale();
 // Turns one desktop event into the simulated user's actions; answers false
 // for an event it does not use.
 bool HandleEvent(const SDL_Event& e);
+// Fires the window system's timers that have fallen due; how long a loop
+// may wait for input before the next one falls due (1 to 100 ms).
+void FireDueTimers();
+DWORD TimerWait();
 // Closes the open drop-down list, if any.
 void CloseDropDown();
 
@@ -43,6 +47,10 @@ int AskMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 // The file name a person gives (a dialog with the name to edit); FALSE when
 // the person cancels.
 BOOL AskFileName(HWND owner, BOOL save, LPCWSTR title, LPCWSTR initial, LPWSTR name, DWORD cch);
+
+// Shows a popup menu and lets the person choose (TrackPopupMenu's part on
+// the desktop); the command id chosen, 0 when dismissed.
+UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
 
 // Text conversions between the window system's UTF-16 and SDL's UTF-8.
 std::string Utf8(const std::u16string& s);

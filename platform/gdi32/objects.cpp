@@ -76,6 +76,10 @@ const LOGFONTW& FontOf(DcObj* dc) {
 
 using namespace gdi;
 
+void plat::ShareWindowSurface(HBITMAP bitmap) {
+  if (eng::Surface* s = BitmapSurface(bitmap)) s->shared = true;
+}
+
 namespace gdi {
 
 HSURF NewDibSurface(const BITMAPINFO* pbmi, void* bits) {
@@ -354,8 +358,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
       if (dc->printer) return nullptr;
       eng::Surface* s = BitmapSurface(static_cast<HBITMAP>(h));
       if (!s || s->so.iType != STYPE_BITMAP || (s->selectedInto && s->selectedInto != hdc)) return nullptr;
-      if (eng::Surface* prev = BitmapSurface(dc->bitmap)) prev->selectedInto = nullptr;
-      s->selectedInto = hdc;
+      if (eng::Surface* prev = BitmapSurface(dc->bitmap); prev && prev->selectedInto == hdc) prev->selectedInto = nullptr;
+      if (!s->shared) s->selectedInto = hdc;
       old = dc->bitmap;
       dc->bitmap = static_cast<HBITMAP>(h);
       dc->hasClip = false;

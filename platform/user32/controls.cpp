@@ -147,9 +147,18 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
       if (ButtonType(h) == BS_OWNERDRAW) {
+        // What lies under the control shows until its owner draws (an owner
+        // that draws nothing leaves an empty control).
+        FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
         UINT state = (d->state ? ODS_SELECTED : 0) | (IsWindowEnabled(h) ? 0 : ODS_DISABLED) |
                      (GetFocus() == h ? ODS_FOCUS : 0);
         DrawOwnerItem(h, ODT_BUTTON, 0, state, dc, ps.rcPaint, 0);
+      } else if (ButtonType(h) == BS_GROUPBOX) {
+        // Inside its frame a group box leaves the parent's drawing visible.
+        HBRUSH clear = CreateSolidBrush(kSeeThrough);
+        FillRect(dc, &ps.rcPaint, clear);
+        DeleteObject(clear);
+        PaintButton(h, d, dc, ps.rcPaint);
       } else {
         HBRUSH br = ControlColor(h, dc, WM_CTLCOLORBTN);
         FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(COLOR_BTNFACE));
@@ -187,6 +196,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
       if (type == SS_OWNERDRAW) {
+        FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
         DrawOwnerItem(h, ODT_STATIC, 0, IsWindowEnabled(h) ? 0 : ODS_DISABLED, dc, ps.rcPaint, 0);
       } else {
         HBRUSH br = ControlColor(h, dc, WM_CTLCOLORSTATIC);
@@ -230,6 +240,8 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+bool IsGroupBox(HWND h) { return IsClass(h, u"Button") && ButtonType(h) == BS_GROUPBOX; }
 
 // ---- Shared helpers --------------------------------------------------------
 

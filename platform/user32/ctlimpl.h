@@ -4,6 +4,17 @@
 
 namespace plat::ui {
 
+// One item of a menu as it stands: MF_* flags, command id (a popup item's
+// id is its submenu), text of a text item, item data of an owner-drawn one.
+struct MenuItemView {
+  UINT flags;
+  UINT id;
+  std::u16string text;
+  ULONG_PTR itemData;
+};
+// The items of a menu in order (none for a handle that is no menu).
+std::vector<MenuItemView> MenuItems(HMENU menu);
+
 // Sends WM_DRAWITEM for an owner-drawn control or item to the control's parent.
 void DrawOwnerItem(HWND control, UINT ctlType, UINT itemId, UINT state, HDC dc, RECT rc, ULONG_PTR data);
 // Draws a control's text into its DC (DrawTextW's format; grey when disabled).
@@ -13,6 +24,11 @@ void PaintText(HWND h, HDC dc, RECT rc, bool enabled, UINT format = DT_LEFT | DT
 RECT PaintBorder(HWND h, HDC dc, RECT rc);
 
 void RegisterStandardControls();
+
+// A group box paints only its frame and caption: the rest of its surface
+// holds this colour, through which the pictures show what its parent drew.
+constexpr COLORREF kSeeThrough = RGB(1, 254, 1);
+bool IsGroupBox(HWND h);
 
 // A control's procedure as one handler per message: the handler gets the
 // message with the control's state, and a message without a handler goes to

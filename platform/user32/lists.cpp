@@ -22,11 +22,40 @@ struct ListData : ControlData {
   int top = 0;
   bool dropped = false;
   DWORD editLimit = 0x7FFFFFFE;
+  std::vector<int> tabStops{32};  // dialog units; one value: a stop at every multiple of it
 };
 
 bool Combo(HWND h) { return IsClass(h, u"ComboBox"); }
 
 DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
+
+// A list box row with its TAB characters expanded to the list's tab stops
+// (dialog units from the row's left edge).
+void DrawTabbedLine(HDC dc, const std::u16string& text, RECT r, const std::vector<int>& stops) {
+  const LONG baseX = LOWORD(GetDialogBaseUnits());
+  auto stopAfter = [&](LONG offset) {
+    if (stops.size() == 1) {
+      const LONG every = std::max<LONG>(1, stops[0] * baseX / 4);
+      return (offset / every + 1) * every;
+    }
+    for (int du : stops)
+      if (du * baseX / 4 > offset) return static_cast<LONG>(du * baseX / 4);
+    return offset + 1;
+  };
+  const LONG left = r.left;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = text.find(u'\t', start);
+    const std::u16string piece = text.substr(start, tab == std::u16string::npos ? std::u16string::npos : tab - start);
+    RECT pr{r.left, r.top, r.right, r.bottom};
+    DrawTextW(dc, piece.c_str(), static_cast<int>(piece.size()), &pr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (tab == std::u16string::npos) return;
+    SIZE size{};
+    GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
+    r.left = left + stopAfter(r.left + size.cx - left);
+    start = tab + 1;
+  }
+}
 
 bool HasStrings(HWND h) {
   DWORD s = Style(h);
@@ -121,7 +150,8 @@ void Paint(HWND h, ListData* d) {
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
       }
       RECT tr{r.left + 2, r.top, r.right, r.bottom};
-      DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      if (!combo && (Style(h) & LBS_USETABSTOPS)) DrawTabbedLine(dc, t, tr, d->tabStops);
+      else DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       if (selected) SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
       y += d->itemHeight;
     };
@@ -413,7 +443,17 @@ LRESULT OnGetSelItems(const ListMsg& m) {
   return k;
 }
 
-LRESULT OnSetTabStops(const ListMsg&) { return TRUE; }
+// wParam 0: a stop every 32 dialog units; 1: a stop every lParam[0]; else
+// the wParam stops of lParam, in dialog units.
+LRESULT OnSetTabStops(const ListMsg& m) {
+  const auto* stops = reinterpret_cast<const INT*>(m.lp);
+  if (m.wp == 0 || !stops) {
+    m.d->tabStops = {32};
+    return TRUE;
+  }
+  m.d->tabStops.assign(stops, stops + m.wp);
+  return TRUE;
+}
 
 LRESULT OnSetHorizontalExtent(const ListMsg& m) {
   m.d->hExtent = static_cast<int>(m.wp);

@@ -39,6 +39,7 @@ HBITMAP Surface(const WindowPtr& w) {
     int cx = std::max<int>(1, w->rect.right - w->rect.left);
     int cy = std::max<int>(1, w->rect.bottom - w->rect.top);
     w->surface = CreateBitmap(cx, cy, 1, 32, nullptr);
+    if (w->surface) plat::ShareWindowSurface(w->surface);
   }
   return w->surface;
 }
@@ -179,18 +180,23 @@ extern "C" BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
   return FrameRect(hdc, rect, GetSysColorBrush(COLOR_WINDOWTEXT)) ? TRUE : FALSE;
 }
 
-extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+extern "C" BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, UINT) {
   if (!hdc || !icon) return FALSE;
   auto* obj = plat::GdiFindAs<plat::IconObject>(icon, plat::GdiKind::Icon);
   if (!obj) obj = plat::GdiFindAs<plat::IconObject>(icon, plat::GdiKind::Cursor);
   if (!obj) return FALSE;
   const plat::DibPicture& p = obj->picture;
+  if (p.width <= 0 || p.height <= 0) return TRUE;
+  const LONG w = cx > 0 ? cx : p.width, h = cy > 0 ? cy : p.height;
   const bool masked = obj->transparent.size() == static_cast<size_t>(p.width) * p.height;
-  for (LONG j = 0; j < p.height; ++j)
-    for (LONG i = 0; i < p.width; ++i) {
-      if (masked && obj->transparent[static_cast<size_t>(j) * p.width + i]) continue;  // the background stays
-      uint32_t c = p.Pixel(i, j);
+  for (LONG j = 0; j < h; ++j)
+    for (LONG i = 0; i < w; ++i) {
+      const LONG si = i * p.width / w, sj = j * p.height / h;
+      if (masked && obj->transparent[static_cast<size_t>(sj) * p.width + si]) continue;  // the background stays
+      uint32_t c = p.Pixel(si, sj);
       SetPixel(hdc, x + i, y + j, RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
     }
   return TRUE;
 }
+
+extern "C" BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) { return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, 0); }

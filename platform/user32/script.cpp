@@ -3,10 +3,12 @@
 // what was shown (message boxes, help requests, beeps).
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/user32/ctlimpl.h"
 #include "platform/user32/wnd.h"
@@ -28,6 +30,7 @@ struct HelpRecord {
   std::u16string file;
   UINT command;
   ULONG_PTR data;
+  DWORD topic;
 };
 
 struct MenuItem {
@@ -261,9 +264,27 @@ extern "C" UINT PlatUiLastBeep(void) {
 
 // ---- Help ------------------------------------------------------------------
 
+namespace {
+// The topic of the first {control id, topic} row of a help table ending in
+// {0, 0} that holds the window's control id; 0 when none does.
+DWORD TableTopic(HWND hwnd, ULONG_PTR table) {
+  const auto* rows = reinterpret_cast<const DWORD*>(table);
+  const DWORD id = static_cast<DWORD>(GetDlgCtrlID(hwnd));
+  if (!rows || !id) return 0;
+  for (; rows[0]; rows += 2)
+    if (rows[0] == id) return rows[1];
+  return 0;
+}
+}  // namespace
+
 extern "C" BOOL WinHelpW(HWND hwnd, LPCWSTR helpFile, UINT command, ULONG_PTR data) {
+  DWORD topic = 0;
+  if (command == HELP_CONTEXT)
+    topic = static_cast<DWORD>(data);
+  else if (command == HELP_WM_HELP || command == HELP_CONTEXTMENU)
+    topic = TableTopic(hwnd, data);
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
-  G().helps.push_back(HelpRecord{hwnd, Text(helpFile), command, data});
+  G().helps.push_back(HelpRecord{hwnd, Text(helpFile), command, data, topic});
   return TRUE;
 }
 
@@ -276,7 +297,7 @@ extern "C" BOOL PlatUiHelp(UINT index, PLATUI_HELP* help) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   if (!help || index >= G().helps.size()) return FALSE;
   const HelpRecord& r = G().helps[index];
-  *help = PLATUI_HELP{r.window, r.file.c_str(), r.command, r.data};
+  *help = PLATUI_HELP{r.window, r.file.c_str(), r.command, r.data, r.topic};
   return TRUE;
 }
 
@@ -394,6 +415,28 @@ extern "C" BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
   return old;
 }
 
+namespace plat::ui {
+std::vector<MenuItemView> MenuItems(HMENU menu) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  std::vector<MenuItemView> out;
+  if (Menu* m = FindMenu(menu))
+    for (const MenuItem& it : m->items) out.push_back({it.flags, static_cast<UINT>(it.id), it.text, it.itemData});
+  return out;
+}
+}  // namespace plat::ui
+
+extern "C" UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  MenuItem* it = FindItem(FindMenu(menu), item, flags);
+  if (!it) return static_cast<UINT>(-1);
+  // A popup item has its submenu's item count in the high byte.
+  UINT state = it->flags & 0xFF;
+  if (it->flags & MF_POPUP)
+    if (Menu* sub = FindMenu(reinterpret_cast<HMENU>(it->id)))
+      state |= static_cast<UINT>(std::min<size_t>(sub->items.size(), 255)) << 8;
+  return state | (it->flags & (MF_OWNERDRAW | MF_SEPARATOR));
+}
+
 extern "C" int GetMenuStringW(HMENU menu, UINT item, LPWSTR buf, int cch, UINT flags) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   MenuItem* it = FindItem(FindMenu(menu), item, flags);
@@ -402,8 +445,7 @@ extern "C" int GetMenuStringW(HMENU menu, UINT item, LPWSTR buf, int cch, UINT f
   return CopyOut(it->text, buf, cch);
 }
 
-extern "C" BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
-  std::vector<MenuItem> items;
+extern "C" BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     Menu* m = FindMenu(menu);
@@ -411,26 +453,8 @@ extern "C" BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner
       SetLastError(m ? ERROR_INVALID_WINDOW_HANDLE : 1401);
       return FALSE;
     }
-    items = m->items;
   }
   SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
-  // Owner-drawn items are measured and drawn by the owner, as when the menu shows.
-  HDC dc = nullptr;
-  int y = 0;
-  for (auto& it : items) {
-    if (!(it.flags & MF_OWNERDRAW)) continue;
-    MEASUREITEMSTRUCT mis{ODT_MENU, 0, static_cast<UINT>(it.id), 0, 0, it.itemData};
-    SendMessageW(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-    if (!dc) dc = GetDC(nullptr);
-    UINT state = (it.flags & MF_GRAYED) ? ODS_GRAYED : 0;
-    if (it.flags & MF_CHECKED) state |= ODS_CHECKED;
-    DRAWITEMSTRUCT dis{ODT_MENU, 0, static_cast<UINT>(it.id), ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(menu), dc,
-                       RECT{0, y, static_cast<LONG>(mis.itemWidth), y + static_cast<LONG>(mis.itemHeight)},
-                       it.itemData};
-    SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
-    y += static_cast<int>(mis.itemHeight);
-  }
-  if (dc) ReleaseDC(nullptr, dc);
   UINT choice = 0;
   bool queued = false;
   {
@@ -440,6 +464,19 @@ extern "C" BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner
       G().menuChoices.pop_front();
       queued = true;
     }
+  }
+  const PLATUI_DISPLAY* display = PlatUiDisplay();
+  if (!queued && display && display->cbSize >= offsetof(PLATUI_DISPLAY, popupMenu) + sizeof display->popupMenu &&
+      display->popupMenu) {
+    // A person on the display chooses.
+    choice = display->popupMenu(menu, flags, x, y, owner);
+    queued = true;
+  } else {
+    // Owner-drawn items are measured and drawn by the owner, as when the menu shows.
+    int w = 0, h = 0;
+    PlatUiComposeMenu(menu, owner, -1, nullptr, 0, &w, &h);
+    std::vector<uint8_t> picture(static_cast<size_t>(w) * h * 4);
+    PlatUiComposeMenu(menu, owner, -1, picture.data(), static_cast<UINT>(picture.size()), &w, &h);
   }
   // Only an enabled command of this menu (or its submenus) can be chosen.
   std::function<bool(HMENU)> offered = [&](HMENU h) {

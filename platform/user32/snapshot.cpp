@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/user32/ctlimpl.h"
 #include "platform/user32/wndtable.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
@@ -20,6 +21,9 @@ constexpr int kFrame = 3;     // a dialog frame's width
 constexpr int kCaption = 18;  // the caption bar's height
 
 bool HasCaption(const WindowPtr& w) { return !w->parent && (w->style & WS_CAPTION) == WS_CAPTION; }
+
+// A group box only frames what its parent draws inside it.
+bool IsGroupBox(const WindowPtr& w) { return w->cls == u"Button" && (w->style & BS_TYPEMASK) == BS_GROUPBOX; }
 
 // Copies window h's surface and then its children's onto the canvas, each at
 // its place and cut to its parent's client area.
@@ -34,8 +38,17 @@ void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
   if (w->surface) {
     HDC src = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(src, w->surface);
-    BitBlt(canvas, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, src,
-           visible.left - origin.x, visible.top - origin.y, SRCCOPY);
+    if (IsGroupBox(w)) {
+      // Only the frame and caption: the parent's drawing shows through the rest.
+      for (LONG y = visible.top; y < visible.bottom; ++y)
+        for (LONG x = visible.left; x < visible.right; ++x) {
+          const COLORREF c = GetPixel(src, x - origin.x, y - origin.y);
+          if (c != kSeeThrough && c != CLR_INVALID) SetPixel(canvas, x, y, c);
+        }
+    } else {
+      BitBlt(canvas, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, src,
+             visible.left - origin.x, visible.top - origin.y, SRCCOPY);
+    }
     SelectObject(src, old);
     DeleteDC(src);
   }

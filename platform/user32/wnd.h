@@ -15,6 +15,13 @@ struct ControlData {
   virtual ~ControlData() = default;
 };
 
+// A running timer: it falls due period milliseconds after it was set or last fired.
+struct Timer {
+  TIMERPROC proc = nullptr;
+  UINT period = 0;
+  DWORD due = 0;  // GetTickCount time
+};
+
 struct Window {
   HWND hwnd = nullptr;
   std::u16string cls;          // class name as registered
@@ -35,7 +42,7 @@ struct Window {
   HBITMAP surface = nullptr;   // what GetDC draws into
   LONG shownHeight = 0;        // > 0: only these top rows show (a closed drop-down combo box)
   HFONT font = nullptr;        // WM_SETFONT's font (null: the dialog font)
-  std::map<UINT_PTR, TIMERPROC> timers;
+  std::map<UINT_PTR, Timer> timers;
   std::unique_ptr<ControlData> data;
 
   // Dialogs.

@@ -36,6 +36,7 @@ struct Surface : plat::GdiObject {
   FLONG hooks = 0;
   bool banding = false;
   HDC selectedInto = nullptr;        // the memory DC that holds it
+  bool shared = false;               // a window's surface: every DC of the window holds it at once
 };
 
 // The printer's device as the engine holds it: the driver's table and PDEV.

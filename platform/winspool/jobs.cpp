@@ -57,6 +57,9 @@ struct Job {
   int spoolFd = -1;
   ULONGLONG bytes = 0;
   DWORD portError = ERROR_SUCCESS;  // first refusal of the destination, reported at the end
+  // Bytes taken but not yet in the spool file: the driver hands over records
+  // of a few kilobytes, and a system call for each costs more than the copy.
+  std::vector<char> pending;
 
   HMODULE hook = nullptr;
   HookPort* hookPort = nullptr;
@@ -223,8 +226,23 @@ DWORD AppendSpool(Job* job) {
   return err;
 }
 
+constexpr size_t kPendingMax = 256 * 1024;
+
+// Writes the held bytes to the spool file; false (the error kept) when it refuses them.
+bool FlushPending(Job* job) {
+  if (job->pending.empty()) return true;
+  const bool ok = WriteAll(job->spoolFd, job->pending.data(), job->pending.size());
+  if (!ok && job->portError == ERROR_SUCCESS) job->portError = k32::ErrorFromErrno(errno);
+  job->pending.clear();
+  return ok;
+}
+
 // Brings a finished job to its destination; the spool file is gone afterwards.
 DWORD CommitSpool(Job* job) {
+  if (!FlushPending(job)) {
+    DiscardSpool(job);
+    return job->portError;
+  }
   DWORD err = ERROR_SUCCESS;
   if (job->replace) {
     if (fsync(job->spoolFd) != 0) err = k32::ErrorFromErrno(errno);
@@ -270,10 +288,20 @@ BOOL PortWrite(Job* job, LPCVOID buf, DWORD cb, LPDWORD written) {
     SetLastError(job->portError);
     return FALSE;
   }
-  if (!WriteAll(job->spoolFd, static_cast<const char*>(buf), cb)) {
-    DWORD err = k32::ErrorFromErrno(errno);
-    if (job->portError == ERROR_SUCCESS) job->portError = err;
-    SetLastError(err);
+  const char* bytes = static_cast<const char*>(buf);
+  bool ok = true;
+  if (job->pending.size() + cb > kPendingMax) ok = FlushPending(job);
+  if (ok && cb >= kPendingMax) {
+    if (!WriteAll(job->spoolFd, bytes, cb)) {
+      ok = false;
+      if (job->portError == ERROR_SUCCESS) job->portError = k32::ErrorFromErrno(errno);
+    }
+  } else if (ok) {
+    if (job->pending.capacity() < kPendingMax) job->pending.reserve(kPendingMax);
+    job->pending.insert(job->pending.end(), bytes, bytes + cb);
+  }
+  if (!ok) {
+    SetLastError(job->portError);
     return FALSE;
   }
   if (written) *written = cb;

@@ -527,6 +527,83 @@ void Device(Art& a, uint32_t id) {
   }
 }
 
+// ---- Insert dialogs ---------------------------------------------------------
+// Index paper 15880..15883 (2, 3, 4 tabs; five rows for more): the sheet with
+// its tabs on the right edge at the rows of the tab numbers; 15884/15885 the
+// mark of one tab's place (text drawn into the mask by the preview); 15886/
+// 15887 the dots between the rows.
+void IndexPaper(Art& a, uint32_t id) {
+  const int n = id == 15880 ? 2 : id == 15881 ? 3 : id == 15882 ? 4 : 5;
+  const int step = n == 2 ? 44 : n == 3 ? 27 : n == 4 ? 22 : 18;
+  a.Fill(24, 20, 72, 132, kWhite);
+  a.Frame(24, 20, 72, 132, kGrey);
+  a.Fill(96, 21, 1, 132, kBlack);
+  a.Fill(25, 152, 72, 1, kBlack);
+  int y = (n == 2 ? 27 : 33) + (124 / n) / 2;
+  for (int row = 0; row < n; ++row, y += step) {
+    a.Fill(96, y - 3, 12, step - 4, kYellow);
+    a.Frame(96, y - 3, 12, step - 4, kGrey);
+  }
+}
+void TabMark(Art& a, uint32_t id) {
+  const uint8_t v = id == 15885 ? kBlack : kRed;
+  a.Line(0, 7, 12, 7, v, 2);
+  a.Line(0, 7, 4, 3, v);
+  a.Line(0, 7, 4, 11, v);
+}
+void Dots(Art& a, uint32_t id) {
+  const uint8_t v = id == 15887 ? kBlack : kGrey;
+  for (int k = 0; k < 3; ++k) a.Disc(6, 4 + 6 * k, 1, v);
+}
+std::pair<int, int> IndexSize(uint32_t id) {
+  if (id <= 15883) return {200, 176};
+  if (id <= 15885) return {120, 16};
+  return {12, 20};
+}
+
+// The inserted sheet by print type: three pages of the document with the
+// insert between them, upright (first of each pair) or turned.
+bool InsertTurned(uint32_t id) {
+  return id == 15893 || id == 15894 || id == 15895 || id == 15899 || id == 15901 || id == 15903 || id == 15907;
+}
+std::pair<int, int> InsertSize(uint32_t id) { return InsertTurned(id) ? std::pair{128, 100} : std::pair{100, 128}; }
+void InsertSheet(Art& a, uint32_t id) {
+  const bool turned = InsertTurned(id);
+  const int pw = turned ? 72 : 52, ph = turned ? 52 : 72;
+  // 0 plain insert, 1 after, 2 blank, 3 printed long edge, 4 printed short edge, 5 chapter, 6 before
+  const int kind = (id == 15890 || id == 15893) ? 0 : (id == 15892 || id == 15895) ? 1
+                 : (id == 15898 || id == 15899) ? 2 : (id == 15900 || id == 15901) ? 3
+                 : (id == 15902 || id == 15903) ? 4 : (id == 15906 || id == 15907) ? 5 : 6;
+  const int insertAt = kind == 6 ? 0 : kind == 1 ? 2 : 1;
+  for (int i = 0; i < 3; ++i) {
+    const int x = 4 + 14 * i, y = 4 + 14 * i;
+    if (i != insertAt) {
+      a.Page(x, y, pw, ph);
+      continue;
+    }
+    a.Fill(x, y, pw, ph, kCyan);
+    a.Frame(x, y, pw, ph, kNavy);
+    if (kind == 3 || kind == 4) {
+      for (int j = y + 8; j < y + ph - 6; j += 4) a.Fill(x + 6, j, pw - 12, 1, kNavy);
+      if (kind == 3) a.Fill(x, y, 3, ph, kNavy);
+      else a.Fill(x, y, pw, 3, kNavy);
+    }
+    if (kind == 5) a.Fill(x + pw - 6, y + 6, 6, 12, kRed);
+  }
+}
+// Marks of the tab preview by print type, and the texture of the tab paper.
+void TabTypeMark(Art& a, uint32_t id) {
+  a.Page(1, 1, 11, 14);
+  if (id == 15910) a.Fill(9, 1, 3, 14, kRed);
+  if (id == 15911) a.Fill(1, 1, 11, 14, kCyan), a.Frame(1, 1, 11, 14, kNavy);
+  if (id == 15909) a.Fill(1, 1, 3, 14, kRed);
+}
+void TabTexture(Art& a, uint32_t) {
+  a.Fill(0, 0, a.w(), a.h(), kYellow);
+  a.Px(1, 1, kOlive);
+  a.Px(5, 5, kOlive);
+}
+
 // Sizes that hold for a whole row.
 std::pair<int, int> Top(uint32_t) { return {37, 40}; }
 std::pair<int, int> Bottom(uint32_t) { return {37, 36}; }
@@ -575,6 +652,16 @@ const ArtRow kArt[] = {
     {15620, 15620, PictureRole::Image, 0, 0, Output, Top},
     {15621, 15621, PictureRole::Mask, 0, 0, Output, Top},
     {15870, 15873, PictureRole::Mask, 0, 0, OnePage, nullptr},
+    {15880, 15883, PictureRole::Plain, 0, 0, IndexPaper, IndexSize},
+    {15884, 15884, PictureRole::Image, 0, 0, TabMark, IndexSize},
+    {15885, 15885, PictureRole::Mask, 0, 0, TabMark, IndexSize},
+    {15886, 15886, PictureRole::Image, 0, 0, Dots, IndexSize},
+    {15887, 15887, PictureRole::Mask, 0, 0, Dots, IndexSize},
+    {15890, 15895, PictureRole::Plain, 0, 0, InsertSheet, InsertSize},
+    {15898, 15903, PictureRole::Plain, 0, 0, InsertSheet, InsertSize},
+    {15906, 15907, PictureRole::Plain, 0, 0, InsertSheet, InsertSize},
+    {15908, 15911, PictureRole::Plain, 14, 16, TabTypeMark, nullptr},
+    {15912, 15912, PictureRole::Plain, 8, 8, TabTexture, nullptr},
     {19000, 19011, PictureRole::Plain, 150, 96, Device, nullptr},
     {19020, 19024, PictureRole::Plain, 150, 96, Device, nullptr},
     {19027, 19035, PictureRole::Plain, 150, 96, Device, nullptr},

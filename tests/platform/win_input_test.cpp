@@ -18,21 +18,26 @@
 
 namespace {
 
-constexpr int kEdit = 101, kView = 102;
+constexpr int kEdit = 101, kView = 102, kSlider = 103, kList = 104, kGroup = 105;
 
 const PLAT_DLGITEM kItems[] = {
     {kEdit, u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 0, 5, 5, 60, 12},
     {kView, WC_LISTVIEWW, nullptr, LVS_REPORT | LVS_OWNERDRAWFIXED | WS_VISIBLE, 0, 5, 25, 100, 50},
+    {kSlider, TRACKBAR_CLASSW, nullptr, TBS_HORZ | TBS_AUTOTICKS | WS_TABSTOP | WS_VISIBLE, 0, 5, 76, 100, 12},
+    {kList, u"ListBox", nullptr, LBS_USETABSTOPS | WS_BORDER | WS_VISIBLE, 0, 5, 90, 100, 20},
+    {kGroup, u"Button", u"G", BS_GROUPBOX | WS_VISIBLE, 0, 70, 2, 45, 20},
 };
-const PLAT_DLGTEMPLATE kTemplate = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 90, u"Input",
+const PLAT_DLGTEMPLATE kTemplate = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 115, u"Input",
                                     sizeof kItems / sizeof kItems[0], kItems};
 
 struct Seen {
   std::vector<std::string> mouse;
+  std::vector<std::pair<int, int>> scrolls;  // {scroll code, position} of WM_HSCROLL
+  RECT spot{};                                // painted black at WM_PAINT when not empty
   std::vector<DRAWITEMSTRUCT> drawn;
 } g_seen;
 
-INT_PTR CALLBACK Proc(HWND, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG: return TRUE;
     case WM_LBUTTONDOWN:
@@ -44,6 +49,18 @@ INT_PTR CALLBACK Proc(HWND, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     case WM_DRAWITEM:
       g_seen.drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+      return TRUE;
+    case WM_PAINT:
+      if (IsRectEmpty(&g_seen.spot)) return FALSE;
+      {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        FillRect(dc, &g_seen.spot, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        EndPaint(hwnd, &ps);
+      }
+      return TRUE;
+    case WM_HSCROLL:
+      g_seen.scrolls.emplace_back(LOWORD(wp), static_cast<int>(SendMessageW(reinterpret_cast<HWND>(lp), TBM_GETPOS, 0, 0)));
       return TRUE;
   }
   return FALSE;
@@ -73,6 +90,91 @@ TEST_F(WinInput, ADragReachesTheDialogsMouseHandler) {
   GetCursorPos(&p);
   ScreenToClient(dlg, &p);
   EXPECT_EQ(p.x, 30);
+}
+
+// A trackbar moved by keys, by a click beside the thumb and by dragging the
+// thumb, each move told to the parent with its scroll code.
+TEST_F(WinInput, ATrackbarFollowsKeysClicksAndDrags) {
+  HWND bar = GetDlgItem(dlg, kSlider);
+  SendMessageW(bar, TBM_SETRANGE, TRUE, MAKELPARAM(static_cast<WORD>(-2), 2));
+  SendMessageW(bar, TBM_SETPAGESIZE, 0, 2);
+  SendMessageW(bar, TBM_SETPOS, TRUE, 0);
+  using Moves = std::vector<std::pair<int, int>>;
+  // Each key moves the thumb and ends the move when it is released.
+  struct Case {
+    UINT vk;
+    int code, pos;
+  } keys[] = {
+      {VK_RIGHT, TB_LINEDOWN, 1}, {VK_RIGHT, TB_LINEDOWN, 2}, {VK_RIGHT, TB_LINEDOWN, 2},  // stops at the end
+      {VK_UP, TB_LINEUP, 1},      {VK_PRIOR, TB_PAGEUP, -1},  {VK_HOME, TB_TOP, -2},
+      {VK_NEXT, TB_PAGEDOWN, 0},  {VK_END, TB_BOTTOM, 2},
+  };
+  for (const Case& c : keys) {
+    g_seen.scrolls.clear();
+    ASSERT_TRUE(PlatUiKey(bar, c.vk));
+    EXPECT_EQ(g_seen.scrolls, (Moves{{c.code, c.pos}, {TB_ENDTRACK, c.pos}})) << c.vk;
+  }
+  RECT client;
+  GetClientRect(bar, &client);
+  const LONG y = client.bottom / 2, left = 6, right = client.right - 6;
+  // A click left of the thumb (at the right end) moves it a page to the left.
+  g_seen.scrolls.clear();
+  ASSERT_TRUE(PlatUiDrag(bar, POINT{left, y}, POINT{left, y}));
+  EXPECT_EQ(g_seen.scrolls, (Moves{{TB_PAGEUP, 0}, {TB_ENDTRACK, 0}}));
+  EXPECT_EQ(GetFocus(), bar);
+  // The thumb dragged to the left end tracks on the way and settles there.
+  g_seen.scrolls.clear();
+  const LONG thumb = left + (right - left) / 2;
+  ASSERT_TRUE(PlatUiDrag(bar, POINT{thumb, y}, POINT{left - 3, y}));
+  ASSERT_GE(g_seen.scrolls.size(), 3u);
+  EXPECT_EQ(g_seen.scrolls.front().first, TB_THUMBTRACK);
+  EXPECT_EQ(g_seen.scrolls[g_seen.scrolls.size() - 2], (std::pair<int, int>{TB_THUMBPOSITION, -2}));
+  EXPECT_EQ(g_seen.scrolls.back().first, TB_ENDTRACK);
+  EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), -2);
+  // A disabled trackbar ignores the user.
+  EnableWindow(bar, FALSE);
+  g_seen.scrolls.clear();
+  PlatUiKey(bar, VK_RIGHT);
+  EXPECT_TRUE(g_seen.scrolls.empty());
+}
+
+// A list box with tab stops draws each part of a row from its stop (dialog
+// units from the row's left edge: 6 pixels make 4).
+TEST_F(WinInput, AListBoxRowStartsEachColumnAtItsTabStop) {
+  HWND list = GetDlgItem(dlg, kList);
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"ab\tcd\tef"));
+  INT stop = 40;
+  SendMessageW(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+  PlatDrawTraceStart();
+  PlatUiPaint(list);
+  PlatDrawTraceStop();
+  std::vector<std::pair<std::u16string, LONG>> parts;
+  for (UINT i = 0; i < PlatDrawTraceCount(); ++i) {
+    PLAT_DRAWOP op{};
+    PlatDrawTraceEntry(i, &op);
+    if (op.kind == PLAT_DRAW_TEXT) parts.emplace_back(op.text, op.pt.x);
+  }
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].first, u"ab");
+  EXPECT_EQ(parts[1].first, u"cd");
+  EXPECT_EQ(parts[1].second - parts[0].second, 60);
+  EXPECT_EQ(parts[2].second - parts[0].second, 120);
+}
+
+// A group box frames what its dialog draws inside it.
+TEST_F(WinInput, AGroupBoxShowsTheDialogsDrawingInside) {
+  RECT group;
+  GetWindowRect(GetDlgItem(dlg, kGroup), &group);
+  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&group), 2);
+  const POINT inside{(group.left + group.right) / 2, (group.top + group.bottom) / 2 + 4};
+  g_seen.spot = RECT{inside.x - 2, inside.y - 2, inside.x + 3, inside.y + 3};
+  int width = 0, height = 0;
+  POINT client{};
+  PlatUiCompose(dlg, nullptr, 0, &width, &height, &client);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  ASSERT_TRUE(PlatUiCompose(dlg, pixels.data(), static_cast<UINT>(pixels.size() * 4), &width, &height, &client));
+  const size_t at = static_cast<size_t>(client.y + inside.y) * static_cast<size_t>(width) + static_cast<size_t>(client.x + inside.x);
+  EXPECT_EQ(pixels[at] & 0xFFFFFF, 0u);
 }
 
 TEST_F(WinInput, APasteIsCutAtTheEditLimitAndCutGoesToTheClipboard) {

@@ -2,7 +2,7 @@
 // as WinHelpW searches) and the Options page's refresh bits.
 #include <gtest/gtest.h>
 
-#include "ui/pages/helpids.h"
+#include "ui/helpids.h"
 #include "ui/pages/option_bits.h"
 
 namespace {

@@ -274,6 +274,32 @@ TEST_F(PreviewTest, LayoutTexts) {
   EXPECT_TRUE(has(t, PaperGetName(static_cast<int16_t>(Cur(ctx->lpMediaSize)))));
 }
 
+// A control smaller than the picture is drawn for (the Setup page's) still
+// shows the paper names and sizes whole, in a smaller cut of the font.
+TEST_F(PreviewTest, PaperTextsStayWholeInASmallerControl) {
+  Plain();
+  SetCur(ctx->lpOutputPaper, 8);  // A3: both halves carry a name and a size
+  const auto doc = static_cast<int16_t>(Cur(ctx->lpMediaSize));
+  const std::vector<std::u16string> whole = {PaperGetName(8), PaperGetSizeText(8), PaperGetName(doc),
+                                             PaperGetSizeText(doc)};
+  const SIZE sizes[] = {{kLayoutPreviewWidth, kLayoutPreviewHeight}, {147, 172}, {147, 143}};
+  for (const SIZE& size : sizes) {
+    DRAWITEMSTRUCT item = Item(size.cx, size.cy);
+    PlatDrawTraceStart();
+    PreviewDrawLayout(nullptr, &item, ctx);
+    PlatDrawTraceStop();
+    std::vector<std::u16string> drawn;
+    for (UINT i = 0; i < PlatDrawTraceCount(); ++i) {
+      PLAT_DRAWOP op{};
+      PlatDrawTraceEntry(i, &op);
+      if (op.kind == PLAT_DRAW_TEXT) drawn.push_back(op.text);
+    }
+    for (const std::u16string& t : whole)
+      EXPECT_NE(std::find(drawn.begin(), drawn.end(), t), drawn.end())
+          << size.cx << "x" << size.cy << ": " << std::string(t.begin(), t.end()) << " not drawn whole";
+  }
+}
+
 TEST_F(PreviewTest, FitTextEndsInDots) {
   DRAWITEMSTRUCT item = Item(100, 20);
   (void)item;

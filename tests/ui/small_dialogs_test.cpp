@@ -243,3 +243,41 @@ TEST_F(SmallDialogs, SwitchingTheBookletModeTwiceRestoresBothSwitches) {
 }
 
 }  // namespace
+
+// F1 on a control shows the topic the shared help table gives its id, a right
+// click the dialog's own help menu; the network-address dialog has no help.
+TEST_F(SmallDialogs, ContextHelpComesFromTheSharedTable) {
+  struct Case {
+    uint16_t dialog;
+    int control;
+    DWORD topic;  // 0: no help at all
+  };
+  const Case cases[] = {
+      {kDlgUserSettings, 1805, 20}, {kDlgCustomSize, 2214, 25}, {kDlgBindMargin, 2303, 33},
+      {kDlgPrintPosition, 2357, 31}, {kDlgBooklet, 2761, 38},   {kDlgNetAddress, 1812, 0},
+  };
+  for (const Case& c : cases) {
+    const UINT before = PlatUiHelpCount();
+    HWND shown = nullptr;
+    Run(c.dialog, [&](HWND d) {
+      shown = d;
+      ASSERT_NE(Item(d, c.control), nullptr) << "dialog " << c.dialog;
+      PlatUiHelpKey(Item(d, c.control));
+      PlatUiContextMenu(Item(d, c.control));
+      Cancel(d);
+    });
+    if (!c.topic) {
+      EXPECT_EQ(PlatUiHelpCount(), before) << "dialog " << c.dialog;
+      continue;
+    }
+    ASSERT_EQ(PlatUiHelpCount() - before, 2u) << "dialog " << c.dialog;
+    PLATUI_HELP f1{}, menu{};
+    PlatUiHelp(before, &f1);
+    PlatUiHelp(before + 1, &menu);
+    EXPECT_EQ(f1.command, static_cast<UINT>(HELP_WM_HELP));
+    EXPECT_EQ(f1.topic, c.topic) << "dialog " << c.dialog;
+    EXPECT_EQ(menu.command, static_cast<UINT>(HELP_CONTEXTMENU));
+    EXPECT_EQ(menu.window, shown) << "dialog " << c.dialog;
+    EXPECT_EQ(menu.data, f1.data);
+  }
+}

@@ -98,7 +98,8 @@ int RunSheet(const SheetOptions& o) {
     user.actions = &actions;  // nothing to list: the person acts
   }
   DriverExport entry;
-  if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets")) return 1;
+  if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets", o.device))
+    return 1;
   std::vector<unsigned char> storedBefore;
   StoredDefault(entry.printer(), storedBefore);
 

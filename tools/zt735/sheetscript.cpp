@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "tools/zt735/text.h"
+#include "win/commctrl.h"
 #include "win/platui.h"
 #include "win/prsht.h"
 #include "win/user32.h"
@@ -118,6 +119,16 @@ bool ParseLine(const std::string& line, int number, SheetAction& a, std::string&
     if (!needId(after)) return false;
     a.text = after;
     if (a.kind == SheetAction::kSelect && a.text.empty()) return why = "'select' needs the entry's text", false;
+    return true;
+  }
+  if (verb == "header") {
+    a.kind = SheetAction::kHeader;
+    if (!needId(after)) return false;
+    after = TrimRight(after);
+    const bool number = !after.empty() && after.size() <= 2 &&
+                        after.find_first_not_of("0123456789") == std::string::npos;
+    if (!number) return why = "'header' needs a column number", false;
+    a.text = after;
     return true;
   }
   if (verb == "key") {
@@ -308,9 +319,18 @@ bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
     case SheetAction::kSelect: {
       HWND c = Control(window, isSheet, a);
       if (!c) return false;
+      const std::u16string wanted = Wide(a.text);
+      if (ClassOf(c) == "SysListView32") {
+        // A list view's row by the text of its first column.
+        LVFINDINFOW find{};
+        find.flags = LVFI_STRING;
+        find.psz = wanted.c_str();
+        const auto row = SendMessageW(c, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
+        if (row < 0) return Fail(a, "list " + std::to_string(a.id) + " has no row \"" + a.text + "\"");
+        return PlatUiSelect(c, static_cast<int>(row)) || Fail(a, "the list did not take the choice");
+      }
       const bool combo = ClassOf(c) == "ComboBox";
       if (!combo && ClassOf(c) != "ListBox") return Fail(a, "control " + std::to_string(a.id) + " is no list");
-      const std::u16string wanted = Wide(a.text);
       LRESULT i = SendMessageW(c, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>(wanted.c_str()));
       if (i < 0) {
@@ -321,6 +341,12 @@ bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
                            (choices.empty() ? std::string() : " (it has: " + choices + ")"));
       }
       return PlatUiSelect(c, static_cast<int>(i)) || Fail(a, "the list did not take the choice");
+    }
+    case SheetAction::kHeader: {
+      HWND c = Control(window, isSheet, a);
+      if (!c) return false;
+      if (ClassOf(c) != "SysListView32") return Fail(a, "control " + std::to_string(a.id) + " is no list view");
+      return PlatUiClickColumn(c, std::stoi(a.text)) || Fail(a, "list " + std::to_string(a.id) + " has no column " + a.text);
     }
     case SheetAction::kType: {
       HWND c = Control(window, isSheet, a);
@@ -469,7 +495,9 @@ std::string SheetScriptHelp() {
          "  page NAME|NUMBER        show the page with that tab caption or template number\n"
          "  click ID                click a button, check box or radio button\n"
          "  check ID on|off         set a check box\n"
-         "  select ID TEXT          choose the entry TEXT of a list\n"
+         "  select ID TEXT          choose the entry TEXT of a list (of a list view: the row whose first\n"
+         "                          column reads TEXT)\n"
+         "  header ID N             click the header of column N (from 0) of a list view\n"
          "  type ID TEXT            select an edit's text and type TEXT over it, key by key\n"
          "  key ID KEY              press TAB ENTER ESC BACK DELETE SPACE UP DOWN LEFT RIGHT HOME END F1\n"
          "  answer yes|no|ok|cancel the answer to the next message box\n"

@@ -3,7 +3,8 @@
 //   page NAME|NUMBER      shows the page with that tab caption or template number
 //   click ID              clicks a button, check box or radio button
 //   check ID on|off       sets a check box (clicking it when it differs)
-//   select ID TEXT        chooses the entry TEXT of a list
+//   select ID TEXT        chooses the entry TEXT of a list (a list view's row by its first column)
+//   header ID N           clicks the header of column N of a list view
 //   type ID TEXT          selects the text of an edit and types TEXT over it, key by key
 //   key ID KEY            presses a key on a control (TAB ENTER ESC BACK DELETE SPACE
 //                         UP DOWN LEFT RIGHT HOME END F1)
@@ -28,7 +29,7 @@ inline constexpr size_t kMaxSheetActions = 10000;
 inline constexpr int kMaxDialogDepth = 8;
 
 struct SheetAction {
-  enum Kind { kPage, kClick, kCheck, kSelect, kType, kKey, kAnswer, kDialog, kSnapshot, kApply, kOk, kCancel };
+  enum Kind { kPage, kClick, kCheck, kSelect, kType, kKey, kAnswer, kDialog, kSnapshot, kApply, kOk, kCancel, kHeader };
   Kind kind;
   int line = 0;
   int id = 0;            // control id; page template number (0: by caption); answer; key code

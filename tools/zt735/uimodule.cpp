@@ -81,8 +81,8 @@ DriverExport::~DriverExport() {
   if (ui_) FreeLibrary(ui_);
 }
 
-bool DriverExport::Open(const char* cmd, const std::string& printerName, const char* exportName) {
-  if (!printer_.Open(printerName)) {
+bool DriverExport::Open(const char* cmd, const std::string& printerName, const char* exportName, bool admin) {
+  if (!printer_.Open(printerName, admin)) {
     Fail(cmd, "no printer \"" + printerName + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
     return false;
   }

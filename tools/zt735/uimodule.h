@@ -24,7 +24,9 @@ class DriverExport {
 
   // Opens the printer and finds the export; on failure says why on stderr
   // ("zt735 CMD: ...") and returns false.
-  bool Open(const char* cmd, const std::string& printerName, const char* exportName);
+  // admin opens the printer as its administrator (the device sheet stores
+  // the printer's settings).
+  bool Open(const char* cmd, const std::string& printerName, const char* exportName, bool admin = false);
   template <class Fn>
   Fn As() const {
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc_));

@@ -7,6 +7,7 @@
 
 #include "settings/custom_size.h"
 #include "settings/listgroup.h"
+#include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/udpaper.h"
@@ -589,11 +590,3 @@ void CustomSizeCheckLimits(HWND window, UiContext* ctx) {
   MessageBoxW(window, text.c_str(), StrGet(25006), MB_ICONEXCLAMATION);
 }
 
-uint32_t CanWritePrinterData(HANDLE printer) {
-  if (!printer) return 0;
-  DWORD zero = 0;
-  if (SetPrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"), REG_DWORD, reinterpret_cast<LPBYTE>(&zero), 4) != ERROR_SUCCESS)
-    return 0;
-  DeletePrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"));
-  return 1;
-}

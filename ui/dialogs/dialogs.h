@@ -19,7 +19,10 @@ enum FeatureDialogId : uint16_t {
   kDlgCustomSize = 2200,
   kDlgBindMargin = 2300,
   kDlgImageShift = 2320,
+  kDlgInsertSheet = 2400,
   kDlgInsertDefaults = 2430,
+  kDlgTabText = 2450,
+  kDlgIndexPaper = 2720,
   kDlgPrintPosition = 2355,
   kDlgBooklet = 2760,
   kDlgTimer = 2770,
@@ -27,6 +30,7 @@ enum FeatureDialogId : uint16_t {
   kDlgCoverInsert = 2800,
   kDlgJobPassword2 = 2820,
   kDlgCode = 2830,
+  kDlgWatermarkEdit = 1100,
 };
 
 extern const PLAT_DLGTEMPLATE kTplUserSettings, kTplConfidential, kTplBoxSave, kTplJobPassword, kTplJobPassword2,
@@ -108,6 +112,33 @@ void TurnOffCoverInsertWithNotice(HWND window, DWORD captionId, DWORD textId1, D
 // The cover-insertion tray back to its default, and no cover pages.
 void ClearCoverInsertPages(UiContext* ctx);
 
+// Insert sheet: one entry of the working insert table (its pages, print
+// type, tray, binding, index paper, tab text and tab position). The page
+// prepares the work block first (PrepareInsertEntryDialog) and commits it
+// after IDOK (CommitInsertEntry).
+INT_PTR CALLBACK InsertSheetDlgProc(HWND, UINT, WPARAM, LPARAM);
+void InsertSheetMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void InsertSheetEnableControls(HWND dlg, UiContext* ctx);
+
+// Tab text details: direction, alignment, typeface, style and size of the
+// tab text; Cancel puts the opening values back.
+INT_PTR CALLBACK TabTextDlgProc(HWND, UINT, WPARAM, LPARAM);
+void TabTextMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void TabTextRefresh(HWND dlg, UiContext* ctx);
+
+// Index paper: paper size, number of tabs and the four distances of the
+// current named list's tab paper; OK stores them into the list.
+INT_PTR CALLBACK IndexPaperDlgProc(HWND, UINT, WPARAM, LPARAM);
+void IndexPaperRefresh(HWND dlg, UiContext* ctx);
+// The ranges of the four distances of the index paper dialog, in mm: top
+// gap, bottom gap, spacing (capped so that every tab fits on the paper) and
+// text position.
+struct IndexPaperRanges {
+  int16_t max[4];
+  int16_t min[4];
+};
+IndexPaperRanges IndexPaperEffectiveRanges(const UiContext* ctx);
+
 // User papers and their units (index 0..9 is user paper 1..10); each answers
 // 0 without a settings object or user-paper list.
 uint32_t CustomSizeSetName(UiContext* ctx, int index, const WCHAR* text);
@@ -119,5 +150,8 @@ uint32_t CustomSizeToStoredAlt(uint32_t unit, uint32_t mm);
 uint32_t CustomSizeMaxChars(uint32_t unit);
 // The message when the custom size in force does not fit the source's limits.
 void CustomSizeCheckLimits(HWND window, UiContext* ctx);
-// Whether printer data can be written through the handle (writes and deletes "DUMMY").
-uint32_t CanWritePrinterData(HANDLE printer);
+// The watermark editor, on the page's copy of the settings: its list is
+// edited in place, and on OK the selected watermark becomes the current one.
+INT_PTR CALLBACK WatermarkEditDlgProc(HWND, UINT, WPARAM, LPARAM);
+void WatermarkEditMarkDirty(HWND dlg, uint16_t control, uint16_t value);
+void WatermarkEditRefresh(HWND dlg, UiContext* ctx);

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "settings/strres.h"
+#include "ui/helpids.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/items.h"
 #include "win/kernel32.h"
 #include "win/wingdi.h"
 
 namespace {
-const DWORD* g_helpTable = nullptr;
 constexpr int kFormatUnits = 1024;  // wsprintfW's own output limit
 }  // namespace
 
@@ -85,31 +85,13 @@ bool LeaveCheckApplies(HWND edit, WPARAM newFocus) {
   return head && head->busy == 0;
 }
 
-void SetDialogHelpTable(const DWORD* table) { g_helpTable = table; }
-const DWORD* DialogHelpTable(void) { return g_helpTable; }
-
 std::u16string DialogHelpFile(void) {
-  WCHAR path[260 + 40] = {};
-  UINT n = GetSystemDirectoryW(path, 260);
-  if (n >= 260) n = 0;
-  const char16_t kTail[] = u"\\spool\\drivers\\w32x86\\2\\ZT735HL0.hlp";
-  std::memcpy(path + n, kTail, sizeof kTail);
+  WCHAR path[MAX_PATH + 64] = {};
+  if (!HelpFilePath(path, MAX_PATH + 64)) return {};
   return path;
 }
 
-BOOL ServeDialogHelp(HWND dlg, UINT msg, LPARAM lp) {
-  if (msg != WM_HELP && msg != WM_CONTEXTMENU) return FALSE;
-  const std::u16string file = DialogHelpFile();
-  const WCHAR* path = file.c_str();
-  const auto table = reinterpret_cast<ULONG_PTR>(g_helpTable);
-  if (msg == WM_HELP) {
-    const auto* info = reinterpret_cast<const HELPINFO*>(lp);
-    WinHelpW(info ? static_cast<HWND>(info->hItemHandle) : dlg, path, HELP_WM_HELP, table);
-  } else {
-    WinHelpW(dlg, path, HELP_CONTEXTMENU, table);
-  }
-  return TRUE;
-}
+BOOL ServeDialogHelp(HWND dlg, UINT msg, LPARAM lp) { return AnswerContextHelp(dlg, msg, lp); }
 
 std::u16string FormatStr(DWORD id, ...) {
   WCHAR out[kFormatUnits + 1] = {};

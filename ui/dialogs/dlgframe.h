@@ -71,10 +71,6 @@ bool RunBusy(HWND dlg, F check) {
 BOOL ServeDialogHelp(HWND dlg, UINT msg, LPARAM lp);
 // The driver's help file in the system's printer-driver folder.
 std::u16string DialogHelpFile(void);
-// The table of {control id, context} pairs, ending with {0, 0}; the pages
-// install theirs. Until then WinHelpW gets no table.
-void SetDialogHelpTable(const DWORD* table);
-const DWORD* DialogHelpTable(void);
 
 // Text of a string id with wsprintfW arguments (bounded to 1024 units).
 std::u16string FormatStr(DWORD id, ...);
@@ -107,6 +103,9 @@ enum FeatureRefreshWord : size_t {
   kRefreshBooklet = 9,
   kRefreshInsertDefaults = 10,
   kRefreshCoverInsert = 11,
+  kRefreshInsertSheet = 12,
+  kRefreshTabText = 13,
+  kRefreshIndexPaper = 14,
 };
 inline uint32_t& RefreshWord(UiContext* ctx, FeatureRefreshWord w) { return ctx->dialogRefresh[w]; }
 

@@ -22,6 +22,10 @@ DLGPROC FeatureDialogProc(uint16_t templateId) {
     case kDlgBooklet: return BookletDlgProc;
     case kDlgInsertDefaults: return InsertDefaultsDlgProc;
     case kDlgCoverInsert: return CoverInsertDlgProc;
+    case kDlgInsertSheet: return InsertSheetDlgProc;
+    case kDlgTabText: return TabTextDlgProc;
+    case kDlgIndexPaper: return IndexPaperDlgProc;
+    case kDlgWatermarkEdit: return WatermarkEditDlgProc;
     default: return nullptr;
   }
 }
@@ -32,6 +36,8 @@ void InstallFeatureDialogRoutines(void) {
   SetMarkDirtyRoutine(kDlgPrintPosition, PrintPosMarkDirty);
   SetMarkDirtyRoutine(kDlgOhpInterleave, OhpInterleaveMarkDirty);
   SetMarkDirtyRoutine(kDlgInsertDefaults, InsertDefaultsMarkDirty);
+  SetMarkDirtyRoutine(kDlgInsertSheet, InsertSheetMarkDirty);
+  SetMarkDirtyRoutine(kDlgTabText, TabTextMarkDirty);
 }
 
 namespace {

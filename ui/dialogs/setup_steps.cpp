@@ -163,7 +163,8 @@ void SetupBookletPunchStep(HWND page, UiContext* ctx, uint16_t control, uint16_t
   Previews(page, ctx, hooks);
 }
 
-bool SetupBindMarginStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks) {
+bool BindMarginChoiceStep(HWND page, UiContext* ctx, uint16_t control, uint16_t pageId, uint16_t chosen,
+                          const SetupStepHooks& hooks) {
   const uint16_t before = Cur(ctx->lpBindMargin);
   if (chosen == 10) {
     ctx->ActiveDialogId = kDlgBindMargin;
@@ -173,18 +174,22 @@ bool SetupBindMarginStep(HWND page, UiContext* ctx, uint16_t chosen, const Setup
       if (hooks.fillBindPositions) hooks.fillBindPositions(page, ctx);
       BuildDialogChangeList(ctx, kDlgBindMargin);
     }
-    ctx->ActiveDialogId = kSetupPageId;
+    ctx->ActiveDialogId = pageId;
     if (result == IDCANCEL) {
       SetCur(ctx->lpBindMargin, before);
-      Reselect(page, 156, ctx->lpBindMargin);
+      Reselect(page, control, ctx->lpBindMargin);
       Previews(page, ctx, hooks);
       return false;
     }
     chosen = Cur(ctx->lpBindMargin);
   }
-  ResolveAfterChangeTo(page, ctx, 156, chosen);
+  ResolveAfterChangeTo(page, ctx, control, chosen);
   MarkSheetChanged(page);
   return true;
+}
+
+bool SetupBindMarginStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks) {
+  return BindMarginChoiceStep(page, ctx, 156, kSetupPageId, chosen, hooks);
 }
 
 void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupStepHooks& hooks) {

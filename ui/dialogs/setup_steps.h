@@ -36,6 +36,11 @@ bool SetupPaperTypeStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupS
 void SetupBookletPunchStep(HWND page, UiContext* ctx, uint16_t control, uint16_t chosen, const SetupStepHooks& hooks);
 // Binding position 156 (lpBindMargin).
 bool SetupBindMarginStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks);
+// A binding-position list `control` of the page `pageId` (the value 10 opens
+// the binding margin dialog; cancelling it puts the previous value back and
+// runs no solver). Answers whether the change went on to the solver.
+bool BindMarginChoiceStep(HWND page, UiContext* ctx, uint16_t control, uint16_t pageId, uint16_t chosen,
+                          const SetupStepHooks& hooks);
 // Output method 172 from the selected position of the list.
 void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupStepHooks& hooks);
 // Confidential check box 144 and the User settings button 145.

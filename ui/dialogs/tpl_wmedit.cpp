@@ -43,7 +43,7 @@ constexpr auto kItems = std::to_array<PLAT_DLGITEM>({
     Label(1129, u"0mm", {242, 151, 40, 8}),
     Push(1132, u"中央に戻す(&C)", {288, 147, 58, 14}),
     Group(1137, u"文字の濃さ(&B)", {172, 166, 181, 34}),
-    Label(1133, nullptr, {180, 178, 20, 16}, SS_BLACKFRAME),
+    Place(1133, {180, 178, 20, 16}),
     Label(1135, u"淡", {206, 182, 10, 8}),
     Slider(1134, {216, 177, 112, 18}),
     Label(1136, u"濃", {330, 182, 10, 8}),

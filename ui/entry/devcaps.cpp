@@ -9,6 +9,7 @@
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "ui/entry/entry.h"
+#include "ui/pages/option_bits.h"
 #include "ui/storage/listsetting.h"
 #include "win/kernel32.h"
 
@@ -257,7 +258,22 @@ DWORD GetPaperCapabilities(HANDLE hPrinter, LPWSTR pDeviceName, WORD index, PVOI
   return static_cast<DWORD>(n);
 }
 
-DWORD GetExtendedCapabilities(HANDLE, LPWSTR, WORD index, PVOID pOutput, DEVMODEW*) {
+// Whether the printer staples: an installed option, so the printer's stored
+// settings answer it, whatever DEVMODE the caller holds.
+DWORD AnswerStaple(HANDLE printer, LPWSTR name) {
+  Block dmBlock(kDmTotalSize);
+  StrDllHandle h = StrDllOpen();
+  DWORD answer = 0;
+  if (dmBlock && h) {
+    DriverDevmode* dm = dmBlock.as<DriverDevmode>();
+    PrinterDefaultDevmode(printer, dm, name, h);
+    answer = StaplingSupported(dm->ext.lpOutputUnit) ? 1 : 0;
+  }
+  StrDllClose(h);
+  return answer;
+}
+
+DWORD GetExtendedCapabilities(HANDLE hPrinter, LPWSTR pDeviceName, WORD index, PVOID pOutput, DEVMODEW*) {
   switch (index) {
     case DC_PERSONALITY:
       if (pOutput) {
@@ -271,7 +287,7 @@ DWORD GetExtendedCapabilities(HANDLE, LPWSTR, WORD index, PVOID pOutput, DEVMODE
     case DC_PRINTRATEUNIT: return PRINTRATEUNIT_PPM;
     case DC_PRINTERMEM:
     case DC_MEDIAREADY: return kUnsupported;
-    case DC_STAPLE:
+    case DC_STAPLE: return AnswerStaple(hPrinter, pDeviceName);
     case DC_COLORDEVICE: return 0;
     case DC_NUP:
       if (pOutput) std::memcpy(pOutput, kNupValues, sizeof kNupValues);

@@ -2,6 +2,7 @@
 // run around each document and page call of a print job and talk to the
 // graphics module of that job through its private escapes.
 #pragma once
+#include "ui/library/fontfaces.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -9,6 +10,7 @@
 #include "settings/devmode_default.h"
 #include "settings/jobstate.h"
 #include "settings/listrecords.h"
+#include "ui/storage/formfile.h"
 #include "win/wingdi.h"
 #include "win/winddiui.h"
 #include "win/winspool.h"
@@ -51,13 +53,6 @@ void WriteStoredGfxMode(LPCWSTR printerName, DWORD value);
 DWORD ReadStoredPdlType(LPCWSTR printerName);
 void WriteStoredPdlType(LPCWSTR printerName, DWORD value);
 
-// ---- Form files --------------------------------------------------------------
-// 0 QUILM2, 1 PCL 5e, 2 PCL XL, -1 unknown or unreadable.
-int ProbeFormFilePdl(LPCWSTR path);
-// Folder and file part each cut to 29 characters and "..." from 32 on; out
-// holds at least 260 units.
-void ShortenPathForMessage(LPWSTR out, LPCWSTR path);
-
 // ---- Insert sheets and index tabs ---------------------------------------------
 int SendInsertTable(HDC hdc);
 int CountIndexTabRows(HDC hdc);
@@ -79,25 +74,6 @@ UINT GetTextAlignMode(int pass, int orientation, int alignment);
 BYTE GetFaceCharset(HDC hdc, LPCWSTR face);
 int CALLBACK MatchFontFaceProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
 
-// The Font page's face enumeration: mode 0 fills a combo box with the
-// TrueType faces (no "@" faces), mode 1 takes the character set and pitch of
-// the enumerated face, mode 2 lists the TrueType faces in nodes: the first
-// in the node the caller gives, the others in nodes it frees with std::free.
-struct FaceNode {
-  FaceNode* next;
-  WCHAR name[32];
-};
-struct FontComboContext {
-  int mode;
-  HWND dialog;
-  int controlId;
-  BYTE charset;
-  BYTE pitchAndFamily;
-  FaceNode* head;
-  int firstNodeFilled;
-  int count;
-};
-int CALLBACK FillFontComboProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD fontType, LPARAM context);
 
 // ---- Page-time form question and watermark ------------------------------------
 struct FormPromptRecord {

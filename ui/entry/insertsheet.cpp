@@ -222,36 +222,3 @@ BYTE GetFaceCharset(HDC hdc, LPCWSTR face) {
   return m.hit ? m.found.lfCharSet : static_cast<BYTE>(DEFAULT_CHARSET);
 }
 
-int CALLBACK FillFontComboProc(const LOGFONTW* lf, const TEXTMETRICW*, DWORD fontType, LPARAM context) {
-  auto* c = reinterpret_cast<FontComboContext*>(context);
-  bool trueType = (fontType & TRUETYPE_FONTTYPE) != 0;
-  switch (c->mode) {
-    case 0:
-      if (trueType && lf->lfFaceName[0] != u'@')
-        SendDlgItemMessageW(c->dialog, c->controlId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lf->lfFaceName));
-      break;
-    case 1:
-      c->charset = lf->lfCharSet;
-      c->pitchAndFamily = lf->lfPitchAndFamily;
-      break;
-    case 2: {
-      if (!trueType) break;
-      FaceNode* node = nullptr;
-      if (!c->firstNodeFilled) {
-        node = c->head;
-        c->firstNodeFilled = 1;
-      } else if ((node = static_cast<FaceNode*>(std::calloc(1, sizeof(FaceNode))))) {
-        FaceNode* last = c->head;
-        while (last && last->next) last = last->next;
-        if (last) last->next = node;
-      }
-      if (!node) break;
-      lstrcpynW(node->name, lf->lfFaceName, 32);
-      ++c->count;
-      break;
-    }
-    default:
-      break;
-  }
-  return 1;
-}

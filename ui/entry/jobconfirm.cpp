@@ -111,48 +111,6 @@ int HandleJobConfirmEvent(HANDLE, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID)
   return failed ? DOCUMENTEVENT_FAILURE : 1;
 }
 
-// ---- Form files ------------------------------------------------------------------
-
-int ProbeFormFilePdl(LPCWSTR path) {
-  HANDLE f = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return -1;
-  DWORD size = GetFileSize(f, nullptr);
-  if (size == 0 || size == INVALID_FILE_SIZE) {
-    CloseHandle(f);
-    return -1;
-  }
-  // Only the head decides; the longest mark is 11 bytes.
-  char head[12] = {};
-  DWORD want = size < 11 ? size : 11, got = 0;
-  BOOL ok = ReadFile(f, head, want, &got, nullptr);
-  CloseHandle(f);
-  if (!ok) return -1;
-  auto starts = [&](const char* mark) {
-    size_t n = std::strlen(mark);
-    return got >= n && std::memcmp(head, mark, n) == 0;
-  };
-  if (starts("foc ") || starts("org %")) return 0;
-  if (starts("\x1b&f16Y")) return 1;
-  if (starts(") HP-PCL XL")) return 2;
-  return -1;
-}
-
-void ShortenPathForMessage(LPWSTR out, LPCWSTR path) {
-  if (!out) return;
-  out[0] = 0;
-  if (!path || !path[0]) return;
-  std::u16string p(path, std::char_traits<char16_t>::length(path) < 259 ? std::char_traits<char16_t>::length(path)
-                                                                          : 259);
-  size_t slash = p.rfind(u'\\');
-  std::u16string folder = slash == std::u16string::npos ? u"" : p.substr(0, slash + 1);
-  std::u16string file = slash == std::u16string::npos ? p : p.substr(slash + 1);
-  for (std::u16string* part : {&folder, &file})
-    if (part->size() >= 32) *part = part->substr(0, 29) + u"...";
-  std::u16string all = folder + file;
-  all.copy(out, all.size());
-  out[all.size()] = 0;
-}
-
 namespace {
 
 // Documents whose form check refused them at STARTDOC. The graphics module

@@ -16,6 +16,7 @@
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/storage/islistwork.h"
 #include "ui/dialogs/feature_words.h"
 #include "ui/entry/settings_resolve.h"
 #include "ui/entry/uictx_services.h"
@@ -411,6 +412,14 @@ INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent) {
   UpdateAllOptionAvailability(ctx);
   const auto id = static_cast<uint16_t>(templateId);
   if (id == kDlgCustomSize) SetCustomSizeSet(ctx, 1);
+  // The insert dialogs open as the Cover page opens them: the insert sheet
+  // dialog on a new entry, the tab text details from an index-paper entry
+  // (here with a sample tab text, so that the picture shows one).
+  if (id == kDlgInsertSheet || id == kDlgTabText) PrepareInsertEntryDialog(nullptr, ctx, kInsertAdd);
+  if (id == kDlgTabText && ctx->insertWork) {
+    ctx->PrnTabIndex.current = 1;
+    InsertWork(ctx)->liveTabText.Set(u"第1章 概要");
+  }
   const LPARAM param =
       id == kDlgNetAddress ? reinterpret_cast<LPARAM>(ctx->networkAddress) : reinterpret_cast<LPARAM>(ctx);
   const INT_PTR result = OpenFeatureDialog(parent, id, param);

@@ -91,3 +91,37 @@ void PreviewInvalidateAll(HWND window, UiContext* ctx);
 // WM_DRAWITEM of control 166: the layout in the paper view (view setting 1),
 // else the device picture and its parts.
 void PreviewDrawPaperOrDevice(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
+
+// ---- Insert dialogs: index paper (2743), insert sheet (2417), tab (2418, 2466)
+inline constexpr int kIndexPreviewId = 2743;
+inline constexpr int kInsertPreviewId = 2417;
+inline constexpr int kTabPreviewId = 2418;
+inline constexpr int kTabDetailsPreviewId = 2466;
+// Where the tab preview puts the tab and its text for a control of the given
+// size and resolution (the tab paper's proportions scaled into the control).
+struct TabPreviewLayout {
+  RECT item;               // the control's area
+  RECT tab;                // the tab
+  RECT clip;               // the text's clip: the tab with its margins
+  int dpi;
+  int centreX, centreY, available;
+  int tabHeight;           // 0.01 mm
+  int halfWidth, tabPixels, m1, m2, textOffset;
+  int fontScale;           // in 1/10000
+  uint16_t paperKind;      // 1025 letter tab paper, 1033 otherwise
+  uint16_t printType;
+  uint8_t direction, alignment, style, size;
+  WCHAR face[32];
+  WCHAR text[65];
+};
+TabPreviewLayout ComputeTabPreviewLayout(const UiContext* ctx, int width, int height, int dpi);
+// WM_DRAWITEM of each; every one keeps its item rectangle in the settings
+// object for the invalidate operations.
+void DrawIndexPreview(HWND dlg, const DRAWITEMSTRUCT* item, UiContext* ctx);
+void DrawInsertPreview(HWND dlg, const DRAWITEMSTRUCT* item, UiContext* ctx);
+void DrawTabPreview(HWND dlg, const DRAWITEMSTRUCT* item, UiContext* ctx, int control);
+// Invalidate (without erasing) the rectangle of the last drawing of the
+// picture in control `control` of the dialog; nothing before the first one.
+void InvalidateIndexPreview(HWND dlg, int control, UiContext* ctx);
+void InvalidateInsertPreview(HWND dlg, int control, UiContext* ctx);
+void InvalidateTabPreview(HWND dlg, int control, UiContext* ctx);

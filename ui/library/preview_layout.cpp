@@ -79,6 +79,52 @@ void DrawFitted(HDC dc, const WCHAR* source, const RECT& rect, int x, int dy, bo
   ExtTextOutW(dc, x, y, ETO_CLIPPED, &rect, text, static_cast<UINT>(lstrlenW(text)), nullptr);
 }
 
+// A paper text, its rectangle and where in it the text starts.
+struct FittedText {
+  const WCHAR* text;
+  const RECT* rect;
+  int indent;
+};
+
+// Whether every text lies whole inside its rectangle in the DC's font: no
+// wider than the room PreviewFitText allows, no taller than the rectangle
+// with a pixel above and below.
+bool AllFit(HDC dc, const FittedText (&texts)[4]) {
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  for (const FittedText& t : texts) {
+    if (tm.tmHeight > Height(*t.rect) + 2) return false;
+    if (!t.text) continue;
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, t.text, std::min(lstrlenW(t.text), kMaxPaperText), &extent);
+    if (extent.cx >= t.rect->right - t.rect->left - 5 - t.indent) return false;
+  }
+  return true;
+}
+
+// A smaller cut of the DC's font in which the paper texts lie whole in a
+// control smaller than the picture is drawn for; null when they fit as
+// they are (or fit in no size down to 8 pixels: the texts are then fitted).
+HFONT FontToFit(HDC dc, const FittedText (&texts)[4]) {
+  constexpr LONG kSmallest = 8;
+  if (AllFit(dc, texts)) return nullptr;
+  LOGFONTW lf{};
+  TEXTMETRICW tm{};
+  if (!GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf) || !GetTextMetricsW(dc, &tm)) return nullptr;
+  for (LONG cell = tm.tmHeight - 1; cell >= kSmallest; --cell) {
+    lf.lfHeight = cell;  // positive: the cell height
+    lf.lfWidth = 0;
+    HFONT font = CreateFontIndirectW(&lf);
+    if (!font) return nullptr;
+    HGDIOBJ old = SelectObject(dc, font);
+    const bool fits = AllFit(dc, texts);
+    SelectObject(dc, old);
+    if (fits) return font;
+    DeleteObject(font);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 LayoutPreviewDesc PreviewBuildLayout(UiContext* ctx) {
@@ -256,8 +302,17 @@ void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx) 
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   const auto output = static_cast<int16_t>(Cur(ctx->lpOutputPaper));
   const bool same = static_cast<uint16_t>(output) == kSameAsDocument;
-  DrawFitted(dc, same ? StrGet(kStrIdNeverShown) : PaperGetName(output), p.outName, p.outName.left + 7, 0, true);
-  DrawFitted(dc, same ? StrGet(kStrIdNeverShown) : PaperGetSizeText(output), p.outSize, p.outSize.left + 7, 1, true);
+  const auto document = static_cast<int16_t>(Cur(ctx->lpMediaSize));
+  const FittedText papers[] = {
+      {same ? StrGet(kStrIdNeverShown) : PaperGetName(output), &p.outName, 7},
+      {same ? StrGet(kStrIdNeverShown) : PaperGetSizeText(output), &p.outSize, 7},
+      {PaperGetName(document), &p.docName, 0},
+      {PaperGetSizeText(document), &p.docSize, 0},
+  };
+  HFONT smaller = FontToFit(dc, papers);
+  HGDIOBJ beforeSmaller = smaller ? SelectObject(dc, smaller) : nullptr;
+  DrawFitted(dc, papers[0].text, p.outName, p.outName.left + 7, 0, true);
+  DrawFitted(dc, papers[1].text, p.outSize, p.outSize.left + 7, 1, true);
   const LONG mid = p.layoutUpper.left + (p.layoutUpper.right - p.layoutUpper.left) / 2 - 6;
   RECT arrow{mid, p.outSize.top, p.outSize.left + 7, p.outSize.bottom};
   DrawFitted(dc, StrGet(same ? kStrIdNeverShown : kStrArrow), arrow, mid, 1, false);
@@ -270,9 +325,12 @@ void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx) 
     wsprintfW(number, u" X%d", Cur(ctx->Copies));
     DrawFitted(dc, number, p.copiesText, p.copiesText.left + 2, 0, false);
   }
-  const auto document = static_cast<int16_t>(Cur(ctx->lpMediaSize));
-  DrawFitted(dc, PaperGetName(document), p.docName, p.docName.left, 0, true);
-  DrawFitted(dc, PaperGetSizeText(document), p.docSize, p.docSize.left, 1, true);
+  DrawFitted(dc, papers[2].text, p.docName, p.docName.left, 0, true);
+  DrawFitted(dc, papers[3].text, p.docSize, p.docSize.left, 1, true);
+  if (smaller) {
+    SelectObject(dc, beforeSmaller);
+    DeleteObject(smaller);
+  }
   SetBkMode(dc, oldMode);
   if (oldFont) SelectObject(dc, oldFont);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <new>
 
+#include "settings/oswrap.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "ui/library/usetdlg.h"
@@ -60,17 +61,6 @@ IconRow IconOf(UINT id) {
   for (const IconRow& r : kIcons)
     if (id >= r.first && id <= r.last) return r;
   return {id, id, 12206, 12207};
-}
-
-// Whether the printer data of the sheet's printer can be written.
-bool PrinterDataWritable(HANDLE printer) {
-  if (!printer) return false;
-  DWORD zero = 0;
-  if (SetPrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"), REG_DWORD, reinterpret_cast<LPBYTE>(&zero), 4) !=
-      ERROR_SUCCESS)
-    return false;
-  DeletePrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"));
-  return true;
 }
 
 HFONT MenuFont(HDC dc) {
@@ -254,7 +244,7 @@ BOOL UsetDrawMenuItem(DRAWITEMSTRUCT* item) {
 
 BOOL IsCustomSizeRecallable(UiContext* ctx) {
   if (!ctx || ctx->titleSuffixFlag) return FALSE;
-  return PrinterDataWritable(ctx->printer) ? TRUE : FALSE;
+  return CanWritePrinterData(ctx->printer) ? TRUE : FALSE;
 }
 
 void SaveRecallFlags(UiContext* ctx) {

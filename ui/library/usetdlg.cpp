@@ -10,6 +10,7 @@
 
 #include "settings/strres.h"
 #include "settings/uicontext.h"
+#include "ui/helpids.h"
 #include "ui/library/summary.h"
 #include "ui/library/usetpreview.h"
 #include "win/commctrl.h"
@@ -414,25 +415,11 @@ void UsetDlgRestoreEdits(HWND dialog, UsetDlgRecord* r) {
 
 LPCWSTR UsetHelpFile(void) {
   static WCHAR file[MAX_PATH + 64];
-  WCHAR system[MAX_PATH] = {};
-  GetSystemDirectoryW(system, MAX_PATH);
-  wsprintfW(file, u"%s\\spool\\drivers\\w32x86\\2\\ZT735HL0.hlp", system);
+  if (!HelpFilePath(file, MAX_PATH + 64)) file[0] = 0;
   return file;
 }
 
-BOOL UsetDlgHelp(HWND dialog, UINT msg, LPARAM lParam) {
-  const ULONG_PTR table = reinterpret_cast<ULONG_PTR>(UsetHelpIds());
-  if (msg == WM_HELP) {
-    auto* info = reinterpret_cast<HELPINFO*>(lParam);
-    WinHelpW(info ? static_cast<HWND>(info->hItemHandle) : dialog, UsetHelpFile(), HELP_WM_HELP, table);
-    return TRUE;
-  }
-  if (msg == WM_CONTEXTMENU) {
-    WinHelpW(dialog, UsetHelpFile(), HELP_CONTEXTMENU, table);
-    return TRUE;
-  }
-  return FALSE;
-}
+BOOL UsetDlgHelp(HWND dialog, UINT msg, LPARAM lParam) { return AnswerContextHelp(dialog, msg, lParam); }
 
 void UsetDlgShowShown(HWND dialog, UsetDlgRecord* r, int tabs) {
   if (r->shown) RefreshSummaryTab(dialog, tabs, r->shown);

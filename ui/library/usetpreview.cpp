@@ -18,5 +18,3 @@ void UsetDrawLayoutPreview(HWND dialog, const DRAWITEMSTRUCT* item, UiContext* s
 void UsetDrawMachinePreview(HWND dialog, const DRAWITEMSTRUCT* item, UiContext* shown) {
   PreviewDrawMachine(dialog, item, shown);
 }
-
-const DWORD* UsetHelpIds(void) { return nullptr; }

@@ -1,25 +1,4 @@
-// Context help of the pages and feature dialogs: the table of control ids and
-// help-file topics handed to WinHelpW, and the help file's path.
+// The help table lives beside the dialog builders, where the pages, the
+// feature dialogs and the library dialogs all reach it.
 #pragma once
-#include <cstddef>
-#include <cstdint>
-
-#include "win/windef.h"
-
-// One row of the table WinHelpW reads: two u32 words.
-struct HelpIdRow {
-  uint32_t control;
-  uint32_t context;
-};
-static_assert(sizeof(HelpIdRow) == 8);
-
-inline constexpr size_t kHelpIdRows = 649;
-// The rows in table order, then {0, 0}. Ids that stand twice resolve to their first row.
-extern const HelpIdRow HelpIdTable[kHelpIdRows + 1];
-
-// Topic of the first row of the control (what WinHelpW shows); 0 when none.
-uint32_t HelpContextOf(uint32_t control);
-
-// "<system directory>\spool\drivers\w32x86\2\ZT735HL0.hlp" into buf; false
-// when it does not fit.
-bool HelpFilePath(WCHAR* buf, size_t units);
+#include "ui/helpids.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "settings/locked_block.h"
-#include "ui/pages/helpids.h"
+#include "ui/helpids.h"
 #include "ui/rules/apply_checks.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
@@ -47,16 +47,7 @@ void ShowPageHelp(HWND page, uint32_t context) {
 }
 
 INT_PTR AnswerHelpMessage(HWND page, UINT message, LPARAM lParam) {
-  WCHAR path[MAX_PATH + 64];
-  if (!HelpFilePath(path, MAX_PATH + 64)) return TRUE;
-  const auto table = reinterpret_cast<ULONG_PTR>(HelpIdTable);
-  if (message == WM_HELP) {
-    auto* info = reinterpret_cast<const HELPINFO*>(lParam);
-    if (info) WinHelpW(static_cast<HWND>(info->hItemHandle), path, HELP_WM_HELP, table);
-  } else {
-    // The page window, not the one clicked, gets the context menu's help.
-    WinHelpW(page, path, HELP_CONTEXTMENU, table);
-  }
+  AnswerContextHelp(page, message, lParam);
   return TRUE;
 }
 

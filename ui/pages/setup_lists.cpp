@@ -6,6 +6,7 @@
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/library/pict.h"
+#include "ui/pages/layout_lists.h"
 #include "ui/pages/setup.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -47,26 +48,6 @@ uint16_t OutputPaperRule(UiContext* ctx, const OptionList* list, uint16_t i, uin
   return state;
 }
 
-bool LayoutOneOrEight(const UiContext* ctx) {
-  const uint16_t layout = Current(ctx->lpLayout);
-  return layout == 1 || layout == 8;
-}
-
-uint16_t PageOrderRule(UiContext* ctx, const OptionList*, uint16_t i, uint16_t state) {
-  const uint16_t layout = Current(ctx->lpLayout);
-  const uint16_t orientation = Current(ctx->lpOrientation);
-  if (i <= 3) {
-    if (layout == 1 || layout == 8) {
-      if ((i <= 1 && orientation == 2) || (i >= 2 && orientation == 1)) return OPTSTATE_PROHIBITED;
-    } else if (layout == 5 || layout == 6 || layout == 7 || layout == 10) {
-      return OPTSTATE_PROHIBITED;
-    }
-  } else if (i <= 7 && LayoutOneOrEight(ctx)) {
-    return OPTSTATE_PROHIBITED;
-  }
-  return state;
-}
-
 OptionList* SetupList(UiContext* ctx, uint16_t control) {
   switch (control) {
     case 111: return ctx->lpMediaSize;
@@ -94,41 +75,13 @@ HBITMAP LayoutBitmap(SetupBlock* b, int id) { return b->layoutBitmaps[id - kLayo
 HBITMAP OrderBitmap(SetupBlock* b, int id) { return b->orderBitmaps[id - kOrderFirst]; }
 HBITMAP MethodBitmap(SetupBlock* b, int id) { return b->methodBitmaps[id - kMethodFirst]; }
 
-// The picture and mask bitmap ids of one item of 125, 127 or 172 (0: none).
-struct PictureIds {
-  int picture = 0, mask = 0;
-};
-PictureIds PictureOf(const UiContext* ctx, uint16_t control, uint16_t value) {
-  const bool portrait = Current(ctx->lpOrientation) == 1;
-  PictureIds ids;
-  if (control == 125) {
-    struct Row {
-      uint16_t value;
-      int portrait, landscape, maskPortrait, maskLandscape;
-    };
-    static constexpr Row kRows[] = {{5, 10004, 10005, 10011, 10010},
-                                    {6, 10006, 10007, 10010, 10011},
-                                    {7, 10008, 10009, 10010, 10011},
-                                    {8, 10000, 10001, 10011, 10010},
-                                    {10, 10002, 10003, 10010, 10011}};
-    ids.mask = portrait ? 10010 : 10011;
-    for (const Row& r : kRows)
-      if (r.value == value) ids = {portrait ? r.portrait : r.landscape, portrait ? r.maskPortrait : r.maskLandscape};
-  } else if (control == 127) {
-    if (value == 1 || value == 2) {
-      ids.picture = (portrait ? 10020 : 10022) + (value - 1);
-      ids.mask = portrait ? 10033 : 10032;
-    } else if (value >= 3 && value <= 6) {
-      const int k = value - 3;
-      const bool layout5 = Current(ctx->lpLayout) == 5;
-      const bool first = portrait != layout5;
-      ids.picture = (first ? 10024 : 10028) + k;
-      ids.mask = first ? 10032 : 10033;
-    }
-  } else if (control == 172 && value >= 1 && value <= 5) {
-    ids = {10239 + value, 10244 + value};
-  }
-  return ids;
+// The pictures of one item of 125, 127 or 172.
+ComboPicture PictureOf(const UiContext* ctx, uint16_t control, uint16_t value) {
+  if (control == 125) return LayoutPicture(ctx, value);
+  if (control == 127) return OrderPicture(ctx, value);
+  ComboPicture p;
+  if (control == 172 && value >= 1 && value <= 5) p = {10244 + value, 10239 + value};
+  return p;
 }
 
 HBITMAP BitmapById(SetupBlock* b, int id) {
@@ -173,25 +126,7 @@ void FillOptionCombo122(HWND page) {
   }
 }
 
-void FillOptionCombo127(HWND page) {
-  UiContext* ctx = PageContext(page);
-  OptionList* list = ctx ? ctx->lpOrder : nullptr;
-  if (!list) return;
-  const uint16_t before = list->current;
-  // The plain fill with the order rule; its default fallback is replaced below.
-  FillOptionCombo(page, ctx, ComboFill{127, list, true, PageOrderRule});
-  if (FindComboIndex(list, static_cast<int16_t>(before)) >= 0) return;
-  uint16_t position;
-  if (LayoutOneOrEight(ctx)) {
-    list->current = list->defaultValue;
-    position = Current(ctx->lpOrientation) == 1 ? 0 : 2;
-  } else {
-    list->current = 3;
-    position = 4;
-  }
-  list->currentIndex = position;
-  SendDlgItemMessageW(page, 127, CB_SETCURSEL, position, 0);
-}
+void FillOptionCombo127(HWND page) { FillOrderCombo(page, PageContext(page), 127); }
 
 void ClearPictureArea(HWND page, uint16_t staticId) {
   HWND area = GetDlgItem(page, staticId);
@@ -262,44 +197,15 @@ void DrawSetupStatePictures(HWND, SetupBlock* b, uint32_t groups) {
 void DrawPictureComboItem(HWND page, DRAWITEMSTRUCT* item, UiContext* ctx) {
   SetupBlock* b = Block(page);
   if (!b || !item || !ctx) return;
-  const bool focus = (item->itemState & ODS_FOCUS) != 0;
-  DrawOwnerItemBackground(item, focus);
-  const RECT& r = item->rcItem;
+  DrawOwnerItemBackground(item, (item->itemState & ODS_FOCUS) != 0);
   const uint16_t control = static_cast<uint16_t>(item->CtlID);
   if (control == 125 || control == 127 || control == 172) {
-    const PictureIds ids = PictureOf(ctx, control, static_cast<uint16_t>(item->itemData));
-    HBITMAP mask = BitmapById(b, ids.mask);
-    HDC mem = mask ? CreateCompatibleDC(item->hDC) : nullptr;
-    if (mem) {
-      BITMAP bm{};
-      GetObjectW(mask, sizeof bm, &bm);
-      const int x = r.left + (control == 172 ? 1 : 3);
-      const int y = r.top + (r.bottom - r.top - bm.bmHeight) / 2;
-      HGDIOBJ old = SelectObject(mem, mask);
-      BitBlt(item->hDC, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCAND);
-      if (HBITMAP picture = BitmapById(b, ids.picture)) {
-        BITMAP pm{};
-        GetObjectW(picture, sizeof pm, &pm);
-        SelectObject(mem, picture);
-        BitBlt(item->hDC, x, y, pm.bmWidth, pm.bmHeight, mem, 0, 0, SRCINVERT);
-      }
-      SelectObject(mem, old);
-      DeleteDC(mem);
-    }
+    const ComboPicture ids = PictureOf(ctx, control, static_cast<uint16_t>(item->itemData));
+    // A picture is drawn only over its mask.
+    if (HBITMAP mask = BitmapById(b, ids.background))
+      DrawComboPicture(item, mask, BitmapById(b, ids.overlay), control == 172 ? 1 : 3);
   }
   if (control == 127) return;  // the order list shows pictures only
   const OptionList* list = control == 125 ? ctx->lpLayout : control == 129 ? ctx->lpBorder2 : ctx->lpOutputMethod;
-  if (!list || list->count == 0) return;
-  const OptionItem* option = AllowedOptionAt(list, static_cast<int>(item->itemID));
-  if (!option) option = &list->Items()[0];
-  WCHAR text[kOptionNameUnits + 1] = {};
-  std::copy(option->name, option->name + kOptionNameUnits, text);
-  const int colour = (item->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : focus ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
-  SetTextColor(item->hDC, GetSysColor(colour));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(item->hDC, &tm);
-  const int x = r.left + (control == 125 ? 28 : control == 129 ? 2 : 24);
-  const int y = r.top + (r.bottom - r.top - tm.tmHeight) / 2;
-  SetBkMode(item->hDC, TRANSPARENT);
-  ExtTextOutW(item->hDC, x, y, ETO_CLIPPED, &r, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+  DrawComboItemText(item, list, control == 125 ? 28 : control == 129 ? 2 : 24);
 }

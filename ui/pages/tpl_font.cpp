@@ -11,7 +11,7 @@ constexpr auto kItems = std::to_array<PLAT_DLGITEM>({
     Group(702, u"TrueTypeﾌｫﾝﾄ置き換えﾃｰﾌﾞﾙ(&T)", {7, 20, 340, 130}),
     Label(703, u"TrueTypeﾌｫﾝﾄ", {16, 31, 120, 8}),
     Label(704, u"使用するﾌﾟﾘﾝﾀﾌｫﾝﾄ", {203, 31, 120, 8}),
-    ListBox(705, {14, 41, 326, 104}, LBS_SORT | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT),
+    ListBox(705, {14, 41, 326, 101}, LBS_SORT | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT),
     Group(706, u"ﾌｫﾝﾄの置き換え設定(&P)", {7, 154, 340, 50}),
     Label(707, u"TrueTypeﾌｫﾝﾄ", {16, 166, 120, 8}),
     Label(708, u"使用するﾌﾟﾘﾝﾀﾌｫﾝﾄ", {180, 166, 120, 8}),

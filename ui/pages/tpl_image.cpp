@@ -1,6 +1,7 @@
 // Template 600: the Image page. Halftoning with its picture on top, density,
-// graphics mode, smoothing and resolution below; the two halftone buttons
-// share the hidden list box 616, which carries their keyboard focus.
+// graphics mode, smoothing and resolution below, print intensity beside
+// them; the two halftone buttons share the hidden list box 616, which
+// carries their keyboard focus.
 #include "ui/dlgkit.h"
 #include "ui/pages/templates.h"
 
@@ -12,8 +13,9 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  OwnerButton(603, {11, 13, 64, 18}),
                                  OwnerButton(604, {78, 13, 64, 18}),
                                  Group(620, u"ﾃﾞｨｻﾞﾊﾟﾀｰﾝ", {11, 34, 131, 26}),
-                                 Radio(606, u"密(&H)", {19, 45, 44, 10}, true),
-                                 Radio(607, u"粗(&L)", {69, 45, 44, 10}),
+                                 Radio(605, u"細密(&F)", {17, 45, 40, 10}, true),
+                                 Radio(606, u"密(&H)", {59, 45, 40, 10}),
+                                 Radio(607, u"粗(&L)", {101, 45, 38, 10}),
                                  Group(618, u"ｲﾒｰｼﾞ", {152, 2, 88, 62}),
                                  Place(601, {159, 12, 74, 46}),
                                  Group(633, u"印刷濃度(&I)", {4, 66, 144, 38}),
@@ -24,6 +26,10 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  Check(637, u"黒で印刷(&B)", {152, 86, 86, 10}),
                                  Radio(638, u"文字と図形(&G)", {161, 98, 77, 10}, true),
                                  Radio(639, u"全て(&W)", {161, 110, 77, 10}),
+                                 Group(621, u"明暗(&N)", {152, 124, 88, 40}),
+                                 Slider(608, {157, 134, 78, 14}),
+                                 Label(609, u"明るい", {158, 151, 36, 8}),
+                                 Label(610, u"暗い", {198, 151, 36, 8}, SS_RIGHT),
                                  Group(622, u"ｸﾞﾗﾌｨｯｸｽ", {4, 106, 144, 28}),
                                  Radio(611, u"ﾍﾞｸﾀｰﾓｰﾄﾞ(&Q)", {11, 118, 64, 10}, true),
                                  Radio(612, u"ﾗｽﾀｰﾓｰﾄﾞ(&R)", {78, 118, 64, 10}),

@@ -1,7 +1,5 @@
-// What the settings rules call of the pages, feature dialogs and previews
-// that are built later. Each is implemented by the stand-in file
-// rules_seam.cpp until its owner defines it (remove the stand-in, define the
-// same name).
+// What the settings rules call of the pages, feature dialogs and previews,
+// declared here so that the rules do not include the folders above them.
 #pragma once
 #include <cstdint>
 

@@ -6,6 +6,8 @@
 // Everything here works only while the inter-sheet lists are switched on
 // (product feature 2); otherwise it does nothing.
 #pragma once
+#include <cstddef>
+#include "settings/byteimage.h"
 #include "settings/listrecords.h"
 #include "settings/uicontext.h"
 #include "win/windef.h"
@@ -57,3 +59,50 @@ int ClearFormFileList(UiContext* dst, const UiContext* src);
 // loaded from the named list chosen in dst. 1 at once when the lists are off;
 // 0 when dst has no list group or no inter-sheet lists, else 1.
 int ImportInsertListNames(UiContext* dst, const UiContext* src);
+
+// The one entry being edited in the insert sheet dialog (parameter 206): set
+// up by PrepareInsertEntryDialog, written by the dialog, read back by
+// CommitInsertEntry.
+struct InsertWorkBlock {
+  uint8_t mode;               // 1 adding a new entry, 2 editing one
+  uint8_t reserved1;
+  WText<129> page;            // the normalised page list, written by the dialog on OK
+  LeI16 entryIndex;           // the row of the working table
+  WText<65> tabText;          // the tab text, taken from the dialog on OK
+  WText<65> liveTabText;      // the tab text while it is typed (previews read it)
+  LeI16 conflictsBefore;      // insert conflicts in force when the entry was prepared
+  LeU32 forced[4];            // InsertForced: what the preparation changed by itself
+};
+static_assert(sizeof(InsertWorkBlock) == kInsertWorkSize);
+static_assert(offsetof(InsertWorkBlock, page) == 2);
+static_assert(offsetof(InsertWorkBlock, entryIndex) == kInsertWorkNoticeOffset);
+static_assert(offsetof(InsertWorkBlock, tabText) == 262);
+static_assert(offsetof(InsertWorkBlock, liveTabText) == 392);
+static_assert(offsetof(InsertWorkBlock, forced) == 524);
+enum InsertForced { kForcedTray = 0, kForcedType = 1, kForcedBinding = 2, kForcedIndexOff = 3 };
+enum InsertEditMode : uint8_t { kInsertAdd = 1, kInsertEdit = 2 };
+// The work block of a settings object; null when it has none.
+inline InsertWorkBlock* InsertWork(UiContext* ctx) {
+  return ctx ? reinterpret_cast<InsertWorkBlock*>(ctx->insertWork) : nullptr;
+}
+inline InsertEntry* InsertRows(UiContext* ctx) {
+  return ctx ? reinterpret_cast<InsertEntry*>(ctx->insertTable) : nullptr;
+}
+
+// Prepares the insert sheet dialog (2400) for adding (mode 1) or editing
+// (mode 2) the entry selected in list view 249 of the page: fills the work
+// block and the dialog's items from the entry or their defaults, and moves a
+// tray, print type or binding that the settings in force do not allow (and
+// index paper that they rule out) to an allowed one, flagging what moved.
+// 1 when the dialog may open; 0 when the table is full (told to the user),
+// nothing is selected for an edit, or the table or work block is missing.
+int PrepareInsertEntryDialog(HWND page, UiContext* ctx, int mode);
+// After the dialog ended with OK: the dialog's result into the work block's
+// row (a new row in add mode), then AdjustPaperTypesForInsert. Answers the
+// number of conflicting entries after the change (CheckInsertEntries mode 1).
+int16_t CommitInsertEntry(HWND page, UiContext* ctx);
+// The paper types the committed entry needs of the manual tray (index paper
+// is paper type 8), changed and told to the user, with the note that the
+// job grows when more entries now conflict than before. Answers the number
+// of conflicting entries.
+int16_t AdjustPaperTypesForInsert(HWND page, UiContext* ctx);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "base/basedrv.h"
 #include "pdl/zqcmn/pageplan.h"
@@ -295,6 +297,10 @@ uint8_t InkOfColour(ULONG colour) {
 }
 
 void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp, LONG width) {
+  ConvertRowsToInk(src, dst, pxlo, bpp, width, nullptr);
+}
+
+void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp, LONG width, InkCache* cache) {
   if (bpp == 1 || bpp == 4) {
     ULONG n = bpp == 1 ? 2 : 16;
     uint8_t inks[16];
@@ -319,13 +325,37 @@ void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp,
   } else if (bpp == 16 || bpp == 24 || bpp == 32) {
     // A run of equal pixels is translated once (pictures repeat their colours
     // along a row, and every translation is a call into the engine).
+    auto translate = [&](ULONG v) {
+      return InkOfColour(bpp == 16 ? (pxlo ? XLATEOBJ_iXlate(pxlo, v) : Expand555(v)) : Xlate(pxlo, v));
+    };
+    auto lookup = [&](ULONG v) {
+      if (!cache) return translate(v);
+      const ULONG slot = (v * 2654435761u) >> 20;
+      if (cache->filled[slot] && cache->colour[slot] == v) return cache->ink[slot];
+      const uint8_t ink = translate(v);
+      cache->colour[slot] = v;
+      cache->ink[slot] = ink;
+      cache->filled[slot] = 1;
+      return ink;
+    };
     ULONG last = 0;
     uint8_t lastInk = 0;
+    if (bpp == 24) {
+      for (LONG i = 0; i < width; ++i, src += 3) {
+        const ULONG v = ULONG(src[0]) | ULONG(src[1]) << 8 | ULONG(src[2]) << 16;
+        if (i == 0 || v != last) {
+          last = v;
+          lastInk = lookup(v);
+        }
+        dst[i] = lastInk;
+      }
+      return;
+    }
     for (LONG i = 0; i < width; ++i) {
       const ULONG v = WordAt(src, bpp, i);
       if (i == 0 || v != last) {
         last = v;
-        lastInk = InkOfColour(bpp == 16 ? (pxlo ? XLATEOBJ_iXlate(pxlo, v) : Expand555(v)) : Xlate(pxlo, v));
+        lastInk = lookup(v);
       }
       dst[i] = lastInk;
     }
@@ -378,6 +408,8 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
   uint8_t* rowBuffer = aligned ? nullptr : block + size;
 
   bool oneBitMode = IsOneBitOutput(pdev);
+  std::unique_ptr<InkCache> inks;
+  if (bpp > 8 && !oneBitMode) inks.reset(new (std::nothrow) InkCache{});
   uint8_t lastMask = static_cast<uint8_t>(0xFF << ((8 - sw % 8) % 8));
   for (LONG r = 0; r < sh; ++r) {
     const uint8_t* src = SourceRow(so, sx, sy + r, bpp, sw, rowBuffer);
@@ -388,7 +420,7 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
     } else if (oneBitMode) {
       ConvertRowsToInkAlt(src, dst, rq.xlate, bpp, sw);
     } else {
-      ConvertRowsToInk(src, dst, rq.xlate, bpp, sw);
+      ConvertRowsToInk(src, dst, rq.xlate, bpp, sw, inks.get());
     }
   }
 

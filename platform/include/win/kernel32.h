@@ -10,6 +10,7 @@
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 #define GMEM_MODIFY 0x0080
+#define INFINITE 0xFFFFFFFFu  // a wait without an end
 
 // Errors of this module not in windef.h
 #ifndef ERROR_NOT_SAME_DEVICE

@@ -30,6 +30,10 @@ typedef struct _PLATUI_HELP {
   LPCWSTR file;      // valid until PlatUiReset
   UINT command;
   ULONG_PTR data;
+  // The topic the help file would show: data of HELP_CONTEXT; for
+  // HELP_WM_HELP and HELP_CONTEXTMENU the first row of the table in data
+  // that holds the window's control id (0: the table has no topic for it).
+  DWORD topic;
 } PLATUI_HELP;
 
 extern "C" {
@@ -105,6 +109,11 @@ BOOL PlatUiSnapshotScaled(HWND window, const char* path, int scale);
 UINT PlatUiPump(void);
 // Fires every running timer of the window (all windows when null) once.
 UINT PlatUiFireTimers(HWND window);
+// Fires the timers whose period has passed since they were set or last
+// fired (what a waiting message loop does); answers how many fired and sets
+// wait (when given) to the milliseconds until the next falls due (0xFFFFFFFF:
+// no timer runs).
+UINT PlatUiFireDueTimers(DWORD* wait);
 
 // ---- Property sheets -------------------------------------------------------
 // sheet is the window given to the sheet's user action.
@@ -174,13 +183,20 @@ BOOL PlatUiCompose(HWND window, void* pixels, UINT capacity, int* width, int* he
 UINT PlatUiPictureHitTest(HWND window, POINT pt);
 // Counts every invalidation of any window: a display redraws when it moves.
 UINT PlatUiInvalidationCount(void);
+// The picture of a popup menu as it shows, in the same rows as
+// PlatUiCompose, with the item at position hot highlighted (-1: none); the
+// owner measures and draws owner-drawn items. FALSE with
+// ERROR_INSUFFICIENT_BUFFER (and the sizes set) when capacity is too small.
+BOOL PlatUiComposeMenu(HMENU menu, HWND owner, int hot, void* pixels, UINT capacity, int* width, int* height);
+// Where the item at position lies in that picture.
+BOOL PlatUiMenuItemRect(HMENU menu, HWND owner, UINT position, RECT* rect);
 
 // ---- Display ---------------------------------------------------------------
 // A display shows the top-level windows to a person and passes the person's
 // input in. Installed, it takes over where the queues run dry: a modal
 // dialog or sheet that has run its queued action (or had none) stays open
-// until the person closes it, and a message box without a queued answer
-// asks the person.
+// until the person closes it, and a message box or a popup menu without a
+// queued answer asks the person.
 typedef struct _PLATUI_DISPLAY {
   UINT cbSize;
   // Shows the windows and passes input until done(context) answers TRUE;
@@ -192,6 +208,10 @@ typedef struct _PLATUI_DISPLAY {
   // Asks the person for a file name (Windows path) to open or save: FALSE
   // when the person cancels; the name goes into name (cch units).
   BOOL (*fileName)(HWND owner, BOOL save, LPCWSTR title, LPCWSTR initial, LPWSTR name, DWORD cch);
+  // Shows a popup menu at (x, y) on the window system's screen, aligned by
+  // the TPM_* flags, and lets the person choose: answers the command id
+  // chosen, 0 when the menu was dismissed.
+  UINT (*popupMenu)(HMENU menu, UINT flags, int x, int y, HWND owner);
 } PLATUI_DISPLAY;
 // Installs the display (null: headless again). The structure must outlive it.
 void PlatUiSetDisplay(const PLATUI_DISPLAY* display);

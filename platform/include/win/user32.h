@@ -846,6 +846,9 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 int DrawTextW(HDC hdc, LPCWSTR text, int cch, LPRECT rect, UINT format);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+// The icon at cx x cy (0: its own size), each pixel taken from the nearest
+// pixel of the icon; step, brush and flags are not used (DI_NORMAL).
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH brush, UINT flags);
 
 // Rectangles.
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
@@ -857,7 +860,8 @@ BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b);
 BOOL IsRectEmpty(const RECT* rect);
 BOOL PtInRect(const RECT* rect, POINT pt);
 
-// Menus. TrackPopupMenu takes its choice from the script of win/platui.h.
+// Menus. TrackPopupMenu takes its choice from the script of win/platui.h,
+// else from the person on a display.
 HMENU CreatePopupMenu(void);
 HMENU CreateMenu(void);
 BOOL DestroyMenu(HMENU menu);
@@ -869,6 +873,8 @@ HMENU GetSubMenu(HMENU menu, int pos);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 int GetMenuStringW(HMENU menu, UINT item, LPWSTR buf, int cch, UINT flags);
+// The item's MF_* flags (a popup item: its submenu's item count in bits 8-15); -1 for no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 
 }  // extern "C"

@@ -1,15 +1,18 @@
 // The desktop display on a private Xvfb server: the person's clicks, typing
 // and keys reach a modal dialog through the desktop, the desktop shows the
-// very picture a snapshot writes, and a message box asks the person.
+// very picture a snapshot writes, a message box asks the person, a popup
+// menu shows and is chosen from, and timers keep their periods.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "platform/display/display.h"
+#include "win/wingdi.h"
 #include "support/xdesktop.h"
 #include "win/commdlg.h"
 #include "win/platui.h"
@@ -240,6 +243,182 @@ TEST_F(Display, AFileDialogWithNothingQueuedAsksForTheName) {
   EXPECT_EQ(std::u16string(name), u"C:\\work\\b.pvx");
   EXPECT_EQ(ofn.nFileOffset, 8);
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
+// ---- Popup menus ----------------------------------------------------------------
+
+constexpr int kMenuButton = 103;
+const PLAT_DLGITEM kMenuItems[] = {
+    {kMenuButton, u"Button", u"設定(&K)...", WS_VISIBLE | WS_TABSTOP, 0, 30, 10, 80, 14},
+    {IDCANCEL, u"Button", u"閉じる", WS_VISIBLE | WS_TABSTOP, 0, 115, 60, 50, 14},
+};
+const PLAT_DLGTEMPLATE kMenuDialog = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                      0, 0, 0, 175, 82, u"Menu test", 2, kMenuItems};
+enum : UINT { kHeading = 10, kSave = 11, kRecall = 12, kOff = 13, kOrganise = 14 };
+
+// What the menu showed and what was chosen from it.
+struct MenuSeen {
+  std::vector<UINT> choices;
+  Rgb picture;                 // the menu as the window system composes it
+  std::vector<RECT> items;     // in that picture
+  POINT button{};              // in the dialog's picture
+  std::atomic<int> opened{0};
+};
+
+Rgb ToRgb(const std::vector<uint8_t>& bgrx, int width, int height) {
+  Rgb p;
+  p.width = width;
+  p.height = height;
+  for (size_t i = 0; i + 3 < bgrx.size(); i += 4) {
+    p.bytes.push_back(bgrx[i + 2]);
+    p.bytes.push_back(bgrx[i + 1]);
+    p.bytes.push_back(bgrx[i]);
+  }
+  return p;
+}
+
+INT_PTR CALLBACK MenuDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* seen = reinterpret_cast<MenuSeen*>(GetWindowLongPtrW(dlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrW(dlg, DWLP_USER, lp);
+      reinterpret_cast<MenuSeen*>(lp)->button = zt::test::PictureCentre(dlg, GetDlgItem(dlg, kMenuButton));
+      return TRUE;
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      mis->itemWidth = 140;
+      mis->itemHeight = 22;
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      // The owner-drawn heading: white text on dark blue.
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+      HBRUSH b = CreateSolidBrush(RGB(0, 0, 128));
+      FillRect(dis->hDC, &dis->rcItem, b);
+      DeleteObject(b);
+      SetTextColor(dis->hDC, RGB(255, 255, 255));
+      SetBkMode(dis->hDC, TRANSPARENT);
+      RECT r = dis->rcItem;
+      DrawTextW(dis->hDC, u"設定の保存／呼出", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wp) == IDCANCEL) {
+        EndDialog(dlg, IDCANCEL);
+      } else if (LOWORD(wp) == kMenuButton) {
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_OWNERDRAW | MF_DISABLED, kHeading, nullptr);
+        AppendMenuW(menu, MF_STRING, kSave, u"保存(&S)...");
+        AppendMenuW(menu, MF_STRING, kRecall, u"呼出(&R)...");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING | MF_GRAYED, kOff, u"使えない項目");
+        AppendMenuW(menu, MF_STRING, kOrganise, u"整理(&O)...");
+        int w = 0, h = 0;
+        PlatUiComposeMenu(menu, dlg, -1, nullptr, 0, &w, &h);
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+        PlatUiComposeMenu(menu, dlg, -1, pixels.data(), static_cast<UINT>(pixels.size()), &w, &h);
+        seen->picture = ToRgb(pixels, w, h);
+        seen->items.assign(6, RECT{});
+        for (UINT i = 0; i < 6; ++i) PlatUiMenuItemRect(menu, dlg, i, &seen->items[i]);
+        RECT r;
+        GetWindowRect(GetDlgItem(dlg, kMenuButton), &r);
+        ++seen->opened;
+        seen->choices.push_back(static_cast<UINT>(
+            TrackPopupMenu(menu, TPM_CENTERALIGN | TPM_RETURNCMD, (r.left + r.right) / 2, r.bottom + 2, 0, dlg,
+                           nullptr)));
+        DestroyMenu(menu);
+      }
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// The menu opens under its button on the desktop, showing the picture the
+// window system composes (the owner's own item included); the keys choose
+// the second item that can be chosen, passing over the disabled heading;
+// a click on a grey item chooses nothing, a click on an enabled one chooses it.
+TEST_F(Display, APopupMenuShowsOnTheDesktopAndThePersonChooses) {
+  MenuSeen seen;
+  Rgb screenshot;
+  bool found = false, menuFound = false;
+  std::thread person([&] {
+    XWindowFound w, menu;
+    found = zt::test::WaitForWindow("Menu test", &w);
+    if (!found) return;
+    auto at = [](const XWindowFound& win, int x, int y) {
+      return std::to_string(win.x + x) + " " + std::to_string(win.y + y);
+    };
+    zt::test::XDo("mousemove " + at(w, seen.button.x, seen.button.y) + " click 1");
+    menuFound = zt::test::WaitForWindow("#32768", &menu);
+    if (!menuFound) return;
+    screenshot = zt::test::ScreenshotMatching(menu, seen.picture);
+    zt::test::XDo("key Down sleep 0.1 key Down sleep 0.1 key Return sleep 0.3 click 1");
+    for (int i = 0; i < 400 && seen.opened < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (seen.opened < 2 || !zt::test::WaitForWindow("#32768", &menu)) return;
+    auto centre = [&](int i) {
+      const RECT& r = seen.items[static_cast<size_t>(i)];
+      return at(menu, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    zt::test::XDo("mousemove " + centre(4) + " sleep 0.2 click 1 sleep 0.3 mousemove " + centre(5) +
+                  " sleep 0.2 click 1");
+    zt::test::XDo("sleep 0.3 mousemove " + at(w, 5, w.height - 5) + " sleep 0.2 key Escape");
+  });
+  INT_PTR result;
+  {
+    Watchdog dog(40);
+    result = DialogBoxIndirectParamW(nullptr, &kMenuDialog, nullptr, MenuDialogProc, reinterpret_cast<LPARAM>(&seen));
+  }
+  person.join();
+  ASSERT_TRUE(found) << "the dialog never showed on the desktop";
+  ASSERT_TRUE(menuFound) << "the menu never showed on the desktop";
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(seen.choices, (std::vector<UINT>{kRecall, kOrganise}));
+  ASSERT_GT(seen.picture.width, 0);
+  EXPECT_EQ(screenshot.width, seen.picture.width);
+  EXPECT_EQ(screenshot.height, seen.picture.height);
+  EXPECT_TRUE(screenshot == seen.picture) << "the menu on the desktop differs from its composed picture";
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
+// ---- Timers ---------------------------------------------------------------------
+
+struct Ticks {
+  int fast = 0, slow = 0;
+};
+
+INT_PTR CALLBACK TimerDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* ticks = reinterpret_cast<Ticks*>(GetWindowLongPtrW(dlg, DWLP_USER));
+  if (msg == WM_INITDIALOG) {
+    SetWindowLongPtrW(dlg, DWLP_USER, lp);
+    SetTimer(dlg, 1, 40, nullptr);
+    SetTimer(dlg, 2, 400, nullptr);
+    return TRUE;
+  }
+  if (msg == WM_TIMER) {
+    if (wp == 2) ++ticks->slow;
+    if (wp == 1 && ++ticks->fast == 25) EndDialog(dlg, IDOK);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// While a modal dialog waits on the desktop, each timer fires at its own
+// period: 25 ticks of a 40 ms timer take at least a second, in which a
+// 400 ms timer fires about twice.
+TEST_F(Display, TimersFireAtTheirOwnPeriodWhileADialogWaits) {
+  Ticks ticks;
+  const auto start = std::chrono::steady_clock::now();
+  INT_PTR result;
+  {
+    Watchdog dog(30);
+    result = DialogBoxIndirectParamW(nullptr, &kDialog, nullptr, TimerDialogProc, reinterpret_cast<LPARAM>(&ticks));
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(ticks.fast, 25);
+  EXPECT_GE(ms.count(), 25 * 40);
+  EXPECT_GE(ticks.slow, 1);
+  EXPECT_LE(ticks.slow, ms.count() / 400 + 1) << "in " << ms.count() << " ms";
 }
 
 }  // namespace

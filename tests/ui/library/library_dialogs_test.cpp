@@ -358,6 +358,44 @@ TEST_F(LibraryDialogs, CancelOfRecallPutsTheSwitchesBack) {
   EXPECT_EQ(RecallSwitch(ctx, 2).current, before);
 }
 
+// F1 on a control shows the topic the shared help table gives its id; a right
+// click asks for the dialog window's own help menu with the same table.
+TEST_F(LibraryDialogs, ContextHelpComesFromTheSharedTable) {
+  ASSERT_EQ(Save(u"One", u""), IDOK);
+  struct Case {
+    int dialog;
+    DLGPROC proc;
+    int control;
+    DWORD topic;
+    int close;
+  };
+  const Case cases[] = {
+      {kUsetSaveDlg, UsetSaveDlgProc, kIdcSaveName, 5002, IDCANCEL},
+      {kUsetRecallDlg, UsetRecallDlgProc, kIdcRecallList, 5021, IDCANCEL},
+      {kUsetEditDlg, UsetEditDlgProc, kIdcEditComment, 5043, kIdcEditClose},
+      {kRecallDetailsDlg, RecallDetailsDlgProc, kIdcDetailsSelectAll, 5067, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    const UINT before = PlatUiHelpCount();
+    HWND shown = nullptr;
+    Open(c.dialog, c.proc, [&](HWND d) {
+      shown = d;
+      EXPECT_TRUE(PlatUiHelpKey(Item(d, c.control)));
+      EXPECT_TRUE(PlatUiContextMenu(Item(d, c.control)));
+      PlatUiClick(Item(d, c.close));
+    });
+    ASSERT_EQ(PlatUiHelpCount() - before, 2u) << "dialog " << c.dialog;
+    PLATUI_HELP f1{}, menu{};
+    PlatUiHelp(before, &f1);
+    PlatUiHelp(before + 1, &menu);
+    EXPECT_EQ(f1.command, static_cast<UINT>(HELP_WM_HELP));
+    EXPECT_EQ(f1.topic, c.topic) << "dialog " << c.dialog;
+    EXPECT_EQ(menu.command, static_cast<UINT>(HELP_CONTEXTMENU));
+    EXPECT_EQ(menu.window, shown) << "the dialog, not the control clicked";
+    EXPECT_EQ(menu.data, f1.data);
+  }
+}
+
 TEST_F(LibraryDialogs, DocumentsFolderFallsBackToTheWindowsDirectory) {
   WCHAR path[MAX_PATH] = {}, windows[MAX_PATH] = {};
   GetWindowsDirectoryW(windows, MAX_PATH);

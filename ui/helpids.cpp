@@ -1,10 +1,11 @@
 // The help table: {control id, help context id} rows of every page and
 // feature dialog, in the order WinHelpW searches them.
-#include "ui/pages/helpids.h"
+#include "ui/helpids.h"
 
 #include <cstring>
 
 #include "win/kernel32.h"
+#include "win/user32.h"
 
 // Declared extern in the header, so the table keeps external linkage.
 constexpr HelpIdRow HelpIdTable[kHelpIdRows + 1] = {
@@ -112,4 +113,18 @@ bool HelpFilePath(WCHAR* buf, size_t units) {
   std::memcpy(buf, sys, n * sizeof(WCHAR));
   std::memcpy(buf + n, kTail, tail * sizeof(WCHAR));
   return true;
+}
+
+BOOL AnswerContextHelp(HWND window, UINT message, LPARAM lParam) {
+  if (message != WM_HELP && message != WM_CONTEXTMENU) return FALSE;
+  WCHAR path[MAX_PATH + 64];
+  if (!HelpFilePath(path, MAX_PATH + 64)) return TRUE;
+  const auto table = reinterpret_cast<ULONG_PTR>(HelpIdTable);
+  if (message == WM_HELP) {
+    const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+    WinHelpW(info && info->hItemHandle ? static_cast<HWND>(info->hItemHandle) : window, path, HELP_WM_HELP, table);
+  } else {
+    WinHelpW(window, path, HELP_CONTEXTMENU, table);
+  }
+  return TRUE;
 }

@@ -1,0 +1,449 @@
+// The Cover and insert sheets page: front and back covers with their trays,
+// the covers of the cover sheet feeder and cover insertion, the paper type of
+// covers and inserts from the manual tray, and the insert sheets of the
+// chosen named list in the list view below.
+#include "ui/pages/cover.h"
+
+#include <iterator>
+
+#include "settings/option_engine.h"
+#include "settings/pagelist.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/library/preview.h"
+#include "ui/pages/pages.h"
+#include "ui/rules/apply_checks.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/changelists.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
+#include "ui/rules/rules_seams.h"
+#include "ui/rules/solver.h"
+#include "ui/storage/islistwork.h"
+
+namespace {
+
+constexpr uint32_t kCoverHelpContext = 2003;
+constexpr uint16_t kNotAnItem = 0xFFFF;
+constexpr uint16_t kOhpInterleave = 127;
+constexpr uint16_t kOhpTrayItem = 2024;
+constexpr int kCoverPagesSlot = 3;
+constexpr DWORD kStrCoverCaption = 20167;
+constexpr DWORD kStrNoCoverPages = 28598;
+
+// Controls disabled when the caller gave no permission to change settings
+// (the cover source 210 and the cover insertion button 241 stay).
+constexpr uint16_t kInputControls[] = {
+    201, 202, 203, 204, 205, 206, 207, 208, 237, 227, 168, 163, 164, 165, 166, 167, 256, 211, 212, 213,
+    214, 215, 228, 229, 230, 231, 243, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 232, 233, 234,
+    235, 236, 240,
+};
+
+struct DirtyBits {
+  uint16_t control;
+  uint32_t bits;
+};
+constexpr DirtyBits kDirtyBits[] = {
+    {163, 0x80000}, {164, 0x80000}, {201, 0x1},     {202, 0x2},     {203, 0x2},      {205, 0x4},
+    {206, 0x8},     {207, 0x8},     {210, 0x10},    {212, 0x2000},  {214, 0x4000},   {215, 0x1000},
+    {231, 0x8000},  {233, 0x10000}, {234, 0x10000}, {235, 0x20000}, {236, 0x20000},  {247, 0x40000},
+};
+
+uint16_t Cur(const OptionListHeader* list) { return list ? list->current : 0; }
+void Commit(CheckSlot& s) { s.committed = s.current; }
+void Commit(OptionListHeader* l) {
+  if (l) l->committed = l->current;
+}
+void SetCheck(HWND page, int id, const CheckSlot& slot) {
+  CheckDlgButton(page, id, slot.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// The combo boxes of the page and their lists.
+OptionList* ComboList(UiContext* ctx, uint16_t control) {
+  switch (control) {
+    case 210: return ctx->lpCoverSource;
+    case 212: return ctx->lpFrontCoverTray;
+    case 214: return ctx->lpBackCoverTray;
+    case 231: return ctx->lpCoverMediaType;
+    case 234: return ctx->lpFrontPITray;
+    case 236: return ctx->lpBackPITray;
+    case 247: return ctx->lpInterSheetList;
+  }
+  return nullptr;
+}
+
+void FillCombo(HWND page, UiContext* ctx, uint16_t control) { FillOptionCombo(page, ctx, {control, ComboList(ctx, control)}); }
+
+// The cover source (210), the feeder trays (234, 236) and cover insertion
+// (240) have no row in the item table, so the solver cannot read them from
+// the page: the page takes the user's choice itself.
+void TakeUnboundChoice(HWND page, UiContext* ctx, uint16_t control) {
+  if (GetItemType(control) != kNotAnItem) return;
+  if (control == 240) {
+    ctx->InsertCoverSheet_Check.current = IsDlgButtonChecked(page, 240) == BST_CHECKED ? 1 : 0;
+    return;
+  }
+  OptionList* list = ComboList(ctx, control);
+  const auto position = static_cast<int>(SendDlgItemMessageW(page, control, CB_GETCURSEL, 0, 0));
+  if (const OptionItem* chosen = AllowedOptionAt(list, position)) {
+    list->current = chosen->value;
+    list->currentIndex = static_cast<uint16_t>(position);
+  }
+}
+
+void Resolve(HWND page, UiContext* ctx, uint16_t control) {
+  TakeUnboundChoice(page, ctx, control);
+  ResolveAfterChange(page, ctx, control);
+  MarkSheetChanged(page);
+}
+
+// A feature dialog on the settings; one that cannot be opened counts as cancelled.
+INT_PTR RunDialog(HWND page, UiContext* ctx, uint16_t templateId) {
+  ctx->ActiveDialogId = templateId;
+  INT_PTR r = OpenFeatureDialog(page, templateId, reinterpret_cast<LPARAM>(ctx));
+  ctx->ActiveDialogId = kCoverPageId;
+  return r == -1 ? IDCANCEL : r;
+}
+
+bool HasCoverPages(UiContext* ctx) {
+  uint8_t count = 0;
+  int16_t page = 0;
+  return PageBlockGet(&ctx->pagenumStr, kCoverPagesSlot, &count, &page, 1) && count > 0;
+}
+
+// The cover insertion dialog; without pages cover insertion goes off again.
+// Answers false when it went off.
+bool AskCoverPages(HWND page, UiContext* ctx) {
+  RunDialog(page, ctx, kDlgCoverInsert);
+  if (HasCoverPages(ctx)) return true;
+  TurnOffCoverInsertWithNotice(page, kStrCoverCaption, kStrNoCoverPages, 0, 1, ctx);
+  CoverPageMarkDirty(page, 240, 0);
+  return false;
+}
+
+void CoverInsertionChecked(HWND page, UiContext* ctx) {
+  const uint16_t before = ctx->InsertCoverSheet_Check.current;
+  TakeUnboundChoice(page, ctx, 240);
+  ResolveAfterChange(page, ctx, 240);
+  CoverPageMarkDirty(page, 240, 0);
+  if (before == 0 && ctx->InsertCoverSheet_Check.current == 1 && !AskCoverPages(page, ctx)) return;
+  InvalidateMachinePreview(page, 167, ctx);
+  MarkSheetChanged(page);
+}
+
+void PaperTypeChosen(HWND page, UiContext* ctx) {
+  OptionList* list = ctx->lpCoverMediaType;
+  if (!list) return;
+  const uint16_t oldType = list->current;
+  const uint16_t oldTray = Cur(ctx->lpOIPaperTray);
+  const uint16_t i = FindOptionByComboText(GetDlgItem(page, 231), list);
+  if (i < list->count && list->Items()[i].value == kOhpInterleave) {
+    const uint32_t trayEnabled = IsItemEnabled(kOhpTrayItem);
+    SetItemEnabled(kOhpTrayItem, 1);
+    EnsureAllowedValue(page, ctx, kOhpTrayItem);
+    ctx->ActiveDialogId = kDlgOhpInterleave;
+    SnapshotUiItems(ctx);
+    INT_PTR r = OpenFeatureDialog(page, kDlgOhpInterleave, reinterpret_cast<LPARAM>(ctx));
+    if (r == -1) r = IDCANCEL;
+    SetItemEnabled(kOhpTrayItem, trayEnabled);
+    if (r != IDCANCEL) BuildDialogChangeList(ctx, kDlgOhpInterleave);
+    ctx->ActiveDialogId = kCoverPageId;
+    if (r == IDCANCEL) {
+      list->current = oldType;
+      if (ctx->lpOIPaperTray) ctx->lpOIPaperTray->current = oldTray;
+      const int16_t position = FindComboIndex(list, static_cast<int16_t>(oldType));
+      SendDlgItemMessageW(page, 231, CB_SETCURSEL, position < 0 ? static_cast<WPARAM>(-1) : position, 0);
+      PreviewInvalidateAll(page, ctx);
+      return;
+    }
+  }
+  ResolveAfterChange(page, ctx, 231);
+  MarkSheetChanged(page);
+}
+
+void InsertDefaults(HWND page, UiContext* ctx) {
+  if (RunDialog(page, ctx, kDlgInsertDefaults) != IDOK) return;
+  CoverPageRefresh(page);
+  EvaluateEnableRules(page, ctx);
+  ApplyEnableStates(page, ctx);
+  FillInsertListView(page, ctx);
+  PreviewInvalidateAll(page, ctx);
+  StoreInsertList(page, ctx);
+  MarkSheetChanged(page);
+}
+
+void IndexPaper(HWND page, UiContext* ctx) {
+  const uint16_t tabs = Cur(ctx->lpTabIndexNum);
+  if (RunDialog(page, ctx, kDlgIndexPaper) == IDOK && Cur(ctx->lpTabIndexNum) != tabs) {
+    AutoNumberIndexTabs(0, ctx);
+    FillInsertListView(page, ctx);
+  }
+  MarkSheetChanged(page);
+}
+
+void RestoreDefaults(HWND page, UiContext* ctx) {
+  SetFocus(page);
+  ResolveAfterChange(page, ctx, 237);
+  if (HWND button = GetDlgItem(page, 237)) SetFocus(button);
+  ClearCoverInsertPages(ctx);
+  MarkSheetChanged(page);
+}
+
+INT_PTR CoverCommand(HWND page, UiContext* ctx, WPARAM wParam) {
+  const uint16_t id = LOWORD(wParam);
+  const bool selChange = HIWORD(wParam) == CBN_SELCHANGE;
+  auto checked = [&] { return IsDlgButtonChecked(page, id) == BST_CHECKED; };
+  switch (id) {
+    case 201: case 205: case 215: case 233: case 235:
+      Resolve(page, ctx, id);
+      return TRUE;
+    case 210: case 212: case 214: case 234: case 236: case 247:
+      if (selChange) Resolve(page, ctx, id);
+      return TRUE;
+    case 202: case 203:
+      if (checked() && Cur(ctx->lpFrontCover) != (id == 202 ? 2 : 3)) Resolve(page, ctx, id);
+      return TRUE;
+    case 206: case 207:
+      if (checked() && Cur(ctx->lpBackCover) != (id == 206 ? 2 : 3)) Resolve(page, ctx, id);
+      return TRUE;
+    case 231:
+      if (selChange) PaperTypeChosen(page, ctx);
+      return TRUE;
+    case 240:
+      CoverInsertionChecked(page, ctx);
+      return TRUE;
+    case 241:
+      ResolveAfterChange(page, ctx, 241);
+      if (ctx->InsertCoverSheet_Check.current == 1) AskCoverPages(page, ctx);
+      InvalidateMachinePreview(page, 167, ctx);
+      MarkSheetChanged(page);
+      return TRUE;
+    case 248: InsertDefaults(page, ctx); return TRUE;
+    case 255: IndexPaper(page, ctx); return TRUE;
+    case 250: EditInsertEntry(page, ctx, 1); return TRUE;
+    case 251: EditInsertEntry(page, ctx, 2); return TRUE;
+    case 252: DeleteInsertEntry(page, ctx); return TRUE;
+    case 253: MoveInsertEntry(page, ctx, 1); return TRUE;
+    case 254: MoveInsertEntry(page, ctx, 2); return TRUE;
+    case 256:
+      StoreInsertList(page, ctx);
+      ShowRecallMenu(page, ctx, static_cast<int>(wParam));
+      return TRUE;
+    case 237: RestoreDefaults(page, ctx); return TRUE;
+    case 163:
+    case 164: {
+      const uint16_t view = id == 163 ? 1 : 2;
+      if (ctx->p100 && ctx->p100->current != view) {
+        PreviewInvalidateAll(page, ctx);
+        ctx->p100->current = view;
+        CoverPageMarkDirty(page, id, 0);
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void CoverPageInit(HWND page, UiContext* ctx) {
+  auto* b = ctx ? AllocPageBlock<CoverBlock>(page, ctx) : nullptr;
+  if (!b) return;
+  b->page = page;
+  SetMarkDirtyRoutine(kCoverPageId, CoverPageMarkDirty);
+  CheckSheetTitle(page, ctx);
+  CoverMask(ctx) = kCoverMaskAll;
+  auto committed = [&](int id, const CheckSlot& s) { CheckDlgButton(page, id, s.committed == 1 ? BST_CHECKED : BST_UNCHECKED); };
+  committed(201, ctx->Front_Check);
+  committed(205, ctx->Back_Check);
+  committed(215, ctx->InterSheet_Check);
+  committed(240, ctx->InsertCoverSheet_Check);
+  BindItems(ctx);
+  ctx->ActiveDialogId = kCoverPageId;
+  EvaluateEnableRules(page, ctx);
+  ApplyEnableStates(page, ctx);
+  CoverPageRefresh(page);
+  if (HWND list = GetDlgItem(page, kInsertListId))
+    b->listProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InsertListSubclassProc)));
+  if (!ctx->mayChange) EnablePageControls(page, kInputControls, std::size(kInputControls), FALSE);
+  b->upOnFirstEntry = 0;
+  b->pageUp = 0;
+  b->rememberedRow = -1;
+  b->conflictsBefore = 0xFFFF;
+  InitInsertListColumns(page, ctx);
+  FillInsertListView(page, ctx);
+  PreviewInvalidateAll(page, ctx);
+}
+
+void CoverPageFree(HWND page) {
+  CoverBlock* b = CoverBlockOf(page);
+  if (!b) return;
+  HWND list = GetDlgItem(page, kInsertListId);
+  if (list && b->listProc) SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(b->listProc));
+  if (list)
+    if (auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, 0)))
+      ImageList_Destroy(images);
+  FreePageBlock(page);
+}
+
+INT_PTR CoverNotify(HWND page, CoverBlock* b, const NMHDR* hdr) {
+  UiContext* ctx = b->head.ctx;
+  if (hdr->idFrom == kInsertListId) {
+    ctx->ActiveDialogId = kCoverPageId;
+    OnInsertListNotify(page, b, hdr);
+    return TRUE;
+  }
+  switch (hdr->code) {
+    case PSN_SETACTIVE:
+      ctx->ActiveDialogId = kCoverPageId;
+      BindItems(ctx);
+      if (!ctx->mayChange) return SetPageResult(page, 0);
+      CoverMask(ctx) = kCoverMaskAll;
+      CoverPageRefresh(page);
+      FillInsertListView(page, ctx);
+      EvaluateEnableRules(page, ctx);
+      ApplyEnableStates(page, ctx);
+      PreviewInvalidateAll(page, ctx);
+      return SetPageResult(page, 0);
+    case PSN_KILLACTIVE:
+      StoreInsertList(page, ctx);
+      return SetPageResult(page, FALSE);
+    case PSN_APPLY:
+      CoverPageApply(ctx);
+      ReportPageApplied(ctx);
+      return SetPageResult(page, PSNRET_NOERROR);
+    case PSN_HELP:
+      ShowPageHelp(page, kCoverHelpContext);
+      return TRUE;
+    case PSN_RESET:
+      return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR CoverDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
+  EvaluateEnableRules(page, ctx);
+  switch (item->CtlID) {
+    case 0: return UsetDrawMenuItem(item);
+    case 166:
+      if (Cur(ctx->p100) == 1) {
+        PreviewDrawLayout(page, item, ctx);
+      } else {
+        PreviewDrawDevice(page, item, ctx);
+        PreviewDrawDeviceParts(page, item, ctx);
+      }
+      return TRUE;
+    case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
+    case 239: ShowPendingSolverMessage(page, ctx); return TRUE;
+    case kInsertListId: DrawInsertListItem(ctx, item); return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void CoverPageMarkDirty(HWND page, uint16_t control, uint16_t) {
+  UiContext* ctx = PageContext(page);
+  if (!ctx) return;
+  CoverMask(ctx) = 0;
+  if (control == 240) {
+    CoverMask(ctx) = 0x100000;
+    CoverPageRefresh(page);
+    CoverMask(ctx) = 0x80000;
+    CoverPageRefresh(page);
+    return;
+  }
+  for (const DirtyBits& row : kDirtyBits)
+    if (row.control == control) CoverMask(ctx) |= row.bits;
+  CoverPageRefresh(page);
+}
+
+void CoverPageRefresh(HWND page) {
+  UiContext* ctx = PageContext(page);
+  if (!ctx) return;
+  uint32_t& mask = CoverMask(ctx);
+  auto take = [&](uint32_t bit) {
+    const bool set = (mask & bit) != 0;
+    mask &= ~bit;
+    return set;
+  };
+  auto radios = [&](int blank, int printed, const OptionListHeader* list) {
+    const bool isBlank = Cur(list) == 2;
+    CheckDlgButton(page, blank, isBlank ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, printed, isBlank ? BST_UNCHECKED : BST_CHECKED);
+  };
+  if (take(0x1)) SetCheck(page, 201, ctx->Front_Check);
+  if (take(0x2)) radios(202, 203, ctx->lpFrontCover);
+  if (take(0x4)) SetCheck(page, 205, ctx->Back_Check);
+  if (take(0x8)) radios(206, 207, ctx->lpBackCover);
+  if (take(0x10)) FillCombo(page, ctx, 210);
+  if (take(0x2000)) FillCombo(page, ctx, 212);
+  if (take(0x4000)) FillCombo(page, ctx, 214);
+  if (take(0x1000)) SetCheck(page, 215, ctx->InterSheet_Check);
+  if (take(0x40000)) FillCombo(page, ctx, 247);
+  if (take(0x8000)) FillCombo(page, ctx, 231);
+  if (take(0x10000)) {
+    SetCheck(page, 233, ctx->FrontCoverSheet_Check);
+    FillCombo(page, ctx, 234);
+  }
+  if (take(0x20000)) {
+    SetCheck(page, 235, ctx->BackCoverSheet_Check);
+    FillCombo(page, ctx, 236);
+  }
+  if (take(0x80000)) CheckRadioButton(page, 163, 164, Cur(ctx->p100) == 1 ? 163 : 164);
+  if (take(0x100000)) SetCheck(page, 240, ctx->InsertCoverSheet_Check);
+}
+
+void CoverPageApply(UiContext* ctx) {
+  if (!ctx) return;
+  CheckSlot* checks[] = {&ctx->Front_Check,           &ctx->Back_Check,          &ctx->p27,
+                         &ctx->FrontCoverSheet_Check, &ctx->BackCoverSheet_Check, &ctx->InsertCoverSheet_Check,
+                         &ctx->InterSheet_Check};
+  for (CheckSlot* c : checks) Commit(*c);
+  OptionListHeader* lists[] = {
+      ctx->lpFrontCover,     ctx->lpBackCover,     ctx->lpCoverSource, ctx->lpCoverMediaType, ctx->lpMediaSource,
+      ctx->lpMediaType,      ctx->p28,             ctx->lpFrontCoverTray, ctx->lpBackCoverTray, ctx->lpFrontPITray,
+      ctx->lpBackPITray,     ctx->lpInsertPITray,  ctx->lpInterSheetList, ctx->p100,
+  };
+  for (OptionListHeader* l : lists) Commit(l);
+  RunCommonApplySteps(ctx, false);
+  StoreInsertList(nullptr, ctx);
+  SaveListsOnApply(ctx, 2);
+  ctx->settingsApplied = 1;
+}
+
+INT_PTR CALLBACK CoverPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  NoteMenuDismissClick(message, lParam);
+  if (message == WM_INITDIALOG) {
+    CoverPageInit(page, PageContextFromInit(lParam));
+    return TRUE;
+  }
+  CoverBlock* b = CoverBlockOf(page);
+  if (!b) return FALSE;
+  UiContext* ctx = b->head.ctx;
+  switch (message) {
+    case WM_COMMAND:
+      ctx->ActiveDialogId = kCoverPageId;
+      if (HandleQuickMenuCommand(page, ctx, LOWORD(wParam))) return TRUE;
+      return CoverCommand(page, ctx, wParam);
+    case WM_NOTIFY:
+      return CoverNotify(page, b, reinterpret_cast<const NMHDR*>(lParam));
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(page, &ps);
+      EndPaint(page, &ps);
+      return TRUE;
+    }
+    case WM_DRAWITEM:
+      return CoverDrawItem(page, ctx, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      return item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
+    }
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+      return AnswerHelpMessage(page, message, lParam);
+    case WM_DESTROY:
+      CoverPageFree(page);
+      return TRUE;
+  }
+  return FALSE;
+}

@@ -1,0 +1,448 @@
+// The Finishing page: bookbinding finishing (N-up, combining, two-sided,
+// booklet, binding margin, chapters), the finishing unit (stitch/fold/trim,
+// staple, punch) and job control (pause, image shift, image save), with the
+// previews, the restore-defaults button and the Save/Recall menu.
+#include "ui/pages/finishing.h"
+
+#include <iterator>
+
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/setup_steps.h"
+#include "ui/library/preview.h"
+#include "ui/pages/pages.h"
+#include "ui/rules/apply_checks.h"
+#include "ui/rules/changelists.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
+#include "ui/rules/rules_seams.h"
+#include "ui/rules/solver.h"
+
+namespace {
+
+constexpr uint32_t kFinishingHelpContext = 2004;
+
+// Controls disabled when the caller gave no permission to change settings.
+constexpr uint16_t kInputControls[] = {
+    301, 302, 303, 304, 305, 306, 307, 308, 310, 311, 312, 313, 317, 318, 319, 320, 321, 322, 323, 324, 325,
+    346, 338, 340, 341, 314, 315, 316, 391, 326, 327, 328, 329, 330, 345, 342, 343, 168, 163, 164, 165, 166,
+    167, 347, 309,
+};
+// Check boxes set from their committed values when the page opens.
+struct CheckRow {
+  uint16_t control;
+  CheckSlot UiContext::*slot;
+};
+constexpr CheckRow kChecks[] = {
+    {301, &UiContext::POD_Check},          {302, &UiContext::POD_Nup_Check},
+    {308, &UiContext::POD_OnePerSheet_Check}, {310, &UiContext::POD_Duplex_Check},
+    {312, &UiContext::POD_Booklet_Check},  {314, &UiContext::Chapter_Check},
+    {317, &UiContext::CenterFinish_Check}, {319, &UiContext::POD_Staple_Check},
+    {321, &UiContext::POD_Punch_Check},    {323, &UiContext::WaitMode_Check},
+    {326, &UiContext::JobComb_Check},      {328, &UiContext::ImageShift_Check},
+    {329, &UiContext::TandemMode_Check},   {342, &UiContext::POD_BindMargin_Check},
+};
+
+// The mark-dirty table: control id -> bits.
+struct DirtyBits {
+  uint16_t control;
+  uint32_t bits;
+};
+constexpr DirtyBits kDirtyBits[] = {
+    {163, 0x200000}, {164, 0x200000}, {301, 0x1},     {302, 0x2},      {303, 0x6},      {304, 0xA},
+    {306, 0x12},     {308, 0x20},     {309, 0x20},    {310, 0x40},     {311, 0x40},     {312, 0x80},
+    {313, 0x80},     {314, 0x100},    {315, 0x100},   {317, 0x200},    {318, 0x200},    {319, 0x400},
+    {320, 0x400},    {321, 0x800},    {322, 0x800},   {323, 0x2000},   {324, 0x2000},   {325, 0x2000},
+    {328, 0x8000},   {329, 0x40000},  {330, 0x40000}, {326, 0x80000},  {327, 0x80000},  {340, 0x80000},
+    {341, 0x80000},  {348, 0x80000},  {349, 0x80000}, {342, 0x100000}, {343, 0x100000},
+};
+
+FinishingBlock* Block(HWND page) { return GetPageBlock<FinishingBlock>(page); }
+
+uint16_t Current(const OptionListHeader* list) { return list ? list->current : 0; }
+void SetCurrent(OptionListHeader* list, uint16_t value) {
+  if (list) list->current = value;
+}
+uint16_t ViewOf(const UiContext* ctx) { return Current(ctx->p100); }
+void SetCheck(HWND page, int id, const CheckSlot& slot) {
+  CheckDlgButton(page, id, slot.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+}
+// A radio pair showing values 1 and 2 of a list; other values leave both.
+void SetRadioPair(HWND page, int first, int second, const OptionListHeader* list) {
+  const uint16_t v = Current(list);
+  if (v != 1 && v != 2) return;
+  CheckDlgButton(page, first, v == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, second, v == 2 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void Commit(CheckSlot& s) { s.committed = s.current; }
+void Commit(NumberSlot& s) { s.committed = s.current; }
+void Commit(OptionListHeader* l) {
+  if (l) l->committed = l->current;
+}
+
+void Resolve(HWND page, UiContext* ctx, uint16_t id) {
+  ResolveAfterChange(page, ctx, id);
+  MarkSheetChanged(page);
+}
+
+void Redisplay(HWND page, UiContext* ctx) {
+  FinishingMask(ctx) = kFinishingMaskAll;
+  FinishingPageRefresh(page);
+}
+
+// What the binding-margin step needs of the page.
+const SetupStepHooks kFinishingHooks = {
+    [](HWND page, UiContext* ctx, uint32_t) { Redisplay(page, ctx); },
+    FinishingPageMarkDirty,
+    ApplyEnableStates,
+    [](HWND page, UiContext*) { FillFinishingCombo(page, 343); },
+    PreviewInvalidateAll,
+};
+
+void FinishingPageInit(HWND page, UiContext* ctx) {
+  FinishingBlock* b = ctx ? AllocPageBlock<FinishingBlock>(page, ctx) : nullptr;
+  if (!b) return;
+  LoadFinishingPictures(page, b);
+  SetMarkDirtyRoutine(kFinishingPageId, FinishingPageMarkDirty);
+  CheckSheetTitle(page, ctx);
+  FinishingMask(ctx) = kFinishingMaskAll;
+  for (const CheckRow& row : kChecks)
+    CheckDlgButton(page, row.control, (ctx->*row.slot).committed == 1 ? BST_CHECKED : BST_UNCHECKED);
+  BindItems(ctx);
+  ctx->ActiveDialogId = kFinishingPageId;
+  EvaluateEnableRules(page, ctx);
+  ApplyEnableStates(page, ctx);
+  FinishingPageRefresh(page);
+  if (!ctx->mayChange) EnablePageControls(page, kInputControls, std::size(kInputControls), FALSE);
+  ShowChapterPages(page, ctx);
+  if (HWND edit = GetDlgItem(page, 315))
+    b->chapterProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PageRangeEditSubclassProc)));
+  PreviewInvalidateAll(page, ctx);
+}
+
+void FinishingPageFreeState(HWND page) {
+  FinishingBlock* b = Block(page);
+  if (!b) return;
+  HWND edit = GetDlgItem(page, 315);
+  if (edit && b->chapterProc) SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(b->chapterProc));
+  FreeFinishingPictures(b);
+  FreePageBlock(page);
+}
+
+void ImageSaveIdentity(HWND page, UiContext* ctx, uint16_t id) {
+  ResolveAfterChange(page, ctx, id);
+  if (ctx->JobComb_Check.current == 1) OpenFeatureDialog(page, kDlgJobPassword, reinterpret_cast<LPARAM>(ctx));
+  CheckJobIdPassword(page, ctx);
+  MarkSheetChanged(page);
+}
+
+INT_PTR FinishingCommand(HWND page, UiContext* ctx, WPARAM wParam) {
+  const uint16_t id = LOWORD(wParam);
+  const uint16_t code = HIWORD(wParam);
+  const bool selChange = code == CBN_SELCHANGE;
+  auto nowChecked = [&] { return IsDlgButtonChecked(page, id) == BST_CHECKED; };
+  switch (id) {
+    case 301: case 302: case 308: case 310: case 312: case 314: case 317: case 319: case 321: case 323:
+    case 328: case 329: case 342: case 2016:
+      Resolve(page, ctx, id);
+      return TRUE;
+    case 303: case 304: case 306: case 309: case 311: case 313: case 318: case 320: case 322: case 330:
+    case 348:
+      if (selChange) Resolve(page, ctx, id);
+      return TRUE;
+    case 315:
+      if (code == EN_CHANGE && IsChapterTextChanged(page, ctx)) Resolve(page, ctx, id);
+      return TRUE;
+    case 324:
+    case 325:
+      if (nowChecked() && Current(ctx->lpWaitMode) != (id == 324 ? 1 : 2)) Resolve(page, ctx, id);
+      return TRUE;
+    case 340:
+    case 341:
+      if (nowChecked() && Current(ctx->lpJobMode) != (id == 340 ? 1 : 2)) Resolve(page, ctx, id);
+      return TRUE;
+    case 326:
+    case 327:
+      ImageSaveIdentity(page, ctx, id);
+      return TRUE;
+    case 343:
+      if (selChange) {
+        const OptionList* list = ctx->lpBindMargin;
+        const uint16_t i = FindOptionByComboText(GetDlgItem(page, id), list);
+        if (list && i < list->count)
+          BindMarginChoiceStep(page, ctx, id, kFinishingPageId, list->Items()[i].value, kFinishingHooks);
+      }
+      return TRUE;
+    case 345:
+      ResolveAfterChange(page, ctx, id);
+      OpenFeatureDialog(page, kDlgImageShift, reinterpret_cast<LPARAM>(ctx));
+      MarkSheetChanged(page);
+      return TRUE;
+    case 349:
+      ResolveAfterChange(page, ctx, id);
+      if (ctx->JobComb_Check.current == 1) {
+        const uint16_t type = Current(ctx->lpJobCombType);
+        if (type == 1) OpenFeatureDialog(page, kDlgCode, reinterpret_cast<LPARAM>(ctx));
+        else if (type == 2) OpenFeatureDialog(page, kDlgJobPassword2, reinterpret_cast<LPARAM>(ctx));
+      }
+      InvalidateMachinePreview(page, 167, ctx);
+      UpdateWindow(page);
+      MarkSheetChanged(page);
+      return TRUE;
+    case 338:
+      SetFocus(page);
+      ResolveAfterChange(page, ctx, id);
+      if (HWND button = GetDlgItem(page, id)) SetFocus(button);
+      ClearChapterPages(page, ctx);
+      MarkSheetChanged(page);
+      return TRUE;
+    case 347:
+      if (CheckChapterPages(page, ctx)) ShowRecallMenu(page, ctx, static_cast<int>(wParam));
+      return TRUE;
+    case 163:
+    case 164: {
+      const uint16_t view = id == 163 ? 1 : 2;
+      if (ViewOf(ctx) != view && ctx->p100) {
+        PreviewInvalidateAll(page, ctx);
+        ctx->p100->current = view;
+        FinishingPageMarkDirty(page, id, 0);
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// The quick menu's commands; a recall shows the recalled chapter pages.
+bool FinishingMenuCommand(HWND page, UiContext* ctx, UINT command) {
+  if (IsLibraryMenuEntryId(command)) {
+    SnapshotUiItems(ctx);
+    RecallByMenuId(page, ctx, command);
+    ShowChapterPages(page, ctx);
+    BuildRecallChangeList(ctx);
+    ResolveAfterRecall(page, ctx);
+    MarkSheetChanged(page);
+    return true;
+  }
+  if (command == 2583) {
+    SnapshotUiItems(ctx);
+    if (OpenModuleDialog(page, 2520, UsetRecallDlgProc, ctx) == IDOK) {
+      ShowChapterPages(page, ctx);
+      BuildRecallChangeList(ctx);
+      ResolveAfterRecall(page, ctx);
+      MarkSheetChanged(page);
+    }
+    return true;
+  }
+  return HandleQuickMenuCommand(page, ctx, command);
+}
+
+// Leaving the page: the chapter list must be valid and given, and image
+// save needs its identity.
+bool FinishingMayLeave(HWND page, UiContext* ctx) {
+  if (!StoreChapterPageList(page, ctx) || !CheckChapterPages(page, ctx)) return false;
+  if (ctx->POD_Check.current != 1 || ctx->JobComb_Check.current != 1) return true;
+  switch (Current(ctx->lpJobCombType)) {
+    case 1: return CheckUserIdForImageSave(page, ctx);
+    case 2: return CheckJobIdPassword(page, ctx);
+  }
+  return true;
+}
+
+void FinishingPageApply(UiContext* ctx) {
+  OptionListHeader* lists[] = {
+      ctx->lpLayout,      ctx->lpOrder,        ctx->lpPOD_OnePerSheet,  ctx->lpDuplex,
+      ctx->lpPOD_Booklet, ctx->lpCenterFinish, ctx->lpStaple,           ctx->lpPunch,
+      ctx->lpWaitMode,    ctx->lpImgShiftMode, ctx->lpImgShiftDirectLRF, ctx->lpImgShiftDirectUDF,
+      ctx->lpImgShiftDirectLRB, ctx->lpImgShiftDirectUDB, ctx->lpTandemMode, ctx->lpJobMode,
+      ctx->lpBindMargin,  ctx->lpLayout_Select, ctx->p100,             ctx->lpJobCombType,
+      ctx->lpJobModeSpl,
+  };
+  for (OptionListHeader* l : lists) Commit(l);
+  CheckSlot* checks[] = {
+      &ctx->POD_Check,        &ctx->POD_Nup_Check,    &ctx->POD_OnePerSheet_Check, &ctx->POD_Duplex_Check,
+      &ctx->POD_Booklet_Check, &ctx->Chapter_Check,   &ctx->CenterFinish_Check,    &ctx->POD_Staple_Check,
+      &ctx->POD_Punch_Check,  &ctx->WaitMode_Check,   &ctx->JobComb_Check,         &ctx->ImageShift_Check,
+      &ctx->TandemMode_Check, &ctx->POD_BindMargin_Check, &ctx->Layout_Check,      &ctx->UnDisplayPassword_Check,
+  };
+  for (CheckSlot* c : checks) Commit(*c);
+  NumberSlot* numbers[] = {&ctx->ImgShiftValueLRF, &ctx->ImgShiftValueUDF, &ctx->ImgShiftPageIntervalF,
+                           &ctx->ImgShiftValueLRB, &ctx->ImgShiftValueUDB, &ctx->ImgShiftPageIntervalB,
+                           &ctx->fMargin,          &ctx->bMargin};
+  for (NumberSlot* n : numbers) Commit(*n);
+  if (ctx->lpBorder) ctx->lpBorder->committed = Current(ctx->lpBorder2);
+  RunCommonApplySteps(ctx, true);
+  ctx->settingsApplied = 1;
+}
+
+INT_PTR FinishingNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
+  switch (hdr->code) {
+    case PSN_SETACTIVE:
+      BindItems(ctx);
+      if (!ctx->mayChange) return SetPageResult(page, 0);
+      Redisplay(page, ctx);
+      ctx->ActiveDialogId = kFinishingPageId;
+      EvaluateEnableRules(page, ctx);
+      ApplyEnableStates(page, ctx);
+      PreviewInvalidateAll(page, ctx);
+      return SetPageResult(page, 0);
+    case PSN_KILLACTIVE:
+      return SetPageResult(page, FinishingMayLeave(page, ctx) ? FALSE : TRUE);
+    case PSN_APPLY:
+      FinishingPageApply(ctx);
+      ReportPageApplied(ctx);
+      return SetPageResult(page, PSNRET_NOERROR);
+    case PSN_RESET:
+      return TRUE;
+    case PSN_HELP:
+      ShowPageHelp(page, kFinishingHelpContext);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR FinishingDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
+  switch (item->CtlID) {
+    case 0: return UsetDrawMenuItem(item);
+    case 303: case 304: case 306: case 309: DrawFinishingComboItem(page, item); return TRUE;
+    case 344: ShowPendingSolverMessage(page, ctx); return TRUE;
+    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
+    case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void FinishingPageMarkDirty(HWND page, uint16_t control, uint16_t) {
+  UiContext* ctx = PageContext(page);
+  if (!ctx) return;
+  for (const DirtyBits& row : kDirtyBits)
+    if (row.control == control) {
+      FinishingMask(ctx) |= row.bits;
+      FinishingPageRefresh(page);
+      return;
+    }
+}
+
+void FinishingPageRefresh(HWND page) {
+  FinishingBlock* b = Block(page);
+  if (!b) return;
+  UiContext* ctx = b->head.ctx;
+  uint32_t& mask = FinishingMask(ctx);
+  auto take = [&](uint32_t bit) {
+    const bool set = (mask & bit) != 0;
+    mask &= ~bit;
+    return set;
+  };
+  auto pictures = [&] { DrawFinishingStatePictures(page, b); };
+  auto layoutPair = [&](bool on) {
+    ctx->Layout_Check.current = on ? 1 : 0;
+    SetCurrent(ctx->lpLayout_Select, on ? 1 : 0);
+  };
+  pictures();
+  if (take(0x2)) {
+    SetCheck(page, 302, ctx->POD_Nup_Check);
+    layoutPair(ctx->POD_Nup_Check.current == 1);
+    if (take(0x4)) FillFinishingCombo(page, 303);
+    if (take(0x8)) FillFinishingCombo(page, 304);
+    if (take(0x10)) {
+      FillFinishingCombo(page, 306);
+      SetCurrent(ctx->lpBorder, Current(ctx->lpBorder2));
+    }
+  }
+  struct Row {
+    uint32_t bit;
+    uint16_t check, combo;
+    const CheckSlot* slot;
+    bool repaint;
+  };
+  const Row rows[] = {
+      {0x20, 308, 309, &ctx->POD_OnePerSheet_Check, false}, {0x40, 310, 311, &ctx->POD_Duplex_Check, true},
+      {0x80, 312, 313, &ctx->POD_Booklet_Check, true},      {0x400, 319, 320, &ctx->POD_Staple_Check, false},
+      {0x200, 317, 318, &ctx->CenterFinish_Check, false},   {0x800, 321, 322, &ctx->POD_Punch_Check, false},
+  };
+  for (const Row& r : rows) {
+    if (!take(r.bit)) continue;
+    SetCheck(page, r.check, *r.slot);
+    FillFinishingCombo(page, r.combo);
+    if (r.repaint) pictures();
+  }
+  if (take(0x2000)) {
+    SetCheck(page, 323, ctx->WaitMode_Check);
+    SetRadioPair(page, 324, 325, ctx->lpWaitMode);
+    pictures();
+  }
+  if (take(0x4000)) {
+    SetCheck(page, 326, ctx->JobComb_Check);
+    pictures();
+  }
+  if (take(0x8000)) {
+    SetCheck(page, 328, ctx->ImageShift_Check);
+    pictures();
+  }
+  if (take(0x100)) {
+    SetCheck(page, 314, ctx->Chapter_Check);
+    ShowChapterPages(page, ctx);
+    pictures();
+  }
+  if (take(0x40000)) {
+    SetCheck(page, 329, ctx->TandemMode_Check);
+    FillFinishingCombo(page, 330);
+  }
+  if (take(0x100000)) {
+    SetCheck(page, 342, ctx->POD_BindMargin_Check);
+    FillFinishingCombo(page, 343);
+  }
+  if (take(0x80000)) {
+    SetCheck(page, 326, ctx->JobComb_Check);
+    SetRadioPair(page, 340, 341, ctx->lpJobMode);
+    FillFinishingCombo(page, 348);
+    pictures();
+  }
+  if (take(0x1)) {
+    layoutPair(ctx->POD_Check.current == 1 && ctx->POD_Nup_Check.current == 1);
+    SetCheck(page, 301, ctx->POD_Check);
+  }
+  if (take(0x200000)) CheckRadioButton(page, 163, 164, ViewOf(ctx) == 1 ? 163 : 164);
+}
+
+INT_PTR CALLBACK FinishingPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  NoteMenuDismissClick(message, lParam);
+  if (message == WM_INITDIALOG) {
+    FinishingPageInit(page, PageContextFromInit(lParam));
+    return TRUE;
+  }
+  FinishingBlock* b = Block(page);
+  if (!b) return FALSE;
+  UiContext* ctx = b->head.ctx;
+  switch (message) {
+    case WM_COMMAND:
+      ctx->ActiveDialogId = kFinishingPageId;
+      if (FinishingMenuCommand(page, ctx, LOWORD(wParam))) return TRUE;
+      return FinishingCommand(page, ctx, wParam);
+    case WM_NOTIFY:
+      return FinishingNotify(page, ctx, reinterpret_cast<const NMHDR*>(lParam));
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(page, &ps);
+      DrawFinishingStatePictures(page, b);
+      EndPaint(page, &ps);
+      return TRUE;
+    }
+    case WM_DRAWITEM:
+      return FinishingDrawItem(page, ctx, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      return item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
+    }
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+      return AnswerHelpMessage(page, message, lParam);
+    case WM_DESTROY:
+      FinishingPageFreeState(page);
+      return TRUE;
+  }
+  return FALSE;
+}

@@ -1,0 +1,582 @@
+// The Image page: toner saving, halftoning (the two halftone buttons with the
+// list box that carries their focus), print intensity and density on
+// sliders, graphics mode, smoothing and resolution, printing in black, and a
+// picture of the chosen image processing.
+#include "ui/pages/image.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "settings/locked_block.h"
+#include "settings/strres.h"
+#include "ui/library/pict.h"
+#include "ui/library/preview.h"
+#include "ui/pages/pagekit.h"
+#include "ui/pages/pages.h"
+#include "ui/rules/apply_checks.h"
+#include "ui/rules/changelists.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
+#include "ui/rules/rules_seams.h"
+#include "ui/rules/solver.h"
+#include "win/kernel32.h"
+#include "win/wingdi.h"
+
+namespace {
+
+constexpr uint32_t kImageHelpContext = 2008;
+constexpr int kImageRefreshSlot = 5;  // the Image page's word of pageRefresh
+constexpr int kFormRefreshSlot = 3;
+constexpr uint32_t kFormGraphicsBit = 0x100;
+constexpr UINT kPictureFirst = 11202;  // plain, CAD text and graphics, CAD all
+constexpr UINT kStrDitherCaption = 30500, kStrDiffusionCaption = 30501;
+
+enum : uint16_t {
+  kPicture = 601, kSaveToner = 602, kDitherButton = 603, kDiffusionButton = 604, kIntensity = 608,
+  kSmoothing = 614, kDefaults = 615, kHalftoneList = 616, kResolution = 625, kDensity = 630,
+  kEngSaveToner = 634, kPending = 636, kPrintCad = 637, kWindowsDither = 640, kParam242 = 646, kParam241 = 647,
+  kRecall = 648,
+};
+
+// Controls disabled when the caller gave no permission to change settings.
+constexpr uint16_t kInputControls[] = {
+    601, 602, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615, 616, 618, 619, 620, 621, 622,
+    623, 624, 625, 627, 628, 629, 630, 631, 632, 633, 634, 637, 638, 639, 640, 642, 643, 644, 646, 647, 648,
+    163, 164, 165, 166, 167, 168,
+};
+
+// A change of the graphics mode also redisplays the halftone list and the
+// intensity slider, which both depend on it.
+struct DirtyBit {
+  uint16_t first, last;
+  uint32_t bit;
+};
+constexpr DirtyBit kDirtyBits[] = {
+    {602, 602, 0x1},     {603, 607, 0x2},     {627, 629, 0x2},      {608, 608, 0x4},    {611, 612, 0xE},
+    {614, 614, 0x10},    {625, 625, 0x100},   {630, 630, 0x200},    {634, 634, 0x400},  {637, 637, 0x800},
+    {638, 639, 0x1000},  {640, 640, 0x2000},  {642, 644, 0x4000},   {646, 646, 0x8000}, {647, 647, 0x10000},
+    {163, 164, 0x20000},
+};
+
+struct ImageBlock {
+  PageBlockHead head;
+  uint16_t* maps;                  // one value per option of 614, 625 and 646
+  uint16_t* map614;                // combo position -> option value
+  uint16_t* map625;
+  uint16_t* map646;
+  uint32_t listFocus;              // 1 while list box 616 has the focus
+  uint32_t reserved[2];
+  HGLOBAL pictures[3];             // bitmaps 11202, 11203, 11204
+};
+
+ImageBlock* Block(HWND page) { return GetPageBlock<ImageBlock>(page); }
+uint32_t& Mask(UiContext* ctx) { return ctx->pageRefresh[kImageRefreshSlot]; }
+
+uint16_t Cur(const OptionListHeader* list) { return list ? list->current : 0; }
+void Commit(OptionListHeader* list) {
+  if (list) list->committed = list->current;
+}
+void Commit(CheckSlot& s) { s.committed = s.current; }
+void Commit(NumberSlot& s) { s.committed = s.current; }
+int16_t Signed(const NumberSlot& s) { return static_cast<int16_t>(s.current); }
+void Check(HWND page, int id, bool on) { CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED); }
+bool IsItem(uint16_t id) { return GetItemType(id) != 65535; }
+
+// The choice settings that the page's radio buttons stand for.
+enum class Setting { kDither, kGraphicsMode, kErrDiffMode, kPrintCadMode, kParam240 };
+OptionListHeader* ListOf(UiContext* ctx, Setting s) {
+  switch (s) {
+    case Setting::kDither: return ctx->lpDither;
+    case Setting::kGraphicsMode: return ctx->lpGraphicsMode;
+    case Setting::kErrDiffMode: return ctx->lpErrDiffMode;
+    case Setting::kPrintCadMode: return ctx->lpPrintCADMode;
+    case Setting::kParam240: return ctx->p240;
+  }
+  return nullptr;
+}
+
+// The radio buttons of the page: the setting each stands for and its value.
+struct RadioRow {
+  uint16_t id;
+  Setting setting;
+  uint16_t value;
+};
+constexpr RadioRow kRadios[] = {
+    {605, Setting::kDither, 2},       {606, Setting::kDither, 3},       {607, Setting::kDither, 4},
+    {611, Setting::kGraphicsMode, 2}, {612, Setting::kGraphicsMode, 1}, {627, Setting::kErrDiffMode, 2},
+    {628, Setting::kErrDiffMode, 1},  {629, Setting::kErrDiffMode, 0},  {638, Setting::kPrintCadMode, 1},
+    {639, Setting::kPrintCadMode, 2}, {642, Setting::kParam240, 1},     {643, Setting::kParam240, 2},
+    {644, Setting::kParam240, 3},
+};
+const RadioRow* FindRadio(uint16_t id) {
+  for (const RadioRow& r : kRadios)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+// Checks the radio whose value the setting holds and clears the others of the setting.
+void CheckRadios(HWND page, UiContext* ctx, Setting setting) {
+  for (const RadioRow& r : kRadios)
+    if (r.setting == setting) Check(page, r.id, Cur(ListOf(ctx, setting)) == r.value);
+}
+
+// ---- Combo boxes 614, 625 and 646: every option, whatever the rules say ----
+
+OptionList* ComboList(UiContext* ctx, uint16_t control) {
+  switch (control) {
+    case kSmoothing: return ctx->lpSmoothing;
+    case kResolution: return ctx->lpResolution;
+    case kParam242: return ctx->p242;
+  }
+  return nullptr;
+}
+uint16_t* ComboMap(ImageBlock* b, uint16_t control) {
+  return control == kSmoothing ? b->map614 : control == kResolution ? b->map625 : b->map646;
+}
+
+void FillAllOptions(HWND page, ImageBlock* b, uint16_t control) {
+  UiContext* ctx = b->head.ctx;
+  OptionList* list = ComboList(ctx, control);
+  uint16_t* map = ComboMap(b, control);
+  HWND combo = GetDlgItem(page, control);
+  if (!list) return;
+  if (combo) SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+  OptionItem* items = list->Items();
+  for (uint16_t i = 0; i < list->count; ++i) {
+    items[i].state = OPTSTATE_ALLOWED;
+    items[i].listIndex = i;
+    if (map) map[i] = items[i].value;
+    WCHAR name[kOptionNameUnits + 1] = {};
+    std::copy(items[i].name, items[i].name + kOptionNameUnits, name);
+    if (combo) SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+  }
+  int16_t position = FindComboIndex(list, static_cast<int16_t>(list->current));
+  if (position < 0 && control == kResolution) {
+    // A resolution the device does not offer falls back to its default.
+    list->current = list->defaultValue;
+    position = FindComboIndex(list, static_cast<int16_t>(list->defaultValue));
+    list->currentIndex = position < 0 ? kOptionItemHidden : static_cast<uint16_t>(position);
+  }
+  if (combo) SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(position < 0 ? -1 : position), 0);
+}
+
+// ---- Halftone buttons 603 and 604 and their list box 616 ----
+
+int HalftoneSelection(HWND page) {
+  return static_cast<int>(SendDlgItemMessageW(page, kHalftoneList, LB_GETCURSEL, 0, 0));
+}
+
+void FillHalftoneList(HWND page, UiContext* ctx) {
+  if (HWND list = GetDlgItem(page, kHalftoneList)) {
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"D"));
+    // Error diffusion is offered in vector mode only.
+    if (Cur(ctx->lpGraphicsMode) == 2) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"E"));
+    SendMessageW(list, LB_SETCURSEL, Cur(ctx->lpDitherType), 0);
+  }
+  CheckRadios(page, ctx, Setting::kDither);
+  for (int id : {kDitherButton, kDiffusionButton})
+    if (HWND button = GetDlgItem(page, id)) InvalidateRect(button, nullptr, TRUE);
+}
+
+void Frame(HDC dc, int l, int t, int r, int b, HBRUSH brush) {
+  const RECT rc{l, t, r, b};
+  FrameRect(dc, &rc, brush);
+}
+void Fill(HDC dc, int l, int t, int r, int b, HBRUSH brush) {
+  const RECT rc{l, t, r, b};
+  FillRect(dc, &rc, brush);
+}
+
+// The button face, raised or sunken, with its 3-D frame.
+void DrawButtonFace(HDC dc, const RECT& rc, bool sunken) {
+  const int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+  auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE), light = GetSysColorBrush(COLOR_BTNHIGHLIGHT),
+         shadow = GetSysColorBrush(COLOR_BTNSHADOW);
+  FillRect(dc, &rc, face);
+  Frame(dc, l, t, r, b, sunken ? light : black);
+  Frame(dc, l, t, r - 1, b - 1, sunken ? black : light);
+  Frame(dc, l + 1, t + 1, r - 1, b - 1, sunken ? face : shadow);
+  HBRUSH inner = sunken ? shadow : face;
+  Fill(dc, l + 1, t + 1, l + 2, b - 2, inner);
+  Fill(dc, l + 1, t + 1, r - 2, t + 2, inner);
+}
+
+void DrawHalftoneButton(HWND page, ImageBlock* b, const DRAWITEMSTRUCT* item) {
+  const bool dither = item->CtlID == kDitherButton;
+  const bool disabled = (item->itemState & ODS_DISABLED) != 0;
+  const bool chosen = HalftoneSelection(page) == (dither ? 0 : 1);
+  const bool sunken = chosen && !(disabled && !dither);
+  HDC dc = item->hDC;
+  RECT rc = item->rcItem;
+  DrawButtonFace(dc, rc, sunken);
+  const WCHAR* caption = StrGet(dither ? kStrDitherCaption : kStrDiffusionCaption);
+  if (caption) {
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(page, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    const int x = rc.left + (dither ? 31 : 20) + (sunken ? 1 : 0), y = rc.top + 5 + (sunken ? 1 : 0);
+    const UINT length = static_cast<UINT>(lstrlenW(caption));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    if (disabled && !dither) {
+      // Engraved: a light copy one pixel down and right under the grey text.
+      const COLORREF oldColour = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      ExtTextOutW(dc, x + 1, y + 1, ETO_CLIPPED, &rc, caption, length, nullptr);
+      SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+      ExtTextOutW(dc, x, y, ETO_CLIPPED, &rc, caption, length, nullptr);
+      SetTextColor(dc, oldColour);
+    } else {
+      const COLORREF oldColour = SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+      ExtTextOutW(dc, x, y, ETO_CLIPPED, &rc, caption, length, nullptr);
+      SetTextColor(dc, oldColour);
+    }
+    SetBkMode(dc, oldMode);
+    if (oldFont) SelectObject(dc, oldFont);
+  }
+  InflateRect(&rc, -3, -3);
+  if (b->listFocus && chosen) DrawFocusRect(dc, &rc);
+}
+
+// ---- The image picture ----
+
+void ShowImagePicture(HWND, ImageBlock* b) {
+  UiContext* ctx = b->head.ctx;
+  int which = 0;
+  if (ctx->PrintCAD_Check.current == 1) which = Cur(ctx->lpPrintCADMode) != 1 ? 2 : 1;
+  const uint16_t dither = Cur(ctx->lpDither);
+  PictToneParams params{};
+  params.toneLevel = Signed(ctx->Density);
+  params.halftoneKind = Cur(ctx->lpDitherType) == 0 ? 1 : 2;
+  params.ditherMatrix = dither == 2 ? 1 : dither == 3 ? 2 : dither == 4 ? 3 : 0;
+  params.screen = ctx->SaveToner.current == 1 ? 1 : 0;
+  PictComposeDib(b->pictures[which], nullptr, &params, kPictureFirst + which);
+}
+
+// Places a picture in the middle of its control.
+void CentrePicture(HGLOBAL pict) {
+  auto* p = pict ? static_cast<PictControl*>(GlobalLock(pict)) : nullptr;
+  if (!p) return;
+  BITMAP bm{};
+  if (p->image && GetObjectW(p->image, sizeof bm, &bm)) {
+    p->xOffset = std::max(0, (p->right - p->left - bm.bmWidth) / 2);
+    p->yOffset = std::max(0, (p->bottom - p->top - bm.bmHeight) / 2);
+  }
+  GlobalUnlock(pict);
+}
+
+// ---- Refresh ----
+
+void ImagePageRefresh(HWND page) {
+  ImageBlock* b = Block(page);
+  if (!b) return;
+  UiContext* ctx = b->head.ctx;
+  uint32_t& mask = Mask(ctx);
+  auto take = [&](uint32_t bit) {
+    const bool set = (mask & bit) != 0;
+    mask &= ~bit;
+    return set;
+  };
+  auto slider = [&](int id, int16_t pos) { SendDlgItemMessageW(page, id, TBM_SETPOS, TRUE, pos); };
+  if (take(0x1)) Check(page, kSaveToner, ctx->SaveToner.current == 1);
+  if (take(0x2)) FillHalftoneList(page, ctx);
+  if (take(0x4)) slider(kIntensity, Cur(ctx->lpGraphicsMode) == 1 ? 0 : Signed(ctx->Intensity));
+  if (take(0x8)) {
+    Check(page, 612, Cur(ctx->lpGraphicsMode) == 1);
+    Check(page, 611, Cur(ctx->lpGraphicsMode) != 1);
+    ctx->pageRefresh[kFormRefreshSlot] |= kFormGraphicsBit;
+  }
+  if (take(0x10)) FillAllOptions(page, b, kSmoothing);
+  take(0x20);
+  if (take(0x100)) FillAllOptions(page, b, kResolution);
+  if (take(0x200)) slider(kDensity, Signed(ctx->Density));
+  if (take(0x400)) Check(page, kEngSaveToner, ctx->EngSaveToner_Check.current == 1);
+  if (take(0x800)) Check(page, kPrintCad, ctx->PrintCAD_Check.current == 1);
+  if (take(0x1000)) CheckRadios(page, ctx, Setting::kPrintCadMode);
+  if (take(0x2000)) Check(page, kWindowsDither, ctx->f1Plane1Bit_Check.current == 1);
+  if (take(0x4000)) CheckRadios(page, ctx, Setting::kParam240);
+  if (take(0x8000)) FillAllOptions(page, b, kParam242);
+  if (take(0x10000)) Check(page, kParam241, ctx->p241.current == 1);
+  if (take(0x20000)) {
+    Check(page, 163, Cur(ctx->p100) == 1);
+    Check(page, 164, Cur(ctx->p100) == 2);
+  }
+}
+
+// ---- Set-up and teardown ----
+
+void ImagePageInit(HWND page, UiContext* ctx) {
+  ImageBlock* b = ctx ? AllocPageBlock<ImageBlock>(page, ctx) : nullptr;
+  if (!b) return;
+  const size_t n614 = ctx->lpSmoothing ? ctx->lpSmoothing->count : 0;
+  const size_t n625 = ctx->lpResolution ? ctx->lpResolution->count : 0;
+  const size_t n646 = ctx->p242 ? ctx->p242->count : 0;
+  // Without the map block the lists are still filled; only the maps are missing.
+  b->maps = static_cast<uint16_t*>(AllocLockedBlock(sizeof(uint16_t) * std::max<size_t>(1, n614 + n625 + n646)));
+  if (b->maps) {
+    b->map614 = b->maps;
+    b->map625 = b->maps + n614;
+    b->map646 = b->maps + n614 + n625;
+  }
+  auto setUpSlider = [&](int id, int low, int high) {
+    HWND bar = GetDlgItem(page, id);
+    if (!bar) return;
+    SendMessageW(bar, TBM_SETPAGESIZE, 0, 1);
+    SendMessageW(bar, TBM_SETLINESIZE, 0, 1);
+    SendMessageW(bar, TBM_SETTICFREQ, 1, 0);
+    SendMessageW(bar, TBM_SETRANGE, TRUE, MAKELPARAM(static_cast<WORD>(low), static_cast<WORD>(high)));
+  };
+  setUpSlider(kIntensity, -2, 2);
+  setUpSlider(kDensity, -2, 0);
+  HMODULE res = StrDllModule();
+  HWND place = GetDlgItem(page, kPicture);
+  for (int i = 0; i < 3; ++i) {
+    b->pictures[i] = PictCreate(res, page, place, kPictureFirst + i, 0, 0, 0, 0, 0);
+    CentrePicture(b->pictures[i]);
+  }
+  SetMarkDirtyRoutine(kImagePageId, ImagePageMarkDirty);
+  CheckSheetTitle(page, ctx);
+  Mask(ctx) = kImageMaskAll;
+  Check(page, kSaveToner, ctx->SaveToner.committed == 1);
+  Check(page, kEngSaveToner, ctx->EngSaveToner_Check.committed == 1);
+  Check(page, kPrintCad, ctx->PrintCAD_Check.committed == 1);
+  Check(page, kWindowsDither, ctx->f1Plane1Bit_Check.committed == 1);
+  Check(page, kParam241, ctx->p241.committed == 1);
+  BindItems(ctx);
+  EvaluateEnableRules(page, ctx);
+  ApplyEnableStates(page, ctx);
+  ImagePageRefresh(page);
+  if (!ctx->mayChange) EnablePageControls(page, kInputControls, std::size(kInputControls), FALSE);
+}
+
+void ImagePageFree(HWND page) {
+  ImageBlock* b = Block(page);
+  if (!b) return;
+  for (HGLOBAL& p : b->pictures) {
+    PictDestroy(p);
+    p = nullptr;
+  }
+  FreeLockedBlock(b->maps);
+  FreePageBlock(page);
+}
+
+// ---- Changes ----
+
+void Changed(HWND page, ImageBlock* b, bool picture = true) {
+  if (picture) ShowImagePicture(page, b);
+  MarkSheetChanged(page);
+}
+
+// A control's change through the solver; the few controls that no rule
+// knows write their setting themselves.
+void Resolve(HWND page, UiContext* ctx, uint16_t id, OptionListHeader* list = nullptr, uint16_t value = 0) {
+  if (IsItem(id)) {
+    ResolveAfterChange(page, ctx, id);
+    return;
+  }
+  if (list) {
+    list->current = value;
+  } else if (id == kParam241) {
+    ctx->p241.current = IsDlgButtonChecked(page, id) == BST_CHECKED ? 1 : 0;
+  }
+  ImagePageMarkDirty(page, id, value);
+}
+
+void HalftoneClicked(HWND page, ImageBlock* b, uint16_t id) {
+  UiContext* ctx = b->head.ctx;
+  const uint16_t value = id == kDitherButton ? 0 : 1;
+  if (Cur(ctx->lpDitherType) != value) {
+    SendDlgItemMessageW(page, kHalftoneList, LB_SETCURSEL, value, 0);
+    ResolveAfterChange(page, ctx, id);
+    Changed(page, b);
+  }
+  if (HWND list = GetDlgItem(page, kHalftoneList)) SetFocus(list);
+}
+
+void HalftoneListNotified(HWND page, ImageBlock* b, uint16_t code) {
+  UiContext* ctx = b->head.ctx;
+  if (code == LBN_SELCHANGE) {
+    const int sel = HalftoneSelection(page);
+    const uint16_t dither = Cur(ctx->lpDitherType);
+    if ((sel == 0 && dither != 0) || (sel == 1 && dither != 1)) {
+      ResolveAfterChange(page, ctx, sel == 0 ? kDitherButton : kDiffusionButton);
+      Changed(page, b);
+    }
+  } else if (code == LBN_SETFOCUS) {
+    b->listFocus = 1;
+  } else if (code == LBN_KILLFOCUS) {
+    b->listFocus = 0;
+  } else {
+    return;
+  }
+  ImagePageMarkDirty(page, kDitherButton, 0);
+  EvaluateEnableRules(page, ctx);
+  ApplyEnableStates(page, ctx);
+}
+
+INT_PTR ImageCommand(HWND page, ImageBlock* b, WPARAM wParam) {
+  UiContext* ctx = b->head.ctx;
+  const uint16_t id = LOWORD(wParam), code = HIWORD(wParam);
+  if (const RadioRow* radio = FindRadio(id)) {
+    OptionListHeader* list = ListOf(ctx, radio->setting);
+    if (IsDlgButtonChecked(page, id) == BST_CHECKED && list && list->current != radio->value) {
+      Resolve(page, ctx, id, list, radio->value);
+      Changed(page, b, id < 642);
+    }
+    return TRUE;
+  }
+  switch (id) {
+    case kSaveToner: case kEngSaveToner: case kPrintCad: case kWindowsDither: case kParam241:
+      Resolve(page, ctx, id);
+      Changed(page, b);
+      return TRUE;
+    case kDefaults:
+      SetFocus(page);
+      ResolveAfterChange(page, ctx, id);
+      if (HWND button = GetDlgItem(page, id)) SetFocus(button);
+      Changed(page, b);
+      return TRUE;
+    case kSmoothing: case kResolution: case kParam242:
+      if (code != CBN_SELCHANGE) return TRUE;
+      if (id == kParam242) {
+        const auto pos = static_cast<int>(SendDlgItemMessageW(page, id, CB_GETCURSEL, 0, 0));
+        if (ctx->p242 && b->map646 && pos >= 0 && pos < ctx->p242->count) Resolve(page, ctx, id, ctx->p242, b->map646[pos]);
+      } else {
+        ResolveAfterChange(page, ctx, id);
+      }
+      Changed(page, b);
+      return TRUE;
+    case kDitherButton: case kDiffusionButton:
+      HalftoneClicked(page, b, id);
+      return TRUE;
+    case kHalftoneList:
+      HalftoneListNotified(page, b, code);
+      return TRUE;
+    case 163: case 164: {
+      const uint16_t view = id == 163 ? 1 : 2;
+      if (ctx->p100 && Cur(ctx->p100) != view) {
+        PreviewInvalidateAll(page, ctx);
+        ctx->p100->current = view;
+        ImagePageMarkDirty(page, 163, 0);
+      }
+      return TRUE;
+    }
+    case kRecall:
+      ShowRecallMenu(page, ctx, static_cast<int>(wParam));
+      return TRUE;
+  }
+  return FALSE;
+}
+
+void ImagePageApply(UiContext* ctx) {
+  OptionListHeader* lists[] = {ctx->lpDitherType, ctx->lpDither,       ctx->lpGraphicsMode,
+                               ctx->lpSmoothing,  ctx->lpResolution,   ctx->lpErrDiffMode,
+                               ctx->lpPrintCADMode, ctx->p240,          ctx->p100};
+  for (OptionListHeader* l : lists) Commit(l);
+  for (CheckSlot* c : {&ctx->SaveToner, &ctx->EngSaveToner_Check, &ctx->PrintCAD_Check, &ctx->f1Plane1Bit_Check}) Commit(*c);
+  Commit(ctx->Intensity);
+  Commit(ctx->Density);
+  RunCommonApplySteps(ctx, true);
+  Mask(ctx) = kImageMaskAll;
+  ReportPageApplied(ctx);
+}
+
+INT_PTR ImageNotify(HWND page, ImageBlock* b, const NMHDR* hdr) {
+  UiContext* ctx = b->head.ctx;
+  switch (hdr->code) {
+    case PSN_SETACTIVE:
+      ctx->ActiveDialogId = kImagePageId;
+      BindItems(ctx);
+      if (ctx->mayChange) {
+        Mask(ctx) = kImageMaskAll;
+        ImagePageRefresh(page);
+        ShowImagePicture(page, b);
+        EvaluateEnableRules(page, ctx);
+        ApplyEnableStates(page, ctx);
+        PreviewInvalidateAll(page, ctx);
+      }
+      return SetPageResult(page, 0);
+    case PSN_KILLACTIVE:
+    case PSN_RESET:
+      return SetPageResult(page, 0);
+    case PSN_APPLY:
+      ImagePageApply(ctx);
+      return SetPageResult(page, PSNRET_NOERROR);
+    case PSN_HELP:
+      ShowPageHelp(page, kImageHelpContext);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR ImageDrawItem(HWND page, ImageBlock* b, DRAWITEMSTRUCT* item) {
+  UiContext* ctx = b->head.ctx;
+  switch (item->CtlID) {
+    case 0: return UsetDrawMenuItem(item);
+    case kDitherButton: case kDiffusionButton: DrawHalftoneButton(page, b, item); return TRUE;
+    case kPending: ShowPendingSolverMessage(page, ctx); return TRUE;
+    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
+    case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void ImagePageMarkDirty(HWND page, uint16_t control, uint16_t) {
+  UiContext* ctx = PageContext(page);
+  if (!ctx) return;
+  for (const DirtyBit& row : kDirtyBits)
+    if (control >= row.first && control <= row.last) Mask(ctx) |= row.bit;
+  ImagePageRefresh(page);
+}
+
+INT_PTR CALLBACK ImagePageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  NoteMenuDismissClick(message, lParam);
+  if (message == WM_INITDIALOG) {
+    UiContext* ctx = PageContextFromInit(lParam);
+    ImagePageInit(page, ctx);
+    if (ctx && Block(page)) PreviewInvalidateAll(page, ctx);
+    return TRUE;
+  }
+  ImageBlock* b = Block(page);
+  if (!b) return FALSE;
+  UiContext* ctx = b->head.ctx;
+  switch (message) {
+    case WM_COMMAND:
+      ctx->ActiveDialogId = kImagePageId;
+      if (HandleQuickMenuCommand(page, ctx, LOWORD(wParam))) {
+        ShowImagePicture(page, b);
+        return TRUE;
+      }
+      return ImageCommand(page, b, wParam);
+    case WM_HSCROLL: {
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+      if (id != kIntensity && id != kDensity) return FALSE;
+      const auto pos = static_cast<int16_t>(SendMessageW(reinterpret_cast<HWND>(lParam), TBM_GETPOS, 0, 0));
+      (id == kIntensity ? ctx->Intensity : ctx->Density).current = static_cast<uint16_t>(pos);
+      Changed(page, b);
+      return TRUE;
+    }
+    case WM_NOTIFY:
+      return ImageNotify(page, b, reinterpret_cast<const NMHDR*>(lParam));
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(page, &ps);
+      EndPaint(page, &ps);
+      ShowImagePicture(page, b);
+      return TRUE;
+    }
+    case WM_DRAWITEM:
+      return ImageDrawItem(page, b, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      return item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
+    }
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+      return AnswerHelpMessage(page, message, lParam);
+    case WM_DESTROY:
+      ImagePageFree(page);
+      return TRUE;
+  }
+  return FALSE;
+}

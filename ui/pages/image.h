@@ -1,0 +1,14 @@
+// The Image page: toner saving, halftoning, print intensity and density,
+// graphics mode, resolution and smoothing, with the image picture.
+#pragma once
+#include <cstdint>
+
+#include "win/user32.h"
+
+inline constexpr uint16_t kImagePageId = 600;
+// The Image page's refresh mask at initialisation, activation and Apply.
+inline constexpr uint32_t kImageMaskAll = 0x3FF1F;
+
+// Sets the refresh bit of the control (controls the page does not show: none)
+// and redisplays what the mask asks for.
+void ImagePageMarkDirty(HWND page, uint16_t control, uint16_t value);

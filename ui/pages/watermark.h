@@ -1,0 +1,14 @@
+// The Watermark page: its mark-dirty routine, which the rules and the
+// watermark editor reach.
+#pragma once
+#include <cstdint>
+
+#include "win/user32.h"
+
+inline constexpr uint16_t kWatermarkPageId = 500;
+// Refresh-mask value of initialisation, activation and a recall.
+inline constexpr uint32_t kWatermarkMaskAll = 0x2F;
+
+// Sets the page's refresh bit of a control (501, 502, 504/505, 506, 163/164)
+// and redisplays it.
+void WatermarkPageMarkDirty(HWND page, uint16_t control, uint16_t value);

@@ -1,0 +1,123 @@
+// Rules shared by the preparation of an insert-sheet entry and its dialog.
+#include "ui/rules/insert_entry_rules.h"
+
+#include "settings/listgroup.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
+#include "ui/rules/slotvalue.h"
+#include "ui/storage/lists.h"
+
+namespace {
+
+constexpr uint16_t kSameAsDocument = 257;
+constexpr uint16_t kUserSizeBit = 0x1000;
+
+// Walks the item's options from the last to the first; every allowed option
+// becomes the value in turn and `stop` ends the walk.
+template <class Stop>
+bool WalkBack(uint16_t item, Stop stop) {
+  ItemOptions o = GetItemOptions(item);
+  if (!o) return false;
+  const uint16_t before = o.header()->current;
+  for (int i = o.count() - 1; i >= 0; --i) {
+    if (o.state(i) == OPTSTATE_PROHIBITED) continue;
+    SetItemValue(item, o.value(i));
+    if (stop(o.value(i))) break;
+  }
+  return o.header()->current != before;
+}
+
+}  // namespace
+
+void SetListChoice(OptionList* list, uint16_t value) {
+  if (!list) return;
+  list->current = value;
+  const int16_t i = FindOptionIndex(list, static_cast<int16_t>(value));
+  if (i >= 0) list->currentIndex = static_cast<uint16_t>(i);
+}
+
+uint16_t InsertTabPaperSize(const UiContext* ctx) {
+  if (!ctx || !ctx->lpInterSheetList || !ctx->listGroup || !ctx->listGroup->interSheet) return 0;
+  const ISNamedList* lists = ctx->listGroup->interSheet->lists;
+  const int i = ctx->lpInterSheetList->current - 1;
+  if (!lists || i < 0 || i >= kISListCount || !lists[i].tabSetting) return 0;
+  return lists[i].tabSetting->TabPaperSize;
+}
+
+InsertTestPaper::InsertTestPaper(UiContext* ctx, bool tabPaper) : ctx_(ctx) {
+  if (!ctx_ || !ctx_->lpOutputPaper) return;
+  saved_ = ctx_->lpOutputPaper->current;
+  if (saved_ == kSameAsDocument && ctx_->lpMediaSize)
+    ctx_->lpOutputPaper->current = ctx_->lpMediaSize->current & ~kUserSizeBit;
+  if (tabPaper || ctx_->PrnTabIndex.current == 1) {
+    const uint16_t tab = InsertTabPaperSize(ctx_);
+    if (tab) ctx_->lpOutputPaper->current = tab;
+  }
+}
+
+InsertTestPaper::~InsertTestPaper() {
+  if (ctx_ && ctx_->lpOutputPaper) ctx_->lpOutputPaper->current = saved_;
+}
+
+ItemEnabledForTest::ItemEnabledForTest(UiContext* ctx, uint16_t item)
+    : ctx_(ctx), item_(item), saved_(IsItemEnabled(item)) {
+  SetItemEnabled(item_, 1);
+  UpdateItemAvailability(ctx_, item_);
+}
+
+ItemEnabledForTest::~ItemEnabledForTest() {
+  SetItemEnabled(item_, saved_);
+  UpdateItemAvailability(ctx_, item_);
+}
+
+bool InsertDuplexPossible() {
+  return (IsItemEnabled(132) && IsItemEnabled(133)) || (IsItemEnabled(310) && IsItemEnabled(311));
+}
+
+bool InsertDuplexOn(const UiContext* ctx) {
+  return (ctx->Layout_Check2.current == 1 && ctx->Duplex_Check.current == 1) ||
+         (ctx->POD_Check.current == 1 && ctx->POD_Duplex_Check.current == 1);
+}
+
+bool ItemValueProhibited(uint16_t item) {
+  ItemOptions o = GetItemOptions(item);
+  if (!o) return false;
+  const int i = o.find(o.header()->current);
+  return i >= 0 && o.state(i) == OPTSTATE_PROHIBITED;
+}
+
+bool MoveInsertTrayToAllowed() {
+  ItemOptions o = GetItemOptions(2407);
+  if (!o || !ItemValueProhibited(2407)) return false;
+  for (uint16_t i = 0; i < o.count(); ++i)
+    if (o.state(i) != OPTSTATE_PROHIBITED) {
+      SetItemValue(2407, o.value(i));
+      return true;
+    }
+  return false;
+}
+
+bool MoveInsertTypeToAllowed(bool duplexPossible) {
+  if (!ItemValueProhibited(2405)) return false;
+  return WalkBack(2405, [&](uint16_t v) { return v == 2 || (v == 3 && duplexPossible); });
+}
+
+bool MoveInsertBindingToAllowed(UiContext* ctx) {
+  if (!ItemValueProhibited(2409)) return false;
+  const uint16_t duplex = Cur(ctx->lpDuplex);
+  return WalkBack(2409, [&](uint16_t v) { return (v == 2 && duplex == 2) || (v == 3 && duplex == 3); });
+}
+
+bool InsertStapleConflict(UiContext* ctx) {
+  const bool stapling = (ctx->Layout_Check2.current == 1 && ctx->Staple_Check.current == 1) ||
+                        (ctx->POD_Check.current == 1 && ctx->POD_Staple_Check.current == 1);
+  if (!stapling) return false;
+  bool prohibited = false;
+  {
+    InsertTestPaper paper(ctx, true);
+    ItemEnabledForTest staple(ctx, 131);
+    prohibited = ItemValueProhibited(131);
+  }
+  return prohibited;
+}
