@@ -138,7 +138,7 @@ struct JobState {
   LeU32 pathPointCount;          // 28028
   LeU32 clipLastId;              // 28032
   LeU32 clipListToken;           // 28036 token
-  uint8_t reserved28040[4];      // 28040
+  LeU32 sheetsUsed;              // 28040 physical sheets of one copy so far (final at the end of the document)
 };
 
 #pragma pack(pop)
@@ -237,5 +237,5 @@ static_assert(offsetof(JobState, drawCache.rotation) == 28008);
 static_assert(offsetof(JobState, fontConfigWritten) == 28012);
 static_assert(offsetof(JobState, pathRecordsToken) == 28016);
 static_assert(offsetof(JobState, clipLastId) == 28032);
-static_assert(offsetof(JobState, reserved28040) == 28040);
+static_assert(offsetof(JobState, sheetsUsed) == 28040);
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "base/basedrv.h"
 #include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/pjl.h"
 #include "pdl/zqcmn/staging.h"
@@ -99,6 +100,16 @@ void EmitInsertedSheets(PDEV* pdev, const InsertSheetSpec* specs, ULONG from, UL
     InsertPageSetup(pdev, specs[i]);
     if (specs[i].tabNumber) PrintInsertSheet(pdev, specs[i]);
     PageEject(pdev);
+    // An inserted side is the back of the two-sided sheet whose front came
+    // last, else the front of a sheet of its own.
+    JobState* js = GetJobState(pdev);
+    const bool twoSided = specs[i].duplexMode == 2;
+    if (twoSided && Native(pdev).sheetBackOpen) {
+      Native(pdev).sheetBackOpen = false;
+    } else {
+      js->sheetsUsed = js->sheetsUsed + 1;
+      Native(pdev).sheetBackOpen = twoSided;
+    }
   }
 }
 
@@ -442,11 +453,19 @@ void PageEject(PDEV* pdev) {
 
 void PageEnd(PDEV* pdev) {
   JobState* js = GetJobState(pdev);
+  const uint32_t sheetsBefore = js->sheetsUsed;
+  const bool backOpenBefore = Native(pdev).sheetBackOpen;
   // A native job with blank-page removal withholds the eject of an unmarked
   // page; the next page's set-up replaces it.
   bool withhold = IsNativePdl(pdev) && pdev->devmode.ext.PaperLess_Check == 1 && js->pageUntouched;
   if (!withhold) {
     PagePattern(pdev);
+    // A side on a front starts a sheet; a back completes the sheet before it.
+    int mode = 1, binding = 0;
+    PlanDuplexForPage(pdev, &mode, &binding);
+    const bool front = PageSide(pdev, nullptr) == 0;
+    if (front) js->sheetsUsed = sheetsBefore + 1;
+    Native(pdev).sheetBackOpen = front && mode == 2;
     PageEject(pdev);
   }
   js->planPageCounter = static_cast<uint32_t>(js->planPageCounter) + 1;
@@ -457,6 +476,8 @@ void PageEnd(PDEV* pdev) {
       // The dropped page leaves no trace.
       std::memcpy(js->pageState, js->stagedPageState, sizeof js->pageState);
       js->physicalPage = static_cast<uint32_t>(js->stagedPhysicalPage);
+      js->sheetsUsed = sheetsBefore;
+      Native(pdev).sheetBackOpen = backOpenBefore;
       js->pageSetupFlag = 0;
     } else {
       PageStageReplay(pdev);
@@ -466,6 +487,14 @@ void PageEnd(PDEV* pdev) {
     js->stagingActive = 0;
   }
   js->pageUntouched = 1;
+}
+
+void FinishSheetCount(PDEV* pdev) {
+  JobState* js = GetJobState(pdev);
+  const DevmodeExtPart& e = pdev->devmode.ext;
+  const bool folded = IsBookletJob(pdev) || (e.Layout_Check2 == 1 && e.EngBooklet_Check == 1) ||
+                      (e.POD_Check == 1 && e.POD_Booklet_Check == 1);
+  if (folded) js->sheetsUsed = (static_cast<uint32_t>(js->physicalPage) - 1 + 3) / 4;
 }
 
 void PageEndWithInserts(PDEV* pdev) {

@@ -158,6 +158,9 @@ void LeadingInserts(PDEV* pdev);
 // Page end: the page's eject, then the sheets the plan inserts after it.
 void PageEndWithInserts(PDEV* pdev);
 void PageEnd(PDEV* pdev);
+// The end of the document: a booklet, folded by the output module or by the
+// printer, holds four of the sides written on each sheet.
+void FinishSheetCount(PDEV* pdev);
 void PageEject(PDEV* pdev);
 void InsertPageSetup(PDEV* pdev, const InsertSheetSpec& spec);
 void InsertOrigin(PDEV* pdev, LONG x, LONG y);

@@ -105,6 +105,8 @@ void JobStart(PDEV* pdev, LPCWSTR) {
   js->pageSetupDone = 0;
   js->docInProgress = 1;
   js->physicalPage = 1;
+  js->sheetsUsed = 0;
+  Native(pdev).sheetBackOpen = false;
   js->pageSetupFlag = 0;
   js->rawMode = dm.base.lpOverlay == 2 ? 1 : 0;
   js->faxEndDocSeen = 0;
@@ -148,6 +150,7 @@ void JobEnd(PDEV* pdev) {
   js->docInProgress = 0;
   js->outputSuppressed = 0;
   js->rawMode = 0;
+  FinishSheetCount(pdev);
   PagePlanFree(pdev);
   js->pageUntouched = 1;
   if (js->blankRemoval) {
@@ -172,6 +175,8 @@ void JobResetPDEV(PDEV* newPdev, PDEV* oldPdev) {
   n->docInProgress = o->docInProgress;
   n->outputSuppressed = o->outputSuppressed;
   n->physicalPage = static_cast<uint32_t>(o->physicalPage);
+  n->sheetsUsed = static_cast<uint32_t>(o->sheetsUsed);
+  Native(newPdev).sheetBackOpen = Native(oldPdev).sheetBackOpen;
   n->rawMode = static_cast<uint32_t>(o->rawMode);
   n->faxEndDocSeen = o->faxEndDocSeen;
   std::memcpy(n->pageState, o->pageState, sizeof n->pageState);

@@ -91,6 +91,62 @@ const FaceFile& MatchFile(const std::string& family, int weight, bool italic, bo
   return cache.emplace(key, std::move(f)).first->second;
 }
 
+// Whether a character is one of the Japanese scripts (kana, CJK ideographs
+// and symbols, full-width forms), for which a Japanese face is preferred.
+bool JapaneseScript(char16_t c) {
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// The font file that lends character c to a face without it: the closest
+// face fontconfig sorts for the weight and slant (Japanese faces first for
+// Japanese scripts) whose character set has c. An empty path when no
+// installed face has it.
+const FaceFile& LenderFile(char16_t c, int weight, bool italic) {
+  static std::map<std::tuple<char16_t, int, bool>, FaceFile> cache;
+  auto key = std::make_tuple(c, weight, italic);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  FaceFile f;
+  if (plat::EnsureFontAliases()) {
+    FcPattern* pat = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, c);
+    FcPatternAddCharSet(pat, FC_CHARSET, chars);
+    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight ? weight : 400));
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    if (JapaneseScript(c)) {
+      FcLangSet* langs = FcLangSetCreate();
+      FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
+      FcPatternAddLangSet(pat, FC_LANG, langs);
+      FcLangSetDestroy(langs);
+    }
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    if (FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &res)) {
+      for (int i = 0; i < set->nfont && f.path.empty(); ++i) {
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, c) ||
+            FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+          continue;
+        f.path = reinterpret_cast<char*>(file);
+        int idx = 0, w = 0, slant = 0;
+        if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &idx) == FcResultMatch) f.index = idx;
+        if (FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &w) == FcResultMatch) f.bold = w >= FC_WEIGHT_DEMIBOLD;
+        if (FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant) == FcResultMatch)
+          f.italic = slant != FC_SLANT_ROMAN;
+      }
+      FcFontSetDestroy(set);
+    }
+    FcCharSetDestroy(chars);
+    FcPatternDestroy(pat);
+  }
+  return cache.emplace(key, std::move(f)).first->second;
+}
+
 LiveSet<XFORMOBJ>& Xforms() {
   static auto* s = new LiveSet<XFORMOBJ>;
   return *s;
@@ -121,6 +177,7 @@ struct RealFont : FONTOBJ {
     Fonts().Remove(this);
     std::lock_guard<std::recursive_mutex> lock(g_ft);
     if (face) FT_Done_Face(face);
+    for (const Lender& l : lenders) FT_Done_Face(l.face);
   }
   RealFont(const RealFont&) = delete;
   RealFont& operator=(const RealFont&) = delete;
@@ -139,31 +196,75 @@ struct RealFont : FONTOBJ {
   std::string cacheKey;      // the realization's key in the font cache, empty when not kept
   int users = 0;             // holders of a kept realization
   std::unordered_map<HGLYPH, std::pair<double, double>> advances;
+  // Faces that lend the glyphs of characters this face lacks (Japanese text
+  // in a Latin face), opened at the font's size when first needed. A glyph
+  // handle's bits 16 and up name its face (0 this font's own, k lender k),
+  // its low 16 bits the glyph in that face.
+  struct Lender {
+    FT_Face face;
+    std::string path;
+  };
+  std::vector<Lender> lenders;
+  std::unordered_map<char16_t, HGLYPH> lent;  // characters looked up in the lenders
+  double emX = 0, emY = 0;                    // the size in pixels every face is set to
+  static constexpr size_t kMaxLenders = 8;
 
-  // Loads a glyph with the font's transform and simulations applied to its outline.
-  bool Load(HGLYPH g) {
-    if (FT_Load_Glyph(face, g, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return false;
-    FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+  FT_Face FaceOf(HGLYPH g) const {
+    const size_t k = g >> 16;
+    return k == 0 ? face : k <= lenders.size() ? lenders[k - 1].face : nullptr;
+  }
+  // The glyph of character c: this face's, else a lender's; 0 (the face's
+  // missing-glyph box) when no installed face has it.
+  HGLYPH GlyphOf(char16_t c) {
+    if (FT_UInt g = FT_Get_Char_Index(face, c); g != 0 || c < 0x20) return g;
+    if (c >= 0xD800 && c <= 0xDFFF) return 0;  // one half of a pair: no character alone
+    auto it = lent.find(c);
+    if (it != lent.end()) return it->second;
+    HGLYPH found = 0;
+    for (size_t k = 0; k < lenders.size() && !found; ++k)
+      if (FT_UInt g = FT_Get_Char_Index(lenders[k].face, c)) found = static_cast<HGLYPH>((k + 1) << 16 | g);
+    if (!found && lenders.size() < kMaxLenders) {
+      const int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+      const FaceFile& file = LenderFile(c, weight, lf.lfItalic != 0);
+      FT_Face lender = nullptr;
+      if (!file.path.empty() && file.path != this->file->path &&
+          !FT_New_Face(Library(), file.path.c_str(), file.index, &lender)) {
+        FT_Set_Char_Size(lender, static_cast<FT_F26Dot6>(emX * 64), static_cast<FT_F26Dot6>(emY * 64), 72, 72);
+        lenders.push_back(Lender{lender, file.path});
+        if (FT_UInt g = FT_Get_Char_Index(lender, c)) found = static_cast<HGLYPH>(lenders.size() << 16 | g);
+      }
+    }
+    lent.emplace(c, found);
+    return found;
+  }
+
+  // Loads a glyph with the font's transform and simulations applied to its
+  // outline; the slot of the glyph's face, or null.
+  FT_GlyphSlot Load(HGLYPH g) {
+    FT_Face from = FaceOf(g);
+    if (!from || FT_Load_Glyph(from, g & 0xFFFF, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return nullptr;
+    FT_GlyphSlot slot = from->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
     if (simItalic) {
       FT_Matrix shear{0x10000, 0x5800, 0, 0x10000};  // about 19 degrees
       FT_Outline_Transform(&slot->outline, &shear);
     }
-    if (simBold) FT_Outline_Embolden(&slot->outline, face->size->metrics.y_ppem * 2);
+    if (simBold) FT_Outline_Embolden(&slot->outline, from->size->metrics.y_ppem * 2);
     if (angle != 0) {
       FT_Matrix rot{static_cast<FT_Fixed>(std::cos(angle) * 0x10000), static_cast<FT_Fixed>(-std::sin(angle) * 0x10000),
                     static_cast<FT_Fixed>(std::sin(angle) * 0x10000), static_cast<FT_Fixed>(std::cos(angle) * 0x10000)};
       FT_Outline_Transform(&slot->outline, &rot);
     }
-    return true;
+    return slot;
   }
   // The advance of a glyph in device pixels (x, y; y down).
   std::pair<double, double> Advance(HGLYPH g) {
     auto it = advances.find(g);
     if (it != advances.end()) return it->second;
     std::pair<double, double> adv{0, 0};
-    if (!FT_Load_Glyph(face, g, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) {
-      double a = face->glyph->advance.x / 64.0;
+    FT_Face from = FaceOf(g);
+    if (from && !FT_Load_Glyph(from, g & 0xFFFF, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) {
+      double a = from->glyph->advance.x / 64.0;
       adv = {a * std::cos(angle), -a * std::sin(angle)};
     }
     return advances.emplace(g, adv).first->second;
@@ -171,15 +272,16 @@ struct RealFont : FONTOBJ {
   std::vector<uint8_t>* Bits(HGLYPH g) {
     auto it = bits.find(g);
     if (it != bits.end()) return &it->second;
-    if (!Load(g)) return nullptr;
+    FT_GlyphSlot slot = Load(g);
+    if (!slot) return nullptr;
     // Too large a bitmap is refused before it is rendered.
     FT_BBox box;
-    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    FT_Outline_Get_CBox(&slot->outline, &box);
     const double boxW = (static_cast<double>(box.xMax) - box.xMin) / 64 + 2;
     const double boxH = (static_cast<double>(box.yMax) - box.yMin) / 64 + 2;
     if ((boxW + 7) / 8 * boxH > kMaxGlyphBitsBytes) return nullptr;
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return nullptr;
-    const FT_Bitmap& bm = face->glyph->bitmap;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO)) return nullptr;
+    const FT_Bitmap& bm = slot->bitmap;
     ULONG cx = bm.width, cy = bm.rows, row = (cx + 7) / 8;
     std::vector<uint8_t> block(offsetof(GLYPHBITS, aj) + std::max<size_t>(1, size_t(row) * cy) + 3, 0);
     // The cache starts again when it is full; glyph data lives only until the next request anyway.
@@ -189,7 +291,7 @@ struct RealFont : FONTOBJ {
     }
     bitsBytes += block.size();
     GLYPHBITS hdr{};
-    hdr.ptlOrigin = POINTL{face->glyph->bitmap_left, -face->glyph->bitmap_top};
+    hdr.ptlOrigin = POINTL{slot->bitmap_left, -slot->bitmap_top};
     hdr.sizlBitmap = SIZEL{static_cast<LONG>(cx), static_cast<LONG>(cy)};
     std::memcpy(block.data(), &hdr, offsetof(GLYPHBITS, aj));
     for (ULONG y = 0; y < cy; ++y)
@@ -200,7 +302,8 @@ struct RealFont : FONTOBJ {
   Path* Outline(HGLYPH g) {
     auto it = outlines.find(g);
     if (it != outlines.end()) return it->second.get();
-    if (!Load(g)) return nullptr;
+    FT_GlyphSlot slot = Load(g);
+    if (!slot) return nullptr;
     auto path = std::make_unique<Path>();
     struct Ctx {
       Path* p;
@@ -245,7 +348,7 @@ struct RealFont : FONTOBJ {
       return 0;
     };
     (void)fx;
-    FT_Outline_Decompose(&face->glyph->outline, &funcs, &ctx);
+    FT_Outline_Decompose(&slot->outline, &funcs, &ctx);
     if (!path->records.empty()) PathClose(*path);
     return outlines.emplace(g, std::move(path)).first->second.get();
   }
@@ -408,6 +511,8 @@ RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY) {
   em = std::min(em, kMaxEmPixels);
   emX = std::min(emX, kMaxEmPixels);
   FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(emX * 64), static_cast<FT_F26Dot6>(em * 64), 72, 72);
+  f->emX = emX;
+  f->emY = em;
   f->angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
   f->simBold = weight >= FW_SEMIBOLD && !file.bold;
   f->simItalic = lf.lfItalic && !file.italic;
@@ -444,7 +549,7 @@ FONTOBJ* FontObj(RealFont* f) { return f; }
 SIZE TextExtent(RealFont* f, const WCHAR* text, UINT n, LONG* ascent) {
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   double w = 0;
-  for (UINT i = 0; text && i < n; ++i) w += f->Advance(FT_Get_Char_Index(f->face, text[i])).first;
+  for (UINT i = 0; text && i < n; ++i) w += f->Advance(f->GlyphOf(text[i])).first;
   if (ascent) *ascent = f->ascent;
   return SIZE{static_cast<LONG>(std::lround(w)), f->ascent + f->descent};
 }
@@ -494,7 +599,7 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
   double ox = x + f->ascent * sn, oy = y + f->ascent * c;
   double minX = x, maxX = x;
   for (UINT i = 0; i < n; ++i) {
-    HGLYPH g = glyphIndex ? s->text[i] : FT_Get_Char_Index(f->face, s->text[i]);
+    HGLYPH g = glyphIndex ? s->text[i] : f->GlyphOf(s->text[i]);
     s->pos[i].hg = g;
     s->pos[i].ptl = POINTL{static_cast<LONG>(std::lround(ox)), static_cast<LONG>(std::lround(oy))};
     // A glyph's image is made when it is asked for (FONTOBJ_cGetGlyphs); a

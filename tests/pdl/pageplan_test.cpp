@@ -319,6 +319,49 @@ TEST_F(Plan, SidesWithAndWithoutAPlan) {
   EXPECT_EQ(PageSide(job.pdev, nullptr), 0) << "a one-sided job has fronts only";
 }
 
+// The sheets a job counts as it writes its sides: pages and the blank sides
+// the plan inserts, one- and two-sided, fill the plan's sheets exactly.
+TEST_F(Plan, EverySheetOfThePlanIsCountedOnce) {
+  struct Case {
+    bool twoSided;
+    RowSpec row;
+    uint32_t mixplex;
+    const char* layout;
+    int pages;
+    uint32_t sheets;
+  } cases[] = {
+      {true, {1, u"3"}, 0, "1/2 3/_ _/_ 4/5", 5, 4},
+      {true, {6, u"1"}, 0, "_/_ 1/2", 4, 3},
+      {true, {2, u"2-3"}, 1, "1/_ 2 3 4/5", 5, 4},
+      {false, {1, u"3"}, 1, "1 2 3 _ 4", 4, 5},
+      {false, {3, u"2-4"}, 1, "1 2/3 4/_ 5", 5, 4},
+      // A job that ends before the plan does uses only the sheets it reached.
+      {true, {1, u"3"}, 0, "1/2 3/_ _/_ 4/5", 2, 1},
+  };
+  for (const Case& c : cases) {
+    PagePlanFree(job.pdev);
+    job.dm().ext.Layout_Check2 = 0;
+    job.dm().base.mirror.dmDuplex = 1;
+    if (c.twoSided) TwoSided();
+    SetRows({c.row}, c.mixplex);
+    ASSERT_EQ(BuildPagePlan(job.pdev), 1u);
+    ASSERT_EQ(Layout(), c.layout);
+    job.js()->physicalPage = 1;
+    job.js()->planPageCounter = 1;
+    job.js()->sheetsUsed = 0;
+    Native(job.pdev).sheetBackOpen = false;
+    LeadingInserts(job.pdev);
+    for (int p = 1; p <= c.pages; ++p) {
+      PageSetupStart(job.pdev);
+      job.js()->pageUntouched = 0;
+      PageEndWithInserts(job.pdev);
+    }
+    FinishSheetCount(job.pdev);
+    job.Take();
+    EXPECT_EQ(static_cast<uint32_t>(job.js()->sheetsUsed), c.sheets) << c.layout << ", " << c.pages << " pages";
+  }
+}
+
 TEST_F(Plan, ImageShiftOfTheBindingMargin) {
   DriverDevmode& dm = job.dm();
   dm.ext.InterSheet_Check = 0;

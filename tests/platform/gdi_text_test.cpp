@@ -67,6 +67,48 @@ TEST(GdiText, AlignmentMovesTheTextAroundItsPoint) {
   DeleteObject(font);
 }
 
+// Japanese text in a face without Japanese glyphs borrows each glyph from an
+// installed face that has it: the ink of "日本" in a Latin face is the ink
+// the Japanese face draws, not two missing-glyph boxes; Latin letters stay
+// the Latin face's own.
+TEST(GdiText, GlyphsAFaceLacksComeFromAFaceThatHasThem) {
+  constexpr int W = 400, H = 120;
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), W, H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bm = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bm, nullptr);
+  SelectObject(dc, bm);
+  SetBkMode(dc, TRANSPARENT);
+  // The ink box of `text` drawn in `face` at the left of the bitmap.
+  auto ink = [&](const char16_t* face, const char16_t* text, int n, SIZE* extent) {
+    HFONT font = CreateFontW(-60, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+    HGDIOBJ old = SelectObject(dc, font);
+    PatBlt(dc, 0, 0, W, H, WHITENESS);
+    EXPECT_TRUE(TextOutW(dc, 10, 10, text, n));
+    if (extent) GetTextExtentPointW(dc, text, n, extent);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return InkBox(dc, W, H);
+  };
+  SIZE lentExtent{}, ownExtent{};
+  const RECT lent = ink(u"DejaVu Sans", u"日本", 2, &lentExtent);
+  const RECT own = ink(u"IPAGothic", u"日本", 2, &ownExtent);
+  ASSERT_LT(own.left, own.right) << "the Japanese face draws the text";
+  ASSERT_LT(lent.left, lent.right);
+  EXPECT_NEAR(lent.right - lent.left, own.right - own.left, 1);
+  EXPECT_NEAR(lent.bottom - lent.top, own.bottom - own.top, 1);
+  EXPECT_NEAR(lentExtent.cx, ownExtent.cx, 1) << "the advance is the lending face's";
+  // Mixed text: the Latin letters keep the Latin face's width.
+  SIZE latin{}, mixed{};
+  ink(u"DejaVu Sans", u"Ab", 2, &latin);
+  ink(u"DejaVu Sans", u"Ab日本", 4, &mixed);
+  EXPECT_NEAR(mixed.cx, latin.cx + lentExtent.cx, 2);
+  DeleteDC(dc);
+  DeleteObject(bm);
+}
+
 TEST(GdiText, FontFamiliesAreEnumeratedAsTrueTypeFaces) {
   struct Seen {
     int calls = 0;

@@ -241,6 +241,32 @@ TEST_F(FrontEnd, PrintersAreListedAndRemoved) {
   EXPECT_EQ(RunZt(m, {"remove", "--printer", "Second"}).status, 1);
 }
 
+// The closing line counts the physical sheets of the job besides its pages:
+// two sides on a duplex sheet, N pages on an N-up side, four pages on a
+// booklet sheet, and the printer's copies.
+TEST_F(FrontEnd, TheClosingLineCountsSheets) {
+  const std::string doc = Write("five.txt", Pages(5));
+  struct Case {
+    std::vector<std::string> sets;
+    const char* sheets;
+  } cases[] = {
+      {{}, "printed 5 page(s) on 5 sheet(s), "},
+      {{"Layout_Check2=1", "Duplex_Check=1"}, "printed 5 page(s) on 3 sheet(s), "},
+      {{"Layout_Check2=1", "Nup_Check=1", "lpLayout=10"}, "printed 5 page(s) on 2 sheet(s), "},
+      {{"Layout_Check2=1", "Nup_Check=1", "lpLayout=8", "Duplex_Check=1"}, "printed 5 page(s) on 2 sheet(s), "},
+      {{"Layout_Check2=1", "Booklet_Check=1"}, "printed 5 page(s) on 2 sheet(s), "},
+      {{"Layout_Check2=1", "Duplex_Check=1", "Copies=2"}, "printed 5 page(s) on 6 sheet(s) (2 copies of 3), "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"print", "--printer", "ZD", "--yes", "-o", m.path("job.prn")};
+    for (const std::string& set : c.sets) args.insert(args.end(), {"--set", set});
+    args.push_back(doc);
+    ZtResult r = RunZt(m, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(c.sheets), std::string::npos) << c.sheets << "\n" << r.err;
+  }
+}
+
 TEST_F(FrontEnd, ConventionsOfACommandLineTool) {
   ZtResult help = RunZt(m, {"--help"});
   EXPECT_EQ(help.status, 0);

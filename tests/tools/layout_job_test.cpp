@@ -70,7 +70,7 @@ std::string LinePages(int pages) {
 
 TEST_F(LayoutJob, TwoUpPutsTwoPagesOnASheetAndFinishesTheHalfEmptyOne) {
   // 2-up is the settings' default layout; the job is no booklet.
-  std::string job = Print(LinePages(3).c_str(), {"Layout_Check=1", "lpBorder=1"});
+  std::string job = Print(LinePages(3).c_str(), {"Layout_Check2=1", "Nup_Check=1", "lpBorder2=1"});
   std::vector<std::string> sheets = Sheets(job);
   ASSERT_EQ(sheets.size(), 2u) << job;
   // One page set-up per sheet, landscape for two portrait pages.
@@ -94,7 +94,7 @@ TEST_F(LayoutJob, TwoUpPutsTwoPagesOnASheetAndFinishesTheHalfEmptyOne) {
 TEST_F(LayoutJob, FourUpNeverStacksPagesWhateverTheOrder) {
   // Orders the settings allow (1 and 2 belong to 2-up, 3 to 6 to 4-up)...
   for (int order = 1; order <= 6; ++order) {
-    std::string job = Print(LinePages(4).c_str(), {"Layout_Check=1", "lpLayout=10", "lpOrder=" + std::to_string(order)});
+    std::string job = Print(LinePages(4).c_str(), {"Layout_Check2=1", "Nup_Check=1", "lpLayout=10", "lpOrder=" + std::to_string(order)});
     std::vector<std::string> sheets = Sheets(job);
     ASSERT_EQ(sheets.size(), 1u) << "order " << order;
     std::vector<std::pair<int, int>> starts = Starts(sheets[0]);
@@ -119,7 +119,7 @@ TEST_F(LayoutJob, FourUpNeverStacksPagesWhateverTheOrder) {
 
 TEST_F(LayoutJob, SixUpPlacesPagesInTheirCellsAndFramesTheSheet) {
   std::string job = Print("moveto 100 100\nlineto 200 100\npage\nmoveto 100 100\nlineto 200 100\npage\n",
-                          {"Layout_Check=1", "lpLayout=5", "lpOrder=3", "lpBorder=1"});
+                          {"Layout_Check2=1", "Nup_Check=1", "lpLayout=5", "lpOrder=3", "lpBorder2=1"});
   // Portrait A4 pages, three across a landscape sheet: one page set-up and one
   // eject for the sheet.
   EXPECT_EQ(Count(job, "pps A4 L;\n"), 1u) << job;

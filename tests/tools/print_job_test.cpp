@@ -128,7 +128,7 @@ TEST_F(PrintJob, SettingsChangeTheirLines) {
 TEST_F(PrintJob, DrawingCommands) {
   const std::string drawing = std::string(ZT_TEST_DIR) + "/fixtures/jobs/drawing.txt";
   ExpectGolden("drawing_default.prn", Print({}, drawing, "Drawing"));
-  ExpectGolden("drawing_2up.prn", Print({"Layout_Check=1", "lpBorder=1"}, drawing, "Drawing"));
+  ExpectGolden("drawing_2up.prn", Print({"Layout_Check2=1", "Nup_Check=1", "lpBorder2=1"}, drawing, "Drawing"));
 }
 
 // The language type is an installed option of the printer: the PCL type gets

@@ -33,15 +33,13 @@ class SettingsLibrary : public ::testing::Test {
   zttest::TempMachine m{false};
 };
 
-// The DEVMODE of `devmode --set` keeps the booklet and layout-select bytes
-// (offsets 878 and 1420) that the solver's follow-up changes leave
-// uncommitted, while a settings file and a recall carry the committed values:
-// the two are compared without them.
-bool SameSettings(std::string a, std::string b) {
-  if (a.size() != 2615 || b.size() != 2615) return false;
-  a[878] = b[878] = 0;
-  a[1420] = b[1420] = 0;
-  return a == b;
+// The first byte where two DEVMODEs differ, or "same" ("size" when either is
+// not a whole DEVMODE), so a failure names the field.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  if (a.size() != 2615 || b.size() != 2615) return "size";
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return "offset " + std::to_string(i);
+  return "same";
 }
 
 TEST_F(SettingsLibrary, FileAndLibraryGiveBackTheSettingsDevmode) {
@@ -53,14 +51,14 @@ TEST_F(SettingsLibrary, FileAndLibraryGiveBackTheSettingsDevmode) {
   Ok({"settings", "export", "--printer", "ZD", "--set", "Copies=3", Path("three.pvx")});
   EXPECT_EQ(ReadWholeFile(Path("three.pvx")).rfind("[ZD_SETTING LIBRARY NAME]", 0), 0u);
   Ok({"settings", "import", "--printer", "ZD", "-o", Path("read.dm"), Path("three.pvx")});
-  EXPECT_TRUE(SameSettings(ReadWholeFile(Path("read.dm")), want)) << "the file's settings come back whole";
+  EXPECT_EQ(FirstDifference(ReadWholeFile(Path("read.dm")), want), "same") << "the file's settings come back whole";
 
   Ok({"library", "import", "--printer", "ZD", Path("three.pvx")});
   ZtResult list = RunZt(m, {"library", "list", "--printer", "ZD"});
   EXPECT_EQ(list.status, 0) << list.err;
   EXPECT_EQ(list.out.rfind("three\tC:\\ZT735 Library\\three.pvx\tusable", 0), 0u) << list.out;
   Ok({"library", "recall", "--printer", "ZD", "three", "-o", Path("recalled.dm")});
-  EXPECT_TRUE(SameSettings(ReadWholeFile(Path("recalled.dm")), want));
+  EXPECT_EQ(FirstDifference(ReadWholeFile(Path("recalled.dm")), want), "same");
 }
 
 TEST_F(SettingsLibrary, AFileWithoutSettingsIsRefused) {

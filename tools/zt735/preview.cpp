@@ -8,6 +8,7 @@
 
 #include "tools/zt735/commands.h"
 #include "tools/zt735/uimodule.h"
+#include "ui/entry/preview_export.h"
 
 namespace zt {
 
@@ -20,12 +21,10 @@ struct PreviewOptions {
   int scale = 1;
 };
 
-using PreviewFn = int (*)(HANDLE, const void*, int, int, int, const char*, char*, int);
-
 int RunPreview(const PreviewOptions& o) {
   if (o.layout == o.machine) return UsageFail("preview", "give either --layout or --machine");
-  DriverExport entry;
-  if (!entry.Open("preview", o.printer, "ZtPreview")) return 1;
+  LinkedUi entry;
+  if (!entry.Open("preview", o.printer)) return 1;
   std::vector<unsigned char> dm;
   std::string error;
   SettingsRequest request;
@@ -33,8 +32,8 @@ int RunPreview(const PreviewOptions& o) {
   request.sets = o.sets;
   if (!SettingsDevmode(entry.printer(), request, dm, error)) return Fail("preview", error);
   char err[256] = {};
-  if (!entry.As<PreviewFn>()(entry.printer(), dm.data(), static_cast<int>(dm.size()), o.machine ? 1 : 0, o.scale,
-                             o.output.c_str(), err, sizeof err))
+  if (!ZtPreview(entry.printer(), dm.data(), static_cast<int>(dm.size()),
+                 o.machine ? ZT_PREVIEW_MACHINE : ZT_PREVIEW_LAYOUT, o.scale, o.output.c_str(), err, sizeof err))
     return Fail("preview", std::string(err) + " (" + o.output + ")");
   Done("picture written to " + o.output);
   return 0;

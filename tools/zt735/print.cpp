@@ -7,12 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "settings/devmode.h"
+#include "settings/escapes.h"
+#include "settings/jobstate.h"
 #include "tools/zt735/commands.h"
 #include "tools/zt735/pagescript.h"
 #include "tools/zt735/printerinfo.h"
@@ -104,7 +109,29 @@ bool OutputPath(const std::string& output, std::u16string& win, std::string& err
 struct JobRun {
   int pages = 0;
   long long bytes = 0;
+  long long sheets = 0;  // of one copy; 0 when the driver did not say
 };
+
+// The physical sheets one copy of the job used, as the graphics module
+// counted them while it wrote the sides (duplex backs, N-up, booklets and
+// inserted sheets included); 0 when it cannot be asked.
+long long SheetsOfJob(HDC dc) {
+  auto state = std::make_unique<JobState>();
+  if (ExtEscape(dc, static_cast<int>(ESC_GET_JOB_STATE), 0, nullptr, static_cast<int>(sizeof(JobState)),
+                reinterpret_cast<LPSTR>(state.get())) <= 0)
+    return 0;
+  return static_cast<uint32_t>(state->sheetsUsed);
+}
+
+// "on N sheet(s)" of the closing line; the printer makes the copies.
+std::string SheetsText(const JobRun& run, const std::vector<unsigned char>& dm) {
+  if (run.sheets <= 0) return "";
+  int copies = 1;
+  if (dm.size() == sizeof(DriverDevmode)) copies = std::max<int>(1, reinterpret_cast<const DriverDevmode*>(dm.data())->pub.dmCopies);
+  std::string text = " on " + std::to_string(run.sheets * copies) + " sheet(s)";
+  if (copies > 1) text += " (" + std::to_string(copies) + " copies of " + std::to_string(run.sheets) + ")";
+  return text;
+}
 
 // Streams the calls of the reader through the DC as one job; the first call
 // is already read. False with the reason when the job did not reach the
@@ -164,6 +191,7 @@ bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, S
     return false;
   }
   run.bytes = static_cast<long long>(PlatJobBytes(static_cast<DWORD>(job)));
+  run.sheets = SheetsOfJob(dc);
   return true;
 }
 
@@ -245,7 +273,8 @@ int RunPrint(const PrintOptions& o) {
     return Fail("print", std::string("interrupted (") + strsignal(g_signal) + "); the job was discarded, nothing was written to " + where);
   if (!ok) return Fail("print", docName + ": " + error + " (after " + std::to_string(run.pages) +
                                     " page(s); the job was discarded, nothing was written to " + where + ")");
-  Done("printed " + std::to_string(run.pages) + " page(s), " + std::to_string(run.bytes) + " bytes " +
+  Done("printed " + std::to_string(run.pages) + " page(s)" + SheetsText(run, dm) + ", " + std::to_string(run.bytes) +
+       " bytes " +
        (o.output.empty() ? "appended to " : "written to ") + where);
   return 0;
 }

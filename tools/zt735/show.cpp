@@ -10,6 +10,7 @@
 
 #include "tools/zt735/commands.h"
 #include "tools/zt735/uimodule.h"
+#include "ui/entry/settings_export.h"
 #include "win/compstui.h"
 #include "win/resource.h"
 #include "win/platui.h"
@@ -97,12 +98,11 @@ int PictureSheet(const std::string& printer, bool document, const std::vector<un
 // false when the module cannot (the dialog is then pictured from its template).
 bool PictureLibraryDialog(const std::string& printer, int id, const std::string& file) {
   if (printer.empty() || id < 2500 || id > 2560) return false;
-  using PictureFn = int (*)(HANDLE, int, const char*, char*, int);
-  DriverExport entry;
-  if (!entry.Open("show", printer, "ZtLibraryDialogPicture")) return false;
+  LinkedUi entry;
+  if (!entry.Open("show", printer)) return false;
   char err[256] = {};
   PlatUiReset();
-  return entry.As<PictureFn>()(entry.printer(), id, file.c_str(), err, sizeof err) != 0;
+  return ZtLibraryDialogPicture(entry.printer(), id, file.c_str(), err, sizeof err) != 0;
 }
 
 // The picture taker of a feature dialog opened on the printer's settings:
@@ -118,14 +118,13 @@ void TakeDialogPicture(HWND dlg, void* context) {
 // there is no printer to take the settings from).
 int PictureFeatureDialog(const std::string& printer, int id, const std::string& file) {
   if (printer.empty()) return -1;
-  DriverExport entry;
-  if (!entry.Open("show", printer, "ZtFeatureDialog")) return 0;
-  using OpenFn = INT_PTR (*)(HANDLE, int, HWND);
-  if (entry.As<OpenFn>()(nullptr, id, nullptr) < 0) return -1;  // no feature dialog
+  LinkedUi entry;
+  if (!entry.Open("show", printer)) return 0;
+  if (ZtFeatureDialog(nullptr, id, nullptr) < 0) return -1;  // no feature dialog
   Shot shot;
   shot.path = file;
   PlatUiQueueAction(TakeDialogPicture, &shot);
-  if (entry.As<OpenFn>()(entry.printer(), id, nullptr) < 0) return 0;
+  if (ZtFeatureDialog(entry.printer(), id, nullptr) < 0) return 0;
   return shot.taken ? 1 : 0;
 }
 

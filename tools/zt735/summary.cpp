@@ -10,13 +10,12 @@
 
 #include "tools/zt735/commands.h"
 #include "tools/zt735/uimodule.h"
+#include "ui/entry/settings_export.h"
 #include "win/platui.h"
 
 namespace zt {
 
 namespace {
-
-using SummaryFn = int (*)(HANDLE, const void*, LPCWSTR, int, char*, int, char*, int);
 
 struct SummaryOptions {
   std::string printer, library;
@@ -34,13 +33,13 @@ int RunSummary(const SummaryOptions& o) {
     if (!entry.Open("summary", o.printer, "DrvDocumentProperties")) return 1;
     if (!SettingsDevmode(entry.printer(), o.sets, dm, error)) return Fail("summary", error);
   }
-  DriverExport entry;
-  if (!entry.Open("summary", o.printer, "ZtSummary")) return 1;
+  LinkedUi entry;
+  if (!entry.Open("summary", o.printer)) return 1;
   std::vector<char> out(1 << 20);
   char err[256] = {};
   PlatUiReset();
   std::u16string library = Wide(o.library);
-  int ok = entry.As<SummaryFn>()(entry.printer(), dm.data(), library.empty() ? nullptr : library.c_str(), o.tab,
+  int ok = ZtSummary(entry.printer(), dm.data(), library.empty() ? nullptr : library.c_str(), o.tab,
                                  out.data(), static_cast<int>(out.size()), err, sizeof err);
   if (!ok) return Fail("summary", err);
   std::fputs(out.data(), stdout);

@@ -95,6 +95,22 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
   return true;
 }
 
+bool LinkedUi::Open(const char* cmd, const std::string& printerName) {
+  if (!printer_.Open(printerName)) {
+    Fail(cmd, "no printer \"" + printerName + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
+    return false;
+  }
+  // The linked units' module handle (their templates' instance) is the
+  // installed module's, as if they ran inside it.
+  static HMODULE installed = LoadUiModule();
+  if (!installed) {
+    Fail(cmd, "the driver's ZT735UI1.DLL cannot be loaded (run 'zt735 install --printer \"" + printerName + "\"')");
+    return false;
+  }
+  DllInitialize(installed, DLL_PROCESS_ATTACH, nullptr);
+  return true;
+}
+
 bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain) {
   SettingsRequest request;

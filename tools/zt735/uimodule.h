@@ -40,6 +40,21 @@ class DriverExport {
   FARPROC proc_ = nullptr;
 };
 
+// A printer opened for the user-interface module's units that the front end
+// links (settings files, the library, summary, previews and dialog pictures).
+// Their dialogs take their templates from the installed ZT735UI1.DLL, which
+// stays loaded for the rest of the process.
+class LinkedUi {
+ public:
+  // Opens the printer and hands the installed module to the linked units; on
+  // failure says why on stderr ("zt735 CMD: ...") and returns false.
+  bool Open(const char* cmd, const std::string& printerName);
+  HANDLE printer() const { return printer_.get(); }
+
+ private:
+  Printer printer_;
+};
+
 // Where the settings of a command start.
 enum class SettingsBase {
   DriverDefaults,  // as DrvDocumentProperties builds them without an input DEVMODE

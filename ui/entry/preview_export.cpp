@@ -53,8 +53,8 @@ bool RegisterHost() {
 
 }  // namespace
 
-extern "C" ZT_DLLEXPORT int ZtPreview(HANDLE printer, const void* devmode, int size, int kind, int scale,
-                                      const char* png, char* err, int errSize) {
+int ZtPreview(HANDLE printer, const void* devmode, int size, int kind, int scale, const char* png, char* err,
+              int errSize) {
   if (!devmode || size != static_cast<int>(sizeof(DriverDevmode))) {
     Fail(err, errSize, "the settings are not a DEVMODE of this driver");
     return 0;

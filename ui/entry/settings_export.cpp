@@ -25,6 +25,7 @@
 #include "ui/library/usetdlg.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
+#include "ui/rules/apply_checks.h"
 #include "ui/rules/items.h"
 #include "ui/storage/usetfile.h"
 #include "ui/storage/usetlibrary.h"
@@ -159,6 +160,9 @@ int RecallLibraryEntry(UiContext* ctx, const char* name, std::string* error) {
 
 void CommitCurrentValues(UiContext* ctx) {
   if (!ctx || !ctx->paramRt) return;
+  // The layout's follow-up flags (layout select, booklet, border) follow the
+  // layout first, as Apply makes them.
+  CommitLayoutFlags(ctx);
   for (uint16_t r = 0; r < ctx->paramRtCount; ++r) {
     const UiParamRt& row = ctx->paramRt[r];
     const bool list = row.type == UIPARAM_OPTION_LIST || row.type == UIPARAM_COMPACT_LIST;
@@ -319,8 +323,8 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
   return ok;
 }
 
-ZT_DLLEXPORT int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library, int tab, char* out, int outSize,
-                           char* err, int errSize) {
+int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library, int tab, char* out, int outSize, char* err,
+              int errSize) {
   if (!printer || !out || outSize <= 0 || tab < -1 || tab >= kSummaryTabCount) {
     Fail(err, errSize, "bad arguments");
     return 0;
@@ -363,7 +367,7 @@ ZT_DLLEXPORT int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library,
   return 1;
 }
 
-ZT_DLLEXPORT int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, int errSize) {
+int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, int errSize) {
   DLGPROC proc = id == kUsetSaveDlg         ? UsetSaveDlgProc
                  : id == kUsetRecallDlg     ? UsetRecallDlgProc
                  : id == kRecallDetailsDlg  ? RecallDetailsDlgProc
@@ -393,7 +397,7 @@ ZT_DLLEXPORT int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png,
   return taken ? 1 : 0;
 }
 
-ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent) {
+INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent) {
   if (templateId <= 0 || templateId > 0xFFFF || !FeatureDialogProc(static_cast<uint16_t>(templateId))) return -1;
   if (!printer) return 1;
   Session s(printer, nullptr, 0);

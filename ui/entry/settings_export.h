@@ -1,6 +1,6 @@
-// Settings files and the settings library of a printer without a window: the
-// front end links these units and calls them in its own process. The feature
-// dialogs are opened through an export of the module.
+// Settings files, the settings library, the summary and the pictures of the
+// library and feature dialogs of a printer without a sheet: the front end
+// links these units and calls them in its own process (none is an export).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,20 +39,17 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
 // The settings summary's text of a DEVMODE (null: the printer's current
 // settings) or of the library entry named `library`: tab 0..6, or every tab
 // (-1), each under its caption in brackets, UTF-8 lines. 1 on success.
-ZT_DLLEXPORT int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library, int tab, char* out, int outSize,
-                           char* err, int errSize);
+int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library, int tab, char* out, int outSize, char* err,
+              int errSize);
 
 // The picture (PNG at the host path `png`) of settings-library dialog `id`
 // (2500, 2520, 2540, 2560) opened on the printer's current settings, as a user
 // sees it right after it opened; the dialog is then cancelled. 1 on success.
-ZT_DLLEXPORT int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, int errSize);
-
-extern "C" {
+int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, int errSize);
 
 // Opens feature dialog `templateId` modally on the printer's default settings
 // object, as a page would (its user is the platform's queued action); the
 // dialog's result, or -1 for an id that is no feature dialog or a printer
 // whose settings cannot be made. Without a printer it only answers 1 for a
 // feature dialog's id (-1 otherwise) and opens nothing.
-ZT_DLLEXPORT INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent);
-}
+INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent);

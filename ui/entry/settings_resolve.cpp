@@ -16,6 +16,7 @@
 #include "settings/uicontext.h"
 #include "settings/uiparam.h"
 #include "settings/uiparam_names.h"
+#include "ui/rules/apply_checks.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
@@ -67,15 +68,30 @@ int ParseValue(UiContext* ctx, uint16_t item, const char* name, const char* text
   return 0;
 }
 
+// The settings that follow the N-up and booklet layout, and what sets them.
+struct FollowerSetting {
+  const char* name;
+  const char* how;
+};
+constexpr FollowerSetting kLayoutFollowers[] = {
+    {"Layout_Check", "give Layout_Check2=1 with Nup_Check=1 or Booklet_Check=1"},
+    {"lpLayout_Select", "give Layout_Check2=1 with Nup_Check=1 or Booklet_Check=1"},
+    {"lpBorder", "give lpBorder2"},
+    {"lpBooklet", "give lpBooklet2"},
+};
+
 // The committed value of every item takes its current one, as a page does
-// at Apply for the values it shows.
-void CommitItems() {
+// at Apply for the values it shows; then the layout's follow-up flags, which
+// the solver changes without an item, are committed as Apply commits them,
+// so the DEVMODE carries the solver's whole result.
+void CommitItems(UiContext* ctx) {
   for (size_t row = 0; row < g_uiItemCount; ++row) {
     auto* words = static_cast<uint16_t*>(ItemRowStorage(row));
     if (!words) continue;
     const uint16_t kind = kUiItems[row].kind;
     words[(kind == kItemList || kind == kItemRadio) ? 2 : 1] = words[0];
   }
+  CommitLayoutFlags(ctx);
 }
 
 // A control's caption as a list shows it: without its accelerator ("(&P)"
@@ -232,7 +248,7 @@ int ResolveRecall(UiContext* ctx, const std::function<int()>& recall) {
     BuildRecallChangeList(ctx);
     ResolveAfterRecall(nullptr, ctx);
     BindItems(ctx);
-    CommitItems();
+    CommitItems(ctx);
   }
   FreeRecallChangeList(ctx);
   StrDllUnload();
@@ -245,6 +261,14 @@ int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, c
   std::string error;
   int ok = 1;
   for (int i = 0; i < count && ok; ++i) {
+    // Values that follow the layout take no value of their own: Apply
+    // would replace it with the layout's.
+    for (const FollowerSetting& f : kLayoutFollowers)
+      if (std::strcmp(names[i], f.name) == 0) {
+        error = std::string(names[i]) + " follows the layout and takes no value of its own; " + f.how;
+        ok = 0;
+      }
+    if (!ok) break;
     const uint16_t param = FindParamByName(names[i]);
     uint16_t value = 0;
     int row = -1;
@@ -280,7 +304,7 @@ int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, c
   }
   if (ok) {
     BindItems(ctx);
-    CommitItems();
+    CommitItems(ctx);
   }
   FreeDeferredChange(nullptr, ctx);
   StrDllUnload();

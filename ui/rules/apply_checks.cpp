@@ -134,6 +134,15 @@ bool EndsWith(const std::u16string& title, const std::u16string& suffix, size_t 
 
 }  // namespace
 
+void CommitLayoutFlags(UiContext* ctx) {
+  if (!ctx) return;
+  SyncLayoutFlags(ctx);
+  ctx->Layout_Check.committed = ctx->Layout_Check.current;
+  Commit(ctx->lpLayout_Select);
+  Commit(ctx->lpBorder);
+  Commit(ctx->lpBooklet);
+}
+
 void CheckSettingsOnApply(UiContext* ctx) {
   if (!ctx) return;
   BindItems(ctx);

@@ -10,6 +10,10 @@
 #include "win/windef.h"
 
 void CheckSettingsOnApply(UiContext* ctx);
+// The values that follow the N-up and booklet layout (the layout flag, the
+// layout select, border and booklet lists) take the layout's current choice
+// and are committed with it, as Apply commits them.
+void CommitLayoutFlags(UiContext* ctx);
 // Mode 2 (Apply) writes the lists of a settings object with a printer; any
 // other mode does nothing.
 void SaveListsOnApply(UiContext* ctx, uint32_t mode);
