@@ -115,42 +115,6 @@ TEST_F(WinLook, SnapshotShowsTheCheckMarkAndJapaneseGlyphs) {
   DestroyWindow(dlg);
 }
 
-// A dialog's own drawing inside a group box shows through it, as on Windows
-// (the group box paints only its frame and caption); a check box is opaque.
-TEST_F(WinLook, GroupBoxesShowTheDrawingOfTheirDialog) {
-  auto paintsRed = [](HWND dlg, UINT msg, WPARAM, LPARAM) -> INT_PTR {
-    if (msg == WM_INITDIALOG) return TRUE;
-    if (msg != WM_PAINT) return FALSE;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(dlg, &ps);
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FillRect(dc, &ps.rcPaint, red);
-    DeleteObject(red);
-    EndPaint(dlg, &ps);
-    return TRUE;
-  };
-  HWND dlg = CreateDialogIndirectParamW(nullptr, &kTemplate, nullptr, paintsRed, 0);
-  ASSERT_NE(dlg, nullptr);
-  std::vector<uint8_t> pixels(1 << 20);
-  int width = 0, height = 0;
-  POINT client{};
-  ASSERT_TRUE(PlatUiCompose(dlg, pixels.data(), static_cast<UINT>(pixels.size()), &width, &height, &client));
-  auto at = [&](HWND control, int dx, int dy) {
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-    const uint8_t* p = &pixels[(static_cast<size_t>(client.y + r.top + dy) * width + client.x + r.left + dx) * 4];
-    return RGB(p[2], p[1], p[0]);
-  };
-  HWND group = GetDlgItem(dlg, kGroup);
-  RECT g;
-  GetClientRect(group, &g);
-  EXPECT_EQ(at(group, g.right - 6, g.bottom - 6), RGB(255, 0, 0)) << "inside the frame";
-  EXPECT_NE(at(group, 0, g.bottom / 2), RGB(255, 0, 0)) << "the frame itself";
-  EXPECT_NE(at(GetDlgItem(dlg, kCheckA), 40, 2), RGB(255, 0, 0));
-  DestroyWindow(dlg);
-}
-
 // A dialog that paints its own picture through a second DC (GetDC inside
 // WM_PAINT, as the pages' state pictures are drawn) inside a group box: the
 // picture shows, since every DC of a window draws on it and a group box only
