@@ -832,6 +832,29 @@ void MethodItem(Art& a, uint32_t id) {
   }
 }
 
+// Form modes (32 x 32): no form, creating a form, printing over a form; the
+// active picture in colour, the others grey.
+void FormMode(Art& a, uint32_t id) {
+  const bool on = id == 15830 || id == 15831 || id == 15832 || (id >= 15833 && id <= 15835) || id >= 15841;
+  const uint8_t frame = on ? kBlack : kGrey;
+  switch (id) {
+    case 15830: case 15833: case 15836:  // no form: a plain page
+      PagePicture(a, 8, 3, 17, 25, frame, kSilver);
+      break;
+    case 15831: case 15834: case 15837: case 15841: case 15842:  // creating: the page goes into a form file
+      PagePicture(a, 3, 2, 15, 21, frame, kSilver);
+      a.Fill(17, 19, 13, 11, on ? kNavy : kSilver);
+      a.Frame(17, 19, 13, 11, frame);
+      a.Fill(20, 20, 7, 4, kWhite);
+      if (id == 15841 || id == 15842) a.Disc(8, 26, 4, on ? kYellow : kSilver);
+      break;
+    default:  // printing over a form: the form behind the page
+      PagePicture(a, 11, 2, 17, 22, frame, kCyan);
+      PagePicture(a, 4, 8, 17, 22, frame, kSilver);
+      break;
+  }
+}
+
 }  // namespace
 
 bool StatePaint(Canvas& canvas, uint32_t id) {
@@ -839,6 +862,7 @@ bool StatePaint(Canvas& canvas, uint32_t id) {
   if (id >= 10000 && id <= 10011) return NupItem(a, id), true;
   if (id >= 10020 && id <= 10033) return OrderItem(a, id), true;
   if (id >= 10240 && id <= 10249) return MethodItem(a, id), true;
+  if ((id >= 15830 && id <= 15838) || id == 15841 || id == 15842) return FormMode(a, id), true;
   switch (id) {
     case 10200: case 10201: Orientation(a, true); return true;
     case 10202: case 10203: Orientation(a, false); return true;
