@@ -10,7 +10,9 @@
 // peak memories (resident set, MB).
 //
 // Sizes: ZT735_ROAD_PAGES (comma-separated page counts, default "10,100"). ZT735_ROAD_DIR: a folder
-// that keeps the documents, the printer root and the last job (for profiling).
+// that keeps the documents, the printer root and the last job (for profiling). ZT735_ROAD_PEERS: a file
+// that keeps the peer's medians between runs (default peers.txt in ZT735_ROAD_DIR when that is given), so
+// that a run measuring only zt735 does not wait for Ghostscript again.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -224,10 +226,31 @@ Workspace& Work() {
   return w;
 }
 
+std::string PeerFile() {
+  if (const char* f = std::getenv("ZT735_ROAD_PEERS")) return f;
+  return Work().kept ? (Work().dir / "peers.txt").string() : std::string();
+}
+
+// The peer medians kept in PeerFile: "key seconds bytes peakMb" a line.
+std::map<std::string, Run>& KeptPeers() {
+  static std::map<std::string, Run> kept = [] {
+    std::map<std::string, Run> m;
+    std::ifstream in(PeerFile());
+    std::string key;
+    Run r;
+    while (in >> key >> r.seconds >> r.bytes >> r.peakMb) {
+      r.ok = true;
+      m[key] = r;
+    }
+    return m;
+  }();
+  return kept;
+}
+
 // The median of three peer runs of one document on one device, kept.
 Run Peer(Doc d, int pages, const char* device) {
-  static std::map<std::string, Run> kept;
-  const std::string key = std::string(DocName(d)) + std::to_string(pages) + device;
+  auto& kept = KeptPeers();
+  const std::string key = std::string(DocName(d)) + "/" + std::to_string(pages) + "/" + device;
   auto it = kept.find(key);
   if (it != kept.end()) return it->second;
   const std::string out = (Work().dir / "peer.out").string();
@@ -237,6 +260,9 @@ Run Peer(Doc d, int pages, const char* device) {
                           "-sPAPERSIZE=a4", "-sOutputFile=" + out, Work().Document(d, pages, true)},
                          out));
   std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+  if (runs[1].ok && !PeerFile().empty())
+    std::ofstream(PeerFile(), std::ios::app) << key << ' ' << runs[1].seconds << ' ' << runs[1].bytes << ' '
+                                               << runs[1].peakMb << '\n';
   return kept[key] = runs[1];
 }
 
