@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "win/kernel32.h"
 
@@ -26,6 +25,20 @@ constexpr Verb kVerbs[] = {
     {"ellipse", 4, 4},   {"polygon", 4, 2 * kMaxPoints}, {"polyline", 4, 2 * kMaxPoints}, {"text", 2, 2}, {"patblt", 4, 5},
     {"clip", 1, 4},      {"image", 4, 6},
 };
+
+// Words are separated by the C locale's white space.
+bool Space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The next word of a line from pos (white space before it skipped); false
+// when the line has none left.
+bool NextWord(const std::string& line, size_t& pos, std::string& word) {
+  while (pos < line.size() && Space(line[pos])) ++pos;
+  if (pos == line.size()) return false;
+  const size_t start = pos;
+  while (pos < line.size() && !Space(line[pos])) ++pos;
+  word.assign(line, start, pos - start);
+  return true;
+}
 
 const Verb* FindVerb(const std::string& name) {
   for (const Verb& v : kVerbs)
@@ -299,15 +312,18 @@ int ScriptReader::ReadLine(std::string& line) {
 }
 
 int ScriptReader::Next(ScriptCall& call) {
-  std::string line;
+  std::string& line = line_;
+  std::string w;
   for (;;) {
     const int got = ReadLine(line);
     if (got <= 0) return got;
     const int number = number_;
-    std::istringstream words(line);
-    call = ScriptCall{};
+    size_t pos = 0;
     call.line = number;
-    if (!(words >> call.verb) || call.verb[0] == '#') continue;
+    call.verb.clear();
+    call.args.clear();
+    call.rest.clear();
+    if (!NextWord(line, pos, call.verb) || call.verb[0] == '#') continue;
     const Verb* verb = FindVerb(call.verb);
     if (!verb) {
       error_ = "line " + std::to_string(number) + ": unknown call '" + call.verb + "'";
@@ -315,18 +331,21 @@ int ScriptReader::Next(ScriptCall& call) {
     }
     // Text and font faces take the rest of the line after their fixed arguments.
     const bool takesRest = call.verb == "text" || call.verb == "font";
-    std::string w;
-    while (static_cast<int>(call.args.size()) < verb->maxArgs && words >> w) {
+    bool ended = false;  // a word was looked for and the line had none left
+    while (static_cast<int>(call.args.size()) < verb->maxArgs) {
+      if (!NextWord(line, pos, w)) {
+        ended = true;
+        break;
+      }
       if (call.verb == "font" && call.args.size() == 1 && !std::isdigit(static_cast<unsigned char>(w[0]))) {
         call.rest = w;
         break;
       }
       call.args.push_back(w);
     }
-    std::string tail;
-    std::getline(words, tail);
-    size_t start = tail.find_first_not_of(' ');
-    tail = start == std::string::npos ? "" : tail.substr(start);
+    // The rest of the line after the last word taken, without the spaces before it.
+    const size_t start = ended ? std::string::npos : line.find_first_not_of(' ', pos);
+    const std::string tail = start == std::string::npos ? "" : line.substr(start);
     if (takesRest) {
       call.rest = call.rest.empty() ? tail : tail.empty() ? call.rest : call.rest + " " + tail;
     } else if (!tail.empty()) {
