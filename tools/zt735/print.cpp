@@ -77,9 +77,17 @@ class Progress {
   Clock::time_point start_, last_;
 };
 
-// The document as a stream: a file, standard input ("-") or the sample.
+// The document as a stream: a file, standard input ("-") or the sample. A
+// large buffer reads a long document in few system calls (one document a
+// process, so one buffer).
+constexpr size_t kReadBuffer = 64 * 1024;
+char g_readBuffer[kReadBuffer];
+
 FILE* OpenDocument(const std::string& document, std::string& error) {
-  if (document == "-") return stdin;
+  if (document == "-") {
+    std::setvbuf(stdin, g_readBuffer, _IOFBF, kReadBuffer);
+    return stdin;
+  }
   if (document.empty()) {
     static const char* sample = SamplePageScript();
     return fmemopen(const_cast<char*>(sample), std::strlen(sample), "r");
@@ -90,7 +98,10 @@ FILE* OpenDocument(const std::string& document, std::string& error) {
     return nullptr;
   }
   FILE* f = std::fopen(document.c_str(), "rb");
-  if (!f) error = "cannot read " + document + ": " + SysError(errno);
+  if (!f)
+    error = "cannot read " + document + ": " + SysError(errno);
+  else
+    std::setvbuf(f, g_readBuffer, _IOFBF, kReadBuffer);
   return f;
 }
 
