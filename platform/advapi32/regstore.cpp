@@ -202,8 +202,21 @@ LONG OpenLocked(Store& s) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (!s.memory) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // A store that has its tables and both roots needs no write to open.
+    bool ready = false;
     if (rc == SQLITE_OK) {
+      auto count = [](void* out, int, char** cols, char**) {
+        *static_cast<bool*>(out) = cols[0] && std::strcmp(cols[0], "4") == 0;
+        return 0;
+      };
+      rc = sqlite3_exec(db,
+                        "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals'))"
+                        " + (SELECT COUNT(*) FROM keys WHERE id IN (1, 2) AND parent = 0)",
+                        count, &ready, nullptr);
+      if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK && !ready) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !ready) {
       rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
       rc = sqlite3_exec(db, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK
                ? rc
