@@ -18,6 +18,7 @@
 #include "settings/devmode.h"
 #include "settings/escapes.h"
 #include "settings/jobstate.h"
+#include "settings/strres.h"
 #include "tools/zt735/commands.h"
 #include "tools/zt735/pagescript.h"
 #include "tools/zt735/printerinfo.h"
@@ -228,6 +229,18 @@ int RunPrint(const PrintOptions& o) {
   const int got = reader.Next(first);
   if (got < 0) return Fail("print", docName + ": " + reader.error());
   if (got == 0) return Fail("print", docName + ": the document is empty (no drawing call and no 'page')");
+
+  // The driver's modules stay loaded for the whole command, as a spooler
+  // keeps them: the settings, the DC and the job's events then map each once
+  // instead of loading and unloading it again and again.
+  struct HeldModules {
+    HMODULE ui = LoadUiModule();
+    StrDllHandle strings = StrDllOpen();
+    ~HeldModules() {
+      StrDllClose(strings);
+      if (ui) FreeLibrary(ui);
+    }
+  } held;
 
   Printer p;
   if (!p.Open(o.printer))
