@@ -21,23 +21,23 @@ struct DigitPairs {
 constexpr DigitPairs kDigitPairs;
 
 char* PutUnsigned(char* p, uint32_t v) {
-  char digits[10];
-  char* const end = digits + sizeof digits;
+  int n = 1;
+  for (uint32_t bound = 10; n < 10 && v >= bound; bound *= 10) ++n;
+  char* const end = p + n;
   char* q = end;
   while (v >= 100) {
     q -= 2;
-    std::memcpy(q, kDigitPairs.text + 2 * (v % 100), 2);
+    q[0] = kDigitPairs.text[2 * (v % 100)];
+    q[1] = kDigitPairs.text[2 * (v % 100) + 1];
     v /= 100;
   }
   if (v >= 10) {
-    q -= 2;
-    std::memcpy(q, kDigitPairs.text + 2 * v, 2);
+    q[-2] = kDigitPairs.text[2 * v];
+    q[-1] = kDigitPairs.text[2 * v + 1];
   } else {
-    *--q = static_cast<char>('0' + v);
+    q[-1] = static_cast<char>('0' + v);
   }
-  const size_t n = static_cast<size_t>(end - q);
-  std::memcpy(p, q, n);
-  return p + n;
+  return end;
 }
 
 }  // namespace

@@ -235,6 +235,14 @@ struct RealFont : FONTOBJ {
     LONGLONG qx, qy;
   };
   std::unordered_map<HGLYPH, Step> steps;
+  // The glyph data last asked for, by the glyph's low eight bits: its bits
+  // (null: not yet made) and steps, both held by the maps above.
+  struct Recent {
+    HGLYPH g;
+    std::vector<uint8_t>* bits;
+    const Step* step;
+  };
+  Recent recent[256] = {};
   // The glyphs of the first 256 characters, once looked up.
   HGLYPH latinGlyph[256] = {};
   bool latinKnown[256] = {};
@@ -342,6 +350,7 @@ struct RealFont : FONTOBJ {
     if (bitsBytes + block.size() > kGlyphCacheBytes) {
       bits.clear();
       bitsBytes = 0;
+      for (Recent& r : recent) r.bits = nullptr;
     }
     bitsBytes += block.size();
     GLYPHBITS hdr{};
@@ -731,8 +740,11 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, P
   GLYPHDATA& gd = f->gd;
   gd = GLYPHDATA{};
   gd.hg = g;
+  RealFont::Recent& recent = f->recent[g & 0xFF];
+  if (recent.g != g || !recent.step) recent = RealFont::Recent{g, nullptr, nullptr};
   if (iMode == FO_GLYPHBITS) {
-    std::vector<uint8_t>* bits = f->Bits(g);
+    if (!recent.bits) recent.bits = f->Bits(g);
+    std::vector<uint8_t>* bits = recent.bits;
     if (!bits) return 0;
     gd.gdf.pgb = reinterpret_cast<GLYPHBITS*>(bits->data());
     const GLYPHBITS* gb = gd.gdf.pgb;
@@ -745,7 +757,8 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, P
   } else {
     return 0;
   }
-  const RealFont::Step& step = f->StepOf(g);
+  if (!recent.step) recent.step = &f->StepOf(g);
+  const RealFont::Step& step = *recent.step;
   gd.fxD = step.fxD;
   gd.fxAB = gd.fxD;
   gd.fxInkTop = -f->ascent * 16;
