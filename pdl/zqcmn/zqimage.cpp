@@ -169,6 +169,8 @@ constexpr ULONG kCodedSlots = 2048;
 constexpr ULONG kCommandMax = 96;
 constexpr char kImageEnd[] = "!>;\n";
 constexpr ULONG kImageEndLen = sizeof kImageEnd - 1;
+// "mta -2147483648 -2147483648;\n" has 29 characters.
+constexpr ULONG kPlaceRoom = 32;
 struct CodedImage {
   uint64_t hash;
   ULONG bpr, h;
@@ -177,9 +179,12 @@ struct CodedImage {
   uint8_t raw[kCodedMax];
   uint8_t code[kCodedMax];
   // The written command: valid when blockLen > 0 and made for these values.
+  // It starts kPlaceRoom bytes into `text`, and each write puts the place
+  // line in front of it, so that both go out from here in one piece.
   LONG blockDepth, blockW, blockDw, blockDh;
   ULONG blockLen;
-  uint8_t block[kCommandMax + kCodedMax + kImageEndLen];
+  uint8_t text[kPlaceRoom + kCommandMax + kCodedMax + kImageEndLen];
+  uint8_t* Block() { return text + kPlaceRoom; }
 };
 struct CodedImages {
   CodedImage slot[kCodedSlots];
@@ -274,28 +279,29 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
         known->blockDh != dh) {
       const bool compress = known->codeLen < known->rawLen;
       const ULONG n = compress ? known->codeLen : known->rawLen;
-      ULONG len = ImageCommand(reinterpret_cast<char*>(known->block), depth, w, h, dw, dh, bpr,
-                               static_cast<LONG>(n), compress);
-      std::memcpy(known->block + len, compress ? known->code : known->raw, n);
+      uint8_t* block = known->Block();
+      ULONG len = ImageCommand(reinterpret_cast<char*>(block), depth, w, h, dw, dh, bpr, static_cast<LONG>(n),
+                               compress);
+      std::memcpy(block + len, compress ? known->code : known->raw, n);
       len += n;
-      std::memcpy(known->block + len, kImageEnd, kImageEndLen);
+      std::memcpy(block + len, kImageEnd, kImageEndLen);
       known->blockLen = len + kImageEndLen;
       known->blockDepth = depth;
       known->blockW = w;
       known->blockDw = dw;
       known->blockDh = dh;
     }
-    uint8_t line[32 + sizeof known->block];
-    char* p = reinterpret_cast<char*>(line);
+    char place[kPlaceRoom];
+    char* p = place;
     std::memcpy(p, "mta ", 4);
     p = PutDecimal(p + 4, x);
     *p++ = ' ';
     p = PutDecimal(p, y);
     *p++ = ';';
     *p++ = '\n';
-    const ULONG at = static_cast<ULONG>(reinterpret_cast<uint8_t*>(p) - line);
-    std::memcpy(line + at, known->block, known->blockLen);
-    StreamWrite(pdev, line, at + known->blockLen);
+    const ULONG at = static_cast<ULONG>(p - place);
+    std::memcpy(known->Block() - at, place, at);
+    StreamWrite(pdev, known->Block() - at, at + known->blockLen);
     return;
   }
   // The rows are coded once: a small image into a local block, a large one
