@@ -524,27 +524,50 @@ RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY);
 
 }  // namespace
 
+namespace {
+
+// The font realized last (text comes in runs of one font): valid while no
+// font has ended since, as a kept font ends only when it is let go.
+struct LastRealized {
+  LOGFONTW lf;
+  LONG dpiX, dpiY;
+  RealFont* font;
+  uint64_t ended;
+};
+LastRealized g_lastRealized{};
+
+}  // namespace
+
 RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   if (!Library()) return nullptr;
   // The face name up to its end and nothing after it, so that equal fonts meet.
   LOGFONTW lf = lfIn;
   lf.lfFaceName[LF_FACESIZE - 1] = 0;
-  const size_t nameLength = std::u16string(lf.lfFaceName).size();
+  const size_t nameLength = std::char_traits<char16_t>::length(lf.lfFaceName);
   std::fill(lf.lfFaceName + nameLength, lf.lfFaceName + LF_FACESIZE, u'\0');
+  LastRealized& last = g_lastRealized;
+  if (last.font && last.ended == g_fontsEnded.load(std::memory_order_acquire) && last.dpiX == dpiX &&
+      last.dpiY == dpiY && std::memcmp(&last.lf, &lf, sizeof lf) == 0) {
+    ++last.font->users;
+    return last.font;
+  }
   std::string key = FontKey(lf, dpiX, dpiY);
   auto& kept = KeptFonts();
   auto it = kept.find(key);
+  RealFont* f = nullptr;
   if (it != kept.end()) {
-    ++it->second->users;
-    return it->second;
+    f = it->second;
+    ++f->users;
+  } else {
+    f = NewRealFont(lf, dpiX, dpiY);
+    if (!f) return nullptr;
+    f->cacheKey = key;
+    f->users = 1;
+    kept.emplace(std::move(key), f);
+    TrimKeptFonts();
   }
-  RealFont* f = NewRealFont(lf, dpiX, dpiY);
-  if (!f) return nullptr;
-  f->cacheKey = key;
-  f->users = 1;
-  kept.emplace(std::move(key), f);
-  TrimKeptFonts();
+  last = LastRealized{lf, dpiX, dpiY, f, g_fontsEnded.load(std::memory_order_acquire)};
   return f;
 }
 
