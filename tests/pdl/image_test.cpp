@@ -113,10 +113,16 @@ TEST_F(ImageTest, CommandFollowsSizeAndStretch) {
       {&varied, 64, 1, 8, 32, 1, "bmm 1 64 1 32 1 8 8 <!", Str(varied)},
       {&pair, 16, 1, 2, 16, 1, "imm 1 16 1 2 2 <!", Str(pair)},
       {&varied, 12, 2, 4, 12, 2, "imm 1 12 2 2 4 <!", std::string("\1\2\5\6", 4)},  // stride skips bytes
+      {&varied, 60, 1, 8, 60, 1, "imm 1 60 1 8 8 <!", Str(varied)},  // the same row bytes, narrower
   };
-  for (const Case& c : cases) {
-    OutputImage1(job.pdev, c.bits->data(), c.w, c.h, c.stride, 3, 4, c.dw, c.dh);
-    EXPECT_EQ(job.Take(), "mta 3 4;\n" + c.head + std::string(c.data.data(), c.data.size()) + "!>;\n") << c.head;
+  // Small images are remembered by content: a second pass, where each one
+  // is known, writes each command as its own call asks for it.
+  for (LONG pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      OutputImage1(job.pdev, c.bits->data(), c.w, c.h, c.stride, 3 - pass, 4 + pass, c.dw, c.dh);
+      const std::string at = "mta " + std::to_string(3 - pass) + " " + std::to_string(4 + pass) + ";\n";
+      EXPECT_EQ(job.Take(), at + c.head + std::string(c.data.data(), c.data.size()) + "!>;\n") << c.head << pass;
+    }
   }
   for (LONG z : {0, -1}) {
     OutputImage1(job.pdev, zeros.data(), z, 1, 8, 0, 0, 8, 1);
