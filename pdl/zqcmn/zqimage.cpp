@@ -75,83 +75,79 @@ constexpr ULONG kImagePoolTag = static_cast<ULONG>('D') | static_cast<ULONG>('z'
 
 // PackBits encoder into `out`, which holds at least 2 x length bytes (a unit
 // of the code never takes more than twice the bytes it stands for); returns
-// the coded size.
+// the coded size. The row opens with a run (of one byte, if need be); a run
+// goes on while the byte repeats, in units of at most 128; the literal
+// stretch after it ends where two equal bytes meet, which open the next run,
+// and goes in units of at most 128.
 ULONG PackBitsInto(const uint8_t* row, ULONG length, uint8_t* out) {
-  if (length == 0) return 0;
   uint8_t* const first = out;
-  ULONG repeat = 0, literal = 0, start = 0;
-  uint8_t previous = row[0];
-  auto literals = [&](ULONG from, ULONG count) {
-    *out++ = static_cast<uint8_t>(count - 1);
-    std::memcpy(out, row + from, count);
-    out += count;
-  };
-  auto run = [&] {
-    *out++ = static_cast<uint8_t>(1 - static_cast<int>(repeat));
-    *out++ = row[start];
-  };
-  for (ULONG i = 0; i < length; ++i) {
-    uint8_t b = row[i];
-    if (b == previous && literal == 0) {
-      // Inside a run: take the whole stretch of equal bytes at once (blank
-      // rows of a page are one long run), cut into runs of 128 as byte by
-      // byte would.
-      ULONG end = i + 1;
-      const uint64_t pattern = 0x0101010101010101ull * b;
-      while (end + 8 <= length) {
-        uint64_t word;
-        std::memcpy(&word, row + end, 8);
-        if (word != pattern) break;
-        end += 8;
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  ULONG pos = 0;
+  while (pos < length) {
+    // A run: the whole stretch of equal bytes, eight at a time where it can.
+    const uint8_t b = row[pos];
+    ULONG end = pos + 1;
+    const uint64_t pattern = kOnes * b;
+    while (end + 8 <= length) {
+      uint64_t word;
+      std::memcpy(&word, row + end, 8);
+      if (const uint64_t diff = word ^ pattern) {
+        end += static_cast<ULONG>(__builtin_ctzll(diff) >> 3);
+        goto runEnd;
       }
-      while (end < length && row[end] == b) ++end;
-      for (ULONG n = end - i; n > 0;) {
-        if (repeat > 127) {
-          run();
-          repeat = 0;
-          start = end - n;
+      end += 8;
+    }
+    while (end < length && row[end] == b) ++end;
+  runEnd:
+    for (ULONG n = end - pos; n > 0;) {
+      const ULONG take = n < 128 ? n : 128;
+      *out++ = static_cast<uint8_t>(1 - static_cast<int>(take));
+      *out++ = b;
+      n -= take;
+    }
+    pos = end;
+    if (pos >= length) break;
+    // The literals: up to the first byte equal to the one after it. A byte
+    // of row[i] ^ row[i + 1] is zero there; the lowest zero byte of a word
+    // is found exactly by the borrow test.
+    ULONG stop = pos;
+    for (;;) {
+      if (stop + 9 <= length) {
+        uint64_t here, next;
+        std::memcpy(&here, row + stop, 8);
+        std::memcpy(&next, row + stop + 1, 8);
+        const uint64_t x = here ^ next;
+        if (const uint64_t zero = (x - kOnes) & ~x & kHighs) {
+          stop += static_cast<ULONG>(__builtin_ctzll(zero) >> 3);
+          break;
         }
-        const ULONG take = n < 128 - repeat ? n : 128 - repeat;
-        repeat += take;
-        n -= take;
+        stop += 8;
+        continue;
       }
-      i = end - 1;
-      continue;
+      while (stop + 1 < length && row[stop] != row[stop + 1]) ++stop;
+      if (stop + 1 >= length) stop = length;
+      break;
     }
-    if (b == previous) {
-      if (literal > 0) {
-        // The byte before this one opens a run: the literals before it go first.
-        if (literal > 1) literals(start, literal - 1);
-        repeat = 1;
-        literal = 0;
-        start = i - 1;
+    for (ULONG from = pos; from < stop;) {
+      const ULONG take = stop - from < 128 ? stop - from : 128;
+      *out++ = static_cast<uint8_t>(take - 1);
+      if (take <= 16 && from + 16 <= length) {
+        // A short stretch (the common case) in two fixed copies; the bytes
+        // they write past it stay within the 2 x length of room, beyond the
+        // code written so far.
+        uint64_t a, b;
+        std::memcpy(&a, row + from, 8);
+        std::memcpy(&b, row + from + 8, 8);
+        std::memcpy(out, &a, 8);
+        std::memcpy(out + 8, &b, 8);
+      } else {
+        std::memcpy(out, row + from, take);
       }
-      if (repeat > 127) {
-        run();
-        repeat = 0;
-        start = i;
-      }
-      ++repeat;
-    } else {
-      if (repeat > 0) {
-        run();
-        repeat = 0;
-        literal = 0;
-        start = i;
-      }
-      if (literal > 127) {
-        literals(start, literal);
-        literal = 0;
-        start = i;
-      }
-      ++literal;
+      out += take;
+      from += take;
     }
-    previous = b;
+    pos = stop;
   }
-  if (repeat > 0)
-    run();
-  else if (literal > 0)
-    literals(start, literal);
   return static_cast<ULONG>(out - first);
 }
 
