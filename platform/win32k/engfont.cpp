@@ -657,11 +657,21 @@ void BlitGlyphMono(SURFOBJ* pso, const GLYPHBITS* gb, int64_t left, int64_t top,
     // first as the surface stores pixels, merged into eight surface bytes.
     const unsigned p0 = static_cast<unsigned>(x0 - 8 * origin), p1 = static_cast<unsigned>(x1 - 8 * origin);
     const uint64_t mask = (~uint64_t{0} >> p0) & ~(~uint64_t{0} >> p1);
+    // Rows with eight bytes of the image from their start are read whole;
+    // the bytes past the row fall outside the mask.
+    const size_t bytes = row * static_cast<size_t>(cy);
     for (int64_t y = y0; y < y1; ++y) {
-      const uint8_t* g = gb->aj + static_cast<size_t>(y - top) * row;
+      const size_t at = static_cast<size_t>(y - top) * row;
+      const uint8_t* g = gb->aj + at;
       uint64_t w = 0;
-      for (size_t q = 0; q < row; ++q) w = w << 8 | g[q];
-      w = (w << (64 - 8 * row)) >> shift & mask;
+      if (at + 8 <= bytes) {
+        std::memcpy(&w, g, 8);
+        w = __builtin_bswap64(w);
+      } else {
+        for (size_t q = 0; q < row; ++q) w = w << 8 | g[q];
+        w <<= 64 - 8 * row;
+      }
+      w = w >> shift & mask;
       uint8_t* d = static_cast<uint8_t*>(pso->pvScan0) + static_cast<ptrdiff_t>(y) * pso->lDelta + origin;
       uint64_t dv;
       std::memcpy(&dv, d, 8);
