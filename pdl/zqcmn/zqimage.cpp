@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "pdl/zqcmn/pageplan.h"
@@ -73,81 +76,99 @@ constexpr uint64_t kMaxImageBytes = 0x7FFFFFFF;
 constexpr ULONG kImagePoolTag = static_cast<ULONG>('D') | static_cast<ULONG>('z') << 8 |
                                 static_cast<ULONG>('t') << 16 | static_cast<ULONG>('h') << 24;
 
+// Bit k: row[at + k] == row[at + k + 1], for the (at most 64) bytes from
+// `at` that have a successor in the row; 0 past them.
+inline uint64_t EqualNeighbours(const uint8_t* row, ULONG length, ULONG at) {
+  uint64_t m = 0;
+#if defined(__SSE2__)
+  if (at + 65 <= length) {
+    for (int k = 0; k < 4; ++k) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k + 1));
+      m |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)))} << (16 * k);
+    }
+    return m;
+  }
+#endif
+  for (ULONG k = 0; k < 64 && at + k + 1 < length; ++k) m |= uint64_t{row[at + k] == row[at + k + 1]} << k;
+  return m;
+}
+
+// Codes row[from .. to) as one run (of equal bytes) or one literal stretch,
+// in units of at most 128.
+uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to, bool literal, uint8_t* out) {
+  if (!literal) {
+    const uint8_t b = row[from];
+    ULONG n = to - from;
+    for (; n > 128; n -= 128) {
+      out[0] = static_cast<uint8_t>(1 - 128);
+      out[1] = b;
+      out += 2;
+    }
+    out[0] = static_cast<uint8_t>(1 - static_cast<int>(n));
+    out[1] = b;
+    return out + 2;
+  }
+  const ULONG n = to - from;
+  if (n <= 16 && from + 16 <= length) {
+    // A short stretch (the common case) in two fixed copies; the bytes they
+    // write past it stay within the 2 x length of room, beyond the code.
+    out[0] = static_cast<uint8_t>(n - 1);
+    uint64_t a, b;
+    std::memcpy(&a, row + from, 8);
+    std::memcpy(&b, row + from + 8, 8);
+    std::memcpy(out + 1, &a, 8);
+    std::memcpy(out + 9, &b, 8);
+    return out + n + 1;
+  }
+  while (from < to) {
+    const ULONG take = to - from < 128 ? to - from : 128;
+    *out++ = static_cast<uint8_t>(take - 1);
+    std::memcpy(out, row + from, take);
+    out += take;
+    from += take;
+  }
+  return out;
+}
+
 // PackBits encoder into `out`, which holds at least 2 x length bytes (a unit
 // of the code never takes more than twice the bytes it stands for); returns
 // the coded size. The row opens with a run (of one byte, if need be); a run
-// goes on while the byte repeats, in units of at most 128; the literal
-// stretch after it ends where two equal bytes meet, which open the next run,
-// and goes in units of at most 128.
+// goes on while the byte repeats; the literal stretch after it ends where
+// two equal bytes meet, which open the next run. The row is cut into these
+// stretches 64 bytes at a time from a mask of equal neighbours, so that
+// finding the next cut is a bit scan rather than a byte-by-byte walk.
 ULONG PackBitsInto(const uint8_t* row, ULONG length, uint8_t* out) {
   uint8_t* const first = out;
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  ULONG pos = 0;
-  while (pos < length) {
-    // A run: the whole stretch of equal bytes, eight at a time where it can.
-    const uint8_t b = row[pos];
-    ULONG end = pos + 1;
-    const uint64_t pattern = kOnes * b;
-    while (end + 8 <= length) {
-      uint64_t word;
-      std::memcpy(&word, row + end, 8);
-      if (const uint64_t diff = word ^ pattern) {
-        end += static_cast<ULONG>(__builtin_ctzll(diff) >> 3);
-        goto runEnd;
-      }
-      end += 8;
+  if (length == 0) return 0;
+  ULONG cur = 0;  // the stretch being coded starts here; the row opens with a run
+  bool curLiteral = false;
+  uint64_t eqCarry = 0, litCarry = 0;  // the last bits of the previous 64 bytes' masks
+  for (ULONG base = 0; base < length; base += 64) {
+    const ULONG n = length - base < 64 ? length - base : 64;
+    const uint64_t valid = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    // eq: the byte equals the next; lit: the byte is a literal (equal to
+    // neither neighbour, and not the row's first byte).
+    const uint64_t eq = EqualNeighbours(row, length, base);
+    const uint64_t eqBefore = eq << 1 | eqCarry;
+    uint64_t lit = ~eq & ~eqBefore & valid;
+    if (base == 0) lit &= ~uint64_t{1};
+    const uint64_t litBefore = lit << 1 | litCarry;
+    // A stretch starts where a pair starts after a byte that is not part of
+    // it, and where literals start after a run.
+    uint64_t starts = ((eq & ~eqBefore) | (lit & ~litBefore)) & valid;
+    if (base == 0) starts &= ~uint64_t{1};
+    while (starts) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctzll(starts));
+      starts &= starts - 1;
+      out = CodeUnit(row, length, cur, base + k, curLiteral, out);
+      cur = base + k;
+      curLiteral = (lit >> k) & 1;
     }
-    while (end < length && row[end] == b) ++end;
-  runEnd:
-    for (ULONG n = end - pos; n > 0;) {
-      const ULONG take = n < 128 ? n : 128;
-      *out++ = static_cast<uint8_t>(1 - static_cast<int>(take));
-      *out++ = b;
-      n -= take;
-    }
-    pos = end;
-    if (pos >= length) break;
-    // The literals: up to the first byte equal to the one after it. A byte
-    // of row[i] ^ row[i + 1] is zero there; the lowest zero byte of a word
-    // is found exactly by the borrow test.
-    ULONG stop = pos;
-    for (;;) {
-      if (stop + 9 <= length) {
-        uint64_t here, next;
-        std::memcpy(&here, row + stop, 8);
-        std::memcpy(&next, row + stop + 1, 8);
-        const uint64_t x = here ^ next;
-        if (const uint64_t zero = (x - kOnes) & ~x & kHighs) {
-          stop += static_cast<ULONG>(__builtin_ctzll(zero) >> 3);
-          break;
-        }
-        stop += 8;
-        continue;
-      }
-      while (stop + 1 < length && row[stop] != row[stop + 1]) ++stop;
-      if (stop + 1 >= length) stop = length;
-      break;
-    }
-    for (ULONG from = pos; from < stop;) {
-      const ULONG take = stop - from < 128 ? stop - from : 128;
-      *out++ = static_cast<uint8_t>(take - 1);
-      if (take <= 16 && from + 16 <= length) {
-        // A short stretch (the common case) in two fixed copies; the bytes
-        // they write past it stay within the 2 x length of room, beyond the
-        // code written so far.
-        uint64_t a, b;
-        std::memcpy(&a, row + from, 8);
-        std::memcpy(&b, row + from + 8, 8);
-        std::memcpy(out, &a, 8);
-        std::memcpy(out + 8, &b, 8);
-      } else {
-        std::memcpy(out, row + from, take);
-      }
-      out += take;
-      from += take;
-    }
-    pos = stop;
+    eqCarry = eq >> 63;
+    litCarry = lit >> 63;
   }
+  out = CodeUnit(row, length, cur, length, curLiteral, out);
   return static_cast<ULONG>(out - first);
 }
 

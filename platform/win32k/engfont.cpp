@@ -884,6 +884,11 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
         for (const RECTL& k : clip) BlitGlyphMono(pso, gb, left, top, k, setBits);
         continue;
       }
+      // A glyph outside every clip rectangle (another band's) has no span to draw.
+      bool reached = false;
+      for (const RECTL& k : clip)
+        reached = reached || (left < k.right && left + cx > k.left && top < k.bottom && top + cy > k.top);
+      if (!reached) continue;
       // Each run of set bits of a glyph row is one span.
       auto bit = [&](LONG x, LONG y) { return (gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1; };
       for (LONG y = 0; y < cy; ++y)
