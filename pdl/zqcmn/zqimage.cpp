@@ -96,7 +96,7 @@ inline uint64_t EqualNeighbours(const uint8_t* row, ULONG length, ULONG at) {
 
 // Codes row[from .. to) as one run (of equal bytes) or one literal stretch,
 // in units of at most 128.
-uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to, bool literal, uint8_t* out) {
+inline uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to, bool literal, uint8_t* out) {
   if (!literal) {
     const uint8_t b = row[from];
     ULONG n = to - from;
