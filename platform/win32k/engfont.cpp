@@ -632,39 +632,40 @@ void DeleteString(STROBJ* s) {
 
 namespace {
 
+// Columns of a glyph image: `bytes` bytes a row from `bits`, rows `stride`
+// bytes apart, `avail` bytes readable from `bits`; `cx` pixels wide.
+struct GlyphColumns {
+  const uint8_t* bits;
+  size_t stride, bytes, avail;
+  LONG cx, cy;
+};
+
 // Sets (set) or clears the pixels of a one-bit surface under the set bits of
-// a glyph image whose top-left is at (left, top), within the rectangle k
+// glyph columns whose top-left is at (left, top), within the rectangle k
 // (inside the surface). Each glyph row is shifted to the surface's byte
-// grid and merged a byte at a time; bits past the glyph's width are ignored.
-void BlitGlyphMono(SURFOBJ* pso, const GLYPHBITS* gb, int64_t left, int64_t top, const RECTL& k, bool set) {
-  const LONG cx = gb->sizlBitmap.cx, cy = gb->sizlBitmap.cy;
-  const int64_t x0 = std::max<int64_t>(left, k.left), x1 = std::min<int64_t>(left + cx, k.right);
-  const int64_t y0 = std::max<int64_t>(top, k.top), y1 = std::min<int64_t>(top + cy, k.bottom);
+// grid and merged; bits past the columns' width are ignored.
+void BlitColumnsMono(SURFOBJ* pso, const GlyphColumns& gc, int64_t left, int64_t top, const RECTL& k, bool set) {
+  const int64_t x0 = std::max<int64_t>(left, k.left), x1 = std::min<int64_t>(left + gc.cx, k.right);
+  const int64_t y0 = std::max<int64_t>(top, k.top), y1 = std::min<int64_t>(top + gc.cy, k.bottom);
   if (x0 >= x1 || y0 >= y1) return;
-  const size_t row = (static_cast<size_t>(cx) + 7) / 8;
-  const uint8_t lastMask = static_cast<uint8_t>(0xFF << ((8 - cx % 8) % 8));
-  // Surface bytes first .. last take the glyph; the end bytes only within x0 .. x1.
-  const int64_t first = x0 >> 3, last = (x1 - 1) >> 3;
-  const uint8_t headMask = static_cast<uint8_t>(0xFF >> (x0 & 7));
-  const uint8_t tailMask = static_cast<uint8_t>(0xFF << (7 - ((x1 - 1) & 7)));
+  const size_t row = gc.bytes;
   // Glyph bit j lands on surface pixel left + j: surface byte b takes glyph
   // bits from 8 * b - left, i.e. glyph bytes q - 1 and q shifted by `shift`.
   const int64_t origin = left >> 3;  // the surface byte of glyph bit 0 (floor)
   const unsigned shift = static_cast<unsigned>(left & 7);
   const int64_t stride = pso->lDelta < 0 ? -int64_t{pso->lDelta} : int64_t{pso->lDelta};
   if (row <= 7 && origin >= 0 && origin + 8 <= stride) {
-    // A narrow glyph: each row is one 64-bit word, most significant bit
+    // At most 56 columns: each row is one 64-bit word, most significant bit
     // first as the surface stores pixels, merged into eight surface bytes.
     const unsigned p0 = static_cast<unsigned>(x0 - 8 * origin), p1 = static_cast<unsigned>(x1 - 8 * origin);
     const uint64_t mask = (~uint64_t{0} >> p0) & ~(~uint64_t{0} >> p1);
-    // Rows with eight bytes of the image from their start are read whole;
-    // the bytes past the row fall outside the mask.
-    const size_t bytes = row * static_cast<size_t>(cy);
+    // Rows with eight readable bytes from their start are read whole; the
+    // bytes past the row fall outside the mask.
     for (int64_t y = y0; y < y1; ++y) {
-      const size_t at = static_cast<size_t>(y - top) * row;
-      const uint8_t* g = gb->aj + at;
+      const size_t at = static_cast<size_t>(y - top) * gc.stride;
+      const uint8_t* g = gc.bits + at;
       uint64_t w = 0;
-      if (at + 8 <= bytes) {
+      if (at + 8 <= gc.avail) {
         std::memcpy(&w, g, 8);
         w = __builtin_bswap64(w);
       } else {
@@ -682,8 +683,13 @@ void BlitGlyphMono(SURFOBJ* pso, const GLYPHBITS* gb, int64_t left, int64_t top,
     }
     return;
   }
+  // At a surface edge: byte by byte; the end bytes only within x0 .. x1.
+  const uint8_t lastMask = static_cast<uint8_t>(0xFF << ((8 - gc.cx % 8) % 8));
+  const int64_t first = x0 >> 3, last = (x1 - 1) >> 3;
+  const uint8_t headMask = static_cast<uint8_t>(0xFF >> (x0 & 7));
+  const uint8_t tailMask = static_cast<uint8_t>(0xFF << (7 - ((x1 - 1) & 7)));
   for (int64_t y = y0; y < y1; ++y) {
-    const uint8_t* g = gb->aj + static_cast<size_t>(y - top) * row;
+    const uint8_t* g = gc.bits + static_cast<size_t>(y - top) * gc.stride;
     uint8_t* d = static_cast<uint8_t*>(pso->pvScan0) + static_cast<ptrdiff_t>(y) * pso->lDelta;
     auto glyphByte = [&](int64_t q) -> unsigned {
       if (q < 0 || q >= static_cast<int64_t>(row)) return 0;
@@ -696,6 +702,18 @@ void BlitGlyphMono(SURFOBJ* pso, const GLYPHBITS* gb, int64_t left, int64_t top,
       if (b == last) v &= tailMask;
       d[b] = set ? static_cast<uint8_t>(d[b] | v) : static_cast<uint8_t>(d[b] & ~v);
     }
+  }
+}
+
+// A glyph image merged into a one-bit surface 56 columns at a time.
+void BlitGlyphMono(SURFOBJ* pso, const GLYPHBITS* gb, int64_t left, int64_t top, const RECTL& k, bool set) {
+  const LONG cx = gb->sizlBitmap.cx, cy = gb->sizlBitmap.cy;
+  const size_t row = (static_cast<size_t>(cx) + 7) / 8;
+  for (LONG c = 0; c < cx; c += 56) {
+    const LONG width = std::min<LONG>(56, cx - c);
+    const size_t skip = static_cast<size_t>(c) / 8;
+    const GlyphColumns gc{gb->aj + skip, row, (static_cast<size_t>(width) + 7) / 8, row * cy - skip, width, cy};
+    BlitColumnsMono(pso, gc, left + c, top, k, set);
   }
 }
 
