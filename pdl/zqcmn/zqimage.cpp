@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "pdl/zqcmn/pageplan.h"
@@ -73,85 +76,99 @@ constexpr uint64_t kMaxImageBytes = 0x7FFFFFFF;
 constexpr ULONG kImagePoolTag = static_cast<ULONG>('D') | static_cast<ULONG>('z') << 8 |
                                 static_cast<ULONG>('t') << 16 | static_cast<ULONG>('h') << 24;
 
+// Bit k: row[at + k] == row[at + k + 1], for the (at most 64) bytes from
+// `at` that have a successor in the row; 0 past them.
+inline uint64_t EqualNeighbours(const uint8_t* row, ULONG length, ULONG at) {
+  uint64_t m = 0;
+#if defined(__SSE2__)
+  if (at + 65 <= length) {
+    for (int k = 0; k < 4; ++k) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k + 1));
+      m |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)))} << (16 * k);
+    }
+    return m;
+  }
+#endif
+  for (ULONG k = 0; k < 64 && at + k + 1 < length; ++k) m |= uint64_t{row[at + k] == row[at + k + 1]} << k;
+  return m;
+}
+
+// Codes row[from .. to) as one run (of equal bytes) or one literal stretch,
+// in units of at most 128.
+inline uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to, bool literal, uint8_t* out) {
+  if (!literal) {
+    const uint8_t b = row[from];
+    ULONG n = to - from;
+    for (; n > 128; n -= 128) {
+      out[0] = static_cast<uint8_t>(1 - 128);
+      out[1] = b;
+      out += 2;
+    }
+    out[0] = static_cast<uint8_t>(1 - static_cast<int>(n));
+    out[1] = b;
+    return out + 2;
+  }
+  const ULONG n = to - from;
+  if (n <= 16 && from + 16 <= length) {
+    // A short stretch (the common case) in two fixed copies; the bytes they
+    // write past it stay within the 2 x length of room, beyond the code.
+    out[0] = static_cast<uint8_t>(n - 1);
+    uint64_t a, b;
+    std::memcpy(&a, row + from, 8);
+    std::memcpy(&b, row + from + 8, 8);
+    std::memcpy(out + 1, &a, 8);
+    std::memcpy(out + 9, &b, 8);
+    return out + n + 1;
+  }
+  while (from < to) {
+    const ULONG take = to - from < 128 ? to - from : 128;
+    *out++ = static_cast<uint8_t>(take - 1);
+    std::memcpy(out, row + from, take);
+    out += take;
+    from += take;
+  }
+  return out;
+}
+
 // PackBits encoder into `out`, which holds at least 2 x length bytes (a unit
 // of the code never takes more than twice the bytes it stands for); returns
-// the coded size.
+// the coded size. The row opens with a run (of one byte, if need be); a run
+// goes on while the byte repeats; the literal stretch after it ends where
+// two equal bytes meet, which open the next run. The row is cut into these
+// stretches 64 bytes at a time from a mask of equal neighbours, so that
+// finding the next cut is a bit scan rather than a byte-by-byte walk.
 ULONG PackBitsInto(const uint8_t* row, ULONG length, uint8_t* out) {
-  if (length == 0) return 0;
   uint8_t* const first = out;
-  ULONG repeat = 0, literal = 0, start = 0;
-  uint8_t previous = row[0];
-  auto literals = [&](ULONG from, ULONG count) {
-    *out++ = static_cast<uint8_t>(count - 1);
-    std::memcpy(out, row + from, count);
-    out += count;
-  };
-  auto run = [&] {
-    *out++ = static_cast<uint8_t>(1 - static_cast<int>(repeat));
-    *out++ = row[start];
-  };
-  for (ULONG i = 0; i < length; ++i) {
-    uint8_t b = row[i];
-    if (b == previous && literal == 0) {
-      // Inside a run: take the whole stretch of equal bytes at once (blank
-      // rows of a page are one long run), cut into runs of 128 as byte by
-      // byte would.
-      ULONG end = i + 1;
-      const uint64_t pattern = 0x0101010101010101ull * b;
-      while (end + 8 <= length) {
-        uint64_t word;
-        std::memcpy(&word, row + end, 8);
-        if (word != pattern) break;
-        end += 8;
-      }
-      while (end < length && row[end] == b) ++end;
-      for (ULONG n = end - i; n > 0;) {
-        if (repeat > 127) {
-          run();
-          repeat = 0;
-          start = end - n;
-        }
-        const ULONG take = n < 128 - repeat ? n : 128 - repeat;
-        repeat += take;
-        n -= take;
-      }
-      i = end - 1;
-      continue;
+  if (length == 0) return 0;
+  ULONG cur = 0;  // the stretch being coded starts here; the row opens with a run
+  bool curLiteral = false;
+  uint64_t eqCarry = 0, litCarry = 0;  // the last bits of the previous 64 bytes' masks
+  for (ULONG base = 0; base < length; base += 64) {
+    const ULONG n = length - base < 64 ? length - base : 64;
+    const uint64_t valid = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    // eq: the byte equals the next; lit: the byte is a literal (equal to
+    // neither neighbour, and not the row's first byte).
+    const uint64_t eq = EqualNeighbours(row, length, base);
+    const uint64_t eqBefore = eq << 1 | eqCarry;
+    uint64_t lit = ~eq & ~eqBefore & valid;
+    if (base == 0) lit &= ~uint64_t{1};
+    const uint64_t litBefore = lit << 1 | litCarry;
+    // A stretch starts where a pair starts after a byte that is not part of
+    // it, and where literals start after a run.
+    uint64_t starts = ((eq & ~eqBefore) | (lit & ~litBefore)) & valid;
+    if (base == 0) starts &= ~uint64_t{1};
+    while (starts) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctzll(starts));
+      starts &= starts - 1;
+      out = CodeUnit(row, length, cur, base + k, curLiteral, out);
+      cur = base + k;
+      curLiteral = (lit >> k) & 1;
     }
-    if (b == previous) {
-      if (literal > 0) {
-        // The byte before this one opens a run: the literals before it go first.
-        if (literal > 1) literals(start, literal - 1);
-        repeat = 1;
-        literal = 0;
-        start = i - 1;
-      }
-      if (repeat > 127) {
-        run();
-        repeat = 0;
-        start = i;
-      }
-      ++repeat;
-    } else {
-      if (repeat > 0) {
-        run();
-        repeat = 0;
-        literal = 0;
-        start = i;
-      }
-      if (literal > 127) {
-        literals(start, literal);
-        literal = 0;
-        start = i;
-      }
-      ++literal;
-    }
-    previous = b;
+    eqCarry = eq >> 63;
+    litCarry = lit >> 63;
   }
-  if (repeat > 0)
-    run();
-  else if (literal > 0)
-    literals(start, literal);
+  out = CodeUnit(row, length, cur, length, curLiteral, out);
   return static_cast<ULONG>(out - first);
 }
 

@@ -30,7 +30,10 @@ struct Palette : plat::GdiObject {
 struct Surface : plat::GdiObject {
   Surface() : GdiObject(plat::GdiKind::Surface) {}
   SURFOBJ so{};
-  std::vector<uint8_t> own;          // the bits, unless they belong to the caller
+  struct FreeBits {
+    void operator()(uint8_t* p) const;
+  };
+  std::unique_ptr<uint8_t[], FreeBits> own;  // the bits, unless they belong to the caller
   std::vector<ULONG> colors;         // colour table of an indexed bitmap (0x00RRGGBB)
   HPALETTE palette = nullptr;        // a device surface's palette (from its device)
   FLONG hooks = 0;

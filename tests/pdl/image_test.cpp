@@ -2,6 +2,8 @@
 // rectangle commands and the page transform of rectangles and pixel rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,6 +96,60 @@ TEST(PackBits, LongLiteralsSplitAt128AndEveryRowDecodes) {
     ASSERT_EQ(Decode(got), row);
     ASSERT_LE(got.size(), 2 * row.size());
     ASSERT_EQ(PackBitsSize(row.data(), static_cast<ULONG>(row.size())), got.size());
+  }
+}
+
+// The code a byte-at-a-time encoder gives: a run opens the row; two equal
+// bytes end a literal stretch and open a run; units of at most 128.
+Bytes ReferenceCode(const Bytes& row) {
+  Bytes out;
+  size_t i = 0;
+  bool run = true;
+  while (i < row.size()) {
+    size_t end = i + 1;
+    if (run) {
+      while (end < row.size() && row[end] == row[i]) ++end;
+      for (size_t n = end - i; n > 0;) {
+        const size_t take = std::min<size_t>(n, 128);
+        out.push_back(static_cast<uint8_t>(1 - static_cast<int>(take)));
+        out.push_back(row[i]);
+        n -= take;
+      }
+    } else {
+      end = i;
+      while (end < row.size() && !(end + 1 < row.size() && row[end] == row[end + 1])) ++end;
+      for (size_t from = i; from < end; from += 128) {
+        const size_t take = std::min<size_t>(end - from, 128);
+        out.push_back(static_cast<uint8_t>(take - 1));
+        out.insert(out.end(), row.begin() + static_cast<ptrdiff_t>(from),
+                   row.begin() + static_cast<ptrdiff_t>(from + take));
+      }
+    }
+    i = end;
+    run = !run;
+  }
+  return out;
+}
+
+// Rows made of runs and literal stretches of every length around the unit
+// size and the eight-byte word, code for code as the byte-wise encoder.
+TEST(PackBits, StructuredRowsCodeAsTheByteWiseEncoder) {
+  std::mt19937 rng(28);
+  const size_t lengths[] = {1, 2, 7, 8, 9, 15, 16, 17, 127, 128, 129, 130, 255, 256, 257, 300};
+  for (int n = 0; n < 3000; ++n) {
+    Bytes row;
+    const size_t target = rng() % 900;
+    while (row.size() < target) {
+      const size_t len = rng() % 2 ? lengths[rng() % std::size(lengths)] : 1 + rng() % 40;
+      if (rng() % 2) {
+        row.insert(row.end(), len, static_cast<uint8_t>(rng() % 3 ? 0 : rng()));
+      } else {
+        const int alphabet = rng() % 3 ? 256 : 3;  // few symbols: pairs inside the stretch
+        for (size_t k = 0; k < len; ++k) row.push_back(static_cast<uint8_t>(rng() % alphabet));
+      }
+    }
+    row.resize(target);
+    ASSERT_EQ(Encode(row), ReferenceCode(row)) << "row " << n << " of " << row.size() << " bytes";
   }
 }
 

@@ -1,10 +1,13 @@
 // The engine's drawing into bitmap surfaces, against pixels worked out here:
-// plain copies clipped to their source, one-bit spans and lines.
+// plain copies clipped to their source, one-bit spans and lines, and text
+// merged into one-bit surfaces.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/win32k/engine.h"
 #include "win/winddi.h"
 
 namespace {
@@ -116,6 +119,66 @@ TEST(EngineDraw, OneBitLinesSetEachPixelOfTheirPathAndNoOther) {
   }
   EXPECT_TRUE(got[0][0]);
   EXPECT_TRUE(got[3][15]);
+}
+
+// Text drawn into a one-bit surface (glyph rows merged a byte or a word at a
+// time) sets or clears exactly the pixels the same text sets in an 8-bit
+// surface, span by span: glyphs cut by the surface's edges and by a clip of
+// two rectangles, narrow and wide glyphs, at every bit offset of a byte.
+TEST(EngineDraw, OneBitTextTakesThePixelsOfTheSpanByPixelDrawing) {
+  constexpr LONG kW = 203, kH = 90;
+  struct Case {
+    LONG height;  // of the font, in pixels
+    LONG x, y;
+    bool clipped;
+  } cases[] = {
+      {30, 0, 10, false},  {30, 3, 10, false},  {30, -13, 5, false},  {30, 170, 60, false},
+      {30, 5, -12, false}, {30, 11, 20, true},  {80, -7, 0, false},   {80, 61, 10, true},
+      {80, 150, 30, false}, {12, 196, 40, false},
+  };
+  for (const Case& c : cases) {
+    for (ULONG value : {1u, 0u}) {
+      for (LONG shift = 0; shift < 8; ++shift) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << " at " << c.x + shift << "," << c.y
+                                        << " value " << value << (c.clipped ? " clipped" : ""));
+        LOGFONTW lf{};
+        lf.lfHeight = -c.height;
+        const std::u16string face = u"DejaVu Sans";
+        std::memcpy(lf.lfFaceName, face.c_str(), 2 * (face.size() + 1));
+        eng::RealFont* font = eng::RealizeFont(lf, 600, 600);
+        ASSERT_NE(font, nullptr);
+        const std::u16string text = u"Wm@g|";
+        Surface bits(kW, kH, BMF_1BPP), bytes(kW, kH, BMF_8BPP);
+        ASSERT_TRUE(bits.so && bytes.so);
+        for (LONG y = 0; y < kH; ++y) {
+          std::memset(bits.Row(y), 0x5A ^ y, static_cast<size_t>(bits.so->lDelta));
+          for (LONG x = 0; x < kW; ++x) bytes.Row(y)[x] = bits.Bit(x, y);
+        }
+        eng::Clip clip;
+        eng::SetClipRects(clip, {RECTL{0, 0, 40, 50}, RECTL{55, 20, 120, 80}}, RECTL{0, 0, kW, kH}, !c.clipped);
+        BRUSHOBJ brush{};
+        brush.iSolidColor = value;
+        for (Surface* s : {&bits, &bytes}) {
+          STROBJ* str = eng::MakeString(font, c.x + shift, c.y, text.data(), static_cast<UINT>(text.size()),
+                                        nullptr, false);
+          EXPECT_TRUE(EngTextOut(s->so, str, eng::FontObj(font), &clip, nullptr, nullptr, &brush, nullptr, nullptr,
+                                 R2_COPYPEN | (R2_COPYPEN << 8)));
+          eng::DeleteString(str);
+        }
+        eng::DeleteFont(font);
+        LONG differ = 0, inked = 0;
+        for (LONG y = 0; y < kH; ++y)
+          for (LONG x = 0; x < kW; ++x) {
+            differ += bits.Bit(x, y) != (bytes.Row(y)[x] != 0);
+            inked += (bytes.Row(y)[x] != 0) != bool(((0x5A ^ y) >> (7 - x % 8)) & 1);
+          }
+        EXPECT_EQ(differ, 0);
+        if (shift == 0) {
+          EXPECT_GT(inked, 0);  // the text reached the surface
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
