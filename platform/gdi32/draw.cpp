@@ -32,9 +32,10 @@ struct Attrs {
 };
 
 Attrs Snapshot(DcObj* dc) {
-  Attrs a{PenOf(dc), BrushOf(dc), eng::RgbFromColorref(dc->textColor), eng::RgbFromColorref(dc->bkColor),
+  const BrushObj* b = BrushObjOf(dc);
+  Attrs a{PenOf(dc), b ? b->lb : BrushOf(dc), eng::RgbFromColorref(dc->textColor), eng::RgbFromColorref(dc->bkColor),
           dc->bkMode, dc->rop2, dc->polyFill, dc->hasClip, dc->clip, nullptr};
-  if (const BrushObj* b = BrushObjOf(dc); b && b->pattern) {
+  if (b && b->pattern) {
     a.pattern = b->pattern;
     a.patternWidth = b->patternWidth;
     a.patternHeight = b->patternHeight;
@@ -86,15 +87,13 @@ bool Journaled(DcObj* dc) {
 // the bands of the page; null when the DC takes no drawing.
 SURFOBJ* DrawTarget(DcObj* dc, bool* keep) {
   *keep = false;
-  SURFOBJ* pso = TargetOf(dc);
-  if (!pso) return nullptr;
-  if (dc->printer) {
-    eng::Device* d = DeviceOf(dc);
-    eng::Surface* s = d ? eng::FindSurface(d->surface) : nullptr;
-    if (!dc->inPage) return nullptr;
-    *keep = s && s->banding;
-  }
-  return pso;
+  if (!dc->printer) return TargetOf(dc);
+  // The printer's surface, looked up once for the target and its banding.
+  eng::Device* d = DeviceOf(dc);
+  eng::Surface* s = d ? eng::FindSurface(d->surface) : nullptr;
+  if (!s || !dc->inPage) return nullptr;
+  *keep = s->banding;
+  return &s->so;
 }
 
 // Runs a drawing now, or keeps it for the bands of the page.

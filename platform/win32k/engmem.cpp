@@ -104,7 +104,21 @@ extern "C" PVOID EngAllocMem(ULONG flags, ULONG cjMemSize, ULONG ulTag) {
   Pool& pool = ThePool();
   // A zero-byte request still yields a distinct block that EngFreeMem accepts.
   const size_t size = cjMemSize ? cjMemSize : 1;
-  void* p = (flags & FL_ZERO_MEMORY) ? std::calloc(1, size) : std::malloc(size);
+  // A small zeroed block is cleared here: the heap's calloc passes by its
+  // per-thread cache of free blocks and sorts its bins on every call of a
+  // kilobyte or more. A large one comes zeroed from the system as it is.
+  constexpr size_t kClearHere = 64 * 1024;
+  void* p;
+  if (!(flags & FL_ZERO_MEMORY)) {
+    p = std::malloc(size);
+  } else if (size <= kClearHere) {
+    p = std::malloc(size);
+    // (The barrier keeps the compiler from turning the pair back into calloc.)
+    asm volatile("" : : "r"(p) : "memory");
+    if (p) std::memset(p, 0, size);
+  } else {
+    p = std::calloc(1, size);
+  }
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
     // An allocation set to fail counts as an attempt whether or not the heap had room.
