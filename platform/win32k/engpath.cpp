@@ -306,35 +306,37 @@ bool RowRange(double top, double bottom, LONG height, LONG& y0, LONG& y1) {
   return true;
 }
 
-// A row's crossings of edges, sorted by x: where, and +1 for an edge going
-// down, -1 going up. Kept as two arrays: moving a crossing then moves plain
-// numbers just written, which the processor forwards without a stall.
+// A row's crossings of edges, sorted: the first pixel whose centre lies at or
+// right of the crossing, and +1 for an edge going down, -1 going up. What a
+// row paints depends only on these pixels (crossings of one pixel bound an
+// empty span whichever comes first), so they are sorted by pixel. Kept as two
+// arrays: moving a crossing then moves plain numbers just written, which the
+// processor forwards without a stall.
 struct Crossings {
-  double* x;
+  LONG* px;
   int* dir;
   size_t n = 0;
   // Adds one in order (rows have few crossings: insertion is the fastest sort).
-  void Insert(double cx, int cdir) {
+  void Insert(LONG cpx, int cdir) {
     size_t j = n++;
-    for (; j > 0 && cx < x[j - 1]; --j) {
-      x[j] = x[j - 1];
+    for (; j > 0 && cpx < px[j - 1]; --j) {
+      px[j] = px[j - 1];
       dir[j] = dir[j - 1];
     }
-    x[j] = cx;
+    px[j] = cpx;
     dir[j] = cdir;
   }
 };
 
 // Paints a row between its sorted crossings where the winding (or, for the
-// alternate rule, the count) says inside. A crossing's pixel is the first
-// whose centre lies at or right of it.
+// alternate rule, the count) says inside.
 void PaintRow(const SpanPainter& sp, LONG y, const Crossings& xs, bool winding) {
   int wind = 0;
   for (size_t i = 0; i + 1 < xs.n; ++i) {
     wind += winding ? xs.dir[i] : 1;
     bool inside = winding ? wind != 0 : (wind & 1);
     if (!inside) continue;
-    LONG a = static_cast<LONG>(std::ceil(xs.x[i] - 0.5)), b = static_cast<LONG>(std::ceil(xs.x[i + 1] - 0.5));
+    LONG a = xs.px[i], b = xs.px[i + 1];
     if (b > a) sp.Span(y, a, b);
   }
 }
@@ -355,7 +357,11 @@ bool MakeEdge(const Point& a, const Point& b, Edge& e) {
   return true;
 }
 
-double CrossAt(const Edge& e, double sy) { return e.ax + (sy - e.ay) * e.dx / e.dy; }
+// The first pixel whose centre lies at or right of where an edge crosses the
+// row at sy.
+LONG CrossPixel(const Edge& e, double sy) {
+  return static_cast<LONG>(std::ceil(e.ax + (sy - e.ay) * e.dx / e.dy - 0.5));
+}
 
 // The first of rows y0..y1 - 1 whose centre is at or below `low` (y1 for none).
 LONG FirstRow(double low, LONG y0, LONG y1) {
@@ -375,7 +381,7 @@ struct FillScratch {
   std::vector<Edge> edges, byRow;
   std::vector<uint32_t> rowCounts;
   std::vector<const Edge*> active;
-  std::vector<double> crossX;
+  std::vector<LONG> crossPx;
   std::vector<int> crossDir;
   // Gives back what an unusually large path made the buffers grow to.
   void Trim() {
@@ -388,7 +394,7 @@ struct FillScratch {
     trim(byRow);
     trim(rowCounts);
     trim(active);
-    trim(crossX);
+    trim(crossPx);
     trim(crossDir);
   }
 };
@@ -438,16 +444,16 @@ void FillPolygonsWith(const SpanPainter& sp, FillScratch& scratch, const std::ve
   for (LONG y = y0; y < y1; ++y) {
     double sy = y + 0.5;
     while (nextEdge < byRow.size() && byRow[nextEdge].first <= y) active.push_back(&byRow[nextEdge++]);
-    if (scratch.crossX.size() < active.size()) {
-      scratch.crossX.resize(active.size());
+    if (scratch.crossPx.size() < active.size()) {
+      scratch.crossPx.resize(active.size());
       scratch.crossDir.resize(active.size());
     }
-    Crossings xs{scratch.crossX.data(), scratch.crossDir.data()};
+    Crossings xs{scratch.crossPx.data(), scratch.crossDir.data()};
     size_t kept = 0;
     for (const Edge* e : active) {
       if (e->high <= sy) continue;
       active[kept++] = e;
-      xs.Insert(CrossAt(*e, sy), e->dir);
+      xs.Insert(CrossPixel(*e, sy), e->dir);
     }
     active.resize(kept);
     PaintRow(sp, y, xs, winding);
@@ -479,13 +485,13 @@ void FillQuad(const SpanPainter& sp, const Point (&q)[4]) {
     if (MakeEdge(q[i], q[(i + 1) & 3], edges[n])) ++n;
   for (LONG y = y0; y < y1; ++y) {
     double sy = y + 0.5;
-    double x[4];
+    LONG px[4];
     int dir[4];
-    Crossings xs{x, dir};
+    Crossings xs{px, dir};
     for (int i = 0; i < n; ++i) {
       const Edge& e = edges[i];
       if (!(e.low <= sy) || e.high <= sy) continue;
-      xs.Insert(CrossAt(e, sy), e.dir);
+      xs.Insert(CrossPixel(e, sy), e.dir);
     }
     PaintRow(sp, y, xs, true);
   }
