@@ -96,7 +96,7 @@ bool AppendPoints(PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
     if (need > s->capacity) {
       if (need > 0x7FFFF000) return false;
       ULONG cap = static_cast<ULONG>((need / kSegmentStep + 1) * kSegmentStep);
-      auto* bigger = static_cast<PathSegment*>(EngAllocMem(FL_ZERO_MEMORY, cap, kDriverPoolTag));
+      auto* bigger = static_cast<PathSegment*>(EngAllocMem(0, cap, kDriverPoolTag));
       if (!bigger) return false;
       std::memcpy(bigger, s, s->used);
       bigger->capacity = cap;
@@ -111,8 +111,11 @@ bool AppendPoints(PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
     uint64_t need = kSegmentHeader + static_cast<uint64_t>(n) * sizeof(POINTFIX);
     if (need > 0x7FFFF000) return false;
     ULONG cap = static_cast<ULONG>((need / kSegmentStep + 1) * kSegmentStep);
-    s = static_cast<PathSegment*>(EngAllocMem(FL_ZERO_MEMORY, cap, kDriverPoolTag));
+    // Only the header is read before it is written: the points need no clearing.
+    s = static_cast<PathSegment*>(EngAllocMem(0, cap, kDriverPoolTag));
     if (!s) return false;
+    s->next = nullptr;
+    s->count = 0;
     s->kind = kind;
     s->used = static_cast<ULONG>(kSegmentHeader);
     s->capacity = cap;
