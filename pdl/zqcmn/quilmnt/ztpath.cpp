@@ -69,9 +69,27 @@ bool OpaqueRop2(ULONG rop2) { return rop2 == R2_BLACK || rop2 == R2_NOTCOPYPEN |
 void BeginRun(PDEV* pdev, const char* command, ULONG count) { StreamPrintf(pdev, "%s %d", command, count); }
 void EndRun(PDEV* pdev) { StreamPrintf(pdev, ";\n"); }
 
+// Writes " dx dy", the commonest piece of a path's lines, as one write just
+// as StreamPrintf(" %d %d") would, formatted here: a curve has dozens.
+void EmitPair(PDEV* pdev, LONG a, LONG b) {
+  char text[24];
+  char* end = text + sizeof text;
+  char* p = end;
+  for (LONG v : {b, a}) {
+    uint32_t m = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    do {
+      *--p = static_cast<char>('0' + m % 10);
+      m /= 10;
+    } while (m);
+    if (v < 0) *--p = '-';
+    *--p = ' ';
+  }
+  StreamWrite(pdev, p, static_cast<ULONG>(end - p));
+}
+
 void EmitPoint(PDEV* pdev, LONG* prevX, LONG* prevY, const POINTFIX& p) {
   LONG x = PathDeviceX(pdev, p.x), y = PathDeviceY(pdev, p.y);
-  StreamPrintf(pdev, " %d %d", Diff(x, *prevX), Diff(y, *prevY));
+  EmitPair(pdev, Diff(x, *prevX), Diff(y, *prevY));
   *prevX = x;
   *prevY = y;
 }
@@ -443,7 +461,7 @@ void EmitThinRun(PDEV* pdev, const PathFigure* f) {
     int64_t d[2] = {static_cast<int64_t>(x) - px, static_cast<int64_t>(y) - py};
     for (int64_t& v : d)
       if (v < -1 || v > 1) v = v * scale / 10000;
-    StreamPrintf(pdev, " %d %d", static_cast<LONG>(d[0]), static_cast<LONG>(d[1]));
+    EmitPair(pdev, static_cast<LONG>(d[0]), static_cast<LONG>(d[1]));
     px = x;
     py = y;
   }
