@@ -185,6 +185,8 @@ struct Path : PATHOBJ {
   bool open = false;                 // the last figure can take more points
   POINTFIX current{0, 0};
 };
+// Empties a path for reuse, as a new one is.
+void PathReset(Path& p);
 void PathMoveTo(Path& p, POINTFIX pt);
 void PathLineTo(Path& p, const POINTFIX* pts, size_t n);
 void PathBezierTo(Path& p, const POINTFIX* pts, size_t n);

@@ -1,9 +1,11 @@
 // The engine's drawing into bitmap surfaces, against pixels worked out here:
-// plain copies clipped to their source, one-bit spans and lines, and text
-// merged into one-bit surfaces.
+// plain copies clipped to their source, one-bit spans and lines, text merged
+// into one-bit surfaces, filled polygons and wide lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,97 @@ TEST(EngineDraw, OneBitTextTakesThePixelsOfTheSpanByPixelDrawing) {
         }
       }
     }
+  }
+// A row's crossing of a polygon edge: the first pixel whose centre lies at or
+// right of it, and +1 for an edge going down.
+struct Crossing {
+  LONG pixel;
+  int dir;
+};
+
+// The pixels a scanline fill of closed polygons (points in device pixels)
+// covers, worked out pixel by pixel: a pixel is inside when the crossings at
+// or left of its centre wind (or, alternate, count odd) and one lies right.
+std::vector<std::vector<bool>> Covered(const std::vector<std::vector<std::pair<double, double>>>& polys, LONG w,
+                                       LONG h, bool winding) {
+  std::vector<std::vector<bool>> out(h, std::vector<bool>(w));
+  for (LONG y = 0; y < h; ++y) {
+    double sy = y + 0.5;
+    std::vector<Crossing> row;
+    for (const auto& p : polys)
+      for (size_t i = 0; i < p.size(); ++i) {
+        auto a = p[i], b = p[(i + 1) % p.size()];
+        if (a.second == b.second || sy < std::min(a.second, b.second) || sy >= std::max(a.second, b.second))
+          continue;
+        double x = a.first + (sy - a.second) * (b.first - a.first) / (b.second - a.second);
+        row.push_back({static_cast<LONG>(std::ceil(x - 0.5)), b.second > a.second ? 1 : -1});
+      }
+    for (LONG x = 0; x < w; ++x) {
+      int wind = 0;
+      bool right = false;
+      for (const Crossing& c : row) {
+        if (c.pixel <= x) wind += winding ? c.dir : 1;
+        else right = true;
+      }
+      out[y][x] = right && (winding ? wind != 0 : (wind & 1));
+    }
+  }
+  return out;
+}
+
+TEST(EngineDraw, FillsAndWideLinesCoverThePixelCentresTheirEdgesEnclose) {
+  constexpr LONG kW = 90, kH = 70;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<FIX> coord(-60, 95 * 16);
+  for (int round = 0; round < 40; ++round) {
+    // A figure of random points (crossing itself, partly off the surface).
+    int n = 3 + round % 9;
+    std::vector<POINTFIX> pts(n);
+    for (POINTFIX& p : pts) p = POINTFIX{coord(rng), coord(rng) * kH / kW};
+    std::vector<std::pair<double, double>> poly;
+    for (const POINTFIX& p : pts) poly.push_back({p.x / 16.0, p.y / 16.0});
+    PATHOBJ* path = EngCreatePath();
+    PATHOBJ_bMoveTo(path, pts[0]);
+    PATHOBJ_bPolyLineTo(path, pts.data() + 1, static_cast<ULONG>(n - 1));
+    PATHOBJ_bCloseFigure(path);
+    BRUSHOBJ brush{};
+    brush.iSolidColor = 1;
+    SCOPED_TRACE(testing::Message() << "round " << round);
+
+    // Filled, both rules, set over a clear surface.
+    for (bool winding : {false, true}) {
+      Surface s(kW, kH, BMF_1BPP);
+      for (LONG y = 0; y < kH; ++y) std::memset(s.Row(y), 0, static_cast<size_t>(s.so->lDelta));
+      ASSERT_TRUE(EngFillPath(s.so, path, nullptr, &brush, nullptr, R2_COPYPEN | (R2_COPYPEN << 8),
+                              winding ? FP_WINDINGMODE : FP_ALTERNATEMODE));
+      auto want = Covered({poly}, kW, kH, winding);
+      for (LONG y = 0; y < kH; ++y)
+        for (LONG x = 0; x < kW; ++x) ASSERT_EQ(s.Bit(x, y), want[y][x]) << x << "," << y << " winding " << winding;
+    }
+
+    // Stroked wide with an inverting mix: every segment is its own
+    // quadrilateral, so where two overlap the pixels flip back.
+    Surface s(kW, kH, BMF_1BPP);
+    for (LONG y = 0; y < kH; ++y) std::memset(s.Row(y), 0, static_cast<size_t>(s.so->lDelta));
+    LINEATTRS line{};
+    line.fl = LA_GEOMETRIC;
+    line.elWidth.e = static_cast<FLOAT>(2 + round % 7);
+    ASSERT_TRUE(EngStrokePath(s.so, path, nullptr, nullptr, &brush, nullptr, &line, R2_XORPEN | (R2_XORPEN << 8)));
+    std::vector<std::vector<bool>> want(kH, std::vector<bool>(kW));
+    for (int i = 0; i < n; ++i) {
+      auto a = poly[i], b = poly[(i + 1) % n];
+      double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      double width = line.elWidth.e, nx = -dy / len * width / 2, ny = dx / len * width / 2;
+      auto quad = Covered({{{a.first + nx, a.second + ny}, {b.first + nx, b.second + ny},
+                            {b.first - nx, b.second - ny}, {a.first - nx, a.second - ny}}},
+                          kW, kH, true);
+      for (LONG y = 0; y < kH; ++y)
+        for (LONG x = 0; x < kW; ++x) want[y][x] = want[y][x] != quad[y][x];
+    }
+    for (LONG y = 0; y < kH; ++y)
+      for (LONG x = 0; x < kW; ++x) ASSERT_EQ(s.Bit(x, y), want[y][x]) << "stroke " << x << "," << y;
+    EngDeletePath(path);
   }
 }
 
