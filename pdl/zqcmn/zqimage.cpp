@@ -4,6 +4,11 @@
 #include <iterator>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "pdl/zqcmn/bitreverse.h"
 #include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/staging.h"
@@ -275,21 +280,40 @@ bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG strid
   auto* bits = static_cast<uint8_t*>(EngAllocMem(0, static_cast<ULONG>(total), kDriverPoolTag));
   if (!bits) return false;
   Native(pdev).pdl->setImageColours(pdev, 0x000000, 0xFFFFFF);
-  // Each output byte from eight pixels against the matrix row laid out twice
-  // over, so that the eight thresholds of a byte are always in one stretch;
-  // the column moves on by eight per byte. Bits past the width stay clear.
+  // Each output byte from eight pixels against the matrix row laid out again
+  // and again, so that the thresholds of a byte (or of two bytes) are always
+  // in one stretch; the column moves on by eight per byte. Bits past the
+  // width stay clear. A row equal to the row one matrix height above it
+  // meets the same thresholds, so its bits are those of that row.
   const int size = dither == 3 ? 8 : 16;
-  uint8_t wide[32];
+  const int startX = DitherWrap(x, size);
+  const ULONG span = ULONG(w);
+  uint8_t wide[48];
   for (LONG r = 0; r < h; ++r) {
     const uint8_t* src = bytes + ptrdiff_t(r) * stride;
     uint8_t* dst = bits + size_t(r) * bpr;
+    if (r >= size && std::memcmp(src, src - ptrdiff_t(size) * stride, span) == 0) {
+      std::memcpy(dst, dst - size_t(size) * bpr, bpr);
+      continue;
+    }
     const int my = DitherWrap(y + r, size);
     const uint8_t* matrixRow = size == 8 ? kDither8[my] : kDither16.m[my];
-    std::memcpy(wide, matrixRow, size);
-    std::memcpy(wide + size, matrixRow, size);
-    int mx = DitherWrap(x, size);
+    for (size_t at = 0; at < sizeof wide; at += size_t(size)) std::memcpy(wide + at, matrixRow, size_t(size));
+    int mx = startX;
+    LONG b = 0;
     const LONG whole = w / 8;
-    for (LONG b = 0; b < whole; ++b, src += 8) {
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: src >= t where max(src, t) == src.
+    for (; b + 2 <= whole; b += 2, src += 16) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wide + mx));
+      const unsigned set = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(s, t), s)));
+      dst[b] = kBitReverse[set & 0xFF];
+      dst[b + 1] = kBitReverse[set >> 8];
+      mx = (mx + 16) & (size - 1);
+    }
+#endif
+    for (; b < whole; ++b, src += 8) {
       const uint8_t* t = wide + mx;
       dst[b] = static_cast<uint8_t>((src[0] >= t[0]) << 7 | (src[1] >= t[1]) << 6 | (src[2] >= t[2]) << 5 |
                                     (src[3] >= t[3]) << 4 | (src[4] >= t[4]) << 3 | (src[5] >= t[5]) << 2 |

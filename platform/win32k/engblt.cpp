@@ -1,6 +1,7 @@
 // The engine's own bit-block transfers into bitmap surfaces: raster
 // operations with pattern, source and mask, colour translation, stretching.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/win32k/engine.h"
@@ -100,8 +101,11 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
   const std::vector<RECTL> clip = ClipRects(pco, RECTL{0, 0, psoTrg->sizlBitmap.cx, psoTrg->sizlBitmap.cy});
   if (!psoMask && fore == 0xCC && psoSrc != psoTrg) {
     // A plain copy of another surface: row by row, each pixel whose source
-    // lies inside the source surface.
+    // lies inside the source surface. A source row of whole bytes equal to
+    // the one before it has the same translated values: only the write is
+    // done again.
     const int64_t shiftX = int64_t(src0.x) - trg.left, shiftY = int64_t(src0.y) - trg.top;
+    const ULONG srcBpp = BitsPerPixel(psoSrc->iBitmapFormat);
     std::vector<ULONG> row;
     for (const RECTL& c : clip) {
       const RECTL r = Intersect(c, trg);
@@ -112,9 +116,18 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
       if (left >= right || top >= bottom) continue;
       const LONG n = static_cast<LONG>(right - left);
       row.resize(static_cast<size_t>(n));
+      const size_t span = srcBpp >= 8 ? static_cast<size_t>(n) * (srcBpp / 8) : 0;
+      const uint8_t* before = nullptr;
       for (int64_t y = top; y < bottom; ++y) {
-        ReadRow(psoSrc, static_cast<LONG>(left + shiftX), static_cast<LONG>(y + shiftY), n, row.data());
-        for (ULONG& v : row) v = xlate(v) & mask;
+        const LONG sx = static_cast<LONG>(left + shiftX), sy = static_cast<LONG>(y + shiftY);
+        const uint8_t* at = span ? static_cast<const uint8_t*>(psoSrc->pvScan0) + ptrdiff_t(sy) * psoSrc->lDelta +
+                                       ptrdiff_t(sx) * (srcBpp / 8)
+                                 : nullptr;
+        if (!before || std::memcmp(at, before, span) != 0) {
+          ReadRow(psoSrc, sx, sy, n, row.data());
+          for (ULONG& v : row) v = xlate(v) & mask;
+        }
+        before = at;
         WriteRow(psoTrg, static_cast<LONG>(left), static_cast<LONG>(y), n, row.data());
       }
     }

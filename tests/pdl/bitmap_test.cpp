@@ -181,6 +181,21 @@ TEST_F(BitmapTest, ColourSourcesBecomeInk) {
   EXPECT_EQ(got, (Bytes{179, 255}));
 }
 
+// Rows equal to the row above are not converted again: the ink of every
+// row is still its own, through a change and back.
+TEST_F(BitmapTest, RepeatedSourceRowsKeepTheInkOfEachRow) {
+  // 24-bit rows of white, red, black (A) and white, red, green (B): A A B A A.
+  const Bytes a = {255, 255, 255, 0, 0, 255, 0, 0, 0, 0};
+  const Bytes b = {255, 255, 255, 0, 0, 255, 0, 255, 0, 0};
+  Bytes rows;
+  for (const Bytes* r : {&a, &a, &b, &a, &a}) rows.insert(rows.end(), r->begin(), r->end());
+  Bitmap picture(BMF_24BPP, 3, 5, 10, rows);
+  RECTL dst{0, 0, 3, 5};
+  EXPECT_TRUE(PdlCopyBitsBody(&device, &picture.so, nullptr, nullptr, &dst, nullptr));
+  EXPECT_TRUE(Has(job.Take(), Lit("imm 8 3 5 3 15 <!\x00\xB3\xFF\x00\xB3\xFF\x00\xB3\x69"
+                                  "\x00\xB3\xFF\x00\xB3\xFF!>;\n")));
+}
+
 TEST_F(BitmapTest, NegativeExtentsMirror) {
   Bitmap src(BMF_8BPP, 3, 2, 4, {0, 128, 255, 0, 255, 255, 0, 0});
   RECTL from{0, 0, 3, 1};

@@ -56,6 +56,32 @@ TEST(EngineDraw, PlainCopyWritesOnlyPixelsWhoseSourceLiesInside) {
     }
 }
 
+// Rows of a copy into a one-bit surface: bit by bit to the first byte
+// boundary, then whole bytes, then the rest; a source row equal to the one
+// before it is written again with its own values.
+TEST(EngineDraw, PlainCopyIntoOneBitRowsKeepsTheBitsAroundIt) {
+  const LONG w = 30, h = 6;
+  Surface src(w, h, BMF_24BPP), bits(40, h, BMF_1BPP);
+  ASSERT_TRUE(src.so && bits.so);
+  const int band[h] = {0, 0, 1, 0, 0, 2};  // rows A A B A A C
+  for (LONG y = 0; y < h; ++y)
+    for (LONG x = 0; x < w; ++x) {
+      uint8_t* p = src.Row(y) + 3 * x;
+      p[0] = static_cast<uint8_t>((x * 5 + band[y] * 3) % 7 < 3), p[1] = 0x40, p[2] = static_cast<uint8_t>(band[y]);
+    }
+  for (LONG y = 0; y < h; ++y) std::memset(bits.Row(y), 0xAA, static_cast<size_t>(bits.so->lDelta));
+  RECTL target{3, 0, 3 + w, h};
+  POINTL origin{0, 0};
+  ASSERT_TRUE(EngBitBlt(bits.so, src.so, nullptr, nullptr, nullptr, &target, &origin, nullptr, nullptr, nullptr,
+                        0xCCCC));
+  for (LONG y = 0; y < h; ++y)
+    for (LONG x = 0; x < 40; ++x) {
+      const bool inside = x >= 3 && x < 3 + w;
+      SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+      EXPECT_EQ(bits.Bit(x, y), inside ? bool(src.Row(y)[3 * (x - 3)] & 1) : bool((0xAA >> (7 - x % 8)) & 1));
+    }
+}
+
 // A one-bit surface with a line from a to b stroked in value 1.
 std::vector<std::vector<bool>> Stroke(POINTL a, POINTL b) {
   Surface s(40, 12, BMF_1BPP);

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "base/basedrv.h"
+#include "pdl/zqcmn/bitreverse.h"
 #include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/quilmnt/ztbrush.h"
@@ -113,17 +114,6 @@ void ClipToBitmap(const SURFOBJ* so, LONG* x, LONG* y, LONG* w, LONG* h) {
   *w = std::min(*w, so->sizlBitmap.cx - *x);
   *h = std::min(*h, so->sizlBitmap.cy - *y);
 }
-
-constexpr std::array<uint8_t, 256> kBitReverse = [] {
-  std::array<uint8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) {
-    int r = 0;
-    for (int k = 0; k < 8; ++k)
-      if (i & (1 << k)) r |= 0x80 >> k;
-    t[i] = static_cast<uint8_t>(r);
-  }
-  return t;
-}();
 
 ULONG Expand555(ULONG v) { return (v & 0x1F) * 8 | (((v >> 5) & 0x1F) * 8) << 8 | (((v >> 10) & 0x1F) * 8) << 16; }
 
@@ -340,6 +330,18 @@ void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp,
     };
     ULONG last = 0;
     uint8_t lastInk = 0;
+    if (bpp == 24 && (!pxlo || (pxlo->flXlate & XO_TRIVIAL))) {
+      // Colours as they are: the ink is worked out here, with no call.
+      for (LONG i = 0; i < width; ++i, src += 3) {
+        const ULONG v = ULONG(src[0]) | ULONG(src[1]) << 8 | ULONG(src[2]) << 16;
+        if (i == 0 || v != last) {
+          last = v;
+          lastInk = InkOfColour(v);
+        }
+        dst[i] = lastInk;
+      }
+      return;
+    }
     if (bpp == 24) {
       for (LONG i = 0; i < width; ++i, src += 3) {
         const ULONG v = ULONG(src[0]) | ULONG(src[1]) << 8 | ULONG(src[2]) << 16;
@@ -411,10 +413,19 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
   std::unique_ptr<InkCache> inks;
   if (bpp > 8 && !oneBitMode) inks.reset(new (std::nothrow) InkCache{});
   uint8_t lastMask = static_cast<uint8_t>(0xFF << ((8 - sw % 8) % 8));
+  // A source row equal to the one above it (pictures repeat rows: flat areas,
+  // ramps, scans) has the same ink: its row is copied, not converted again.
+  // Only rows read in place are compared (the shifted ones share one buffer).
+  const size_t srcBytes = static_cast<size_t>((uint64_t(sw) * bpp + 7) / 8);
+  const uint8_t* above = nullptr;
   for (LONG r = 0; r < sh; ++r) {
     const uint8_t* src = SourceRow(so, sx, sy + r, bpp, sw, rowBuffer);
     uint8_t* dst = block + size_t(r) * rowBytes;
-    if (bpp == 1) {
+    const bool again = above && src != rowBuffer && std::memcmp(src, above, srcBytes) == 0;
+    above = src != rowBuffer ? src : nullptr;
+    if (again) {
+      std::memcpy(dst, dst - rowBytes, rowBytes);
+    } else if (bpp == 1) {
       CopyRowInverted(src, dst, rowBytes);
       dst[rowBytes - 1] &= lastMask;  // bits past the width carry no ink
     } else if (oneBitMode) {
