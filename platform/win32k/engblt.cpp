@@ -29,6 +29,26 @@ RECTL Intersect(const RECTL& a, const RECTL& b) {
                std::min(a.bottom, b.bottom)};
 }
 
+// Pixels left .. left + n - 1 of row `from` copied into row `to`.
+void CopyRowPixels(SURFOBJ* so, LONG from, LONG to, LONG left, LONG n) {
+  const uint64_t bpp = BitsPerPixel(so->iBitmapFormat);
+  const uint8_t* src = static_cast<const uint8_t*>(so->pvScan0) + ptrdiff_t(from) * so->lDelta;
+  uint8_t* dst = static_cast<uint8_t*>(so->pvScan0) + ptrdiff_t(to) * so->lDelta;
+  const uint64_t first = uint64_t(left) * bpp, end = first + uint64_t(n) * bpp;  // in bits
+  uint64_t at = first / 8;
+  const uint64_t stop = end / 8;  // the byte of the first bit past the pixels
+  auto part = [&](uint64_t byte, uint8_t mask) { dst[byte] = static_cast<uint8_t>((dst[byte] & ~mask) | (src[byte] & mask)); };
+  if (first % 8) {
+    uint8_t mask = static_cast<uint8_t>(0xFF >> (first % 8));
+    if (at == stop) mask &= static_cast<uint8_t>(0xFF << (8 - end % 8));
+    part(at, mask);
+    if (at == stop) return;
+    ++at;
+  }
+  std::memcpy(dst + at, src + at, stop - at);
+  if (end % 8) part(stop, static_cast<uint8_t>(0xFF << (8 - end % 8)));
+}
+
 // A copy of the source pixels when source and target are one surface.
 struct SourceView {
   const SURFOBJ* so = nullptr;
@@ -102,8 +122,8 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
   if (!psoMask && fore == 0xCC && psoSrc != psoTrg) {
     // A plain copy of another surface: row by row, each pixel whose source
     // lies inside the source surface. A source row of whole bytes equal to
-    // the one before it has the same translated values: only the write is
-    // done again.
+    // the one before it has the same translated values: the pixels of the
+    // target row before it are copied.
     const int64_t shiftX = int64_t(src0.x) - trg.left, shiftY = int64_t(src0.y) - trg.top;
     const ULONG srcBpp = BitsPerPixel(psoSrc->iBitmapFormat);
     std::vector<ULONG> row;
@@ -123,10 +143,13 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
         const uint8_t* at = span ? static_cast<const uint8_t*>(psoSrc->pvScan0) + ptrdiff_t(sy) * psoSrc->lDelta +
                                        ptrdiff_t(sx) * (srcBpp / 8)
                                  : nullptr;
-        if (!before || std::memcmp(at, before, span) != 0) {
-          ReadRow(psoSrc, sx, sy, n, row.data());
-          for (ULONG& v : row) v = xlate(v) & mask;
+        if (before && std::memcmp(at, before, span) == 0) {
+          // The row written last holds these pixels already.
+          CopyRowPixels(psoTrg, static_cast<LONG>(y - 1), static_cast<LONG>(y), static_cast<LONG>(left), n);
+          continue;
         }
+        ReadRow(psoSrc, sx, sy, n, row.data());
+        for (ULONG& v : row) v = xlate(v) & mask;
         before = at;
         WriteRow(psoTrg, static_cast<LONG>(left), static_cast<LONG>(y), n, row.data());
       }

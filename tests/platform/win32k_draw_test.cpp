@@ -69,17 +69,24 @@ TEST(EngineDraw, PlainCopyIntoOneBitRowsKeepsTheBitsAroundIt) {
       uint8_t* p = src.Row(y) + 3 * x;
       p[0] = static_cast<uint8_t>((x * 5 + band[y] * 3) % 7 < 3), p[1] = 0x40, p[2] = static_cast<uint8_t>(band[y]);
     }
-  for (LONG y = 0; y < h; ++y) std::memset(bits.Row(y), 0xAA, static_cast<size_t>(bits.so->lDelta));
-  RECTL target{3, 0, 3 + w, h};
-  POINTL origin{0, 0};
-  ASSERT_TRUE(EngBitBlt(bits.so, src.so, nullptr, nullptr, nullptr, &target, &origin, nullptr, nullptr, nullptr,
-                        0xCCCC));
-  for (LONG y = 0; y < h; ++y)
-    for (LONG x = 0; x < 40; ++x) {
-      const bool inside = x >= 3 && x < 3 + w;
-      SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
-      EXPECT_EQ(bits.Bit(x, y), inside ? bool(src.Row(y)[3 * (x - 3)] & 1) : bool((0xAA >> (7 - x % 8)) & 1));
-    }
+  // Across bytes with both ends inside one, inside one byte, whole bytes.
+  struct Case {
+    LONG left, width;
+  } cases[] = {{3, 30}, {2, 3}, {8, 16}};
+  for (const Case& c : cases) {
+    for (LONG y = 0; y < h; ++y) std::memset(bits.Row(y), 0xAA, static_cast<size_t>(bits.so->lDelta));
+    RECTL target{c.left, 0, c.left + c.width, h};
+    POINTL origin{0, 0};
+    ASSERT_TRUE(EngBitBlt(bits.so, src.so, nullptr, nullptr, nullptr, &target, &origin, nullptr, nullptr, nullptr,
+                          0xCCCC));
+    for (LONG y = 0; y < h; ++y)
+      for (LONG x = 0; x < 40; ++x) {
+        const bool inside = x >= c.left && x < c.left + c.width;
+        SCOPED_TRACE(testing::Message() << "left " << c.left << " x " << x << " y " << y);
+        EXPECT_EQ(bits.Bit(x, y),
+                  inside ? bool(src.Row(y)[3 * (x - c.left)] & 1) : bool((0xAA >> (7 - x % 8)) & 1));
+      }
+  }
 }
 
 // A one-bit surface with a line from a to b stroked in value 1.
