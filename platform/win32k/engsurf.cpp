@@ -356,6 +356,15 @@ Translator::Translator(XLATEOBJ* pxlo) {
   if (!Xlates().Has(pxlo)) return;
   kind_ = Kind::Engine;
   xlate_ = static_cast<const Xlate*>(pxlo);
+  // 24-bit colours onto a surface of two colours (a one-bit band): the
+  // nearer colour is worked out here for every pixel, with no search.
+  const Xlate& x = *xlate_;
+  if (x.src.mode == PAL_BGR && x.srcFormat == BMF_24BPP && x.dst.mode == PAL_INDEXED &&
+      x.dstFormat == BMF_1BPP && x.dst.colors.size() >= 2) {
+    kind_ = Kind::TwoColours;
+    colours_[0] = x.dst.colors[0] & 0xFFFFFF;
+    colours_[1] = x.dst.colors[1] & 0xFFFFFF;
+  }
 }
 
 ULONG Translator::Translate(ULONG v) const {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32k/engine.h"
 #include "win/winddi.h"
 
 namespace {
@@ -86,6 +87,35 @@ TEST(EngineDraw, PlainCopyIntoOneBitRowsKeepsTheBitsAroundIt) {
         EXPECT_EQ(bits.Bit(x, y),
                   inside ? bool(src.Row(y)[3 * (x - c.left)] & 1) : bool((0xAA >> (7 - x % 8)) & 1));
       }
+  }
+}
+
+// 24-bit colours copied onto a two-colour surface take the colour the
+// translation gives for each, the first of the two where both are as near.
+TEST(EngineDraw, CopyOntoTwoColoursTakesTheNearerColour) {
+  const LONG w = 64;
+  Surface src(w, 1, BMF_24BPP), bits(w, 1, BMF_1BPP);
+  ASSERT_TRUE(src.so && bits.so);
+  eng::Surface* target = eng::FindSurface(bits.so->hsurf);
+  ASSERT_TRUE(target);
+  for (const std::vector<ULONG>& colours : {std::vector<ULONG>{0x000000, 0xFFFFFF},
+                                            std::vector<ULONG>{0xFF0000, 0x0000FF}}) {
+    target->colors = colours;
+    std::vector<ULONG> values = {0x000000, 0xFFFFFF, 0x808080, 0x7F7F7F, 0xFF0000, 0x0000FF, 0x800080};
+    for (LONG i = static_cast<LONG>(values.size()); i < w; ++i) values.push_back((0x9E3779B9u * ULONG(i)) >> 8);
+    for (LONG x = 0; x < w; ++x) {
+      uint8_t* p = src.Row(0) + 3 * x;
+      p[0] = static_cast<uint8_t>(values[x]), p[1] = static_cast<uint8_t>(values[x] >> 8),
+      p[2] = static_cast<uint8_t>(values[x] >> 16);
+    }
+    eng::Xlate xlate;
+    eng::BuildXlate(xlate, src.so, bits.so);
+    RECTL all{0, 0, w, 1};
+    POINTL origin{0, 0};
+    ASSERT_TRUE(EngBitBlt(bits.so, src.so, nullptr, nullptr, &xlate, &all, &origin, nullptr, nullptr, nullptr, 0xCCCC));
+    for (LONG x = 0; x < w; ++x)
+      EXPECT_EQ(bits.Bit(x, 0), XLATEOBJ_iXlate(&xlate, values[x]) == 1) << std::hex << values[x];
+    EXPECT_EQ(bits.Bit(6, 0), false);  // purple: as near to red as to blue
   }
 }
 
