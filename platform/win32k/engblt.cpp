@@ -206,14 +206,34 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
   sv.Take(psoSrc, psoSrc == psoDest);
   Translator xlate(pxlo);
   ULONG fmask = FormatMask(psoDest);
+  std::vector<LONG> columns;
   for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy})) {
     RECTL r = Intersect(c, d);
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    // The source column of each target column is the same on every row.
+    columns.resize(static_cast<size_t>(r.right - r.left));
+    bool columnsInside = true;
+    for (LONG x = r.left; x < r.right; ++x) {
+      int64_t ox = mirrorX ? (d.right - 1 - x) : (x - d.left);
+      const LONG sx = static_cast<LONG>(s.left + (ox * asw) / adw);
+      columns[static_cast<size_t>(x - r.left)] = sx;
+      columnsInside = columnsInside && sx >= 0 && sx < psoSrc->sizlBitmap.cx;
+    }
+    LONG lastSy = 0;
+    bool lastWhole = false;  // the row before was written at every column
     for (LONG y = r.top; y < r.bottom; ++y) {
       int64_t oy = mirrorY ? (d.bottom - 1 - y) : (y - d.top);
       LONG sy = static_cast<LONG>(s.top + (oy * ash) / adh);
+      const bool whole = !psoMask && columnsInside && sy >= 0 && sy < psoSrc->sizlBitmap.cy;
+      if (whole && lastWhole && sy == lastSy) {
+        // A source row drawn again (stretched taller): the row before holds it.
+        CopyRowPixels(psoDest, y - 1, y, r.left, r.right - r.left);
+        continue;
+      }
+      lastSy = sy;
+      lastWhole = whole;
       for (LONG x = r.left; x < r.right; ++x) {
-        int64_t ox = mirrorX ? (d.right - 1 - x) : (x - d.left);
-        LONG sx = static_cast<LONG>(s.left + (ox * asw) / adw);
+        LONG sx = columns[static_cast<size_t>(x - r.left)];
         if (!sv.Inside(sx, sy)) continue;
         if (psoMask && !ReadPixel(psoMask, mask0.x + (sx - s.left), mask0.y + (sy - s.top))) continue;
         WritePixel(psoDest, x, y, xlate(sv.At(sx, sy)) & fmask);

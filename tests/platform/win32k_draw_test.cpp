@@ -119,6 +119,50 @@ TEST(EngineDraw, CopyOntoTwoColoursTakesTheNearerColour) {
   }
 }
 
+// Stretching takes for each target pixel the source pixel at the same
+// fraction of the rectangle (mirrored where one extent is negative); a
+// source row drawn on several target rows gives each of them its pixels,
+// and target pixels whose source lies outside the source keep their value.
+TEST(EngineDraw, StretchedCopiesRepeatSourceRowsAndColumns) {
+  const LONG sw = 5, sh = 3;
+  Surface src(sw, sh, BMF_24BPP), rgb(16, 12, BMF_24BPP);
+  ASSERT_TRUE(src.so && rgb.so);
+  auto value = [](LONG x, LONG y) { return ULONG(0x010101 * (y * 5 + x + 1)); };
+  for (LONG y = 0; y < sh; ++y)
+    for (LONG x = 0; x < sw; ++x) {
+      uint8_t* p = src.Row(y) + 3 * x;
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(value(x, y));
+    }
+  struct Case {
+    RECTL dst, from;
+  } cases[] = {
+      {{1, 1, 11, 10}, {0, 0, 5, 3}},   // twice as wide, three times as tall
+      {{1, 10, 11, 1}, {0, 0, 5, 3}},   // upside down
+      {{0, 0, 16, 12}, {-1, 1, 7, 5}},  // reaching past the source on every side
+  };
+  for (const Case& c : cases) {
+    for (LONG y = 0; y < 12; ++y) std::memset(rgb.Row(y), 0xAA, static_cast<size_t>(rgb.so->lDelta));
+    RECTL dst = c.dst, from = c.from;
+    ASSERT_TRUE(EngStretchBlt(rgb.so, src.so, nullptr, nullptr, nullptr, nullptr, nullptr, &dst, &from, nullptr,
+                              COLORONCOLOR));
+    const bool flip = c.dst.bottom < c.dst.top;
+    const LONG top = flip ? c.dst.bottom : c.dst.top, bottom = flip ? c.dst.top : c.dst.bottom;
+    const LONG dw = c.dst.right - c.dst.left, dh = bottom - top;
+    const LONG fw = c.from.right - c.from.left, fh = c.from.bottom - c.from.top;
+    for (LONG y = 0; y < 12; ++y)
+      for (LONG x = 0; x < 16; ++x) {
+        ULONG want = 0xAAAAAA;
+        if (x >= c.dst.left && x < c.dst.right && y >= top && y < bottom) {
+          const LONG oy = flip ? bottom - 1 - y : y - top;
+          const LONG sx = c.from.left + (x - c.dst.left) * fw / dw, sy = c.from.top + oy * fh / dh;
+          if (sx >= 0 && sx < sw && sy >= 0 && sy < sh) want = value(sx, sy);
+        }
+        SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+        EXPECT_EQ(rgb.Rgb(x, y), want);
+      }
+  }
+}
+
 // A one-bit surface with a line from a to b stroked in value 1.
 std::vector<std::vector<bool>> Stroke(POINTL a, POINTL b) {
   Surface s(40, 12, BMF_1BPP);
