@@ -7,6 +7,11 @@
 #endif
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "pdl/zqcmn/bitreverse.h"
 #include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/staging.h"
@@ -65,6 +70,9 @@ struct Dither16 {
   }
 };
 constexpr Dither16 kDither16;
+
+// Rows a dither keeps in view: its matrix height and one more.
+constexpr int kDitherSlots = 17;
 
 // A page position's place in a dither matrix of `size` (never negative).
 int DitherWrap(LONG v, int size) { return static_cast<int>(((v % size) + size) % size); }
@@ -357,7 +365,11 @@ void Marked(PDEV* pdev, ULONG verdict) {
 
 // Dithers an ink image into a one-bit image anchored to page positions;
 // false when it cannot (no memory).
-bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, ULONG* verdict) {
+// The rows come from rowAt(r, slot), asked for in order from row 0: the
+// row's bytes, which stay readable while the next `size` rows are asked for
+// (slot: r modulo size + 1, for a source that keeps that many rows).
+template <class RowAt>
+bool DitherRows(PDEV* pdev, LONG w, LONG h, LONG x, LONG y, RowAt rowAt, ULONG* verdict) {
   int dither = pdev->devmode.ext.lpDither;
   ULONG bpr = (ULONG(w) + 7) / 8;
   uint64_t total = uint64_t(bpr) * ULONG(h);
@@ -365,21 +377,44 @@ bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG strid
   auto* bits = static_cast<uint8_t*>(EngAllocMem(0, static_cast<ULONG>(total), kDriverPoolTag));
   if (!bits) return false;
   Native(pdev).pdl->setImageColours(pdev, 0x000000, 0xFFFFFF);
-  // Each output byte from eight pixels against the matrix row laid out twice
-  // over, so that the eight thresholds of a byte are always in one stretch;
-  // the column moves on by eight per byte. Bits past the width stay clear.
+  // Each output byte from eight pixels against the matrix row laid out again
+  // and again, so that the thresholds of a byte (or of two bytes) are always
+  // in one stretch; the column moves on by eight per byte. Bits past the
+  // width stay clear. A row equal to the row one matrix height above it
+  // meets the same thresholds, so its bits are those of that row.
   const int size = dither == 3 ? 8 : 16;
-  uint8_t wide[32];
+  const int startX = DitherWrap(x, size);
+  const ULONG span = ULONG(w);
+  uint8_t wide[48];
+  const uint8_t* recent[kDitherSlots] = {};
   for (LONG r = 0; r < h; ++r) {
-    const uint8_t* src = bytes + ptrdiff_t(r) * stride;
+    const int slot = static_cast<int>(r % (size + 1));
+    const uint8_t* src = rowAt(r, slot);
+    const uint8_t* above = recent[(slot + 1) % (size + 1)];  // row r - size
+    recent[slot] = src;
     uint8_t* dst = bits + size_t(r) * bpr;
+    if (r >= size && std::memcmp(src, above, span) == 0) {
+      std::memcpy(dst, dst - size_t(size) * bpr, bpr);
+      continue;
+    }
     const int my = DitherWrap(y + r, size);
     const uint8_t* matrixRow = size == 8 ? kDither8[my] : kDither16.m[my];
-    std::memcpy(wide, matrixRow, size);
-    std::memcpy(wide + size, matrixRow, size);
-    int mx = DitherWrap(x, size);
+    for (size_t at = 0; at < sizeof wide; at += size_t(size)) std::memcpy(wide + at, matrixRow, size_t(size));
+    int mx = startX;
+    LONG b = 0;
     const LONG whole = w / 8;
-    for (LONG b = 0; b < whole; ++b, src += 8) {
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: src >= t where max(src, t) == src.
+    for (; b + 2 <= whole; b += 2, src += 16) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wide + mx));
+      const unsigned set = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(s, t), s)));
+      dst[b] = kBitReverse[set & 0xFF];
+      dst[b + 1] = kBitReverse[set >> 8];
+      mx = (mx + 16) & (size - 1);
+    }
+#endif
+    for (; b < whole; ++b, src += 8) {
       const uint8_t* t = wide + mx;
       dst[b] = static_cast<uint8_t>((src[0] >= t[0]) << 7 | (src[1] >= t[1]) << 6 | (src[2] >= t[2]) << 5 |
                                     (src[3] >= t[3]) << 4 | (src[4] >= t[4]) << 3 | (src[5] >= t[5]) << 2 |
@@ -396,6 +431,17 @@ bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG strid
   *verdict = OutputImage1(pdev, bits, w, h, static_cast<LONG>(bpr), x, y, w, h);
   EngFreeMem(bits);
   return true;
+}
+
+bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, ULONG* verdict) {
+  return DitherRows(
+      pdev, w, h, x, y, [&](LONG r, int) { return bytes + ptrdiff_t(r) * stride; }, verdict);
+}
+
+// Whether an eight-bit image of w x h drawn at dw x dh goes out dithered.
+bool GoesDithered(PDEV* pdev, LONG w, LONG h, LONG dw, LONG dh) {
+  const auto& ext = pdev->devmode.ext;
+  return dw == w && dh == h && ext.lpDitherType != 1 && (ext.lpDither == 3 || ext.lpDither == 4);
 }
 
 void MapTarget(PDEV* pdev, ULONG rop3, LONG* x, LONG* y, LONG* dw, LONG* dh) {
@@ -454,8 +500,7 @@ ULONG OutputImage8(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride
   if (!pdev || !bytes || !Positive(w, h, dw, dh)) return 1;
   ULONG bpr = ULONG(w);
   if (uint64_t(bpr) * ULONG(h) > kMaxImageBytes || (stride >= 0 && ULONG(stride) < bpr)) return 1;
-  const auto& ext = pdev->devmode.ext;
-  if (dw == w && dh == h && ext.lpDitherType != 1 && (ext.lpDither == 3 || ext.lpDither == 4)) {
+  if (GoesDithered(pdev, w, h, dw, dh)) {
     ULONG verdict = 1;
     if (OutputDithered(pdev, bytes, w, h, stride, x, y, &verdict)) return verdict;
   }
@@ -465,6 +510,32 @@ ULONG OutputImage8(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride
     verdict = InkCheckImage8(pdev, bytes + ptrdiff_t(r) * stride, bpr);
   Marked(pdev, verdict);
   return verdict;
+}
+
+bool InkImageGoesDithered(PDEV* pdev, LONG w, LONG h, LONG x, LONG y, LONG dw, LONG dh, ULONG rop3) {
+  if (!pdev) return false;
+  MapTarget(pdev, rop3, &x, &y, &dw, &dh);
+  return Positive(w, h, dw, dh) && uint64_t(w) * ULONG(h) <= kMaxImageBytes && GoesDithered(pdev, w, h, dw, dh);
+}
+
+bool OutputInkRowsDithered(PDEV* pdev, LONG w, LONG h, LONG x, LONG y, LONG dw, LONG dh, ULONG rop3, InkRowFill fill,
+                           void* context) {
+  if (!fill || !InkImageGoesDithered(pdev, w, h, x, y, dw, dh, rop3)) return false;
+  MapTarget(pdev, rop3, &x, &y, &dw, &dh);
+  // Rows live in a ring as long as the dither looks back at them.
+  auto* ring = static_cast<uint8_t*>(EngAllocMem(0, static_cast<ULONG>(size_t(w) * kDitherSlots), kImagePoolTag));
+  if (!ring) return false;
+  ULONG verdict = 1;
+  const bool done = DitherRows(
+      pdev, w, h, x, y,
+      [&](LONG r, int slot) {
+        uint8_t* row = ring + size_t(slot) * ULONG(w);
+        fill(context, r, row);
+        return static_cast<const uint8_t*>(row);
+      },
+      &verdict);
+  EngFreeMem(ring);
+  return done;
 }
 
 ULONG OutputImage1Scaled(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw,

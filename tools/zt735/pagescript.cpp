@@ -226,15 +226,23 @@ bool PageDrawer::Run(const ScriptCall& c) {
     int w = Int(a[2]), h = Int(a[3]);
     // One row is made and copied into every row, in a buffer kept for the
     // next image (a page of pictures would otherwise map and clear tens of
-    // megabytes for each one).
+    // megabytes for each one). The ramp depends on its size alone, so a
+    // buffer that already holds one of this size is drawn as it is.
     int stride = (w * 3 + 3) & ~3;
     static std::vector<uint8_t> bits;
-    if (bits.size() < static_cast<size_t>(stride) * h) bits.resize(static_cast<size_t>(stride) * h);
-    for (int x = 0; x < w; ++x) {
-      uint8_t g = static_cast<uint8_t>(w > 1 ? x * 255 / (w - 1) : 0);
-      bits[3 * static_cast<size_t>(x)] = bits[3 * static_cast<size_t>(x) + 1] = bits[3 * static_cast<size_t>(x) + 2] = g;
+    static int madeW = 0, madeH = 0;
+    if (madeW != w || madeH != h) {
+      if (bits.size() < static_cast<size_t>(stride) * h) bits.resize(static_cast<size_t>(stride) * h);
+      for (int x = 0; x < w; ++x) {
+        uint8_t g = static_cast<uint8_t>(w > 1 ? x * 255 / (w - 1) : 0);
+        bits[3 * static_cast<size_t>(x)] = bits[3 * static_cast<size_t>(x) + 1] =
+            bits[3 * static_cast<size_t>(x) + 2] = g;
+      }
+      for (int y = 1; y < h; ++y)
+        std::memcpy(&bits[static_cast<size_t>(y) * stride], bits.data(), static_cast<size_t>(stride));
+      madeW = w;
+      madeH = h;
     }
-    for (int y = 1; y < h; ++y) std::memcpy(&bits[static_cast<size_t>(y) * stride], bits.data(), static_cast<size_t>(stride));
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = w;
