@@ -287,6 +287,8 @@ TEST(EngineDraw, OneBitTextTakesThePixelsOfTheSpanByPixelDrawing) {
       }
     }
   }
+}
+
 // A row's crossing of a polygon edge: the first pixel whose centre lies at or
 // right of it, and +1 for an edge going down.
 struct Crossing {
