@@ -246,21 +246,35 @@ LONG OpenPath(HKEY key, LPCWSTR subKey, REGSAM sam, bool create, PHKEY result, L
   if (!result) return ERROR_INVALID_PARAMETER;
   OpenKey parent;
   if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
-  std::vector<std::u16string> parts;
-  LONG err = SplitPath(subKey, parts);
-  if (err != ERROR_SUCCESS) return err;
   int64_t id = 0;
   bool created = false;
+  std::vector<std::u16string> parts;
+  LONG err = ERROR_SUCCESS;
   {
     Session s;
-    if (s.status() != ERROR_SUCCESS) return s.status();
-    std::string path;
-    for (const auto& part : parts) path += FoldBytes(part) + std::string("\0\\", 2);  // no name holds a backslash
-    const std::string cacheKey = CacheKey('k', parent.id, path);
+    // The path's key in the cache, made straight from its text: the folded
+    // names, each followed by a backslash (a path that is not valid, with an
+    // empty name or a leading backslash, never gets into the cache, and so
+    // is checked below as before).
+    std::u16string_view text = subKey ? std::u16string_view(subKey) : std::u16string_view();
+    if (!text.empty() && text.back() == u'\\') text.remove_suffix(1);
+    std::string cacheKey = CacheKey('k', parent.id, {});
+    if (!text.empty()) {
+      cacheKey.reserve(cacheKey.size() + 2 * text.size() + 2);
+      for (char16_t c : text) {
+        const char16_t f = FoldUnit(c);
+        cacheKey += static_cast<char>(f >> 8);
+        cacheKey += static_cast<char>(f & 0xFF);
+      }
+      cacheKey += std::string("\0\\", 2);
+    }
     if (const CachedRead* c = s.Cached(cacheKey)) {
       err = c->err;
       id = c->id;
+      if (err == ERROR_FILE_NOT_FOUND && create) SplitPath(subKey, parts);  // a valid path: it was cached
     } else {
+      if ((err = SplitPath(subKey, parts)) != ERROR_SUCCESS) return err;
+      if (s.status() != ERROR_SUCCESS) return s.status();
       if ((err = s.BeginRead()) != ERROR_SUCCESS) return err;
       err = Walk(s, parent.id, parts, id);
       if (err == ERROR_SUCCESS || err == ERROR_FILE_NOT_FOUND || err == ERROR_KEY_DELETED)

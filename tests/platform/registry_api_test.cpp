@@ -36,8 +36,15 @@ TEST(Registry, CreateMakesEveryLevelAndReportsDisposition) {
   RegCloseKey(o);
   // The two roots are separate trees.
   EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Maker", 0, KEY_READ, &o), ERROR_FILE_NOT_FOUND);
+  // A path opened before (and so remembered) does not make a malformed spelling of it valid.
+  for (const char16_t* path : {u"Software\\Maker", u"software\\maker\\"}) {
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &o), ERROR_SUCCESS);
+    RegCloseKey(o);
+  }
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\Software", 0, KEY_READ, &o), ERROR_BAD_PATHNAME);
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\Software\\Maker", 0, KEY_READ, &o), ERROR_BAD_PATHNAME);
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\\\Maker", 0, KEY_READ, &o), ERROR_BAD_PATHNAME);
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Maker\\\\", 0, KEY_READ, &o), ERROR_BAD_PATHNAME);
   EXPECT_EQ(RegOpenKeyExW(reinterpret_cast<HKEY>(0x12345), u"x", 0, KEY_READ, &o), ERROR_INVALID_HANDLE);
 }
 
