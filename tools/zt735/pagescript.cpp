@@ -308,7 +308,12 @@ int ScriptReader::ReadLine(std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (number_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
   for (size_t i = 0; i < line.size();) {
-    const size_t n = line[i] == 0 ? 0 : Utf8Length(line, i);
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c != 0 && c < 0x80) {  // ASCII, most of any script
+      ++i;
+      continue;
+    }
+    const size_t n = c == 0 ? 0 : Utf8Length(line, i);
     if (!n) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(line[i]));
