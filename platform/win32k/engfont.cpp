@@ -241,6 +241,7 @@ struct RealFont : FONTOBJ {
     HGLYPH g;
     std::vector<uint8_t>* bits;
     const Step* step;
+    RECTL ink;  // with bits: the bitmap's box about the origin
   };
   Recent recent[256] = {};
   // The glyphs of the first 256 characters, once looked up.
@@ -764,15 +765,17 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, P
   gd = GLYPHDATA{};
   gd.hg = g;
   RealFont::Recent& recent = f->recent[g & 0xFF];
-  if (recent.g != g || !recent.step) recent = RealFont::Recent{g, nullptr, nullptr};
+  if (recent.g != g || !recent.step) recent = RealFont::Recent{g, nullptr, nullptr, RECTL{}};
   if (iMode == FO_GLYPHBITS) {
-    if (!recent.bits) recent.bits = f->Bits(g);
-    std::vector<uint8_t>* bits = recent.bits;
-    if (!bits) return 0;
-    gd.gdf.pgb = reinterpret_cast<GLYPHBITS*>(bits->data());
-    const GLYPHBITS* gb = gd.gdf.pgb;
-    gd.rclInk = RECTL{gb->ptlOrigin.x, gb->ptlOrigin.y, gb->ptlOrigin.x + gb->sizlBitmap.cx,
-                      gb->ptlOrigin.y + gb->sizlBitmap.cy};
+    if (!recent.bits) {
+      recent.bits = f->Bits(g);
+      if (!recent.bits) return 0;
+      const GLYPHBITS* gb = reinterpret_cast<const GLYPHBITS*>(recent.bits->data());
+      recent.ink = RECTL{gb->ptlOrigin.x, gb->ptlOrigin.y, gb->ptlOrigin.x + gb->sizlBitmap.cx,
+                         gb->ptlOrigin.y + gb->sizlBitmap.cy};
+    }
+    gd.gdf.pgb = reinterpret_cast<GLYPHBITS*>(recent.bits->data());
+    gd.rclInk = recent.ink;
   } else if (iMode == FO_PATHOBJ) {
     Path* p = f->Outline(g);
     if (!p) return 0;
