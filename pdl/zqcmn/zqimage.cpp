@@ -2,8 +2,16 @@
 
 #include <cstring>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "pdl/zqcmn/bitreverse.h"
 #include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/staging.h"
@@ -63,6 +71,9 @@ struct Dither16 {
 };
 constexpr Dither16 kDither16;
 
+// Rows a dither keeps in view: its matrix height and one more.
+constexpr int kDitherSlots = 17;
+
 // A page position's place in a dither matrix of `size` (never negative).
 int DitherWrap(LONG v, int size) { return static_cast<int>(((v % size) + size) % size); }
 
@@ -73,85 +84,99 @@ constexpr uint64_t kMaxImageBytes = 0x7FFFFFFF;
 constexpr ULONG kImagePoolTag = static_cast<ULONG>('D') | static_cast<ULONG>('z') << 8 |
                                 static_cast<ULONG>('t') << 16 | static_cast<ULONG>('h') << 24;
 
+// Bit k: row[at + k] == row[at + k + 1], for the (at most 64) bytes from
+// `at` that have a successor in the row; 0 past them.
+inline uint64_t EqualNeighbours(const uint8_t* row, ULONG length, ULONG at) {
+  uint64_t m = 0;
+#if defined(__SSE2__)
+  if (at + 65 <= length) {
+    for (int k = 0; k < 4; ++k) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k + 1));
+      m |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)))} << (16 * k);
+    }
+    return m;
+  }
+#endif
+  for (ULONG k = 0; k < 64 && at + k + 1 < length; ++k) m |= uint64_t{row[at + k] == row[at + k + 1]} << k;
+  return m;
+}
+
+// Codes row[from .. to) as one run (of equal bytes) or one literal stretch,
+// in units of at most 128.
+inline uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to, bool literal, uint8_t* out) {
+  if (!literal) {
+    const uint8_t b = row[from];
+    ULONG n = to - from;
+    for (; n > 128; n -= 128) {
+      out[0] = static_cast<uint8_t>(1 - 128);
+      out[1] = b;
+      out += 2;
+    }
+    out[0] = static_cast<uint8_t>(1 - static_cast<int>(n));
+    out[1] = b;
+    return out + 2;
+  }
+  const ULONG n = to - from;
+  if (n <= 16 && from + 16 <= length) {
+    // A short stretch (the common case) in two fixed copies; the bytes they
+    // write past it stay within the 2 x length of room, beyond the code.
+    out[0] = static_cast<uint8_t>(n - 1);
+    uint64_t a, b;
+    std::memcpy(&a, row + from, 8);
+    std::memcpy(&b, row + from + 8, 8);
+    std::memcpy(out + 1, &a, 8);
+    std::memcpy(out + 9, &b, 8);
+    return out + n + 1;
+  }
+  while (from < to) {
+    const ULONG take = to - from < 128 ? to - from : 128;
+    *out++ = static_cast<uint8_t>(take - 1);
+    std::memcpy(out, row + from, take);
+    out += take;
+    from += take;
+  }
+  return out;
+}
+
 // PackBits encoder into `out`, which holds at least 2 x length bytes (a unit
 // of the code never takes more than twice the bytes it stands for); returns
-// the coded size.
+// the coded size. The row opens with a run (of one byte, if need be); a run
+// goes on while the byte repeats; the literal stretch after it ends where
+// two equal bytes meet, which open the next run. The row is cut into these
+// stretches 64 bytes at a time from a mask of equal neighbours, so that
+// finding the next cut is a bit scan rather than a byte-by-byte walk.
 ULONG PackBitsInto(const uint8_t* row, ULONG length, uint8_t* out) {
-  if (length == 0) return 0;
   uint8_t* const first = out;
-  ULONG repeat = 0, literal = 0, start = 0;
-  uint8_t previous = row[0];
-  auto literals = [&](ULONG from, ULONG count) {
-    *out++ = static_cast<uint8_t>(count - 1);
-    std::memcpy(out, row + from, count);
-    out += count;
-  };
-  auto run = [&] {
-    *out++ = static_cast<uint8_t>(1 - static_cast<int>(repeat));
-    *out++ = row[start];
-  };
-  for (ULONG i = 0; i < length; ++i) {
-    uint8_t b = row[i];
-    if (b == previous && literal == 0) {
-      // Inside a run: take the whole stretch of equal bytes at once (blank
-      // rows of a page are one long run), cut into runs of 128 as byte by
-      // byte would.
-      ULONG end = i + 1;
-      const uint64_t pattern = 0x0101010101010101ull * b;
-      while (end + 8 <= length) {
-        uint64_t word;
-        std::memcpy(&word, row + end, 8);
-        if (word != pattern) break;
-        end += 8;
-      }
-      while (end < length && row[end] == b) ++end;
-      for (ULONG n = end - i; n > 0;) {
-        if (repeat > 127) {
-          run();
-          repeat = 0;
-          start = end - n;
-        }
-        const ULONG take = n < 128 - repeat ? n : 128 - repeat;
-        repeat += take;
-        n -= take;
-      }
-      i = end - 1;
-      continue;
+  if (length == 0) return 0;
+  ULONG cur = 0;  // the stretch being coded starts here; the row opens with a run
+  bool curLiteral = false;
+  uint64_t eqCarry = 0, litCarry = 0;  // the last bits of the previous 64 bytes' masks
+  for (ULONG base = 0; base < length; base += 64) {
+    const ULONG n = length - base < 64 ? length - base : 64;
+    const uint64_t valid = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    // eq: the byte equals the next; lit: the byte is a literal (equal to
+    // neither neighbour, and not the row's first byte).
+    const uint64_t eq = EqualNeighbours(row, length, base);
+    const uint64_t eqBefore = eq << 1 | eqCarry;
+    uint64_t lit = ~eq & ~eqBefore & valid;
+    if (base == 0) lit &= ~uint64_t{1};
+    const uint64_t litBefore = lit << 1 | litCarry;
+    // A stretch starts where a pair starts after a byte that is not part of
+    // it, and where literals start after a run.
+    uint64_t starts = ((eq & ~eqBefore) | (lit & ~litBefore)) & valid;
+    if (base == 0) starts &= ~uint64_t{1};
+    while (starts) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctzll(starts));
+      starts &= starts - 1;
+      out = CodeUnit(row, length, cur, base + k, curLiteral, out);
+      cur = base + k;
+      curLiteral = (lit >> k) & 1;
     }
-    if (b == previous) {
-      if (literal > 0) {
-        // The byte before this one opens a run: the literals before it go first.
-        if (literal > 1) literals(start, literal - 1);
-        repeat = 1;
-        literal = 0;
-        start = i - 1;
-      }
-      if (repeat > 127) {
-        run();
-        repeat = 0;
-        start = i;
-      }
-      ++repeat;
-    } else {
-      if (repeat > 0) {
-        run();
-        repeat = 0;
-        literal = 0;
-        start = i;
-      }
-      if (literal > 127) {
-        literals(start, literal);
-        literal = 0;
-        start = i;
-      }
-      ++literal;
-    }
-    previous = b;
+    eqCarry = eq >> 63;
+    litCarry = lit >> 63;
   }
-  if (repeat > 0)
-    run();
-  else if (literal > 0)
-    literals(start, literal);
+  out = CodeUnit(row, length, cur, length, curLiteral, out);
   return static_cast<ULONG>(out - first);
 }
 
@@ -340,7 +365,11 @@ void Marked(PDEV* pdev, ULONG verdict) {
 
 // Dithers an ink image into a one-bit image anchored to page positions;
 // false when it cannot (no memory).
-bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, ULONG* verdict) {
+// The rows come from rowAt(r, slot), asked for in order from row 0: the
+// row's bytes, which stay readable while the next `size` rows are asked for
+// (slot: r modulo size + 1, for a source that keeps that many rows).
+template <class RowAt>
+bool DitherRows(PDEV* pdev, LONG w, LONG h, LONG x, LONG y, RowAt rowAt, ULONG* verdict) {
   int dither = pdev->devmode.ext.lpDither;
   ULONG bpr = (ULONG(w) + 7) / 8;
   uint64_t total = uint64_t(bpr) * ULONG(h);
@@ -348,21 +377,44 @@ bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG strid
   auto* bits = static_cast<uint8_t*>(EngAllocMem(0, static_cast<ULONG>(total), kDriverPoolTag));
   if (!bits) return false;
   Native(pdev).pdl->setImageColours(pdev, 0x000000, 0xFFFFFF);
-  // Each output byte from eight pixels against the matrix row laid out twice
-  // over, so that the eight thresholds of a byte are always in one stretch;
-  // the column moves on by eight per byte. Bits past the width stay clear.
+  // Each output byte from eight pixels against the matrix row laid out again
+  // and again, so that the thresholds of a byte (or of two bytes) are always
+  // in one stretch; the column moves on by eight per byte. Bits past the
+  // width stay clear. A row equal to the row one matrix height above it
+  // meets the same thresholds, so its bits are those of that row.
   const int size = dither == 3 ? 8 : 16;
-  uint8_t wide[32];
+  const int startX = DitherWrap(x, size);
+  const ULONG span = ULONG(w);
+  uint8_t wide[48];
+  const uint8_t* recent[kDitherSlots] = {};
   for (LONG r = 0; r < h; ++r) {
-    const uint8_t* src = bytes + ptrdiff_t(r) * stride;
+    const int slot = static_cast<int>(r % (size + 1));
+    const uint8_t* src = rowAt(r, slot);
+    const uint8_t* above = recent[(slot + 1) % (size + 1)];  // row r - size
+    recent[slot] = src;
     uint8_t* dst = bits + size_t(r) * bpr;
+    if (r >= size && std::memcmp(src, above, span) == 0) {
+      std::memcpy(dst, dst - size_t(size) * bpr, bpr);
+      continue;
+    }
     const int my = DitherWrap(y + r, size);
     const uint8_t* matrixRow = size == 8 ? kDither8[my] : kDither16.m[my];
-    std::memcpy(wide, matrixRow, size);
-    std::memcpy(wide + size, matrixRow, size);
-    int mx = DitherWrap(x, size);
+    for (size_t at = 0; at < sizeof wide; at += size_t(size)) std::memcpy(wide + at, matrixRow, size_t(size));
+    int mx = startX;
+    LONG b = 0;
     const LONG whole = w / 8;
-    for (LONG b = 0; b < whole; ++b, src += 8) {
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: src >= t where max(src, t) == src.
+    for (; b + 2 <= whole; b += 2, src += 16) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wide + mx));
+      const unsigned set = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(s, t), s)));
+      dst[b] = kBitReverse[set & 0xFF];
+      dst[b + 1] = kBitReverse[set >> 8];
+      mx = (mx + 16) & (size - 1);
+    }
+#endif
+    for (; b < whole; ++b, src += 8) {
       const uint8_t* t = wide + mx;
       dst[b] = static_cast<uint8_t>((src[0] >= t[0]) << 7 | (src[1] >= t[1]) << 6 | (src[2] >= t[2]) << 5 |
                                     (src[3] >= t[3]) << 4 | (src[4] >= t[4]) << 3 | (src[5] >= t[5]) << 2 |
@@ -379,6 +431,17 @@ bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG strid
   *verdict = OutputImage1(pdev, bits, w, h, static_cast<LONG>(bpr), x, y, w, h);
   EngFreeMem(bits);
   return true;
+}
+
+bool OutputDithered(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, ULONG* verdict) {
+  return DitherRows(
+      pdev, w, h, x, y, [&](LONG r, int) { return bytes + ptrdiff_t(r) * stride; }, verdict);
+}
+
+// Whether an eight-bit image of w x h drawn at dw x dh goes out dithered.
+bool GoesDithered(PDEV* pdev, LONG w, LONG h, LONG dw, LONG dh) {
+  const auto& ext = pdev->devmode.ext;
+  return dw == w && dh == h && ext.lpDitherType != 1 && (ext.lpDither == 3 || ext.lpDither == 4);
 }
 
 void MapTarget(PDEV* pdev, ULONG rop3, LONG* x, LONG* y, LONG* dw, LONG* dh) {
@@ -437,8 +500,7 @@ ULONG OutputImage8(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride
   if (!pdev || !bytes || !Positive(w, h, dw, dh)) return 1;
   ULONG bpr = ULONG(w);
   if (uint64_t(bpr) * ULONG(h) > kMaxImageBytes || (stride >= 0 && ULONG(stride) < bpr)) return 1;
-  const auto& ext = pdev->devmode.ext;
-  if (dw == w && dh == h && ext.lpDitherType != 1 && (ext.lpDither == 3 || ext.lpDither == 4)) {
+  if (GoesDithered(pdev, w, h, dw, dh)) {
     ULONG verdict = 1;
     if (OutputDithered(pdev, bytes, w, h, stride, x, y, &verdict)) return verdict;
   }
@@ -448,6 +510,32 @@ ULONG OutputImage8(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride
     verdict = InkCheckImage8(pdev, bytes + ptrdiff_t(r) * stride, bpr);
   Marked(pdev, verdict);
   return verdict;
+}
+
+bool InkImageGoesDithered(PDEV* pdev, LONG w, LONG h, LONG x, LONG y, LONG dw, LONG dh, ULONG rop3) {
+  if (!pdev) return false;
+  MapTarget(pdev, rop3, &x, &y, &dw, &dh);
+  return Positive(w, h, dw, dh) && uint64_t(w) * ULONG(h) <= kMaxImageBytes && GoesDithered(pdev, w, h, dw, dh);
+}
+
+bool OutputInkRowsDithered(PDEV* pdev, LONG w, LONG h, LONG x, LONG y, LONG dw, LONG dh, ULONG rop3, InkRowFill fill,
+                           void* context) {
+  if (!fill || !InkImageGoesDithered(pdev, w, h, x, y, dw, dh, rop3)) return false;
+  MapTarget(pdev, rop3, &x, &y, &dw, &dh);
+  // Rows live in a ring as long as the dither looks back at them.
+  auto* ring = static_cast<uint8_t*>(EngAllocMem(0, static_cast<ULONG>(size_t(w) * kDitherSlots), kImagePoolTag));
+  if (!ring) return false;
+  ULONG verdict = 1;
+  const bool done = DitherRows(
+      pdev, w, h, x, y,
+      [&](LONG r, int slot) {
+        uint8_t* row = ring + size_t(slot) * ULONG(w);
+        fill(context, r, row);
+        return static_cast<const uint8_t*>(row);
+      },
+      &verdict);
+  EngFreeMem(ring);
+  return done;
 }
 
 ULONG OutputImage1Scaled(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw,

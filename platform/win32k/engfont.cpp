@@ -717,6 +717,95 @@ void DeleteString(STROBJ* s) {
 
 }  // namespace eng
 
+namespace {
+
+// Columns of a glyph image: `bytes` bytes a row from `bits`, rows `stride`
+// bytes apart, `avail` bytes readable from `bits`; `cx` pixels wide.
+struct GlyphColumns {
+  const uint8_t* bits;
+  size_t stride, bytes, avail;
+  LONG cx, cy;
+};
+
+// Sets (set) or clears the pixels of a one-bit surface under the set bits of
+// glyph columns whose top-left is at (left, top), within the rectangle k
+// (inside the surface). Each glyph row is shifted to the surface's byte
+// grid and merged; bits past the columns' width are ignored.
+void BlitColumnsMono(SURFOBJ* pso, const GlyphColumns& gc, int64_t left, int64_t top, const RECTL& k, bool set) {
+  const int64_t x0 = std::max<int64_t>(left, k.left), x1 = std::min<int64_t>(left + gc.cx, k.right);
+  const int64_t y0 = std::max<int64_t>(top, k.top), y1 = std::min<int64_t>(top + gc.cy, k.bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t row = gc.bytes;
+  // Glyph bit j lands on surface pixel left + j: surface byte b takes glyph
+  // bits from 8 * b - left, i.e. glyph bytes q - 1 and q shifted by `shift`.
+  const int64_t origin = left >> 3;  // the surface byte of glyph bit 0 (floor)
+  const unsigned shift = static_cast<unsigned>(left & 7);
+  const int64_t stride = pso->lDelta < 0 ? -int64_t{pso->lDelta} : int64_t{pso->lDelta};
+  if (row <= 7 && origin >= 0 && origin + 8 <= stride) {
+    // At most 56 columns: each row is one 64-bit word, most significant bit
+    // first as the surface stores pixels, merged into eight surface bytes.
+    const unsigned p0 = static_cast<unsigned>(x0 - 8 * origin), p1 = static_cast<unsigned>(x1 - 8 * origin);
+    const uint64_t mask = (~uint64_t{0} >> p0) & ~(~uint64_t{0} >> p1);
+    // Rows with eight readable bytes from their start are read whole; the
+    // bytes past the row fall outside the mask.
+    for (int64_t y = y0; y < y1; ++y) {
+      const size_t at = static_cast<size_t>(y - top) * gc.stride;
+      const uint8_t* g = gc.bits + at;
+      uint64_t w = 0;
+      if (at + 8 <= gc.avail) {
+        std::memcpy(&w, g, 8);
+        w = __builtin_bswap64(w);
+      } else {
+        for (size_t q = 0; q < row; ++q) w = w << 8 | g[q];
+        w <<= 64 - 8 * row;
+      }
+      w = w >> shift & mask;
+      uint8_t* d = static_cast<uint8_t*>(pso->pvScan0) + static_cast<ptrdiff_t>(y) * pso->lDelta + origin;
+      uint64_t dv;
+      std::memcpy(&dv, d, 8);
+      dv = __builtin_bswap64(dv);
+      dv = set ? dv | w : dv & ~w;
+      dv = __builtin_bswap64(dv);
+      std::memcpy(d, &dv, 8);
+    }
+    return;
+  }
+  // At a surface edge: byte by byte; the end bytes only within x0 .. x1.
+  const uint8_t lastMask = static_cast<uint8_t>(0xFF << ((8 - gc.cx % 8) % 8));
+  const int64_t first = x0 >> 3, last = (x1 - 1) >> 3;
+  const uint8_t headMask = static_cast<uint8_t>(0xFF >> (x0 & 7));
+  const uint8_t tailMask = static_cast<uint8_t>(0xFF << (7 - ((x1 - 1) & 7)));
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint8_t* g = gc.bits + static_cast<size_t>(y - top) * gc.stride;
+    uint8_t* d = static_cast<uint8_t*>(pso->pvScan0) + static_cast<ptrdiff_t>(y) * pso->lDelta;
+    auto glyphByte = [&](int64_t q) -> unsigned {
+      if (q < 0 || q >= static_cast<int64_t>(row)) return 0;
+      return q == static_cast<int64_t>(row) - 1 ? (g[q] & lastMask) : g[q];
+    };
+    for (int64_t b = first; b <= last; ++b) {
+      const int64_t q = b - origin;
+      uint8_t v = static_cast<uint8_t>(((glyphByte(q - 1) << 8 | glyphByte(q)) >> shift) & 0xFF);
+      if (b == first) v &= headMask;
+      if (b == last) v &= tailMask;
+      d[b] = set ? static_cast<uint8_t>(d[b] | v) : static_cast<uint8_t>(d[b] & ~v);
+    }
+  }
+}
+
+// A glyph image merged into a one-bit surface 56 columns at a time.
+void BlitGlyphMono(SURFOBJ* pso, const GLYPHBITS* gb, int64_t left, int64_t top, const RECTL& k, bool set) {
+  const LONG cx = gb->sizlBitmap.cx, cy = gb->sizlBitmap.cy;
+  const size_t row = (static_cast<size_t>(cx) + 7) / 8;
+  for (LONG c = 0; c < cx; c += 56) {
+    const LONG width = std::min<LONG>(56, cx - c);
+    const size_t skip = static_cast<size_t>(c) / 8;
+    const GlyphColumns gc{gb->aj + skip, row, (static_cast<size_t>(width) + 7) / 8, row * cy - skip, width, cy};
+    BlitColumnsMono(pso, gc, left + c, top, k, set);
+  }
+}
+
+}  // namespace
+
 using namespace eng;
 
 extern "C" {
@@ -882,6 +971,11 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
   };
   if (prclOpaque && pboOpaque) fillRect(*prclOpaque, pboOpaque, 0xF0);
   ULONG rop3 = Rop3FromRop2((mix & 0xFF) ? (mix & 0xFF) : R2_COPYPEN);
+  // A solid colour copied into a one-bit surface: the glyph rows go in byte
+  // by byte, shifted into place.
+  const bool monoCopy =
+      pso->iBitmapFormat == BMF_1BPP && rop3 == 0xF0 && (!pboFore || pboFore->iSolidColor != 0xFFFFFFFF);
+  const bool setBits = monoCopy && pboFore && (pboFore->iSolidColor & 1);
   STROBJ_vEnumStart(pstro);
   ULONG c = 0;
   GLYPHPOS* gp = nullptr;
@@ -893,11 +987,23 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
       GLYPHDATA* gd = nullptr;
       if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &g, reinterpret_cast<PVOID*>(&gd)) != 1 || !gd) continue;
       const GLYPHBITS* gb = gd->gdf.pgb;
-      LONG row = (gb->sizlBitmap.cx + 7) / 8;
+      const LONG cx = gb->sizlBitmap.cx, cy = gb->sizlBitmap.cy;
+      if (cx <= 0 || cy <= 0) continue;
+      const LONG row = (cx + 7) / 8;
+      const int64_t left = int64_t(gp[i].ptl.x) + gb->ptlOrigin.x, top = int64_t(gp[i].ptl.y) + gb->ptlOrigin.y;
+      if (monoCopy) {
+        for (const RECTL& k : clip) BlitGlyphMono(pso, gb, left, top, k, setBits);
+        continue;
+      }
+      // A glyph outside every clip rectangle (another band's) has no span to draw.
+      bool reached = false;
+      for (const RECTL& k : clip)
+        reached = reached || (left < k.right && left + cx > k.left && top < k.bottom && top + cy > k.top);
+      if (!reached) continue;
       // Each run of set bits of a glyph row is one span.
       auto bit = [&](LONG x, LONG y) { return (gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1; };
-      for (LONG y = 0; y < gb->sizlBitmap.cy; ++y)
-        for (LONG x = 0; x < gb->sizlBitmap.cx;) {
+      for (LONG y = 0; y < cy; ++y)
+        for (LONG x = 0; x < cx;) {
           if (!(x & 7) && !gb->aj[y * row + x / 8]) {
             x += 8;  // a blank byte of the glyph row
             continue;
@@ -907,8 +1013,8 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
             continue;
           }
           LONG end = x + 1;
-          while (end < gb->sizlBitmap.cx && bit(end, y)) ++end;
-          LONG dx = gp[i].ptl.x + gb->ptlOrigin.x + x, dy = gp[i].ptl.y + gb->ptlOrigin.y + y;
+          while (end < cx && bit(end, y)) ++end;
+          LONG dx = static_cast<LONG>(left + x), dy = static_cast<LONG>(top + y);
           FillSpans(pso, clip, pboFore, rop3, dy, dx, dx + (end - x));
           x = end;
         }
