@@ -163,25 +163,9 @@ LiveSet<STROBJ>& Strings() {
 
 ULONG g_fontUniq = 0;
 
-// Fonts ended so far: a font found alive is the same font until one ends, so
-// a thread that checked a font need not check it again while this count
-// stays as it was (an ended font's address may come back for another).
+// Fonts ended so far: what was found of a font stays true until one ends
+// (an ended font's address may come back for another).
 std::atomic<uint64_t> g_fontsEnded{0};
-struct CheckedFont {
-  const FONTOBJ* font = nullptr;
-  uint64_t ended = 0;
-};
-thread_local CheckedFont t_checkedFont;
-
-// Whether pfo is a font of this engine, alive now.
-bool LiveFont(const FONTOBJ* pfo) {
-  if (!pfo) return false;
-  const uint64_t ended = g_fontsEnded.load(std::memory_order_acquire);
-  if (t_checkedFont.font == pfo && t_checkedFont.ended == ended) return true;
-  if (!Fonts().Has(pfo)) return false;
-  t_checkedFont = CheckedFont{pfo, ended};
-  return true;
-}
 
 // A rounding to the nearest integer, halves away from zero, as std::lround
 // gives it, without the library call for the values text positions take.
@@ -320,6 +304,14 @@ struct RealFont : FONTOBJ {
   // The advance of a glyph in device pixels (x, y; y down).
   std::pair<double, double> Advance(HGLYPH g) { return StepOf(g).adv; }
   const Step& StepOf(HGLYPH g) {
+    Recent& r = recent[g & 0xFF];
+    if (r.g == g && r.step) return *r.step;
+    const Step& step = FindStep(g);
+    if (r.g != g) r = Recent{g, nullptr, &step, RECTL{}};
+    else r.step = &step;
+    return step;
+  }
+  const Step& FindStep(HGLYPH g) {
     auto it = steps.find(g);
     if (it != steps.end()) return it->second;
     std::pair<double, double> adv{0, 0};
@@ -685,10 +677,13 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
   double c = std::cos(f->angle), sn = std::sin(f->angle);
   double ox = x + f->ascent * sn, oy = y + f->ascent * c;
   double minX = x, maxX = x;
+  // Without rotation every step down is a zero: the baseline's row is one.
+  const bool level = sn == 0;
+  const LONG levelY = static_cast<LONG>(RoundToLong(oy));
   for (UINT i = 0; i < n; ++i) {
     HGLYPH g = glyphIndex ? s->text[i] : f->GlyphOf(s->text[i]);
     s->pos[i].hg = g;
-    s->pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(ox)), static_cast<LONG>(RoundToLong(oy))};
+    s->pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(ox)), level ? levelY : static_cast<LONG>(RoundToLong(oy))};
     // A glyph's image is made when it is asked for (FONTOBJ_cGetGlyphs); a
     // driver that sends character codes never needs one.
     s->defs[i].pgb = nullptr;
@@ -836,17 +831,17 @@ DWORD STROBJ_dwGetCodePage(STROBJ* pstro) {
 }
 
 IFIMETRICS* FONTOBJ_pifi(FONTOBJ* pfo) {
-  if (!LiveFont(pfo)) return nullptr;
+  if (!Fonts().Has(pfo)) return nullptr;
   return reinterpret_cast<IFIMETRICS*>(static_cast<RealFont*>(pfo)->ifi.data());
 }
 
 XFORMOBJ* FONTOBJ_pxoGetXform(FONTOBJ* pfo) {
-  if (!LiveFont(pfo)) return nullptr;
+  if (!Fonts().Has(pfo)) return nullptr;
   return &static_cast<RealFont*>(pfo)->xform;
 }
 
 ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, PVOID* ppvGlyph) {
-  if (!LiveFont(pfo) || !phg || !ppvGlyph || cGlyph == 0) return 0;
+  if (!Fonts().Has(pfo) || !phg || !ppvGlyph || cGlyph == 0) return 0;
   auto* f = static_cast<RealFont*>(pfo);
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   HGLYPH g = phg[0];
@@ -886,7 +881,7 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, P
 
 PVOID FONTOBJ_pvTrueTypeFontFile(FONTOBJ* pfo, ULONG* pcjFile) {
   if (pcjFile) *pcjFile = 0;
-  if (!LiveFont(pfo)) return nullptr;
+  if (!Fonts().Has(pfo)) return nullptr;
   FaceFile* file = static_cast<RealFont*>(pfo)->file;
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   if (file->bytes.empty()) {
@@ -902,7 +897,7 @@ VOID FONTOBJ_vGetInfo(FONTOBJ* pfo, ULONG cjSize, FONTINFO* pfi) {
   if (!pfi || cjSize == 0) return;
   FONTINFO fi{};
   fi.cjThis = sizeof fi;
-  if (LiveFont(pfo)) {
+  if (Fonts().Has(pfo)) {
     auto* f = static_cast<RealFont*>(pfo);
     fi.flCaps = FO_OUTLINE_CAPABLE;
     fi.cGlyphsSupported = static_cast<ULONG>(f->face->num_glyphs);
