@@ -223,7 +223,7 @@ struct RealFont : FONTOBJ {
   // (null: not yet made) and steps, both held by the maps above.
   struct Recent {
     HGLYPH g;
-    std::vector<uint8_t>* bits;
+    GLYPHBITS* bits;
     const Step* step;
     RECTL ink;  // with bits: the bitmap's box about the origin
   };
@@ -852,13 +852,14 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, P
   if (recent.g != g || !recent.step) recent = RealFont::Recent{g, nullptr, nullptr, RECTL{}};
   if (iMode == FO_GLYPHBITS) {
     if (!recent.bits) {
-      recent.bits = f->Bits(g);
-      if (!recent.bits) return 0;
-      const GLYPHBITS* gb = reinterpret_cast<const GLYPHBITS*>(recent.bits->data());
+      std::vector<uint8_t>* block = f->Bits(g);
+      if (!block) return 0;
+      recent.bits = reinterpret_cast<GLYPHBITS*>(block->data());
+      const GLYPHBITS* gb = recent.bits;
       recent.ink = RECTL{gb->ptlOrigin.x, gb->ptlOrigin.y, gb->ptlOrigin.x + gb->sizlBitmap.cx,
                          gb->ptlOrigin.y + gb->sizlBitmap.cy};
     }
-    gd.gdf.pgb = reinterpret_cast<GLYPHBITS*>(recent.bits->data());
+    gd.gdf.pgb = recent.bits;
     gd.rclInk = recent.ink;
   } else if (iMode == FO_PATHOBJ) {
     Path* p = f->Outline(g);
