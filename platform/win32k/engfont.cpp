@@ -410,8 +410,10 @@ struct RealFont : FONTOBJ {
   }
 };
 
+// A string is alive (in the set) from MakeString to DeleteString; between
+// them its object may wait among the spares for the next string.
 struct EngString : STROBJ {
-  EngString() : STROBJ{} { Strings().Add(this); }
+  EngString() : STROBJ{} {}
   ~EngString() { Strings().Remove(this); }
   EngString(const EngString&) = delete;
   EngString& operator=(const EngString&) = delete;
@@ -665,14 +667,36 @@ void FontMetrics(RealFont* f, TEXTMETRICW* tm) {
   tm->tmCharSet = f->lf.lfCharSet;
 }
 
+namespace {
+
+// String objects let go, kept (with their memory) for the strings to come:
+// text is drawn a string at a time, each like the last. Guarded by g_ft.
+constexpr size_t kSpareStrings = 4;
+constexpr size_t kSpareGlyphs = 4096;
+std::vector<EngString*>& SpareStrings() {
+  static auto* spares = new std::vector<EngString*>;
+  return *spares;
+}
+
+}  // namespace
+
 STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const INT* dx, bool glyphIndex) {
   std::lock_guard<std::recursive_mutex> lock(g_ft);
-  auto s = std::make_unique<EngString>();
+  std::unique_ptr<EngString> s;
+  if (auto& spares = SpareStrings(); !spares.empty()) {
+    s.reset(spares.back());
+    spares.pop_back();
+    static_cast<STROBJ&>(*s) = STROBJ{};
+    s->enumerated = false;
+  } else {
+    s = std::make_unique<EngString>();
+  }
+  Strings().Add(s.get());
   s->font = f;
   s->text.assign(text ? text : u"", text ? n : 0);
   n = static_cast<UINT>(s->text.size());
-  s->pos.resize(n);
-  s->defs.resize(n);
+  s->pos.assign(n, GLYPHPOS{});
+  s->defs.assign(n, GLYPHDEF{});
   // The cell's top-left is (x, y); glyph origins lie on the baseline.
   double c = std::cos(f->angle), sn = std::sin(f->angle);
   double ox = x + f->ascent * sn, oy = y + f->ascent * c;
@@ -707,7 +731,14 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
 }
 
 void DeleteString(STROBJ* s) {
-  if (Strings().Has(s)) delete static_cast<EngString*>(s);
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  if (!Strings().Has(s)) return;
+  auto* str = static_cast<EngString*>(s);
+  Strings().Remove(str);
+  // A long string's memory is not held back.
+  auto& spares = SpareStrings();
+  if (spares.size() < kSpareStrings && str->text.capacity() <= kSpareGlyphs) spares.push_back(str);
+  else delete str;
 }
 
 }  // namespace eng
