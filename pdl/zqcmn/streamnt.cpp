@@ -49,6 +49,11 @@ char* PutDecimal(char* p, int32_t v) {
 
 char* PutHex(char* p, uint32_t v) {
   static const char kDigits[] = "0123456789ABCDEF";
+  if (v <= 0xFF) {  // a byte: always two digits
+    p[0] = kDigits[v >> 4];
+    p[1] = kDigits[v & 0xF];
+    return p + 2;
+  }
   char digits[8];
   int n = 0;
   do {

@@ -211,9 +211,22 @@ struct CodedImage {
   uint8_t text[kPlaceRoom + kCommandMax + kCodedMax + kImageEndLen];
   uint8_t* Block() { return text + kPlaceRoom; }
 };
+// Where the rows of an image were found last: an image drawn again from the
+// same memory (the engine keeps a font's glyph bitmaps) is looked for in
+// that slot first, and found there only if its bytes are the same.
+constexpr ULONG kPlaceHints = 1024;
+struct PlaceHint {
+  const uint8_t* rows;
+  ULONG slot;
+};
 struct CodedImages {
   CodedImage slot[kCodedSlots];
+  PlaceHint hint[kPlaceHints];
 };
+
+bool SameImage(const CodedImage& e, const uint8_t* flat, uint64_t raw, ULONG bpr, LONG h) {
+  return e.rawLen == raw && e.bpr == bpr && e.h == ULONG(h) && std::memcmp(e.raw, flat, raw) == 0;
+}
 
 // Four lanes of 8 bytes each, so that the multiplications of a lane do not
 // wait for those of the others.
@@ -256,10 +269,14 @@ CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride,
     for (LONG r = 0; r < h; ++r) std::memcpy(copy + size_t(r) * bpr, rows + ptrdiff_t(r) * stride, bpr);
     flat = copy;
   }
+  auto* table = static_cast<CodedImages*>(nat.codedImages);
+  PlaceHint& hint = table->hint[(reinterpret_cast<uintptr_t>(rows) >> 4) % kPlaceHints];
+  if (hint.rows == rows && SameImage(table->slot[hint.slot], flat, raw, bpr, h)) return &table->slot[hint.slot];
   const uint64_t hash = HashBytes(flat, static_cast<ULONG>(raw));
-  CodedImage& e = static_cast<CodedImages*>(nat.codedImages)->slot[hash % kCodedSlots];
-  if (e.rawLen == raw && e.hash == hash && e.bpr == bpr && e.h == ULONG(h) && std::memcmp(e.raw, flat, raw) == 0)
-    return &e;
+  const ULONG at = static_cast<ULONG>(hash % kCodedSlots);
+  CodedImage& e = table->slot[at];
+  hint = PlaceHint{rows, at};
+  if (e.hash == hash && SameImage(e, flat, raw, bpr, h)) return &e;
   uint8_t code[2 * kCodedMax];
   ULONG packed = 0;
   for (LONG r = 0; r < h; ++r) packed += PackBitsInto(flat + size_t(r) * bpr, bpr, code + packed);

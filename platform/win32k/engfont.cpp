@@ -163,25 +163,9 @@ LiveSet<STROBJ>& Strings() {
 
 ULONG g_fontUniq = 0;
 
-// Fonts ended so far: a font found alive is the same font until one ends, so
-// a thread that checked a font need not check it again while this count
-// stays as it was (an ended font's address may come back for another).
+// Fonts ended so far: what was found of a font stays true until one ends
+// (an ended font's address may come back for another).
 std::atomic<uint64_t> g_fontsEnded{0};
-struct CheckedFont {
-  const FONTOBJ* font = nullptr;
-  uint64_t ended = 0;
-};
-thread_local CheckedFont t_checkedFont;
-
-// Whether pfo is a font of this engine, alive now.
-bool LiveFont(const FONTOBJ* pfo) {
-  if (!pfo) return false;
-  const uint64_t ended = g_fontsEnded.load(std::memory_order_acquire);
-  if (t_checkedFont.font == pfo && t_checkedFont.ended == ended) return true;
-  if (!Fonts().Has(pfo)) return false;
-  t_checkedFont = CheckedFont{pfo, ended};
-  return true;
-}
 
 // A rounding to the nearest integer, halves away from zero, as std::lround
 // gives it, without the library call for the values text positions take.
@@ -239,8 +223,9 @@ struct RealFont : FONTOBJ {
   // (null: not yet made) and steps, both held by the maps above.
   struct Recent {
     HGLYPH g;
-    std::vector<uint8_t>* bits;
+    GLYPHBITS* bits;
     const Step* step;
+    RECTL ink;  // with bits: the bitmap's box about the origin
   };
   Recent recent[256] = {};
   // The glyphs of the first 256 characters, once looked up.
@@ -319,6 +304,14 @@ struct RealFont : FONTOBJ {
   // The advance of a glyph in device pixels (x, y; y down).
   std::pair<double, double> Advance(HGLYPH g) { return StepOf(g).adv; }
   const Step& StepOf(HGLYPH g) {
+    Recent& r = recent[g & 0xFF];
+    if (r.g == g && r.step) return *r.step;
+    const Step& step = FindStep(g);
+    if (r.g != g) r = Recent{g, nullptr, &step, RECTL{}};
+    else r.step = &step;
+    return step;
+  }
+  const Step& FindStep(HGLYPH g) {
     auto it = steps.find(g);
     if (it != steps.end()) return it->second;
     std::pair<double, double> adv{0, 0};
@@ -417,8 +410,10 @@ struct RealFont : FONTOBJ {
   }
 };
 
+// A string is alive (in the set) from MakeString to DeleteString; between
+// them its object may wait among the spares for the next string.
 struct EngString : STROBJ {
-  EngString() : STROBJ{} { Strings().Add(this); }
+  EngString() : STROBJ{} {}
   ~EngString() { Strings().Remove(this); }
   EngString(const EngString&) = delete;
   EngString& operator=(const EngString&) = delete;
@@ -672,22 +667,47 @@ void FontMetrics(RealFont* f, TEXTMETRICW* tm) {
   tm->tmCharSet = f->lf.lfCharSet;
 }
 
+namespace {
+
+// String objects let go, kept (with their memory) for the strings to come:
+// text is drawn a string at a time, each like the last. Guarded by g_ft.
+constexpr size_t kSpareStrings = 4;
+constexpr size_t kSpareGlyphs = 4096;
+std::vector<EngString*>& SpareStrings() {
+  static auto* spares = new std::vector<EngString*>;
+  return *spares;
+}
+
+}  // namespace
+
 STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const INT* dx, bool glyphIndex) {
   std::lock_guard<std::recursive_mutex> lock(g_ft);
-  auto s = std::make_unique<EngString>();
+  std::unique_ptr<EngString> s;
+  if (auto& spares = SpareStrings(); !spares.empty()) {
+    s.reset(spares.back());
+    spares.pop_back();
+    static_cast<STROBJ&>(*s) = STROBJ{};
+    s->enumerated = false;
+  } else {
+    s = std::make_unique<EngString>();
+  }
+  Strings().Add(s.get());
   s->font = f;
   s->text.assign(text ? text : u"", text ? n : 0);
   n = static_cast<UINT>(s->text.size());
-  s->pos.resize(n);
-  s->defs.resize(n);
+  s->pos.assign(n, GLYPHPOS{});
+  s->defs.assign(n, GLYPHDEF{});
   // The cell's top-left is (x, y); glyph origins lie on the baseline.
   double c = std::cos(f->angle), sn = std::sin(f->angle);
   double ox = x + f->ascent * sn, oy = y + f->ascent * c;
   double minX = x, maxX = x;
+  // Without rotation every step down is a zero: the baseline's row is one.
+  const bool level = sn == 0;
+  const LONG levelY = static_cast<LONG>(RoundToLong(oy));
   for (UINT i = 0; i < n; ++i) {
     HGLYPH g = glyphIndex ? s->text[i] : f->GlyphOf(s->text[i]);
     s->pos[i].hg = g;
-    s->pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(ox)), static_cast<LONG>(RoundToLong(oy))};
+    s->pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(ox)), level ? levelY : static_cast<LONG>(RoundToLong(oy))};
     // A glyph's image is made when it is asked for (FONTOBJ_cGetGlyphs); a
     // driver that sends character codes never needs one.
     s->defs[i].pgb = nullptr;
@@ -711,7 +731,14 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
 }
 
 void DeleteString(STROBJ* s) {
-  if (Strings().Has(s)) delete static_cast<EngString*>(s);
+  std::lock_guard<std::recursive_mutex> lock(g_ft);
+  if (!Strings().Has(s)) return;
+  auto* str = static_cast<EngString*>(s);
+  Strings().Remove(str);
+  // A long string's memory is not held back.
+  auto& spares = SpareStrings();
+  if (spares.size() < kSpareStrings && str->text.capacity() <= kSpareGlyphs) spares.push_back(str);
+  else delete str;
 }
 
 }  // namespace eng
@@ -835,17 +862,17 @@ DWORD STROBJ_dwGetCodePage(STROBJ* pstro) {
 }
 
 IFIMETRICS* FONTOBJ_pifi(FONTOBJ* pfo) {
-  if (!LiveFont(pfo)) return nullptr;
+  if (!Fonts().Has(pfo)) return nullptr;
   return reinterpret_cast<IFIMETRICS*>(static_cast<RealFont*>(pfo)->ifi.data());
 }
 
 XFORMOBJ* FONTOBJ_pxoGetXform(FONTOBJ* pfo) {
-  if (!LiveFont(pfo)) return nullptr;
+  if (!Fonts().Has(pfo)) return nullptr;
   return &static_cast<RealFont*>(pfo)->xform;
 }
 
 ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, PVOID* ppvGlyph) {
-  if (!LiveFont(pfo) || !phg || !ppvGlyph || cGlyph == 0) return 0;
+  if (!Fonts().Has(pfo) || !phg || !ppvGlyph || cGlyph == 0) return 0;
   auto* f = static_cast<RealFont*>(pfo);
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   HGLYPH g = phg[0];
@@ -853,15 +880,18 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, P
   gd = GLYPHDATA{};
   gd.hg = g;
   RealFont::Recent& recent = f->recent[g & 0xFF];
-  if (recent.g != g || !recent.step) recent = RealFont::Recent{g, nullptr, nullptr};
+  if (recent.g != g || !recent.step) recent = RealFont::Recent{g, nullptr, nullptr, RECTL{}};
   if (iMode == FO_GLYPHBITS) {
-    if (!recent.bits) recent.bits = f->Bits(g);
-    std::vector<uint8_t>* bits = recent.bits;
-    if (!bits) return 0;
-    gd.gdf.pgb = reinterpret_cast<GLYPHBITS*>(bits->data());
-    const GLYPHBITS* gb = gd.gdf.pgb;
-    gd.rclInk = RECTL{gb->ptlOrigin.x, gb->ptlOrigin.y, gb->ptlOrigin.x + gb->sizlBitmap.cx,
-                      gb->ptlOrigin.y + gb->sizlBitmap.cy};
+    if (!recent.bits) {
+      std::vector<uint8_t>* block = f->Bits(g);
+      if (!block) return 0;
+      recent.bits = reinterpret_cast<GLYPHBITS*>(block->data());
+      const GLYPHBITS* gb = recent.bits;
+      recent.ink = RECTL{gb->ptlOrigin.x, gb->ptlOrigin.y, gb->ptlOrigin.x + gb->sizlBitmap.cx,
+                         gb->ptlOrigin.y + gb->sizlBitmap.cy};
+    }
+    gd.gdf.pgb = recent.bits;
+    gd.rclInk = recent.ink;
   } else if (iMode == FO_PATHOBJ) {
     Path* p = f->Outline(g);
     if (!p) return 0;
@@ -883,7 +913,7 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, P
 
 PVOID FONTOBJ_pvTrueTypeFontFile(FONTOBJ* pfo, ULONG* pcjFile) {
   if (pcjFile) *pcjFile = 0;
-  if (!LiveFont(pfo)) return nullptr;
+  if (!Fonts().Has(pfo)) return nullptr;
   FaceFile* file = static_cast<RealFont*>(pfo)->file;
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   if (file->bytes.empty()) {
@@ -899,7 +929,7 @@ VOID FONTOBJ_vGetInfo(FONTOBJ* pfo, ULONG cjSize, FONTINFO* pfi) {
   if (!pfi || cjSize == 0) return;
   FONTINFO fi{};
   fi.cjThis = sizeof fi;
-  if (LiveFont(pfo)) {
+  if (Fonts().Has(pfo)) {
     auto* f = static_cast<RealFont*>(pfo);
     fi.flCaps = FO_OUTLINE_CAPABLE;
     fi.cGlyphsSupported = static_cast<ULONG>(f->face->num_glyphs);

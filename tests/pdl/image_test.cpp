@@ -188,6 +188,18 @@ TEST_F(ImageTest, CommandFollowsSizeAndStretch) {
   EXPECT_EQ(job.Take(), "");
 }
 
+TEST_F(ImageTest, AnImageDrawnAgainFromTheSameMemoryIsWrittenAsItIsNow) {
+  Bytes rows = {1, 2, 3, 4};
+  OutputImage1(job.pdev, rows.data(), 16, 2, 2, 0, 0, 16, 2);
+  EXPECT_EQ(job.Take(), "mta 0 0;\nimm 1 16 2 2 4 <!" + Str(rows) + "!>;\n");
+  rows = {9, 8, 7, 6};  // the same bytes' place, other bytes
+  OutputImage1(job.pdev, rows.data(), 16, 2, 2, 0, 0, 16, 2);
+  EXPECT_EQ(job.Take(), "mta 0 0;\nimm 1 16 2 2 4 <!" + Str(rows) + "!>;\n");
+  rows = {1, 2, 3, 4};  // and back: the first image's code again
+  OutputImage1(job.pdev, rows.data(), 16, 2, 2, 5, 6, 16, 2);
+  EXPECT_EQ(job.Take(), "mta 5 6;\nimm 1 16 2 2 4 <!" + Str(rows) + "!>;\n");
+}
+
 TEST_F(ImageTest, EightBitImagesAndTheirInk) {
   const Bytes ink = {0, 0, 0, 0, 200, 17};
   job.js()->pageUntouched = 1;

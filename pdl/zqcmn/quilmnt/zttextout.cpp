@@ -178,23 +178,32 @@ struct GlyphImage {
   const uint8_t* bits = nullptr;
   HBITMAP bitmap = nullptr;
   SURFOBJ* locked = nullptr;
+  // The engine's bitmap whose size and origin are not read yet (a glyph
+  // sent as a character code needs only its place).
+  const GLYPHBITS* unread = nullptr;
+  // Takes size and origin from the engine's bitmap when they are needed.
+  void Read() {
+    if (!unread) return;
+    originX = unread->ptlOrigin.x;
+    originY = unread->ptlOrigin.y;
+    width = unread->sizlBitmap.cx;
+    height = unread->sizlBitmap.cy;
+    rowBytes = (unread->sizlBitmap.cx + 7) / 8;
+    bits = unread->aj;
+    unread = nullptr;
+  }
 };
 
-// Unscaled: the engine's glyph bitmap at the glyph position.
+// Unscaled: the engine's glyph bitmap at the glyph position (its size and
+// origin read by GlyphImage::Read before the next engine call).
 bool GlyphBits(FONTOBJ* pfo, const GLYPHPOS& gp, GlyphImage& g) {
   HGLYPH hg = gp.hg;
   GLYPHDATA* gd = nullptr;
   if (!FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &hg, reinterpret_cast<PVOID*>(&gd)) || !gd || !gd->gdf.pgb)
     return false;
-  const GLYPHBITS* gb = gd->gdf.pgb;
   g.x = gp.ptl.x;
   g.y = gp.ptl.y;
-  g.originX = gb->ptlOrigin.x;
-  g.originY = gb->ptlOrigin.y;
-  g.width = gb->sizlBitmap.cx;
-  g.height = gb->sizlBitmap.cy;
-  g.rowBytes = (gb->sizlBitmap.cx + 7) / 8;
-  g.bits = gb->aj;
+  g.unread = gd->gdf.pgb;
   return true;
 }
 
@@ -633,6 +642,7 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
       }
     }
     flush();
+    g.Read();
     if (ok && g.width <= kMaxGlyphImageDots && g.height <= kMaxGlyphImageDots) {
       OutputGlyphImage(pdev, g.x, g.y, g.originX, g.originY, g.width, g.height, g.bits, g.rowBytes);
     } else if (!FillGlyphOutline(pdev, pfo, gp, fill)) {
