@@ -7,6 +7,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
@@ -162,6 +163,37 @@ LiveSet<STROBJ>& Strings() {
 
 ULONG g_fontUniq = 0;
 
+// Fonts ended so far: a font found alive is the same font until one ends, so
+// a thread that checked a font need not check it again while this count
+// stays as it was (an ended font's address may come back for another).
+std::atomic<uint64_t> g_fontsEnded{0};
+struct CheckedFont {
+  const FONTOBJ* font = nullptr;
+  uint64_t ended = 0;
+};
+thread_local CheckedFont t_checkedFont;
+
+// Whether pfo is a font of this engine, alive now.
+bool LiveFont(const FONTOBJ* pfo) {
+  if (!pfo) return false;
+  const uint64_t ended = g_fontsEnded.load(std::memory_order_acquire);
+  if (t_checkedFont.font == pfo && t_checkedFont.ended == ended) return true;
+  if (!Fonts().Has(pfo)) return false;
+  t_checkedFont = CheckedFont{pfo, ended};
+  return true;
+}
+
+// A rounding to the nearest integer, halves away from zero, as std::lround
+// gives it, without the library call for the values text positions take.
+long RoundToLong(double v) {
+  if (!(std::fabs(v) < 4503599627370496.0)) return std::lround(v);  // 2^52 and beyond, and NaN
+  int64_t whole = static_cast<int64_t>(v);  // toward zero, exact here
+  const double rest = v - static_cast<double>(whole);
+  if (rest >= 0.5) ++whole;
+  else if (rest <= -0.5) --whole;
+  return static_cast<long>(whole);
+}
+
 }  // namespace
 
 struct FontXform : Xform {
@@ -174,6 +206,7 @@ struct FontXform : Xform {
 struct RealFont : FONTOBJ {
   RealFont() : FONTOBJ{} { Fonts().Add(this); }
   ~RealFont() {
+    g_fontsEnded.fetch_add(1, std::memory_order_acq_rel);
     Fonts().Remove(this);
     std::lock_guard<std::recursive_mutex> lock(g_ft);
     if (face) FT_Done_Face(face);
@@ -188,14 +221,31 @@ struct RealFont : FONTOBJ {
   bool simBold = false, simItalic = false;
   std::vector<uint8_t> ifi;  // IFIMETRICS and its names
   FontXform xform;
-  std::map<HGLYPH, std::vector<uint8_t>> bits;  // GLYPHBITS blocks
+  std::unordered_map<HGLYPH, std::vector<uint8_t>> bits;  // GLYPHBITS blocks
   size_t bitsBytes = 0;                          // their size together
   std::map<HGLYPH, std::unique_ptr<Path>> outlines;
   GLYPHDATA gd{};
   LONG ascent = 0, descent = 0;
   std::string cacheKey;      // the realization's key in the font cache, empty when not kept
   int users = 0;             // holders of a kept realization
-  std::unordered_map<HGLYPH, std::pair<double, double>> advances;
+  // A glyph's advance and the distances of its glyph data made from it.
+  struct Step {
+    std::pair<double, double> adv;
+    FIX fxD;
+    LONGLONG qx, qy;
+  };
+  std::unordered_map<HGLYPH, Step> steps;
+  // The glyph data last asked for, by the glyph's low eight bits: its bits
+  // (null: not yet made) and steps, both held by the maps above.
+  struct Recent {
+    HGLYPH g;
+    std::vector<uint8_t>* bits;
+    const Step* step;
+  };
+  Recent recent[256] = {};
+  // The glyphs of the first 256 characters, once looked up.
+  HGLYPH latinGlyph[256] = {};
+  bool latinKnown[256] = {};
   // Faces that lend the glyphs of characters this face lacks (Japanese text
   // in a Latin face), opened at the font's size when first needed. A glyph
   // handle's bits 16 and up name its face (0 this font's own, k lender k),
@@ -216,6 +266,15 @@ struct RealFont : FONTOBJ {
   // The glyph of character c: this face's, else a lender's; 0 (the face's
   // missing-glyph box) when no installed face has it.
   HGLYPH GlyphOf(char16_t c) {
+    if (c < 256 && latinKnown[c]) return latinGlyph[c];
+    HGLYPH g = FindGlyph(c);
+    if (c < 256) {
+      latinGlyph[c] = g;
+      latinKnown[c] = true;
+    }
+    return g;
+  }
+  HGLYPH FindGlyph(char16_t c) {
     if (FT_UInt g = FT_Get_Char_Index(face, c); g != 0 || c < 0x20) return g;
     if (c >= 0xD800 && c <= 0xDFFF) return 0;  // one half of a pair: no character alone
     auto it = lent.find(c);
@@ -258,16 +317,19 @@ struct RealFont : FONTOBJ {
     return slot;
   }
   // The advance of a glyph in device pixels (x, y; y down).
-  std::pair<double, double> Advance(HGLYPH g) {
-    auto it = advances.find(g);
-    if (it != advances.end()) return it->second;
+  std::pair<double, double> Advance(HGLYPH g) { return StepOf(g).adv; }
+  const Step& StepOf(HGLYPH g) {
+    auto it = steps.find(g);
+    if (it != steps.end()) return it->second;
     std::pair<double, double> adv{0, 0};
     FT_Face from = FaceOf(g);
     if (from && !FT_Load_Glyph(from, g & 0xFFFF, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) {
       double a = from->glyph->advance.x / 64.0;
       adv = {a * std::cos(angle), -a * std::sin(angle)};
     }
-    return advances.emplace(g, adv).first->second;
+    Step step{adv, static_cast<FIX>(std::lround(std::hypot(adv.first, adv.second) * 16)),
+              static_cast<LONGLONG>(adv.first * 65536.0 * 16), static_cast<LONGLONG>(adv.second * 65536.0 * 16)};
+    return steps.emplace(g, step).first->second;
   }
   std::vector<uint8_t>* Bits(HGLYPH g) {
     auto it = bits.find(g);
@@ -288,6 +350,7 @@ struct RealFont : FONTOBJ {
     if (bitsBytes + block.size() > kGlyphCacheBytes) {
       bits.clear();
       bitsBytes = 0;
+      for (Recent& r : recent) r.bits = nullptr;
     }
     bitsBytes += block.size();
     GLYPHBITS hdr{};
@@ -461,27 +524,50 @@ RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY);
 
 }  // namespace
 
+namespace {
+
+// The font realized last (text comes in runs of one font): valid while no
+// font has ended since, as a kept font ends only when it is let go.
+struct LastRealized {
+  LOGFONTW lf;
+  LONG dpiX, dpiY;
+  RealFont* font;
+  uint64_t ended;
+};
+LastRealized g_lastRealized{};
+
+}  // namespace
+
 RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   if (!Library()) return nullptr;
   // The face name up to its end and nothing after it, so that equal fonts meet.
   LOGFONTW lf = lfIn;
   lf.lfFaceName[LF_FACESIZE - 1] = 0;
-  const size_t nameLength = std::u16string(lf.lfFaceName).size();
+  const size_t nameLength = std::char_traits<char16_t>::length(lf.lfFaceName);
   std::fill(lf.lfFaceName + nameLength, lf.lfFaceName + LF_FACESIZE, u'\0');
+  LastRealized& last = g_lastRealized;
+  if (last.font && last.ended == g_fontsEnded.load(std::memory_order_acquire) && last.dpiX == dpiX &&
+      last.dpiY == dpiY && std::memcmp(&last.lf, &lf, sizeof lf) == 0) {
+    ++last.font->users;
+    return last.font;
+  }
   std::string key = FontKey(lf, dpiX, dpiY);
   auto& kept = KeptFonts();
   auto it = kept.find(key);
+  RealFont* f = nullptr;
   if (it != kept.end()) {
-    ++it->second->users;
-    return it->second;
+    f = it->second;
+    ++f->users;
+  } else {
+    f = NewRealFont(lf, dpiX, dpiY);
+    if (!f) return nullptr;
+    f->cacheKey = key;
+    f->users = 1;
+    kept.emplace(std::move(key), f);
+    TrimKeptFonts();
   }
-  RealFont* f = NewRealFont(lf, dpiX, dpiY);
-  if (!f) return nullptr;
-  f->cacheKey = key;
-  f->users = 1;
-  kept.emplace(std::move(key), f);
-  TrimKeptFonts();
+  last = LastRealized{lf, dpiX, dpiY, f, g_fontsEnded.load(std::memory_order_acquire)};
   return f;
 }
 
@@ -601,7 +687,7 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
   for (UINT i = 0; i < n; ++i) {
     HGLYPH g = glyphIndex ? s->text[i] : f->GlyphOf(s->text[i]);
     s->pos[i].hg = g;
-    s->pos[i].ptl = POINTL{static_cast<LONG>(std::lround(ox)), static_cast<LONG>(std::lround(oy))};
+    s->pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(ox)), static_cast<LONG>(RoundToLong(oy))};
     // A glyph's image is made when it is asked for (FONTOBJ_cGetGlyphs); a
     // driver that sends character codes never needs one.
     s->defs[i].pgb = nullptr;
@@ -749,25 +835,28 @@ DWORD STROBJ_dwGetCodePage(STROBJ* pstro) {
 }
 
 IFIMETRICS* FONTOBJ_pifi(FONTOBJ* pfo) {
-  if (!Fonts().Has(pfo)) return nullptr;
+  if (!LiveFont(pfo)) return nullptr;
   return reinterpret_cast<IFIMETRICS*>(static_cast<RealFont*>(pfo)->ifi.data());
 }
 
 XFORMOBJ* FONTOBJ_pxoGetXform(FONTOBJ* pfo) {
-  if (!Fonts().Has(pfo)) return nullptr;
+  if (!LiveFont(pfo)) return nullptr;
   return &static_cast<RealFont*>(pfo)->xform;
 }
 
 ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, PVOID* ppvGlyph) {
-  if (!Fonts().Has(pfo) || !phg || !ppvGlyph || cGlyph == 0) return 0;
+  if (!LiveFont(pfo) || !phg || !ppvGlyph || cGlyph == 0) return 0;
   auto* f = static_cast<RealFont*>(pfo);
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   HGLYPH g = phg[0];
   GLYPHDATA& gd = f->gd;
   gd = GLYPHDATA{};
   gd.hg = g;
+  RealFont::Recent& recent = f->recent[g & 0xFF];
+  if (recent.g != g || !recent.step) recent = RealFont::Recent{g, nullptr, nullptr};
   if (iMode == FO_GLYPHBITS) {
-    std::vector<uint8_t>* bits = f->Bits(g);
+    if (!recent.bits) recent.bits = f->Bits(g);
+    std::vector<uint8_t>* bits = recent.bits;
     if (!bits) return 0;
     gd.gdf.pgb = reinterpret_cast<GLYPHBITS*>(bits->data());
     const GLYPHBITS* gb = gd.gdf.pgb;
@@ -780,20 +869,21 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, P
   } else {
     return 0;
   }
-  auto adv = f->Advance(g);
-  gd.fxD = static_cast<FIX>(std::lround(std::hypot(adv.first, adv.second) * 16));
+  if (!recent.step) recent.step = &f->StepOf(g);
+  const RealFont::Step& step = *recent.step;
+  gd.fxD = step.fxD;
   gd.fxAB = gd.fxD;
   gd.fxInkTop = -f->ascent * 16;
   gd.fxInkBottom = f->descent * 16;
-  gd.ptqD.x = static_cast<LONGLONG>(adv.first * 65536.0 * 16);
-  gd.ptqD.y = static_cast<LONGLONG>(adv.second * 65536.0 * 16);
+  gd.ptqD.x = step.qx;
+  gd.ptqD.y = step.qy;
   *ppvGlyph = &gd;
   return 1;
 }
 
 PVOID FONTOBJ_pvTrueTypeFontFile(FONTOBJ* pfo, ULONG* pcjFile) {
   if (pcjFile) *pcjFile = 0;
-  if (!Fonts().Has(pfo)) return nullptr;
+  if (!LiveFont(pfo)) return nullptr;
   FaceFile* file = static_cast<RealFont*>(pfo)->file;
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   if (file->bytes.empty()) {
@@ -809,7 +899,7 @@ VOID FONTOBJ_vGetInfo(FONTOBJ* pfo, ULONG cjSize, FONTINFO* pfi) {
   if (!pfi || cjSize == 0) return;
   FONTINFO fi{};
   fi.cjThis = sizeof fi;
-  if (Fonts().Has(pfo)) {
+  if (LiveFont(pfo)) {
     auto* f = static_cast<RealFont*>(pfo);
     fi.flCaps = FO_OUTLINE_CAPABLE;
     fi.cGlyphsSupported = static_cast<ULONG>(f->face->num_glyphs);

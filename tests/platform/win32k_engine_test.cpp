@@ -2,11 +2,14 @@
 // output and code pages; the engine's set of live objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32k/live.h"
 
@@ -38,6 +41,39 @@ TEST(EngineMemory, BlocksAreCountedPerTagAndZeroedOnRequest) {
   EngFreeMem(&local);
   EngFreeMem(nullptr);
   EXPECT_EQ(PlatEngBlockCount(kTagA), a0);
+}
+
+TEST(EngineMemory, ManyBlocksFreedInAnyOrderLeaveTheCountsRight) {
+  ULONG a0 = PlatEngBlockCount(kTagA), b0 = PlatEngBlockCount(kTagB);
+  std::vector<uint8_t*> blocks;
+  for (int i = 0; i < 5000; ++i) {
+    auto* p = static_cast<uint8_t*>(EngAllocMem(0, 16 + i % 100, i % 3 ? kTagA : kTagB));
+    ASSERT_NE(p, nullptr);
+    p[0] = static_cast<uint8_t>(i);
+    blocks.push_back(p);
+  }
+  EXPECT_EQ(PlatEngBlockCount(kTagA), a0 + 3333);
+  EXPECT_EQ(PlatEngBlockCount(kTagB), b0 + 1667);
+  // A scrambled order frees blocks from the middle of runs of neighbours.
+  std::mt19937 rng(3);
+  std::vector<size_t> order(blocks.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), rng);
+  ULONG a = PlatEngBlockCount(kTagA), b = PlatEngBlockCount(kTagB);
+  for (size_t k = 0; k < order.size(); ++k) {
+    size_t i = order[k];
+    ASSERT_EQ(blocks[i][0], static_cast<uint8_t>(i));
+    EngFreeMem(blocks[i]);
+    (i % 3 ? a : b) -= 1;
+    if (k % 500 == 0) {
+      EXPECT_EQ(PlatEngBlockCount(kTagA), a);
+      EXPECT_EQ(PlatEngBlockCount(kTagB), b);
+      EngFreeMem(blocks[i]);  // a second free is refused
+      EXPECT_EQ(PlatEngBlockCount(kTagA), a);
+    }
+  }
+  EXPECT_EQ(PlatEngBlockCount(kTagA), a0);
+  EXPECT_EQ(PlatEngBlockCount(kTagB), b0);
 }
 
 TEST(EngineMemory, PlannedFailure) {
