@@ -148,6 +148,9 @@ inline uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to,
 ULONG PackBitsInto(const uint8_t* row, ULONG length, uint8_t* out) {
   uint8_t* const first = out;
   if (length == 0) return 0;
+  // A row of one byte value (a blank row of a page) is one run.
+  if (std::memcmp(row, row + 1, length - 1) == 0)
+    return static_cast<ULONG>(CodeUnit(row, length, 0, length, false, out) - first);
   ULONG cur = 0;  // the stretch being coded starts here; the row opens with a run
   bool curLiteral = false;
   uint64_t eqCarry = 0, litCarry = 0;  // the last bits of the previous 64 bytes' masks
