@@ -2,9 +2,6 @@
 
 #include <cstring>
 #include <iterator>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <vector>
 
 #if defined(__SSE2__)
