@@ -2,9 +2,6 @@
 
 #include <cstring>
 #include <iterator>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <vector>
 
 #if defined(__SSE2__)
@@ -88,17 +85,16 @@ constexpr ULONG kImagePoolTag = static_cast<ULONG>('D') | static_cast<ULONG>('z'
 // `at` that have a successor in the row; 0 past them.
 inline uint64_t EqualNeighbours(const uint8_t* row, ULONG length, ULONG at) {
   uint64_t m = 0;
+  ULONG k = 0;
 #if defined(__SSE2__)
-  if (at + 65 <= length) {
-    for (int k = 0; k < 4; ++k) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k + 1));
-      m |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)))} << (16 * k);
-    }
-    return m;
+  // Sixteen bytes at a time while their successors are in the row.
+  for (; k < 64 && at + k + 17 <= length; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + k + 1));
+    m |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)))} << k;
   }
 #endif
-  for (ULONG k = 0; k < 64 && at + k + 1 < length; ++k) m |= uint64_t{row[at + k] == row[at + k + 1]} << k;
+  for (; k < 64 && at + k + 1 < length; ++k) m |= uint64_t{row[at + k] == row[at + k + 1]} << k;
   return m;
 }
 
@@ -149,6 +145,9 @@ inline uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to,
 ULONG PackBitsInto(const uint8_t* row, ULONG length, uint8_t* out) {
   uint8_t* const first = out;
   if (length == 0) return 0;
+  // A row of one byte value (a blank row of a page) is one run.
+  if (std::memcmp(row, row + 1, length - 1) == 0)
+    return static_cast<ULONG>(CodeUnit(row, length, 0, length, false, out) - first);
   ULONG cur = 0;  // the stretch being coded starts here; the row opens with a run
   bool curLiteral = false;
   uint64_t eqCarry = 0, litCarry = 0;  // the last bits of the previous 64 bytes' masks

@@ -998,8 +998,8 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
   };
   if (prclOpaque && pboOpaque) fillRect(*prclOpaque, pboOpaque, 0xF0);
   ULONG rop3 = Rop3FromRop2((mix & 0xFF) ? (mix & 0xFF) : R2_COPYPEN);
-  // A solid colour copied into a one-bit surface: the glyph rows go in byte
-  // by byte, shifted into place.
+  // A solid colour copied into a one-bit surface: the glyph rows go in whole
+  // words, shifted into place.
   const bool monoCopy =
       pso->iBitmapFormat == BMF_1BPP && rop3 == 0xF0 && (!pboFore || pboFore->iSolidColor != 0xFFFFFFFF);
   const bool setBits = monoCopy && pboFore && (pboFore->iSolidColor & 1);

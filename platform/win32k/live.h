@@ -51,7 +51,9 @@ class LiveSet {
   }
 };
 
+// The engine's library is loaded with the program, so its few bytes of
+// thread storage sit in the static block, reached without a call.
 template <class T>
-thread_local typename LiveSet<T>::Recent LiveSet<T>::recent_{};
+thread_local typename LiveSet<T>::Recent LiveSet<T>::recent_ __attribute__((tls_model("initial-exec"))){};
 
 }  // namespace eng

@@ -414,7 +414,10 @@ struct RowMaker {
   void Make(LONG r, uint8_t* dst) {
     const uint8_t* src = SourceRow(so, sx, sy + r, bpp, sw, rowBuffer);
     const size_t srcBytes = static_cast<size_t>((uint64_t(sw) * bpp + 7) / 8);
-    const bool again = above && made && src != rowBuffer && std::memcmp(src, above, srcBytes) == 0;
+    // One-bit rows are inverted as fast as they would be copied: only deeper
+    // rows are compared.
+    const bool again =
+        bpp != 1 && above && made && src != rowBuffer && std::memcmp(src, above, srcBytes) == 0;
     above = src != rowBuffer ? src : nullptr;
     if (again) {
       if (dst != made) std::memcpy(dst, made, rowBytes);
