@@ -29,6 +29,18 @@ ULONG OutputImage1Scaled(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG s
 ULONG OutputImage8Scaled(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw,
                          LONG dh, ULONG rop3);
 
+// Whether OutputImage8Scaled would send a w x h ink image at (x, y), dw x dh,
+// as its one-bit dithered form.
+bool InkImageGoesDithered(PDEV* pdev, LONG w, LONG h, LONG x, LONG y, LONG dw, LONG dh, ULONG rop3);
+// Such an image made a row at a time: fill(context, r, row) writes row r (w
+// bytes) into `row`; rows are asked for in order from row 0. The stream is
+// the one OutputImage8Scaled writes for the whole image, made holding a few
+// rows rather than the image. False, with nothing written, when the image
+// would not go out dithered or there is no memory.
+using InkRowFill = void (*)(void* context, LONG r, uint8_t* row);
+bool OutputInkRowsDithered(PDEV* pdev, LONG w, LONG h, LONG x, LONG y, LONG dw, LONG dh, ULONG rop3, InkRowFill fill,
+                           void* context);
+
 // "rcr": filled rectangle with inclusive edges; "sba": filled band. Both write
 // nothing for an empty rectangle. The scaled forms map it first.
 BOOL OutputRcr(PDEV* pdev, LONG left, LONG top, LONG right, LONG bottom);

@@ -1,6 +1,7 @@
 // The engine's own bit-block transfers into bitmap surfaces: raster
 // operations with pattern, source and mask, colour translation, stretching.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/win32k/engine.h"
@@ -26,6 +27,26 @@ RECTL Ordered(const RECTL& r) {
 RECTL Intersect(const RECTL& a, const RECTL& b) {
   return RECTL{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                std::min(a.bottom, b.bottom)};
+}
+
+// Pixels left .. left + n - 1 of row `from` copied into row `to`.
+void CopyRowPixels(SURFOBJ* so, LONG from, LONG to, LONG left, LONG n) {
+  const uint64_t bpp = BitsPerPixel(so->iBitmapFormat);
+  const uint8_t* src = static_cast<const uint8_t*>(so->pvScan0) + ptrdiff_t(from) * so->lDelta;
+  uint8_t* dst = static_cast<uint8_t*>(so->pvScan0) + ptrdiff_t(to) * so->lDelta;
+  const uint64_t first = uint64_t(left) * bpp, end = first + uint64_t(n) * bpp;  // in bits
+  uint64_t at = first / 8;
+  const uint64_t stop = end / 8;  // the byte of the first bit past the pixels
+  auto part = [&](uint64_t byte, uint8_t mask) { dst[byte] = static_cast<uint8_t>((dst[byte] & ~mask) | (src[byte] & mask)); };
+  if (first % 8) {
+    uint8_t mask = static_cast<uint8_t>(0xFF >> (first % 8));
+    if (at == stop) mask &= static_cast<uint8_t>(0xFF << (8 - end % 8));
+    part(at, mask);
+    if (at == stop) return;
+    ++at;
+  }
+  std::memcpy(dst + at, src + at, stop - at);
+  if (end % 8) part(stop, static_cast<uint8_t>(0xFF << (8 - end % 8)));
 }
 
 // A copy of the source pixels when source and target are one surface.
@@ -100,8 +121,11 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
   const std::vector<RECTL> clip = ClipRects(pco, RECTL{0, 0, psoTrg->sizlBitmap.cx, psoTrg->sizlBitmap.cy});
   if (!psoMask && fore == 0xCC && psoSrc != psoTrg) {
     // A plain copy of another surface: row by row, each pixel whose source
-    // lies inside the source surface.
+    // lies inside the source surface. A source row of whole bytes equal to
+    // the one before it has the same translated values: the pixels of the
+    // target row before it are copied.
     const int64_t shiftX = int64_t(src0.x) - trg.left, shiftY = int64_t(src0.y) - trg.top;
+    const ULONG srcBpp = BitsPerPixel(psoSrc->iBitmapFormat);
     std::vector<ULONG> row;
     for (const RECTL& c : clip) {
       const RECTL r = Intersect(c, trg);
@@ -112,9 +136,21 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
       if (left >= right || top >= bottom) continue;
       const LONG n = static_cast<LONG>(right - left);
       row.resize(static_cast<size_t>(n));
+      const size_t span = srcBpp >= 8 ? static_cast<size_t>(n) * (srcBpp / 8) : 0;
+      const uint8_t* before = nullptr;
       for (int64_t y = top; y < bottom; ++y) {
-        ReadRow(psoSrc, static_cast<LONG>(left + shiftX), static_cast<LONG>(y + shiftY), n, row.data());
+        const LONG sx = static_cast<LONG>(left + shiftX), sy = static_cast<LONG>(y + shiftY);
+        const uint8_t* at = span ? static_cast<const uint8_t*>(psoSrc->pvScan0) + ptrdiff_t(sy) * psoSrc->lDelta +
+                                       ptrdiff_t(sx) * (srcBpp / 8)
+                                 : nullptr;
+        if (before && std::memcmp(at, before, span) == 0) {
+          // The row written last holds these pixels already.
+          CopyRowPixels(psoTrg, static_cast<LONG>(y - 1), static_cast<LONG>(y), static_cast<LONG>(left), n);
+          continue;
+        }
+        ReadRow(psoSrc, sx, sy, n, row.data());
         for (ULONG& v : row) v = xlate(v) & mask;
+        before = at;
         WriteRow(psoTrg, static_cast<LONG>(left), static_cast<LONG>(y), n, row.data());
       }
     }
@@ -170,14 +206,34 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
   sv.Take(psoSrc, psoSrc == psoDest);
   Translator xlate(pxlo);
   ULONG fmask = FormatMask(psoDest);
+  std::vector<LONG> columns;
   for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy})) {
     RECTL r = Intersect(c, d);
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    // The source column of each target column is the same on every row.
+    columns.resize(static_cast<size_t>(r.right - r.left));
+    bool columnsInside = true;
+    for (LONG x = r.left; x < r.right; ++x) {
+      int64_t ox = mirrorX ? (d.right - 1 - x) : (x - d.left);
+      const LONG sx = static_cast<LONG>(s.left + (ox * asw) / adw);
+      columns[static_cast<size_t>(x - r.left)] = sx;
+      columnsInside = columnsInside && sx >= 0 && sx < psoSrc->sizlBitmap.cx;
+    }
+    LONG lastSy = 0;
+    bool lastWhole = false;  // the row before was written at every column
     for (LONG y = r.top; y < r.bottom; ++y) {
       int64_t oy = mirrorY ? (d.bottom - 1 - y) : (y - d.top);
       LONG sy = static_cast<LONG>(s.top + (oy * ash) / adh);
+      const bool whole = !psoMask && columnsInside && sy >= 0 && sy < psoSrc->sizlBitmap.cy;
+      if (whole && lastWhole && sy == lastSy) {
+        // A source row drawn again (stretched taller): the row before holds it.
+        CopyRowPixels(psoDest, y - 1, y, r.left, r.right - r.left);
+        continue;
+      }
+      lastSy = sy;
+      lastWhole = whole;
       for (LONG x = r.left; x < r.right; ++x) {
-        int64_t ox = mirrorX ? (d.right - 1 - x) : (x - d.left);
-        LONG sx = static_cast<LONG>(s.left + (ox * asw) / adw);
+        LONG sx = columns[static_cast<size_t>(x - r.left)];
         if (!sv.Inside(sx, sy)) continue;
         if (psoMask && !ReadPixel(psoMask, mask0.x + (sx - s.left), mask0.y + (sy - s.top))) continue;
         WritePixel(psoDest, x, y, xlate(sv.At(sx, sy)) & fmask);

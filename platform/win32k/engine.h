@@ -30,7 +30,10 @@ struct Palette : plat::GdiObject {
 struct Surface : plat::GdiObject {
   Surface() : GdiObject(plat::GdiKind::Surface) {}
   SURFOBJ so{};
-  std::vector<uint8_t> own;          // the bits, unless they belong to the caller
+  struct FreeBits {
+    void operator()(uint8_t* p) const;
+  };
+  std::unique_ptr<uint8_t[], FreeBits> own;  // the bits, unless they belong to the caller
   std::vector<ULONG> colors;         // colour table of an indexed bitmap (0x00RRGGBB)
   HPALETTE palette = nullptr;        // a device surface's palette (from its device)
   FLONG hooks = 0;
@@ -106,6 +109,16 @@ class Translator {
   ULONG operator()(ULONG v) {
     if (kind_ == Kind::Identity) return v;
     if (kind_ == Kind::Table) return v < count_ ? table_[v] : 0;
+    if (kind_ == Kind::TwoColours) {
+      // The nearer of the two colours (the first when both are as near), as
+      // the palette search finds it.
+      auto distance = [v](ULONG c) {
+        const int64_t dr = int64_t((c >> 16) & 255) - ((v >> 16) & 255), dg = int64_t((c >> 8) & 255) - ((v >> 8) & 255),
+                      db = int64_t(c & 255) - (v & 255);
+        return dr * dr + dg * dg + db * db;
+      };
+      return distance(colours_[1]) < distance(colours_[0]) ? 1 : 0;
+    }
     // A small cache of recent values: a picture repeats its colours, and a
     // grey ramp cycles through a few hundred of them.
     Slot& slot = cache_[(v ^ (v >> 8) ^ (v >> 16)) & (kCacheSize - 1)];
@@ -114,8 +127,9 @@ class Translator {
   }
 
  private:
-  enum class Kind { Identity, Table, Engine };
+  enum class Kind { Identity, Table, Engine, TwoColours };
   ULONG Translate(ULONG v) const;
+  ULONG colours_[2] = {};  // TwoColours: 0x00RRGGBB colours to a source's 0x00RRGGBB values
   Kind kind_ = Kind::Identity;
   const ULONG* table_ = nullptr;
   ULONG count_ = 0;

@@ -1,6 +1,9 @@
 // Engine surfaces, palettes, colour translation and brushes; the engine's
 // module, time and arithmetic services.
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -54,7 +57,29 @@ ULONG InsertChannel(ULONG c, ULONG mask) {
   return ((c * m + 127) / 255) << s;
 }
 
+// The zeroed bits of a bitmap. A large one (a page or band surface) starts
+// on a 2 MB boundary and asks for huge pages over its whole 2 MB stretches:
+// a page then costs a few page faults instead of a thousand, and its rows
+// far fewer address translations.
+uint8_t* AllocateBits(size_t bytes) {
+  constexpr size_t kHugePage = size_t(2) << 20;
+  uint8_t* p = nullptr;
+  if (bytes >= kHugePage) {
+    void* raw = nullptr;
+    if (posix_memalign(&raw, kHugePage, bytes) == 0) {
+      p = static_cast<uint8_t*>(raw);
+      madvise(p, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
+    }
+  } else {
+    p = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
+  }
+  if (p) std::memset(p, 0, bytes);
+  return p;
+}
+
 }  // namespace
+
+void Surface::FreeBits::operator()(uint8_t* p) const { std::free(p); }
 
 ULONG BitsPerPixel(ULONG format) {
   switch (format) {
@@ -213,13 +238,23 @@ void ReadRow(const SURFOBJ* so, LONG x, LONG y, LONG n, ULONG* out) {
 void WriteRow(SURFOBJ* so, LONG x, LONG y, LONG n, const ULONG* in) {
   uint8_t* row = static_cast<uint8_t*>(so->pvScan0) + static_cast<ptrdiff_t>(y) * so->lDelta;
   switch (so->iBitmapFormat) {
-    case BMF_1BPP:
-      for (LONG i = 0; i < n; ++i) {
-        const LONG px = x + i;
+    case BMF_1BPP: {
+      // Bit by bit up to a byte boundary, then eight pixels to a byte.
+      LONG i = 0;
+      auto one = [&](LONG at) {
+        const LONG px = x + at;
         const uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
-        row[px >> 3] = (in[i] & 1) ? (row[px >> 3] | bit) : (row[px >> 3] & ~bit);
+        row[px >> 3] = (in[at] & 1) ? (row[px >> 3] | bit) : (row[px >> 3] & ~bit);
+      };
+      for (; i < n && ((x + i) & 7); ++i) one(i);
+      for (uint8_t* out = row + ((x + i) >> 3); i + 8 <= n; i += 8, ++out) {
+        const ULONG* v = in + i;
+        *out = static_cast<uint8_t>((v[0] & 1) << 7 | (v[1] & 1) << 6 | (v[2] & 1) << 5 | (v[3] & 1) << 4 |
+                                    (v[4] & 1) << 3 | (v[5] & 1) << 2 | (v[6] & 1) << 1 | (v[7] & 1));
       }
+      for (; i < n; ++i) one(i);
       return;
+    }
     case BMF_8BPP:
       for (LONG i = 0; i < n; ++i) row[x + i] = static_cast<uint8_t>(in[i]);
       return;
@@ -254,8 +289,13 @@ HSURF NewBitmap(SIZEL size, ULONG format, bool topDown, PVOID pvBits, LONG strid
   auto s = std::make_unique<Surface>();
   uint8_t* base = static_cast<uint8_t*>(pvBits);
   if (!base) {
-    s->own.assign(bytes, zero ? 0 : 0);
-    base = s->own.data();
+    (void)zero;  // the engine's own bits are always zeroed, asked or not
+    s->own.reset(AllocateBits(bytes));
+    if (!s->own) {
+      EngSetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+    base = s->own.get();
   }
   s->so.sizlBitmap = size;
   s->so.cjBits = static_cast<ULONG>(bytes);
@@ -346,6 +386,15 @@ Translator::Translator(XLATEOBJ* pxlo) {
   if (!Xlates().Has(pxlo)) return;
   kind_ = Kind::Engine;
   xlate_ = static_cast<const Xlate*>(pxlo);
+  // 24-bit colours onto a surface of two colours (a one-bit band): the
+  // nearer colour is worked out here for every pixel, with no search.
+  const Xlate& x = *xlate_;
+  if (x.src.mode == PAL_BGR && x.srcFormat == BMF_24BPP && x.dst.mode == PAL_INDEXED &&
+      x.dstFormat == BMF_1BPP && x.dst.colors.size() >= 2) {
+    kind_ = Kind::TwoColours;
+    colours_[0] = x.dst.colors[0] & 0xFFFFFF;
+    colours_[1] = x.dst.colors[1] & 0xFFFFFF;
+  }
 }
 
 ULONG Translator::Translate(ULONG v) const {

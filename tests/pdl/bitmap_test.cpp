@@ -181,6 +181,67 @@ TEST_F(BitmapTest, ColourSourcesBecomeInk) {
   EXPECT_EQ(got, (Bytes{179, 255}));
 }
 
+// Rows equal to the row above are not converted again: the ink of every
+// row is still its own, through a change and back.
+TEST_F(BitmapTest, RepeatedSourceRowsKeepTheInkOfEachRow) {
+  // 24-bit rows of white, red, black (A) and white, red, green (B): A A B A A.
+  const Bytes a = {255, 255, 255, 0, 0, 255, 0, 0, 0, 0};
+  const Bytes b = {255, 255, 255, 0, 0, 255, 0, 255, 0, 0};
+  Bytes rows;
+  for (const Bytes* r : {&a, &a, &b, &a, &a}) rows.insert(rows.end(), r->begin(), r->end());
+  Bitmap picture(BMF_24BPP, 3, 5, 10, rows);
+  RECTL dst{0, 0, 3, 5};
+  EXPECT_TRUE(PdlCopyBitsBody(&device, &picture.so, nullptr, nullptr, &dst, nullptr));
+  EXPECT_TRUE(Has(job.Take(), Lit("imm 8 3 5 3 15 <!\x00\xB3\xFF\x00\xB3\xFF\x00\xB3\x69"
+                                  "\x00\xB3\xFF\x00\xB3\xFF!>;\n")));
+}
+
+// A picture that goes out dithered is made a row at a time: the stream is
+// the one its whole ink image gives, for sources read in place and for
+// sources that start inside a byte.
+TEST_F(BitmapTest, DitheredPicturesAreTheDitherOfTheirWholeInk) {
+  job.dm().ext.lpDither = 4;
+  job.dm().ext.lpDitherType = 0;
+  const LONG w = 21, h = 40;
+  Bytes rgb(size_t(w) * 3 * h), nibbles(size_t(w + 1) / 2 * h + 1);
+  for (LONG y = 0; y < h; ++y)
+    for (LONG x = 0; x < w; ++x) {
+      const int band = y / 6 + (y == 25 ? 7 : 0);  // runs of equal rows, one row apart
+      for (int c = 0; c < 3; ++c) rgb[(y * w + x) * 3 + c] = static_cast<uint8_t>(x * 11 + band * 40 + c * 3);
+      nibbles[y * ((w + 1) / 2) + x / 2] |= static_cast<uint8_t>(((x + band) & 15) << (x % 2 ? 0 : 4));
+    }
+  struct Case {
+    ULONG format;
+    int bpp;
+    LONG stride, srcX;
+    const Bytes* bits;
+  } cases[] = {{BMF_24BPP, 24, w * 3, 0, &rgb}, {BMF_4BPP, 4, (w + 1) / 2, 1, &nibbles}};
+  for (const Case& c : cases) {
+    Bitmap picture(c.format, w, h, c.stride, *c.bits);
+    const LONG cw = w - c.srcX;
+    Bytes ink(size_t(cw) * h), shifted(size_t(c.stride));
+    for (LONG y = 0; y < h; ++y) {
+      const uint8_t* row = c.bits->data() + size_t(y) * c.stride;
+      if (c.srcX) {
+        ShiftRowLeft(row, shifted.data(), static_cast<ULONG>(cw * c.bpp), static_cast<ULONG>(c.srcX * c.bpp));
+        row = shifted.data();
+      }
+      ConvertRowsToInk(row, ink.data() + size_t(y) * cw, nullptr, c.bpp, cw);
+    }
+    ResetStateCache(job.pdev);
+    OutputImage8(job.pdev, ink.data(), cw, h, cw, 5, 9, cw, h);
+    const std::string want = job.Take();
+    ASSERT_TRUE(Has(want, "imm 1 ") || Has(want, "imt 1 ")) << want;
+    ResetStateCache(job.pdev);
+    RECTL dst{5, 9, 5 + cw, 9 + h};
+    POINTL from{c.srcX, 0};
+    EXPECT_TRUE(PdlCopyBitsBody(&device, &picture.so, nullptr, nullptr, &dst, &from));
+    const std::string got = job.Take();
+    EXPECT_TRUE(got.size() >= want.size() && got.compare(got.size() - want.size(), want.size(), want) == 0)
+        << c.bpp << "\n" << got << "\n" << want;
+  }
+}
+
 TEST_F(BitmapTest, NegativeExtentsMirror) {
   Bitmap src(BMF_8BPP, 3, 2, 4, {0, 128, 255, 0, 255, 255, 0, 0});
   RECTL from{0, 0, 3, 1};

@@ -1,13 +1,15 @@
 // The engine's drawing into bitmap surfaces, against pixels worked out here:
-// plain copies clipped to their source, one-bit spans and lines, filled
-// polygons and wide lines.
+// plain copies clipped to their source, one-bit spans and lines, text merged
+// into one-bit surfaces, filled polygons and wide lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "platform/win32k/engine.h"
 #include "win/winddi.h"
 
 namespace {
@@ -57,6 +59,112 @@ TEST(EngineDraw, PlainCopyWritesOnlyPixelsWhoseSourceLiesInside) {
       EXPECT_EQ(rgb.Rgb(x, y), copied ? v : 0xAAAAAAu);
       EXPECT_EQ(bits.Bit(x, y), copied ? bool(v & 1) : bool((0xAA >> (7 - x % 8)) & 1));
     }
+}
+
+// Rows of a copy into a one-bit surface: bit by bit to the first byte
+// boundary, then whole bytes, then the rest; a source row equal to the one
+// before it is written again with its own values.
+TEST(EngineDraw, PlainCopyIntoOneBitRowsKeepsTheBitsAroundIt) {
+  const LONG w = 30, h = 6;
+  Surface src(w, h, BMF_24BPP), bits(40, h, BMF_1BPP);
+  ASSERT_TRUE(src.so && bits.so);
+  const int band[h] = {0, 0, 1, 0, 0, 2};  // rows A A B A A C
+  for (LONG y = 0; y < h; ++y)
+    for (LONG x = 0; x < w; ++x) {
+      uint8_t* p = src.Row(y) + 3 * x;
+      p[0] = static_cast<uint8_t>((x * 5 + band[y] * 3) % 7 < 3), p[1] = 0x40, p[2] = static_cast<uint8_t>(band[y]);
+    }
+  // Across bytes with both ends inside one, inside one byte, whole bytes.
+  struct Case {
+    LONG left, width;
+  } cases[] = {{3, 30}, {2, 3}, {8, 16}};
+  for (const Case& c : cases) {
+    for (LONG y = 0; y < h; ++y) std::memset(bits.Row(y), 0xAA, static_cast<size_t>(bits.so->lDelta));
+    RECTL target{c.left, 0, c.left + c.width, h};
+    POINTL origin{0, 0};
+    ASSERT_TRUE(EngBitBlt(bits.so, src.so, nullptr, nullptr, nullptr, &target, &origin, nullptr, nullptr, nullptr,
+                          0xCCCC));
+    for (LONG y = 0; y < h; ++y)
+      for (LONG x = 0; x < 40; ++x) {
+        const bool inside = x >= c.left && x < c.left + c.width;
+        SCOPED_TRACE(testing::Message() << "left " << c.left << " x " << x << " y " << y);
+        EXPECT_EQ(bits.Bit(x, y),
+                  inside ? bool(src.Row(y)[3 * (x - c.left)] & 1) : bool((0xAA >> (7 - x % 8)) & 1));
+      }
+  }
+}
+
+// 24-bit colours copied onto a two-colour surface take the colour the
+// translation gives for each, the first of the two where both are as near.
+TEST(EngineDraw, CopyOntoTwoColoursTakesTheNearerColour) {
+  const LONG w = 64;
+  Surface src(w, 1, BMF_24BPP), bits(w, 1, BMF_1BPP);
+  ASSERT_TRUE(src.so && bits.so);
+  eng::Surface* target = eng::FindSurface(bits.so->hsurf);
+  ASSERT_TRUE(target);
+  for (const std::vector<ULONG>& colours : {std::vector<ULONG>{0x000000, 0xFFFFFF},
+                                            std::vector<ULONG>{0xFF0000, 0x0000FF}}) {
+    target->colors = colours;
+    std::vector<ULONG> values = {0x000000, 0xFFFFFF, 0x808080, 0x7F7F7F, 0xFF0000, 0x0000FF, 0x800080};
+    for (LONG i = static_cast<LONG>(values.size()); i < w; ++i) values.push_back((0x9E3779B9u * ULONG(i)) >> 8);
+    for (LONG x = 0; x < w; ++x) {
+      uint8_t* p = src.Row(0) + 3 * x;
+      p[0] = static_cast<uint8_t>(values[x]), p[1] = static_cast<uint8_t>(values[x] >> 8),
+      p[2] = static_cast<uint8_t>(values[x] >> 16);
+    }
+    eng::Xlate xlate;
+    eng::BuildXlate(xlate, src.so, bits.so);
+    RECTL all{0, 0, w, 1};
+    POINTL origin{0, 0};
+    ASSERT_TRUE(EngBitBlt(bits.so, src.so, nullptr, nullptr, &xlate, &all, &origin, nullptr, nullptr, nullptr, 0xCCCC));
+    for (LONG x = 0; x < w; ++x)
+      EXPECT_EQ(bits.Bit(x, 0), XLATEOBJ_iXlate(&xlate, values[x]) == 1) << std::hex << values[x];
+    EXPECT_EQ(bits.Bit(6, 0), false);  // purple: as near to red as to blue
+  }
+}
+
+// Stretching takes for each target pixel the source pixel at the same
+// fraction of the rectangle (mirrored where one extent is negative); a
+// source row drawn on several target rows gives each of them its pixels,
+// and target pixels whose source lies outside the source keep their value.
+TEST(EngineDraw, StretchedCopiesRepeatSourceRowsAndColumns) {
+  const LONG sw = 5, sh = 3;
+  Surface src(sw, sh, BMF_24BPP), rgb(16, 12, BMF_24BPP);
+  ASSERT_TRUE(src.so && rgb.so);
+  auto value = [](LONG x, LONG y) { return ULONG(0x010101 * (y * 5 + x + 1)); };
+  for (LONG y = 0; y < sh; ++y)
+    for (LONG x = 0; x < sw; ++x) {
+      uint8_t* p = src.Row(y) + 3 * x;
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(value(x, y));
+    }
+  struct Case {
+    RECTL dst, from;
+  } cases[] = {
+      {{1, 1, 11, 10}, {0, 0, 5, 3}},   // twice as wide, three times as tall
+      {{1, 10, 11, 1}, {0, 0, 5, 3}},   // upside down
+      {{0, 0, 16, 12}, {-1, 1, 7, 5}},  // reaching past the source on every side
+  };
+  for (const Case& c : cases) {
+    for (LONG y = 0; y < 12; ++y) std::memset(rgb.Row(y), 0xAA, static_cast<size_t>(rgb.so->lDelta));
+    RECTL dst = c.dst, from = c.from;
+    ASSERT_TRUE(EngStretchBlt(rgb.so, src.so, nullptr, nullptr, nullptr, nullptr, nullptr, &dst, &from, nullptr,
+                              COLORONCOLOR));
+    const bool flip = c.dst.bottom < c.dst.top;
+    const LONG top = flip ? c.dst.bottom : c.dst.top, bottom = flip ? c.dst.top : c.dst.bottom;
+    const LONG dw = c.dst.right - c.dst.left, dh = bottom - top;
+    const LONG fw = c.from.right - c.from.left, fh = c.from.bottom - c.from.top;
+    for (LONG y = 0; y < 12; ++y)
+      for (LONG x = 0; x < 16; ++x) {
+        ULONG want = 0xAAAAAA;
+        if (x >= c.dst.left && x < c.dst.right && y >= top && y < bottom) {
+          const LONG oy = flip ? bottom - 1 - y : y - top;
+          const LONG sx = c.from.left + (x - c.dst.left) * fw / dw, sy = c.from.top + oy * fh / dh;
+          if (sx >= 0 && sx < sw && sy >= 0 && sy < sh) want = value(sx, sy);
+        }
+        SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+        EXPECT_EQ(rgb.Rgb(x, y), want);
+      }
+  }
 }
 
 // A one-bit surface with a line from a to b stroked in value 1.
@@ -119,6 +227,66 @@ TEST(EngineDraw, OneBitLinesSetEachPixelOfTheirPathAndNoOther) {
   }
   EXPECT_TRUE(got[0][0]);
   EXPECT_TRUE(got[3][15]);
+}
+
+// Text drawn into a one-bit surface (glyph rows merged a byte or a word at a
+// time) sets or clears exactly the pixels the same text sets in an 8-bit
+// surface, span by span: glyphs cut by the surface's edges and by a clip of
+// two rectangles, narrow and wide glyphs, at every bit offset of a byte.
+TEST(EngineDraw, OneBitTextTakesThePixelsOfTheSpanByPixelDrawing) {
+  constexpr LONG kW = 203, kH = 90;
+  struct Case {
+    LONG height;  // of the font, in pixels
+    LONG x, y;
+    bool clipped;
+  } cases[] = {
+      {30, 0, 10, false},  {30, 3, 10, false},  {30, -13, 5, false},  {30, 170, 60, false},
+      {30, 5, -12, false}, {30, 11, 20, true},  {80, -7, 0, false},   {80, 61, 10, true},
+      {80, 150, 30, false}, {12, 196, 40, false},
+  };
+  for (const Case& c : cases) {
+    for (ULONG value : {1u, 0u}) {
+      for (LONG shift = 0; shift < 8; ++shift) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << " at " << c.x + shift << "," << c.y
+                                        << " value " << value << (c.clipped ? " clipped" : ""));
+        LOGFONTW lf{};
+        lf.lfHeight = -c.height;
+        const std::u16string face = u"DejaVu Sans";
+        std::memcpy(lf.lfFaceName, face.c_str(), 2 * (face.size() + 1));
+        eng::RealFont* font = eng::RealizeFont(lf, 600, 600);
+        ASSERT_NE(font, nullptr);
+        const std::u16string text = u"Wm@g|";
+        Surface bits(kW, kH, BMF_1BPP), bytes(kW, kH, BMF_8BPP);
+        ASSERT_TRUE(bits.so && bytes.so);
+        for (LONG y = 0; y < kH; ++y) {
+          std::memset(bits.Row(y), 0x5A ^ y, static_cast<size_t>(bits.so->lDelta));
+          for (LONG x = 0; x < kW; ++x) bytes.Row(y)[x] = bits.Bit(x, y);
+        }
+        eng::Clip clip;
+        eng::SetClipRects(clip, {RECTL{0, 0, 40, 50}, RECTL{55, 20, 120, 80}}, RECTL{0, 0, kW, kH}, !c.clipped);
+        BRUSHOBJ brush{};
+        brush.iSolidColor = value;
+        for (Surface* s : {&bits, &bytes}) {
+          STROBJ* str = eng::MakeString(font, c.x + shift, c.y, text.data(), static_cast<UINT>(text.size()),
+                                        nullptr, false);
+          EXPECT_TRUE(EngTextOut(s->so, str, eng::FontObj(font), &clip, nullptr, nullptr, &brush, nullptr, nullptr,
+                                 R2_COPYPEN | (R2_COPYPEN << 8)));
+          eng::DeleteString(str);
+        }
+        eng::DeleteFont(font);
+        LONG differ = 0, inked = 0;
+        for (LONG y = 0; y < kH; ++y)
+          for (LONG x = 0; x < kW; ++x) {
+            differ += bits.Bit(x, y) != (bytes.Row(y)[x] != 0);
+            inked += (bytes.Row(y)[x] != 0) != bool(((0x5A ^ y) >> (7 - x % 8)) & 1);
+          }
+        EXPECT_EQ(differ, 0);
+        if (shift == 0) {
+          EXPECT_GT(inked, 0);  // the text reached the surface
+        }
+      }
+    }
+  }
 }
 
 // A row's crossing of a polygon edge: the first pixel whose centre lies at or

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "base/basedrv.h"
+#include "pdl/zqcmn/bitreverse.h"
 #include "pdl/zqcmn/pageplan.h"
 #include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/quilmnt/ztbrush.h"
@@ -114,17 +115,6 @@ void ClipToBitmap(const SURFOBJ* so, LONG* x, LONG* y, LONG* w, LONG* h) {
   *h = std::min(*h, so->sizlBitmap.cy - *y);
 }
 
-constexpr std::array<uint8_t, 256> kBitReverse = [] {
-  std::array<uint8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) {
-    int r = 0;
-    for (int k = 0; k < 8; ++k)
-      if (i & (1 << k)) r |= 0x80 >> k;
-    t[i] = static_cast<uint8_t>(r);
-  }
-  return t;
-}();
-
 ULONG Expand555(ULONG v) { return (v & 0x1F) * 8 | (((v >> 5) & 0x1F) * 8) << 8 | (((v >> 10) & 0x1F) * 8) << 16; }
 
 ULONG Xlate(XLATEOBJ* pxlo, ULONG v) { return pxlo ? XLATEOBJ_iXlate(pxlo, v) : v; }
@@ -210,7 +200,15 @@ void ShiftRowLeft(const uint8_t* src, uint8_t* dst, ULONG bits, ULONG shift) {
 }
 
 void CopyRowInverted(const uint8_t* src, uint8_t* dst, ULONG bytes) {
-  for (ULONG i = 0; i < bytes; ++i) dst[i] = static_cast<uint8_t>(~src[i]);
+  // Eight bytes at a time (a page row is hundreds of bytes), then the rest.
+  ULONG i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, src + i, 8);
+    w = ~w;
+    std::memcpy(dst + i, &w, 8);
+  }
+  for (; i < bytes; ++i) dst[i] = static_cast<uint8_t>(~src[i]);
 }
 
 void MirrorRow8(const uint8_t* src, uint8_t* dst, LONG width) {
@@ -340,6 +338,18 @@ void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp,
     };
     ULONG last = 0;
     uint8_t lastInk = 0;
+    if (bpp == 24 && (!pxlo || (pxlo->flXlate & XO_TRIVIAL))) {
+      // Colours as they are: the ink is worked out here, with no call.
+      for (LONG i = 0; i < width; ++i, src += 3) {
+        const ULONG v = ULONG(src[0]) | ULONG(src[1]) << 8 | ULONG(src[2]) << 16;
+        if (i == 0 || v != last) {
+          last = v;
+          lastInk = InkOfColour(v);
+        }
+        dst[i] = lastInk;
+      }
+      return;
+    }
     if (bpp == 24) {
       for (LONG i = 0; i < width; ++i, src += 3) {
         const ULONG v = ULONG(src[0]) | ULONG(src[1]) << 8 | ULONG(src[2]) << 16;
@@ -380,6 +390,51 @@ void ConvertRowsToInkAlt(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int b
 
 // ---- Bitmap output ----------------------------------------------------------------
 
+namespace {
+
+// Makes the rows of a transfer's image in order: one-bit rows inverted, other
+// depths as ink. A source row equal to the one before it (pictures repeat
+// rows: flat areas, ramps, scans) has the same row: it is copied, not made
+// again. Only rows read in place are compared (the shifted ones share one
+// buffer).
+struct RowMaker {
+  const SURFOBJ* so;
+  XLATEOBJ* xlate;
+  LONG sx, sy, sw;
+  int bpp;
+  ULONG rowBytes;
+  uint8_t* rowBuffer;  // for sources that do not start on a byte
+  bool oneBitMode;
+  InkCache* inks;
+  bool tone = false;  // ink rows through the job's tone curve
+  PDEV* pdev = nullptr;
+  const uint8_t* above = nullptr;  // the last source row read in place
+  const uint8_t* made = nullptr;   // the last row made
+
+  void Make(LONG r, uint8_t* dst) {
+    const uint8_t* src = SourceRow(so, sx, sy + r, bpp, sw, rowBuffer);
+    const size_t srcBytes = static_cast<size_t>((uint64_t(sw) * bpp + 7) / 8);
+    const bool again = above && made && src != rowBuffer && std::memcmp(src, above, srcBytes) == 0;
+    above = src != rowBuffer ? src : nullptr;
+    if (again) {
+      if (dst != made) std::memcpy(dst, made, rowBytes);
+    } else if (bpp == 1) {
+      CopyRowInverted(src, dst, rowBytes);
+      dst[rowBytes - 1] &= static_cast<uint8_t>(0xFF << ((8 - sw % 8) % 8));  // bits past the width carry no ink
+    } else {
+      if (oneBitMode)
+        ConvertRowsToInkAlt(src, dst, xlate, bpp, sw);
+      else
+        ConvertRowsToInk(src, dst, xlate, bpp, sw, inks);
+      if (tone)
+        for (ULONG i = 0; i < rowBytes; ++i) dst[i] = static_cast<uint8_t>(255 - PdlApplyToneCurve(pdev, 255 - dst[i]));
+    }
+    made = dst;
+  }
+};
+
+}  // namespace
+
 BOOL OutputBitmap(const BitmapRequest& rq) {
   PDEV* pdev = rq.pdev;
   if (!pdev) return InvalidParameter();
@@ -403,26 +458,31 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
   if (size > kMaxImageBlock) return FALSE;
   bool aligned = (uint64_t(sx) * bpp) % 8 == 0;
   ULONG bufferBytes = aligned ? 0 : static_cast<ULONG>((uint64_t(sw) * bpp + 7) / 8);
-  uint8_t* block = ImageWorkMemory(pdev, 0, size + bufferBytes);
-  if (!block) return FALSE;
-  uint8_t* rowBuffer = aligned ? nullptr : block + size;
-
   bool oneBitMode = IsOneBitOutput(pdev);
   std::unique_ptr<InkCache> inks;
   if (bpp > 8 && !oneBitMode) inks.reset(new (std::nothrow) InkCache{});
-  uint8_t lastMask = static_cast<uint8_t>(0xFF << ((8 - sw % 8) % 8));
-  for (LONG r = 0; r < sh; ++r) {
-    const uint8_t* src = SourceRow(so, sx, sy + r, bpp, sw, rowBuffer);
-    uint8_t* dst = block + size_t(r) * rowBytes;
-    if (bpp == 1) {
-      CopyRowInverted(src, dst, rowBytes);
-      dst[rowBytes - 1] &= lastMask;  // bits past the width carry no ink
-    } else if (oneBitMode) {
-      ConvertRowsToInkAlt(src, dst, rq.xlate, bpp, sw);
-    } else {
-      ConvertRowsToInk(src, dst, rq.xlate, bpp, sw, inks.get());
-    }
+  RowMaker rows{so, rq.xlate, sx, sy, sw, bpp, rowBytes, nullptr, oneBitMode, inks.get()};
+
+  // An ink image that goes out dithered as it is is made a row at a time,
+  // never held whole.
+  if (bpp != 1 && !mirror && !oneBitMode && InkImageGoesDithered(pdev, sw, sh, dx, dy, dw, dh, rq.rop3)) {
+    uint8_t* rowBuffer = aligned ? nullptr : ImageWorkMemory(pdev, 0, bufferBytes);
+    if (!aligned && !rowBuffer) return FALSE;
+    rows.rowBuffer = rowBuffer;
+    rows.tone = PdlUseToneConversion(pdev);
+    rows.pdev = pdev;
+    SetClip(pdev, rq.clip);
+    SelectBrush(pdev, rq.brush);
+    SetRop3(pdev, rq.rop3);
+    SetBrushMode(pdev, static_cast<LONG>(rq.brushMode));
+    auto fill = [](void* context, LONG r, uint8_t* row) { static_cast<RowMaker*>(context)->Make(r, row); };
+    return OutputInkRowsDithered(pdev, sw, sh, dx, dy, dw, dh, rq.rop3, fill, &rows) ? TRUE : FALSE;
   }
+
+  uint8_t* block = ImageWorkMemory(pdev, 0, size + bufferBytes);
+  if (!block) return FALSE;
+  rows.rowBuffer = aligned ? nullptr : block + size;
+  for (LONG r = 0; r < sh; ++r) rows.Make(r, block + size_t(r) * rowBytes);
 
   uint8_t* image = block;
   if (mirror) {
