@@ -1,14 +1,29 @@
 #include "platform/core/gdiobj.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace plat {
 
 namespace {
 
-std::mutex g_mutex;
+// The table's lock: held only for a lookup or a slot's change, so taken with
+// one atomic exchange (a drawing looks up a score of handles).
+class TableLock {
+ public:
+  void lock() {
+    while (held_.exchange(true, std::memory_order_acquire))
+      while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { held_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> held_{false};
+};
+TableLock g_lock;
 
 // The objects by handle number, in chunks of kChunk handles: a handle is
 // found by indexing, and a chunk whose handles have all been given out and
@@ -100,7 +115,7 @@ uint32_t DibPicture::Pixel(LONG x, LONG y) const {
 
 HANDLE GdiAdd(std::unique_ptr<GdiObject> obj) {
   if (!obj) return nullptr;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<TableLock> lock(g_lock);
   uintptr_t h = g_next;
   size_t index = (h - kFirst) / kStep;
   std::vector<std::unique_ptr<Chunk>>& chunks = Chunks();
@@ -114,7 +129,7 @@ HANDLE GdiAdd(std::unique_ptr<GdiObject> obj) {
 }
 
 GdiObject* GdiFind(HANDLE h) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<TableLock> lock(g_lock);
   std::unique_ptr<GdiObject>* slot = Slot(reinterpret_cast<uintptr_t>(h), nullptr);
   return slot ? slot->get() : nullptr;
 }
@@ -122,7 +137,7 @@ GdiObject* GdiFind(HANDLE h) {
 bool GdiRemove(HANDLE h) {
   std::unique_ptr<GdiObject> gone;
   std::unique_ptr<Chunk> emptied;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<TableLock> lock(g_lock);
   size_t c = 0;
   std::unique_ptr<GdiObject>* slot = Slot(reinterpret_cast<uintptr_t>(h), &c);
   if (!slot || !*slot) return false;

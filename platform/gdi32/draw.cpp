@@ -43,13 +43,16 @@ Attrs Snapshot(DcObj* dc) {
   return a;
 }
 
-// The engine brush of the DC's brush (solid, hatched or pattern) for a target.
-void MakeFillBrush(eng::Brush& b, const Attrs& a, SURFOBJ* pso) {
+// The engine brush of the DC's brush (solid, hatched or pattern) for a
+// target, whose palette pal is when the caller has looked it up.
+void MakeFillBrush(eng::Brush& b, const Attrs& a, SURFOBJ* pso, const eng::Palette* pal = nullptr) {
   if (a.brush.lbStyle == BS_HATCHED) {
     eng::MakeHatchBrush(b, static_cast<ULONG>(a.brush.lbHatch), eng::RgbFromColorref(a.brush.lbColor), pso);
     b.backRgb = a.bkRgb;
   } else if (a.brush.lbStyle == BS_PATTERN) {
     eng::MakePatternBrush(b, a.pattern, a.patternWidth, a.patternHeight, pso);
+  } else if (pal) {
+    eng::MakeSolidBrush(b, eng::RgbFromColorref(a.brush.lbColor), pso, *pal);
   } else {
     eng::MakeSolidBrush(b, eng::RgbFromColorref(a.brush.lbColor), pso);
   }
@@ -181,8 +184,11 @@ void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<
   bool doStroke = a.pen.lopnStyle != PS_NULL;
   eng::Brush& fillBrush = objects->fill;
   eng::Brush& strokeBrush = objects->stroke;
-  MakeFillBrush(fillBrush, a, pso);
-  eng::MakeSolidBrush(strokeBrush, eng::RgbFromColorref(a.pen.lopnColor), pso);
+  // Both brushes realised with one look-up of the surface's palette.
+  eng::Palette scratch;
+  const eng::Palette* palette = eng::SurfacePalette(pso, scratch);
+  MakeFillBrush(fillBrush, a, pso, palette);
+  eng::MakeSolidBrush(strokeBrush, eng::RgbFromColorref(a.pen.lopnColor), pso, *palette);
   LINEATTRS la{};
   static FLOAT_LONG dash[] = {{.l = 6}, {.l = 2}}, dot[] = {{.l = 1}, {.l = 1}};
   if (a.pen.lopnWidth.x > 1) {

@@ -159,6 +159,8 @@ struct Brush : BRUSHOBJ {
 };
 // A solid brush of an RGB colour for a target surface.
 void MakeSolidBrush(Brush& b, ULONG rgb, SURFOBJ* target);
+// The same with the target's palette already looked up (SurfacePalette).
+void MakeSolidBrush(Brush& b, ULONG rgb, SURFOBJ* target, const Palette& pal);
 void MakeHatchBrush(Brush& b, ULONG hatch, ULONG rgb, SURFOBJ* target);
 // A brush that tiles a picture from the surface's origin.
 void MakePatternBrush(Brush& b, std::shared_ptr<const std::vector<ULONG>> pixels, LONG width, LONG height,

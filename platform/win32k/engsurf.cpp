@@ -425,10 +425,13 @@ Brush::~Brush() { Brushes().Remove(this); }
 
 void MakeSolidBrush(Brush& b, ULONG rgb, SURFOBJ* target) {
   Palette scratch;
-  const Palette* pal = SurfacePalette(target, scratch);
+  MakeSolidBrush(b, rgb, target, *SurfacePalette(target, scratch));
+}
+
+void MakeSolidBrush(Brush& b, ULONG rgb, SURFOBJ* target, const Palette& pal) {
   b.hatch = 0xFFFFFFFF;
   b.rgb = rgb & 0xFFFFFF;
-  b.iSolidColor = ValueOfRgb(*pal, target ? target->iBitmapFormat : BMF_24BPP, b.rgb);
+  b.iSolidColor = ValueOfRgb(pal, target ? target->iBitmapFormat : BMF_24BPP, b.rgb);
   b.ulRGBColor = ColorrefFromRgb(b.rgb);
   b.flColorType = 0;
   b.pvRbrush = nullptr;

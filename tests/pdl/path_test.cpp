@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "win/platctl.h"
 #include "tests/pdl/path_clip_job.h"
 
 namespace {
@@ -121,6 +122,12 @@ TEST(PathFill, LongFiguresAndMixedRuns) {
   for (int i = 1; i <= 300; ++i) lines += i % 2 ? " 1 2" : " 1 -2";
   EXPECT_NE(out.find("mta 0 0;\n" + lines + ";\nbzr 1 0 10 10 0 10 -10;\nltr 1 -320 0;\nphe;\n"), std::string::npos)
       << out.substr(0, 200);
+  // Written again, the same lines, and every block of the figure given back
+  // (its first ones live on the stack, the rest in the pool).
+  ULONG blocks = PlatEngBlockCount(0);
+  ASSERT_TRUE(UpdatePath(job.pdev, ppo, kPathNow, &written, 1));
+  EXPECT_EQ(job.Take(), out);
+  EXPECT_EQ(PlatEngBlockCount(0), blocks);
   EngDeletePath(ppo);
 }
 

@@ -103,8 +103,30 @@ bool SplitsCurve(const POINTFIX p[4]) {
   return BezierBulges(right) || BezierBulges(left);
 }
 
+// Where a figure's blocks come from: the pool, or first a buffer of the
+// caller's (a path written at once needs its figure only while it is written).
+struct FigureMemory {
+  uint8_t* buffer = nullptr;
+  size_t size = 0, used = 0;
+
+  void* Take(ULONG flags, ULONG bytes) {
+    size_t rounded = (static_cast<size_t>(bytes) + 7) & ~size_t{7};
+    if (buffer && size - used >= rounded) {
+      void* p = buffer + used;
+      used += rounded;
+      if (flags & FL_ZERO_MEMORY) std::memset(p, 0, bytes);
+      return p;
+    }
+    return EngAllocMem(flags, bytes, kDriverPoolTag);
+  }
+  void Give(void* p) {
+    auto* b = static_cast<uint8_t*>(p);
+    if (!buffer || b < buffer || b >= buffer + size) EngFreeMem(p);
+  }
+};
+
 // Appends points to the figure's last segment, or a new one when the kind changes.
-bool AppendPoints(PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
+bool AppendPoints(FigureMemory& mem, PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
   if (n == 0) return true;
   PathSegment* s = f->last;
   if (!s || s->kind != kind) {
@@ -114,14 +136,14 @@ bool AppendPoints(PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
     if (need > s->capacity) {
       if (need > 0x7FFFF000) return false;
       ULONG cap = static_cast<ULONG>((need / kSegmentStep + 1) * kSegmentStep);
-      auto* bigger = static_cast<PathSegment*>(EngAllocMem(0, cap, kDriverPoolTag));
+      auto* bigger = static_cast<PathSegment*>(mem.Take(0, cap));
       if (!bigger) return false;
       std::memcpy(bigger, s, s->used);
       bigger->capacity = cap;
       if (bigger->previous) bigger->previous->next = bigger;
       else f->first = bigger;
       f->last = bigger;
-      EngFreeMem(s);
+      mem.Give(s);
       s = bigger;
     }
   }
@@ -130,7 +152,7 @@ bool AppendPoints(PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
     if (need > 0x7FFFF000) return false;
     ULONG cap = static_cast<ULONG>((need / kSegmentStep + 1) * kSegmentStep);
     // Only the header is read before it is written: the points need no clearing.
-    s = static_cast<PathSegment*>(EngAllocMem(0, cap, kDriverPoolTag));
+    s = static_cast<PathSegment*>(mem.Take(0, cap));
     if (!s) return false;
     s->next = nullptr;
     s->count = 0;
@@ -247,8 +269,20 @@ BOOL IsPathEscape(ULONG code) { return code == BEGIN_PATH || code == CLIP_TO_PAT
 
 // ---- Figures -----------------------------------------------------------------------
 
-PathFigure* BuildPathFigure(PATHOBJ* ppo, BOOL* pMore) {
-  auto* f = static_cast<PathFigure*>(EngAllocMem(FL_ZERO_MEMORY, sizeof(PathFigure), kDriverPoolTag));
+namespace {
+
+void FreeFigure(FigureMemory& mem, PathFigure* figure) {
+  if (!figure) return;
+  for (PathSegment* s = figure->first; s;) {
+    PathSegment* next = s->next;
+    mem.Give(s);
+    s = next;
+  }
+  mem.Give(figure);
+}
+
+PathFigure* ReadFigure(FigureMemory& mem, PATHOBJ* ppo, BOOL* pMore) {
+  auto* f = static_cast<PathFigure*>(mem.Take(FL_ZERO_MEMORY, sizeof(PathFigure)));
   bool ok = f != nullptr;
   BOOL more;
   PATHDATA pd;
@@ -265,7 +299,7 @@ PathFigure* BuildPathFigure(PATHOBJ* ppo, BOOL* pMore) {
         --n;
       }
       if (pd.flags & PD_BEZIERS) f->flags |= kFigureHasBeziers;
-      ok = AppendPoints(f, (pd.flags & PD_BEZIERS) ? kSegBeziers : kSegLines, pts, n);
+      ok = AppendPoints(mem, f, (pd.flags & PD_BEZIERS) ? kSegBeziers : kSegLines, pts, n);
     }
     if (pd.flags & PD_ENDSUBPATH) {
       if (ok && (pd.flags & PD_CLOSEFIGURE)) f->flags |= kFigureClosed;
@@ -274,20 +308,22 @@ PathFigure* BuildPathFigure(PATHOBJ* ppo, BOOL* pMore) {
   } while (more);
   if (pMore) *pMore = more;
   if (!ok) {
-    FreePathFigure(f);
+    FreeFigure(mem, f);
     return nullptr;
   }
   return f;
 }
 
+}  // namespace
+
+PathFigure* BuildPathFigure(PATHOBJ* ppo, BOOL* pMore) {
+  FigureMemory pool;
+  return ReadFigure(pool, ppo, pMore);
+}
+
 void FreePathFigure(PathFigure* figure) {
-  if (!figure) return;
-  for (PathSegment* s = figure->first; s;) {
-    PathSegment* next = s->next;
-    EngFreeMem(s);
-    s = next;
-  }
-  EngFreeMem(figure);
+  FigureMemory pool;
+  FreeFigure(pool, figure);
 }
 
 ULONG IsThinFigure(PDEV* pdev, FIX startX, FIX startY, ULONG count, const POINTFIX* points) {
@@ -478,10 +514,13 @@ BOOL EmitPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten, ULONG
   PATHOBJ_vEnumStart(ppo);
   BOOL more = TRUE;
   while (more) {
-    PathFigure* f = BuildPathFigure(ppo, &more);
+    // The figure is read into a buffer here (and the pool past its end).
+    alignas(8) uint8_t buffer[2048];
+    FigureMemory mem{buffer, sizeof buffer};
+    PathFigure* f = ReadFigure(mem, ppo, &more);
     if (!f) continue;
     if (!f->hasStart) {
-      FreePathFigure(f);
+      FreeFigure(mem, f);
       continue;
     }
     StreamPrintf(pdev, "mta %d %d;\n", PathDeviceX(pdev, f->startX), PathDeviceY(pdev, f->startY));
@@ -500,7 +539,7 @@ BOOL EmitPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten, ULONG
       }
     }
     if (f->flags & kFigureClosed) StreamPrintf(pdev, "phc;\n");
-    FreePathFigure(f);
+    FreeFigure(mem, f);
   }
   if (pWritten) *pWritten = written ? 1 : 0;
   StreamPrintf(pdev, "phe;\n");
