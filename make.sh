@@ -2,7 +2,8 @@
 # Sets up, builds and runs the project on a Debian 12 machine.
 #   ./make.sh run [ZT735 ARGS...]  optimised build, then the main job (prints the sample)
 #   ./make.sh test                 sanitizer build, then every test
-#   ./make.sh bench                optimised build with the benchmarks, then runs them
+#   ./make.sh bench                optimised build with the benchmarks, then runs them (the print road
+#                                  at 10 and 100 pages; ZT735_ROAD_PAGES=10,100,1000 for more)
 #   ./make.sh fuzz [TARGET] [SECONDS]
 #                                  clang build of the fuzz programs, then fuzzes TARGET (default: each
 #                                  in turn) for SECONDS (default 600) each
@@ -67,6 +68,10 @@ case "$cmd" in
     ;;
   bench)
     configure_build build/bench -DCMAKE_BUILD_TYPE=Release -DZT735_TESTS=OFF -DZT735_BENCH=ON
+    # The road benchmark keeps its documents and Ghostscript's medians between runs (delete the folder
+    # to measure the peer again); its printer is installed afresh, so it runs the modules just built.
+    export ZT735_ROAD_DIR=${ZT735_ROAD_DIR:-$PWD/build/bench/road}
+    rm -rf "$ZT735_ROAD_DIR/root"
     for b in build/bench/bin/bench_*; do "$b" "$@"; done
     ;;
   fuzz)

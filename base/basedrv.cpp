@@ -118,6 +118,8 @@ void FreePdev(PDEV* pdev) {
   }
   EngFreeMem(nat.codedImages);
   nat.codedImages = nullptr;
+  EngFreeMem(nat.pairNames);
+  nat.pairNames = nullptr;
   AllocListFree(static_cast<AllocList*>(nat.pool));  // frees the block itself
 }
 

@@ -188,6 +188,8 @@ struct PdevNative {
   ULONG imageWorkSize[2];
   // The codes of the small images written so far (glyph images), by content.
   void* codedImages;
+  // The text writer's narrowed names of the font substitution pairs, by content.
+  void* pairNames;
   // The last side written is the front of a two-sided sheet, so the next
   // side of a two-sided sheet is its back (the sheet count of the job).
   bool sheetBackOpen;

@@ -13,6 +13,8 @@
 // that keeps the documents, the printer root and the last job (for profiling). ZT735_ROAD_PEERS: a file
 // that keeps the peer's medians between runs (default peers.txt in ZT735_ROAD_DIR when that is given), so
 // that a run measuring only zt735 does not wait for Ghostscript again.
+//
+// After the benchmarks a table gives each row's medians side by side.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -266,6 +268,57 @@ Run Peer(Doc d, int pages, const char* device) {
   return kept[key] = runs[1];
 }
 
+// What the table at the end shows of one benchmark: every zt735 run, and the peer's median.
+struct Row {
+  std::string doc, mode;
+  int pages = 0;
+  std::vector<Run> runs;
+  Run peer;
+};
+std::vector<Row>& Rows() {
+  static std::vector<Row> rows;
+  return rows;
+}
+
+Row& RowOf(Doc d, int pages, bool raster) {
+  const std::string mode = raster ? "raster" : "vector";
+  for (Row& r : Rows())
+    if (r.doc == DocName(d) && r.pages == pages && r.mode == mode) return r;
+  Rows().push_back(Row{DocName(d), mode, pages, {}, {}});
+  return Rows().back();
+}
+
+void PrintTable() {
+  if (Rows().empty()) return;
+  std::printf("\nThe print road, median of the runs (ratio = zt735 / gs; %s)\n",
+              HaveGs() ? "gs: pxlmono for vector, ljet4 for raster" : "gs is not installed");
+  std::printf("%-12s %6s %-7s %9s %9s %7s %9s %9s %8s %8s\n", "document", "pages", "mode", "zt735_s", "gs_s",
+              "ratio", "MB_out", "gs_MB_out", "MB_peak", "gs_peak");
+  for (Row& r : Rows()) {
+    if (r.runs.empty()) continue;
+    std::sort(r.runs.begin(), r.runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+    const Run& m = r.runs[r.runs.size() / 2];
+    double peak = 0;
+    for (const Run& run : r.runs) peak = std::max(peak, run.peakMb);
+    std::printf("%-12s %6d %-7s %9.3f ", r.doc.c_str(), r.pages, r.mode.c_str(), m.seconds);
+    if (r.peer.ok)
+      std::printf("%9.3f %7.2f ", r.peer.seconds, m.seconds / r.peer.seconds);
+    else
+      std::printf("%9s %7s ", "-", "-");
+    std::printf("%9.2f ", m.bytes / 1e6);
+    if (r.peer.ok)
+      std::printf("%9.2f ", r.peer.bytes / 1e6);
+    else
+      std::printf("%9s ", "-");
+    std::printf("%8.1f ", peak);
+    if (r.peer.ok)
+      std::printf("%8.1f\n", r.peer.peakMb);
+    else
+      std::printf("%8s\n", "-");
+  }
+  std::fflush(stdout);
+}
+
 void BM_Road(benchmark::State& state, Doc d, int pages, bool raster) {
   Workspace& w = Work();
   const std::string script = w.Document(d, pages, false), out = (w.dir / "job.prn").string();
@@ -285,12 +338,14 @@ void BM_Road(benchmark::State& state, Doc d, int pages, bool raster) {
       return;
     }
     state.SetIterationTime(last.seconds);
+    RowOf(d, pages, raster).runs.push_back(last);
   }
   state.counters["MB_out"] = last.bytes / 1e6;
   state.counters["MB_peak"] = last.peakMb;
   if (HaveGs()) {
     const char* device = raster ? "ljet4" : "pxlmono";
     Run peer = Peer(d, pages, device);
+    RowOf(d, pages, raster).peer = peer;
     if (peer.ok) {
       state.counters["gs_s"] = peer.seconds;
       state.counters["gs_MB_out"] = peer.bytes / 1e6;
@@ -325,6 +380,7 @@ int main(int argc, char** argv) {
             ->ReportAggregatesOnly(true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  PrintTable();
   benchmark::Shutdown();
   return 0;
 }

@@ -8,6 +8,60 @@
 
 namespace {
 
+// "00" to "99": the digits of a number are taken two at a time.
+struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text{} {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
+char* PutUnsigned(char* p, uint32_t v) {
+  int n = 1;
+  for (uint32_t bound = 10; n < 10 && v >= bound; bound *= 10) ++n;
+  char* const end = p + n;
+  char* q = end;
+  while (v >= 100) {
+    q -= 2;
+    q[0] = kDigitPairs.text[2 * (v % 100)];
+    q[1] = kDigitPairs.text[2 * (v % 100) + 1];
+    v /= 100;
+  }
+  if (v >= 10) {
+    q[-2] = kDigitPairs.text[2 * v];
+    q[-1] = kDigitPairs.text[2 * v + 1];
+  } else {
+    q[-1] = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+}  // namespace
+
+char* PutDecimal(char* p, int32_t v) {
+  if (v < 0) *p++ = '-';
+  return PutUnsigned(p, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v));
+}
+
+char* PutHex(char* p, uint32_t v) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = kDigits[v & 0xF];
+    v >>= 4;
+  } while (v);
+  if (n < 2) digits[n++] = '0';
+  while (n) *p++ = digits[--n];
+  return p;
+}
+
+namespace {
+
 // Appends to a fixed buffer, never past cap - 1, while counting the length
 // the whole text would have.
 class LineWriter {
@@ -20,25 +74,20 @@ class LineWriter {
   void Put(const char* s) {
     while (*s) Put(*s++);
   }
-  void Unsigned(uint64_t v) {
-    char digits[24];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v);
-    while (n) Put(digits[--n]);
+  void Put(const char* s, const char* end) {
+    while (s < end) Put(*s++);
+  }
+  void Signed(int32_t v) {
+    char text[12];
+    Put(text, PutDecimal(text, v));
+  }
+  void Unsigned(uint32_t v) {
+    char text[12];
+    Put(text, PutUnsigned(text, v));
   }
   void Hex(uint32_t v) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    char digits[8];
-    int n = 0;
-    do {
-      digits[n++] = kDigits[v & 0xF];
-      v >>= 4;
-    } while (v);
-    if (n < 2) digits[n++] = '0';
-    while (n) Put(digits[--n]);
+    char text[8];
+    Put(text, PutHex(text, v));
   }
   // 24.8 fixed point: the integer part, then up to three decimals of the
   // fraction rounded to thousandths, without trailing zeros.
@@ -90,11 +139,7 @@ ULONG FormatCommand(char* buffer, size_t cap, const char* format, va_list args) 
     switch (conv) {
       case 'd':
       case 'l':
-        {
-          int32_t v = va_arg(args, int32_t);
-          if (v < 0) out.Put('-');
-          out.Unsigned(v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v));
-        }
+        out.Signed(va_arg(args, int32_t));
         break;
       case 'u':
         out.Unsigned(va_arg(args, uint32_t));

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 
 #include "base/pdev.h"
 
@@ -18,6 +19,13 @@ inline constexpr size_t kStreamLineSize = 256;
 // dropped. Answers the length of the whole line, which is cap or more when
 // the line was cut.
 ULONG FormatCommand(char* buffer, size_t cap, const char* format, va_list args);
+
+// The numbers of the formatter without a line around them, for writers that
+// build their lines themselves: v in decimal (%d, at most 11 characters) or
+// in upper-case hexadecimal of at least two digits (%x, at most 8), written
+// at p; each answers the end of what it wrote.
+char* PutDecimal(char* p, int32_t v);
+char* PutHex(char* p, uint32_t v);
 
 // Formats one line and writes it; answers the bytes written (0: nothing). A
 // line of 256 characters or more is a programming error: it is reported as an

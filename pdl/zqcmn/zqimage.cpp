@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #if defined(__SSE2__)
@@ -81,85 +84,99 @@ constexpr uint64_t kMaxImageBytes = 0x7FFFFFFF;
 constexpr ULONG kImagePoolTag = static_cast<ULONG>('D') | static_cast<ULONG>('z') << 8 |
                                 static_cast<ULONG>('t') << 16 | static_cast<ULONG>('h') << 24;
 
+// Bit k: row[at + k] == row[at + k + 1], for the (at most 64) bytes from
+// `at` that have a successor in the row; 0 past them.
+inline uint64_t EqualNeighbours(const uint8_t* row, ULONG length, ULONG at) {
+  uint64_t m = 0;
+#if defined(__SSE2__)
+  if (at + 65 <= length) {
+    for (int k = 0; k < 4; ++k) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at + 16 * k + 1));
+      m |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)))} << (16 * k);
+    }
+    return m;
+  }
+#endif
+  for (ULONG k = 0; k < 64 && at + k + 1 < length; ++k) m |= uint64_t{row[at + k] == row[at + k + 1]} << k;
+  return m;
+}
+
+// Codes row[from .. to) as one run (of equal bytes) or one literal stretch,
+// in units of at most 128.
+inline uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to, bool literal, uint8_t* out) {
+  if (!literal) {
+    const uint8_t b = row[from];
+    ULONG n = to - from;
+    for (; n > 128; n -= 128) {
+      out[0] = static_cast<uint8_t>(1 - 128);
+      out[1] = b;
+      out += 2;
+    }
+    out[0] = static_cast<uint8_t>(1 - static_cast<int>(n));
+    out[1] = b;
+    return out + 2;
+  }
+  const ULONG n = to - from;
+  if (n <= 16 && from + 16 <= length) {
+    // A short stretch (the common case) in two fixed copies; the bytes they
+    // write past it stay within the 2 x length of room, beyond the code.
+    out[0] = static_cast<uint8_t>(n - 1);
+    uint64_t a, b;
+    std::memcpy(&a, row + from, 8);
+    std::memcpy(&b, row + from + 8, 8);
+    std::memcpy(out + 1, &a, 8);
+    std::memcpy(out + 9, &b, 8);
+    return out + n + 1;
+  }
+  while (from < to) {
+    const ULONG take = to - from < 128 ? to - from : 128;
+    *out++ = static_cast<uint8_t>(take - 1);
+    std::memcpy(out, row + from, take);
+    out += take;
+    from += take;
+  }
+  return out;
+}
+
 // PackBits encoder into `out`, which holds at least 2 x length bytes (a unit
 // of the code never takes more than twice the bytes it stands for); returns
-// the coded size.
+// the coded size. The row opens with a run (of one byte, if need be); a run
+// goes on while the byte repeats; the literal stretch after it ends where
+// two equal bytes meet, which open the next run. The row is cut into these
+// stretches 64 bytes at a time from a mask of equal neighbours, so that
+// finding the next cut is a bit scan rather than a byte-by-byte walk.
 ULONG PackBitsInto(const uint8_t* row, ULONG length, uint8_t* out) {
-  if (length == 0) return 0;
   uint8_t* const first = out;
-  ULONG repeat = 0, literal = 0, start = 0;
-  uint8_t previous = row[0];
-  auto literals = [&](ULONG from, ULONG count) {
-    *out++ = static_cast<uint8_t>(count - 1);
-    std::memcpy(out, row + from, count);
-    out += count;
-  };
-  auto run = [&] {
-    *out++ = static_cast<uint8_t>(1 - static_cast<int>(repeat));
-    *out++ = row[start];
-  };
-  for (ULONG i = 0; i < length; ++i) {
-    uint8_t b = row[i];
-    if (b == previous && literal == 0) {
-      // Inside a run: take the whole stretch of equal bytes at once (blank
-      // rows of a page are one long run), cut into runs of 128 as byte by
-      // byte would.
-      ULONG end = i + 1;
-      const uint64_t pattern = 0x0101010101010101ull * b;
-      while (end + 8 <= length) {
-        uint64_t word;
-        std::memcpy(&word, row + end, 8);
-        if (word != pattern) break;
-        end += 8;
-      }
-      while (end < length && row[end] == b) ++end;
-      for (ULONG n = end - i; n > 0;) {
-        if (repeat > 127) {
-          run();
-          repeat = 0;
-          start = end - n;
-        }
-        const ULONG take = n < 128 - repeat ? n : 128 - repeat;
-        repeat += take;
-        n -= take;
-      }
-      i = end - 1;
-      continue;
+  if (length == 0) return 0;
+  ULONG cur = 0;  // the stretch being coded starts here; the row opens with a run
+  bool curLiteral = false;
+  uint64_t eqCarry = 0, litCarry = 0;  // the last bits of the previous 64 bytes' masks
+  for (ULONG base = 0; base < length; base += 64) {
+    const ULONG n = length - base < 64 ? length - base : 64;
+    const uint64_t valid = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    // eq: the byte equals the next; lit: the byte is a literal (equal to
+    // neither neighbour, and not the row's first byte).
+    const uint64_t eq = EqualNeighbours(row, length, base);
+    const uint64_t eqBefore = eq << 1 | eqCarry;
+    uint64_t lit = ~eq & ~eqBefore & valid;
+    if (base == 0) lit &= ~uint64_t{1};
+    const uint64_t litBefore = lit << 1 | litCarry;
+    // A stretch starts where a pair starts after a byte that is not part of
+    // it, and where literals start after a run.
+    uint64_t starts = ((eq & ~eqBefore) | (lit & ~litBefore)) & valid;
+    if (base == 0) starts &= ~uint64_t{1};
+    while (starts) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctzll(starts));
+      starts &= starts - 1;
+      out = CodeUnit(row, length, cur, base + k, curLiteral, out);
+      cur = base + k;
+      curLiteral = (lit >> k) & 1;
     }
-    if (b == previous) {
-      if (literal > 0) {
-        // The byte before this one opens a run: the literals before it go first.
-        if (literal > 1) literals(start, literal - 1);
-        repeat = 1;
-        literal = 0;
-        start = i - 1;
-      }
-      if (repeat > 127) {
-        run();
-        repeat = 0;
-        start = i;
-      }
-      ++repeat;
-    } else {
-      if (repeat > 0) {
-        run();
-        repeat = 0;
-        literal = 0;
-        start = i;
-      }
-      if (literal > 127) {
-        literals(start, literal);
-        literal = 0;
-        start = i;
-      }
-      ++literal;
-    }
-    previous = b;
+    eqCarry = eq >> 63;
+    litCarry = lit >> 63;
   }
-  if (repeat > 0)
-    run();
-  else if (literal > 0)
-    literals(start, literal);
+  out = CodeUnit(row, length, cur, length, curLiteral, out);
   return static_cast<ULONG>(out - first);
 }
 
@@ -168,9 +185,17 @@ bool Positive(LONG w, LONG h, LONG dw, LONG dh) { return w > 0 && h > 0 && dw > 
 // The codes of small images already written in this job (glyph images come
 // again and again): rows of up to kCodedMax bytes in all, by content, in a
 // direct-mapped table of fixed size held for the job. A hit gives the same
-// bytes the encoder would.
+// bytes the encoder would. Beside the code each slot keeps the whole image
+// command as last written (command line, data and end of block) with the
+// values it was written for, so that a glyph that comes again is one copy.
 constexpr ULONG kCodedMax = 512;
 constexpr ULONG kCodedSlots = 2048;
+// "bmm 8 2147483647 ... <!" has at most 3 + 7 x 12 + 2 characters.
+constexpr ULONG kCommandMax = 96;
+constexpr char kImageEnd[] = "!>;\n";
+constexpr ULONG kImageEndLen = sizeof kImageEnd - 1;
+// "mta -2147483648 -2147483648;\n" has 29 characters.
+constexpr ULONG kPlaceRoom = 32;
 struct CodedImage {
   uint64_t hash;
   ULONG bpr, h;
@@ -178,13 +203,30 @@ struct CodedImage {
   ULONG codeLen;  // >= rawLen: the rows go as they are
   uint8_t raw[kCodedMax];
   uint8_t code[kCodedMax];
+  // The written command: valid when blockLen > 0 and made for these values.
+  // It starts kPlaceRoom bytes into `text`, and each write puts the place
+  // line in front of it, so that both go out from here in one piece.
+  LONG blockDepth, blockW, blockDw, blockDh;
+  ULONG blockLen;
+  uint8_t text[kPlaceRoom + kCommandMax + kCodedMax + kImageEndLen];
+  uint8_t* Block() { return text + kPlaceRoom; }
 };
 struct CodedImages {
   CodedImage slot[kCodedSlots];
 };
 
+// Four lanes of 8 bytes each, so that the multiplications of a lane do not
+// wait for those of the others.
 uint64_t HashBytes(const uint8_t* p, ULONG n) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  uint64_t lane[4] = {0x9E3779B97F4A7C15ull ^ n, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  for (; n >= 32; p += 32, n -= 32)
+    for (int i = 0; i < 4; ++i) {
+      uint64_t w;
+      std::memcpy(&w, p + 8 * i, 8);
+      lane[i] = (lane[i] ^ w) * 0xFF51AFD7ED558CCDull;
+      lane[i] ^= lane[i] >> 32;
+    }
+  uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
   for (; n >= 8; p += 8, n -= 8) {
     uint64_t w;
     std::memcpy(&w, p, 8);
@@ -199,7 +241,7 @@ uint64_t HashBytes(const uint8_t* p, ULONG n) {
 
 // The slot of a small image with its code, coded now if it was not there;
 // null when the image is not small or there is no memory for the table.
-const CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride, ULONG bpr) {
+CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride, ULONG bpr) {
   const uint64_t raw = uint64_t(bpr) * ULONG(h);
   if (raw == 0 || raw > kCodedMax) return nullptr;
   PdevNative& nat = Native(pdev);
@@ -207,8 +249,13 @@ const CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG s
     nat.codedImages = EngAllocMem(FL_ZERO_MEMORY, sizeof(CodedImages), kImagePoolTag);
     if (!nat.codedImages) return nullptr;
   }
-  uint8_t flat[kCodedMax];
-  for (LONG r = 0; r < h; ++r) std::memcpy(flat + size_t(r) * bpr, rows + ptrdiff_t(r) * stride, bpr);
+  // Rows that follow each other (a glyph's bitmap) are taken where they are.
+  uint8_t copy[kCodedMax];
+  const uint8_t* flat = rows;
+  if (stride < 0 || ULONG(stride) != bpr) {
+    for (LONG r = 0; r < h; ++r) std::memcpy(copy + size_t(r) * bpr, rows + ptrdiff_t(r) * stride, bpr);
+    flat = copy;
+  }
   const uint64_t hash = HashBytes(flat, static_cast<ULONG>(raw));
   CodedImage& e = static_cast<CodedImages*>(nat.codedImages)->slot[hash % kCodedSlots];
   if (e.rawLen == raw && e.hash == hash && e.bpr == bpr && e.h == ULONG(h) && std::memcmp(e.raw, flat, raw) == 0)
@@ -223,7 +270,27 @@ const CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG s
   std::memcpy(e.raw, flat, raw);
   e.codeLen = packed < raw ? packed : static_cast<ULONG>(raw);
   if (packed < raw) std::memcpy(e.code, code, packed);
+  e.blockLen = 0;
   return &e;
+}
+
+// The image command line up to its data: "imm 1 39 63 5 315 <!" and the
+// like (stretched: "bmm" with the target size).
+ULONG ImageCommand(char* out, int depth, LONG w, LONG h, LONG dw, LONG dh, ULONG bpr, LONG n, bool compress) {
+  const bool stretched = dw != w || dh != h;
+  const char* cmd = stretched ? (compress ? "bmt" : "bmm") : (compress ? "imt" : "imm");
+  char* p = out;
+  std::memcpy(p, cmd, 3);
+  p += 3;
+  LONG values[7] = {depth, w, h, dw, dh, static_cast<LONG>(bpr), n};
+  for (int i = 0; i < 7; ++i) {
+    if (!stretched && (i == 3 || i == 4)) continue;
+    *p++ = ' ';
+    p = PutDecimal(p, values[i]);
+  }
+  std::memcpy(p, " <!", 3);
+  p += 3;
+  return static_cast<ULONG>(p - out);
 }
 
 // Writes the image command, its rows (packed when that is smaller) and the
@@ -231,34 +298,57 @@ const CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG s
 void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG stride, ULONG bpr, LONG x, LONG y,
                 LONG dw, LONG dh) {
   uint64_t raw = uint64_t(bpr) * ULONG(h);
-  // The rows are coded once: a small image (a glyph) into a local block, a
-  // large one into the job's work memory. (No thread-local buffer: this module
-  // is loaded at run time, where dynamic thread storage defeats the leak
+  // A small image seen before: the place and the command kept for it, in one write.
+  if (CodedImage* known = CodeSmallImage(pdev, rows, h, stride, bpr)) {
+    if (known->blockLen == 0 || known->blockDepth != depth || known->blockW != w || known->blockDw != dw ||
+        known->blockDh != dh) {
+      const bool compress = known->codeLen < known->rawLen;
+      const ULONG n = compress ? known->codeLen : known->rawLen;
+      uint8_t* block = known->Block();
+      ULONG len = ImageCommand(reinterpret_cast<char*>(block), depth, w, h, dw, dh, bpr, static_cast<LONG>(n),
+                               compress);
+      std::memcpy(block + len, compress ? known->code : known->raw, n);
+      len += n;
+      std::memcpy(block + len, kImageEnd, kImageEndLen);
+      known->blockLen = len + kImageEndLen;
+      known->blockDepth = depth;
+      known->blockW = w;
+      known->blockDw = dw;
+      known->blockDh = dh;
+    }
+    char place[kPlaceRoom];
+    char* p = place;
+    std::memcpy(p, "mta ", 4);
+    p = PutDecimal(p + 4, x);
+    *p++ = ' ';
+    p = PutDecimal(p, y);
+    *p++ = ';';
+    *p++ = '\n';
+    const ULONG at = static_cast<ULONG>(p - place);
+    std::memcpy(known->Block() - at, place, at);
+    StreamWrite(pdev, known->Block() - at, at + known->blockLen);
+    return;
+  }
+  // The rows are coded once: a small image into a local block, a large one
+  // into the job's work memory. (No thread-local buffer: this module is
+  // loaded at run time, where dynamic thread storage defeats the leak
   // checker.)
   constexpr uint64_t kSmallImage = 4096;
   uint8_t block[2 * kSmallImage + 64];
   const bool small = raw <= kSmallImage;
-  const CodedImage* known = CodeSmallImage(pdev, rows, h, stride, bpr);
   const uint8_t* out = nullptr;
   uint64_t packed = raw;
-  if (known) {
-    out = known->code;
-    packed = known->codeLen;
-  } else if (uint8_t* work = small ? block : ImageWorkMemory(pdev, 1, 2 * raw)) {
+  if (uint8_t* work = small ? block : ImageWorkMemory(pdev, 1, 2 * raw)) {
     // Without memory for the code the rows go as they are.
     out = work;
     packed = 0;
     for (LONG r = 0; r < h; ++r) packed += PackBitsInto(rows + ptrdiff_t(r) * stride, bpr, work + packed);
   }
   StreamPrintf(pdev, "mta %d %d;\n", x, y);
-  bool stretched = dw != w || dh != h;
   bool compress = packed < raw;
   LONG n = static_cast<LONG>(compress ? packed : raw);
-  const char* cmd = stretched ? (compress ? "bmt" : "bmm") : (compress ? "imt" : "imm");
-  if (stretched)
-    StreamPrintf(pdev, "%s %d %d %d %d %d %d %d <!", cmd, depth, w, h, dw, dh, static_cast<LONG>(bpr), n);
-  else
-    StreamPrintf(pdev, "%s %d %d %d %d %d <!", cmd, depth, w, h, static_cast<LONG>(bpr), n);
+  char command[kCommandMax];
+  StreamWrite(pdev, command, ImageCommand(command, depth, w, h, dw, dh, bpr, n, compress));
   if (compress) {
     StreamWrite(pdev, out, static_cast<ULONG>(packed));
   } else if (small && ULONG(stride) == bpr) {
@@ -266,7 +356,7 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
   } else {
     for (LONG r = 0; r < h; ++r) StreamWrite(pdev, rows + ptrdiff_t(r) * stride, bpr);
   }
-  StreamPrintf(pdev, "!>;\n");
+  StreamWrite(pdev, kImageEnd, kImageEndLen);
 }
 
 void Marked(PDEV* pdev, ULONG verdict) {

@@ -206,6 +206,39 @@ void NoClass(LPWSTR className, LPDWORD cchClass) {
   *cchClass = 0;
 }
 
+// The first read of a value reads all the values of its key (when they are
+// few and small) in one transaction and remembers them, with a mark that
+// the key's values are all known: reading its other values, or values it
+// lacks, then needs no transaction while nothing is written.
+constexpr int64_t kLoadMaxValues = 256;
+constexpr int64_t kLoadMaxBytes = 256 * 1024;
+
+void LoadKeyValues(Session& s, int64_t id) {
+  if (!s.Remembering() || s.BeginRead() != ERROR_SUCCESS) return;
+  std::vector<std::pair<std::string, CachedRead>> reads;
+  LONG err = ERROR_SUCCESS;
+  const int exists = KeyExists(s, id, err);
+  if (exists < 0) return;
+  if (exists) {
+    Stmt size(s, "SELECT COUNT(*), IFNULL(SUM(LENGTH(data)), 0) FROM vals WHERE key = ?1");
+    if (size.Int(1, id).Step() != SQLITE_ROW || size.ColInt(0) > kLoadMaxValues || size.ColInt(1) > kLoadMaxBytes)
+      return;
+    Stmt all(s, "SELECT fold, type, data FROM vals WHERE key = ?1");
+    all.Int(1, id);
+    int rc;
+    while ((rc = all.Step()) == SQLITE_ROW) {
+      CachedRead r;
+      r.type = static_cast<DWORD>(all.ColInt(1));
+      r.data = all.ColBytes(2);
+      reads.emplace_back(CacheKey('v', id, all.ColBytes(0)), std::move(r));
+    }
+    if (rc != SQLITE_DONE) return;
+  }
+  reads.emplace_back(CacheKey('a', id, {}), CachedRead{static_cast<LONG>(exists ? ERROR_SUCCESS : ERROR_KEY_DELETED), 0, 0, {}});
+  s.RememberAll(std::move(reads));
+  s.Commit();  // ends the read transaction
+}
+
 // Opens the key at a path below a key, creating the missing levels when
 // asked (in one transaction, looking again inside it: another process may
 // have created some of them meanwhile).
@@ -220,8 +253,19 @@ LONG OpenPath(HKEY key, LPCWSTR subKey, REGSAM sam, bool create, PHKEY result, L
   bool created = false;
   {
     Session s;
-    if ((err = s.BeginRead()) != ERROR_SUCCESS) return err;
-    err = Walk(s, parent.id, parts, id);
+    if (s.status() != ERROR_SUCCESS) return s.status();
+    std::string path;
+    for (const auto& part : parts) path += FoldBytes(part) + std::string("\0\\", 2);  // no name holds a backslash
+    const std::string cacheKey = CacheKey('k', parent.id, path);
+    if (const CachedRead* c = s.Cached(cacheKey)) {
+      err = c->err;
+      id = c->id;
+    } else {
+      if ((err = s.BeginRead()) != ERROR_SUCCESS) return err;
+      err = Walk(s, parent.id, parts, id);
+      if (err == ERROR_SUCCESS || err == ERROR_FILE_NOT_FOUND || err == ERROR_KEY_DELETED)
+        s.Remember(cacheKey, CachedRead{err, id, 0, {}});
+    }
     if (err == ERROR_FILE_NOT_FOUND && create) {
       if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
       if ((err = s.Begin()) != ERROR_SUCCESS) return err;
@@ -275,12 +319,43 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data
   if (LONG err = Use(key, KEY_QUERY_VALUE, k); err != ERROR_SUCCESS) return err;
   Session s;
   if (s.status() != ERROR_SUCCESS) return s.status();
-  Stmt st(s, "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
-  int rc = st.Int(1, k.id).Bytes(2, FoldBytes(Str(name))).Step();
-  if (rc == SQLITE_DONE) return NothingFound(s, k.id, ERROR_FILE_NOT_FOUND);
-  if (rc != SQLITE_ROW) return ErrorFromSqlite(rc);
-  if (type) *type = static_cast<DWORD>(st.ColInt(0));
-  return PutData(st.ColBytes(1), data, cbData);
+  const std::string fold = FoldBytes(Str(name));
+  std::string cacheKey = CacheKey('v', k.id, fold);
+  const CachedRead* c = s.Cached(cacheKey);
+  if (!c) {
+    const std::string allKey = CacheKey('a', k.id, {});
+    const CachedRead* all = s.Cached(allKey);
+    if (!all) {
+      LoadKeyValues(s, k.id);
+      all = s.Cached(allKey);
+      c = s.Cached(cacheKey);
+    }
+    if (!c && all) return all->err != ERROR_SUCCESS ? all->err : ERROR_FILE_NOT_FOUND;
+  }
+  if (!c) {
+    CachedRead read;
+    Stmt st(s, "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
+    int rc = st.Int(1, k.id).Bytes(2, fold).Step();
+    if (rc == SQLITE_DONE) {
+      read.err = NothingFound(s, k.id, ERROR_FILE_NOT_FOUND);
+      if (read.err != ERROR_FILE_NOT_FOUND && read.err != ERROR_KEY_DELETED) return read.err;
+    } else if (rc != SQLITE_ROW) {
+      return ErrorFromSqlite(rc);
+    } else {
+      read.type = static_cast<DWORD>(st.ColInt(0));
+      read.data = st.ColBytes(1);
+    }
+    s.Remember(cacheKey, read);
+    c = s.Cached(cacheKey);
+    if (!c) {  // not kept: hand out this read
+      if (read.err != ERROR_SUCCESS) return read.err;
+      if (type) *type = read.type;
+      return PutData(read.data, data, cbData);
+    }
+  }
+  if (c->err != ERROR_SUCCESS) return c->err;
+  if (type) *type = c->type;
+  return PutData(c->data, data, cbData);
 }
 
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD cbData) {

@@ -5,12 +5,25 @@
 // synchronous=NORMAL: no fsync per write, and a crash may lose the last writes
 // but never damages the store. Two processes may use the same root at once;
 // a writer waits for the other (busy timeout) instead of failing.
+//
+// Reads are remembered per process (Session::Cached) while a counter shared
+// by every process of the root, <root>/registry.gen, stays as it was: each
+// commit of any connection makes it odd before it commits and even again
+// after, so a reader never keeps what it read while a commit was under way,
+// and a writer that died in the middle leaves it odd (nothing is remembered)
+// until the next commit.
 #include "platform/advapi32/regstore.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <unordered_map>
@@ -25,7 +38,15 @@ namespace plat::reg {
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
-
+// Bounds of the remembered reads (a value larger than kCacheMaxValue is
+// always read from the store; the cache starts afresh when it is full).
+constexpr size_t kCacheMaxEntries = 4096;
+constexpr size_t kCacheMaxBytes = 4u << 20;
+constexpr size_t kCacheMaxValue = 64u << 10;
+constexpr size_t kGenFileSize = 4096;
+// The size of the write-ahead log above which a process folds it into the
+// store file when it ends.
+constexpr off_t kWalFoldBytes = 256 << 10;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS keys("
@@ -53,6 +74,17 @@ struct Store {
   bool memory = false;
   std::unordered_map<const char*, sqlite3_stmt*> stmts;
   std::set<std::string> reportedDamaged;
+
+  // The commit counter: in <root>/registry.gen (mapped), or this process's
+  // own for the in-memory store; null when it cannot be had (then every read
+  // goes to the store).
+  uint64_t* gen = nullptr;
+  void* genMap = nullptr;
+  alignas(8) uint64_t localGen = 0;
+  uint64_t pendingOdd = 0;  // the odd value this connection's commit set, made even after it
+  uint64_t cacheLabel = 1;  // the counter the remembered reads belong to
+  std::unordered_map<std::string, CachedRead> cache;
+  size_t cacheBytes = 0;
 };
 
 Store& S() {
@@ -70,7 +102,62 @@ void AfterForkChild() {
   S().mutex.unlock();
 }
 
+std::atomic_ref<uint64_t> Gen(Store& s) { return std::atomic_ref<uint64_t>(*s.gen); }
+
+void ForgetReads(Store& s) {
+  s.cache.clear();
+  s.cacheBytes = 0;
+  s.cacheLabel = 1;
+}
+
+// The shared counter of a store file; null when it cannot be mapped.
+void* MapGeneration(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st{};
+  void* map = nullptr;
+  if (fstat(fd, &st) == 0 && (st.st_size >= static_cast<off_t>(kGenFileSize) || ftruncate(fd, kGenFileSize) == 0)) {
+    map = mmap(nullptr, kGenFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) map = nullptr;
+  }
+  close(fd);
+  return map;
+}
+
+void UnmapGeneration(Store& s) {
+  if (s.genMap) munmap(s.genMap, kGenFileSize);
+  s.genMap = nullptr;
+  s.gen = nullptr;
+  s.pendingOdd = 0;
+  ForgetReads(s);
+}
+
+// Runs inside every commit of the connection, before it is made: the
+// counter goes odd (and past any value a crashed writer left).
+int OnCommit(void* p) {
+  Store& s = *static_cast<Store*>(p);
+  if (!s.gen) return 0;
+  auto g = Gen(s);
+  uint64_t v = g.load();
+  uint64_t odd;
+  do {
+    odd = (v + 1) | 1;
+  } while (!g.compare_exchange_weak(v, odd));
+  s.pendingOdd = odd;
+  return 0;
+}
+
+// After the commit: even again, unless another commit began meanwhile
+// (its own end makes it even).
+void AfterCommit(Store& s) {
+  if (!s.pendingOdd || !s.gen) return;
+  uint64_t expected = s.pendingOdd;
+  Gen(s).compare_exchange_strong(expected, s.pendingOdd + 1);
+  s.pendingOdd = 0;
+}
+
 void CloseLocked(Store& s) {
+  UnmapGeneration(s);
   if (!s.db) return;
   if (s.generation != g_forkGeneration && !s.memory) {
     // A forked child must not touch the parent's connection (its locks are
@@ -94,21 +181,42 @@ LONG OpenLocked(Store& s) {
   }
   if (s.db) return ERROR_SUCCESS;
 
-  std::string path = ":memory:";
+  std::string path = ":memory:", genPath;
   if (!s.memory) {
     std::string root = Root();
     if (!MakeDirs(root)) return ERROR_CANTOPEN;
     path = root + "/registry.db";
+    genPath = root + "/registry.gen";
   }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
+    UnmapGeneration(s);
+    if (s.memory) {
+      s.gen = &s.localGen;
+    } else if ((s.genMap = MapGeneration(genPath))) {
+      s.gen = static_cast<uint64_t*>(s.genMap);
+    }
+    sqlite3_commit_hook(db, &OnCommit, &s);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (!s.memory) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // A store that has its tables and both roots needs no write to open.
+    bool ready = false;
     if (rc == SQLITE_OK) {
+      auto count = [](void* out, int, char** cols, char**) {
+        *static_cast<bool*>(out) = cols[0] && std::strcmp(cols[0], "4") == 0;
+        return 0;
+      };
+      rc = sqlite3_exec(db,
+                        "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals'))"
+                        " + (SELECT COUNT(*) FROM keys WHERE id IN (1, 2) AND parent = 0)",
+                        count, &ready, nullptr);
+      if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK && !ready) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !ready) {
       rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
       rc = sqlite3_exec(db, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK
                ? rc
@@ -120,6 +228,8 @@ LONG OpenLocked(Store& s) {
     if (err == ERROR_REGISTRY_CORRUPT && s.reportedDamaged.insert(path).second)
       std::fprintf(stderr, "zt735: the registry %s is damaged; it is left as it is\n", path.c_str());
     sqlite3_close_v2(db);
+    AfterCommit(s);
+    UnmapGeneration(s);
     return err;
   }
   s.db = db;
@@ -134,8 +244,22 @@ void OnRootChange() {
   s.memory = false;
 }
 
-[[maybe_unused]] const bool g_hooked =
-    (AddRootHook(&OnRootChange), pthread_atfork(&BeforeFork, &AfterForkParent, &AfterForkChild), true);
+// At the end of the process the connection is closed when the write-ahead
+// log has grown: the last connection to close moves the log into the file
+// and removes it, so that the next process does not read the whole log back
+// when it opens the store. A small log is left for a later process to fold in.
+void AtExit() {
+  Store& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.db || s.memory || s.generation != g_forkGeneration) return;
+  const char* file = sqlite3_db_filename(s.db, "main");
+  struct stat st{};
+  if (file && stat((std::string(file) + "-wal").c_str(), &st) == 0 && st.st_size > kWalFoldBytes) CloseLocked(s);
+}
+
+[[maybe_unused]] const bool g_hooked = (AddRootHook(&OnRootChange),
+                                        pthread_atfork(&BeforeFork, &AfterForkParent, &AfterForkChild),
+                                        std::atexit(&AtExit), true);
 
 }  // namespace
 
@@ -211,6 +335,57 @@ Session::Session() : lock_(S().mutex) { status_ = OpenLocked(S()); }
 
 Session::~Session() {
   if (inTransaction_ && S().db) Exec("ROLLBACK");
+  AfterCommit(S());
+}
+
+std::string CacheKey(char kind, int64_t id, std::string_view fold) {
+  std::string key(1 + sizeof id + fold.size(), kind);
+  std::memcpy(key.data() + 1, &id, sizeof id);
+  if (!fold.empty()) std::memcpy(key.data() + 1 + sizeof id, fold.data(), fold.size());
+  return key;
+}
+
+const CachedRead* Session::Cached(const std::string& key) {
+  Store& s = S();
+  if (status_ != ERROR_SUCCESS || !s.db) return nullptr;
+  if (!cacheAsked_) {
+    cacheAsked_ = true;
+    cacheGen_ = s.gen ? Gen(s).load(std::memory_order_acquire) : 1;
+    if (!(cacheGen_ & 1) && cacheGen_ != s.cacheLabel) {
+      ForgetReads(s);
+      s.cacheLabel = cacheGen_;
+    }
+  }
+  if (cacheGen_ & 1) return nullptr;
+  auto it = s.cache.find(key);
+  return it == s.cache.end() ? nullptr : &it->second;
+}
+
+void Session::Remember(std::string key, CachedRead read) {
+  std::vector<std::pair<std::string, CachedRead>> one;
+  one.emplace_back(std::move(key), std::move(read));
+  RememberAll(std::move(one));
+}
+
+bool Session::RememberAll(std::vector<std::pair<std::string, CachedRead>> reads) {
+  Store& s = S();
+  if (!cacheAsked_ || (cacheGen_ & 1) || !s.gen || cacheGen_ != s.cacheLabel) return false;
+  if (Gen(s).load(std::memory_order_acquire) != cacheGen_) return false;  // a commit began since
+  size_t bytes = 0;
+  for (const auto& [key, read] : reads) {
+    if (read.data.size() > kCacheMaxValue) return false;
+    bytes += key.size() + read.data.size() + sizeof(CachedRead);
+  }
+  if (reads.size() > kCacheMaxEntries / 4 || bytes > kCacheMaxBytes / 4) return false;
+  if (s.cache.size() + reads.size() > kCacheMaxEntries || s.cacheBytes + bytes > kCacheMaxBytes) {
+    s.cache.clear();  // full: start afresh
+    s.cacheBytes = 0;
+  }
+  for (auto& [key, read] : reads) {
+    const size_t size = key.size() + read.data.size() + sizeof(CachedRead);
+    if (s.cache.insert_or_assign(std::move(key), std::move(read)).second) s.cacheBytes += size;
+  }
+  return true;
 }
 
 sqlite3* Session::db() const { return S().db; }

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "win/windef.h"
 
@@ -30,6 +32,15 @@ std::u16string NameFromBytes(const void* p, size_t n);
 
 // A Windows error code for a SQLite result code.
 LONG ErrorFromSqlite(int rc);
+
+// What a read found, kept between calls: an error (ERROR_FILE_NOT_FOUND,
+// ERROR_KEY_DELETED), or the key id of a path, or a value's type and bytes.
+struct CachedRead {
+  LONG err = ERROR_SUCCESS;
+  int64_t id = 0;
+  DWORD type = 0;
+  std::string data;
+};
 
 // Holds the store's lock for one registry call and opens the store on first
 // use (again after the root changed or in a forked child).
@@ -54,12 +65,32 @@ class Session {
   LONG Begin();
   LONG Commit();
 
+  // The reads of this process are remembered while no process has committed
+  // a write to the store since: every commit moves a counter shared by all
+  // processes of the root (odd while the commit is under way), so a read
+  // costs one look at the counter instead of a SQLite transaction.
+  // The remembered read for `key`, or null (also when nothing may be
+  // remembered now: a write is under way, or the counter is not available).
+  const CachedRead* Cached(const std::string& key);
+  // Remembers what a read of this session found, unless a commit began
+  // since the session first asked the cache.
+  void Remember(std::string key, CachedRead read);
+  // Whether reads of this session may be remembered (after Cached was asked).
+  bool Remembering() const { return cacheAsked_ && !(cacheGen_ & 1); }
+  // Remembers several reads together, all or none (false: none).
+  bool RememberAll(std::vector<std::pair<std::string, CachedRead>> reads);
+
  private:
   std::unique_lock<std::mutex> lock_;
   LONG status_ = ERROR_SUCCESS;
   LONG Exec(const char* sql);
   bool inTransaction_ = false;
+  bool cacheAsked_ = false;
+  uint64_t cacheGen_ = 0;  // the counter when the session first asked; odd: no caching
 };
+
+// Cache keys: a kind letter, an id and the folded name (or path).
+std::string CacheKey(char kind, int64_t id, std::string_view fold);
 
 // A prepared statement bound for one use; reset when it goes out of scope.
 class Stmt {

@@ -5,8 +5,10 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "win/kernel32.h"
 
@@ -54,6 +56,44 @@ class Converters {
 
 thread_local Converters t_converters;
 
+// Whether the code page keeps the 128 ASCII characters as single bytes of
+// the same value both ways, so that ASCII text needs no converter. Found out
+// once from the converter itself.
+bool AsciiIsIdentity(Cp cp) {
+  auto check = [](Cp c) {
+    iconv_t to = iconv_open(IconvName(c), "UTF-16LE"), from = iconv_open("UTF-16LE", IconvName(c));
+    bool same = to != reinterpret_cast<iconv_t>(-1) && from != reinterpret_cast<iconv_t>(-1);
+    char wide[256], narrow[128], back[256];
+    for (int i = 0; i < 128; ++i) {
+      wide[2 * i] = static_cast<char>(i);
+      wide[2 * i + 1] = 0;
+      narrow[i] = static_cast<char>(i);
+    }
+    char out[512];
+    auto run = [&](iconv_t cd, char* in, size_t n, char* expect, size_t expectLen) {
+      char* inp = in;
+      char* outp = out;
+      size_t inLeft = n, outLeft = sizeof out;
+      return iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && inLeft == 0 &&
+             static_cast<size_t>(outp - out) == expectLen && std::memcmp(out, expect, expectLen) == 0;
+    };
+    std::memcpy(back, wide, sizeof back);
+    same = same && run(to, wide, sizeof wide, narrow, sizeof narrow) && run(from, narrow, sizeof narrow, back, sizeof back);
+    if (to != reinterpret_cast<iconv_t>(-1)) iconv_close(to);
+    if (from != reinterpret_cast<iconv_t>(-1)) iconv_close(from);
+    return same;
+  };
+  static const bool ansi = check(Cp::Ansi), utf8 = check(Cp::Utf8);
+  return cp == Cp::Ansi ? ansi : cp == Cp::Utf8 ? utf8 : false;
+}
+
+template <typename Unit>
+bool AllAscii(const Unit* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<uint32_t>(static_cast<std::make_unsigned_t<Unit>>(p[i])) >= 0x80) return false;
+  return true;
+}
+
 bool IsSjisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsSjisTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
@@ -89,6 +129,10 @@ void AppendUnit(std::string& out, char16_t c) {
 
 // Decodes n bytes; false when strict and a sequence is invalid.
 bool Decode(Cp cp, const char* in, size_t n, std::u16string& result, bool strict) {
+  if (AllAscii(in, n) && AsciiIsIdentity(cp)) {
+    result.assign(in, in + n);
+    return true;
+  }
   iconv_t cd = t_converters.Get(cp, true);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string bytes;
@@ -111,6 +155,10 @@ bool Decode(Cp cp, const char* in, size_t n, std::u16string& result, bool strict
 // Encodes n units; characters without a code become defaultChar (usedDefault set).
 bool Encode(Cp cp, const char16_t* in, size_t n, std::string& result, const std::string& defaultChar,
             bool& usedDefault) {
+  if (AllAscii(in, n) && AsciiIsIdentity(cp)) {
+    result.assign(in, in + n);
+    return true;
+  }
   iconv_t cd = t_converters.Get(cp, false);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string units(n * 2, '\0');

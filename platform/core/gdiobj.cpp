@@ -2,20 +2,40 @@
 
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
 std::mutex g_mutex;
-std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>>& Table() {
-  static auto* t = new std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>>();
+
+// The objects by handle number, in chunks of kChunk handles: a handle is
+// found by indexing, and a chunk whose handles have all been given out and
+// whose objects are all deleted is freed, so a program that makes and deletes
+// objects all the time keeps only the chunks of its live ones.
+constexpr uintptr_t kFirst = 0x100, kStep = 4;
+constexpr size_t kChunk = 1024;
+struct Chunk {
+  std::unique_ptr<GdiObject> objects[kChunk];
+  size_t live = 0;
+};
+std::vector<std::unique_ptr<Chunk>>& Chunks() {
+  static auto* t = new std::vector<std::unique_ptr<Chunk>>();
   return *t;
+}
+// The slot of a handle, or null when it names no handle ever given out.
+std::unique_ptr<GdiObject>* Slot(uintptr_t h, size_t* chunk) {
+  if (h < kFirst || (h - kFirst) % kStep) return nullptr;
+  uintptr_t index = (h - kFirst) / kStep;
+  std::vector<std::unique_ptr<Chunk>>& chunks = Chunks();
+  if (index / kChunk >= chunks.size() || !chunks[index / kChunk]) return nullptr;
+  if (chunk) *chunk = index / kChunk;
+  return &chunks[index / kChunk]->objects[index % kChunk];
 }
 // Handles start above 31: FillRect and the class background read a brush
 // value up to 31 as a system colour (COLOR_x + 1).
-uintptr_t g_next = 0x100;
+uintptr_t g_next = kFirst;
 
 uint32_t Rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t Rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -82,24 +102,34 @@ HANDLE GdiAdd(std::unique_ptr<GdiObject> obj) {
   if (!obj) return nullptr;
   std::lock_guard<std::mutex> lock(g_mutex);
   uintptr_t h = g_next;
-  g_next += 4;
-  Table()[h] = std::move(obj);
+  size_t index = (h - kFirst) / kStep;
+  std::vector<std::unique_ptr<Chunk>>& chunks = Chunks();
+  if (index / kChunk >= chunks.size()) chunks.resize(index / kChunk + 1);
+  std::unique_ptr<Chunk>& chunk = chunks[index / kChunk];
+  if (!chunk) chunk = std::make_unique<Chunk>();
+  chunk->objects[index % kChunk] = std::move(obj);
+  ++chunk->live;
+  g_next += kStep;
   return reinterpret_cast<HANDLE>(h);
 }
 
 GdiObject* GdiFind(HANDLE h) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  auto it = Table().find(reinterpret_cast<uintptr_t>(h));
-  return it == Table().end() ? nullptr : it->second.get();
+  std::unique_ptr<GdiObject>* slot = Slot(reinterpret_cast<uintptr_t>(h), nullptr);
+  return slot ? slot->get() : nullptr;
 }
 
 bool GdiRemove(HANDLE h) {
   std::unique_ptr<GdiObject> gone;
+  std::unique_ptr<Chunk> emptied;
   std::lock_guard<std::mutex> lock(g_mutex);
-  auto it = Table().find(reinterpret_cast<uintptr_t>(h));
-  if (it == Table().end()) return false;
-  gone = std::move(it->second);
-  Table().erase(it);
+  size_t c = 0;
+  std::unique_ptr<GdiObject>* slot = Slot(reinterpret_cast<uintptr_t>(h), &c);
+  if (!slot || !*slot) return false;
+  gone = std::move(*slot);
+  std::unique_ptr<Chunk>& chunk = Chunks()[c];
+  // A chunk still giving out handles stays, however empty.
+  if (--chunk->live == 0 && (g_next - kFirst) / kStep >= (c + 1) * kChunk) emptied = std::move(chunk);
   return true;
 }
 

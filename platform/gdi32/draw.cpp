@@ -32,9 +32,10 @@ struct Attrs {
 };
 
 Attrs Snapshot(DcObj* dc) {
-  Attrs a{PenOf(dc), BrushOf(dc), eng::RgbFromColorref(dc->textColor), eng::RgbFromColorref(dc->bkColor),
+  const BrushObj* b = BrushObjOf(dc);
+  Attrs a{PenOf(dc), b ? b->lb : BrushOf(dc), eng::RgbFromColorref(dc->textColor), eng::RgbFromColorref(dc->bkColor),
           dc->bkMode, dc->rop2, dc->polyFill, dc->hasClip, dc->clip, nullptr};
-  if (const BrushObj* b = BrushObjOf(dc); b && b->pattern) {
+  if (b && b->pattern) {
     a.pattern = b->pattern;
     a.patternWidth = b->patternWidth;
     a.patternHeight = b->patternHeight;
@@ -82,40 +83,104 @@ bool Journaled(DcObj* dc) {
   return s && s->banding;
 }
 
+// Where a drawing on the DC goes: the surface to draw on now, or (*keep)
+// the bands of the page; null when the DC takes no drawing.
+SURFOBJ* DrawTarget(DcObj* dc, bool* keep) {
+  *keep = false;
+  if (!dc->printer) return TargetOf(dc);
+  // The printer's surface, looked up once for the target and its banding.
+  eng::Device* d = DeviceOf(dc);
+  eng::Surface* s = d ? eng::FindSurface(d->surface) : nullptr;
+  if (!s || !dc->inPage) return nullptr;
+  *keep = s->banding;
+  return &s->so;
+}
+
 // Runs a drawing now, or keeps it for the bands of the page.
 BOOL Run(DcObj* dc, BandOp op) {
-  SURFOBJ* pso = TargetOf(dc);
+  bool keep;
+  SURFOBJ* pso = DrawTarget(dc, &keep);
   if (!pso) return FALSE;
-  if (dc->printer) {
-    eng::Device* d = DeviceOf(dc);
-    eng::Surface* s = d ? eng::FindSurface(d->surface) : nullptr;
-    if (!dc->inPage) return FALSE;
-    if (s && s->banding) {
-      dc->journal.push_back(std::move(op));
-      return TRUE;
-    }
+  if (keep) {
+    dc->journal.push_back(std::move(op));
+    return TRUE;
   }
   op(pso, POINTL{0, 0});
   return TRUE;
 }
 
-void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<Fig>& figs, bool fill, bool* ok) {
+// The engine objects a drawing of figures hands to the driver, kept between
+// drawings of a thread: made once, they are registered with the engine once
+// rather than for every shape. Each drawing sets every field it hands over.
+struct ShapeObjects {
   eng::Path path;
+  eng::Clip clip;
+  eng::Brush fill, stroke;
+  std::vector<POINTFIX> points;
+  bool busy = false;
+};
+
+// A brush as a new one is, before it is made solid, hatched or patterned.
+void ClearBrush(eng::Brush& b) {
+  static_cast<BRUSHOBJ&>(b) = BRUSHOBJ{};
+  b.hatch = 0xFFFFFFFF;
+  b.rgb = 0;
+  b.backRgb = 0xFFFFFF;
+  b.pattern.reset();
+  b.patternWidth = b.patternHeight = 0;
+  b.target = nullptr;
+  b.realizing = false;
+}
+
+// The kept objects of this thread, or (while a drawing uses them, should a
+// driver draw from inside one) objects of the caller's own.
+class ShapeObjectsLease {
+ public:
+  ShapeObjectsLease() {
+    thread_local ShapeObjects kept;
+    if (kept.busy) {
+      own_ = std::make_unique<ShapeObjects>();
+      objects_ = own_.get();
+    } else {
+      objects_ = &kept;
+    }
+    objects_->busy = true;
+    eng::PathReset(objects_->path);
+    ClearBrush(objects_->fill);
+    ClearBrush(objects_->stroke);
+  }
+  ~ShapeObjectsLease() {
+    // A pattern's pixels are not held past the drawing.
+    objects_->fill.pattern.reset();
+    objects_->busy = false;
+  }
+  ShapeObjects* operator->() const { return objects_; }
+
+ private:
+  std::unique_ptr<ShapeObjects> own_;
+  ShapeObjects* objects_;
+};
+
+void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<Fig>& figs, bool fill, bool* ok) {
+  ShapeObjectsLease objects;
+  eng::Path& path = objects->path;
   for (const Fig& f : figs) {
     if (f.pts.empty()) continue;
     auto at = [&](const POINTFIX& p) { return POINTFIX{p.x - origin.x * 16, p.y - origin.y * 16}; };
     eng::PathMoveTo(path, at(f.pts[0]));
-    std::vector<POINTFIX> rest;
+    std::vector<POINTFIX>& rest = objects->points;
+    rest.clear();
     for (size_t i = 1; i < f.pts.size(); ++i) rest.push_back(at(f.pts[i]));
     if (f.bezier) eng::PathBezierTo(path, rest.data(), rest.size());
     else eng::PathLineTo(path, rest.data(), rest.size());
     if (f.closed) eng::PathClose(path);
   }
-  eng::Clip clip;
+  eng::Clip& clip = objects->clip;
   BuildClip(clip, a, pso, origin);
   bool doFill = fill && a.brush.lbStyle != BS_NULL;
   bool doStroke = a.pen.lopnStyle != PS_NULL;
-  eng::Brush fillBrush, strokeBrush;
+  eng::Brush& fillBrush = objects->fill;
+  eng::Brush& strokeBrush = objects->stroke;
   MakeFillBrush(fillBrush, a, pso);
   eng::MakeSolidBrush(strokeBrush, eng::RgbFromColorref(a.pen.lopnColor), pso);
   LINEATTRS la{};
@@ -141,9 +206,16 @@ void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<
   POINTL org{0, 0};
   XFORMOBJ* pxo = eng::IdentityXform();
   bool bits = pso->pvScan0 != nullptr;
-  auto both = Hook<PFN_DrvStrokeAndFillPath>(pso, HOOK_STROKEANDFILLPATH, INDEX_DrvStrokeAndFillPath);
-  auto fillFn = Hook<PFN_DrvFillPath>(pso, HOOK_FILLPATH, INDEX_DrvFillPath);
-  auto strokeFn = Hook<PFN_DrvStrokePath>(pso, HOOK_STROKEPATH, INDEX_DrvStrokePath);
+  // The driver's hooked calls, looked up once for the three.
+  eng::Surface* surface = eng::SurfaceOf(pso);
+  FLONG hooks = surface ? surface->hooks : 0;
+  eng::Device* device = hooks ? eng::FindDevice(pso->hdev) : nullptr;
+  auto fn = [&](FLONG hook, ULONG index) {
+    return (hooks & hook) && device ? device->Fn<void (*)()>(index) : nullptr;
+  };
+  auto both = reinterpret_cast<PFN_DrvStrokeAndFillPath>(fn(HOOK_STROKEANDFILLPATH, INDEX_DrvStrokeAndFillPath));
+  auto fillFn = reinterpret_cast<PFN_DrvFillPath>(fn(HOOK_FILLPATH, INDEX_DrvFillPath));
+  auto strokeFn = reinterpret_cast<PFN_DrvStrokePath>(fn(HOOK_STROKEPATH, INDEX_DrvStrokePath));
   BOOL r = FALSE;
   // A driver that declines the combined call gets the fill and the stroke apart.
   if (doFill && doStroke && both) r = both(pso, &path, &clip, pxo, &strokeBrush, &la, &fillBrush, &org, mix, mode);
@@ -161,12 +233,26 @@ void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<
 BOOL DrawShape(HDC hdc, std::vector<Fig> figs, bool fill) {
   DcObj* dc = FindDc(hdc);
   if (!dc) return FALSE;
+  bool keep;
+  SURFOBJ* pso = DrawTarget(dc, &keep);
+  if (!pso) return FALSE;
   Attrs a = Snapshot(dc);
-  auto ok = std::make_shared<bool>(true);
-  BOOL ran = Run(dc, [a, figs, fill, ok](SURFOBJ* pso, POINTL origin) {
-    DrawFigures(pso, origin, a, figs, fill, ok.get());
-  });
-  return ran && *ok;
+  if (keep) {
+    // Kept for the bands: the call owns copies of what it draws.
+    dc->journal.push_back([a = std::move(a), figs = std::move(figs), fill](SURFOBJ* band, POINTL origin) {
+      DrawFigures(band, origin, a, figs, fill, nullptr);
+    });
+    return TRUE;
+  }
+  bool ok = true;
+  DrawFigures(pso, POINTL{0, 0}, a, figs, fill, &ok);
+  return ok;
+}
+
+std::vector<Fig> One(Fig&& f) {
+  std::vector<Fig> figs(1);
+  figs[0] = std::move(f);
+  return figs;
 }
 
 POINTFIX Fx(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
@@ -266,7 +352,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   Fig f;
   f.pts = {Fx(dc->cur.x, dc->cur.y), Fx(x, y)};
   dc->cur = POINT{x, y};
-  return DrawShape(hdc, {f}, false);
+  return DrawShape(hdc, One(std::move(f)), false);
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
@@ -276,7 +362,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   Fig f;
   f.pts = {Fx(left, top), Fx(right - 1, top), Fx(right - 1, bottom - 1), Fx(left, bottom - 1)};
   f.closed = true;
-  return DrawShape(hdc, {f}, true);
+  return DrawShape(hdc, One(std::move(f)), true);
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
@@ -294,7 +380,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
            p(cx - k * rx, cy + ry), p(cx - rx, cy + k * ry), p(cx - rx, cy),
            p(cx - rx, cy - k * ry), p(cx - k * rx, cy - ry), p(cx, cy - ry),
            p(cx + k * rx, cy - ry), p(cx + rx, cy - k * ry), p(cx + rx, cy)};
-  return DrawShape(hdc, {f}, true);
+  return DrawShape(hdc, One(std::move(f)), true);
 }
 
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
@@ -302,14 +388,14 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
   Fig f;
   for (int i = 0; i < cpt; ++i) f.pts.push_back(Fx(apt[i].x, apt[i].y));
   f.closed = true;
-  return DrawShape(hdc, {f}, true);
+  return DrawShape(hdc, One(std::move(f)), true);
 }
 
 BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
   if (!apt || cpt < 2) return FALSE;
   Fig f;
   for (int i = 0; i < cpt; ++i) f.pts.push_back(Fx(apt[i].x, apt[i].y));
-  return DrawShape(hdc, {f}, false);
+  return DrawShape(hdc, One(std::move(f)), false);
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {

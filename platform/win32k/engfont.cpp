@@ -7,6 +7,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
@@ -162,6 +163,37 @@ LiveSet<STROBJ>& Strings() {
 
 ULONG g_fontUniq = 0;
 
+// Fonts ended so far: a font found alive is the same font until one ends, so
+// a thread that checked a font need not check it again while this count
+// stays as it was (an ended font's address may come back for another).
+std::atomic<uint64_t> g_fontsEnded{0};
+struct CheckedFont {
+  const FONTOBJ* font = nullptr;
+  uint64_t ended = 0;
+};
+thread_local CheckedFont t_checkedFont;
+
+// Whether pfo is a font of this engine, alive now.
+bool LiveFont(const FONTOBJ* pfo) {
+  if (!pfo) return false;
+  const uint64_t ended = g_fontsEnded.load(std::memory_order_acquire);
+  if (t_checkedFont.font == pfo && t_checkedFont.ended == ended) return true;
+  if (!Fonts().Has(pfo)) return false;
+  t_checkedFont = CheckedFont{pfo, ended};
+  return true;
+}
+
+// A rounding to the nearest integer, halves away from zero, as std::lround
+// gives it, without the library call for the values text positions take.
+long RoundToLong(double v) {
+  if (!(std::fabs(v) < 4503599627370496.0)) return std::lround(v);  // 2^52 and beyond, and NaN
+  int64_t whole = static_cast<int64_t>(v);  // toward zero, exact here
+  const double rest = v - static_cast<double>(whole);
+  if (rest >= 0.5) ++whole;
+  else if (rest <= -0.5) --whole;
+  return static_cast<long>(whole);
+}
+
 }  // namespace
 
 struct FontXform : Xform {
@@ -174,6 +206,7 @@ struct FontXform : Xform {
 struct RealFont : FONTOBJ {
   RealFont() : FONTOBJ{} { Fonts().Add(this); }
   ~RealFont() {
+    g_fontsEnded.fetch_add(1, std::memory_order_acq_rel);
     Fonts().Remove(this);
     std::lock_guard<std::recursive_mutex> lock(g_ft);
     if (face) FT_Done_Face(face);
@@ -188,14 +221,31 @@ struct RealFont : FONTOBJ {
   bool simBold = false, simItalic = false;
   std::vector<uint8_t> ifi;  // IFIMETRICS and its names
   FontXform xform;
-  std::map<HGLYPH, std::vector<uint8_t>> bits;  // GLYPHBITS blocks
+  std::unordered_map<HGLYPH, std::vector<uint8_t>> bits;  // GLYPHBITS blocks
   size_t bitsBytes = 0;                          // their size together
   std::map<HGLYPH, std::unique_ptr<Path>> outlines;
   GLYPHDATA gd{};
   LONG ascent = 0, descent = 0;
   std::string cacheKey;      // the realization's key in the font cache, empty when not kept
   int users = 0;             // holders of a kept realization
-  std::unordered_map<HGLYPH, std::pair<double, double>> advances;
+  // A glyph's advance and the distances of its glyph data made from it.
+  struct Step {
+    std::pair<double, double> adv;
+    FIX fxD;
+    LONGLONG qx, qy;
+  };
+  std::unordered_map<HGLYPH, Step> steps;
+  // The glyph data last asked for, by the glyph's low eight bits: its bits
+  // (null: not yet made) and steps, both held by the maps above.
+  struct Recent {
+    HGLYPH g;
+    std::vector<uint8_t>* bits;
+    const Step* step;
+  };
+  Recent recent[256] = {};
+  // The glyphs of the first 256 characters, once looked up.
+  HGLYPH latinGlyph[256] = {};
+  bool latinKnown[256] = {};
   // Faces that lend the glyphs of characters this face lacks (Japanese text
   // in a Latin face), opened at the font's size when first needed. A glyph
   // handle's bits 16 and up name its face (0 this font's own, k lender k),
@@ -216,6 +266,15 @@ struct RealFont : FONTOBJ {
   // The glyph of character c: this face's, else a lender's; 0 (the face's
   // missing-glyph box) when no installed face has it.
   HGLYPH GlyphOf(char16_t c) {
+    if (c < 256 && latinKnown[c]) return latinGlyph[c];
+    HGLYPH g = FindGlyph(c);
+    if (c < 256) {
+      latinGlyph[c] = g;
+      latinKnown[c] = true;
+    }
+    return g;
+  }
+  HGLYPH FindGlyph(char16_t c) {
     if (FT_UInt g = FT_Get_Char_Index(face, c); g != 0 || c < 0x20) return g;
     if (c >= 0xD800 && c <= 0xDFFF) return 0;  // one half of a pair: no character alone
     auto it = lent.find(c);
@@ -258,16 +317,19 @@ struct RealFont : FONTOBJ {
     return slot;
   }
   // The advance of a glyph in device pixels (x, y; y down).
-  std::pair<double, double> Advance(HGLYPH g) {
-    auto it = advances.find(g);
-    if (it != advances.end()) return it->second;
+  std::pair<double, double> Advance(HGLYPH g) { return StepOf(g).adv; }
+  const Step& StepOf(HGLYPH g) {
+    auto it = steps.find(g);
+    if (it != steps.end()) return it->second;
     std::pair<double, double> adv{0, 0};
     FT_Face from = FaceOf(g);
     if (from && !FT_Load_Glyph(from, g & 0xFFFF, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) {
       double a = from->glyph->advance.x / 64.0;
       adv = {a * std::cos(angle), -a * std::sin(angle)};
     }
-    return advances.emplace(g, adv).first->second;
+    Step step{adv, static_cast<FIX>(std::lround(std::hypot(adv.first, adv.second) * 16)),
+              static_cast<LONGLONG>(adv.first * 65536.0 * 16), static_cast<LONGLONG>(adv.second * 65536.0 * 16)};
+    return steps.emplace(g, step).first->second;
   }
   std::vector<uint8_t>* Bits(HGLYPH g) {
     auto it = bits.find(g);
@@ -288,6 +350,7 @@ struct RealFont : FONTOBJ {
     if (bitsBytes + block.size() > kGlyphCacheBytes) {
       bits.clear();
       bitsBytes = 0;
+      for (Recent& r : recent) r.bits = nullptr;
     }
     bitsBytes += block.size();
     GLYPHBITS hdr{};
@@ -461,27 +524,50 @@ RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY);
 
 }  // namespace
 
+namespace {
+
+// The font realized last (text comes in runs of one font): valid while no
+// font has ended since, as a kept font ends only when it is let go.
+struct LastRealized {
+  LOGFONTW lf;
+  LONG dpiX, dpiY;
+  RealFont* font;
+  uint64_t ended;
+};
+LastRealized g_lastRealized{};
+
+}  // namespace
+
 RealFont* RealizeFont(const LOGFONTW& lfIn, LONG dpiX, LONG dpiY) {
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   if (!Library()) return nullptr;
   // The face name up to its end and nothing after it, so that equal fonts meet.
   LOGFONTW lf = lfIn;
   lf.lfFaceName[LF_FACESIZE - 1] = 0;
-  const size_t nameLength = std::u16string(lf.lfFaceName).size();
+  const size_t nameLength = std::char_traits<char16_t>::length(lf.lfFaceName);
   std::fill(lf.lfFaceName + nameLength, lf.lfFaceName + LF_FACESIZE, u'\0');
+  LastRealized& last = g_lastRealized;
+  if (last.font && last.ended == g_fontsEnded.load(std::memory_order_acquire) && last.dpiX == dpiX &&
+      last.dpiY == dpiY && std::memcmp(&last.lf, &lf, sizeof lf) == 0) {
+    ++last.font->users;
+    return last.font;
+  }
   std::string key = FontKey(lf, dpiX, dpiY);
   auto& kept = KeptFonts();
   auto it = kept.find(key);
+  RealFont* f = nullptr;
   if (it != kept.end()) {
-    ++it->second->users;
-    return it->second;
+    f = it->second;
+    ++f->users;
+  } else {
+    f = NewRealFont(lf, dpiX, dpiY);
+    if (!f) return nullptr;
+    f->cacheKey = key;
+    f->users = 1;
+    kept.emplace(std::move(key), f);
+    TrimKeptFonts();
   }
-  RealFont* f = NewRealFont(lf, dpiX, dpiY);
-  if (!f) return nullptr;
-  f->cacheKey = key;
-  f->users = 1;
-  kept.emplace(std::move(key), f);
-  TrimKeptFonts();
+  last = LastRealized{lf, dpiX, dpiY, f, g_fontsEnded.load(std::memory_order_acquire)};
   return f;
 }
 
@@ -601,7 +687,7 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
   for (UINT i = 0; i < n; ++i) {
     HGLYPH g = glyphIndex ? s->text[i] : f->GlyphOf(s->text[i]);
     s->pos[i].hg = g;
-    s->pos[i].ptl = POINTL{static_cast<LONG>(std::lround(ox)), static_cast<LONG>(std::lround(oy))};
+    s->pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(ox)), static_cast<LONG>(RoundToLong(oy))};
     // A glyph's image is made when it is asked for (FONTOBJ_cGetGlyphs); a
     // driver that sends character codes never needs one.
     s->defs[i].pgb = nullptr;
@@ -629,6 +715,95 @@ void DeleteString(STROBJ* s) {
 }
 
 }  // namespace eng
+
+namespace {
+
+// Columns of a glyph image: `bytes` bytes a row from `bits`, rows `stride`
+// bytes apart, `avail` bytes readable from `bits`; `cx` pixels wide.
+struct GlyphColumns {
+  const uint8_t* bits;
+  size_t stride, bytes, avail;
+  LONG cx, cy;
+};
+
+// Sets (set) or clears the pixels of a one-bit surface under the set bits of
+// glyph columns whose top-left is at (left, top), within the rectangle k
+// (inside the surface). Each glyph row is shifted to the surface's byte
+// grid and merged; bits past the columns' width are ignored.
+void BlitColumnsMono(SURFOBJ* pso, const GlyphColumns& gc, int64_t left, int64_t top, const RECTL& k, bool set) {
+  const int64_t x0 = std::max<int64_t>(left, k.left), x1 = std::min<int64_t>(left + gc.cx, k.right);
+  const int64_t y0 = std::max<int64_t>(top, k.top), y1 = std::min<int64_t>(top + gc.cy, k.bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t row = gc.bytes;
+  // Glyph bit j lands on surface pixel left + j: surface byte b takes glyph
+  // bits from 8 * b - left, i.e. glyph bytes q - 1 and q shifted by `shift`.
+  const int64_t origin = left >> 3;  // the surface byte of glyph bit 0 (floor)
+  const unsigned shift = static_cast<unsigned>(left & 7);
+  const int64_t stride = pso->lDelta < 0 ? -int64_t{pso->lDelta} : int64_t{pso->lDelta};
+  if (row <= 7 && origin >= 0 && origin + 8 <= stride) {
+    // At most 56 columns: each row is one 64-bit word, most significant bit
+    // first as the surface stores pixels, merged into eight surface bytes.
+    const unsigned p0 = static_cast<unsigned>(x0 - 8 * origin), p1 = static_cast<unsigned>(x1 - 8 * origin);
+    const uint64_t mask = (~uint64_t{0} >> p0) & ~(~uint64_t{0} >> p1);
+    // Rows with eight readable bytes from their start are read whole; the
+    // bytes past the row fall outside the mask.
+    for (int64_t y = y0; y < y1; ++y) {
+      const size_t at = static_cast<size_t>(y - top) * gc.stride;
+      const uint8_t* g = gc.bits + at;
+      uint64_t w = 0;
+      if (at + 8 <= gc.avail) {
+        std::memcpy(&w, g, 8);
+        w = __builtin_bswap64(w);
+      } else {
+        for (size_t q = 0; q < row; ++q) w = w << 8 | g[q];
+        w <<= 64 - 8 * row;
+      }
+      w = w >> shift & mask;
+      uint8_t* d = static_cast<uint8_t*>(pso->pvScan0) + static_cast<ptrdiff_t>(y) * pso->lDelta + origin;
+      uint64_t dv;
+      std::memcpy(&dv, d, 8);
+      dv = __builtin_bswap64(dv);
+      dv = set ? dv | w : dv & ~w;
+      dv = __builtin_bswap64(dv);
+      std::memcpy(d, &dv, 8);
+    }
+    return;
+  }
+  // At a surface edge: byte by byte; the end bytes only within x0 .. x1.
+  const uint8_t lastMask = static_cast<uint8_t>(0xFF << ((8 - gc.cx % 8) % 8));
+  const int64_t first = x0 >> 3, last = (x1 - 1) >> 3;
+  const uint8_t headMask = static_cast<uint8_t>(0xFF >> (x0 & 7));
+  const uint8_t tailMask = static_cast<uint8_t>(0xFF << (7 - ((x1 - 1) & 7)));
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint8_t* g = gc.bits + static_cast<size_t>(y - top) * gc.stride;
+    uint8_t* d = static_cast<uint8_t*>(pso->pvScan0) + static_cast<ptrdiff_t>(y) * pso->lDelta;
+    auto glyphByte = [&](int64_t q) -> unsigned {
+      if (q < 0 || q >= static_cast<int64_t>(row)) return 0;
+      return q == static_cast<int64_t>(row) - 1 ? (g[q] & lastMask) : g[q];
+    };
+    for (int64_t b = first; b <= last; ++b) {
+      const int64_t q = b - origin;
+      uint8_t v = static_cast<uint8_t>(((glyphByte(q - 1) << 8 | glyphByte(q)) >> shift) & 0xFF);
+      if (b == first) v &= headMask;
+      if (b == last) v &= tailMask;
+      d[b] = set ? static_cast<uint8_t>(d[b] | v) : static_cast<uint8_t>(d[b] & ~v);
+    }
+  }
+}
+
+// A glyph image merged into a one-bit surface 56 columns at a time.
+void BlitGlyphMono(SURFOBJ* pso, const GLYPHBITS* gb, int64_t left, int64_t top, const RECTL& k, bool set) {
+  const LONG cx = gb->sizlBitmap.cx, cy = gb->sizlBitmap.cy;
+  const size_t row = (static_cast<size_t>(cx) + 7) / 8;
+  for (LONG c = 0; c < cx; c += 56) {
+    const LONG width = std::min<LONG>(56, cx - c);
+    const size_t skip = static_cast<size_t>(c) / 8;
+    const GlyphColumns gc{gb->aj + skip, row, (static_cast<size_t>(width) + 7) / 8, row * cy - skip, width, cy};
+    BlitColumnsMono(pso, gc, left + c, top, k, set);
+  }
+}
+
+}  // namespace
 
 using namespace eng;
 
@@ -660,25 +835,28 @@ DWORD STROBJ_dwGetCodePage(STROBJ* pstro) {
 }
 
 IFIMETRICS* FONTOBJ_pifi(FONTOBJ* pfo) {
-  if (!Fonts().Has(pfo)) return nullptr;
+  if (!LiveFont(pfo)) return nullptr;
   return reinterpret_cast<IFIMETRICS*>(static_cast<RealFont*>(pfo)->ifi.data());
 }
 
 XFORMOBJ* FONTOBJ_pxoGetXform(FONTOBJ* pfo) {
-  if (!Fonts().Has(pfo)) return nullptr;
+  if (!LiveFont(pfo)) return nullptr;
   return &static_cast<RealFont*>(pfo)->xform;
 }
 
 ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, PVOID* ppvGlyph) {
-  if (!Fonts().Has(pfo) || !phg || !ppvGlyph || cGlyph == 0) return 0;
+  if (!LiveFont(pfo) || !phg || !ppvGlyph || cGlyph == 0) return 0;
   auto* f = static_cast<RealFont*>(pfo);
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   HGLYPH g = phg[0];
   GLYPHDATA& gd = f->gd;
   gd = GLYPHDATA{};
   gd.hg = g;
+  RealFont::Recent& recent = f->recent[g & 0xFF];
+  if (recent.g != g || !recent.step) recent = RealFont::Recent{g, nullptr, nullptr};
   if (iMode == FO_GLYPHBITS) {
-    std::vector<uint8_t>* bits = f->Bits(g);
+    if (!recent.bits) recent.bits = f->Bits(g);
+    std::vector<uint8_t>* bits = recent.bits;
     if (!bits) return 0;
     gd.gdf.pgb = reinterpret_cast<GLYPHBITS*>(bits->data());
     const GLYPHBITS* gb = gd.gdf.pgb;
@@ -691,20 +869,21 @@ ULONG FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, P
   } else {
     return 0;
   }
-  auto adv = f->Advance(g);
-  gd.fxD = static_cast<FIX>(std::lround(std::hypot(adv.first, adv.second) * 16));
+  if (!recent.step) recent.step = &f->StepOf(g);
+  const RealFont::Step& step = *recent.step;
+  gd.fxD = step.fxD;
   gd.fxAB = gd.fxD;
   gd.fxInkTop = -f->ascent * 16;
   gd.fxInkBottom = f->descent * 16;
-  gd.ptqD.x = static_cast<LONGLONG>(adv.first * 65536.0 * 16);
-  gd.ptqD.y = static_cast<LONGLONG>(adv.second * 65536.0 * 16);
+  gd.ptqD.x = step.qx;
+  gd.ptqD.y = step.qy;
   *ppvGlyph = &gd;
   return 1;
 }
 
 PVOID FONTOBJ_pvTrueTypeFontFile(FONTOBJ* pfo, ULONG* pcjFile) {
   if (pcjFile) *pcjFile = 0;
-  if (!Fonts().Has(pfo)) return nullptr;
+  if (!LiveFont(pfo)) return nullptr;
   FaceFile* file = static_cast<RealFont*>(pfo)->file;
   std::lock_guard<std::recursive_mutex> lock(g_ft);
   if (file->bytes.empty()) {
@@ -720,7 +899,7 @@ VOID FONTOBJ_vGetInfo(FONTOBJ* pfo, ULONG cjSize, FONTINFO* pfi) {
   if (!pfi || cjSize == 0) return;
   FONTINFO fi{};
   fi.cjThis = sizeof fi;
-  if (Fonts().Has(pfo)) {
+  if (LiveFont(pfo)) {
     auto* f = static_cast<RealFont*>(pfo);
     fi.flCaps = FO_OUTLINE_CAPABLE;
     fi.cGlyphsSupported = static_cast<ULONG>(f->face->num_glyphs);
@@ -789,6 +968,11 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
   };
   if (prclOpaque && pboOpaque) fillRect(*prclOpaque, pboOpaque, 0xF0);
   ULONG rop3 = Rop3FromRop2((mix & 0xFF) ? (mix & 0xFF) : R2_COPYPEN);
+  // A solid colour copied into a one-bit surface: the glyph rows go in byte
+  // by byte, shifted into place.
+  const bool monoCopy =
+      pso->iBitmapFormat == BMF_1BPP && rop3 == 0xF0 && (!pboFore || pboFore->iSolidColor != 0xFFFFFFFF);
+  const bool setBits = monoCopy && pboFore && (pboFore->iSolidColor & 1);
   STROBJ_vEnumStart(pstro);
   ULONG c = 0;
   GLYPHPOS* gp = nullptr;
@@ -800,11 +984,23 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
       GLYPHDATA* gd = nullptr;
       if (FONTOBJ_cGetGlyphs(pfo, FO_GLYPHBITS, 1, &g, reinterpret_cast<PVOID*>(&gd)) != 1 || !gd) continue;
       const GLYPHBITS* gb = gd->gdf.pgb;
-      LONG row = (gb->sizlBitmap.cx + 7) / 8;
+      const LONG cx = gb->sizlBitmap.cx, cy = gb->sizlBitmap.cy;
+      if (cx <= 0 || cy <= 0) continue;
+      const LONG row = (cx + 7) / 8;
+      const int64_t left = int64_t(gp[i].ptl.x) + gb->ptlOrigin.x, top = int64_t(gp[i].ptl.y) + gb->ptlOrigin.y;
+      if (monoCopy) {
+        for (const RECTL& k : clip) BlitGlyphMono(pso, gb, left, top, k, setBits);
+        continue;
+      }
+      // A glyph outside every clip rectangle (another band's) has no span to draw.
+      bool reached = false;
+      for (const RECTL& k : clip)
+        reached = reached || (left < k.right && left + cx > k.left && top < k.bottom && top + cy > k.top);
+      if (!reached) continue;
       // Each run of set bits of a glyph row is one span.
       auto bit = [&](LONG x, LONG y) { return (gb->aj[y * row + x / 8] >> (7 - x % 8)) & 1; };
-      for (LONG y = 0; y < gb->sizlBitmap.cy; ++y)
-        for (LONG x = 0; x < gb->sizlBitmap.cx;) {
+      for (LONG y = 0; y < cy; ++y)
+        for (LONG x = 0; x < cx;) {
           if (!(x & 7) && !gb->aj[y * row + x / 8]) {
             x += 8;  // a blank byte of the glyph row
             continue;
@@ -814,8 +1010,8 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
             continue;
           }
           LONG end = x + 1;
-          while (end < gb->sizlBitmap.cx && bit(end, y)) ++end;
-          LONG dx = gp[i].ptl.x + gb->ptlOrigin.x + x, dy = gp[i].ptl.y + gb->ptlOrigin.y + y;
+          while (end < cx && bit(end, y)) ++end;
+          LONG dx = static_cast<LONG>(left + x), dy = static_cast<LONG>(top + y);
           FillSpans(pso, clip, pboFore, rop3, dy, dx, dx + (end - x));
           x = end;
         }

@@ -30,7 +30,10 @@ struct Palette : plat::GdiObject {
 struct Surface : plat::GdiObject {
   Surface() : GdiObject(plat::GdiKind::Surface) {}
   SURFOBJ so{};
-  std::vector<uint8_t> own;          // the bits, unless they belong to the caller
+  struct FreeBits {
+    void operator()(uint8_t* p) const;
+  };
+  std::unique_ptr<uint8_t[], FreeBits> own;  // the bits, unless they belong to the caller
   std::vector<ULONG> colors;         // colour table of an indexed bitmap (0x00RRGGBB)
   HPALETTE palette = nullptr;        // a device surface's palette (from its device)
   FLONG hooks = 0;
@@ -193,6 +196,8 @@ struct Path : PATHOBJ {
   bool open = false;                 // the last figure can take more points
   POINTFIX current{0, 0};
 };
+// Empties a path for reuse, as a new one is.
+void PathReset(Path& p);
 void PathMoveTo(Path& p, POINTFIX pt);
 void PathLineTo(Path& p, const POINTFIX* pts, size_t n);
 void PathBezierTo(Path& p, const POINTFIX* pts, size_t n);

@@ -1,9 +1,10 @@
 // Engine pool memory. Every live block is recorded with its pool tag, so that
 // tests can count what a module still holds per tag and find leaks.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "win/platctl.h"
 #include "win/winddi.h"
@@ -15,9 +16,76 @@ struct PoolBlock {
   ULONG size;
 };
 
+// The live blocks by address: open addressing with linear probing, so that
+// recording a block allocates nothing beyond the table itself (which grows to
+// twice the most blocks ever live at once).
+class BlockTable {
+ public:
+  void Insert(void* p, PoolBlock b) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    size_t i = Home(p);
+    while (slots_[i].p && slots_[i].p != p) i = Next(i);
+    if (!slots_[i].p) ++count_;
+    slots_[i] = Slot{p, b};
+  }
+
+  // Forgets a block; false when the table does not hold it.
+  bool Erase(void* p) {
+    if (slots_.empty()) return false;
+    size_t i = Home(p);
+    while (slots_[i].p != p) {
+      if (!slots_[i].p) return false;
+      i = Next(i);
+    }
+    // Backward-shift deletion: the entries after the hole that may move into
+    // it (their home does not lie between the hole and them) close it up.
+    size_t hole = i;
+    for (size_t j = Next(hole); slots_[j].p; j = Next(j)) {
+      size_t home = Home(slots_[j].p);
+      bool between = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+      if (between) continue;
+      slots_[hole] = slots_[j];
+      hole = j;
+    }
+    slots_[hole] = Slot{};
+    --count_;
+    return true;
+  }
+
+  template <class F>
+  void ForEach(F f) const {
+    for (const Slot& s : slots_)
+      if (s.p) f(s.b);
+  }
+
+ private:
+  struct Slot {
+    void* p = nullptr;
+    PoolBlock b{};
+  };
+
+  size_t Home(const void* p) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(p);
+    h = (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 32) & (slots_.size() - 1);
+  }
+  size_t Next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.p) Insert(s.p, s.b);
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
+
 struct Pool {
   std::mutex mutex;
-  std::unordered_map<void*, PoolBlock> live;
+  BlockTable live;
   LONG failAfter = -1;  // allocations left before one fails; -1: never
 };
 
@@ -34,22 +102,39 @@ constexpr unsigned char kUninitFill = 0xCD;
 
 extern "C" PVOID EngAllocMem(ULONG flags, ULONG cjMemSize, ULONG ulTag) {
   Pool& pool = ThePool();
-  {
-    std::lock_guard<std::mutex> lock(pool.mutex);
-    if (pool.failAfter == 0) return nullptr;
-    if (pool.failAfter > 0) --pool.failAfter;
-  }
   // A zero-byte request still yields a distinct block that EngFreeMem accepts.
   const size_t size = cjMemSize ? cjMemSize : 1;
-  void* p = (flags & FL_ZERO_MEMORY) ? std::calloc(1, size) : std::malloc(size);
-  if (!p) return nullptr;
+  // A small zeroed block is cleared here: the heap's calloc passes by its
+  // per-thread cache of free blocks and sorts its bins on every call of a
+  // kilobyte or more. A large one comes zeroed from the system as it is.
+  constexpr size_t kClearHere = 64 * 1024;
+  void* p;
+  if (!(flags & FL_ZERO_MEMORY)) {
+    p = std::malloc(size);
+  } else if (size <= kClearHere) {
+    p = std::malloc(size);
+    // (The barrier keeps the compiler from turning the pair back into calloc.)
+    asm volatile("" : : "r"(p) : "memory");
+    if (p) std::memset(p, 0, size);
+  } else {
+    p = std::calloc(1, size);
+  }
+  {
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    // An allocation set to fail counts as an attempt whether or not the heap had room.
+    bool refused = pool.failAfter == 0;
+    if (pool.failAfter > 0) --pool.failAfter;
+    if (refused || !p) {
+      std::free(p);
+      return nullptr;
+    }
+    pool.live.Insert(p, PoolBlock{ulTag, cjMemSize});
+  }
 #ifndef NDEBUG
   // Uninitialised memory has a fill that shows in a debug build; an optimised
   // build leaves it as it comes (a page image is megabytes).
   if (!(flags & FL_ZERO_MEMORY)) std::memset(p, kUninitFill, size);
 #endif
-  std::lock_guard<std::mutex> lock(pool.mutex);
-  pool.live[p] = PoolBlock{ulTag, cjMemSize};
   return p;
 }
 
@@ -58,11 +143,9 @@ extern "C" VOID EngFreeMem(PVOID pv) {
   Pool& pool = ThePool();
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
-    auto it = pool.live.find(pv);
     // A pointer the pool never gave out (or gave out and took back) is left
     // alone: freeing it would corrupt the host heap.
-    if (it == pool.live.end()) return;
-    pool.live.erase(it);
+    if (!pool.live.Erase(pv)) return;
   }
   std::free(pv);
 }
@@ -71,8 +154,9 @@ extern "C" ULONG PlatEngBlockCount(ULONG tag) {
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> lock(pool.mutex);
   ULONG n = 0;
-  for (const auto& [ptr, block] : pool.live)
+  pool.live.ForEach([&](const PoolBlock& block) {
     if (tag == 0 || block.tag == tag) ++n;
+  });
   return n;
 }
 

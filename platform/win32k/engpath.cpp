@@ -24,12 +24,38 @@ RECTL Intersect(const RECTL& a, const RECTL& b) {
                std::min(a.bottom, b.bottom)};
 }
 bool Empty(const RECTL& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The clip of a drawing as rectangles inside the surface, into a kept vector.
+void ClipRectsInto(CLIPOBJ* pco, const RECTL& bounds, std::vector<RECTL>& out) {
+  out.clear();
+  if (!pco || pco->iDComplexity == DC_TRIVIAL) {
+    out.push_back(bounds);
+    return;
+  }
+  if (pco->iDComplexity == DC_COMPLEX && Clips().Has(pco)) {
+    for (const RECTL& r : static_cast<Clip*>(pco)->rects) {
+      RECTL k = Intersect(r, bounds);
+      if (!Empty(k)) out.push_back(k);
+    }
+    return;
+  }
+  RECTL k = Intersect(pco->rclBounds, bounds);
+  if (!Empty(k)) out.push_back(k);
+}
 }  // namespace
 
 Path::Path() : PATHOBJ{} { Paths().Add(this); }
 Path::~Path() { Paths().Remove(this); }
 Clip::Clip() : CLIPOBJ{} { Clips().Add(this); }
 Clip::~Clip() { Clips().Remove(this); }
+
+void PathReset(Path& p) {
+  static_cast<PATHOBJ&>(p) = PATHOBJ{};
+  p.records.clear();
+  p.enumPos = 0;
+  p.open = false;
+  p.current = POINTFIX{0, 0};
+}
 
 void PathMoveTo(Path& p, POINTFIX pt) {
   if (!p.records.empty() && p.open) p.records.back().flags |= PD_ENDSUBPATH;
@@ -151,19 +177,7 @@ void SetClipRects(Clip& c, const std::vector<RECTL>& rects, const RECTL& bounds,
 
 std::vector<RECTL> ClipRects(CLIPOBJ* pco, const RECTL& bounds) {
   std::vector<RECTL> out;
-  if (!pco || pco->iDComplexity == DC_TRIVIAL) {
-    out.push_back(bounds);
-    return out;
-  }
-  if (Clips().Has(pco) && pco->iDComplexity == DC_COMPLEX) {
-    for (const RECTL& r : static_cast<Clip*>(pco)->rects) {
-      RECTL k = Intersect(r, bounds);
-      if (!Empty(k)) out.push_back(k);
-    }
-    return out;
-  }
-  RECTL k = Intersect(pco->rclBounds, bounds);
-  if (!Empty(k)) out.push_back(k);
+  ClipRectsInto(pco, bounds, out);
   return out;
 }
 
@@ -232,98 +246,259 @@ void SetRun(SURFOBJ* pso, LONG y, LONG a, LONG b, ULONG v) {
 
 }  // namespace
 
-void FillSpans(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, ULONG rop3, LONG y, LONG x0, LONG x1) {
-  ULONG mask = BitsPerPixel(pso->iBitmapFormat) >= 32 ? 0xFFFFFFFF : (1u << BitsPerPixel(pso->iBitmapFormat)) - 1;
-  // A solid colour copied over the destination needs neither the destination
-  // nor the brush at each pixel.
-  const bool solidCopy = rop3 == 0xF0 && (!pbo || pbo->iSolidColor != 0xFFFFFFFF);
-  for (const RECTL& c : clip) {
-    if (y < c.top || y >= c.bottom) continue;
-    LONG a = std::max(x0, c.left), b = std::min(x1, c.right);
-    if (solidCopy) {
-      SetRun(pso, y, a, b, BrushValueAt(pbo, pso, a, y) & mask);
-      continue;
-    }
-    for (LONG x = a; x < b; ++x) {
-      ULONG d = ReadPixel(pso, x, y);
-      ULONG p = BrushValueAt(pbo, pso, x, y);
-      WritePixel(pso, x, y, ApplyRop3(rop3, p, 0, d) & mask);
+namespace {
+
+// How runs of pixels are painted with one brush and mix on one surface: the
+// pixel mask and, for a solid colour copied over the destination, the value,
+// worked out once for a drawing rather than for every run.
+struct SpanPainter {
+  SpanPainter(SURFOBJ* s, const std::vector<RECTL>& c, BRUSHOBJ* b, ULONG r) : pso(s), clip(c), pbo(b), rop3(r) {
+    mask = BitsPerPixel(pso->iBitmapFormat) >= 32 ? 0xFFFFFFFF : (1u << BitsPerPixel(pso->iBitmapFormat)) - 1;
+    // A solid colour copied over the destination needs neither the destination
+    // nor the brush at each pixel.
+    solidCopy = rop3 == 0xF0 && (!pbo || pbo->iSolidColor != 0xFFFFFFFF);
+    solid = (pbo ? pbo->iSolidColor : 0) & mask;
+  }
+
+  // Paints pixels x0..x1 - 1 of row y inside the clip.
+  void Span(LONG y, LONG x0, LONG x1) const {
+    for (const RECTL& c : clip) {
+      if (y < c.top || y >= c.bottom) continue;
+      LONG a = std::max(x0, c.left), b = std::min(x1, c.right);
+      if (solidCopy) {
+        SetRun(pso, y, a, b, solid);
+        continue;
+      }
+      for (LONG x = a; x < b; ++x) {
+        ULONG d = ReadPixel(pso, x, y);
+        ULONG p = BrushValueAt(pbo, pso, x, y);
+        WritePixel(pso, x, y, ApplyRop3(rop3, p, 0, d) & mask);
+      }
     }
   }
+
+  SURFOBJ* pso;
+  const std::vector<RECTL>& clip;
+  BRUSHOBJ* pbo;
+  ULONG rop3;
+  ULONG mask = 0;
+  bool solidCopy = false;
+  ULONG solid = 0;
+};
+
+}  // namespace
+
+void FillSpans(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, ULONG rop3, LONG y, LONG x0, LONG x1) {
+  SpanPainter(pso, clip, pbo, rop3).Span(y, x0, x1);
 }
 
 namespace {
 
+using Point = std::pair<double, double>;
+
 RECTL SurfaceRect(SURFOBJ* pso) { return RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy}; }
 
+// The rows a polygon with these extremes covers, sampled at pixel centres.
+bool RowRange(double top, double bottom, LONG height, LONG& y0, LONG& y1) {
+  if (top > bottom) return false;
+  y0 = std::max<LONG>(0, static_cast<LONG>(std::floor(top)));
+  y1 = std::min<LONG>(height, static_cast<LONG>(std::ceil(bottom)) + 1);
+  return true;
+}
+
+// A row's crossings of edges, sorted: the first pixel whose centre lies at or
+// right of the crossing, and +1 for an edge going down, -1 going up. What a
+// row paints depends only on these pixels (crossings of one pixel bound an
+// empty span whichever comes first), so they are sorted by pixel. Kept as two
+// arrays: moving a crossing then moves plain numbers just written, which the
+// processor forwards without a stall.
+struct Crossings {
+  LONG* px;
+  int* dir;
+  size_t n = 0;
+  // Adds one in order (rows have few crossings: insertion is the fastest sort).
+  void Insert(LONG cpx, int cdir) {
+    size_t j = n++;
+    for (; j > 0 && cpx < px[j - 1]; --j) {
+      px[j] = px[j - 1];
+      dir[j] = dir[j - 1];
+    }
+    px[j] = cpx;
+    dir[j] = cdir;
+  }
+};
+
+// Paints a row between its sorted crossings where the winding (or, for the
+// alternate rule, the count) says inside.
+void PaintRow(const SpanPainter& sp, LONG y, const Crossings& xs, bool winding) {
+  int wind = 0;
+  for (size_t i = 0; i + 1 < xs.n; ++i) {
+    wind += winding ? xs.dir[i] : 1;
+    bool inside = winding ? wind != 0 : (wind & 1);
+    if (!inside) continue;
+    LONG a = xs.px[i], b = xs.px[i + 1];
+    if (b > a) sp.Span(y, a, b);
+  }
+}
+
+// A polygon edge that crosses row centres: its start, its run and rise, its
+// vertical extent, and the first row whose centre it reaches.
+struct Edge {
+  double ax, ay, dx, dy;
+  double low, high;
+  int dir;
+  LONG first;
+};
+
+bool MakeEdge(const Point& a, const Point& b, Edge& e) {
+  if (a.second == b.second) return false;  // a level edge crosses no row centre
+  e = Edge{a.first, a.second, b.first - a.first, b.second - a.second, std::min(a.second, b.second),
+           std::max(a.second, b.second), b.second > a.second ? 1 : -1, 0};
+  return true;
+}
+
+// The first pixel whose centre lies at or right of where an edge crosses the
+// row at sy.
+LONG CrossPixel(const Edge& e, double sy) {
+  return static_cast<LONG>(std::ceil(e.ax + (sy - e.ay) * e.dx / e.dy - 0.5));
+}
+
+// The first of rows y0..y1 - 1 whose centre is at or below `low` (y1 for none).
+LONG FirstRow(double low, LONG y0, LONG y1) {
+  if (low <= y0 + 0.5) return y0;
+  if (!(low <= (y1 - 1) + 0.5)) return y1;
+  // A guess, then exact against the row centres themselves.
+  LONG y = static_cast<LONG>(std::clamp(std::ceil(low - 0.5), double(y0 + 1), double(y1 - 1)));
+  while (y > y0 + 1 && low <= (y - 1) + 0.5) --y;
+  while (!(low <= y + 0.5)) ++y;
+  return y;
+}
+
+// The buffers of the scanline fill, kept between fills of one thread so that
+// a fill allocates nothing once they have grown to the drawings' size.
+struct FillScratch {
+  std::vector<RECTL> clip;
+  std::vector<Edge> edges, byRow;
+  std::vector<uint32_t> rowCounts;
+  std::vector<const Edge*> active;
+  std::vector<LONG> crossPx;
+  std::vector<int> crossDir;
+  // Gives back what an unusually large path made the buffers grow to.
+  void Trim() {
+    constexpr size_t kKeep = 1 << 14;
+    auto trim = [](auto& v) {
+      if (v.capacity() > kKeep) std::remove_reference_t<decltype(v)>().swap(v);
+    };
+    trim(clip);
+    trim(edges);
+    trim(byRow);
+    trim(rowCounts);
+    trim(active);
+    trim(crossPx);
+    trim(crossDir);
+  }
+};
+
+FillScratch& Scratch() {
+  thread_local FillScratch s;
+  return s;
+}
+
 // Fills polygons by scanlines, sampling at pixel centres.
-void FillPolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco, BRUSHOBJ* pbo, MIX mix,
-                  bool winding) {
-  std::vector<RECTL> clip = ClipRects(pco, SurfaceRect(pso));
-  if (clip.empty()) return;
+void FillPolygonsWith(const SpanPainter& sp, FillScratch& scratch, const std::vector<Figure>& polys,
+                      bool winding) {
+  if (sp.clip.empty()) return;
   double top = 1e18, bottom = -1e18;
   for (const Figure& p : polys)
     for (auto& v : p.pts) {
       top = std::min(top, v.second);
       bottom = std::max(bottom, v.second);
     }
-  if (top > bottom) return;
-  LONG y0 = std::max<LONG>(0, static_cast<LONG>(std::floor(top))),
-       y1 = std::min<LONG>(pso->sizlBitmap.cy, static_cast<LONG>(std::ceil(bottom)) + 1);
-  ULONG rop3 = Rop3FromRop2(mix & 0xFF);
-  struct Cross {
-    double x;
-    int dir;
-  };
-  // The edges by their top; a row looks only at the edges that span it.
-  struct Edge {
-    std::pair<double, double> a, b;
-    double low, high;
-  };
-  std::vector<Edge> edges;
+  LONG y0, y1;
+  if (!RowRange(top, bottom, sp.pso->sizlBitmap.cy, y0, y1) || y1 <= y0) return;
+  std::vector<Edge>& edges = scratch.edges;
+  edges.clear();
   for (const Figure& p : polys) {
     size_t n = p.pts.size();
     if (n < 2) continue;
-    for (size_t i = 0; i < n; ++i) {
-      auto a = p.pts[i], b = p.pts[(i + 1) % n];
-      if (a.second == b.second) continue;  // a level edge crosses no row centre
-      edges.push_back({a, b, std::min(a.second, b.second), std::max(a.second, b.second)});
-    }
+    Edge e;
+    for (size_t i = 0; i < n; ++i)
+      if (MakeEdge(p.pts[i], p.pts[i + 1 < n ? i + 1 : 0], e)) {
+        e.first = FirstRow(e.low, y0, y1);
+        if (e.first < y1) edges.push_back(e);
+      }
   }
-  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
-  std::vector<const Edge*> active;
+  // The edges by their first row (a counting sort); a row looks only at the
+  // edges that span it.
+  const size_t rows = static_cast<size_t>(y1 - y0);
+  std::vector<uint32_t>& counts = scratch.rowCounts;
+  counts.assign(rows + 1, 0);
+  for (const Edge& e : edges) ++counts[static_cast<size_t>(e.first - y0) + 1];
+  for (size_t r = 1; r <= rows; ++r) counts[r] += counts[r - 1];
+  std::vector<Edge>& byRow = scratch.byRow;
+  byRow.resize(edges.size());
+  for (const Edge& e : edges) byRow[counts[static_cast<size_t>(e.first - y0)]++] = e;
+  std::vector<const Edge*>& active = scratch.active;
+  active.clear();
   size_t nextEdge = 0;
-  std::vector<Cross> xs;
   for (LONG y = y0; y < y1; ++y) {
     double sy = y + 0.5;
-    xs.clear();
-    while (nextEdge < edges.size() && edges[nextEdge].low <= sy) active.push_back(&edges[nextEdge++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [sy](const Edge* e) { return e->high <= sy; }),
-                 active.end());
+    while (nextEdge < byRow.size() && byRow[nextEdge].first <= y) active.push_back(&byRow[nextEdge++]);
+    if (scratch.crossPx.size() < active.size()) {
+      scratch.crossPx.resize(active.size());
+      scratch.crossDir.resize(active.size());
+    }
+    Crossings xs{scratch.crossPx.data(), scratch.crossDir.data()};
+    size_t kept = 0;
     for (const Edge* e : active) {
-      const auto& a = e->a;
-      const auto& b = e->b;
-      double x = a.first + (sy - a.second) * (b.first - a.first) / (b.second - a.second);
-      xs.push_back({x, b.second > a.second ? 1 : -1});
+      if (e->high <= sy) continue;
+      active[kept++] = e;
+      xs.Insert(CrossPixel(*e, sy), e->dir);
     }
-    std::sort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
-    int wind = 0;
-    for (size_t i = 0; i + 1 < xs.size() + 1 && i < xs.size(); ++i) {
-      int before = wind;
-      wind += winding ? xs[i].dir : 1;
-      bool inside = winding ? wind != 0 : (wind & 1);
-      (void)before;
-      if (inside && i + 1 < xs.size()) {
-        LONG a = static_cast<LONG>(std::ceil(xs[i].x - 0.5)), b = static_cast<LONG>(std::ceil(xs[i + 1].x - 0.5));
-        if (b > a) FillSpans(pso, clip, pbo, rop3, y, a, b);
-      }
+    active.resize(kept);
+    PaintRow(sp, y, xs, winding);
+  }
+}
+
+void FillPolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco, BRUSHOBJ* pbo, MIX mix,
+                  bool winding) {
+  FillScratch& scratch = Scratch();
+  ClipRectsInto(pco, SurfaceRect(pso), scratch.clip);
+  SpanPainter sp(pso, scratch.clip, pbo, Rop3FromRop2(mix & 0xFF));
+  FillPolygonsWith(sp, scratch, polys, winding);
+  scratch.Trim();
+}
+
+// One quadrilateral (a piece of a wide line) filled under the winding rule,
+// pixel for pixel as the scanline fill does, without touching the heap.
+void FillQuad(const SpanPainter& sp, const Point (&q)[4]) {
+  double top = 1e18, bottom = -1e18;
+  for (const Point& v : q) {
+    top = std::min(top, v.second);
+    bottom = std::max(bottom, v.second);
+  }
+  LONG y0, y1;
+  if (!RowRange(top, bottom, sp.pso->sizlBitmap.cy, y0, y1)) return;
+  Edge edges[4];
+  int n = 0;
+  for (int i = 0; i < 4; ++i)
+    if (MakeEdge(q[i], q[(i + 1) & 3], edges[n])) ++n;
+  for (LONG y = y0; y < y1; ++y) {
+    double sy = y + 0.5;
+    LONG px[4];
+    int dir[4];
+    Crossings xs{px, dir};
+    for (int i = 0; i < n; ++i) {
+      const Edge& e = edges[i];
+      if (!(e.low <= sy) || e.high <= sy) continue;
+      xs.Insert(CrossPixel(e, sy), e.dir);
     }
+    PaintRow(sp, y, xs, true);
   }
 }
 
 // A line one pixel wide between two points (both ends drawn unless lastOpen).
-void CosmeticLine(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, ULONG rop3, double ax, double ay,
-                  double bx, double by, bool skipLast) {
+void CosmeticLine(const SpanPainter& sp, double ax, double ay, double bx, double by, bool skipLast) {
   LONG x0 = static_cast<LONG>(std::floor(ax)), y0 = static_cast<LONG>(std::floor(ay)),
        x1 = static_cast<LONG>(std::floor(bx)), y1 = static_cast<LONG>(std::floor(by));
   LONG dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1,
@@ -331,7 +506,7 @@ void CosmeticLine(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, U
   // Neighbouring pixels of one row go as one span.
   LONG runY = 0, runA = 0, runB = -1;
   auto flush = [&] {
-    if (runA <= runB) FillSpans(pso, clip, pbo, rop3, runY, runA, runB + 1);
+    if (runA <= runB) sp.Span(runY, runA, runB + 1);
     runB = runA - 1;
   };
   auto plot = [&](LONG x, LONG y) {
@@ -366,31 +541,32 @@ void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco
   double width = 1;
   if (pla && (pla->fl & LA_GEOMETRIC)) width = pla->elWidth.e;
   else if (pla) width = pla->elWidth.l > 0 ? pla->elWidth.l : 1;
-  ULONG rop3 = Rop3FromRop2(mix & 0xFF);
-  std::vector<RECTL> clip = ClipRects(pco, SurfaceRect(pso));
+  FillScratch& scratch = Scratch();
+  ClipRectsInto(pco, SurfaceRect(pso), scratch.clip);
+  SpanPainter sp(pso, scratch.clip, pbo, Rop3FromRop2(mix & 0xFF));
   for (const Figure& p : polys) {
     size_t n = p.pts.size();
     if (n == 1) {
-      CosmeticLine(pso, clip, pbo, rop3, p.pts[0].first, p.pts[0].second, p.pts[0].first, p.pts[0].second, false);
+      CosmeticLine(sp, p.pts[0].first, p.pts[0].second, p.pts[0].first, p.pts[0].second, false);
       continue;
     }
     size_t segs = p.closed ? n : n - 1;
     for (size_t i = 0; i < segs; ++i) {
-      auto a = p.pts[i], b = p.pts[(i + 1) % n];
+      auto a = p.pts[i], b = p.pts[i + 1 < n ? i + 1 : 0];
       if (width <= 1.5) {
-        CosmeticLine(pso, clip, pbo, rop3, a.first, a.second, b.first, b.second, p.closed || i + 1 < segs);
-      } else {
+        CosmeticLine(sp, a.first, a.second, b.first, b.second, p.closed || i + 1 < segs);
+      } else if (!sp.clip.empty()) {
+        // Each segment as its own quadrilateral, filled in turn.
         double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
         if (len == 0) continue;
         double nx = -dy / len * width / 2, ny = dx / len * width / 2;
-        Figure quad;
-        quad.closed = true;
-        quad.pts = {{a.first + nx, a.second + ny}, {b.first + nx, b.second + ny}, {b.first - nx, b.second - ny},
-                    {a.first - nx, a.second - ny}};
-        FillPolygons(pso, {quad}, pco, pbo, mix, true);
+        const Point quad[4] = {{a.first + nx, a.second + ny}, {b.first + nx, b.second + ny},
+                               {b.first - nx, b.second - ny}, {a.first - nx, a.second - ny}};
+        FillQuad(sp, quad);
       }
     }
   }
+  scratch.Trim();
 }
 
 bool CanDraw(SURFOBJ* pso) {

@@ -1,6 +1,9 @@
 // Engine surfaces, palettes, colour translation and brushes; the engine's
 // module, time and arithmetic services.
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -54,7 +57,29 @@ ULONG InsertChannel(ULONG c, ULONG mask) {
   return ((c * m + 127) / 255) << s;
 }
 
+// The zeroed bits of a bitmap. A large one (a page or band surface) starts
+// on a 2 MB boundary and asks for huge pages over its whole 2 MB stretches:
+// a page then costs a few page faults instead of a thousand, and its rows
+// far fewer address translations.
+uint8_t* AllocateBits(size_t bytes) {
+  constexpr size_t kHugePage = size_t(2) << 20;
+  uint8_t* p = nullptr;
+  if (bytes >= kHugePage) {
+    void* raw = nullptr;
+    if (posix_memalign(&raw, kHugePage, bytes) == 0) {
+      p = static_cast<uint8_t*>(raw);
+      madvise(p, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
+    }
+  } else {
+    p = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
+  }
+  if (p) std::memset(p, 0, bytes);
+  return p;
+}
+
 }  // namespace
+
+void Surface::FreeBits::operator()(uint8_t* p) const { std::free(p); }
 
 ULONG BitsPerPixel(ULONG format) {
   switch (format) {
@@ -264,8 +289,13 @@ HSURF NewBitmap(SIZEL size, ULONG format, bool topDown, PVOID pvBits, LONG strid
   auto s = std::make_unique<Surface>();
   uint8_t* base = static_cast<uint8_t*>(pvBits);
   if (!base) {
-    s->own.assign(bytes, zero ? 0 : 0);
-    base = s->own.data();
+    (void)zero;  // the engine's own bits are always zeroed, asked or not
+    s->own.reset(AllocateBits(bytes));
+    if (!s->own) {
+      EngSetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+    base = s->own.get();
   }
   s->so.sizlBitmap = size;
   s->so.cjBits = static_cast<ULONG>(bytes);

@@ -24,9 +24,18 @@ size_t SjisFit(const std::string& mb, size_t max) {
 
 // Converts bytes of the code page to UTF-16 (zeros included); false for a
 // code page the machine does not know.
+// The ANSI code page converts in one pass (no size query first); every
+// input byte or unit gives at least one of the output, so nothing means the
+// converter failed.
+bool IsAnsi(UINT codePage) { return codePage == 0 || codePage == 1 || codePage == plat::kAnsiCodePage; }
+
 bool MbToU16(UINT codePage, const char* mb, size_t cb, std::u16string& out) {
   out.clear();
   if (!mb || cb == 0) return true;
+  if (IsAnsi(codePage)) {
+    out = plat::AnsiToWide(std::string_view(mb, cb));
+    return !out.empty();
+  }
   int n = plat::MbToWide(codePage, 0, mb, static_cast<int>(cb), nullptr, 0);
   if (n <= 0) return false;
   out.resize(static_cast<size_t>(n));
@@ -37,6 +46,10 @@ bool MbToU16(UINT codePage, const char* mb, size_t cb, std::u16string& out) {
 bool U16ToMb(UINT codePage, const char16_t* wc, size_t cch, std::string& out) {
   out.clear();
   if (!wc || cch == 0) return true;
+  if (IsAnsi(codePage)) {
+    out = plat::WideToAnsi(std::u16string_view(wc, cch));
+    return !out.empty();
+  }
   int n = plat::WideToMb(codePage, 0, wc, static_cast<int>(cch), nullptr, 0, nullptr, nullptr);
   if (n <= 0) return false;
   out.resize(static_cast<size_t>(n));

@@ -55,6 +55,7 @@ struct Job {
   bool replace = false; // a file written anew (renamed into place) rather than appended to
   std::string spoolPath;
   int spoolFd = -1;
+  off_t spooled = 0;  // bytes in the spool file
   ULONGLONG bytes = 0;
   DWORD portError = ERROR_SUCCESS;  // first refusal of the destination, reported at the end
   // Bytes taken but not yet in the spool file: the driver hands over records
@@ -208,9 +209,26 @@ DWORD AppendSpool(Job* job) {
   pthread_sigmask(SIG_BLOCK, &all, &old);
   const off_t start = regular ? lseek(out, 0, SEEK_END) : 0;
   DWORD err = ERROR_SUCCESS;
-  char buf[1 << 16];
   if (lseek(job->spoolFd, 0, SEEK_SET) != 0) err = k32::ErrorFromErrno(errno);
-  for (ssize_t n; err == ERROR_SUCCESS && (n = read(job->spoolFd, buf, sizeof buf)) != 0;) {
+  // The kernel copies file to file where it can; what it cannot take that
+  // way (a pipe, another file system) goes through a buffer.
+  bool copied = false;
+  if (err == ERROR_SUCCESS && regular) {
+    off_t from = 0;
+    const off_t size = lseek(job->spoolFd, 0, SEEK_END);
+    while (size >= 0 && from < size) {
+      ssize_t n = copy_file_range(job->spoolFd, &from, out, nullptr, static_cast<size_t>(size - from), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+    }
+    if (size >= 0 && from == size) {
+      copied = true;
+    } else if (from > 0 || lseek(job->spoolFd, 0, SEEK_SET) != 0) {
+      err = k32::ErrorFromErrno(errno ? errno : EIO);  // part of it went: no second copy after it
+    }
+  }
+  char buf[1 << 16];
+  for (ssize_t n; !copied && err == ERROR_SUCCESS && (n = read(job->spoolFd, buf, sizeof buf)) != 0;) {
     if (n < 0) {
       if (errno != EINTR) err = k32::ErrorFromErrno(errno);
     } else if (!WriteAll(out, buf, static_cast<size_t>(n))) {
@@ -228,10 +246,20 @@ DWORD AppendSpool(Job* job) {
 
 constexpr size_t kPendingMax = 256 * 1024;
 
+// Appends bytes to the spool file. A file that replaces its target is synced
+// before the rename: its pages start going to the disk as they come, so that
+// the sync at the end waits for little.
+bool SpoolWrite(Job* job, const char* p, size_t n) {
+  if (!WriteAll(job->spoolFd, p, n)) return false;
+  if (job->replace) sync_file_range(job->spoolFd, job->spooled, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+  job->spooled += static_cast<off_t>(n);
+  return true;
+}
+
 // Writes the held bytes to the spool file; false (the error kept) when it refuses them.
 bool FlushPending(Job* job) {
   if (job->pending.empty()) return true;
-  const bool ok = WriteAll(job->spoolFd, job->pending.data(), job->pending.size());
+  const bool ok = SpoolWrite(job, job->pending.data(), job->pending.size());
   if (!ok && job->portError == ERROR_SUCCESS) job->portError = k32::ErrorFromErrno(errno);
   job->pending.clear();
   return ok;
@@ -292,7 +320,7 @@ BOOL PortWrite(Job* job, LPCVOID buf, DWORD cb, LPDWORD written) {
   bool ok = true;
   if (job->pending.size() + cb > kPendingMax) ok = FlushPending(job);
   if (ok && cb >= kPendingMax) {
-    if (!WriteAll(job->spoolFd, bytes, cb)) {
+    if (!SpoolWrite(job, bytes, cb)) {
       ok = false;
       if (job->portError == ERROR_SUCCESS) job->portError = k32::ErrorFromErrno(errno);
     }

@@ -2,6 +2,8 @@
 // rectangle commands and the page transform of rectangles and pixel rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +99,60 @@ TEST(PackBits, LongLiteralsSplitAt128AndEveryRowDecodes) {
   }
 }
 
+// The code a byte-at-a-time encoder gives: a run opens the row; two equal
+// bytes end a literal stretch and open a run; units of at most 128.
+Bytes ReferenceCode(const Bytes& row) {
+  Bytes out;
+  size_t i = 0;
+  bool run = true;
+  while (i < row.size()) {
+    size_t end = i + 1;
+    if (run) {
+      while (end < row.size() && row[end] == row[i]) ++end;
+      for (size_t n = end - i; n > 0;) {
+        const size_t take = std::min<size_t>(n, 128);
+        out.push_back(static_cast<uint8_t>(1 - static_cast<int>(take)));
+        out.push_back(row[i]);
+        n -= take;
+      }
+    } else {
+      end = i;
+      while (end < row.size() && !(end + 1 < row.size() && row[end] == row[end + 1])) ++end;
+      for (size_t from = i; from < end; from += 128) {
+        const size_t take = std::min<size_t>(end - from, 128);
+        out.push_back(static_cast<uint8_t>(take - 1));
+        out.insert(out.end(), row.begin() + static_cast<ptrdiff_t>(from),
+                   row.begin() + static_cast<ptrdiff_t>(from + take));
+      }
+    }
+    i = end;
+    run = !run;
+  }
+  return out;
+}
+
+// Rows made of runs and literal stretches of every length around the unit
+// size and the eight-byte word, code for code as the byte-wise encoder.
+TEST(PackBits, StructuredRowsCodeAsTheByteWiseEncoder) {
+  std::mt19937 rng(28);
+  const size_t lengths[] = {1, 2, 7, 8, 9, 15, 16, 17, 127, 128, 129, 130, 255, 256, 257, 300};
+  for (int n = 0; n < 3000; ++n) {
+    Bytes row;
+    const size_t target = rng() % 900;
+    while (row.size() < target) {
+      const size_t len = rng() % 2 ? lengths[rng() % std::size(lengths)] : 1 + rng() % 40;
+      if (rng() % 2) {
+        row.insert(row.end(), len, static_cast<uint8_t>(rng() % 3 ? 0 : rng()));
+      } else {
+        const int alphabet = rng() % 3 ? 256 : 3;  // few symbols: pairs inside the stretch
+        for (size_t k = 0; k < len; ++k) row.push_back(static_cast<uint8_t>(rng() % alphabet));
+      }
+    }
+    row.resize(target);
+    ASSERT_EQ(Encode(row), ReferenceCode(row)) << "row " << n << " of " << row.size() << " bytes";
+  }
+}
+
 TEST_F(ImageTest, CommandFollowsSizeAndStretch) {
   const Bytes zeros(16, 0);  // two rows of 8 bytes: packs to 2 bytes a row
   const Bytes varied = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -113,10 +169,16 @@ TEST_F(ImageTest, CommandFollowsSizeAndStretch) {
       {&varied, 64, 1, 8, 32, 1, "bmm 1 64 1 32 1 8 8 <!", Str(varied)},
       {&pair, 16, 1, 2, 16, 1, "imm 1 16 1 2 2 <!", Str(pair)},
       {&varied, 12, 2, 4, 12, 2, "imm 1 12 2 2 4 <!", std::string("\1\2\5\6", 4)},  // stride skips bytes
+      {&varied, 60, 1, 8, 60, 1, "imm 1 60 1 8 8 <!", Str(varied)},  // the same row bytes, narrower
   };
-  for (const Case& c : cases) {
-    OutputImage1(job.pdev, c.bits->data(), c.w, c.h, c.stride, 3, 4, c.dw, c.dh);
-    EXPECT_EQ(job.Take(), "mta 3 4;\n" + c.head + std::string(c.data.data(), c.data.size()) + "!>;\n") << c.head;
+  // Small images are remembered by content: a second pass, where each one
+  // is known, writes each command as its own call asks for it.
+  for (LONG pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      OutputImage1(job.pdev, c.bits->data(), c.w, c.h, c.stride, 3 - pass, 4 + pass, c.dw, c.dh);
+      const std::string at = "mta " + std::to_string(3 - pass) + " " + std::to_string(4 + pass) + ";\n";
+      EXPECT_EQ(job.Take(), at + c.head + std::string(c.data.data(), c.data.size()) + "!>;\n") << c.head << pass;
+    }
   }
   for (LONG z : {0, -1}) {
     OutputImage1(job.pdev, zeros.data(), z, 1, 8, 0, 0, 8, 1);

@@ -52,6 +52,10 @@ TEST(FormatCommand, Conversions) {
       {Fmt("%q%%"), "q%"},
       {Fmt("end%"), "end"},
       {Fmt("rct %d %d %d %d;\n", 1, -2, 300, 4000), "rct 1 -2 300 4000;\n"},
+      // Digits go two at a time: every length and the pair boundaries.
+      {Fmt("%d %d %d %d %d %d", 0, 9, 10, 99, 100, 101), "0 9 10 99 100 101"},
+      {Fmt("%d %d %u", -1000, 1234567, 1000000000u), "-1000 1234567 1000000000"},
+      {Fmt("%d %u", INT_MAX, 4000000009u), "2147483647 4000000009"},
   };
   for (const Row& r : rows) EXPECT_EQ(r.got, r.want);
 }

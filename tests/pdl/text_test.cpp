@@ -44,6 +44,12 @@ class PairTable {
     ULONG rows = static_cast<ULONG>(bytes_.size() / kEscFontSubRowBytes);
     for (ULONG i = 0; i < rows; ++i) ImgPutU32(bytes_.data() + i * kEscFontSubRowBytes, 0, i + 1 < rows ? i + 1 : 0);
   }
+  // Writes a new TrueType name over row `row`, in place.
+  void Rename(size_t row, const std::u16string& trueType) {
+    uint8_t* at = bytes_.data() + row * kEscFontSubRowBytes;
+    std::memset(at + 4, 0, 64);
+    ImgPutText(at, 4, 32, trueType.c_str());
+  }
   void Attach(PDEV* pdev) {
     Native(pdev).fontSubTable = bytes_.data();
     pdev->devmode.base.lpFontSubTable = 1;
@@ -147,7 +153,14 @@ TEST_F(Text, SubstitutionPairsDecideTheResidentFont) {
     EXPECT_EQ(FindResidentFont(p(), m.get()), c.want) << c.charset;
   }
 
-  Metrics arial(u"Arial", 0);
+  // A pair changed in place decides from then on.
+  Metrics arial(u"Arial", 0), arimo(u"Arimo", 0);
+  pairs.Rename(3, u"Arimo");
+  EXPECT_EQ(FindResidentFont(p(), arial.get()), kNoResidentFont);
+  EXPECT_EQ(FindResidentFont(p(), arimo.get()), 5);
+  pairs.Rename(3, u"Arial");
+  EXPECT_EQ(FindResidentFont(p(), arial.get()), 5);
+
   job.dm().base.FontUseFlg = 0;
   EXPECT_EQ(FindResidentFont(p(), arial.get()), kNoResidentFont) << "substitution off";
   job.dm().base.FontUseFlg = 1;
@@ -363,6 +376,11 @@ TEST_F(TextStrings, WhatCannotBeResidentTextBecomesGlyphImages) {
   EXPECT_EQ(Draw(), "");
   Make(u"Arial", 12, 0, u"\u0100");  // a character the font cannot carry
   EXPECT_EQ(Draw().find("txo"), std::string::npos);
+  // Between characters the image keeps its place.
+  Make(u"Arial", 12, 0, u"A\u0100b");
+  std::string out = (OutputDeviceFontText(p(), str, eng::FontObj(font)), job.Take());
+  const size_t a = out.find("txo #41"), image = out.find(" <!"), b = out.find("txo #62");
+  EXPECT_TRUE(a < image && image < b && b != std::string::npos) << out;
   job.dm().base.FontUseFlg = 0;
   Make(u"Arial", 12, 0, u"A");
   EXPECT_EQ(Draw(), "");

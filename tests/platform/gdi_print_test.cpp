@@ -184,4 +184,34 @@ TEST(GdiMemory, EngineDrawsIntoBitmaps) {
   EXPECT_TRUE(DeleteDC(dc));
 }
 
+TEST(GdiObjects, HandlesStayDistinctAndDeletedOnesNameNothing) {
+  // One pen kept while thousands of others come and go.
+  HPEN kept = CreatePen(PS_SOLID, 3, 0x123456);
+  ASSERT_NE(kept, nullptr);
+  std::vector<HGDIOBJ> gone;
+  HGDIOBJ previous = kept;
+  for (int i = 0; i < 5000; ++i) {
+    HGDIOBJ h = i % 2 ? static_cast<HGDIOBJ>(CreatePen(PS_SOLID, 1, i)) : CreateSolidBrush(i);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(h, previous);
+    ASSERT_EQ(GetObjectType(h), static_cast<DWORD>(i % 2 ? OBJ_PEN : OBJ_BRUSH));
+    if (i % 1000 == 0) gone.push_back(h);
+    EXPECT_TRUE(DeleteObject(h));
+    previous = h;
+  }
+  for (HGDIOBJ h : gone) {
+    EXPECT_EQ(GetObjectType(h), 0u);
+    EXPECT_FALSE(DeleteObject(h));
+  }
+  LOGPEN lp{};
+  ASSERT_EQ(GetObjectW(kept, sizeof lp, &lp), static_cast<int>(sizeof lp));
+  EXPECT_EQ(lp.lopnWidth.x, 3);
+  EXPECT_EQ(lp.lopnColor, 0x123456u);
+  EXPECT_TRUE(DeleteObject(kept));
+  EXPECT_EQ(GetObjectType(kept), 0u);
+  // Values no object was ever given.
+  for (uintptr_t v : {uintptr_t(0), uintptr_t(31), uintptr_t(0x101), ~uintptr_t(0) - 3})
+    EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(v)), 0u) << v;
+}
+
 }  // namespace

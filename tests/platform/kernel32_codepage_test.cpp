@@ -25,6 +25,42 @@ TEST(Kernel32CodePage, AnsiRoundTripWithTerminatorAndSizeQuery) {
   EXPECT_EQ(plat::AnsiToWide(std::string_view(kSjis)), kWide);
 }
 
+TEST(Kernel32CodePage, AsciiIsTheSameBytesAloneAndAmongOtherCharacters) {
+  // Text of ASCII alone takes a short road; it must give what the converter
+  // gives for the same characters beside a Japanese one.
+  std::u16string ascii;
+  std::string bytes;
+  for (char16_t c = 1; c < 0x80; ++c) {
+    ascii += c;
+    bytes += static_cast<char>(c);
+  }
+  for (UINT cp : {UINT(CP_ACP), UINT(CP_UTF8)}) {
+    const std::string japanese = cp == CP_UTF8 ? "\xE3\x81\x82" : "\x82\xA0";
+    char mb[512] = {};
+    BOOL used = TRUE;
+    ASSERT_EQ(WideCharToMultiByte(cp, 0, ascii.data(), static_cast<int>(ascii.size()), mb, sizeof mb, nullptr,
+                                  cp == CP_UTF8 ? nullptr : &used),
+              127)
+        << cp;
+    EXPECT_EQ(std::string(mb, 127), bytes) << cp;
+    if (cp != CP_UTF8) {
+      EXPECT_FALSE(used);
+    }
+    std::u16string mixed = u"\u3042" + ascii;
+    ASSERT_EQ(WideCharToMultiByte(cp, 0, mixed.data(), static_cast<int>(mixed.size()), mb, sizeof mb, nullptr,
+                                  nullptr),
+              static_cast<int>(japanese.size() + 127));
+    EXPECT_EQ(std::string(mb, japanese.size() + 127), japanese + bytes) << cp;
+
+    char16_t wide[256] = {};
+    ASSERT_EQ(MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes.data(), 127, wide, 256), 127) << cp;
+    EXPECT_EQ(std::u16string(wide, 127), ascii) << cp;
+    const std::string both = japanese + bytes;
+    ASSERT_EQ(MultiByteToWideChar(cp, 0, both.data(), static_cast<int>(both.size()), wide, 256), 128) << cp;
+    EXPECT_EQ(std::u16string(wide, 128), u"\u3042" + ascii) << cp;
+  }
+}
+
 TEST(Kernel32CodePage, Utf8RoundTripIncludingSurrogatePairs) {
   const char16_t wide[] = u"a\u00E9\u3042\U0001F600";
   char mb[16];

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -153,6 +154,100 @@ TEST(RegistryStore, AKilledWriterLeavesOnlyWholeValues) {
   EXPECT_GT(checked, 40);
   // The store is not left locked.
   EXPECT_EQ(SetBytes(k, u"after", "ok"), ERROR_SUCCESS);
+  RegCloseKey(k);
+}
+
+// Reads are remembered between calls; what another process changes must
+// still be seen by the very next read, whatever kind of change it was.
+TEST(RegistryStore, ReadsSeeAnotherProcessesChangesAtOnce) {
+  zttest::TempMachine m(false);
+  HKEY k = Create(HKEY_CURRENT_USER, u"Software\\Seen");
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(SetBytes(k, u"Kept", "old"), ERROR_SUCCESS);
+  ASSERT_EQ(SetBytes(k, u"Gone", "here"), ERROR_SUCCESS);
+  RegCloseKey(Create(HKEY_CURRENT_USER, u"Software\\Seen\\Doomed"));
+
+  auto inChild = [](const std::function<bool()>& body) { return Wait(Spawn(body)); };
+  auto open = [](const char16_t* path, LONG& rc) {
+    HKEY h = nullptr;
+    rc = RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, &h);
+    if (h) RegCloseKey(h);
+  };
+  std::string got;
+  LONG rc = 0;
+  // Read everything once, twice, so that it is remembered.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(Get(k, u"Kept", got), ERROR_SUCCESS);
+    ASSERT_EQ(Get(k, u"New", got), ERROR_FILE_NOT_FOUND);
+    open(u"Software\\Seen\\Doomed", rc);
+    ASSERT_EQ(rc, ERROR_SUCCESS);
+    open(u"Software\\Seen\\Born", rc);
+    ASSERT_EQ(rc, ERROR_FILE_NOT_FOUND);
+  }
+  ASSERT_EQ(inChild([] {
+              HKEY c = Create(HKEY_CURRENT_USER, u"Software\\Seen");
+              return c && SetBytes(c, u"KEPT", "new") == ERROR_SUCCESS &&
+                     SetBytes(c, u"New", "made") == ERROR_SUCCESS && RegDeleteValueW(c, u"gone") == ERROR_SUCCESS &&
+                     RegDeleteKeyW(c, u"Doomed") == ERROR_SUCCESS && Create(c, u"Born") != nullptr;
+            }),
+            0);
+  ASSERT_EQ(Get(k, u"Kept", got), ERROR_SUCCESS);
+  EXPECT_EQ(got, "new");
+  ASSERT_EQ(Get(k, u"New", got), ERROR_SUCCESS);
+  EXPECT_EQ(got, "made");
+  EXPECT_EQ(Get(k, u"Gone", got), ERROR_FILE_NOT_FOUND);
+  open(u"Software\\Seen\\Doomed", rc);
+  EXPECT_EQ(rc, ERROR_FILE_NOT_FOUND);
+  open(u"Software\\Seen\\Born", rc);
+  EXPECT_EQ(rc, ERROR_SUCCESS);
+
+  // The key itself deleted elsewhere: a handle to it answers so at once.
+  ASSERT_EQ(inChild([] {
+              HKEY c = Create(HKEY_CURRENT_USER, u"Software\\Seen");
+              RegDeleteKeyW(c, u"Born");
+              RegCloseKey(c);
+              return RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Seen") == ERROR_SUCCESS;
+            }),
+            0);
+  EXPECT_EQ(Get(k, u"Kept", got), ERROR_KEY_DELETED);
+  RegCloseKey(k);
+}
+
+// A writer killed inside its commit leaves the shared commit counter odd:
+// reads must then go to the store (and still see every later change), and
+// the next commit makes the counter even again.
+TEST(RegistryStore, ACommitCounterLeftOddByADeadWriterKeepsReadsTrue) {
+  zttest::TempMachine m(false);
+  HKEY k = Create(HKEY_CURRENT_USER, u"Software\\Odd");
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(SetBytes(k, u"V", "1"), ERROR_SUCCESS);
+  auto counter = [&] {
+    uint64_t v = 0;
+    std::ifstream(m.path("registry.gen"), std::ios::binary).read(reinterpret_cast<char*>(&v), sizeof v);
+    return v;
+  };
+  const uint64_t before = counter();
+  EXPECT_EQ(before % 2, 0u);
+  EXPECT_GT(before, 0u);
+  {
+    const uint64_t odd = before + 1;  // as a writer killed between its two steps leaves it
+    std::fstream f(m.path("registry.gen"), std::ios::binary | std::ios::in | std::ios::out);
+    f.write(reinterpret_cast<const char*>(&odd), sizeof odd);
+  }
+  std::string got;
+  ASSERT_EQ(Get(k, u"V", got), ERROR_SUCCESS);
+  ASSERT_EQ(Wait(Spawn([] {
+              HKEY c = Create(HKEY_CURRENT_USER, u"Software\\Odd");
+              return c && SetBytes(c, u"V", "2") == ERROR_SUCCESS;
+            })),
+            0);
+  ASSERT_EQ(Get(k, u"V", got), ERROR_SUCCESS);
+  EXPECT_EQ(got, "2");
+  EXPECT_EQ(counter() % 2, 0u);
+  EXPECT_GT(counter(), before + 1);
+  ASSERT_EQ(SetBytes(k, u"V", "3"), ERROR_SUCCESS);
+  ASSERT_EQ(Get(k, u"V", got), ERROR_SUCCESS);
+  EXPECT_EQ(got, "3");
   RegCloseKey(k);
 }
 

@@ -1,8 +1,12 @@
 // The engine's drawing into bitmap surfaces, against pixels worked out here:
-// plain copies clipped to their source, one-bit spans and lines.
+// plain copies clipped to their source, one-bit spans and lines, text merged
+// into one-bit surfaces, filled polygons and wide lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/win32k/engine.h"
@@ -223,6 +227,159 @@ TEST(EngineDraw, OneBitLinesSetEachPixelOfTheirPathAndNoOther) {
   }
   EXPECT_TRUE(got[0][0]);
   EXPECT_TRUE(got[3][15]);
+}
+
+// Text drawn into a one-bit surface (glyph rows merged a byte or a word at a
+// time) sets or clears exactly the pixels the same text sets in an 8-bit
+// surface, span by span: glyphs cut by the surface's edges and by a clip of
+// two rectangles, narrow and wide glyphs, at every bit offset of a byte.
+TEST(EngineDraw, OneBitTextTakesThePixelsOfTheSpanByPixelDrawing) {
+  constexpr LONG kW = 203, kH = 90;
+  struct Case {
+    LONG height;  // of the font, in pixels
+    LONG x, y;
+    bool clipped;
+  } cases[] = {
+      {30, 0, 10, false},  {30, 3, 10, false},  {30, -13, 5, false},  {30, 170, 60, false},
+      {30, 5, -12, false}, {30, 11, 20, true},  {80, -7, 0, false},   {80, 61, 10, true},
+      {80, 150, 30, false}, {12, 196, 40, false},
+  };
+  for (const Case& c : cases) {
+    for (ULONG value : {1u, 0u}) {
+      for (LONG shift = 0; shift < 8; ++shift) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << " at " << c.x + shift << "," << c.y
+                                        << " value " << value << (c.clipped ? " clipped" : ""));
+        LOGFONTW lf{};
+        lf.lfHeight = -c.height;
+        const std::u16string face = u"DejaVu Sans";
+        std::memcpy(lf.lfFaceName, face.c_str(), 2 * (face.size() + 1));
+        eng::RealFont* font = eng::RealizeFont(lf, 600, 600);
+        ASSERT_NE(font, nullptr);
+        const std::u16string text = u"Wm@g|";
+        Surface bits(kW, kH, BMF_1BPP), bytes(kW, kH, BMF_8BPP);
+        ASSERT_TRUE(bits.so && bytes.so);
+        for (LONG y = 0; y < kH; ++y) {
+          std::memset(bits.Row(y), 0x5A ^ y, static_cast<size_t>(bits.so->lDelta));
+          for (LONG x = 0; x < kW; ++x) bytes.Row(y)[x] = bits.Bit(x, y);
+        }
+        eng::Clip clip;
+        eng::SetClipRects(clip, {RECTL{0, 0, 40, 50}, RECTL{55, 20, 120, 80}}, RECTL{0, 0, kW, kH}, !c.clipped);
+        BRUSHOBJ brush{};
+        brush.iSolidColor = value;
+        for (Surface* s : {&bits, &bytes}) {
+          STROBJ* str = eng::MakeString(font, c.x + shift, c.y, text.data(), static_cast<UINT>(text.size()),
+                                        nullptr, false);
+          EXPECT_TRUE(EngTextOut(s->so, str, eng::FontObj(font), &clip, nullptr, nullptr, &brush, nullptr, nullptr,
+                                 R2_COPYPEN | (R2_COPYPEN << 8)));
+          eng::DeleteString(str);
+        }
+        eng::DeleteFont(font);
+        LONG differ = 0, inked = 0;
+        for (LONG y = 0; y < kH; ++y)
+          for (LONG x = 0; x < kW; ++x) {
+            differ += bits.Bit(x, y) != (bytes.Row(y)[x] != 0);
+            inked += (bytes.Row(y)[x] != 0) != bool(((0x5A ^ y) >> (7 - x % 8)) & 1);
+          }
+        EXPECT_EQ(differ, 0);
+        if (shift == 0) {
+          EXPECT_GT(inked, 0);  // the text reached the surface
+        }
+      }
+    }
+  }
+}
+
+// A row's crossing of a polygon edge: the first pixel whose centre lies at or
+// right of it, and +1 for an edge going down.
+struct Crossing {
+  LONG pixel;
+  int dir;
+};
+
+// The pixels a scanline fill of closed polygons (points in device pixels)
+// covers, worked out pixel by pixel: a pixel is inside when the crossings at
+// or left of its centre wind (or, alternate, count odd) and one lies right.
+std::vector<std::vector<bool>> Covered(const std::vector<std::vector<std::pair<double, double>>>& polys, LONG w,
+                                       LONG h, bool winding) {
+  std::vector<std::vector<bool>> out(h, std::vector<bool>(w));
+  for (LONG y = 0; y < h; ++y) {
+    double sy = y + 0.5;
+    std::vector<Crossing> row;
+    for (const auto& p : polys)
+      for (size_t i = 0; i < p.size(); ++i) {
+        auto a = p[i], b = p[(i + 1) % p.size()];
+        if (a.second == b.second || sy < std::min(a.second, b.second) || sy >= std::max(a.second, b.second))
+          continue;
+        double x = a.first + (sy - a.second) * (b.first - a.first) / (b.second - a.second);
+        row.push_back({static_cast<LONG>(std::ceil(x - 0.5)), b.second > a.second ? 1 : -1});
+      }
+    for (LONG x = 0; x < w; ++x) {
+      int wind = 0;
+      bool right = false;
+      for (const Crossing& c : row) {
+        if (c.pixel <= x) wind += winding ? c.dir : 1;
+        else right = true;
+      }
+      out[y][x] = right && (winding ? wind != 0 : (wind & 1));
+    }
+  }
+  return out;
+}
+
+TEST(EngineDraw, FillsAndWideLinesCoverThePixelCentresTheirEdgesEnclose) {
+  constexpr LONG kW = 90, kH = 70;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<FIX> coord(-60, 95 * 16);
+  for (int round = 0; round < 40; ++round) {
+    // A figure of random points (crossing itself, partly off the surface).
+    int n = 3 + round % 9;
+    std::vector<POINTFIX> pts(n);
+    for (POINTFIX& p : pts) p = POINTFIX{coord(rng), coord(rng) * kH / kW};
+    std::vector<std::pair<double, double>> poly;
+    for (const POINTFIX& p : pts) poly.push_back({p.x / 16.0, p.y / 16.0});
+    PATHOBJ* path = EngCreatePath();
+    PATHOBJ_bMoveTo(path, pts[0]);
+    PATHOBJ_bPolyLineTo(path, pts.data() + 1, static_cast<ULONG>(n - 1));
+    PATHOBJ_bCloseFigure(path);
+    BRUSHOBJ brush{};
+    brush.iSolidColor = 1;
+    SCOPED_TRACE(testing::Message() << "round " << round);
+
+    // Filled, both rules, set over a clear surface.
+    for (bool winding : {false, true}) {
+      Surface s(kW, kH, BMF_1BPP);
+      for (LONG y = 0; y < kH; ++y) std::memset(s.Row(y), 0, static_cast<size_t>(s.so->lDelta));
+      ASSERT_TRUE(EngFillPath(s.so, path, nullptr, &brush, nullptr, R2_COPYPEN | (R2_COPYPEN << 8),
+                              winding ? FP_WINDINGMODE : FP_ALTERNATEMODE));
+      auto want = Covered({poly}, kW, kH, winding);
+      for (LONG y = 0; y < kH; ++y)
+        for (LONG x = 0; x < kW; ++x) ASSERT_EQ(s.Bit(x, y), want[y][x]) << x << "," << y << " winding " << winding;
+    }
+
+    // Stroked wide with an inverting mix: every segment is its own
+    // quadrilateral, so where two overlap the pixels flip back.
+    Surface s(kW, kH, BMF_1BPP);
+    for (LONG y = 0; y < kH; ++y) std::memset(s.Row(y), 0, static_cast<size_t>(s.so->lDelta));
+    LINEATTRS line{};
+    line.fl = LA_GEOMETRIC;
+    line.elWidth.e = static_cast<FLOAT>(2 + round % 7);
+    ASSERT_TRUE(EngStrokePath(s.so, path, nullptr, nullptr, &brush, nullptr, &line, R2_XORPEN | (R2_XORPEN << 8)));
+    std::vector<std::vector<bool>> want(kH, std::vector<bool>(kW));
+    for (int i = 0; i < n; ++i) {
+      auto a = poly[i], b = poly[(i + 1) % n];
+      double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      double width = line.elWidth.e, nx = -dy / len * width / 2, ny = dx / len * width / 2;
+      auto quad = Covered({{{a.first + nx, a.second + ny}, {b.first + nx, b.second + ny},
+                            {b.first - nx, b.second - ny}, {a.first - nx, a.second - ny}}},
+                          kW, kH, true);
+      for (LONG y = 0; y < kH; ++y)
+        for (LONG x = 0; x < kW; ++x) want[y][x] = want[y][x] != quad[y][x];
+    }
+    for (LONG y = 0; y < kH; ++y)
+      for (LONG x = 0; x < kW; ++x) ASSERT_EQ(s.Bit(x, y), want[y][x]) << "stroke " << x << "," << y;
+    EngDeletePath(path);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,17 @@
 // Engine services a graphics module calls: pool memory, errors, debug
-// output and code pages.
+// output and code pages; the engine's set of live objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32k/live.h"
 
 #include "win/kernel32.h"
 #include "win/platctl.h"
@@ -33,6 +41,39 @@ TEST(EngineMemory, BlocksAreCountedPerTagAndZeroedOnRequest) {
   EngFreeMem(&local);
   EngFreeMem(nullptr);
   EXPECT_EQ(PlatEngBlockCount(kTagA), a0);
+}
+
+TEST(EngineMemory, ManyBlocksFreedInAnyOrderLeaveTheCountsRight) {
+  ULONG a0 = PlatEngBlockCount(kTagA), b0 = PlatEngBlockCount(kTagB);
+  std::vector<uint8_t*> blocks;
+  for (int i = 0; i < 5000; ++i) {
+    auto* p = static_cast<uint8_t*>(EngAllocMem(0, 16 + i % 100, i % 3 ? kTagA : kTagB));
+    ASSERT_NE(p, nullptr);
+    p[0] = static_cast<uint8_t>(i);
+    blocks.push_back(p);
+  }
+  EXPECT_EQ(PlatEngBlockCount(kTagA), a0 + 3333);
+  EXPECT_EQ(PlatEngBlockCount(kTagB), b0 + 1667);
+  // A scrambled order frees blocks from the middle of runs of neighbours.
+  std::mt19937 rng(3);
+  std::vector<size_t> order(blocks.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), rng);
+  ULONG a = PlatEngBlockCount(kTagA), b = PlatEngBlockCount(kTagB);
+  for (size_t k = 0; k < order.size(); ++k) {
+    size_t i = order[k];
+    ASSERT_EQ(blocks[i][0], static_cast<uint8_t>(i));
+    EngFreeMem(blocks[i]);
+    (i % 3 ? a : b) -= 1;
+    if (k % 500 == 0) {
+      EXPECT_EQ(PlatEngBlockCount(kTagA), a);
+      EXPECT_EQ(PlatEngBlockCount(kTagB), b);
+      EngFreeMem(blocks[i]);  // a second free is refused
+      EXPECT_EQ(PlatEngBlockCount(kTagA), a);
+    }
+  }
+  EXPECT_EQ(PlatEngBlockCount(kTagA), a0);
+  EXPECT_EQ(PlatEngBlockCount(kTagB), b0);
 }
 
 TEST(EngineMemory, PlannedFailure) {
@@ -99,6 +140,55 @@ TEST(EngineCodePage, ConversionsInTheAnsiCodePage) {
   EXPECT_EQ(EngWideCharToMultiByte(0, text, 6, out, sizeof out), 5);
   EXPECT_EQ(EngWideCharToMultiByte(1252, text, 6, out, sizeof out), -1);
   EXPECT_EQ(EngMultiByteToWideChar(932, wide, sizeof wide, sjis, -2), -1);
+}
+
+// The live set answers from what it holds now, whatever it answered before:
+// an object gone (and its address taken again), another set, a set made
+// anew at the same address, another thread.
+TEST(EngineLiveSet, AnswersFromWhatItHoldsNow) {
+  struct Obj {
+    int v;
+  } a{1}, b{2};
+  eng::LiveSet<Obj> one, two;
+  EXPECT_FALSE(one.Has(nullptr));
+  EXPECT_FALSE(one.Has(&a));
+  one.Add(&a);
+  one.Add(&b);
+  EXPECT_TRUE(one.Has(&a));
+  EXPECT_TRUE(one.Has(&a));  // the remembered answer
+  EXPECT_FALSE(two.Has(&a));
+  one.Remove(&b);
+  EXPECT_TRUE(one.Has(&a));
+  one.Remove(&a);
+  EXPECT_FALSE(one.Has(&a));
+  one.Add(&a);  // the same address again
+  EXPECT_TRUE(one.Has(&a));
+
+  // Another thread remembers a; this thread's removal reaches it.
+  std::atomic<int> step{0};
+  bool before = false, after = true;
+  std::thread t([&] {
+    before = one.Has(&a) && one.Has(&a);
+    step = 1;
+    while (step != 2) std::this_thread::yield();
+    after = one.Has(&a);
+  });
+  while (step != 1) std::this_thread::yield();
+  one.Remove(&a);
+  step = 2;
+  t.join();
+  EXPECT_TRUE(before);
+  EXPECT_FALSE(after);
+
+  // A set made at the address of one that held a does not hold it.
+  alignas(eng::LiveSet<Obj>) unsigned char place[sizeof(eng::LiveSet<Obj>)];
+  auto* first = new (place) eng::LiveSet<Obj>;
+  first->Add(&b);
+  EXPECT_TRUE(first->Has(&b));
+  first->~LiveSet<Obj>();
+  auto* second = new (place) eng::LiveSet<Obj>;
+  EXPECT_FALSE(second->Has(&b));
+  second->~LiveSet<Obj>();
 }
 
 }  // namespace

@@ -221,6 +221,40 @@ TEST_F(FrontEnd, ErrorsSayWhatIsWrong) {
   EXPECT_FALSE(fs::exists(m.path("typo")));
 }
 
+// Words of a page script are split at any white space; comments, blank
+// lines, CR LF line ends and spaces around the words change nothing.
+TEST_F(FrontEnd, WordsAreSplitAtAnyWhiteSpace) {
+  const std::string plain = Write("plain.txt",
+                                  "page\nfont 100 400 DejaVu Sans\ntext 300 300 Hello  world\npen 000000 4\n"
+                                  "rect 300 900 1800 2000\npolygon 300 2400 1200 2400 750 3200\n");
+  const std::string spaced = Write("spaced.txt",
+                                   "page  \r\n# a comment\n \t \n\tfont 100\t400 DejaVu Sans\r\n"
+                                   "text\t300  300   Hello  world\r\npen 000000\v4 \n  rect 300 900 1800 2000   \n"
+                                   "polygon 300 2400\f1200 2400 750 3200\t\n");
+  auto job = [&](const std::string& doc) {
+    ZtResult r = RunZt(m, {"print", "--printer", "ZD", "--title", "T", "-o", m.path("ws.prn"), doc});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return ReadWholeFile(m.path("ws.prn"));
+  };
+  const std::string expected = job(plain);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(job(spaced) == expected);
+  const struct {
+    const char* line;
+    const char* message;
+  } refused[] = {
+      {"rect 1 2 3 4 5\n", "line 1: too many arguments for 'rect'"},
+      {"rect\t1\t2\t3\n", "line 1: too few arguments for 'rect'"},
+      {"  bogus 1\n", "line 1: unknown call 'bogus'"},
+      {"page\n\npen 00000G\n", "line 3: a colour is 6 hex digits RRGGBB"},
+  };
+  for (const auto& c : refused) {
+    ZtResult r = RunZt(m, {"print", "--printer", "ZD", "-o", m.path("ws.prn"), Write("bad.txt", c.line)});
+    EXPECT_EQ(r.status, 1) << c.line;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(FrontEnd, PrintersAreListedAndRemoved) {
   const std::string host = m.path("elsewhere/jobs.prn");
   fs::create_directories(m.path("elsewhere"));

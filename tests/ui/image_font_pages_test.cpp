@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "doc_sheet_fixture.h"
+#include "page_sheet_fixture.h"
 #include "ui/storage/lists.h"
 #include "win/commctrl.h"
 #include "win/wingdi.h"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kImagePage = 5, kFontPage = 6;
 
-class ImagePage : public zttest::DocSheetTest {
+class ImagePage : public zttest::PageSheetTest {
  protected:
   static int Pos(HWND sheet, int slider) { return static_cast<int>(SendMessageW(Control(sheet, slider), TBM_GETPOS, 0, 0)); }
   static std::vector<std::u16string> HalftoneRows(HWND sheet) {
@@ -63,7 +63,7 @@ class ImagePage : public zttest::DocSheetTest {
 
 TEST_F(ImagePage, SlidersAndListsReachTheDevmodeOnOk) {
   DriverDevmode out{};
-  const LONG r = Run(
+  const LONG r = RunDocument(
       [](HWND sheet) {
         ASSERT_TRUE(PlatUiSheetSelect(sheet, kImagePage));
         HWND density = Control(sheet, 630), intensity = Control(sheet, 608);
@@ -107,7 +107,7 @@ TEST_F(ImagePage, SlidersAndListsReachTheDevmodeOnOk) {
 }
 
 TEST_F(ImagePage, HalftoneButtonsActAsOneChoiceWithTheListCarryingTheFocus) {
-  Run([](HWND sheet) {
+  RunDocument([](HWND sheet) {
     ASSERT_TRUE(PlatUiSheetSelect(sheet, kImagePage));
     EXPECT_EQ(HalftoneRows(sheet), (std::vector<std::u16string>{u"D", u"E"}));
     EXPECT_EQ(Chosen(sheet), 0);
@@ -134,7 +134,7 @@ TEST_F(ImagePage, HalftoneButtonsActAsOneChoiceWithTheListCarryingTheFocus) {
 
 TEST_F(ImagePage, RasterModeOffersDitherOnlyAndParksTheIntensitySlider) {
   DriverDevmode out{};
-  Run(
+  RunDocument(
       [](HWND sheet) {
         ASSERT_TRUE(PlatUiSheetSelect(sheet, kImagePage));
         ASSERT_TRUE(PlatUiKey(Control(sheet, 608), VK_RIGHT));
@@ -159,7 +159,7 @@ TEST_F(ImagePage, RasterModeOffersDitherOnlyAndParksTheIntensitySlider) {
 
 // ---- Font page ----
 
-class FontPage : public zttest::DocSheetTest {
+class FontPage : public zttest::PageSheetTest {
  protected:
   static std::vector<std::u16string> Rows(HWND sheet) {
     HWND list = Control(sheet, 705);
@@ -205,7 +205,7 @@ class FontPage : public zttest::DocSheetTest {
 };
 
 TEST_F(FontPage, EveryHorizontalFaceIsListedWithItsPrinterFont) {
-  Run([](HWND sheet) {
+  RunDocument([](HWND sheet) {
     ASSERT_TRUE(PlatUiSheetSelect(sheet, kFontPage));
     const std::vector<std::u16string> rows = Rows(sheet);
     ASSERT_FALSE(rows.empty());
@@ -229,7 +229,7 @@ TEST_F(FontPage, EveryHorizontalFaceIsListedWithItsPrinterFont) {
 }
 
 TEST_F(FontPage, ChosenPrinterFontsAreStoredOnApplyAndDefaultsComeFromTheFactoryTable) {
-  Run([&](HWND sheet) {
+  RunDocument([&](HWND sheet) {
     ASSERT_TRUE(PlatUiSheetSelect(sheet, kFontPage));
     Substitute(sheet, u"ＭＳ ゴシック", u"HG明朝L");
     Substitute(sheet, u"ＭＳ 明朝", kNone);
@@ -253,7 +253,7 @@ TEST_F(FontPage, ChosenPrinterFontsAreStoredOnApplyAndDefaultsComeFromTheFactory
 
   // The next sheet shows the stored pairs; restoring the defaults brings back
   // the factory's, which Cancel does not store.
-  Run([](HWND sheet) {
+  RunDocument([](HWND sheet) {
     ASSERT_TRUE(PlatUiSheetSelect(sheet, kFontPage));
     EXPECT_EQ(Rows(sheet)[static_cast<size_t>(RowOf(sheet, u"ＭＳ ゴシック"))], u"ＭＳ ゴシック\tHG明朝L");
     ASSERT_TRUE(PlatUiClick(Control(sheet, 711)));
@@ -266,7 +266,7 @@ TEST_F(FontPage, ChosenPrinterFontsAreStoredOnApplyAndDefaultsComeFromTheFactory
 
 TEST_F(FontPage, TheSwitchAndRasterGraphicsDisableTheTable) {
   DriverDevmode out{};
-  Run(
+  RunDocument(
       [](HWND sheet) {
         ASSERT_TRUE(PlatUiSheetSelect(sheet, kFontPage));
         HWND use = Control(sheet, 701), table = Control(sheet, 705);
@@ -300,7 +300,7 @@ TEST_F(FontPage, WithoutPermissionBothPagesShowEveryInputDisabled) {
       {kFontPage, {701, 705, 709, 711}},
   };
   DriverDevmode out{};
-  const LONG r = Run(
+  const LONG r = RunDocument(
       [&](HWND sheet) {
         for (const auto& p : pages) {
           ASSERT_TRUE(PlatUiSheetSelect(sheet, p.page));

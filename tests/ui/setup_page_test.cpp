@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "doc_sheet_fixture.h"
+#include "page_sheet_fixture.h"
 #include "ui/pages/helpids.h"
 #include "entry_fixture.h"
 #include "settings/devmode.h"
@@ -20,14 +20,8 @@
 
 namespace {
 
-class SetupPage : public zttest::DocSheetTest {
+class SetupPage : public zttest::PageSheetTest {
  protected:
-  // Selects the whole text of an edit and types over it, key by key.
-  static void TypeOver(HWND edit, const char16_t* text) {
-    PlatUiFocus(edit);
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    PlatUiType(edit, text);
-  }
   // An output paper other than "same as the document": zoom can then be set.
   static void ZoomOn(HWND sheet) {
     HWND paper = Control(sheet, 114);
@@ -39,7 +33,7 @@ class SetupPage : public zttest::DocSheetTest {
 };
 
 TEST_F(SetupPage, ZoomBelowTheRangeIsReportedOnceWhenThePageIsLeftAndKeepsIt) {
-  Run([](HWND sheet) {
+  RunDocument([](HWND sheet) {
     ZoomOn(sheet);
     HWND zoom = Control(sheet, 116);
     TypeOver(zoom, u"24");
@@ -61,7 +55,7 @@ TEST_F(SetupPage, ZoomBelowTheRangeIsReportedOnceWhenThePageIsLeftAndKeepsIt) {
 }
 
 TEST_F(SetupPage, NumbersAboveTheMaximumOrClearedAreCorrectedAtOnce) {
-  Run([](HWND sheet) {
+  RunDocument([](HWND sheet) {
     ZoomOn(sheet);
     HWND zoom = Control(sheet, 116), copies = Control(sheet, 103);
     TypeOver(zoom, u"999");
@@ -83,7 +77,7 @@ TEST_F(SetupPage, NumbersAboveTheMaximumOrClearedAreCorrectedAtOnce) {
 }
 
 TEST_F(SetupPage, NumericFieldsRefuseKeysWithABeep) {
-  Run([](HWND sheet) {
+  RunDocument([](HWND sheet) {
     HWND copies = Control(sheet, 103);
     struct Case {
       const char16_t* typed;
@@ -109,7 +103,7 @@ TEST_F(SetupPage, NumericFieldsRefuseKeysWithABeep) {
 }
 
 TEST_F(SetupPage, HelpComesFromTheTableAndThePageContext) {
-  Run([](HWND sheet) {
+  RunDocument([](HWND sheet) {
     HWND page = Page(sheet), paper = Control(sheet, 111);
     ASSERT_TRUE(PlatUiHelpKey(paper));
     ASSERT_TRUE(PlatUiContextMenu(Control(sheet, 142)));
@@ -136,7 +130,7 @@ TEST_F(SetupPage, HelpComesFromTheTableAndThePageContext) {
 
 TEST_F(SetupPage, ChangesReachTheCallersDevmodeOnOk) {
   DriverDevmode out{};
-  const LONG r = Run(
+  const LONG r = RunDocument(
       [](HWND sheet) {
         TypeOver(Control(sheet, 103), u"3");
         ASSERT_TRUE(PlatUiClick(Control(sheet, 132)));  // duplex on
@@ -153,7 +147,7 @@ TEST_F(SetupPage, ChangesReachTheCallersDevmodeOnOk) {
 
 TEST_F(SetupPage, WithoutPermissionEveryInputIsDisabledAndOkStillReports) {
   DriverDevmode out{};
-  const LONG r = Run(
+  const LONG r = RunDocument(
       [](HWND sheet) {
         for (int id : {103, 106, 111, 114, 123, 132, 142, 145, 151, 163, 170}) {
           HWND c = Control(sheet, id);
@@ -168,7 +162,7 @@ TEST_F(SetupPage, WithoutPermissionEveryInputIsDisabledAndOkStillReports) {
 }
 
 TEST_F(SetupPage, EveryPageHasItsTabAndTheVersionPageItsTexts) {
-  Run([](HWND sheet) {
+  RunDocument([](HWND sheet) {
     const char16_t* captions[] = {u"ｾｯﾄｱｯﾌﾟ", u"表紙/挿入紙", u"製本加工", u"ﾌｫｰﾑ",
                                   u"ｳｫｰﾀｰﾏｰｸ", u"画像",        u"ﾌｫﾝﾄ",     u"ﾊﾞｰｼﾞｮﾝ"};
     ASSERT_EQ(PlatUiSheetPageCount(sheet), 8u);
@@ -211,7 +205,7 @@ TEST_F(SetupPage, TemplatesHoldTheirControls) {
     const Control* controls;
     size_t count;
   } cases[] = {{0, setup, std::size(setup)}, {7, version, std::size(version)}};
-  Run([&](HWND sheet) {
+  RunDocument([&](HWND sheet) {
     for (const Case& c : cases) {
       ASSERT_TRUE(PlatUiSheetSelect(sheet, c.page) || c.page == 0);
       HWND page = Page(sheet);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sstream>
+#include <string_view>
 
 #include "win/kernel32.h"
 
@@ -18,7 +18,7 @@ namespace {
 // A verb and how many arguments it takes (text calls: at least the minimum,
 // the rest of the line is the text).
 struct Verb {
-  const char* name;
+  std::string_view name;
   int minArgs, maxArgs;
 };
 constexpr Verb kVerbs[] = {
@@ -28,7 +28,21 @@ constexpr Verb kVerbs[] = {
     {"clip", 1, 4},      {"image", 4, 6},
 };
 
-const Verb* FindVerb(const std::string& name) {
+// Words are separated by the C locale's white space.
+bool Space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The next word of a line from pos (white space before it skipped); false
+// when the line has none left.
+bool NextWord(const std::string& line, size_t& pos, std::string& word) {
+  while (pos < line.size() && Space(line[pos])) ++pos;
+  if (pos == line.size()) return false;
+  const size_t start = pos;
+  while (pos < line.size() && !Space(line[pos])) ++pos;
+  word.assign(line, start, pos - start);
+  return true;
+}
+
+const Verb* FindVerb(std::string_view name) {
   for (const Verb& v : kVerbs)
     if (name == v.name) return &v;
   return nullptr;
@@ -82,6 +96,7 @@ int HatchStyle(const std::string& s) {
 // The checks of one call's arguments beyond their count; empty when fine.
 std::string CheckCall(const ScriptCall& c) {
   const auto& a = c.args;
+  const std::string_view verb = c.verb;  // compares by length first
   long n;
   COLORREF col;
   auto allInts = [&](size_t from, size_t to) {
@@ -95,11 +110,11 @@ std::string CheckCall(const ScriptCall& c) {
       if (!ParseInt(a[i], n)) return NumberProblem(a[i], what);
     return {};
   };
-  if (c.verb == "pen") {
+  if (verb == "pen") {
     if (!ParseColor(a[0], col)) return "a colour is 6 hex digits RRGGBB";
     if (a.size() > 1 && (!ParseInt(a[1], n) || n < 0)) return "a pen width is a number of pixels";
     if (a.size() > 2 && PenStyle(a[2]) < 0) return "pen styles: solid dash dot null";
-  } else if (c.verb == "brush") {
+  } else if (verb == "brush") {
     if (a[0] == "null") return a.size() == 1 ? "" : "'brush null' takes nothing more";
     if (a[0] == "hatch") {
       if (a.size() != 3 || HatchStyle(a[1]) < 0 || !ParseColor(a[2], col))
@@ -107,23 +122,23 @@ std::string CheckCall(const ScriptCall& c) {
       return "";
     }
     if (a.size() != 1 || !ParseColor(a[0], col)) return "'brush RRGGBB', 'brush null' or 'brush hatch STYLE RRGGBB'";
-  } else if (c.verb == "font") {
+  } else if (verb == "font") {
     if (!allInts(0, 2) || !ParseInt(a[0], n) || n <= 0) return "'font HEIGHT [WEIGHT] [FACE]', numbers in pixels";
-  } else if (c.verb == "textcolor" || c.verb == "bkcolor") {
+  } else if (verb == "textcolor" || verb == "bkcolor") {
     if (!ParseColor(a[0], col)) return "a colour is 6 hex digits RRGGBB";
-  } else if (c.verb == "bkmode") {
+  } else if (verb == "bkmode") {
     if (a[0] != "opaque" && a[0] != "transparent") return "'bkmode opaque' or 'bkmode transparent'";
-  } else if (c.verb == "clip") {
+  } else if (verb == "clip") {
     if (a.size() == 1 ? a[0] != "none" : a.size() != 4) return "'clip L T R B' or 'clip none'";
     if (a.size() == 4)
       if (std::string why = badNumber(0, 4, "the coordinate"); !why.empty()) return why;
-  } else if (c.verb == "polygon" || c.verb == "polyline") {
+  } else if (verb == "polygon" || verb == "polyline") {
     if (a.size() % 2) return "points are pairs of numbers X Y";
     if (std::string why = badNumber(0, a.size(), "the coordinate"); !why.empty()) return why;
-  } else if (c.verb == "patblt") {
+  } else if (verb == "patblt") {
     if (std::string why = badNumber(0, 4, "the number"); !why.empty()) return why + " ('patblt X Y W H [ROP]')";
     if (a.size() == 5 && std::strtoul(a[4].c_str(), nullptr, 16) == 0) return "a raster operation is hexadecimal";
-  } else if (c.verb == "image") {
+  } else if (verb == "image") {
     if (a.size() == 5 || !allInts(0, a.size())) return "'image X Y W H [DW DH]', numbers in pixels";
     for (size_t i = 2; i < a.size(); ++i)
       if (!ParseInt(a[i], n) || n < 1 || n > 4096) return "image sizes are 1 to 4096 pixels";
@@ -170,7 +185,7 @@ bool PageDrawer::Run(const ScriptCall& c) {
   HDC hdc = hdc_;
   enum { kPen, kBrush, kFont };
   const auto& a = c.args;
-  const std::string& v = c.verb;
+  const std::string_view v = c.verb;  // compares by length first
   if (v == "pen") {
     int style = a.size() > 2 ? PenStyle(a[2]) : PS_SOLID;
     return Select(CreatePen(style, a.size() > 1 ? Int(a[1]) : 1, Color(a[0])), kPen);
@@ -314,34 +329,41 @@ int ScriptReader::ReadLine(std::string& line) {
 }
 
 int ScriptReader::Next(ScriptCall& call) {
-  std::string line;
+  std::string& line = line_;
+  std::string w;
   for (;;) {
     const int got = ReadLine(line);
     if (got <= 0) return got;
     const int number = number_;
-    std::istringstream words(line);
-    call = ScriptCall{};
+    size_t pos = 0;
     call.line = number;
-    if (!(words >> call.verb) || call.verb[0] == '#') continue;
+    call.verb.clear();
+    call.args.clear();
+    call.rest.clear();
+    if (!NextWord(line, pos, call.verb) || call.verb[0] == '#') continue;
     const Verb* verb = FindVerb(call.verb);
     if (!verb) {
       error_ = "line " + std::to_string(number) + ": unknown call '" + call.verb + "'";
       return -1;
     }
     // Text and font faces take the rest of the line after their fixed arguments.
-    const bool takesRest = call.verb == "text" || call.verb == "font";
-    std::string w;
-    while (static_cast<int>(call.args.size()) < verb->maxArgs && words >> w) {
-      if (call.verb == "font" && call.args.size() == 1 && !std::isdigit(static_cast<unsigned char>(w[0]))) {
+    const std::string_view name = call.verb;  // compares by length first
+    const bool takesRest = name == "text" || name == "font";
+    bool ended = false;  // a word was looked for and the line had none left
+    while (static_cast<int>(call.args.size()) < verb->maxArgs) {
+      if (!NextWord(line, pos, w)) {
+        ended = true;
+        break;
+      }
+      if (name == "font" && call.args.size() == 1 && !std::isdigit(static_cast<unsigned char>(w[0]))) {
         call.rest = w;
         break;
       }
       call.args.push_back(w);
     }
-    std::string tail;
-    std::getline(words, tail);
-    size_t start = tail.find_first_not_of(' ');
-    tail = start == std::string::npos ? "" : tail.substr(start);
+    // The rest of the line after the last word taken, without the spaces before it.
+    const size_t start = ended ? std::string::npos : line.find_first_not_of(' ', pos);
+    const std::string tail = start == std::string::npos ? "" : line.substr(start);
     if (takesRest) {
       call.rest = call.rest.empty() ? tail : tail.empty() ? call.rest : call.rest + " " + tail;
     } else if (!tail.empty()) {
@@ -354,7 +376,7 @@ int ScriptReader::Next(ScriptCall& call) {
       error_ = "line " + std::to_string(number) + ": too few arguments for '" + call.verb + "'";
       return -1;
     }
-    if (call.verb == "page") return 1;
+    if (name == "page") return 1;
     std::string why = CheckCall(call);
     if (!why.empty()) {
       error_ = "line " + std::to_string(number) + ": " + why;

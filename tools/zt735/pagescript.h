@@ -39,6 +39,7 @@ class ScriptReader {
   // 1 with a line, 0 at the end, -1 on an error.
   int ReadLine(std::string& line);
   FILE* in_;
+  std::string line_;  // the line being read, kept for its buffer
   int number_ = 0;
   long long bytes_ = 0;
   std::string error_;

@@ -18,6 +18,7 @@
 #include "settings/devmode.h"
 #include "settings/escapes.h"
 #include "settings/jobstate.h"
+#include "settings/strres.h"
 #include "tools/zt735/commands.h"
 #include "tools/zt735/pagescript.h"
 #include "tools/zt735/printerinfo.h"
@@ -77,9 +78,17 @@ class Progress {
   Clock::time_point start_, last_;
 };
 
-// The document as a stream: a file, standard input ("-") or the sample.
+// The document as a stream: a file, standard input ("-") or the sample. A
+// large buffer reads a long document in few system calls (one document a
+// process, so one buffer).
+constexpr size_t kReadBuffer = 64 * 1024;
+char g_readBuffer[kReadBuffer];
+
 FILE* OpenDocument(const std::string& document, std::string& error) {
-  if (document == "-") return stdin;
+  if (document == "-") {
+    std::setvbuf(stdin, g_readBuffer, _IOFBF, kReadBuffer);
+    return stdin;
+  }
   if (document.empty()) {
     static const char* sample = SamplePageScript();
     return fmemopen(const_cast<char*>(sample), std::strlen(sample), "r");
@@ -90,7 +99,10 @@ FILE* OpenDocument(const std::string& document, std::string& error) {
     return nullptr;
   }
   FILE* f = std::fopen(document.c_str(), "rb");
-  if (!f) error = "cannot read " + document + ": " + SysError(errno);
+  if (!f)
+    error = "cannot read " + document + ": " + SysError(errno);
+  else
+    std::setvbuf(f, g_readBuffer, _IOFBF, kReadBuffer);
   return f;
 }
 
@@ -217,6 +229,18 @@ int RunPrint(const PrintOptions& o) {
   const int got = reader.Next(first);
   if (got < 0) return Fail("print", docName + ": " + reader.error());
   if (got == 0) return Fail("print", docName + ": the document is empty (no drawing call and no 'page')");
+
+  // The driver's modules stay loaded for the whole command, as a spooler
+  // keeps them: the settings, the DC and the job's events then map each once
+  // instead of loading and unloading it again and again.
+  struct HeldModules {
+    HMODULE ui = LoadUiModule();
+    StrDllHandle strings = StrDllOpen();
+    ~HeldModules() {
+      StrDllClose(strings);
+      if (ui) FreeLibrary(ui);
+    }
+  } held;
 
   Printer p;
   if (!p.Open(o.printer))

@@ -200,7 +200,15 @@ void ShiftRowLeft(const uint8_t* src, uint8_t* dst, ULONG bits, ULONG shift) {
 }
 
 void CopyRowInverted(const uint8_t* src, uint8_t* dst, ULONG bytes) {
-  for (ULONG i = 0; i < bytes; ++i) dst[i] = static_cast<uint8_t>(~src[i]);
+  // Eight bytes at a time (a page row is hundreds of bytes), then the rest.
+  ULONG i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, src + i, 8);
+    w = ~w;
+    std::memcpy(dst + i, &w, 8);
+  }
+  for (; i < bytes; ++i) dst[i] = static_cast<uint8_t>(~src[i]);
 }
 
 void MirrorRow8(const uint8_t* src, uint8_t* dst, LONG width) {

@@ -54,6 +54,14 @@ LONG Diff(LONG a, LONG b) { return static_cast<LONG>(static_cast<int64_t>(a) - b
 
 FIX Mid(FIX a, FIX b) { return static_cast<FIX>((static_cast<int64_t>(a) + b) / 2); }
 
+// A FLOATOBJ's value as a LONG: truncated, saturated, 0 for NaN.
+LONG FloatToLong(FLOATOBJ v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0f) return 0x7FFFFFFF;
+  if (v <= -2147483648.0f) return -0x7FFFFFFF - 1;
+  return static_cast<LONG>(v);
+}
+
 // The fill brush and the outline strokes only apply to the opaque ROP2 codes.
 bool OpaqueRop2(ULONG rop2) { return rop2 == R2_BLACK || rop2 == R2_NOTCOPYPEN || rop2 == R2_COPYPEN || rop2 == R2_WHITE; }
 
@@ -61,9 +69,27 @@ bool OpaqueRop2(ULONG rop2) { return rop2 == R2_BLACK || rop2 == R2_NOTCOPYPEN |
 void BeginRun(PDEV* pdev, const char* command, ULONG count) { StreamPrintf(pdev, "%s %d", command, count); }
 void EndRun(PDEV* pdev) { StreamPrintf(pdev, ";\n"); }
 
+// Writes " dx dy", the commonest piece of a path's lines, as one write just
+// as StreamPrintf(" %d %d") would, formatted here: a curve has dozens.
+void EmitPair(PDEV* pdev, LONG a, LONG b) {
+  char text[24];
+  char* end = text + sizeof text;
+  char* p = end;
+  for (LONG v : {b, a}) {
+    uint32_t m = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    do {
+      *--p = static_cast<char>('0' + m % 10);
+      m /= 10;
+    } while (m);
+    if (v < 0) *--p = '-';
+    *--p = ' ';
+  }
+  StreamWrite(pdev, p, static_cast<ULONG>(end - p));
+}
+
 void EmitPoint(PDEV* pdev, LONG* prevX, LONG* prevY, const POINTFIX& p) {
   LONG x = PathDeviceX(pdev, p.x), y = PathDeviceY(pdev, p.y);
-  StreamPrintf(pdev, " %d %d", Diff(x, *prevX), Diff(y, *prevY));
+  EmitPair(pdev, Diff(x, *prevX), Diff(y, *prevY));
   *prevX = x;
   *prevY = y;
 }
@@ -88,7 +114,7 @@ bool AppendPoints(PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
     if (need > s->capacity) {
       if (need > 0x7FFFF000) return false;
       ULONG cap = static_cast<ULONG>((need / kSegmentStep + 1) * kSegmentStep);
-      auto* bigger = static_cast<PathSegment*>(EngAllocMem(FL_ZERO_MEMORY, cap, kDriverPoolTag));
+      auto* bigger = static_cast<PathSegment*>(EngAllocMem(0, cap, kDriverPoolTag));
       if (!bigger) return false;
       std::memcpy(bigger, s, s->used);
       bigger->capacity = cap;
@@ -103,8 +129,11 @@ bool AppendPoints(PathFigure* f, ULONG kind, const POINTFIX* pts, ULONG n) {
     uint64_t need = kSegmentHeader + static_cast<uint64_t>(n) * sizeof(POINTFIX);
     if (need > 0x7FFFF000) return false;
     ULONG cap = static_cast<ULONG>((need / kSegmentStep + 1) * kSegmentStep);
-    s = static_cast<PathSegment*>(EngAllocMem(FL_ZERO_MEMORY, cap, kDriverPoolTag));
+    // Only the header is read before it is written: the points need no clearing.
+    s = static_cast<PathSegment*>(EngAllocMem(0, cap, kDriverPoolTag));
     if (!s) return false;
+    s->next = nullptr;
+    s->count = 0;
     s->kind = kind;
     s->used = static_cast<ULONG>(kSegmentHeader);
     s->capacity = cap;
@@ -316,30 +345,30 @@ ULONG BezierBulges(const POINTFIX p[4]) {
     dx = 0;
     dy = static_cast<int64_t>(mid.y) - p[0].y;
   } else {
-    // Foot of the perpendicular from mid to the chord y = m x + b.
-    FLOATOBJ m, b, t, inv, b2, x, y;
-    FLOATOBJ_SetFloat(&m, static_cast<FLOATL>(static_cast<int64_t>(p[3].y) - p[0].y));
-    FLOATOBJ_SetFloat(&t, static_cast<FLOATL>(static_cast<int64_t>(p[3].x) - p[0].x));
-    FLOATOBJ_Div(&m, &t);                      // slope
-    FLOATOBJ_SetLong(&b, p[0].x);
-    FLOATOBJ_Mul(&b, &m);
-    FLOATOBJ_Neg(&b);
-    FLOATOBJ_AddLong(&b, p[0].y);              // intercept of the chord
-    FLOATOBJ_SetLong(&inv, 1);
-    FLOATOBJ_Div(&inv, &m);                    // 1 / slope
-    FLOATOBJ_SetLong(&b2, mid.x);
-    FLOATOBJ_Mul(&b2, &inv);
-    FLOATOBJ_AddLong(&b2, mid.y);              // intercept of the perpendicular
-    x = b2;
-    FLOATOBJ_Sub(&x, &b);
-    t = m;
-    FLOATOBJ_Add(&t, &inv);
-    FLOATOBJ_Div(&x, &t);                      // intersection x
-    y = x;
-    FLOATOBJ_Mul(&y, &m);
-    FLOATOBJ_Add(&y, &b);
-    dx = static_cast<int64_t>(FLOATOBJ_GetLong(&x)) - mid.x;
-    dy = static_cast<int64_t>(FLOATOBJ_GetLong(&y)) - mid.y;
+    // Foot of the perpendicular from mid to the chord y = m x + b, in the
+    // single precision of a FLOATOBJ, one rounding per operation.
+    using F = FLOATOBJ;
+    F m = static_cast<F>(static_cast<FLOATL>(static_cast<int64_t>(p[3].y) - p[0].y));
+    m /= static_cast<F>(static_cast<FLOATL>(static_cast<int64_t>(p[3].x) - p[0].x));  // slope
+    F b = static_cast<F>(p[0].x);
+    b *= m;
+    b = -b;
+    b += static_cast<F>(p[0].y);                 // intercept of the chord
+    F inv = static_cast<F>(1);
+    inv /= m;                                    // 1 / slope
+    F b2 = static_cast<F>(mid.x);
+    b2 *= inv;
+    b2 += static_cast<F>(mid.y);                 // intercept of the perpendicular
+    F x = b2;
+    x -= b;
+    F t = m;
+    t += inv;
+    x /= t;                                      // intersection x
+    F y = x;
+    y *= m;
+    y += b;
+    dx = static_cast<int64_t>(FloatToLong(x)) - mid.x;
+    dy = static_cast<int64_t>(FloatToLong(y)) - mid.y;
   }
   // More than 1.75 device units (28 in 28.4) off the chord.
   if (dx > 28 || dx < -28 || dy > 28 || dy < -28) return 1;
@@ -350,16 +379,25 @@ void EmitBezierPoints(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, const POINTFIX poi
   for (int i = 0; i < 3; ++i) EmitPoint(pdev, pPrevX, pPrevY, points[i]);
 }
 
-void EmitBezier(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, FIX startX, FIX startY, const POINTFIX* points) {
-  POINTFIX p[4] = {{startX, startY}, points[0], points[1], points[2]};
-  if (SplitsCurve(p)) {
+namespace {
+
+// Writes one curve, as its two halves when split.
+void EmitCurve(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, const POINTFIX p[4], bool split) {
+  if (split) {
     POINTFIX s[7];
     SplitBezier(p, s);
     EmitBezierPoints(pdev, pPrevX, pPrevY, s + 1);
     EmitBezierPoints(pdev, pPrevX, pPrevY, s + 4);
   } else {
-    EmitBezierPoints(pdev, pPrevX, pPrevY, points);
+    EmitBezierPoints(pdev, pPrevX, pPrevY, p + 1);
   }
+}
+
+}  // namespace
+
+void EmitBezier(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, FIX startX, FIX startY, const POINTFIX* points) {
+  POINTFIX p[4] = {{startX, startY}, points[0], points[1], points[2]};
+  EmitCurve(pdev, pPrevX, pPrevY, p, SplitsCurve(p));
 }
 
 ULONG CountBezierCurves(PDEV*, ULONG count, FIX startX, FIX startY, const POINTFIX* points) {
@@ -380,10 +418,28 @@ namespace {
 // Writes one run of points after the previous point (28.4 and device).
 void EmitRun(PDEV* pdev, bool beziers, const POINTFIX* pts, ULONG n, POINTFIX* prevFix, LONG* prevX, LONG* prevY) {
   if (beziers) {
-    BeginRun(pdev, "bzr", CountBezierCurves(pdev, n, prevFix->x, prevFix->y, pts));
-    for (ULONG i = 0; i + 2 < n; i += 3) {
-      EmitBezier(pdev, prevX, prevY, prevFix->x, prevFix->y, pts + i);
-      *prevFix = pts[i + 2];
+    // Which curves go as halves is worked out once, for the count and then
+    // for the points (a run of up to kKnown curves; a longer one twice).
+    constexpr ULONG kKnown = 64;
+    bool split[kKnown];
+    const ULONG curves = n / 3;
+    ULONG total = 0;
+    if (curves <= kKnown) {
+      POINTFIX prev = *prevFix;
+      for (ULONG c = 0; c < curves; ++c) {
+        POINTFIX p[4] = {prev, pts[3 * c], pts[3 * c + 1], pts[3 * c + 2]};
+        split[c] = SplitsCurve(p);
+        total += split[c] ? 2 : 1;
+        prev = p[3];
+      }
+    } else {
+      total = CountBezierCurves(pdev, n, prevFix->x, prevFix->y, pts);
+    }
+    BeginRun(pdev, "bzr", total);
+    for (ULONG c = 0; c < curves; ++c) {
+      POINTFIX p[4] = {*prevFix, pts[3 * c], pts[3 * c + 1], pts[3 * c + 2]};
+      EmitCurve(pdev, prevX, prevY, p, curves <= kKnown ? split[c] : SplitsCurve(p));
+      *prevFix = p[3];
     }
   } else {
     BeginRun(pdev, "ltr", n);
@@ -405,7 +461,7 @@ void EmitThinRun(PDEV* pdev, const PathFigure* f) {
     int64_t d[2] = {static_cast<int64_t>(x) - px, static_cast<int64_t>(y) - py};
     for (int64_t& v : d)
       if (v < -1 || v > 1) v = v * scale / 10000;
-    StreamPrintf(pdev, " %d %d", static_cast<LONG>(d[0]), static_cast<LONG>(d[1]));
+    EmitPair(pdev, static_cast<LONG>(d[0]), static_cast<LONG>(d[1]));
     px = x;
     py = y;
   }

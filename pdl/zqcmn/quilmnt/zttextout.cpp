@@ -52,17 +52,56 @@ void MarkUnlessBlank(PDEV* pdev, ULONG noMark) {
 
 // UTF-16 little-endian text of at most `units` units (not necessarily
 // terminated) as 8-bit text of the system code page.
+// A name of ASCII characters alone (the usual case) is the same bytes in
+// the code page and is copied as it is; any other goes through the engine.
 void Narrow(char out[kNameBytes], const uint8_t* text, size_t units) {
   WCHAR wide[kNameBytes + 1];
   size_t n = 0;
+  bool ascii = true;
   units = std::min(units, kNameBytes);
   for (; n < units; ++n) {
     uint16_t u = ImgGetU16(text, 2 * n);
     if (!u) break;
     wide[n] = static_cast<WCHAR>(u);
+    ascii = ascii && u < 0x80;
   }
   wide[n] = 0;
-  WideToAnsiN(out, wide, static_cast<LONG>(kNameBytes));
+  if (!ascii) {
+    WideToAnsiN(out, wide, static_cast<LONG>(kNameBytes));
+    return;
+  }
+  n = std::min(n, kNameBytes - 1);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(wide[i]);
+  out[n] = 0;
+}
+
+// The TrueType names of the substitution pairs as last narrowed, one entry
+// per row, each valid for the UTF-16 name it was made from: a row whose name
+// is as before is not narrowed again.
+struct PairName {
+  uint8_t wide[2 * kNameUnits];
+  bool made;
+  char narrow[kNameBytes];
+};
+struct PairNames {
+  PairName row[kEscFontSubRowsMax];
+};
+
+// The narrowed TrueType name of a pair row (number `row` of the table).
+const char* PairTrueTypeName(PDEV* pdev, const uint8_t* pair, uint32_t row, char scratch[kNameBytes]) {
+  PdevNative& nat = Native(pdev);
+  if (!nat.pairNames) nat.pairNames = EngAllocMem(FL_ZERO_MEMORY, sizeof(PairNames), kDriverPoolTag);
+  if (!nat.pairNames || row >= kEscFontSubRowsMax) {
+    Narrow(scratch, pair + kPairTrueType, kNameUnits);
+    return scratch;
+  }
+  PairName& e = static_cast<PairNames*>(nat.pairNames)->row[row];
+  if (!e.made || std::memcmp(e.wide, pair + kPairTrueType, sizeof e.wide) != 0) {
+    std::memcpy(e.wide, pair + kPairTrueType, sizeof e.wide);
+    Narrow(e.narrow, e.wide, kNameUnits);
+    e.made = true;
+  }
+  return e.narrow;
 }
 
 // The family name of the font metrics, read only inside the metrics' own size.
@@ -88,7 +127,7 @@ void WalkPairs(const uint8_t* table, Visit visit) {
   uint32_t row = 0;
   for (ULONG steps = 0; steps < kEscFontSubRowsMax; ++steps) {
     const uint8_t* pair = table + static_cast<size_t>(row) * kEscFontSubRowBytes;
-    if (visit(pair)) return;
+    if (visit(pair, row)) return;
     uint32_t next = ImgGetU32(pair, 0);
     if (next <= row || next >= kEscFontSubRowsMax) return;
     row = next;
@@ -225,6 +264,45 @@ bool FillGlyphOutline(PDEV* pdev, FONTOBJ* pfo, const GLYPHPOS& gp, const GlyphF
   SetColourMode(pdev, kColourText);
   SelectTextColour(pdev, fill->pbo, fill->mix);
   return made;
+}
+
+// The longest "txo" line ("txo #%x %d %d;\n" or "txo #%x%x %d %d;\n"): two
+// 2-byte codes' digits and two signed decimals.
+constexpr size_t kCodeLineMax = 48;
+
+// Formats the "txo" line of one character into `line` (kCodeLineMax bytes);
+// answers its length, 0 when the font cannot carry the character, and the
+// code whose ink decides whether the page is marked.
+size_t GlyphCodeLine(const WCHAR* pwc, LONG x, LONG y, const IFIMETRICS* pifi, char* line, ULONG* code) {
+  if (!pwc || !pifi) return 0;
+  WCHAR c = *pwc;
+  char* p = line;
+  std::memcpy(p, "txo #", 5);
+  p += 5;
+  if (pifi->jWinCharSet != SHIFTJIS_CHARSET) {
+    if (c > 0xFF) return 0;
+    p = PutHex(p, c);
+    *code = c;
+  } else {
+    char mb[2] = {};
+    ULONG bytes = 0;
+    EngUnicodeToMultiByteN(mb, sizeof mb, &bytes, &c, sizeof c);
+    if (bytes == 0 || (bytes == 1 && mb[0] == '?' && c != u'?')) return 0;
+    const ULONG b0 = static_cast<uint8_t>(mb[0]), b1 = static_cast<uint8_t>(mb[1]);
+    p = PutHex(p, b0);
+    *code = b0;
+    if (bytes != 1) {
+      p = PutHex(p, b1);
+      *code = b0 * 256 + b1;
+    }
+  }
+  *p++ = ' ';
+  p = PutDecimal(p, x);
+  *p++ = ' ';
+  p = PutDecimal(p, y);
+  *p++ = ';';
+  *p++ = '\n';
+  return static_cast<size_t>(p - line);
 }
 
 }  // namespace
@@ -368,18 +446,18 @@ uint16_t FindResidentFont(PDEV* pdev, const IFIMETRICS* pifi) {
   const int charset = pifi->jWinCharSet;
 
   uint16_t found = kNoResidentFont;
-  WalkPairs(table, [&](const uint8_t* pair) {
-    char face[kNameBytes];
-    Narrow(face, pair + kPairTrueType, kNameUnits);
+  WalkPairs(table, [&](const uint8_t* pair, uint32_t row) {
+    char scratch[kNameBytes];
+    const char* face = PairTrueTypeName(pdev, pair, row, scratch);
     if (std::strncmp(face, key, kNameBytes) != 0) return false;
     char target[kNameBytes + 1];
     target[0] = '@';
     char* printer = vertical ? target + 1 : target;
     Narrow(printer, pair + kPairPrinter, kNameUnits);
     if (!printer[0]) return false;
-    int row = ResidentRowByFace(target);
-    if (row < 0) return false;  // no such resident font: try the next pair
-    if (CharsetAccepts(charset, kResidentFontTable[row])) found = static_cast<uint16_t>(row);
+    int resident = ResidentRowByFace(target);
+    if (resident < 0) return false;  // no such resident font: try the next pair
+    if (CharsetAccepts(charset, kResidentFontTable[resident])) found = static_cast<uint16_t>(resident);
     return true;
   });
   return found;
@@ -526,6 +604,15 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
   const WCHAR* chars = pstro->pwszOrg;
   ULONG charsLeft = chars ? pstro->cGlyphs : 0;
 
+  // The "txo" lines of a run of character codes go out together, ahead of
+  // anything else the string writes.
+  char lines[4096];
+  size_t held = 0;
+  auto flush = [&] {
+    if (held) StreamWrite(pdev, lines, static_cast<ULONG>(held));
+    held = 0;
+  };
+
   auto one = [&](const GLYPHPOS& gp) {
     const WCHAR* pwc = charsLeft ? chars : nullptr;
     if (charsLeft) {
@@ -535,8 +622,18 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
     GlyphImage g;
     // The engine gives no bitmap for a huge glyph; such a glyph is filled as its outline.
     bool ok = scale == kNoScale ? GlyphBits(pfo, gp, g) : GlyphOutline(pdev, pfo, gp, scale, g);
-    if (ok && font != kNoResidentFont && OutputGlyphCode(pdev, pwc, g.x, g.y, pifi)) {
-    } else if (ok && g.width <= kMaxGlyphImageDots && g.height <= kMaxGlyphImageDots) {
+    if (ok && font != kNoResidentFont) {
+      if (held + kCodeLineMax > sizeof lines) flush();
+      ULONG code = 0;
+      if (size_t n = GlyphCodeLine(pwc, g.x, g.y, pifi, lines + held, &code)) {
+        held += n;
+        MarkUnlessBlank(pdev, InkCheckGlyph(pdev, code));
+        if (g.bitmap) DeleteGlyphBitmap(g.bitmap, g.locked);
+        return;
+      }
+    }
+    flush();
+    if (ok && g.width <= kMaxGlyphImageDots && g.height <= kMaxGlyphImageDots) {
       OutputGlyphImage(pdev, g.x, g.y, g.originX, g.originY, g.width, g.height, g.bits, g.rowBytes);
     } else if (!FillGlyphOutline(pdev, pfo, gp, fill)) {
       StreamPrintf(pdev, "rem glyph %u not drawn;\n", static_cast<unsigned>(gp.hg));
@@ -547,6 +644,7 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
   STROBJ_vEnumStart(pstro);
   if (pstro->pgp) {
     for (ULONG i = 0; i < pstro->cGlyphs; ++i) one(pstro->pgp[i]);
+    flush();
     return;
   }
   BOOL more;
@@ -557,29 +655,15 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
     if (!batch || count == 0) break;
     for (ULONG i = 0; i < count; ++i) one(batch[i]);
   } while (more);
+  flush();
 }
 
 BOOL OutputGlyphCode(PDEV* pdev, const WCHAR* pwc, LONG x, LONG y, const IFIMETRICS* pifi) {
-  if (!pwc || !pifi) return FALSE;
-  WCHAR c = *pwc;
-  if (pifi->jWinCharSet != SHIFTJIS_CHARSET) {
-    if (c > 0xFF) return FALSE;
-    StreamPrintf(pdev, "txo #%x %d %d;\n", static_cast<ULONG>(c), x, y);
-    MarkUnlessBlank(pdev, InkCheckGlyph(pdev, c));
-    return TRUE;
-  }
-  char mb[2] = {};
-  ULONG bytes = 0;
-  EngUnicodeToMultiByteN(mb, sizeof mb, &bytes, &c, sizeof c);
-  if (bytes == 0 || (bytes == 1 && mb[0] == '?' && c != u'?')) return FALSE;
-  const ULONG b0 = static_cast<uint8_t>(mb[0]), b1 = static_cast<uint8_t>(mb[1]);
-  ULONG code = b0;
-  if (bytes == 1) {
-    StreamPrintf(pdev, "txo #%x %d %d;\n", b0, x, y);
-  } else {
-    StreamPrintf(pdev, "txo #%x%x %d %d;\n", b0, b1, x, y);
-    code = b0 * 256 + b1;
-  }
+  char line[kCodeLineMax];
+  ULONG code = 0;
+  size_t n = GlyphCodeLine(pwc, x, y, pifi, line, &code);
+  if (!n) return FALSE;
+  StreamWrite(pdev, line, static_cast<ULONG>(n));
   MarkUnlessBlank(pdev, InkCheckGlyph(pdev, code));
   return TRUE;
 }
@@ -605,7 +689,7 @@ void OutputFontConfig(PDEV* pdev) {
   auto* names = static_cast<char*>(EngAllocMem(FL_ZERO_MEMORY, kEscFontSubRowsMax * kNameBytes, kDriverPoolTag));
   if (!names) return;
   ULONG pairs = 0;
-  WalkPairs(table, [&](const uint8_t* pair) {
+  WalkPairs(table, [&](const uint8_t* pair, uint32_t) {
     Narrow(names + pairs * kNameBytes, pair + kPairPrinter, kNameUnits);
     ++pairs;
     return false;
