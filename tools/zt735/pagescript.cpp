@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "win/kernel32.h"
@@ -229,17 +230,23 @@ bool PageDrawer::Run(const ScriptCall& c) {
     // megabytes for each one). The ramp depends on its size alone, so a
     // buffer that already holds one of this size is drawn as it is.
     int stride = (w * 3 + 3) & ~3;
-    static std::vector<uint8_t> bits;
+    static std::unique_ptr<uint8_t[]> bits;
+    static size_t held = 0;
     static int madeW = 0, madeH = 0;
     if (madeW != w || madeH != h) {
-      if (bits.size() < static_cast<size_t>(stride) * h) bits.resize(static_cast<size_t>(stride) * h);
+      // Every byte is written below: the block is not cleared first.
+      if (held < static_cast<size_t>(stride) * h) {
+        bits.reset(new uint8_t[static_cast<size_t>(stride) * h]);
+        held = static_cast<size_t>(stride) * h;
+      }
+      std::memset(&bits[3 * static_cast<size_t>(w)], 0, static_cast<size_t>(stride - 3 * w));  // row padding
       for (int x = 0; x < w; ++x) {
         uint8_t g = static_cast<uint8_t>(w > 1 ? x * 255 / (w - 1) : 0);
         bits[3 * static_cast<size_t>(x)] = bits[3 * static_cast<size_t>(x) + 1] =
             bits[3 * static_cast<size_t>(x) + 2] = g;
       }
       for (int y = 1; y < h; ++y)
-        std::memcpy(&bits[static_cast<size_t>(y) * stride], bits.data(), static_cast<size_t>(stride));
+        std::memcpy(&bits[static_cast<size_t>(y) * stride], bits.get(), static_cast<size_t>(stride));
       madeW = w;
       madeH = h;
     }
@@ -251,7 +258,7 @@ bool PageDrawer::Run(const ScriptCall& c) {
     bmi.bmiHeader.biBitCount = 24;
     bmi.bmiHeader.biCompression = BI_RGB;
     int dw = a.size() == 6 ? Int(a[4]) : w, dh = a.size() == 6 ? Int(a[5]) : h;
-    return StretchDIBits(hdc, Int(a[0]), Int(a[1]), dw, dh, 0, 0, w, h, bits.data(), &bmi, DIB_RGB_COLORS,
+    return StretchDIBits(hdc, Int(a[0]), Int(a[1]), dw, dh, 0, 0, w, h, bits.get(), &bmi, DIB_RGB_COLORS,
                          SRCCOPY) != 0;
   }
   if (v == "clip") {
