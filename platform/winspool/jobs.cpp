@@ -53,10 +53,12 @@ struct Job {
   std::u16string port;  // Windows path of the destination
   std::string target;   // its host path
   bool replace = false; // a file written anew (renamed into place) rather than appended to
+  bool durable = false;  // replaces a file that exists: synced before the rename
   std::string spoolPath;
   int spoolFd = -1;
   off_t spooled = 0;  // bytes in the spool file
   ULONGLONG bytes = 0;
+  ULONGLONG published = 0;  // bytes as PlatJobBytes last saw them
   DWORD portError = ERROR_SUCCESS;  // first refusal of the destination, reported at the end
   // Bytes taken but not yet in the spool file: the driver hands over records
   // of a few kilobytes, and a system call for each costs more than the copy.
@@ -78,11 +80,22 @@ std::unordered_set<HookPort*> g_hookPorts;  // live hook handles
 std::atomic<DWORD> g_nextJobId{1};
 std::unordered_map<DWORD, ULONGLONG> g_jobBytes;  // bytes of the jobs of this process (running or ended)
 
-void CountBytes(Job* job, ULONGLONG n) {
-  job->bytes += n;
+// The hook handle found last: the hook writes every buffer through it.
+std::atomic<HookPort*> g_lastHookPort{nullptr};
+
+// Makes the job's byte count visible to PlatJobBytes.
+void PublishBytes(Job* job) {
   std::lock_guard<std::mutex> guard(g_lock);
   if (g_jobBytes.size() > 1024) g_jobBytes.clear();
   g_jobBytes[job->id] = job->bytes;
+  job->published = job->bytes;
+}
+
+// Counts bytes taken; the count is published every quarter megabyte (it is
+// read for progress) and when the job ends.
+void CountBytes(Job* job, ULONGLONG n) {
+  job->bytes += n;
+  if (job->bytes - job->published >= 256 * 1024) PublishBytes(job);
 }
 
 // Drops the job's spool file: nothing of an unfinished job stays behind.
@@ -162,8 +175,11 @@ void OpenSpool(Job* job) {
   if (exists && S_ISDIR(st.st_mode)) {
     err = ERROR_ACCESS_DENIED;
   } else if (job->replace && (!exists || S_ISREG(st.st_mode))) {
-    // Beside the file, so that the rename stays on one file system.
+    // Beside the file, so that the rename stays on one file system. A file
+    // that is there is replaced only by a job that is safely on the disk; a
+    // new one replaces nothing, and a crash can cost no more than this job.
     if (exists) err = ProbeTarget(job, false);
+    job->durable = exists;
     const std::string dir = Folder(job->target), base = job->target.substr(dir.size() + (dir == "/" ? 0 : 1));
     RemoveStaleSpool(dir, base + ".new");
     job->spoolPath = job->target + ".new" + tag;
@@ -246,12 +262,12 @@ DWORD AppendSpool(Job* job) {
 
 constexpr size_t kPendingMax = 256 * 1024;
 
-// Appends bytes to the spool file. A file that replaces its target is synced
-// before the rename: its pages start going to the disk as they come, so that
-// the sync at the end waits for little.
+// Appends bytes to the spool file. A file that replaces an existing one is
+// synced before the rename: its pages start going to the disk as they come,
+// so that the sync at the end waits for little.
 bool SpoolWrite(Job* job, const char* p, size_t n) {
   if (!WriteAll(job->spoolFd, p, n)) return false;
-  if (job->replace) sync_file_range(job->spoolFd, job->spooled, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+  if (job->durable) sync_file_range(job->spoolFd, job->spooled, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
   job->spooled += static_cast<off_t>(n);
   return true;
 }
@@ -273,7 +289,7 @@ DWORD CommitSpool(Job* job) {
   }
   DWORD err = ERROR_SUCCESS;
   if (job->replace) {
-    if (fsync(job->spoolFd) != 0) err = k32::ErrorFromErrno(errno);
+    if (job->durable && fsync(job->spoolFd) != 0) err = k32::ErrorFromErrno(errno);
     if (close(job->spoolFd) != 0 && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
     job->spoolFd = -1;
     if (err == ERROR_SUCCESS && rename(job->spoolPath.c_str(), job->target.c_str()) != 0)
@@ -287,9 +303,12 @@ DWORD CommitSpool(Job* job) {
 }
 
 Job* HookPortJob(HANDLE h) {
+  if (HookPort* last = g_lastHookPort.load(std::memory_order_acquire); last && last == h) return last->job;
   std::lock_guard<std::mutex> guard(g_lock);
   auto it = g_hookPorts.find(static_cast<HookPort*>(h));
-  return it == g_hookPorts.end() ? nullptr : (*it)->job;
+  if (it == g_hookPorts.end()) return nullptr;
+  g_lastHookPort.store(*it, std::memory_order_release);
+  return (*it)->job;
 }
 
 // Ends a job: the hook closes its side, the port file is closed and the hook
@@ -302,7 +321,10 @@ void FreeJob(void* state) {
   if (job->hookPort) {
     std::lock_guard<std::mutex> guard(g_lock);
     g_hookPorts.erase(job->hookPort);
+    HookPort* gone = job->hookPort;
+    g_lastHookPort.compare_exchange_strong(gone, nullptr);
   }
+  if (job->bytes != job->published) PublishBytes(job);
   delete job->hookPort;
   DiscardSpool(job);
   if (job->hook) FreeLibrary(job->hook);
@@ -401,14 +423,13 @@ bool LoadHook(Job* job, const std::u16string& name) {
 
 // The job open on a printer handle; sets the error for a handle without one.
 Job* HandleJob(HANDLE hPrinter) {
-  std::u16string name;
-  if (!plat::PrinterFromHandle(hPrinter, name)) {
+  void* job = nullptr;
+  if (!plat::PrinterHandleJob(hPrinter, &job)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  Job* job = static_cast<Job*>(plat::PrinterHandleJob(hPrinter));
   if (!job) SetLastError(ERROR_SPL_NO_STARTDOC);
-  return job;
+  return static_cast<Job*>(job);
 }
 
 }  // namespace

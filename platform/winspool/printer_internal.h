@@ -22,5 +22,7 @@ DWORD PrinterHandleAccess(HANDLE h);
 bool SetPrinterHandleJob(HANDLE h, void* job, void (*cleanup)(void*));
 // The state set on the handle, or null.
 void* PrinterHandleJob(HANDLE h);
+// Whether h is an open printer handle, and its job (null when it has none).
+bool PrinterHandleJob(HANDLE h, void** job);
 
 }  // namespace plat

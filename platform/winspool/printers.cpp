@@ -324,9 +324,16 @@ bool SetPrinterHandleJob(HANDLE h, void* job, void (*cleanup)(void*)) {
 }
 
 void* PrinterHandleJob(HANDLE h) {
+  void* job = nullptr;
+  PrinterHandleJob(h, &job);
+  return job;
+}
+
+bool PrinterHandleJob(HANDLE h, void** job) {
   std::lock_guard<std::mutex> lock(g_mutex);
   auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
-  return it == g_handles.end() ? nullptr : it->second.job;
+  *job = it == g_handles.end() ? nullptr : it->second.job;
+  return it != g_handles.end();
 }
 
 }  // namespace plat

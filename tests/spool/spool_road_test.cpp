@@ -2,6 +2,9 @@
 // on a printer whose output hook is the built ZT735UM1.DLL.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -155,6 +158,84 @@ TEST_F(SpoolRoad, WithoutAHookBytesGoStraightToThePort) {
   EXPECT_TRUE(EngWritePrinter(printer_, b, 5, &written));
   EXPECT_TRUE(EndDocPrinter(printer_));
   EXPECT_EQ(TakePort(), "raw bytes");
+}
+
+// Bytes of a job several spool buffers long, written as the driver does (a
+// few kilobytes at a time) and once as one big block.
+std::string BigJob() {
+  std::string bytes(3 * 1024 * 1024 + 123, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 4093) % 26);
+  return bytes;
+}
+
+bool WriteJob(HANDLE printer, const std::string& bytes) {
+  const size_t big = 1024 * 1024 + 5;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t n = std::min(at == 8 * 4092 ? big : 4092, bytes.size() - at);
+    DWORD written = 0;
+    if (!WritePrinter(printer, const_cast<char*>(bytes.data() + at), static_cast<DWORD>(n), &written) ||
+        written != n)
+      return false;
+    at += n;
+  }
+  return true;
+}
+
+TEST_F(SpoolRoad, ALongJobArrivesWholeAtThePortAndInAFile) {
+  ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  const std::string bytes = BigJob();
+  const WCHAR* file = u"C:\\OUT\\long.prn";
+  std::filesystem::create_directories(std::filesystem::path(HostPath(file)).parent_path());
+  for (const WCHAR* output : {static_cast<const WCHAR*>(nullptr), file}) {
+    DOC_INFO_1W doc{const_cast<LPWSTR>(u"long"), const_cast<LPWSTR>(output), nullptr};
+    const DWORD job = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
+    ASSERT_NE(job, 0u);
+    EXPECT_TRUE(WriteJob(printer_, bytes));
+    EXPECT_TRUE(EndDocPrinter(printer_));
+    EXPECT_EQ(PlatJobBytes(job), bytes.size());
+    const std::string got = output ? ReadHostFile(HostPath(output)) : TakePort();
+    EXPECT_EQ(got.size(), bytes.size());
+    EXPECT_TRUE(got == bytes) << (output ? "file" : "port");
+  }
+}
+
+// A destination that stops taking bytes part way (here: the file size limit)
+// fails the job; a new file is not left behind, and a file that was there
+// keeps what it had.
+TEST_F(SpoolRoad, AJobCutShortByTheDiskLeavesNothingBehind) {
+  ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  const WCHAR* file = u"C:\\OUT\\cut.prn";
+  const std::string host = HostPath(file);
+  std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+  std::filesystem::remove(host);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1024 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (bool existed : {false, true}) {
+    if (existed) std::ofstream(host) << "earlier job";
+    DOC_INFO_1W doc{const_cast<LPWSTR>(u"cut"), const_cast<LPWSTR>(file), nullptr};
+    ASSERT_NE(StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+    const bool taken = WriteJob(printer_, BigJob());
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(taken && EndDocPrinter(printer_));
+    if (taken) {
+      EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    } else {
+      EXPECT_TRUE(AbortPrinter(printer_));
+    }
+    EXPECT_EQ(std::filesystem::exists(host), existed);
+    if (existed) {
+      EXPECT_EQ(ReadHostFile(host), "earlier job");
+    }
+    EXPECT_EQ(CountFiles(std::filesystem::path(host).parent_path().string(), "cut.prn.new"), 0);
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
 }
 
 TEST_F(SpoolRoad, AJobNeedsItsHookModule) {
