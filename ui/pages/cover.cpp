@@ -323,14 +323,7 @@ INT_PTR CoverDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   EvaluateEnableRules(page, ctx);
   switch (item->CtlID) {
     case 0: return UsetDrawMenuItem(item);
-    case 166:
-      if (Cur(ctx->p100) == 1) {
-        PreviewDrawLayout(page, item, ctx);
-      } else {
-        PreviewDrawDevice(page, item, ctx);
-        PreviewDrawDeviceParts(page, item, ctx);
-      }
-      return TRUE;
+    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
     case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
     case 239: ShowPendingSolverMessage(page, ctx); return TRUE;
     case kInsertListId: DrawInsertListItem(ctx, item); return TRUE;
@@ -419,6 +412,7 @@ INT_PTR CALLBACK CoverPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
   CoverBlock* b = CoverBlockOf(page);
   if (!b) return FALSE;
   UiContext* ctx = b->head.ctx;
+  if (INT_PTR answer; AnswerMenuPageMessage(page, message, lParam, &answer)) return answer;
   switch (message) {
     case WM_COMMAND:
       ctx->ActiveDialogId = kCoverPageId;
@@ -426,21 +420,10 @@ INT_PTR CALLBACK CoverPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
       return CoverCommand(page, ctx, wParam);
     case WM_NOTIFY:
       return CoverNotify(page, b, reinterpret_cast<const NMHDR*>(lParam));
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(page, &ps);
-      EndPaint(page, &ps);
-      return TRUE;
-    }
+    case WM_PAINT:
+      return PaintPage(page, [] {});
     case WM_DRAWITEM:
       return CoverDrawItem(page, ctx, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      return item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
-    }
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpMessage(page, message, lParam);
     case WM_DESTROY:
       CoverPageFree(page);
       return TRUE;

@@ -417,6 +417,7 @@ INT_PTR CALLBACK FinishingPageDlgProc(HWND page, UINT message, WPARAM wParam, LP
   FinishingBlock* b = Block(page);
   if (!b) return FALSE;
   UiContext* ctx = b->head.ctx;
+  if (INT_PTR answer; AnswerMenuPageMessage(page, message, lParam, &answer)) return answer;
   switch (message) {
     case WM_COMMAND:
       ctx->ActiveDialogId = kFinishingPageId;
@@ -424,22 +425,10 @@ INT_PTR CALLBACK FinishingPageDlgProc(HWND page, UINT message, WPARAM wParam, LP
       return FinishingCommand(page, ctx, wParam);
     case WM_NOTIFY:
       return FinishingNotify(page, ctx, reinterpret_cast<const NMHDR*>(lParam));
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(page, &ps);
-      DrawFinishingStatePictures(page, b);
-      EndPaint(page, &ps);
-      return TRUE;
-    }
+    case WM_PAINT:
+      return PaintPage(page, [&] { DrawFinishingStatePictures(page, b); });
     case WM_DRAWITEM:
       return FinishingDrawItem(page, ctx, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      return item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
-    }
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpMessage(page, message, lParam);
     case WM_DESTROY:
       FinishingPageFreeState(page);
       return TRUE;

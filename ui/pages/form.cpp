@@ -890,15 +890,11 @@ void FormPageMarkDirty(HWND page, uint16_t control, uint16_t) {
 
 INT_PTR CALLBACK FormPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   NoteMenuDismissClick(message, lParam);
-  if (message == WM_INITDIALOG) {
-    UiContext* ctx = PageContextFromInit(lParam);
-    Init(page, ctx);
-    if (ctx && Block(page)) PreviewInvalidateAll(page, ctx);
-    return TRUE;
-  }
+  if (message == WM_INITDIALOG) return InitPreviewPage(page, lParam, Init);
   FormBlock* b = Block(page);
   if (!b) return FALSE;
   UiContext* ctx = b->head.ctx;
+  if (INT_PTR answer; AnswerMenuPageMessage(page, message, lParam, &answer)) return answer;
   switch (message) {
     case WM_COMMAND: {
       ctx->ActiveDialogId = kFormPageId;
@@ -912,22 +908,10 @@ INT_PTR CALLBACK FormPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_NOTIFY:
       return Notify(page, b, reinterpret_cast<const NMHDR*>(lParam));
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(page, &ps);
-      PaintPictures(page, b, false);
-      EndPaint(page, &ps);
-      return TRUE;
-    }
+    case WM_PAINT:
+      return PaintPage(page, [&] { PaintPictures(page, b, false); });
     case WM_DRAWITEM:
       return DrawItem(page, ctx, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      return item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
-    }
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpMessage(page, message, lParam);
     case WM_DESTROY:
       FreeState(page);
       return TRUE;

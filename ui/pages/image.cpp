@@ -531,15 +531,11 @@ void ImagePageMarkDirty(HWND page, uint16_t control, uint16_t) {
 
 INT_PTR CALLBACK ImagePageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   NoteMenuDismissClick(message, lParam);
-  if (message == WM_INITDIALOG) {
-    UiContext* ctx = PageContextFromInit(lParam);
-    ImagePageInit(page, ctx);
-    if (ctx && Block(page)) PreviewInvalidateAll(page, ctx);
-    return TRUE;
-  }
+  if (message == WM_INITDIALOG) return InitPreviewPage(page, lParam, ImagePageInit);
   ImageBlock* b = Block(page);
   if (!b) return FALSE;
   UiContext* ctx = b->head.ctx;
+  if (INT_PTR answer; AnswerMenuPageMessage(page, message, lParam, &answer)) return answer;
   switch (message) {
     case WM_COMMAND:
       ctx->ActiveDialogId = kImagePageId;
@@ -567,13 +563,6 @@ INT_PTR CALLBACK ImagePageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
     }
     case WM_DRAWITEM:
       return ImageDrawItem(page, b, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      return item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
-    }
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpMessage(page, message, lParam);
     case WM_DESTROY:
       ImagePageFree(page);
       return TRUE;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "settings/locked_block.h"
+#include "ui/library/preview.h"
 #include "ui/helpids.h"
 #include "ui/rules/apply_checks.h"
 #include "ui/rules/availability.h"
@@ -49,6 +50,28 @@ void ShowPageHelp(HWND page, uint32_t context) {
 INT_PTR AnswerHelpMessage(HWND page, UINT message, LPARAM lParam) {
   AnswerContextHelp(page, message, lParam);
   return TRUE;
+}
+
+INT_PTR InitPreviewPage(HWND page, LPARAM lParam, void (*init)(HWND page, UiContext* ctx)) {
+  UiContext* ctx = PageContextFromInit(lParam);
+  init(page, ctx);
+  if (ctx && PageContext(page)) PreviewInvalidateAll(page, ctx);
+  return TRUE;
+}
+
+bool AnswerMenuPageMessage(HWND page, UINT message, LPARAM lParam, INT_PTR* answer) {
+  switch (message) {
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      *answer = item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
+      return true;
+    }
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+      *answer = AnswerHelpMessage(page, message, lParam);
+      return true;
+  }
+  return false;
 }
 
 void RunCommonApplySteps(UiContext* ctx, bool withLists) {

@@ -60,6 +60,25 @@ void ShowPageHelp(HWND page, uint32_t context);
 // WM_HELP (the help of the control under the HELPINFO) and WM_CONTEXTMENU
 // (the page window's help menu) with the help table; answers TRUE.
 INT_PTR AnswerHelpMessage(HWND page, UINT message, LPARAM lParam);
+// The messages the pages with a quick Save/Recall menu answer alike:
+// WM_MEASUREITEM of the menu's owner-drawn items, WM_HELP and WM_CONTEXTMENU.
+// True when `message` is one of them; *answer is then the procedure's answer.
+bool AnswerMenuPageMessage(HWND page, UINT message, LPARAM lParam, INT_PTR* answer);
+
+// WM_INITDIALOG of a page that shows the preview pictures: `init` builds the
+// page from the settings object in lParam; once the page stands, the
+// pictures are drawn anew. Answers TRUE.
+INT_PTR InitPreviewPage(HWND page, LPARAM lParam, void (*init)(HWND page, UiContext* ctx));
+
+// WM_PAINT of a page: `draw` paints its pictures between BeginPaint and EndPaint.
+template <class Draw>
+INT_PTR PaintPage(HWND page, Draw draw) {
+  PAINTSTRUCT ps;
+  BeginPaint(page, &ps);
+  draw();
+  EndPaint(page, &ps);
+  return TRUE;
+}
 
 // ---- Apply ----
 

@@ -325,14 +325,7 @@ INT_PTR SetupDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
     case 0: return UsetDrawMenuItem(item);
     case 125: case 127: case 129: case 172: DrawPictureComboItem(page, item, ctx); return TRUE;
     case 154: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case 166:
-      if (ViewOf(ctx) == 1) {
-        PreviewDrawLayout(page, item, ctx);
-      } else {
-        PreviewDrawDevice(page, item, ctx);
-        PreviewDrawDeviceParts(page, item, ctx);
-      }
-      return TRUE;
+    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
     case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
   return FALSE;
@@ -567,15 +560,11 @@ void SetupPageApply(UiContext* ctx, HWND) {
 
 INT_PTR CALLBACK SetupPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   NoteMenuDismissClick(message, lParam);
-  if (message == WM_INITDIALOG) {
-    UiContext* ctx = PageContextFromInit(lParam);
-    SetupPageInit(page, ctx);
-    if (ctx && Block(page)) PreviewInvalidateAll(page, ctx);
-    return TRUE;
-  }
+  if (message == WM_INITDIALOG) return InitPreviewPage(page, lParam, SetupPageInit);
   SetupBlock* b = Block(page);
   if (!b) return FALSE;
   UiContext* ctx = SetupContext(b);
+  if (INT_PTR answer; AnswerMenuPageMessage(page, message, lParam, &answer)) return answer;
   switch (message) {
     case WM_COMMAND:
       ctx->ActiveDialogId = kSetupPageId;
@@ -583,25 +572,13 @@ INT_PTR CALLBACK SetupPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
       return SetupCommand(page, ctx, wParam);
     case WM_NOTIFY:
       return SetupNotify(page, b, reinterpret_cast<const NMHDR*>(lParam));
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(page, &ps);
-      DrawSetupStatePictures(page, b, 0x39);
-      EndPaint(page, &ps);
-      return TRUE;
-    }
+    case WM_PAINT:
+      return PaintPage(page, [&] { DrawSetupStatePictures(page, b, 0x39); });
     case WM_DRAWITEM:
       return SetupDrawItem(page, ctx, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      return item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
-    }
     case WM_VSCROLL:
       if (reinterpret_cast<HWND>(lParam) == GetDlgItem(page, 117)) PreviewInvalidateAll(page, ctx);
       return TRUE;
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpMessage(page, message, lParam);
     case WM_DESTROY:
       SetupPageFreeState(page);
       return TRUE;

@@ -299,14 +299,7 @@ INT_PTR DrawItem(HWND page, WatermarkBlock* b, const DRAWITEMSTRUCT* item) {
   switch (item->CtlID) {
     case 511: ShowPendingSolverMessage(page, ctx); return TRUE;
     case 0: return UsetDrawMenuItem(const_cast<DRAWITEMSTRUCT*>(item));
-    case 166:
-      if (ViewOf(ctx) == 1) {
-        PreviewDrawLayout(page, item, ctx);
-      } else {
-        PreviewDrawDevice(page, item, ctx);
-        PreviewDrawDeviceParts(page, item, ctx);
-      }
-      return TRUE;
+    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
     case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
   return FALSE;
@@ -324,15 +317,11 @@ void WatermarkPageMarkDirty(HWND page, uint16_t control, uint16_t) {
 
 INT_PTR CALLBACK WatermarkPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   NoteMenuDismissClick(message, lParam);
-  if (message == WM_INITDIALOG) {
-    UiContext* ctx = PageContextFromInit(lParam);
-    Init(page, ctx);
-    if (ctx && Block(page)) PreviewInvalidateAll(page, ctx);
-    return TRUE;
-  }
+  if (message == WM_INITDIALOG) return InitPreviewPage(page, lParam, Init);
   WatermarkBlock* b = Block(page);
   if (!b) return FALSE;
   UiContext* ctx = b->head.ctx;
+  if (INT_PTR answer; AnswerMenuPageMessage(page, message, lParam, &answer)) return answer;
   switch (message) {
     case WM_COMMAND: {
       ctx->ActiveDialogId = kWatermarkPageId;
@@ -355,13 +344,6 @@ INT_PTR CALLBACK WatermarkPageDlgProc(HWND page, UINT message, WPARAM wParam, LP
       return TRUE;
     case WM_DRAWITEM:
       return DrawItem(page, b, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      return item && item->CtlID == 0 ? UsetMeasureMenuItem(page, item) : FALSE;
-    }
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpMessage(page, message, lParam);
     case WM_DESTROY:
       Destroy(page);
       return TRUE;
