@@ -268,6 +268,33 @@ extern "C" UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT def, LPC
   return negative ? 0u - n : n;
 }
 
+namespace {
+
+// Whether the profile file may be written (a read-only file, a folder, a
+// file held by a handle that does not share writing, or a missing folder
+// refuse it; the error is set); *exists tells whether it is there.
+bool MayWrite(const std::string& host, bool* exists) {
+  struct stat st;
+  *exists = ::stat(host.c_str(), &st) == 0;
+  if (*exists) {
+    if (S_ISDIR(st.st_mode) || (k32::AttributesOf(host, false) & FILE_ATTRIBUTE_READONLY)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
+    // A handle that does not share writing keeps the file as it is.
+    if (k32::InUse(host, GENERIC_WRITE, FILE_SHARE_READ)) {
+      SetLastError(ERROR_SHARING_VIOLATION);
+      return false;
+    }
+  } else if (!k32::ParentExists(host)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 extern "C" BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
   if (!section) {
     // With nothing to write the call only flushes, which this machine never needs.
@@ -281,22 +308,8 @@ extern "C" BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR
     return FALSE;
   }
   std::lock_guard<std::mutex> lock(g_profileMutex);
-  struct stat st;
-  bool exists = ::stat(host.c_str(), &st) == 0;
-  if (exists) {
-    if (S_ISDIR(st.st_mode) || (k32::AttributesOf(host, false) & FILE_ATTRIBUTE_READONLY)) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      return FALSE;
-    }
-    // A handle that does not share writing keeps the file as it is.
-    if (k32::InUse(host, GENERIC_WRITE, FILE_SHARE_READ)) {
-      SetLastError(ERROR_SHARING_VIOLATION);
-      return FALSE;
-    }
-  } else if (!k32::ParentExists(host)) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return FALSE;
-  }
+  bool exists = false;
+  if (!MayWrite(host, &exists)) return FALSE;
   std::vector<Line> lines;
   if (exists) TakeLines(host, lines);
   std::u16string sec = Trim(section);
@@ -357,21 +370,8 @@ extern "C" BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR pairs, LPCW
     return FALSE;
   }
   std::lock_guard<std::mutex> lock(g_profileMutex);
-  struct stat st;
-  bool exists = ::stat(host.c_str(), &st) == 0;
-  if (exists) {
-    if (S_ISDIR(st.st_mode) || (k32::AttributesOf(host, false) & FILE_ATTRIBUTE_READONLY)) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      return FALSE;
-    }
-    if (k32::InUse(host, GENERIC_WRITE, FILE_SHARE_READ)) {
-      SetLastError(ERROR_SHARING_VIOLATION);
-      return FALSE;
-    }
-  } else if (!k32::ParentExists(host)) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return FALSE;
-  }
+  bool exists = false;
+  if (!MayWrite(host, &exists)) return FALSE;
   std::vector<Line> lines;
   if (exists) TakeLines(host, lines);
   std::u16string sec = Trim(section);

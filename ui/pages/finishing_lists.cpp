@@ -161,21 +161,11 @@ void LoadFinishingPictures(HWND page, FinishingBlock* b) {
 }
 
 void FreeFinishingPictures(FinishingBlock* b) {
-  for (HGLOBAL* p : {&b->pauseOn, &b->pauseOff, &b->saveOn, &b->saveOff, &b->shiftOn, &b->shiftOff,
-                     &b->chaptersNone, &b->chaptersOff, &b->chaptersOn}) {
-    if (*p) PictDestroy(*p);
-    *p = nullptr;
-  }
-  auto drop = [](HBITMAP* first, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-      if (first[i]) {
-        DeleteObject(first[i]);
-        first[i] = nullptr;
-      }
-  };
-  drop(b->layoutBitmaps, std::size(b->layoutBitmaps));
-  drop(b->orderBitmaps, std::size(b->orderBitmaps));
-  drop(b->combineBitmaps, std::size(b->combineBitmaps));
+  DestroyPictures({&b->pauseOn, &b->pauseOff, &b->saveOn, &b->saveOff, &b->shiftOn, &b->shiftOff,
+                   &b->chaptersNone, &b->chaptersOff, &b->chaptersOn});
+  DeleteBitmaps(b->layoutBitmaps, std::size(b->layoutBitmaps));
+  DeleteBitmaps(b->orderBitmaps, std::size(b->orderBitmaps));
+  DeleteBitmaps(b->combineBitmaps, std::size(b->combineBitmaps));
 }
 
 void DrawFinishingStatePictures(HWND page, FinishingBlock* b) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/library/pict.h"
 #include "ui/pages/pagekit.h"
 #include "ui/rules/items.h"
 #include "win/kernel32.h"
@@ -125,4 +126,19 @@ void DrawComboItemText(const DRAWITEMSTRUCT* item, const OptionList* list, int d
   SetBkMode(item->hDC, TRANSPARENT);
   ExtTextOutW(item->hDC, r.left + dx, r.top + (r.bottom - r.top - tm.tmHeight) / 2, ETO_CLIPPED, &r, text,
               static_cast<UINT>(lstrlenW(text)), nullptr);
+}
+
+void DestroyPictures(std::initializer_list<HGLOBAL*> pictures) {
+  for (HGLOBAL* p : pictures) {
+    if (*p) PictDestroy(*p);
+    *p = nullptr;
+  }
+}
+
+void DeleteBitmaps(HBITMAP* first, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (first[i]) {
+      DeleteObject(first[i]);
+      first[i] = nullptr;
+    }
 }

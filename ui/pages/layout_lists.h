@@ -2,7 +2,9 @@
 // pages both show: which bitmaps an item draws, the order rules of the order
 // list, and the drawing of a picture item.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "settings/uicontext.h"
 #include "win/user32.h"
@@ -29,3 +31,7 @@ void DrawComboPicture(const DRAWITEMSTRUCT* item, HBITMAP background, HBITMAP ov
 // Writes the name of the shown option at the item's position at left + dx,
 // vertically centred and clipped, in the colour of the item's state.
 void DrawComboItemText(const DRAWITEMSTRUCT* item, const OptionList* list, int dx);
+
+// Frees a page's state pictures and its list bitmaps, clearing each handle.
+void DestroyPictures(std::initializer_list<HGLOBAL*> pictures);
+void DeleteBitmaps(HBITMAP* first, size_t count);

@@ -161,21 +161,11 @@ void LoadSetupPictures(HWND page, SetupBlock* b) {
 }
 
 void FreeSetupPictures(SetupBlock* b) {
-  for (HGLOBAL* p : {&b->portrait, &b->landscape, &b->sortOn, &b->sortOff, &b->groupOn, &b->groupOff, &b->blankOn,
-                     &b->blankOff, &b->groupOther, &b->confidentialOn, &b->confidentialOff}) {
-    if (*p) PictDestroy(*p);
-    *p = nullptr;
-  }
-  auto drop = [](HBITMAP* first, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-      if (first[i]) {
-        DeleteObject(first[i]);
-        first[i] = nullptr;
-      }
-  };
-  drop(b->layoutBitmaps, std::size(b->layoutBitmaps));
-  drop(b->orderBitmaps, std::size(b->orderBitmaps));
-  drop(b->methodBitmaps, std::size(b->methodBitmaps));
+  DestroyPictures({&b->portrait, &b->landscape, &b->sortOn, &b->sortOff, &b->groupOn, &b->groupOff, &b->blankOn,
+                   &b->blankOff, &b->groupOther, &b->confidentialOn, &b->confidentialOff});
+  DeleteBitmaps(b->layoutBitmaps, std::size(b->layoutBitmaps));
+  DeleteBitmaps(b->orderBitmaps, std::size(b->orderBitmaps));
+  DeleteBitmaps(b->methodBitmaps, std::size(b->methodBitmaps));
 }
 
 void DrawSetupStatePictures(HWND, SetupBlock* b, uint32_t groups) {
