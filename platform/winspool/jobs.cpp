@@ -4,6 +4,9 @@
 // hook's DrvSplWritePrinter. The hook gets its own handle, on which
 // WritePrinter spools the finished job.
 //
+// The spool file is written by a thread of the job once the job outgrows one
+// buffer, so that drawing goes on while the kernel takes the bytes.
+//
 // A job reaches its destination only whole, at EndDocPrinter:
 // - a port (or any destination that is not a plain file, such as a pipe) gets
 //   the job spooled into a file of the spool folder first and then appended
@@ -23,12 +26,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/core/internal.h"
 #include "platform/core/path.h"
@@ -42,6 +49,89 @@
 namespace {
 
 struct Job;
+bool SpoolWrite(Job* job, const char* p, size_t n);
+
+// Writes a job's spool file on a thread of its own, so that the driver goes
+// on with the next pages while the kernel takes the bytes of the last ones.
+// One buffer is in flight at a time; handing over the next one waits for it.
+// A refused write is kept and reported by the next Hand or Drain.
+class SpoolWriter {
+ public:
+  // The writer of the job, or null when no thread can be had.
+  static std::unique_ptr<SpoolWriter> Start(Job* job) {
+    std::unique_ptr<SpoolWriter> w(new (std::nothrow) SpoolWriter(job));
+    if (!w) return nullptr;
+    // The thread takes no signals: they stay with the threads of the program.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    try {
+      w->thread_ = std::thread([p = w.get()] { p->Run(); });
+    } catch (...) {
+      w.reset();
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return w;
+  }
+
+  // Finishes the buffer in flight (so that nothing writes the file after
+  // this) and ends the thread.
+  ~SpoolWriter() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // Takes `full` to be written and leaves an empty buffer in its place;
+  // ERROR_SUCCESS, or the error of a write that failed before.
+  DWORD Hand(std::vector<char>& full) {
+    std::unique_lock<std::mutex> guard(lock_);
+    done_.wait(guard, [this] { return !busy_; });
+    if (error_ != ERROR_SUCCESS) return error_;
+    full.swap(flight_);
+    full.clear();
+    busy_ = true;
+    guard.unlock();
+    wake_.notify_one();
+    return ERROR_SUCCESS;
+  }
+
+  // Waits until everything handed over is in the file.
+  DWORD Drain() {
+    std::unique_lock<std::mutex> guard(lock_);
+    done_.wait(guard, [this] { return !busy_; });
+    return error_;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> guard(lock_);
+    for (;;) {
+      wake_.wait(guard, [this] { return busy_ || stop_; });
+      if (!busy_) return;
+      guard.unlock();
+      const DWORD err = SpoolWrite(job_, flight_.data(), flight_.size()) ? ERROR_SUCCESS
+                                                                          : k32::ErrorFromErrno(errno);
+      guard.lock();
+      if (error_ == ERROR_SUCCESS) error_ = err;
+      busy_ = false;
+      done_.notify_all();
+    }
+  }
+
+  explicit SpoolWriter(Job* job) : job_(job) {}
+
+  Job* job_;
+  std::mutex lock_;
+  std::condition_variable wake_, done_;
+  std::vector<char> flight_;
+  bool busy_ = false, stop_ = false;
+  DWORD error_ = ERROR_SUCCESS;
+  std::thread thread_;
+};
 
 // The handle an output hook writes the finished job through.
 struct HookPort {
@@ -63,6 +153,9 @@ struct Job {
   // Bytes taken but not yet in the spool file: the driver hands over records
   // of a few kilobytes, and a system call for each costs more than the copy.
   std::vector<char> pending;
+  // Started when a job outgrows one buffer; the spool file is written only
+  // through it from then on.
+  std::unique_ptr<SpoolWriter> writer;
 
   HMODULE hook = nullptr;
   HookPort* hookPort = nullptr;
@@ -100,6 +193,7 @@ void CountBytes(Job* job, ULONGLONG n) {
 
 // Drops the job's spool file: nothing of an unfinished job stays behind.
 void DiscardSpool(Job* job) {
+  job->writer.reset();
   if (job->spoolFd >= 0) close(job->spoolFd);
   job->spoolFd = -1;
   if (!job->spoolPath.empty()) unlink(job->spoolPath.c_str());
@@ -272,13 +366,33 @@ bool SpoolWrite(Job* job, const char* p, size_t n) {
   return true;
 }
 
-// Writes the held bytes to the spool file; false (the error kept) when it refuses them.
-bool FlushPending(Job* job) {
+bool Refused(Job* job, DWORD err) {
+  if (err == ERROR_SUCCESS) return false;
+  if (job->portError == ERROR_SUCCESS) job->portError = err;
+  return true;
+}
+
+// Writes the held bytes here; false (the error kept) when the file refuses them.
+bool WritePending(Job* job) {
   if (job->pending.empty()) return true;
   const bool ok = SpoolWrite(job, job->pending.data(), job->pending.size());
-  if (!ok && job->portError == ERROR_SUCCESS) job->portError = k32::ErrorFromErrno(errno);
   job->pending.clear();
-  return ok;
+  return ok || !Refused(job, k32::ErrorFromErrno(errno));
+}
+
+// Hands a full buffer to the writer, started for the job's first one (or
+// writes it here when no thread can be had); false (the error kept) when
+// the file refused bytes.
+bool HandPending(Job* job) {
+  if (!job->writer) job->writer = SpoolWriter::Start(job);
+  if (!job->writer) return WritePending(job);
+  return !Refused(job, job->writer->Hand(job->pending));
+}
+
+// Brings every byte taken into the spool file; false (the error kept) when it refused them.
+bool FlushPending(Job* job) {
+  if (job->writer && Refused(job, job->writer->Drain())) return false;
+  return WritePending(job);
 }
 
 // Brings a finished job to its destination; the spool file is gone afterwards.
@@ -288,6 +402,7 @@ DWORD CommitSpool(Job* job) {
     return job->portError;
   }
   DWORD err = ERROR_SUCCESS;
+  job->writer.reset();
   if (job->replace) {
     if (job->durable && fsync(job->spoolFd) != 0) err = k32::ErrorFromErrno(errno);
     if (close(job->spoolFd) != 0 && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
@@ -338,17 +453,17 @@ BOOL PortWrite(Job* job, LPCVOID buf, DWORD cb, LPDWORD written) {
     SetLastError(job->portError);
     return FALSE;
   }
+  // The bytes fill the held buffer; each full one goes to the writer.
   const char* bytes = static_cast<const char*>(buf);
   bool ok = true;
-  if (job->pending.size() + cb > kPendingMax) ok = FlushPending(job);
-  if (ok && cb >= kPendingMax) {
-    if (!SpoolWrite(job, bytes, cb)) {
-      ok = false;
-      if (job->portError == ERROR_SUCCESS) job->portError = k32::ErrorFromErrno(errno);
-    }
-  } else if (ok) {
-    if (job->pending.capacity() < kPendingMax) job->pending.reserve(kPendingMax);
-    job->pending.insert(job->pending.end(), bytes, bytes + cb);
+  if (job->pending.capacity() < kPendingMax) job->pending.reserve(kPendingMax);
+  for (size_t left = cb; ok && left > 0;) {
+    const size_t room = kPendingMax - job->pending.size();
+    const size_t piece = left < room ? left : room;
+    job->pending.insert(job->pending.end(), bytes, bytes + piece);
+    bytes += piece;
+    left -= piece;
+    if (job->pending.size() == kPendingMax) ok = HandPending(job);
   }
   if (!ok) {
     SetLastError(job->portError);

@@ -198,6 +198,14 @@ TEST_F(SpoolRoad, ALongJobArrivesWholeAtThePortAndInAFile) {
     EXPECT_EQ(got.size(), bytes.size());
     EXPECT_TRUE(got == bytes) << (output ? "file" : "port");
   }
+  // Aborted part way, with buffers already written: nothing stays behind.
+  std::filesystem::remove(HostPath(file));
+  DOC_INFO_1W doc{const_cast<LPWSTR>(u"long"), const_cast<LPWSTR>(file), nullptr};
+  ASSERT_NE(StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  EXPECT_TRUE(WriteJob(printer_, bytes.substr(0, 2 * 1024 * 1024)));
+  EXPECT_TRUE(AbortPrinter(printer_));
+  EXPECT_FALSE(std::filesystem::exists(HostPath(file)));
+  EXPECT_EQ(CountFiles(std::filesystem::path(HostPath(file)).parent_path().string(), "long.prn.new"), 0);
 }
 
 // A destination that stops taking bytes part way (here: the file size limit)
