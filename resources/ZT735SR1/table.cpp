@@ -30,14 +30,18 @@ std::vector<uint8_t> EncodeDib(const sr::Canvas& c, sr::PictureRole role) {
   put32(20, static_cast<uint32_t>(stride * h));
   put32(32, 16);
   for (int i = 0; i < 16; ++i) std::memcpy(&d[40 + i * 4], kPalette[i], 3);
+  // Each canvas value becomes its palette index through a table; two pixels
+  // make a byte, rows go bottom up.
   const uint8_t field = role == sr::PictureRole::Image ? 0 : 15;
+  uint8_t index[256];
+  for (int v = 0; v < 256; ++v)
+    index[v] = static_cast<uint8_t>(v == 255 ? field : role == sr::PictureRole::Mask ? 0 : v);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const uint8_t v = c.px[static_cast<size_t>(y) * w + x];
-      const uint8_t p = v == 255 ? field : role == sr::PictureRole::Mask ? 0 : v;
-      uint8_t& byte = d[104 + static_cast<size_t>(h - 1 - y) * stride + x / 2];
-      byte = static_cast<uint8_t>(x % 2 ? (byte & 0xF0) | p : (byte & 0x0F) | (p << 4));
-    }
+    const uint8_t* src = c.px.data() + static_cast<size_t>(y) * w;
+    uint8_t* row = d.data() + 104 + static_cast<size_t>(h - 1 - y) * stride;
+    int x = 0;
+    for (; x + 1 < w; x += 2) row[x / 2] = static_cast<uint8_t>(index[src[x]] << 4 | index[src[x + 1]]);
+    if (x < w) row[x / 2] = static_cast<uint8_t>(index[src[x]] << 4);
   }
   return d;
 }
