@@ -82,15 +82,28 @@ class LineWriter {
   void Put(const char* s, const char* end) {
     while (s < end) Put(*s++);
   }
+  // Numbers go straight into the line where it has room for the longest.
   void Signed(int32_t v) {
+    if (Room(11)) {
+      len_ = static_cast<size_t>(PutDecimal(buf_ + len_, v) - buf_);
+      return;
+    }
     char text[12];
     Put(text, PutDecimal(text, v));
   }
   void Unsigned(uint32_t v) {
+    if (Room(10)) {
+      len_ = static_cast<size_t>(PutUnsigned(buf_ + len_, v) - buf_);
+      return;
+    }
     char text[12];
     Put(text, PutUnsigned(text, v));
   }
   void Hex(uint32_t v) {
+    if (Room(8)) {
+      len_ = static_cast<size_t>(PutHex(buf_ + len_, v) - buf_);
+      return;
+    }
     char text[8];
     Put(text, PutHex(text, v));
   }
@@ -109,6 +122,8 @@ class LineWriter {
       if (q % div == 0) break;
     }
   }
+  // Whether n more characters still leave room for the terminator.
+  bool Room(size_t n) const { return len_ < cap_ && cap_ - len_ > n; }
   size_t Finish() {
     if (cap_) buf_[len_ < cap_ ? len_ : cap_ - 1] = 0;
     return len_;
@@ -189,6 +204,8 @@ ULONG StreamPrintf(PDEV* pdev, const char* format, ...) {
   if (len > 0) StreamWrite(pdev, line, len);
   return len;
 }
+
+StreamBatch::StreamBatch(PDEV* pdev) : pdev_(pdev), pieces_(GetJobState(pdev)->tabCaptureOn == 1) {}
 
 BOOL StreamWrite(PDEV* pdev, const void* bytes, ULONG length) {
   const PdevNative& nat = Native(pdev);

@@ -37,6 +37,65 @@ ULONG StreamPrintf(PDEV* pdev, const char* format, ...);
 // at most 65,535 bytes at a time; longer data is passed on in such pieces.
 BOOL StreamWrite(PDEV* pdev, const void* bytes, ULONG length);
 
+// Collects commands into one line of its own and writes them as one piece
+// (a path of dozens of points is then one write, not one per point); what is
+// written is the same bytes, in the same order, as writing every piece. A
+// tab capture takes a write whole or drops it, so while one runs every piece
+// is written as it ends, as it would be on its own.
+class StreamBatch {
+ public:
+  explicit StreamBatch(PDEV* pdev);
+  ~StreamBatch() { Flush(); }
+  StreamBatch(const StreamBatch&) = delete;
+  StreamBatch& operator=(const StreamBatch&) = delete;
+
+  template <size_t N>
+  void Put(const char (&text)[N]) {
+    Put(text, N - 1);
+  }
+  void Put(const char* text, size_t n) {
+    if (n > kSize - used_) Flush();
+    if (n > kSize) {
+      StreamWrite(pdev_, text, static_cast<ULONG>(n));
+      wrote_ = true;
+      return;
+    }
+    for (size_t i = 0; i < n; ++i) line_[used_ + i] = text[i];
+    used_ += n;
+  }
+  // v as %d writes it.
+  void Decimal(int32_t v) {
+    if (kSize - used_ < 11) Flush();
+    used_ = static_cast<size_t>(PutDecimal(line_ + used_, v) - line_);
+  }
+  // The end of what would be one write.
+  void Piece() {
+    if (pieces_) Flush();
+  }
+  void Flush() {
+    if (used_) {
+      StreamWrite(pdev_, line_, static_cast<ULONG>(used_));
+      wrote_ = true;
+    }
+    used_ = 0;
+  }
+  // Whether every piece is written as it ends.
+  bool pieces() const { return pieces_; }
+  // What is collected and not yet written, and whether it is all there was.
+  const char* text() const { return line_; }
+  size_t size() const { return used_; }
+  bool whole() const { return !wrote_; }
+
+  static constexpr size_t kSize = 2048;
+
+ private:
+  PDEV* pdev_;
+  bool pieces_;
+  bool wrote_ = false;
+  size_t used_ = 0;
+  char line_[kSize];
+};
+
 // Widens an ANSI string into n characters of dest (n < 1: the source's
 // length plus one); dest[n - 1] is always 0. Answers the characters before
 // the terminator.
