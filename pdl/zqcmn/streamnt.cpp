@@ -205,8 +205,6 @@ ULONG StreamPrintf(PDEV* pdev, const char* format, ...) {
   return len;
 }
 
-StreamBatch::StreamBatch(PDEV* pdev) : pdev_(pdev), pieces_(GetJobState(pdev)->tabCaptureOn == 1) {}
-
 BOOL StreamWrite(PDEV* pdev, const void* bytes, ULONG length) {
   const PdevNative& nat = Native(pdev);
   PdevWriteFn road = nat.streamOut ? nat.streamOut : nat.write ? nat.write : SplBufferWrite;

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/pdev.h"
 
@@ -41,13 +42,18 @@ BOOL StreamWrite(PDEV* pdev, const void* bytes, ULONG length);
 // (a path of dozens of points is then one write, not one per point); what is
 // written is the same bytes, in the same order, as writing every piece. A
 // tab capture takes a write whole or drops it, so while one runs every piece
-// is written as it ends, as it would be on its own.
-class StreamBatch {
+// is written as it ends, as it would be on its own. The numbers are written
+// as the formatter writes them, without it.
+template <size_t Size>
+class BasicStreamBatch {
  public:
-  explicit StreamBatch(PDEV* pdev);
-  ~StreamBatch() { Flush(); }
-  StreamBatch(const StreamBatch&) = delete;
-  StreamBatch& operator=(const StreamBatch&) = delete;
+  static constexpr size_t kSize = Size;
+  static_assert(kSize >= 64);
+
+  explicit BasicStreamBatch(PDEV* pdev) : pdev_(pdev), pieces_(kSize > 64 && GetJobState(pdev)->tabCaptureOn == 1) {}
+  ~BasicStreamBatch() { Flush(); }
+  BasicStreamBatch(const BasicStreamBatch&) = delete;
+  BasicStreamBatch& operator=(const BasicStreamBatch&) = delete;
 
   template <size_t N>
   void Put(const char (&text)[N]) {
@@ -60,13 +66,18 @@ class StreamBatch {
       wrote_ = true;
       return;
     }
-    for (size_t i = 0; i < n; ++i) line_[used_ + i] = text[i];
+    std::memcpy(line_ + used_, text, n);
     used_ += n;
   }
   // v as %d writes it.
   void Decimal(int32_t v) {
     if (kSize - used_ < 11) Flush();
     used_ = static_cast<size_t>(PutDecimal(line_ + used_, v) - line_);
+  }
+  // v as %X writes it.
+  void Hex(uint32_t v) {
+    if (kSize - used_ < 8) Flush();
+    used_ = static_cast<size_t>(PutHex(line_ + used_, v) - line_);
   }
   // The end of what would be one write.
   void Piece() {
@@ -86,8 +97,6 @@ class StreamBatch {
   size_t size() const { return used_; }
   bool whole() const { return !wrote_; }
 
-  static constexpr size_t kSize = 2048;
-
  private:
   PDEV* pdev_;
   bool pieces_;
@@ -95,6 +104,10 @@ class StreamBatch {
   size_t used_ = 0;
   char line_[kSize];
 };
+using StreamBatch = BasicStreamBatch<2048>;
+// One short command line.
+using StreamLine = BasicStreamBatch<64>;
+
 
 // Widens an ANSI string into n characters of dest (n < 1: the source's
 // length plus one); dest[n - 1] is always 0. Answers the characters before

@@ -119,7 +119,10 @@ LONG SolidBrushId(PDEV* pdev, ULONG colour) {
   if (colour == 0xFFFFFF) return kBrushWhite;
   ULONG grey = GreyOf(pdev, colour);
   if (grey != Cache(pdev).solidGrey) {
-    StreamPrintf(pdev, "brc 2 #%X;\n", grey);
+    StreamLine line(pdev);  // brc 2 #%X;
+    line.Put("brc 2 #");
+    line.Hex(grey);
+    line.Put(";\n");
     Cache(pdev).solidGrey = grey;
   }
   return kBrushSolid;
@@ -172,7 +175,7 @@ BOOL PenBody(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla, bool fill) {
   if (fill) SelectBrush(pdev, pbo);
   else SelectLineColour(pdev, pbo);
   if (pla->fl & LA_GEOMETRIC) {
-    StreamPrintf(pdev, "rem geometric pen;\n");
+    StreamWrite(pdev, "rem geometric pen;\n", 19);
     SelectLineStyle(pdev, 0);
     return FALSE;
   }
@@ -309,7 +312,10 @@ BOOL PdlRealizeBrushBody(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFO
 
 BOOL SelectBrushId(PDEV* pdev, LONG id) {
   if (Cache(pdev).brushId != id) {
-    StreamPrintf(pdev, "brs %d;\n", id);
+    StreamLine line(pdev);  // brs %d;
+    line.Put("brs ");
+    line.Decimal(id);
+    line.Put(";\n");
     Cache(pdev).brushId = id;
   }
   return TRUE;
@@ -317,7 +323,10 @@ BOOL SelectBrushId(PDEV* pdev, LONG id) {
 
 BOOL SelectLineStyle(PDEV* pdev, LONG id) {
   if (Cache(pdev).lineStyleId != id) {
-    StreamPrintf(pdev, "lns %d;\n", id);
+    StreamLine line(pdev);  // lns %d;
+    line.Put("lns ");
+    line.Decimal(id);
+    line.Put(";\n");
     Cache(pdev).lineStyleId = id;
   }
   return TRUE;
@@ -352,7 +361,12 @@ BOOL SelectLineColour(PDEV* pdev, BRUSHOBJ* pbo) {
   if (pbo->iSolidColor == kNoSolidColour) return FALSE;
   ULONG grey = GreyOf(pdev, SolidColour(pdev, pbo));
   if (grey != Cache(pdev).lineGrey) {
-    StreamPrintf(pdev, "brc %d #%X;\n", kBrushLine, grey);
+    StreamLine line(pdev);  // brc %d #%X;
+    line.Put("brc ");
+    line.Decimal(kBrushLine);
+    line.Put(" #");
+    line.Hex(grey);
+    line.Put(";\n");
     Cache(pdev).lineGrey = grey;
   }
   return TRUE;

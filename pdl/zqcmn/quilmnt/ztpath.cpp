@@ -193,15 +193,21 @@ bool AppendPoints(FigureMemory& mem, PathFigure* f, ULONG kind, const POINTFIX* 
 BOOL WriteFill(PDEV* pdev, FLONG options) {
   int32_t brush = BrushId(pdev);
   if (brush == kNone) return TRUE;
-  if (options == FP_ALTERNATEMODE) StreamPrintf(pdev, "phf e %d %d;\n", brush, 1);
-  else if (options == FP_WINDINGMODE) StreamPrintf(pdev, "phf n %d %d;\n", brush, 1);
-  else return FALSE;
+  if (options != FP_ALTERNATEMODE && options != FP_WINDINGMODE) return FALSE;
+  StreamLine line(pdev);  // phf e|n %d 1;
+  line.Put(options == FP_ALTERNATEMODE ? "phf e " : "phf n ", 6);
+  line.Decimal(brush);
+  line.Put(" 1;\n");
   return TRUE;
 }
 
 void WriteStroke(PDEV* pdev) {
   int32_t style = LineStyle(pdev);
-  if (style != kNone) StreamPrintf(pdev, "phs %d %d;\n", style, 1);
+  if (style == kNone) return;
+  StreamLine line(pdev);  // phs %d 1;
+  line.Put("phs ");
+  line.Decimal(style);
+  line.Put(" 1;\n");
 }
 
 // Marks the page as drawn on unless the brush leaves no mark.
@@ -267,7 +273,10 @@ LONG PathDeviceY(const PDEV* pdev, FIX y) { return MapCoord(pdev, y, pdev->nupOf
 
 BOOL SetRop2(PDEV* pdev, ULONG mix) {
   if (Cache(pdev).mix != mix) {
-    StreamPrintf(pdev, "rop 2 #%X;\n", mix & 0xFF);
+    StreamLine line(pdev);  // rop 2 #%X;
+    line.Put("rop 2 #");
+    line.Hex(mix & 0xFF);
+    line.Put(";\n");
     Cache(pdev).mix = mix;
   }
   return TRUE;
