@@ -176,6 +176,7 @@ struct PdevNative {
   // The base driver's write hook that StreamWrite hands bytes to; null: the
   // write callback directly.
   PdevWriteFn streamOut;
+  void* streamHold;  // the OutputBatch of the drawing call under way, if any
   // The language layer's entries; null: none (a block made without one).
   const PdlHooks* pdl;
   // The spooler's EngWritePrinter; null: the engine's own.

@@ -27,6 +27,10 @@ ULONG FormatCommand(char* buffer, size_t cap, const char* format, va_list args);
 // at p; each answers the end of what it wrote.
 char* PutDecimal(char* p, int32_t v);
 char* PutHex(char* p, uint32_t v);
+// v in 24.8 fixed point as %f writes it (at most 13 characters): the integer
+// part, then up to three decimals of the fraction rounded to thousandths,
+// without trailing zeros.
+char* PutFixed(char* p, int32_t v);
 
 // Formats one line and writes it; answers the bytes written (0: nothing). A
 // line of 256 characters or more is a programming error: it is reported as an
@@ -79,6 +83,11 @@ class BasicStreamBatch {
     if (kSize - used_ < 8) Flush();
     used_ = static_cast<size_t>(PutHex(line_ + used_, v) - line_);
   }
+  // v as %f writes it.
+  void Fixed(int32_t v) {
+    if (kSize - used_ < 13) Flush();
+    used_ = static_cast<size_t>(PutFixed(line_ + used_, v) - line_);
+  }
   // The end of what would be one write.
   void Piece() {
     if (pieces_) Flush();
@@ -108,6 +117,29 @@ using StreamBatch = BasicStreamBatch<2048>;
 // One short command line.
 using StreamLine = BasicStreamBatch<64>;
 
+
+// Holds what one drawing call writes through StreamWrite and hands it on to
+// the road in large writes when the call ends or the hold is full: the road
+// gets the same bytes in the same order, in far fewer writes. While it is
+// held, the block's stream hook points here. Nothing is held while a tab
+// capture runs (it takes each write whole or drops it).
+class OutputBatch {
+ public:
+  explicit OutputBatch(PDEV* pdev);
+  ~OutputBatch();
+  OutputBatch(const OutputBatch&) = delete;
+  OutputBatch& operator=(const OutputBatch&) = delete;
+
+ private:
+  static BOOL Hold(PDEV* pdev, const void* bytes, ULONG length);
+  void Flush();
+  static constexpr size_t kSize = 4096;
+  PDEV* pdev_;
+  PdevWriteFn road_ = nullptr;  // the hook it replaces; null: not holding
+  OutputBatch* outer_ = nullptr;
+  size_t used_ = 0;
+  char bytes_[kSize];
+};
 
 // Widens an ANSI string into n characters of dest (n < 1: the source's
 // length plus one); dest[n - 1] is always 0. Answers the characters before

@@ -187,7 +187,14 @@ BOOL PenBody(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla, bool fill) {
     StreamPrintf(pdev, "lnp %d %d %%%d %d %s %s %%%f %d %d;\n", 0, colour, width, 8, "F", "M", miter,
                  pla->elStyleState.l, 128);
   } else if (!pla->pstyle || pla->cstyle == 0) {
-    StreamPrintf(pdev, "lnc %d %d %%%d %s %s %%%f 0;\n", 0, colour, width, "F", "M", miter);
+    StreamLine line(pdev);  // lnc 0 %d %%%d F M %%%f 0;
+    line.Put("lnc 0 ");
+    line.Decimal(colour);
+    line.Put(" %");
+    line.Decimal(width);
+    line.Put(" F M %");
+    line.Fixed(miter);
+    line.Put(" 0;\n");
   } else {
     // Style lengths are in style steps of 1/25 inch; the printer takes pixels.
     const uint32_t k = static_cast<uint32_t>(static_cast<int16_t>(pdev->devmode.base.mirror.dmPrintQuality) / 25);

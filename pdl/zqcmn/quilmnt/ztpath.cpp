@@ -804,6 +804,7 @@ BOOL PathMatchesCache(PDEV* pdev, PATHOBJ* ppo) {
 BOOL PathFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL*, MIX mix, FLONG options) {
   PDEV* pdev = DrawingPdev(pso);
   if (!pdev) return FALSE;
+  OutputBatch batch(pdev);
   JobState* js = GetJobState(pdev);
   SetClip(pdev, pco);
   if (js->watermarkDrawing) {
@@ -833,6 +834,7 @@ BOOL PathStroke(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOB
                 MIX mix) {
   PDEV* pdev = DrawingPdev(pso);
   if (!pdev) return FALSE;
+  OutputBatch batch(pdev);
   SetClip(pdev, pco);
   SetRop2(pdev, mix);
   ULONG written = 0;
@@ -857,6 +859,7 @@ BOOL PathStrokeFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*, BRUSHOB
                     BRUSHOBJ* fill, POINTL*, MIX mix, FLONG options) {
   PDEV* pdev = DrawingPdev(pso);
   if (!pdev) return FALSE;
+  OutputBatch batch(pdev);
   SetClip(pdev, pco);
   SetRop2(pdev, mix);
   ULONG written = 0;
