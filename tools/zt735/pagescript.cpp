@@ -40,22 +40,37 @@ constexpr int MostArgs() {
 static_assert(MostArgs() <= static_cast<int>(std::size(ScriptCall{}.number)));
 
 // Words are separated by the C locale's white space.
-bool Space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+struct SpaceTable {
+  bool space[256];
+  constexpr SpaceTable() : space{} {
+    for (int c = 0; c < 256; ++c) space[c] = c == ' ' || (c >= '\t' && c <= '\r');
+  }
+};
+constexpr SpaceTable kSpace;
+bool Space(char c) { return kSpace.space[static_cast<unsigned char>(c)]; }
 
 // The next word of a line from pos (white space before it skipped); false
 // when the line has none left.
 bool NextWord(std::string_view line, size_t& pos, std::string_view& word) {
-  while (pos < line.size() && Space(line[pos])) ++pos;
-  if (pos == line.size()) return false;
-  const size_t start = pos;
-  while (pos < line.size() && !Space(line[pos])) ++pos;
-  word = line.substr(start, pos - start);
+  const char* p = line.data() + pos;
+  const char* const end = line.data() + line.size();
+  while (p != end && Space(*p)) ++p;
+  if (p == end) {
+    pos = line.size();
+    return false;
+  }
+  const char* const start = p;
+  while (p != end && !Space(*p)) ++p;
+  word = std::string_view(start, static_cast<size_t>(p - start));
+  pos = static_cast<size_t>(p - line.data());
   return true;
 }
 
 int KindOf(std::string_view name) {
-  for (size_t i = 0; i < std::size(kVerbs); ++i)
-    if (name == kVerbs[i].name) return static_cast<int>(i);
+  for (size_t i = 0; i < std::size(kVerbs); ++i) {
+    const std::string_view v = kVerbs[i].name;
+    if (v.size() == name.size() && v[0] == name[0] && v == name) return static_cast<int>(i);
+  }
   return -1;
 }
 
@@ -160,8 +175,8 @@ std::string CheckCall(const ScriptCall& c) {
       if (a.size() > 2 && PenStyle(a[2]) < 0) return "pen styles: solid dash dot null";
       break;
     case kBrush:
-      if (a[0] == "null") return a.size() == 1 ? "" : "'brush null' takes nothing more";
-      if (a[0] == "hatch") {
+      if (std::string_view(a[0]) == "null") return a.size() == 1 ? "" : "'brush null' takes nothing more";
+      if (std::string_view(a[0]) == "hatch") {
         if (a.size() != 3 || HatchStyle(a[1]) < 0 || !ParseColor(a[2], col))
           return "'brush hatch STYLE RRGGBB', styles: horizontal vertical fdiagonal bdiagonal cross diagcross";
         return "";
@@ -252,8 +267,8 @@ bool PageDrawer::Run(const ScriptCall& c) {
       return Select(CreatePen(style, a.size() > 1 ? I(1) : 1, Color(a[0])), kMadePen);
     }
     case kBrush:
-      if (a[0] == "null") return SelectObject(hdc, GetStockObject(NULL_BRUSH)) != nullptr;
-      if (a[0] == "hatch") return Select(CreateHatchBrush(HatchStyle(a[1]), Color(a[2])), kMadeBrush);
+      if (std::string_view(a[0]) == "null") return SelectObject(hdc, GetStockObject(NULL_BRUSH)) != nullptr;
+      if (std::string_view(a[0]) == "hatch") return Select(CreateHatchBrush(HatchStyle(a[1]), Color(a[2])), kMadeBrush);
       return Select(CreateSolidBrush(Color(a[0])), kMadeBrush);
     case kFont: {
       std::u16string face = Wide(c.rest);
@@ -399,8 +414,17 @@ int ScriptReader::ReadLine() {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (number_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   for (size_t i = 0; i < line.size();) {
+    if (line.size() - i >= 8) {  // eight ASCII bytes without a NUL at a time, most of any script
+      uint64_t v;
+      std::memcpy(&v, line.data() + i, 8);
+      constexpr uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+      if (((v | ((v - kLow) & ~v)) & kHigh) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c != 0 && c < 0x80) {  // ASCII, most of any script
+    if (c != 0 && c < 0x80) {  // ASCII
       ++i;
       continue;
     }
