@@ -195,8 +195,8 @@ TEST(PathFill, APathWrittenAgainFollowsItsFiguresAndTheOffset) {
 }
 
 // A tab capture takes each write whole or not at all: while it runs, a path
-// reaches the road in the pieces it always had, one write per command and
-// per point; otherwise in one write.
+// and a drawing call reach the road in the pieces they always had, one write
+// per command and per point; otherwise in one write.
 TEST(PathFill, APathIsOneWriteExceptUnderATabCapture) {
   PathClipJob job;
   static std::vector<std::string>* pieces;
@@ -217,6 +217,26 @@ TEST(PathFill, APathIsOneWriteExceptUnderATabCapture) {
                 : std::vector<std::string>{"phb 1;\nmta 100 200;\nltr 2 200 0 0 60;\nphc;\nphe;\n"};
     EXPECT_EQ(got, want) << capture;
   }
+  // A whole fill call (clip, raster operation, brush, path, fill, outline)
+  // reaches the road as one write; the same bytes as its pieces.
+  BRUSHOBJ black = BlackBrush();
+  std::string whole[2];
+  size_t writes[2];
+  for (int capture : {1, 0}) {
+    PathClipJob fresh;
+    const PdevWriteFn record = Native(job.pdev).streamOut;
+    Native(fresh.pdev).streamOut = record;
+    fresh.js()->tabCaptureOn = capture;
+    got.clear();
+    ASSERT_TRUE(PathFill(&fresh.surface, ppo, nullptr, &black, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+    EXPECT_EQ(Native(fresh.pdev).streamOut, record) << "the hook is the road's again";
+    writes[capture] = got.size();
+    for (const std::string& piece : got) whole[capture] += piece;
+  }
+  EXPECT_EQ(writes[0], 1u);
+  EXPECT_GT(writes[1], 8u);
+  EXPECT_EQ(whole[0], whole[1]);
+  EXPECT_NE(whole[0].find("phf e 0 1;\n"), std::string::npos) << whole[0];
   job.js()->tabCaptureOn = 0;
   EngDeletePath(ppo);
 }
