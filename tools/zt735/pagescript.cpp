@@ -147,10 +147,11 @@ int HatchStyle(const std::string& s) {
 }
 
 // The checks of one call's arguments beyond their count; empty when fine.
-std::string CheckCall(const ScriptCall& c) {
+// A colour argument is kept read in the call.
+std::string CheckCall(ScriptCall& c) {
   const auto& a = c.args;
   long n = 0;
-  COLORREF col;
+  COLORREF col = 0;
   // Argument i as a number in range, into n.
   auto number = [&](size_t i) {
     if (c.number[i] != ScriptCall::kInRange) return false;
@@ -179,7 +180,7 @@ std::string CheckCall(const ScriptCall& c) {
       if (std::string_view(a[0]) == "hatch") {
         if (a.size() != 3 || HatchStyle(a[1]) < 0 || !ParseColor(a[2], col))
           return "'brush hatch STYLE RRGGBB', styles: horizontal vertical fdiagonal bdiagonal cross diagcross";
-        return "";
+        break;
       }
       if (a.size() != 1 || !ParseColor(a[0], col)) return "'brush RRGGBB', 'brush null' or 'brush hatch STYLE RRGGBB'";
       break;
@@ -214,6 +215,10 @@ std::string CheckCall(const ScriptCall& c) {
       break;
     default:
       return badNumber(0, a.size(), "the coordinate");
+  }
+  if (c.kind == kPen || c.kind == kBrush || c.kind == kTextColor || c.kind == kBkColor) {
+    c.hasColour = true;
+    c.colour = col;  // every path that reaches here read its colour into col
   }
   return "";
 }
@@ -260,24 +265,25 @@ bool PageDrawer::Run(const ScriptCall& c) {
   enum { kMadePen, kMadeBrush, kMadeFont };
   const auto& a = c.args;
   auto I = [&c](size_t i) { return Int(c, i); };
+  auto C = [&c](size_t i) { return c.hasColour ? c.colour : Color(c.args[i]); };
   const int kind = c.kind >= 0 ? c.kind : KindOf(c.verb);
   switch (kind) {
     case kPen: {
       int style = a.size() > 2 ? PenStyle(a[2]) : PS_SOLID;
-      return Select(CreatePen(style, a.size() > 1 ? I(1) : 1, Color(a[0])), kMadePen);
+      return Select(CreatePen(style, a.size() > 1 ? I(1) : 1, C(0)), kMadePen);
     }
     case kBrush:
       if (std::string_view(a[0]) == "null") return SelectObject(hdc, GetStockObject(NULL_BRUSH)) != nullptr;
-      if (std::string_view(a[0]) == "hatch") return Select(CreateHatchBrush(HatchStyle(a[1]), Color(a[2])), kMadeBrush);
-      return Select(CreateSolidBrush(Color(a[0])), kMadeBrush);
+      if (std::string_view(a[0]) == "hatch") return Select(CreateHatchBrush(HatchStyle(a[1]), C(2)), kMadeBrush);
+      return Select(CreateSolidBrush(C(0)), kMadeBrush);
     case kFont: {
       std::u16string face = Wide(c.rest);
       return Select(CreateFontW(I(0), 0, 0, 0, a.size() > 1 ? I(1) : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                                 face.empty() ? nullptr : face.c_str()),
                     kMadeFont);
     }
-    case kTextColor: return SetTextColor(hdc, Color(a[0])) != CLR_INVALID;
-    case kBkColor: return SetBkColor(hdc, Color(a[0])) != CLR_INVALID;
+    case kTextColor: return SetTextColor(hdc, C(0)) != CLR_INVALID;
+    case kBkColor: return SetBkColor(hdc, C(0)) != CLR_INVALID;
     case kBkMode: return SetBkMode(hdc, a[0] == "opaque" ? OPAQUE : TRANSPARENT) != 0;
     case kMoveTo: return MoveToEx(hdc, I(0), I(1), nullptr);
     case kLineTo: return LineTo(hdc, I(0), I(1));
@@ -454,6 +460,7 @@ int ScriptReader::Next(ScriptCall& call) {
     call.args.clear();
     call.rest.clear();
     call.kind = -1;
+    call.hasColour = false;
     std::string_view w;
     if (!NextWord(line, pos, w)) continue;
     call.verb.assign(w);

@@ -29,6 +29,9 @@ struct ScriptCall {
   Number number[2 * kMaxPoints] = {};
   long value[2 * kMaxPoints] = {};
   int kind = -1;  // which call, for the drawer
+  // The colour argument of a colour call, as the reader checked it.
+  bool hasColour = false;
+  COLORREF colour = 0;
 };
 
 // Reads a script as a stream, one call at a time, checking each line as it
