@@ -173,7 +173,9 @@ bool GdiRemove(HANDLE h) {
   std::unique_ptr<GdiObject>* slot = Slot(reinterpret_cast<uintptr_t>(h), &c);
   if (!slot || !*slot) return false;
   gone = std::move(*slot);
-  g_removals[RecentIndex(reinterpret_cast<uintptr_t>(h))].fetch_add(1, std::memory_order_release);  // before it is freed
+  // Counted before the object is freed; only this lock's holder writes the counts.
+  std::atomic<uint64_t>& removals = g_removals[RecentIndex(reinterpret_cast<uintptr_t>(h))];
+  removals.store(removals.load(std::memory_order_relaxed) + 1, std::memory_order_release);
   std::unique_ptr<Chunk>& chunk = Chunks()[c];
   // A chunk still giving out handles stays, however empty.
   if (--chunk->live == 0 && (g_next - kFirst) / kStep >= (c + 1) * kChunk) emptied = std::move(chunk);
