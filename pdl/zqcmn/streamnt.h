@@ -54,6 +54,7 @@ class BasicStreamBatch {
   static constexpr size_t kSize = Size;
   static_assert(kSize >= 64);
 
+  // (A single line is one write in any case: it need not ask.)
   explicit BasicStreamBatch(PDEV* pdev) : pdev_(pdev), pieces_(kSize > 64 && GetJobState(pdev)->tabCaptureOn == 1) {}
   ~BasicStreamBatch() { Flush(); }
   BasicStreamBatch(const BasicStreamBatch&) = delete;
@@ -116,7 +117,6 @@ class BasicStreamBatch {
 using StreamBatch = BasicStreamBatch<2048>;
 // One short command line.
 using StreamLine = BasicStreamBatch<64>;
-
 
 // Holds what one drawing call writes through StreamWrite and hands it on to
 // the road in large writes when the call ends or the hold is full: the road
