@@ -592,21 +592,28 @@ struct PathText {
 BOOL EmitPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten, ULONG fillMode) {
   bool written = false;
   StreamBatch out(pdev);
-  // The last path written, and this one.
-  thread_local struct {
+  // The last path written, and this one, kept with the block.
+  struct Kept {
     PathText texts[2];
     int last;
-  } kept;
-  int& last = kept.last;
-  PathText& next = kept.texts[1 - last];
+  };
+  auto* kept = static_cast<Kept*>(Native(pdev).pathTexts);
+  if (!kept && Native(pdev).pool) {
+    kept = static_cast<Kept*>(AllocListAlloc(static_cast<AllocList*>(Native(pdev).pool), sizeof(Kept), true));
+    Native(pdev).pathTexts = kept;
+  }
+  PathText scratch;
+  int none = 0;
+  int& last = kept ? kept->last : none;
+  PathText& next = kept ? kept->texts[1 - last] : scratch;
   next.valid = false;
   const bool thinForm =
       fillMode == 1 && static_cast<uint32_t>(pdev->nupScale) < 10000 && OpaqueRop2(GetRop2(pdev));
-  if (!out.pieces()) {
+  if (kept && !out.pieces()) {
     next.key = PathText::Key{pathNumber, thinForm, static_cast<uint32_t>(pdev->nupScale), pdev->nupOffsetX,
                              pdev->nupOffsetY, 0, 0};
     if (next.Read(ppo)) {
-      const PathText& prev = kept.texts[last];
+      const PathText& prev = kept->texts[last];
       if (next.Same(prev)) {
         out.Put(prev.text, prev.size);
         if (pWritten) *pWritten = prev.written ? 1 : 0;
