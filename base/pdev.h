@@ -176,6 +176,8 @@ struct PdevNative {
   // The base driver's write hook that StreamWrite hands bytes to; null: the
   // write callback directly.
   PdevWriteFn streamOut;
+  void* streamHold;  // the OutputBatch of the drawing call under way, if any
+  void* pathTexts;   // the path writer's last texts, in the pool; null: none yet
   // The language layer's entries; null: none (a block made without one).
   const PdlHooks* pdl;
   // The spooler's EngWritePrinter; null: the engine's own.

@@ -47,6 +47,21 @@ char* PutDecimal(char* p, int32_t v) {
   return PutUnsigned(p, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v));
 }
 
+char* PutFixed(char* p, int32_t v) {
+  uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  if (v < 0) *p++ = '-';
+  p = PutUnsigned(p, mag >> 8);
+  uint32_t f = mag & 0xFF;
+  if (!f) return p;
+  uint32_t q = (f * 100000 / 256 + 50) / 100;
+  *p++ = '.';
+  for (uint32_t div = 100; div; div /= 10) {
+    *p++ = static_cast<char>('0' + q / div % 10);
+    if (q % div == 0) break;
+  }
+  return p;
+}
+
 char* PutHex(char* p, uint32_t v) {
   static const char kDigits[] = "0123456789ABCDEF";
   if (v <= 0xFF) {  // a byte: always two digits
@@ -82,33 +97,37 @@ class LineWriter {
   void Put(const char* s, const char* end) {
     while (s < end) Put(*s++);
   }
+  // Numbers go straight into the line where it has room for the longest.
   void Signed(int32_t v) {
+    if (Room(11)) {
+      len_ = static_cast<size_t>(PutDecimal(buf_ + len_, v) - buf_);
+      return;
+    }
     char text[12];
     Put(text, PutDecimal(text, v));
   }
   void Unsigned(uint32_t v) {
+    if (Room(10)) {
+      len_ = static_cast<size_t>(PutUnsigned(buf_ + len_, v) - buf_);
+      return;
+    }
     char text[12];
     Put(text, PutUnsigned(text, v));
   }
   void Hex(uint32_t v) {
+    if (Room(8)) {
+      len_ = static_cast<size_t>(PutHex(buf_ + len_, v) - buf_);
+      return;
+    }
     char text[8];
     Put(text, PutHex(text, v));
   }
-  // 24.8 fixed point: the integer part, then up to three decimals of the
-  // fraction rounded to thousandths, without trailing zeros.
   void Fixed(int32_t v) {
-    uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-    if (v < 0) Put('-');
-    Unsigned(mag >> 8);
-    uint32_t f = mag & 0xFF;
-    if (!f) return;
-    uint32_t q = (f * 100000 / 256 + 50) / 100;
-    Put('.');
-    for (uint32_t div = 100; div; div /= 10) {
-      Put(static_cast<char>('0' + q / div % 10));
-      if (q % div == 0) break;
-    }
+    char text[16];
+    Put(text, PutFixed(text, v));
   }
+  // Whether n more characters still leave room for the terminator.
+  bool Room(size_t n) const { return len_ < cap_ && cap_ - len_ > n; }
   size_t Finish() {
     if (cap_) buf_[len_ < cap_ ? len_ : cap_ - 1] = 0;
     return len_;
@@ -200,6 +219,42 @@ BOOL StreamWrite(PDEV* pdev, const void* bytes, ULONG length) {
     p += piece;
     length -= piece;
   }
+  return TRUE;
+}
+
+OutputBatch::OutputBatch(PDEV* pdev) : pdev_(pdev) {
+  PdevNative& nat = Native(pdev);
+  if (!nat.streamOut || GetJobState(pdev)->tabCaptureOn == 1) return;
+  road_ = nat.streamOut;
+  outer_ = static_cast<OutputBatch*>(nat.streamHold);
+  nat.streamOut = Hold;
+  nat.streamHold = this;
+}
+
+OutputBatch::~OutputBatch() {
+  if (!road_) return;
+  PdevNative& nat = Native(pdev_);
+  nat.streamOut = road_;
+  nat.streamHold = outer_;
+  Flush();
+}
+
+void OutputBatch::Flush() {
+  if (!used_) return;
+  const ULONG n = static_cast<ULONG>(used_);
+  used_ = 0;
+  road_(pdev_, bytes_, n);
+}
+
+BOOL OutputBatch::Hold(PDEV* pdev, const void* bytes, ULONG length) {
+  auto* b = static_cast<OutputBatch*>(Native(pdev).streamHold);
+  if (!b) return FALSE;  // not reached: the hook is ours only while a hold is open
+  if (length > kSize - b->used_) {
+    b->Flush();
+    if (length > kSize) return b->road_(pdev, bytes, length);
+  }
+  std::memcpy(b->bytes_ + b->used_, bytes, length);
+  b->used_ += length;
   return TRUE;
 }
 

@@ -52,6 +52,22 @@ std::unique_ptr<GdiObject>* Slot(uintptr_t h, size_t* chunk) {
 // value up to 31 as a system colour (COLOR_x + 1).
 uintptr_t g_next = kFirst;
 
+// A drawing looks up the same few handles again and again: each thread
+// remembers what it found, without the lock, in a small table indexed by the
+// handle. Every index has a count of the removals of handles at that index,
+// and a find holds only while that count stays what it was: an object lives
+// until it is removed, and a handle is never given out twice. The library
+// is loaded with the program, so the thread's table sits in the static block.
+constexpr size_t kRecent = 64;
+size_t RecentIndex(uintptr_t h) { return (h / kStep) % kRecent; }
+std::atomic<uint64_t> g_removals[kRecent];
+struct Recent {
+  uintptr_t handle[kRecent];
+  GdiObject* object[kRecent];
+  uint64_t removals[kRecent];
+};
+thread_local Recent t_recent __attribute__((tls_model("initial-exec"))){};
+
 uint32_t Rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t Rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -129,9 +145,24 @@ HANDLE GdiAdd(std::unique_ptr<GdiObject> obj) {
 }
 
 GdiObject* GdiFind(HANDLE h) {
-  std::lock_guard<TableLock> lock(g_lock);
-  std::unique_ptr<GdiObject>* slot = Slot(reinterpret_cast<uintptr_t>(h), nullptr);
-  return slot ? slot->get() : nullptr;
+  const uintptr_t key = reinterpret_cast<uintptr_t>(h);
+  const size_t i = RecentIndex(key);
+  Recent& recent = t_recent;
+  // Read before the table: a removal after it changes the count again.
+  const uint64_t removals = g_removals[i].load(std::memory_order_acquire);
+  if (key && recent.handle[i] == key && recent.removals[i] == removals) return recent.object[i];
+  GdiObject* o;
+  {
+    std::lock_guard<TableLock> lock(g_lock);
+    std::unique_ptr<GdiObject>* slot = Slot(key, nullptr);
+    o = slot ? slot->get() : nullptr;
+  }
+  if (o) {
+    recent.handle[i] = key;
+    recent.object[i] = o;
+    recent.removals[i] = removals;
+  }
+  return o;
 }
 
 bool GdiRemove(HANDLE h) {
@@ -142,6 +173,9 @@ bool GdiRemove(HANDLE h) {
   std::unique_ptr<GdiObject>* slot = Slot(reinterpret_cast<uintptr_t>(h), &c);
   if (!slot || !*slot) return false;
   gone = std::move(*slot);
+  // Counted before the object is freed; only this lock's holder writes the counts.
+  std::atomic<uint64_t>& removals = g_removals[RecentIndex(reinterpret_cast<uintptr_t>(h))];
+  removals.store(removals.load(std::memory_order_relaxed) + 1, std::memory_order_release);
   std::unique_ptr<Chunk>& chunk = Chunks()[c];
   // A chunk still giving out handles stays, however empty.
   if (--chunk->live == 0 && (g_next - kFirst) / kStep >= (c + 1) * kChunk) emptied = std::move(chunk);

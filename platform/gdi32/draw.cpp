@@ -140,7 +140,8 @@ void ClearBrush(eng::Brush& b) {
 class ShapeObjectsLease {
  public:
   ShapeObjectsLease() {
-    thread_local ShapeObjects kept;
+    // The library is loaded with the program: its thread storage is reached without a call.
+    thread_local ShapeObjects kept __attribute__((tls_model("initial-exec")));
     if (kept.busy) {
       own_ = std::make_unique<ShapeObjects>();
       objects_ = own_.get();
@@ -236,7 +237,7 @@ void DrawFigures(SURFOBJ* pso, POINTL origin, const Attrs& a, const std::vector<
   if (ok) *ok = r != FALSE;
 }
 
-BOOL DrawShape(HDC hdc, std::vector<Fig> figs, bool fill) {
+BOOL DrawShape(HDC hdc, const std::vector<Fig>& figs, bool fill) {
   DcObj* dc = FindDc(hdc);
   if (!dc) return FALSE;
   bool keep;
@@ -245,7 +246,7 @@ BOOL DrawShape(HDC hdc, std::vector<Fig> figs, bool fill) {
   Attrs a = Snapshot(dc);
   if (keep) {
     // Kept for the bands: the call owns copies of what it draws.
-    dc->journal.push_back([a = std::move(a), figs = std::move(figs), fill](SURFOBJ* band, POINTL origin) {
+    dc->journal.push_back([a = std::move(a), figs, fill](SURFOBJ* band, POINTL origin) {
       DrawFigures(band, origin, a, figs, fill, nullptr);
     });
     return TRUE;
@@ -261,7 +262,30 @@ std::vector<Fig> One(Fig&& f) {
   return figs;
 }
 
+// The one figure of a rectangle or an ellipse, kept by the thread: a shape
+// of a few points then costs no memory. DrawShape reads it only before it
+// calls the driver (a driver drawing from inside may set it anew).
+std::vector<Fig>& ShapeFigure(bool bezier) {
+  thread_local std::vector<Fig> figs __attribute__((tls_model("initial-exec")))(1);
+  Fig& f = figs[0];
+  f.pts.clear();
+  f.bezier = bezier;
+  f.closed = true;
+  return figs;
+}
+
 POINTFIX Fx(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
+
+// std::lround for the coordinates of a shape (far inside the 64-bit range),
+// without the library call: truncated, then a half or more away from zero
+// taken one further (the difference of v and its truncation is exact).
+FIX RoundFix(double v) {
+  int64_t t = static_cast<int64_t>(v);
+  const double rest = v - static_cast<double>(t);
+  if (rest >= 0.5) ++t;
+  else if (rest <= -0.5) --t;
+  return static_cast<FIX>(t);
+}
 
 // A source of a blit: a bitmap surface kept alive as long as the call is.
 struct Source {
@@ -365,10 +389,10 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (right - left < 2 || bottom - top < 2) return FindDc(hdc) ? TRUE : FALSE;
-  Fig f;
-  f.pts = {Fx(left, top), Fx(right - 1, top), Fx(right - 1, bottom - 1), Fx(left, bottom - 1)};
-  f.closed = true;
-  return DrawShape(hdc, One(std::move(f)), true);
+  std::vector<Fig>& figs = ShapeFigure(false);
+  figs[0].pts.insert(figs[0].pts.end(),
+                     {Fx(left, top), Fx(right - 1, top), Fx(right - 1, bottom - 1), Fx(left, bottom - 1)});
+  return DrawShape(hdc, figs, true);
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
@@ -377,16 +401,15 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   // Four Bezier quarters through the box's edge midpoints, in 28.4.
   double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0, rx = (right - left - 1) / 2.0,
          ry = (bottom - top - 1) / 2.0, k = 0.5522847498;
-  auto p = [](double x, double y) { return POINTFIX{static_cast<FIX>(std::lround(x * 16)), static_cast<FIX>(std::lround(y * 16))}; };
-  Fig f;
-  f.bezier = true;
-  f.closed = true;
-  f.pts = {p(cx + rx, cy),
-           p(cx + rx, cy + k * ry), p(cx + k * rx, cy + ry), p(cx, cy + ry),
-           p(cx - k * rx, cy + ry), p(cx - rx, cy + k * ry), p(cx - rx, cy),
-           p(cx - rx, cy - k * ry), p(cx - k * rx, cy - ry), p(cx, cy - ry),
-           p(cx + k * rx, cy - ry), p(cx + rx, cy - k * ry), p(cx + rx, cy)};
-  return DrawShape(hdc, One(std::move(f)), true);
+  auto p = [](double x, double y) { return POINTFIX{RoundFix(x * 16), RoundFix(y * 16)}; };
+  std::vector<Fig>& figs = ShapeFigure(true);
+  figs[0].pts.insert(figs[0].pts.end(),
+                     {p(cx + rx, cy),
+                      p(cx + rx, cy + k * ry), p(cx + k * rx, cy + ry), p(cx, cy + ry),
+                      p(cx - k * rx, cy + ry), p(cx - rx, cy + k * ry), p(cx - rx, cy),
+                      p(cx - rx, cy - k * ry), p(cx - k * rx, cy - ry), p(cx, cy - ry),
+                      p(cx + k * rx, cy - ry), p(cx + rx, cy - k * ry), p(cx + rx, cy)});
+  return DrawShape(hdc, figs, true);
 }
 
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {

@@ -157,6 +157,90 @@ TEST(PathFill, ThinFigureKeepsItsUnitStepsUnderNup) {
   EngDeletePath(wide);
 }
 
+// A path written again is written from what it is now: the same text for
+// the same figures, new text for moved figures (even in the same path
+// object), another offset, or a fill that may take the thin form.
+TEST(PathFill, APathWrittenAgainFollowsItsFiguresAndTheOffset) {
+  PathClipJob job;
+  auto path = [&](PATHOBJ* ppo, ULONG fillMode) {
+    ULONG written = 0;
+    EXPECT_TRUE(EmitPath(job.pdev, ppo, 1, &written, fillMode));
+    EXPECT_EQ(written, 1u);
+    return job.Lines();
+  };
+  PATHOBJ* ppo = MakePath({{{{400, 600}, {401, 600}, {401, 800}, {400, 800}}}});
+  const std::string first = path(ppo, 0);
+  EXPECT_EQ(first, "phb 1;\nmta 400 600;\nltr 3 1 0 0 200 -1 0;\nphc;\nphe;\n");
+  EXPECT_EQ(path(ppo, 0), first);
+  EXPECT_EQ(path(ppo, 1), first) << "no thin form without N-up";
+
+  PATHDATA pd;
+  PATHOBJ_vEnumStart(ppo);
+  PATHOBJ_bEnum(ppo, &pd);
+  const_cast<POINTFIX*>(pd.pptfx)[0].x += 16;  // the same object, moved
+  EXPECT_EQ(path(ppo, 0), "phb 1;\nmta 401 600;\nltr 3 0 0 0 200 -1 0;\nphc;\nphe;\n");
+
+  job.pdev->nupScale = 5000;
+  job.pdev->nupOffsetX = 10;
+  SetRop2(job.pdev, 0x0D0D);
+  job.Lines();
+  EXPECT_EQ(path(ppo, 0), "phb 1;\nmta 210 300;\nltr 3 0 0 0 100 0 0;\nphc;\nphe;\n");
+  job.pdev->nupOffsetX = 20;
+  EXPECT_EQ(path(ppo, 0), "phb 1;\nmta 220 300;\nltr 3 0 0 0 100 0 0;\nphc;\nphe;\n");
+  EXPECT_EQ(path(ppo, 1), "phb 1;\nmta 220 300;\nltr 3 0 0 0 100 -1 0;\nphc;\nphe;\n") << "thin form";
+  SetRop2(job.pdev, R2_XORPEN | R2_XORPEN << 8);
+  job.Lines();
+  EXPECT_EQ(path(ppo, 1), "phb 1;\nmta 220 300;\nltr 3 0 0 0 100 0 0;\nphc;\nphe;\n") << "no thin form";
+  EngDeletePath(ppo);
+}
+
+// A tab capture takes each write whole or not at all: while it runs, a path
+// and a drawing call reach the road in the pieces they always had, one write
+// per command and per point; otherwise in one write.
+TEST(PathFill, APathIsOneWriteExceptUnderATabCapture) {
+  PathClipJob job;
+  static std::vector<std::string>* pieces;
+  std::vector<std::string> got;
+  pieces = &got;
+  Native(job.pdev).streamOut = [](PDEV*, const void* bytes, ULONG length) -> BOOL {
+    pieces->emplace_back(static_cast<const char*>(bytes), length);
+    return TRUE;
+  };
+  PATHOBJ* ppo = MakePath({{{{100, 200}, {300, 200}, {300, 260}}}});
+  for (int capture : {0, 1}) {
+    job.js()->tabCaptureOn = capture;
+    got.clear();
+    ASSERT_TRUE(EmitPath(job.pdev, ppo, 1, nullptr, 0));
+    const std::vector<std::string> want =
+        capture ? std::vector<std::string>{"phb 1;\n", "mta 100 200;\n", "ltr 2", " 200 0", " 0 60", ";\n", "phc;\n",
+                                           "phe;\n"}
+                : std::vector<std::string>{"phb 1;\nmta 100 200;\nltr 2 200 0 0 60;\nphc;\nphe;\n"};
+    EXPECT_EQ(got, want) << capture;
+  }
+  // A whole fill call (clip, raster operation, brush, path, fill, outline)
+  // reaches the road as one write; the same bytes as its pieces.
+  BRUSHOBJ black = BlackBrush();
+  std::string whole[2];
+  size_t writes[2];
+  for (int capture : {1, 0}) {
+    PathClipJob fresh;
+    const PdevWriteFn record = Native(job.pdev).streamOut;
+    Native(fresh.pdev).streamOut = record;
+    fresh.js()->tabCaptureOn = capture;
+    got.clear();
+    ASSERT_TRUE(PathFill(&fresh.surface, ppo, nullptr, &black, nullptr, 0x0D0D, FP_ALTERNATEMODE));
+    EXPECT_EQ(Native(fresh.pdev).streamOut, record) << "the hook is the road's again";
+    writes[capture] = got.size();
+    for (const std::string& piece : got) whole[capture] += piece;
+  }
+  EXPECT_EQ(writes[0], 1u);
+  EXPECT_GT(writes[1], 8u);
+  EXPECT_EQ(whole[0], whole[1]);
+  EXPECT_NE(whole[0].find("phf e 0 1;\n"), std::string::npos) << whole[0];
+  job.js()->tabCaptureOn = 0;
+  EngDeletePath(ppo);
+}
+
 // Curves in 28.4 from a start point.
 struct CurveCase {
   const char* name;

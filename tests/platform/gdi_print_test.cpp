@@ -3,7 +3,10 @@
 // DCs draw with the engine's own rasterisation.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -212,6 +215,37 @@ TEST(GdiObjects, HandlesStayDistinctAndDeletedOnesNameNothing) {
   // Values no object was ever given.
   for (uintptr_t v : {uintptr_t(0), uintptr_t(31), uintptr_t(0x101), ~uintptr_t(0) - 3})
     EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(v)), 0u) << v;
+}
+
+// Each thread keeps its recent finds: a handle deleted by another thread
+// names nothing in this one afterwards, however many objects come after it
+// (at the freed addresses or the same place in the thread's table).
+TEST(GdiObjects, AHandleDeletedByAnotherThreadNamesNothing) {
+  HPEN pen = CreatePen(PS_SOLID, 2, 0x0000FF);
+  std::mutex m;
+  std::condition_variable cv;
+  int step = 0;
+  std::vector<DWORD> seen;
+  std::thread other([&] {
+    std::unique_lock<std::mutex> lock(m);
+    seen.push_back(GetObjectType(pen));  // found, and remembered by this thread
+    step = 1;
+    cv.notify_all();
+    cv.wait(lock, [&] { return step == 2; });
+    seen.push_back(GetObjectType(pen));
+    LOGPEN lp{};
+    seen.push_back(static_cast<DWORD>(GetObjectW(pen, sizeof lp, &lp)));
+  });
+  {
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return step == 1; });
+    EXPECT_TRUE(DeleteObject(pen));
+    for (int i = 0; i < 200; ++i) DeleteObject(CreatePen(PS_SOLID, 1, i));
+    step = 2;
+    cv.notify_all();
+  }
+  other.join();
+  EXPECT_EQ(seen, (std::vector<DWORD>{OBJ_PEN, 0, 0}));
 }
 
 }  // namespace

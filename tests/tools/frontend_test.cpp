@@ -255,6 +255,39 @@ TEST_F(FrontEnd, WordsAreSplitAtAnyWhiteSpace) {
   }
 }
 
+// Numbers are whole words in base 10 with an optional sign, as strtol reads
+// them; colours are six hex digits.
+TEST_F(FrontEnd, NumbersAreWholeSignedWords) {
+  auto job = [&](const std::string& doc) {
+    ZtResult r = RunZt(m, {"print", "--printer", "ZD", "--title", "T", "-o", m.path("n.prn"), Write("n.txt", doc)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return ReadWholeFile(m.path("n.prn"));
+  };
+  const std::string plain = job("pen 0a0B0c 3\nmoveto 5 0\nlineto 12 -999999\nrect -7 999999 40 50\n");
+  ASSERT_FALSE(plain.empty());
+  EXPECT_TRUE(job("pen 0A0b0C +3\nmoveto +5 -0\nlineto 0000000000000000000012 -999999\nrect -07 +999999 40 50\n") ==
+              plain);
+  const struct {
+    const char* word;
+    const char* message;
+  } refused[] = {
+      {"+", "the coordinate '+' is not a whole number"},
+      {"-", "the coordinate '-' is not a whole number"},
+      {"--5", "the coordinate '--5' is not a whole number"},
+      {"5x", "the coordinate '5x' is not a whole number"},
+      {"0x10", "the coordinate '0x10' is not a whole number"},
+      {"1e3", "the coordinate '1e3' is not a whole number"},
+      {"-1000000", "the coordinate -1000000 is out of range (-999999 to 999999)"},
+      {"99999999999999999999999", "the coordinate 99999999999999999999999 is out of range"},
+  };
+  for (const auto& c : refused) {
+    ZtResult r = RunZt(m, {"print", "--printer", "ZD", "-o", m.path("n.prn"),
+                           Write("bad.txt", std::string("rect 0 0 ") + c.word + " 5\n")});
+    EXPECT_EQ(r.status, 1) << c.word;
+    EXPECT_NE(r.err.find(std::string("line 1: ") + c.message), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(FrontEnd, PrintersAreListedAndRemoved) {
   const std::string host = m.path("elsewhere/jobs.prn");
   fs::create_directories(m.path("elsewhere"));

@@ -16,7 +16,7 @@ namespace zt {
 namespace {
 
 // A verb and how many arguments it takes (text calls: at least the minimum,
-// the rest of the line is the text).
+// the rest of the line is the text). A call's kind is its index here.
 struct Verb {
   std::string_view name;
   int minArgs, maxArgs;
@@ -27,53 +27,106 @@ constexpr Verb kVerbs[] = {
     {"ellipse", 4, 4},   {"polygon", 4, 2 * kMaxPoints}, {"polyline", 4, 2 * kMaxPoints}, {"text", 2, 2}, {"patblt", 4, 5},
     {"clip", 1, 4},      {"image", 4, 6},
 };
+enum Kind {
+  kPage, kPen, kBrush, kFont, kTextColor, kBkColor, kBkMode, kMoveTo, kLineTo, kRect,
+  kEllipse, kPolygon, kPolyline, kText, kPatBlt, kClip, kImage,
+};
+static_assert(std::size(kVerbs) == kImage + 1);
+constexpr int MostArgs() {
+  int most = 0;
+  for (const Verb& v : kVerbs) most = v.maxArgs > most ? v.maxArgs : most;
+  return most;
+}
+static_assert(MostArgs() <= static_cast<int>(std::size(ScriptCall{}.number)));
 
 // Words are separated by the C locale's white space.
-bool Space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+struct SpaceTable {
+  bool space[256];
+  constexpr SpaceTable() : space{} {
+    for (int c = 0; c < 256; ++c) space[c] = c == ' ' || (c >= '\t' && c <= '\r');
+  }
+};
+constexpr SpaceTable kSpace;
+bool Space(char c) { return kSpace.space[static_cast<unsigned char>(c)]; }
 
 // The next word of a line from pos (white space before it skipped); false
 // when the line has none left.
-bool NextWord(const std::string& line, size_t& pos, std::string& word) {
-  while (pos < line.size() && Space(line[pos])) ++pos;
-  if (pos == line.size()) return false;
-  const size_t start = pos;
-  while (pos < line.size() && !Space(line[pos])) ++pos;
-  word.assign(line, start, pos - start);
+bool NextWord(std::string_view line, size_t& pos, std::string_view& word) {
+  const char* p = line.data() + pos;
+  const char* const end = line.data() + line.size();
+  while (p != end && Space(*p)) ++p;
+  if (p == end) {
+    pos = line.size();
+    return false;
+  }
+  const char* const start = p;
+  while (p != end && !Space(*p)) ++p;
+  word = std::string_view(start, static_cast<size_t>(p - start));
+  pos = static_cast<size_t>(p - line.data());
   return true;
 }
 
-const Verb* FindVerb(std::string_view name) {
-  for (const Verb& v : kVerbs)
-    if (name == v.name) return &v;
-  return nullptr;
+int KindOf(std::string_view name) {
+  for (size_t i = 0; i < std::size(kVerbs); ++i) {
+    const std::string_view v = kVerbs[i].name;
+    if (v.size() == name.size() && v[0] == name[0] && v == name) return static_cast<int>(i);
+  }
+  return -1;
 }
 
-bool IsInt(const std::string& s) {
-  char* end = nullptr;
-  errno = 0;
-  std::strtol(s.c_str(), &end, 10);
-  return !s.empty() && end && *end == 0;
+// A word read as strtol reads a whole word in base 10: an optional sign, then
+// digits to its end. A value beyond the range is only told apart as such.
+ScriptCall::Number ReadNumber(std::string_view w, long& out) {
+  size_t i = !w.empty() && (w[0] == '+' || w[0] == '-') ? 1 : 0;
+  if (i == w.size()) return ScriptCall::kNotNumber;
+  long v = 0;
+  for (; i < w.size(); ++i) {
+    const unsigned d = static_cast<unsigned char>(w[i]) - unsigned{'0'};
+    if (d > 9) return ScriptCall::kNotNumber;
+    if (v <= kMaxCoordinate) v = v * 10 + d;  // past the range it stays past it, without overflow
+  }
+  out = w[0] == '-' ? -v : v;
+  return v <= kMaxCoordinate ? ScriptCall::kInRange : ScriptCall::kOutOfRange;
 }
 
-bool ParseInt(const std::string& s, long& out) {
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtol(s.c_str(), &end, 10);
-  return !s.empty() && end && *end == 0 && errno == 0 && out >= -kMaxCoordinate && out <= kMaxCoordinate;
-}
-
-// Why a number argument is refused: not a number, or out of range.
-std::string NumberProblem(const std::string& s, const char* what) {
-  if (!IsInt(s)) return std::string(what) + " '" + s + "' is not a whole number";
+// Why number argument i is refused: not a number, or out of range.
+std::string NumberProblem(const ScriptCall& c, size_t i, const char* what) {
+  const std::string& s = c.args[i];
+  if (c.number[i] == ScriptCall::kNotNumber) return std::string(what) + " '" + s + "' is not a whole number";
   return std::string(what) + " " + s + " is out of range (" + std::to_string(-kMaxCoordinate) + " to " +
          std::to_string(kMaxCoordinate) + ")";
 }
 
-bool ParseColor(const std::string& s, COLORREF& out) {
+// The value of every hex digit by its byte; -1 for the other bytes.
+struct HexDigits {
+  signed char value[256];
+  constexpr HexDigits() : value{} {
+    for (int i = 0; i < 256; ++i)
+      value[i] = static_cast<signed char>(i >= '0' && i <= '9'   ? i - '0'
+                                          : i >= 'a' && i <= 'f' ? i - 'a' + 10
+                                          : i >= 'A' && i <= 'F' ? i - 'A' + 10
+                                                                 : -1);
+  }
+};
+constexpr HexDigits kHexDigits;
+int HexDigit(char c) { return kHexDigits.value[static_cast<unsigned char>(c)]; }
+
+// Six hex digits; other six-character words are read by strtoul as they
+// always were.
+bool ParseColor(std::string_view s, COLORREF& out) {
   if (s.size() != 6) return false;
-  char* end = nullptr;
-  unsigned long rgb = std::strtoul(s.c_str(), &end, 16);
-  if (!end || *end) return false;
+  unsigned long rgb = 0;
+  for (char ch : s) {
+    const int d = HexDigit(ch);
+    if (d < 0) {
+      const std::string word(s);
+      char* end = nullptr;
+      rgb = std::strtoul(word.c_str(), &end, 16);
+      if (!end || *end) return false;
+      break;
+    }
+    rgb = rgb << 4 | static_cast<unsigned>(d);
+  }
   out = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   return true;
 }
@@ -94,61 +147,87 @@ int HatchStyle(const std::string& s) {
 }
 
 // The checks of one call's arguments beyond their count; empty when fine.
-std::string CheckCall(const ScriptCall& c) {
+// A colour argument is kept read in the call.
+std::string CheckCall(ScriptCall& c) {
   const auto& a = c.args;
-  const std::string_view verb = c.verb;  // compares by length first
-  long n;
-  COLORREF col;
+  long n = 0;
+  COLORREF col = 0;
+  // Argument i as a number in range, into n.
+  auto number = [&](size_t i) {
+    if (c.number[i] != ScriptCall::kInRange) return false;
+    n = c.value[i];
+    return true;
+  };
   auto allInts = [&](size_t from, size_t to) {
     for (size_t i = from; i < to && i < a.size(); ++i)
-      if (!ParseInt(a[i], n)) return false;
+      if (!number(i)) return false;
     return true;
   };
   // The first number argument that is refused, with the reason; empty when all are fine.
   auto badNumber = [&](size_t from, size_t to, const char* what) -> std::string {
     for (size_t i = from; i < to && i < a.size(); ++i)
-      if (!ParseInt(a[i], n)) return NumberProblem(a[i], what);
+      if (!number(i)) return NumberProblem(c, i, what);
     return {};
   };
-  if (verb == "pen") {
-    if (!ParseColor(a[0], col)) return "a colour is 6 hex digits RRGGBB";
-    if (a.size() > 1 && (!ParseInt(a[1], n) || n < 0)) return "a pen width is a number of pixels";
-    if (a.size() > 2 && PenStyle(a[2]) < 0) return "pen styles: solid dash dot null";
-  } else if (verb == "brush") {
-    if (a[0] == "null") return a.size() == 1 ? "" : "'brush null' takes nothing more";
-    if (a[0] == "hatch") {
-      if (a.size() != 3 || HatchStyle(a[1]) < 0 || !ParseColor(a[2], col))
-        return "'brush hatch STYLE RRGGBB', styles: horizontal vertical fdiagonal bdiagonal cross diagcross";
-      return "";
-    }
-    if (a.size() != 1 || !ParseColor(a[0], col)) return "'brush RRGGBB', 'brush null' or 'brush hatch STYLE RRGGBB'";
-  } else if (verb == "font") {
-    if (!allInts(0, 2) || !ParseInt(a[0], n) || n <= 0) return "'font HEIGHT [WEIGHT] [FACE]', numbers in pixels";
-  } else if (verb == "textcolor" || verb == "bkcolor") {
-    if (!ParseColor(a[0], col)) return "a colour is 6 hex digits RRGGBB";
-  } else if (verb == "bkmode") {
-    if (a[0] != "opaque" && a[0] != "transparent") return "'bkmode opaque' or 'bkmode transparent'";
-  } else if (verb == "clip") {
-    if (a.size() == 1 ? a[0] != "none" : a.size() != 4) return "'clip L T R B' or 'clip none'";
-    if (a.size() == 4)
-      if (std::string why = badNumber(0, 4, "the coordinate"); !why.empty()) return why;
-  } else if (verb == "polygon" || verb == "polyline") {
-    if (a.size() % 2) return "points are pairs of numbers X Y";
-    if (std::string why = badNumber(0, a.size(), "the coordinate"); !why.empty()) return why;
-  } else if (verb == "patblt") {
-    if (std::string why = badNumber(0, 4, "the number"); !why.empty()) return why + " ('patblt X Y W H [ROP]')";
-    if (a.size() == 5 && std::strtoul(a[4].c_str(), nullptr, 16) == 0) return "a raster operation is hexadecimal";
-  } else if (verb == "image") {
-    if (a.size() == 5 || !allInts(0, a.size())) return "'image X Y W H [DW DH]', numbers in pixels";
-    for (size_t i = 2; i < a.size(); ++i)
-      if (!ParseInt(a[i], n) || n < 1 || n > 4096) return "image sizes are 1 to 4096 pixels";
-  } else if (std::string why = badNumber(0, a.size(), "the coordinate"); !why.empty()) {
-    return why;
+  switch (c.kind) {
+    case kPen:
+      if (!ParseColor(a[0], col)) return "a colour is 6 hex digits RRGGBB";
+      if (a.size() > 1 && (!number(1) || n < 0)) return "a pen width is a number of pixels";
+      if (a.size() > 2 && PenStyle(a[2]) < 0) return "pen styles: solid dash dot null";
+      break;
+    case kBrush:
+      if (std::string_view(a[0]) == "null") return a.size() == 1 ? "" : "'brush null' takes nothing more";
+      if (std::string_view(a[0]) == "hatch") {
+        if (a.size() != 3 || HatchStyle(a[1]) < 0 || !ParseColor(a[2], col))
+          return "'brush hatch STYLE RRGGBB', styles: horizontal vertical fdiagonal bdiagonal cross diagcross";
+        break;
+      }
+      if (a.size() != 1 || !ParseColor(a[0], col)) return "'brush RRGGBB', 'brush null' or 'brush hatch STYLE RRGGBB'";
+      break;
+    case kFont:
+      if (!allInts(0, 2) || !number(0) || n <= 0) return "'font HEIGHT [WEIGHT] [FACE]', numbers in pixels";
+      break;
+    case kTextColor:
+    case kBkColor:
+      if (!ParseColor(a[0], col)) return "a colour is 6 hex digits RRGGBB";
+      break;
+    case kBkMode:
+      if (a[0] != "opaque" && a[0] != "transparent") return "'bkmode opaque' or 'bkmode transparent'";
+      break;
+    case kClip:
+      if (a.size() == 1 ? a[0] != "none" : a.size() != 4) return "'clip L T R B' or 'clip none'";
+      if (a.size() == 4)
+        if (std::string why = badNumber(0, 4, "the coordinate"); !why.empty()) return why;
+      break;
+    case kPolygon:
+    case kPolyline:
+      if (a.size() % 2) return "points are pairs of numbers X Y";
+      if (std::string why = badNumber(0, a.size(), "the coordinate"); !why.empty()) return why;
+      break;
+    case kPatBlt:
+      if (std::string why = badNumber(0, 4, "the number"); !why.empty()) return why + " ('patblt X Y W H [ROP]')";
+      if (a.size() == 5 && std::strtoul(a[4].c_str(), nullptr, 16) == 0) return "a raster operation is hexadecimal";
+      break;
+    case kImage:
+      if (a.size() == 5 || !allInts(0, a.size())) return "'image X Y W H [DW DH]', numbers in pixels";
+      for (size_t i = 2; i < a.size(); ++i)
+        if (!number(i) || n < 1 || n > 4096) return "image sizes are 1 to 4096 pixels";
+      break;
+    default:
+      return badNumber(0, a.size(), "the coordinate");
+  }
+  if (c.kind == kPen || c.kind == kBrush || c.kind == kTextColor || c.kind == kBkColor) {
+    c.hasColour = true;
+    c.colour = col;  // every path that reaches here read its colour into col
   }
   return "";
 }
 
-int Int(const std::string& s) { return static_cast<int>(std::strtol(s.c_str(), nullptr, 10)); }
+// Argument i of a checked call as a number; a call made by hand is read from its words.
+int Int(const ScriptCall& c, size_t i) {
+  if (c.number[i] == ScriptCall::kInRange) return static_cast<int>(c.value[i]);
+  return static_cast<int>(std::strtol(c.args[i].c_str(), nullptr, 10));
+}
 COLORREF Color(const std::string& s) {
   COLORREF c = 0;
   ParseColor(s, c);
@@ -183,89 +262,92 @@ bool PageDrawer::Select(HGDIOBJ o, int kind) {
 
 bool PageDrawer::Run(const ScriptCall& c) {
   HDC hdc = hdc_;
-  enum { kPen, kBrush, kFont };
+  enum { kMadePen, kMadeBrush, kMadeFont };
   const auto& a = c.args;
-  const std::string_view v = c.verb;  // compares by length first
-  if (v == "pen") {
-    int style = a.size() > 2 ? PenStyle(a[2]) : PS_SOLID;
-    return Select(CreatePen(style, a.size() > 1 ? Int(a[1]) : 1, Color(a[0])), kPen);
-  }
-  if (v == "brush") {
-    if (a[0] == "null") return SelectObject(hdc, GetStockObject(NULL_BRUSH)) != nullptr;
-    if (a[0] == "hatch") return Select(CreateHatchBrush(HatchStyle(a[1]), Color(a[2])), kBrush);
-    return Select(CreateSolidBrush(Color(a[0])), kBrush);
-  }
-  if (v == "font") {
-    std::u16string face = Wide(c.rest);
-    return Select(CreateFontW(Int(a[0]), 0, 0, 0, a.size() > 1 ? Int(a[1]) : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
-                              0, 0, 0, face.empty() ? nullptr : face.c_str()),
-                  kFont);
-  }
-  if (v == "textcolor") return SetTextColor(hdc, Color(a[0])) != CLR_INVALID;
-  if (v == "bkcolor") return SetBkColor(hdc, Color(a[0])) != CLR_INVALID;
-  if (v == "bkmode") return SetBkMode(hdc, a[0] == "opaque" ? OPAQUE : TRANSPARENT) != 0;
-  if (v == "moveto") return MoveToEx(hdc, Int(a[0]), Int(a[1]), nullptr);
-  if (v == "lineto") return LineTo(hdc, Int(a[0]), Int(a[1]));
-  if (v == "rect") return Rectangle(hdc, Int(a[0]), Int(a[1]), Int(a[2]), Int(a[3]));
-  if (v == "ellipse") return Ellipse(hdc, Int(a[0]), Int(a[1]), Int(a[2]), Int(a[3]));
-  if (v == "polygon" || v == "polyline") {
-    std::vector<POINT> pts;
-    for (size_t i = 0; i + 1 < a.size(); i += 2) pts.push_back(POINT{Int(a[i]), Int(a[i + 1])});
-    int n = static_cast<int>(pts.size());
-    return v == "polygon" ? Polygon(hdc, pts.data(), n) : Polyline(hdc, pts.data(), n);
-  }
-  if (v == "text") {
-    std::u16string t = Wide(c.rest);
-    return TextOutW(hdc, Int(a[0]), Int(a[1]), t.c_str(), static_cast<int>(t.size()));
-  }
-  if (v == "patblt") {
-    DWORD rop = a.size() == 5 ? static_cast<DWORD>(std::strtoul(a[4].c_str(), nullptr, 16)) : PATCOPY;
-    return PatBlt(hdc, Int(a[0]), Int(a[1]), Int(a[2]), Int(a[3]), rop);
-  }
-  if (v == "image") {
-    // A grey ramp, black on the left to white on the right, as a 24-bit DIB.
-    int w = Int(a[2]), h = Int(a[3]);
-    // One row is made and copied into every row, in a buffer kept for the
-    // next image (a page of pictures would otherwise map and clear tens of
-    // megabytes for each one). The ramp depends on its size alone, so a
-    // buffer that already holds one of this size is drawn as it is.
-    int stride = (w * 3 + 3) & ~3;
-    static std::unique_ptr<uint8_t[]> bits;
-    static size_t held = 0;
-    static int madeW = 0, madeH = 0;
-    if (madeW != w || madeH != h) {
-      // Every byte is written below: the block is not cleared first.
-      if (held < static_cast<size_t>(stride) * h) {
-        bits.reset(new uint8_t[static_cast<size_t>(stride) * h]);
-        held = static_cast<size_t>(stride) * h;
-      }
-      std::memset(&bits[3 * static_cast<size_t>(w)], 0, static_cast<size_t>(stride - 3 * w));  // row padding
-      for (int x = 0; x < w; ++x) {
-        uint8_t g = static_cast<uint8_t>(w > 1 ? x * 255 / (w - 1) : 0);
-        bits[3 * static_cast<size_t>(x)] = bits[3 * static_cast<size_t>(x) + 1] =
-            bits[3 * static_cast<size_t>(x) + 2] = g;
-      }
-      for (int y = 1; y < h; ++y)
-        std::memcpy(&bits[static_cast<size_t>(y) * stride], bits.get(), static_cast<size_t>(stride));
-      madeW = w;
-      madeH = h;
+  auto I = [&c](size_t i) { return Int(c, i); };
+  auto C = [&c](size_t i) { return c.hasColour ? c.colour : Color(c.args[i]); };
+  const int kind = c.kind >= 0 ? c.kind : KindOf(c.verb);
+  switch (kind) {
+    case kPen: {
+      int style = a.size() > 2 ? PenStyle(a[2]) : PS_SOLID;
+      return Select(CreatePen(style, a.size() > 1 ? I(1) : 1, C(0)), kMadePen);
     }
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;  // top-down
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    int dw = a.size() == 6 ? Int(a[4]) : w, dh = a.size() == 6 ? Int(a[5]) : h;
-    return StretchDIBits(hdc, Int(a[0]), Int(a[1]), dw, dh, 0, 0, w, h, bits.get(), &bmi, DIB_RGB_COLORS,
-                         SRCCOPY) != 0;
+    case kBrush:
+      if (std::string_view(a[0]) == "null") return SelectObject(hdc, GetStockObject(NULL_BRUSH)) != nullptr;
+      if (std::string_view(a[0]) == "hatch") return Select(CreateHatchBrush(HatchStyle(a[1]), C(2)), kMadeBrush);
+      return Select(CreateSolidBrush(C(0)), kMadeBrush);
+    case kFont: {
+      std::u16string face = Wide(c.rest);
+      return Select(CreateFontW(I(0), 0, 0, 0, a.size() > 1 ? I(1) : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                face.empty() ? nullptr : face.c_str()),
+                    kMadeFont);
+    }
+    case kTextColor: return SetTextColor(hdc, C(0)) != CLR_INVALID;
+    case kBkColor: return SetBkColor(hdc, C(0)) != CLR_INVALID;
+    case kBkMode: return SetBkMode(hdc, a[0] == "opaque" ? OPAQUE : TRANSPARENT) != 0;
+    case kMoveTo: return MoveToEx(hdc, I(0), I(1), nullptr);
+    case kLineTo: return LineTo(hdc, I(0), I(1));
+    case kRect: return Rectangle(hdc, I(0), I(1), I(2), I(3));
+    case kEllipse: return Ellipse(hdc, I(0), I(1), I(2), I(3));
+    case kPolygon:
+    case kPolyline: {
+      POINT pts[kMaxPoints];
+      int n = 0;
+      for (size_t i = 0; i + 1 < a.size() && n < kMaxPoints; i += 2) pts[n++] = POINT{I(i), I(i + 1)};
+      return kind == kPolygon ? Polygon(hdc, pts, n) : Polyline(hdc, pts, n);
+    }
+    case kText: {
+      std::u16string t = Wide(c.rest);
+      return TextOutW(hdc, I(0), I(1), t.c_str(), static_cast<int>(t.size()));
+    }
+    case kPatBlt: {
+      DWORD rop = a.size() == 5 ? static_cast<DWORD>(std::strtoul(a[4].c_str(), nullptr, 16)) : PATCOPY;
+      return PatBlt(hdc, I(0), I(1), I(2), I(3), rop);
+    }
+    case kImage: {
+      // A grey ramp, black on the left to white on the right, as a 24-bit DIB.
+      int w = I(2), h = I(3);
+      // One row is made and copied into every row, in a buffer kept for the
+      // next image (a page of pictures would otherwise map and clear tens of
+      // megabytes for each one). The ramp depends on its size alone, so a
+      // buffer that already holds one of this size is drawn as it is.
+      int stride = (w * 3 + 3) & ~3;
+      static std::unique_ptr<uint8_t[]> bits;
+      static size_t held = 0;
+      static int madeW = 0, madeH = 0;
+      if (madeW != w || madeH != h) {
+        // Every byte is written below: the block is not cleared first.
+        if (held < static_cast<size_t>(stride) * h) {
+          bits.reset(new uint8_t[static_cast<size_t>(stride) * h]);
+          held = static_cast<size_t>(stride) * h;
+        }
+        std::memset(&bits[3 * static_cast<size_t>(w)], 0, static_cast<size_t>(stride - 3 * w));  // row padding
+        for (int x = 0; x < w; ++x) {
+          uint8_t g = static_cast<uint8_t>(w > 1 ? x * 255 / (w - 1) : 0);
+          bits[3 * static_cast<size_t>(x)] = bits[3 * static_cast<size_t>(x) + 1] =
+              bits[3 * static_cast<size_t>(x) + 2] = g;
+        }
+        for (int y = 1; y < h; ++y)
+          std::memcpy(&bits[static_cast<size_t>(y) * stride], bits.get(), static_cast<size_t>(stride));
+        madeW = w;
+        madeH = h;
+      }
+      BITMAPINFO bmi{};
+      bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+      bmi.bmiHeader.biWidth = w;
+      bmi.bmiHeader.biHeight = -h;  // top-down
+      bmi.bmiHeader.biPlanes = 1;
+      bmi.bmiHeader.biBitCount = 24;
+      bmi.bmiHeader.biCompression = BI_RGB;
+      int dw = a.size() == 6 ? I(4) : w, dh = a.size() == 6 ? I(5) : h;
+      return StretchDIBits(hdc, I(0), I(1), dw, dh, 0, 0, w, h, bits.get(), &bmi, DIB_RGB_COLORS, SRCCOPY) != 0;
+    }
+    case kClip:
+      if (a[0] == "none") return SelectClipRgn(hdc, nullptr) != ERROR;
+      return IntersectClipRect(hdc, I(0), I(1), I(2), I(3)) != ERROR;
+    default:
+      return false;
   }
-  if (v == "clip") {
-    if (a[0] == "none") return SelectClipRgn(hdc, nullptr) != ERROR;
-    return IntersectClipRect(hdc, Int(a[0]), Int(a[1]), Int(a[2]), Int(a[3])) != ERROR;
-  }
-  return false;
 }
 
 bool PageDrawer::Draw(const ScriptCall& c, std::string& error) {
@@ -277,7 +359,7 @@ bool PageDrawer::Draw(const ScriptCall& c, std::string& error) {
 namespace {
 
 // The length of the UTF-8 sequence at s[i], or 0 when it is not valid UTF-8.
-size_t Utf8Length(const std::string& s, size_t i) {
+size_t Utf8Length(std::string_view s, size_t i) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
   size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
@@ -291,97 +373,139 @@ size_t Utf8Length(const std::string& s, size_t i) {
 
 }  // namespace
 
-int ScriptReader::ReadLine(std::string& line) {
-  line.clear();
-  int ch;
-  bool any = false;
-  while ((ch = getc_unlocked(in_)) != EOF) {
+int ScriptReader::ReadLine() {
+  size_t n = 0;              // bytes of the line copied into buffer_
+  const char* at = nullptr;  // or where it lies whole in read_
+  bool any = false, newline = false;
+  for (;;) {
+    if (pos_ == end_) {
+      pos_ = 0;
+      end_ = failed_ ? 0 : std::fread(read_.get(), 1, kReadSize, in_);
+      if (std::ferror(in_) && !failed_) failed_ = errno ? errno : EIO;
+      if (end_ == 0) break;
+    }
     any = true;
-    ++bytes_;
-    if (ch == '\n') break;
-    if (line.size() >= kMaxLineBytes) {
+    const char* start = read_.get() + pos_;
+    const size_t avail = end_ - pos_;
+    const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail));
+    const size_t take = nl ? static_cast<size_t>(nl - start) : avail;
+    if (n + take > kMaxLineBytes) {
+      bytes_ += static_cast<long long>(kMaxLineBytes) + 1;
       error_ = "line " + std::to_string(number_ + 1) + ": longer than " + std::to_string(kMaxLineBytes) +
                " bytes; a page script is text with one call per line";
       return -1;
     }
-    line.push_back(static_cast<char>(ch));
+    pos_ += take;
+    if (nl && n == 0) {
+      at = start;  // the whole line is here: no copy
+      n = take;
+    } else {
+      std::memcpy(buffer_.get() + n, start, take);
+      n += take;
+    }
+    if (nl) {
+      ++pos_;
+      newline = true;
+      break;
+    }
   }
-  if (ferror(in_)) {
-    error_ = "cannot read: " + std::string(std::strerror(errno));
+  bytes_ += static_cast<long long>(n) + (newline ? 1 : 0);
+  if (failed_ && !newline) {
+    error_ = "cannot read: " + std::string(std::strerror(failed_));
     return -1;
   }
   if (!any) return 0;
   ++number_;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (number_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+  std::string_view line(at ? at : buffer_.get(), n);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (number_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   for (size_t i = 0; i < line.size();) {
+    if (line.size() - i >= 8) {  // eight ASCII bytes without a NUL at a time, most of any script
+      uint64_t v;
+      std::memcpy(&v, line.data() + i, 8);
+      constexpr uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+      if (((v | ((v - kLow) & ~v)) & kHigh) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c != 0 && c < 0x80) {  // ASCII, most of any script
+    if (c != 0 && c < 0x80) {  // ASCII
       ++i;
       continue;
     }
-    const size_t n = c == 0 ? 0 : Utf8Length(line, i);
-    if (!n) {
+    const size_t len = c == 0 ? 0 : Utf8Length(line, i);
+    if (!len) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(line[i]));
       error_ = "line " + std::to_string(number_) + ", column " + std::to_string(i + 1) + ": byte " + byte +
                " is not UTF-8 text; a page script is text, not a binary file";
       return -1;
     }
-    i += n;
+    i += len;
   }
+  line_ = line;
   return 1;
 }
 
 int ScriptReader::Next(ScriptCall& call) {
-  std::string& line = line_;
-  std::string w;
   for (;;) {
-    const int got = ReadLine(line);
+    const int got = ReadLine();
     if (got <= 0) return got;
+    const std::string_view line = line_;
     const int number = number_;
     size_t pos = 0;
     call.line = number;
     call.verb.clear();
     call.args.clear();
     call.rest.clear();
-    if (!NextWord(line, pos, call.verb) || call.verb[0] == '#') continue;
-    const Verb* verb = FindVerb(call.verb);
-    if (!verb) {
+    call.kind = -1;
+    call.hasColour = false;
+    std::string_view w;
+    if (!NextWord(line, pos, w)) continue;
+    call.verb.assign(w);
+    if (w[0] == '#') continue;
+    const int kind = KindOf(w);
+    if (kind < 0) {
       error_ = "line " + std::to_string(number) + ": unknown call '" + call.verb + "'";
       return -1;
     }
+    const Verb& verb = kVerbs[kind];
+    call.kind = kind;
     // Text and font faces take the rest of the line after their fixed arguments.
-    const std::string_view name = call.verb;  // compares by length first
-    const bool takesRest = name == "text" || name == "font";
+    const bool takesRest = kind == kText || kind == kFont;
     bool ended = false;  // a word was looked for and the line had none left
-    while (static_cast<int>(call.args.size()) < verb->maxArgs) {
+    while (static_cast<int>(call.args.size()) < verb.maxArgs) {
       if (!NextWord(line, pos, w)) {
         ended = true;
         break;
       }
-      if (name == "font" && call.args.size() == 1 && !std::isdigit(static_cast<unsigned char>(w[0]))) {
+      if (kind == kFont && call.args.size() == 1 && !std::isdigit(static_cast<unsigned char>(w[0]))) {
         call.rest = w;
         break;
       }
-      call.args.push_back(w);
+      const size_t i = call.args.size();
+      call.number[i] = ReadNumber(w, call.value[i]);
+      call.args.emplace_back(w);
     }
     // The rest of the line after the last word taken, without the spaces before it.
-    const size_t start = ended ? std::string::npos : line.find_first_not_of(' ', pos);
-    const std::string tail = start == std::string::npos ? "" : line.substr(start);
+    const size_t start = ended ? std::string_view::npos : line.find_first_not_of(' ', pos);
+    const std::string_view tail = start == std::string_view::npos ? std::string_view() : line.substr(start);
     if (takesRest) {
-      call.rest = call.rest.empty() ? tail : tail.empty() ? call.rest : call.rest + " " + tail;
+      if (call.rest.empty())
+        call.rest = tail;
+      else if (!tail.empty())
+        call.rest.append(" ").append(tail);
     } else if (!tail.empty()) {
       error_ = "line " + std::to_string(number) + ": too many arguments for '" + call.verb + "'";
-      if (call.verb == "polygon" || call.verb == "polyline")
-        error_ += " (at most " + std::to_string(kMaxPoints) + " points)";
+      if (kind == kPolygon || kind == kPolyline) error_ += " (at most " + std::to_string(kMaxPoints) + " points)";
       return -1;
     }
-    if (static_cast<int>(call.args.size()) < verb->minArgs) {
+    if (static_cast<int>(call.args.size()) < verb.minArgs) {
       error_ = "line " + std::to_string(number) + ": too few arguments for '" + call.verb + "'";
       return -1;
     }
-    if (name == "page") return 1;
+    if (kind == kPage) return 1;
     std::string why = CheckCall(call);
     if (!why.empty()) {
       error_ = "line " + std::to_string(number) + ": " + why;

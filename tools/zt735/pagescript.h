@@ -4,7 +4,9 @@
 // lines starting with "#" are ignored.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win/wingdi.h"
@@ -21,6 +23,15 @@ struct ScriptCall {
   std::string verb;
   std::vector<std::string> args;
   std::string rest;  // the text after the verb (text calls)
+  // The reader reads every argument as a whole number once, as it splits the
+  // line: how it reads, and its value when it is a number in range.
+  enum Number : unsigned char { kNotNumber, kOutOfRange, kInRange };
+  Number number[2 * kMaxPoints] = {};
+  long value[2 * kMaxPoints] = {};
+  int kind = -1;  // which call, for the drawer
+  // The colour argument of a colour call, as the reader checked it.
+  bool hasColour = false;
+  COLORREF colour = 0;
 };
 
 // Reads a script as a stream, one call at a time, checking each line as it
@@ -29,17 +40,22 @@ struct ScriptCall {
 // once with the line's number. A UTF-8 byte-order mark is skipped.
 class ScriptReader {
  public:
-  explicit ScriptReader(FILE* in) : in_(in) {}
+  explicit ScriptReader(FILE* in) : in_(in), read_(new char[kReadSize]), buffer_(new char[kMaxLineBytes]) {}
   // 1 with the next call ("page" included), 0 at the end, -1 on an error.
   int Next(ScriptCall& call);
   const std::string& error() const { return error_; }
   long long bytesRead() const { return bytes_; }
 
  private:
-  // 1 with a line, 0 at the end, -1 on an error.
-  int ReadLine(std::string& line);
+  static constexpr size_t kReadSize = 64 * 1024;
+  // 1 with a line (in line_), 0 at the end, -1 on an error.
+  int ReadLine();
   FILE* in_;
-  std::string line_;  // the line being read, kept for its buffer
+  std::unique_ptr<char[]> read_;  // what was read ahead, from pos_ to end_
+  size_t pos_ = 0, end_ = 0;
+  int failed_ = 0;                  // the error the stream reported
+  std::unique_ptr<char[]> buffer_;  // a line that spans two reads
+  std::string_view line_;
   int number_ = 0;
   long long bytes_ = 0;
   std::string error_;

@@ -119,7 +119,10 @@ LONG SolidBrushId(PDEV* pdev, ULONG colour) {
   if (colour == 0xFFFFFF) return kBrushWhite;
   ULONG grey = GreyOf(pdev, colour);
   if (grey != Cache(pdev).solidGrey) {
-    StreamPrintf(pdev, "brc 2 #%X;\n", grey);
+    StreamLine line(pdev);  // brc 2 #%X;
+    line.Put("brc 2 #");
+    line.Hex(grey);
+    line.Put(";\n");
     Cache(pdev).solidGrey = grey;
   }
   return kBrushSolid;
@@ -172,7 +175,7 @@ BOOL PenBody(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla, bool fill) {
   if (fill) SelectBrush(pdev, pbo);
   else SelectLineColour(pdev, pbo);
   if (pla->fl & LA_GEOMETRIC) {
-    StreamPrintf(pdev, "rem geometric pen;\n");
+    StreamWrite(pdev, "rem geometric pen;\n", 19);
     SelectLineStyle(pdev, 0);
     return FALSE;
   }
@@ -184,7 +187,14 @@ BOOL PenBody(PDEV* pdev, BRUSHOBJ* pbo, LINEATTRS* pla, bool fill) {
     StreamPrintf(pdev, "lnp %d %d %%%d %d %s %s %%%f %d %d;\n", 0, colour, width, 8, "F", "M", miter,
                  pla->elStyleState.l, 128);
   } else if (!pla->pstyle || pla->cstyle == 0) {
-    StreamPrintf(pdev, "lnc %d %d %%%d %s %s %%%f 0;\n", 0, colour, width, "F", "M", miter);
+    StreamLine line(pdev);  // lnc 0 %d %%%d F M %%%f 0;
+    line.Put("lnc 0 ");
+    line.Decimal(colour);
+    line.Put(" %");
+    line.Decimal(width);
+    line.Put(" F M %");
+    line.Fixed(miter);
+    line.Put(" 0;\n");
   } else {
     // Style lengths are in style steps of 1/25 inch; the printer takes pixels.
     const uint32_t k = static_cast<uint32_t>(static_cast<int16_t>(pdev->devmode.base.mirror.dmPrintQuality) / 25);
@@ -309,7 +319,10 @@ BOOL PdlRealizeBrushBody(BRUSHOBJ* pbo, SURFOBJ* target, SURFOBJ* pattern, SURFO
 
 BOOL SelectBrushId(PDEV* pdev, LONG id) {
   if (Cache(pdev).brushId != id) {
-    StreamPrintf(pdev, "brs %d;\n", id);
+    StreamLine line(pdev);  // brs %d;
+    line.Put("brs ");
+    line.Decimal(id);
+    line.Put(";\n");
     Cache(pdev).brushId = id;
   }
   return TRUE;
@@ -317,7 +330,10 @@ BOOL SelectBrushId(PDEV* pdev, LONG id) {
 
 BOOL SelectLineStyle(PDEV* pdev, LONG id) {
   if (Cache(pdev).lineStyleId != id) {
-    StreamPrintf(pdev, "lns %d;\n", id);
+    StreamLine line(pdev);  // lns %d;
+    line.Put("lns ");
+    line.Decimal(id);
+    line.Put(";\n");
     Cache(pdev).lineStyleId = id;
   }
   return TRUE;
@@ -352,7 +368,12 @@ BOOL SelectLineColour(PDEV* pdev, BRUSHOBJ* pbo) {
   if (pbo->iSolidColor == kNoSolidColour) return FALSE;
   ULONG grey = GreyOf(pdev, SolidColour(pdev, pbo));
   if (grey != Cache(pdev).lineGrey) {
-    StreamPrintf(pdev, "brc %d #%X;\n", kBrushLine, grey);
+    StreamLine line(pdev);  // brc %d #%X;
+    line.Put("brc ");
+    line.Decimal(kBrushLine);
+    line.Put(" #");
+    line.Hex(grey);
+    line.Put(";\n");
     Cache(pdev).lineGrey = grey;
   }
   return TRUE;

@@ -66,32 +66,50 @@ LONG FloatToLong(FLOATOBJ v) {
 bool OpaqueRop2(ULONG rop2) { return rop2 == R2_BLACK || rop2 == R2_NOTCOPYPEN || rop2 == R2_COPYPEN || rop2 == R2_WHITE; }
 
 // "ltr" or "bzr" with the count, as the start of a run.
-void BeginRun(PDEV* pdev, const char* command, ULONG count) { StreamPrintf(pdev, "%s %d", command, count); }
-void EndRun(PDEV* pdev) { StreamPrintf(pdev, ";\n"); }
-
-// Writes " dx dy", the commonest piece of a path's lines, as one write just
-// as StreamPrintf(" %d %d") would, formatted here: a curve has dozens.
-void EmitPair(PDEV* pdev, LONG a, LONG b) {
-  char text[24];
-  char* end = text + sizeof text;
-  char* p = end;
-  for (LONG v : {b, a}) {
-    uint32_t m = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-    do {
-      *--p = static_cast<char>('0' + m % 10);
-      m /= 10;
-    } while (m);
-    if (v < 0) *--p = '-';
-    *--p = ' ';
-  }
-  StreamWrite(pdev, p, static_cast<ULONG>(end - p));
+void BeginRun(StreamBatch& out, const char (&command)[4], ULONG count) {
+  out.Put(command);
+  out.Put(" ");
+  out.Decimal(static_cast<int32_t>(count));
+  out.Piece();
+}
+void EndRun(StreamBatch& out) {
+  out.Put(";\n");
+  out.Piece();
 }
 
-void EmitPoint(PDEV* pdev, LONG* prevX, LONG* prevY, const POINTFIX& p) {
+// " dx dy", the commonest piece of a path's lines: a curve has dozens.
+void EmitPair(StreamBatch& out, LONG a, LONG b) {
+  out.Put(" ");
+  out.Decimal(a);
+  out.Put(" ");
+  out.Decimal(b);
+  out.Piece();
+}
+
+void EmitPoint(StreamBatch& out, PDEV* pdev, LONG* prevX, LONG* prevY, const POINTFIX& p) {
   LONG x = PathDeviceX(pdev, p.x), y = PathDeviceY(pdev, p.y);
-  EmitPair(pdev, Diff(x, *prevX), Diff(y, *prevY));
+  EmitPair(out, Diff(x, *prevX), Diff(y, *prevY));
   *prevX = x;
   *prevY = y;
+}
+
+// "mta X Y;\n", where a figure starts.
+void MoveTo(StreamBatch& out, LONG x, LONG y) {
+  out.Put("mta ");
+  out.Decimal(x);
+  out.Put(" ");
+  out.Decimal(y);
+  out.Put(";\n");
+  out.Piece();
+}
+
+// "CMD N;\n" for the one-number commands of a path.
+void PathCommand(StreamBatch& out, const char (&command)[4], int32_t n) {
+  out.Put(command);
+  out.Put(" ");
+  out.Decimal(n);
+  out.Put(";\n");
+  out.Piece();
 }
 
 // A curve that does not bulge while one of its halves does (an S shape whose
@@ -175,15 +193,21 @@ bool AppendPoints(FigureMemory& mem, PathFigure* f, ULONG kind, const POINTFIX* 
 BOOL WriteFill(PDEV* pdev, FLONG options) {
   int32_t brush = BrushId(pdev);
   if (brush == kNone) return TRUE;
-  if (options == FP_ALTERNATEMODE) StreamPrintf(pdev, "phf e %d %d;\n", brush, 1);
-  else if (options == FP_WINDINGMODE) StreamPrintf(pdev, "phf n %d %d;\n", brush, 1);
-  else return FALSE;
+  if (options != FP_ALTERNATEMODE && options != FP_WINDINGMODE) return FALSE;
+  StreamLine line(pdev);  // phf e|n %d 1;
+  line.Put(options == FP_ALTERNATEMODE ? "phf e " : "phf n ", 6);
+  line.Decimal(brush);
+  line.Put(" 1;\n");
   return TRUE;
 }
 
 void WriteStroke(PDEV* pdev) {
   int32_t style = LineStyle(pdev);
-  if (style != kNone) StreamPrintf(pdev, "phs %d %d;\n", style, 1);
+  if (style == kNone) return;
+  StreamLine line(pdev);  // phs %d 1;
+  line.Put("phs ");
+  line.Decimal(style);
+  line.Put(" 1;\n");
 }
 
 // Marks the page as drawn on unless the brush leaves no mark.
@@ -249,7 +273,10 @@ LONG PathDeviceY(const PDEV* pdev, FIX y) { return MapCoord(pdev, y, pdev->nupOf
 
 BOOL SetRop2(PDEV* pdev, ULONG mix) {
   if (Cache(pdev).mix != mix) {
-    StreamPrintf(pdev, "rop 2 #%X;\n", mix & 0xFF);
+    StreamLine line(pdev);  // rop 2 #%X;
+    line.Put("rop 2 #");
+    line.Hex(mix & 0xFF);
+    line.Put(";\n");
     Cache(pdev).mix = mix;
   }
   return TRUE;
@@ -411,29 +438,35 @@ ULONG BezierBulges(const POINTFIX p[4]) {
   return dx * dx + dy * dy > 784 ? 1 : 0;
 }
 
-void EmitBezierPoints(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, const POINTFIX points[3]) {
-  for (int i = 0; i < 3; ++i) EmitPoint(pdev, pPrevX, pPrevY, points[i]);
-}
-
 namespace {
 
+void EmitCurvePoints(StreamBatch& out, PDEV* pdev, LONG* pPrevX, LONG* pPrevY, const POINTFIX points[3]) {
+  for (int i = 0; i < 3; ++i) EmitPoint(out, pdev, pPrevX, pPrevY, points[i]);
+}
+
 // Writes one curve, as its two halves when split.
-void EmitCurve(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, const POINTFIX p[4], bool split) {
+void EmitCurve(StreamBatch& out, PDEV* pdev, LONG* pPrevX, LONG* pPrevY, const POINTFIX p[4], bool split) {
   if (split) {
     POINTFIX s[7];
     SplitBezier(p, s);
-    EmitBezierPoints(pdev, pPrevX, pPrevY, s + 1);
-    EmitBezierPoints(pdev, pPrevX, pPrevY, s + 4);
+    EmitCurvePoints(out, pdev, pPrevX, pPrevY, s + 1);
+    EmitCurvePoints(out, pdev, pPrevX, pPrevY, s + 4);
   } else {
-    EmitBezierPoints(pdev, pPrevX, pPrevY, p + 1);
+    EmitCurvePoints(out, pdev, pPrevX, pPrevY, p + 1);
   }
 }
 
 }  // namespace
 
+void EmitBezierPoints(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, const POINTFIX points[3]) {
+  StreamBatch out(pdev);
+  EmitCurvePoints(out, pdev, pPrevX, pPrevY, points);
+}
+
 void EmitBezier(PDEV* pdev, LONG* pPrevX, LONG* pPrevY, FIX startX, FIX startY, const POINTFIX* points) {
   POINTFIX p[4] = {{startX, startY}, points[0], points[1], points[2]};
-  EmitCurve(pdev, pPrevX, pPrevY, p, SplitsCurve(p));
+  StreamBatch out(pdev);
+  EmitCurve(out, pdev, pPrevX, pPrevY, p, SplitsCurve(p));
 }
 
 ULONG CountBezierCurves(PDEV*, ULONG count, FIX startX, FIX startY, const POINTFIX* points) {
@@ -452,7 +485,8 @@ ULONG CountBezierCurves(PDEV*, ULONG count, FIX startX, FIX startY, const POINTF
 namespace {
 
 // Writes one run of points after the previous point (28.4 and device).
-void EmitRun(PDEV* pdev, bool beziers, const POINTFIX* pts, ULONG n, POINTFIX* prevFix, LONG* prevX, LONG* prevY) {
+void EmitRun(StreamBatch& out, PDEV* pdev, bool beziers, const POINTFIX* pts, ULONG n, POINTFIX* prevFix, LONG* prevX,
+             LONG* prevY) {
   if (beziers) {
     // Which curves go as halves is worked out once, for the count and then
     // for the points (a run of up to kKnown curves; a longer one twice).
@@ -471,38 +505,85 @@ void EmitRun(PDEV* pdev, bool beziers, const POINTFIX* pts, ULONG n, POINTFIX* p
     } else {
       total = CountBezierCurves(pdev, n, prevFix->x, prevFix->y, pts);
     }
-    BeginRun(pdev, "bzr", total);
+    BeginRun(out, "bzr", total);
     for (ULONG c = 0; c < curves; ++c) {
       POINTFIX p[4] = {*prevFix, pts[3 * c], pts[3 * c + 1], pts[3 * c + 2]};
-      EmitCurve(pdev, prevX, prevY, p, curves <= kKnown ? split[c] : SplitsCurve(p));
+      EmitCurve(out, pdev, prevX, prevY, p, curves <= kKnown ? split[c] : SplitsCurve(p));
       *prevFix = p[3];
     }
   } else {
-    BeginRun(pdev, "ltr", n);
-    for (ULONG i = 0; i < n; ++i) EmitPoint(pdev, prevX, prevY, pts[i]);
+    BeginRun(out, "ltr", n);
+    for (ULONG i = 0; i < n; ++i) EmitPoint(out, pdev, prevX, prevY, pts[i]);
     if (n) *prevFix = pts[n - 1];
   }
-  EndRun(pdev);
+  EndRun(out);
 }
 
 // The thin-figure form: unit steps unchanged, longer steps scaled.
-void EmitThinRun(PDEV* pdev, const PathFigure* f) {
+void EmitThinRun(StreamBatch& out, PDEV* pdev, const PathFigure* f) {
   PathSegment* s = f->first;
   const POINTFIX* pts = SegPoints(s);
   int64_t scale = static_cast<uint32_t>(pdev->nupScale);
-  BeginRun(pdev, "ltr", s->count);
+  BeginRun(out, "ltr", s->count);
   LONG px = f->startX >> 4, py = f->startY >> 4;
   for (ULONG i = 0; i < s->count; ++i) {
     LONG x = pts[i].x >> 4, y = pts[i].y >> 4;
     int64_t d[2] = {static_cast<int64_t>(x) - px, static_cast<int64_t>(y) - py};
     for (int64_t& v : d)
       if (v < -1 || v > 1) v = v * scale / 10000;
-    EmitPair(pdev, static_cast<LONG>(d[0]), static_cast<LONG>(d[1]));
+    EmitPair(out, static_cast<LONG>(d[0]), static_cast<LONG>(d[1]));
     px = x;
     py = y;
   }
-  EndRun(pdev);
+  EndRun(out);
 }
+
+// A path's text is made from its records and from these settings alone: a
+// shape that is filled, outlined and stroked writes the same path three times
+// in a row, and the text made the first time is written again. Small paths
+// only; the text is kept per thread.
+struct PathText {
+  static constexpr ULONG kRecords = 16, kPoints = 64;
+  struct Key {
+    ULONG pathNumber;
+    bool thinForm;  // whether a figure may take the thin form
+    uint32_t nupScale;
+    LONG nupX, nupY;
+    ULONG records, points;
+    bool operator==(const Key&) const = default;
+  };
+  Key key;
+  FLONG flags[kRecords];
+  ULONG counts[kRecords];
+  POINTFIX points[kPoints];
+  bool valid;
+  bool written;
+  size_t size;
+  char text[StreamBatch::kSize];
+
+  // Reads the path's records into the key; false when they do not fit.
+  bool Read(PATHOBJ* ppo) {
+    key.records = key.points = 0;
+    PATHOBJ_vEnumStart(ppo);
+    BOOL more;
+    PATHDATA pd;
+    do {
+      more = PATHOBJ_bEnum(ppo, &pd);
+      const ULONG n = pd.pptfx ? pd.count : 0;
+      if (key.records == kRecords || n > kPoints - key.points) return false;
+      flags[key.records] = pd.flags;
+      counts[key.records++] = n;
+      if (n) std::memcpy(points + key.points, pd.pptfx, n * sizeof(POINTFIX));
+      key.points += n;
+    } while (more);
+    return true;
+  }
+  bool Same(const PathText& o) const {
+    return o.valid && key == o.key && std::memcmp(flags, o.flags, key.records * sizeof flags[0]) == 0 &&
+           std::memcmp(counts, o.counts, key.records * sizeof counts[0]) == 0 &&
+           std::memcmp(points, o.points, key.points * sizeof points[0]) == 0;
+  }
+};
 
 }  // namespace
 
@@ -510,7 +591,39 @@ void EmitThinRun(PDEV* pdev, const PathFigure* f) {
 
 BOOL EmitPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten, ULONG fillMode) {
   bool written = false;
-  StreamPrintf(pdev, "phb %d;\n", pathNumber);
+  StreamBatch out(pdev);
+  // The last path written, and this one, kept with the block.
+  struct Kept {
+    PathText texts[2];
+    int last;
+  };
+  auto* kept = static_cast<Kept*>(Native(pdev).pathTexts);
+  if (!kept && Native(pdev).pool) {
+    kept = static_cast<Kept*>(AllocListAlloc(static_cast<AllocList*>(Native(pdev).pool), sizeof(Kept), true));
+    Native(pdev).pathTexts = kept;
+  }
+  PathText scratch;
+  int none = 0;
+  int& last = kept ? kept->last : none;
+  PathText& next = kept ? kept->texts[1 - last] : scratch;
+  next.valid = false;
+  const bool thinForm =
+      fillMode == 1 && static_cast<uint32_t>(pdev->nupScale) < 10000 && OpaqueRop2(GetRop2(pdev));
+  if (kept && !out.pieces()) {
+    next.key = PathText::Key{pathNumber, thinForm, static_cast<uint32_t>(pdev->nupScale), pdev->nupOffsetX,
+                             pdev->nupOffsetY, 0, 0};
+    if (next.Read(ppo)) {
+      const PathText& prev = kept->texts[last];
+      if (next.Same(prev)) {
+        out.Put(prev.text, prev.size);
+        if (pWritten) *pWritten = prev.written ? 1 : 0;
+        return TRUE;
+      }
+      next.valid = true;
+    }
+  }
+  bool whole = true;  // every figure could be read
+  PathCommand(out, "phb", static_cast<int32_t>(pathNumber));
   PATHOBJ_vEnumStart(ppo);
   BOOL more = TRUE;
   while (more) {
@@ -518,31 +631,42 @@ BOOL EmitPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten, ULONG
     alignas(8) uint8_t buffer[2048];
     FigureMemory mem{buffer, sizeof buffer};
     PathFigure* f = ReadFigure(mem, ppo, &more);
-    if (!f) continue;
+    if (!f) {
+      whole = false;
+      continue;
+    }
     if (!f->hasStart) {
       FreeFigure(mem, f);
       continue;
     }
-    StreamPrintf(pdev, "mta %d %d;\n", PathDeviceX(pdev, f->startX), PathDeviceY(pdev, f->startY));
-    bool thin = fillMode == 1 && !(f->flags & kFigureHasBeziers) && f->first &&
-                static_cast<uint32_t>(pdev->nupScale) < 10000 && OpaqueRop2(GetRop2(pdev)) &&
+    MoveTo(out, PathDeviceX(pdev, f->startX), PathDeviceY(pdev, f->startY));
+    bool thin = thinForm && !(f->flags & kFigureHasBeziers) && f->first &&
                 IsThinFigure(pdev, f->startX, f->startY, f->first->count, SegPoints(f->first));
     if (thin) {
-      EmitThinRun(pdev, f);
+      EmitThinRun(out, pdev, f);
       written = true;
     } else {
       POINTFIX prevFix{f->startX, f->startY};
       LONG prevX = PathDeviceX(pdev, f->startX), prevY = PathDeviceY(pdev, f->startY);
       for (PathSegment* s = f->first; s; s = s->next) {
-        EmitRun(pdev, s->kind == kSegBeziers, SegPoints(s), s->count, &prevFix, &prevX, &prevY);
+        EmitRun(out, pdev, s->kind == kSegBeziers, SegPoints(s), s->count, &prevFix, &prevX, &prevY);
         written = true;
       }
     }
-    if (f->flags & kFigureClosed) StreamPrintf(pdev, "phc;\n");
+    if (f->flags & kFigureClosed) {
+      out.Put("phc;\n");
+      out.Piece();
+    }
     FreeFigure(mem, f);
   }
   if (pWritten) *pWritten = written ? 1 : 0;
-  StreamPrintf(pdev, "phe;\n");
+  out.Put("phe;\n");
+  if (next.valid && whole && out.whole()) {
+    next.written = written;
+    next.size = out.size();
+    std::memcpy(next.text, out.text(), out.size());
+    last = 1 - last;
+  }
   return TRUE;
 }
 
@@ -551,7 +675,8 @@ BOOL EmitStyledPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten)
   ULONG records = 0, points = 0;
   POINTFIX prevFix{0, 0};
   LONG prevX = 0, prevY = 0;
-  StreamPrintf(pdev, "phb %d;\n", pathNumber);
+  StreamBatch out(pdev);
+  PathCommand(out, "phb", static_cast<int32_t>(pathNumber));
   bool whole = ForEachRecord(ppo, [&](const PATHDATA& pd, ULONG n) {
     ++records;
     points += n;
@@ -560,28 +685,34 @@ BOOL EmitStyledPath(PDEV* pdev, PATHOBJ* ppo, ULONG pathNumber, ULONG* pWritten)
       prevFix = pts[0];
       prevX = PathDeviceX(pdev, pts[0].x);
       prevY = PathDeviceY(pdev, pts[0].y);
-      StreamPrintf(pdev, "mta %d %d;\n", prevX, prevY);
+      MoveTo(out, prevX, prevY);
       ++pts;
       --n;
     }
     if ((pd.flags & PD_BEZIERS) && n % 3 != 0) return false;
     if (n > 0) {
-      EmitRun(pdev, (pd.flags & PD_BEZIERS) != 0, pts, n, &prevFix, &prevX, &prevY);
+      EmitRun(out, pdev, (pd.flags & PD_BEZIERS) != 0, pts, n, &prevFix, &prevX, &prevY);
       written = true;
     }
-    if ((pd.flags & PD_ENDSUBPATH) && (pd.flags & PD_CLOSEFIGURE)) StreamPrintf(pdev, "phc;\n");
+    if ((pd.flags & PD_ENDSUBPATH) && (pd.flags & PD_CLOSEFIGURE)) {
+      out.Put("phc;\n");
+      out.Piece();
+    }
     return true;
   });
   if (!whole) {
     BezierError();
-    StreamPrintf(pdev, "rem path bzr parameter error;\n");
-    StreamPrintf(pdev, "phe;\n");
-    StreamPrintf(pdev, "phd;\n");
+    out.Put("rem path bzr parameter error;\n");
+    out.Piece();
+    out.Put("phe;\n");
+    out.Piece();
+    out.Put("phd;\n");
     if (pWritten) *pWritten = written ? 1 : 0;
     return FALSE;
   }
   if (pWritten) *pWritten = written ? 1 : 0;
-  StreamPrintf(pdev, "phe;\n");
+  out.Put("phe;\n");
+  out.Flush();
   JobState* js = GetJobState(pdev);
   js->pathRecordCount = records;
   js->pathPointCount = points;
@@ -680,6 +811,7 @@ BOOL PathMatchesCache(PDEV* pdev, PATHOBJ* ppo) {
 BOOL PathFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL*, MIX mix, FLONG options) {
   PDEV* pdev = DrawingPdev(pso);
   if (!pdev) return FALSE;
+  OutputBatch batch(pdev);
   JobState* js = GetJobState(pdev);
   SetClip(pdev, pco);
   if (js->watermarkDrawing) {
@@ -709,6 +841,7 @@ BOOL PathStroke(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOB
                 MIX mix) {
   PDEV* pdev = DrawingPdev(pso);
   if (!pdev) return FALSE;
+  OutputBatch batch(pdev);
   SetClip(pdev, pco);
   SetRop2(pdev, mix);
   ULONG written = 0;
@@ -733,6 +866,7 @@ BOOL PathStrokeFill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*, BRUSHOB
                     BRUSHOBJ* fill, POINTL*, MIX mix, FLONG options) {
   PDEV* pdev = DrawingPdev(pso);
   if (!pdev) return FALSE;
+  OutputBatch batch(pdev);
   SetClip(pdev, pco);
   SetRop2(pdev, mix);
   ULONG written = 0;
