@@ -207,6 +207,9 @@ struct CodedImage {
   // line in front of it, so that both go out from here in one piece.
   LONG blockDepth, blockW, blockDw, blockDh;
   ULONG blockLen;
+  // Set anew (from the table's count) whenever the block is made, 0 while
+  // there is none: a glyph kept with this stamp finds its block unchanged.
+  uint64_t stamp;
   uint8_t text[kPlaceRoom + kCommandMax + kCodedMax + kImageEndLen];
   uint8_t* Block() { return text + kPlaceRoom; }
 };
@@ -218,10 +221,39 @@ struct PlaceHint {
   const uint8_t* rows;
   ULONG slot;
 };
+// Glyph images written so far, by the realised font (its engine id, never
+// given to another realisation) and the glyph: where the image's block is
+// kept and the stamp it had, with the glyph's origin and size. A glyph drawn
+// again is its place and that block, without its bits being fetched, hashed
+// or compared. Direct-mapped and of fixed size, like the slots.
+constexpr ULONG kKeptGlyphBits = 11;
+constexpr ULONG kKeptGlyphs = 1u << kKeptGlyphBits;
+struct KeptGlyph {
+  ULONG font;  // 0: empty entry
+  HGLYPH glyph;
+  bool blank;  // an image of nothing (a space): nothing is written
+  ULONG slot;
+  uint64_t stamp;
+  LONG originX, originY, w, h;
+};
 struct CodedImages {
   CodedImage slot[kCodedSlots];
   PlaceHint hint[kPlaceHints];
+  uint64_t stamps;  // stamps given so far
+  KeptGlyph glyph[kKeptGlyphs];
 };
+
+// The job's table of small images, made on first use; null without memory.
+CodedImages* ImageTable(PDEV* pdev) {
+  PdevNative& nat = Native(pdev);
+  if (!nat.codedImages) nat.codedImages = EngAllocMem(FL_ZERO_MEMORY, sizeof(CodedImages), kImagePoolTag);
+  return static_cast<CodedImages*>(nat.codedImages);
+}
+
+KeptGlyph& KeptGlyphOf(CodedImages* table, ULONG font, HGLYPH glyph) {
+  const uint64_t key = uint64_t{font} << 32 | glyph;
+  return table->glyph[(key * 0x9E3779B97F4A7C15ull) >> (64 - kKeptGlyphBits)];
+}
 
 bool SameImage(const CodedImage& e, const uint8_t* flat, uint64_t raw, ULONG bpr, LONG h) {
   return e.rawLen == raw && e.bpr == bpr && e.h == ULONG(h) && std::memcmp(e.raw, flat, raw) == 0;
@@ -256,11 +288,8 @@ uint64_t HashBytes(const uint8_t* p, ULONG n) {
 CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride, ULONG bpr) {
   const uint64_t raw = uint64_t(bpr) * ULONG(h);
   if (raw == 0 || raw > kCodedMax) return nullptr;
-  PdevNative& nat = Native(pdev);
-  if (!nat.codedImages) {
-    nat.codedImages = EngAllocMem(FL_ZERO_MEMORY, sizeof(CodedImages), kImagePoolTag);
-    if (!nat.codedImages) return nullptr;
-  }
+  CodedImages* table = ImageTable(pdev);
+  if (!table) return nullptr;
   // Rows that follow each other (a glyph's bitmap) are taken where they are.
   uint8_t copy[kCodedMax];
   const uint8_t* flat = rows;
@@ -268,7 +297,6 @@ CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride,
     for (LONG r = 0; r < h; ++r) std::memcpy(copy + size_t(r) * bpr, rows + ptrdiff_t(r) * stride, bpr);
     flat = copy;
   }
-  auto* table = static_cast<CodedImages*>(nat.codedImages);
   PlaceHint& hint = table->hint[(reinterpret_cast<uintptr_t>(rows) >> 4) % kPlaceHints];
   if (hint.rows == rows && SameImage(table->slot[hint.slot], flat, raw, bpr, h)) return &table->slot[hint.slot];
   const uint64_t hash = HashBytes(flat, static_cast<ULONG>(raw));
@@ -287,6 +315,7 @@ CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride,
   e.codeLen = packed < raw ? packed : static_cast<ULONG>(raw);
   if (packed < raw) std::memcpy(e.code, code, packed);
   e.blockLen = 0;
+  e.stamp = 0;
   return &e;
 }
 
@@ -309,10 +338,26 @@ ULONG ImageCommand(char* out, int depth, LONG w, LONG h, LONG dw, LONG dh, ULONG
   return static_cast<ULONG>(p - out);
 }
 
+// Writes the place line and the kept image command behind it in one piece.
+void WriteKeptBlock(PDEV* pdev, CodedImage& known, LONG x, LONG y) {
+  char place[kPlaceRoom];
+  char* p = place;
+  std::memcpy(p, "mta ", 4);
+  p = PutDecimal(p + 4, x);
+  *p++ = ' ';
+  p = PutDecimal(p, y);
+  *p++ = ';';
+  *p++ = '\n';
+  const ULONG at = static_cast<ULONG>(p - place);
+  std::memcpy(known.Block() - at, place, at);
+  StreamWrite(pdev, known.Block() - at, at + known.blockLen);
+}
+
 // Writes the image command, its rows (packed when that is smaller) and the
-// end of the block.
-void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG stride, ULONG bpr, LONG x, LONG y,
-                LONG dw, LONG dh) {
+// end of the block. Answers the table slot whose block was written (a small
+// image), else null.
+CodedImage* WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG stride, ULONG bpr, LONG x,
+                       LONG y, LONG dw, LONG dh) {
   uint64_t raw = uint64_t(bpr) * ULONG(h);
   // A small image seen before: the place and the command kept for it, in one write.
   if (CodedImage* known = CodeSmallImage(pdev, rows, h, stride, bpr)) {
@@ -331,19 +376,10 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
       known->blockW = w;
       known->blockDw = dw;
       known->blockDh = dh;
+      known->stamp = ++static_cast<CodedImages*>(Native(pdev).codedImages)->stamps;
     }
-    char place[kPlaceRoom];
-    char* p = place;
-    std::memcpy(p, "mta ", 4);
-    p = PutDecimal(p + 4, x);
-    *p++ = ' ';
-    p = PutDecimal(p, y);
-    *p++ = ';';
-    *p++ = '\n';
-    const ULONG at = static_cast<ULONG>(p - place);
-    std::memcpy(known->Block() - at, place, at);
-    StreamWrite(pdev, known->Block() - at, at + known->blockLen);
-    return;
+    WriteKeptBlock(pdev, *known, x, y);
+    return known;
   }
   // The rows are coded once: a small image into a local block, a large one
   // into the job's work memory. (No thread-local buffer: this module is
@@ -373,6 +409,7 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
     for (LONG r = 0; r < h; ++r) StreamWrite(pdev, rows + ptrdiff_t(r) * stride, bpr);
   }
   StreamWrite(pdev, kImageEnd, kImageEndLen);
+  return nullptr;
 }
 
 void Marked(PDEV* pdev, ULONG verdict) {
@@ -502,14 +539,63 @@ void PackBitsRow(PDEV* pdev, const uint8_t* row, ULONG length) {
   StreamWrite(pdev, coded.data(), PackBitsInto(row, length, coded.data()));
 }
 
-ULONG OutputImage1(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh) {
+namespace {
+
+// OutputImage1, answering also the table slot whose block went out.
+ULONG OutputImage1At(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh,
+                     CodedImage** kept) {
   if (!pdev || !bits || !Positive(w, h, dw, dh)) return 1;
   ULONG bpr = (ULONG(w) + 7) / 8;
   if (uint64_t(bpr) * ULONG(h) > kMaxImageBytes || (stride >= 0 && ULONG(stride) < bpr)) return 1;
-  WriteImage(pdev, 1, bits, w, h, stride, bpr, x, y, dw, dh);
+  CodedImage* slot = WriteImage(pdev, 1, bits, w, h, stride, bpr, x, y, dw, dh);
+  if (kept) *kept = slot;
   ULONG verdict = InkCheckImage1(pdev, bits, stride, bpr, static_cast<ULONG>(h));
   Marked(pdev, verdict);
   return verdict;
+}
+
+}  // namespace
+
+ULONG OutputImage1(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh) {
+  return OutputImage1At(pdev, bits, w, h, stride, x, y, dw, dh, nullptr);
+}
+
+ULONG OutputGlyphImage1(PDEV* pdev, ULONG font, HGLYPH glyph, const uint8_t* bits, LONG w, LONG h, LONG stride,
+                        LONG x, LONG y, LONG originX, LONG originY) {
+  CodedImage* slot = nullptr;
+  const ULONG verdict = OutputImage1At(pdev, bits, w, h, stride, x + originX, y + originY, w, h, &slot);
+  CodedImages* table = static_cast<CodedImages*>(Native(pdev).codedImages);
+  if (font != 0 && slot && table) {
+    KeptGlyph& k = KeptGlyphOf(table, font, glyph);
+    k = KeptGlyph{font, glyph, false, static_cast<ULONG>(slot - table->slot), slot->stamp, originX, originY, w, h};
+  }
+  return verdict;
+}
+
+void KeepBlankGlyph(PDEV* pdev, ULONG font, HGLYPH glyph) {
+  CodedImages* table = ImageTable(pdev);
+  if (font == 0 || !table) return;
+  KeptGlyphOf(table, font, glyph) = KeptGlyph{font, glyph, true, 0, 0, 0, 0, 0, 0};
+}
+
+bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y, ULONG* verdict) {
+  auto* table = static_cast<CodedImages*>(Native(pdev).codedImages);
+  if (font == 0 || !table) return false;
+  const KeptGlyph& k = KeptGlyphOf(table, font, glyph);
+  if (k.font != font || k.glyph != glyph) return false;
+  *verdict = 1;
+  if (k.blank) return true;
+  CodedImage& e = table->slot[k.slot];
+  if (e.stamp != k.stamp || e.stamp == 0) return false;
+  WriteKeptBlock(pdev, e, x + k.originX, y + k.originY);
+  // On a page drawn on already every image marks (the check's first rule).
+  if (GetJobState(pdev)->pageUntouched == 0) {
+    *verdict = 0;
+    return true;
+  }
+  *verdict = InkCheckImage1(pdev, e.raw, static_cast<LONG>(e.bpr), e.bpr, e.h);
+  Marked(pdev, *verdict);
+  return true;
 }
 
 ULONG OutputImage8(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh) {

@@ -161,6 +161,10 @@ LiveSet<STROBJ>& Strings() {
   return *s;
 }
 
+// Ids of realisations (FONTOBJ iUniq) given so far, guarded by g_ft. An id
+// names one realisation for the life of the process (a driver may keep what
+// it made of a font's glyphs by it): once the ids run out, a realisation
+// gets 0, which names none.
 ULONG g_fontUniq = 0;
 
 // Fonts ended so far: what was found of a font stays true until one ends
@@ -173,8 +177,8 @@ long RoundToLong(double v) {
   if (!(std::fabs(v) < 4503599627370496.0)) return std::lround(v);  // 2^52 and beyond, and NaN
   int64_t whole = static_cast<int64_t>(v);  // toward zero, exact here
   const double rest = v - static_cast<double>(whole);
-  if (rest >= 0.5) ++whole;
-  else if (rest <= -0.5) --whole;
+  // Without branches: whether a position rounds up is as good as random.
+  whole += static_cast<int64_t>(rest >= 0.5) - static_cast<int64_t>(rest <= -0.5);
   return static_cast<long>(whole);
 }
 
@@ -228,9 +232,14 @@ struct RealFont : FONTOBJ {
     RECTL ink;  // with bits: the bitmap's box about the origin
   };
   Recent recent[256] = {};
-  // The glyphs of the first 256 characters, once looked up.
-  HGLYPH latinGlyph[256] = {};
-  bool latinKnown[256] = {};
+  // The glyphs of the first 256 characters, once looked up, and their
+  // advances once asked for (a string's characters are mostly these).
+  struct LatinCell {
+    HGLYPH g;
+    bool known, stepKnown;
+    std::pair<double, double> adv;
+  };
+  LatinCell latin[256] = {};
   // Faces that lend the glyphs of characters this face lacks (Japanese text
   // in a Latin face), opened at the font's size when first needed. A glyph
   // handle's bits 16 and up name its face (0 this font's own, k lender k),
@@ -251,13 +260,22 @@ struct RealFont : FONTOBJ {
   // The glyph of character c: this face's, else a lender's; 0 (the face's
   // missing-glyph box) when no installed face has it.
   HGLYPH GlyphOf(char16_t c) {
-    if (c < 256 && latinKnown[c]) return latinGlyph[c];
+    if (c < 256 && latin[c].known) return latin[c].g;
     HGLYPH g = FindGlyph(c);
     if (c < 256) {
-      latinGlyph[c] = g;
-      latinKnown[c] = true;
+      latin[c].g = g;
+      latin[c].known = true;
     }
     return g;
+  }
+  // The glyph and advance of a character below 256.
+  const LatinCell& LatinOf(char16_t c) {
+    LatinCell& cell = latin[c & 0xFF];
+    if (!cell.stepKnown) {
+      cell.adv = Advance(GlyphOf(c));
+      cell.stepKnown = true;
+    }
+    return cell;
   }
   HGLYPH FindGlyph(char16_t c) {
     if (FT_UInt g = FT_Get_Char_Index(face, c); g != 0 || c < 0x20) return g;
@@ -603,7 +621,7 @@ RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY) {
   double sx = emX / upem, sy = em / upem, c = std::cos(f->angle), s = std::sin(f->angle);
   f->xform.m = XFORML{static_cast<FLOAT>(sx * c), static_cast<FLOAT>(-sx * s), static_cast<FLOAT>(sy * s),
                       static_cast<FLOAT>(sy * c), 0, 0};
-  f->iUniq = ++g_fontUniq;
+  f->iUniq = g_fontUniq == ~ULONG{0} ? 0 : ++g_fontUniq;
   f->cxMax = static_cast<ULONG>(std::lround(face->max_advance_width * emX / upem));
   f->flFontType = FO_TYPE_TRUETYPE | (f->simBold ? FO_SIM_BOLD : 0) | (f->simItalic ? FO_SIM_ITALIC : 0);
   f->iTTUniq = f->iUniq;
@@ -704,7 +722,29 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
   // Without rotation every step down is a zero: the baseline's row is one.
   const bool level = sn == 0;
   const LONG levelY = static_cast<LONG>(RoundToLong(oy));
-  for (UINT i = 0; i < n; ++i) {
+  UINT i = 0;
+  if (level && !dx && !glyphIndex) {
+    // Level text at the glyphs' own advances (the usual string): the glyph
+    // and advance of a Latin character in one look-up.
+    const char16_t* t = s->text.data();
+    for (; i < n; ++i) {
+      HGLYPH g;
+      double step;
+      if (t[i] < 256) {
+        const RealFont::LatinCell& cell = f->LatinOf(t[i]);
+        g = cell.g;
+        step = cell.adv.first;
+      } else {
+        g = f->GlyphOf(t[i]);
+        step = f->Advance(g).first;
+      }
+      s->pos[i] = GLYPHPOS{g, &s->defs[i], POINTL{static_cast<LONG>(RoundToLong(ox)), levelY}};
+      ox += step;
+      minX = std::min(minX, ox);
+      maxX = std::max(maxX, ox);
+    }
+  }
+  for (; i < n; ++i) {
     HGLYPH g = glyphIndex ? s->text[i] : f->GlyphOf(s->text[i]);
     s->pos[i].hg = g;
     s->pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(ox)), level ? levelY : static_cast<LONG>(RoundToLong(oy))};

@@ -608,6 +608,9 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
     ResetStateCache(pdev);
   }
   if (font != kNoResidentFont && !pifi) font = kNoResidentFont;
+  // Glyph images drawn 1:1 are kept by the font's realisation (0: the
+  // engine gave it no id) and glyph; captured tab text is left out.
+  const ULONG keepFont = scale == kNoScale && font == kNoResidentFont && !GetJobState(pdev)->tabCaptureOn ? pfo->iUniq : 0;
 
   // The characters run beside the glyphs; there are never more than glyphs.
   const WCHAR* chars = pstro->pwszOrg;
@@ -628,6 +631,13 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
       ++chars;
       --charsLeft;
     }
+    if (keepFont) {
+      ULONG verdict = 1;
+      if (OutputKeptGlyph(pdev, keepFont, gp.hg, gp.ptl.x, gp.ptl.y, &verdict)) {
+        MarkUnlessBlank(pdev, verdict);
+        return;
+      }
+    }
     GlyphImage g;
     // The engine gives no bitmap for a huge glyph; such a glyph is filled as its outline.
     bool ok = scale == kNoScale ? GlyphBits(pfo, gp, g) : GlyphOutline(pdev, pfo, gp, scale, g);
@@ -644,7 +654,14 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
     flush();
     g.Read();
     if (ok && g.width <= kMaxGlyphImageDots && g.height <= kMaxGlyphImageDots) {
-      OutputGlyphImage(pdev, g.x, g.y, g.originX, g.originY, g.width, g.height, g.bits, g.rowBytes);
+      if (!keepFont) {
+        OutputGlyphImage(pdev, g.x, g.y, g.originX, g.originY, g.width, g.height, g.bits, g.rowBytes);
+      } else if (!g.bits || g.width < 1 || g.height < 1 || g.rowBytes == 0) {
+        KeepBlankGlyph(pdev, keepFont, gp.hg);
+      } else {
+        MarkUnlessBlank(pdev, OutputGlyphImage1(pdev, keepFont, gp.hg, g.bits, g.width, g.height, g.rowBytes, g.x,
+                                                g.y, g.originX, g.originY));
+      }
     } else if (!FillGlyphOutline(pdev, pfo, gp, fill)) {
       StreamPrintf(pdev, "rem glyph %u not drawn;\n", static_cast<unsigned>(gp.hg));
     }
