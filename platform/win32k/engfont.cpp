@@ -182,6 +182,23 @@ long RoundToLong(double v) {
   return static_cast<long>(whole);
 }
 
+// Turns each advance into the place before it, from `at`; answers the place
+// after the last and widens [*lo, *hi] to every place after an advance.
+// (A function of its own, so that the sums stay in registers.)
+[[gnu::noinline]] double AdvancesToPlaces(double* steps, UINT n, double at, double* lo, double* hi) {
+  double low = *lo, high = *hi;
+  for (UINT k = 0; k < n; ++k) {
+    const double step = steps[k];
+    steps[k] = at;
+    at += step;
+    low = std::min(low, at);
+    high = std::max(high, at);
+  }
+  *lo = low;
+  *hi = high;
+  return at;
+}
+
 }  // namespace
 
 struct FontXform : Xform {
@@ -437,6 +454,7 @@ struct EngString : STROBJ {
   EngString& operator=(const EngString&) = delete;
   std::vector<GLYPHPOS> pos;
   std::vector<GLYPHDEF> defs;
+  std::vector<double> steps;  // advances, then places, of level text while the string is made
   std::u16string text;
   RealFont* font = nullptr;
   bool enumerated = false;
@@ -726,22 +744,28 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
   if (level && !dx && !glyphIndex) {
     // Level text at the glyphs' own advances (the usual string): the glyph
     // and advance of a Latin character in one look-up.
+    // The look-ups first, then the places in a loop without calls.
     const char16_t* t = s->text.data();
-    for (; i < n; ++i) {
+    s->steps.resize(n);
+    double* steps = s->steps.data();
+    for (UINT k = 0; k < n; ++k) {
       HGLYPH g;
-      double step;
-      if (t[i] < 256) {
-        const RealFont::LatinCell& cell = f->LatinOf(t[i]);
+      if (t[k] < 256) {
+        const RealFont::LatinCell& cell = f->LatinOf(t[k]);
         g = cell.g;
-        step = cell.adv.first;
+        steps[k] = cell.adv.first;
       } else {
-        g = f->GlyphOf(t[i]);
-        step = f->Advance(g).first;
+        g = f->GlyphOf(t[k]);
+        steps[k] = f->Advance(g).first;
       }
-      s->pos[i] = GLYPHPOS{g, &s->defs[i], POINTL{static_cast<LONG>(RoundToLong(ox)), levelY}};
-      ox += step;
-      minX = std::min(minX, ox);
-      maxX = std::max(maxX, ox);
+      s->pos[k].hg = g;
+    }
+    ox = AdvancesToPlaces(steps, n, ox, &minX, &maxX);
+    GLYPHPOS* pos = s->pos.data();
+    GLYPHDEF* defs = s->defs.data();
+    for (; i < n; ++i) {
+      pos[i].pgdf = &defs[i];
+      pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(steps[i])), levelY};
     }
   }
   for (; i < n; ++i) {
