@@ -207,9 +207,6 @@ struct CodedImage {
   // line in front of it, so that both go out from here in one piece.
   LONG blockDepth, blockW, blockDw, blockDh;
   ULONG blockLen;
-  // Set anew (from the table's count) whenever the block is made, 0 while
-  // there is none: a glyph kept with this stamp finds its block unchanged.
-  uint64_t stamp;
   uint8_t text[kPlaceRoom + kCommandMax + kCodedMax + kImageEndLen];
   uint8_t* Block() { return text + kPlaceRoom; }
 };
@@ -222,25 +219,37 @@ struct PlaceHint {
   ULONG slot;
 };
 // Glyph images written so far, by the realised font (its engine id, never
-// given to another realisation) and the glyph: where the image's block is
-// kept and the stamp it had, with the glyph's origin and size. A glyph drawn
-// again is its place and that block, without its bits being fetched, hashed
-// or compared. Direct-mapped and of fixed size, like the slots.
-constexpr ULONG kKeptGlyphBits = 11;
-constexpr ULONG kKeptGlyphs = 1u << kKeptGlyphBits;
+// given to another realisation) and the glyph: the glyph's origin and its
+// image command as written, with room for the place line in front. A glyph
+// drawn again is that place and command, without its bits being fetched,
+// hashed or compared. The commands lie one after the other in an arena in
+// the order the glyphs first came, so that the glyphs of a page share a
+// few pages of memory; a full arena starts a new round, and entries of an
+// earlier round are gone. Entries come in sets of two.
+constexpr ULONG kKeptGlyphSetBits = 9;
+constexpr ULONG kKeptGlyphSets = 1u << kKeptGlyphSetBits;
+constexpr ULONG kGlyphArenaBytes = 256 * 1024;
+constexpr ULONG kKeptBlockMax = kPlaceRoom + kCommandMax + kCodedMax + kImageEndLen;
 struct KeptGlyph {
-  ULONG font;  // 0: empty entry
+  uint64_t round;  // the arena round it was kept in; 0: empty
+  ULONG font;
   HGLYPH glyph;
-  bool blank;  // an image of nothing (a space): nothing is written
-  ULONG slot;
-  uint64_t stamp;
-  LONG originX, originY, w, h;
+  ULONG at;  // its room and command in the arena
+  LONG originX, originY;
+  uint16_t len;  // of the command
+  bool blank;    // an image of nothing (a space): nothing is written
+};
+static_assert(sizeof(KeptGlyph) == 32 && kKeptBlockMax < 65536);
+struct KeptGlyphs {
+  KeptGlyph entry[2 * kKeptGlyphSets];
+  uint64_t round;  // the arena's round (from 1)
+  ULONG used;      // bytes of the arena taken in this round
+  uint8_t arena[kGlyphArenaBytes];
 };
 struct CodedImages {
   CodedImage slot[kCodedSlots];
   PlaceHint hint[kPlaceHints];
-  uint64_t stamps;  // stamps given so far
-  KeptGlyph glyph[kKeptGlyphs];
+  KeptGlyphs glyphs;
 };
 
 // The job's table of small images, made on first use; null without memory.
@@ -250,9 +259,40 @@ CodedImages* ImageTable(PDEV* pdev) {
   return static_cast<CodedImages*>(nat.codedImages);
 }
 
-KeptGlyph& KeptGlyphOf(CodedImages* table, ULONG font, HGLYPH glyph) {
+// The set of two entries where a glyph is kept.
+KeptGlyph* KeptGlyphSet(KeptGlyphs& kept, ULONG font, HGLYPH glyph) {
   const uint64_t key = uint64_t{font} << 32 | glyph;
-  return table->glyph[(key * 0x9E3779B97F4A7C15ull) >> (64 - kKeptGlyphBits)];
+  return &kept.entry[2 * ((key * 0x9E3779B97F4A7C15ull) >> (64 - kKeptGlyphSetBits))];
+}
+
+// The glyph's entry of this round, or null.
+const KeptGlyph* FindKeptGlyph(KeptGlyphs& kept, ULONG font, HGLYPH glyph) {
+  const KeptGlyph* set = KeptGlyphSet(kept, font, glyph);
+  for (int i = 0; i < 2; ++i)
+    if (set[i].font == font && set[i].glyph == glyph && set[i].round == kept.round) return &set[i];
+  return nullptr;
+}
+
+// Keeps a glyph (command `block` of `len` bytes; none for a blank glyph),
+// unless it is kept already. The newer entry of a set is the first.
+void KeepGlyph(KeptGlyphs& kept, ULONG font, HGLYPH glyph, LONG originX, LONG originY, const uint8_t* block,
+               ULONG len) {
+  if (kept.round == 0) kept.round = 1;
+  if (FindKeptGlyph(kept, font, glyph) || len > kKeptBlockMax - kPlaceRoom) return;
+  ULONG at = 0;
+  if (block) {
+    const ULONG need = (kPlaceRoom + len + 7) & ~7u;
+    if (kept.used + need > kGlyphArenaBytes) {
+      ++kept.round;
+      kept.used = 0;
+    }
+    at = kept.used;
+    std::memcpy(kept.arena + at + kPlaceRoom, block, len);
+    kept.used += need;
+  }
+  KeptGlyph* set = KeptGlyphSet(kept, font, glyph);
+  set[1] = set[0];
+  set[0] = KeptGlyph{kept.round, font, glyph, at, originX, originY, static_cast<uint16_t>(len), block == nullptr};
 }
 
 bool SameImage(const CodedImage& e, const uint8_t* flat, uint64_t raw, ULONG bpr, LONG h) {
@@ -315,7 +355,6 @@ CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride,
   e.codeLen = packed < raw ? packed : static_cast<ULONG>(raw);
   if (packed < raw) std::memcpy(e.code, code, packed);
   e.blockLen = 0;
-  e.stamp = 0;
   return &e;
 }
 
@@ -338,8 +377,9 @@ ULONG ImageCommand(char* out, int depth, LONG w, LONG h, LONG dw, LONG dh, ULONG
   return static_cast<ULONG>(p - out);
 }
 
-// Writes the place line and the kept image command behind it in one piece.
-void WriteKeptBlock(PDEV* pdev, CodedImage& known, LONG x, LONG y) {
+// Writes the place line and the image command `block` behind it in one
+// piece (the place goes into the kPlaceRoom bytes in front of the block).
+void WritePlaced(PDEV* pdev, uint8_t* block, ULONG blockLen, LONG x, LONG y) {
   char place[kPlaceRoom];
   char* p = place;
   std::memcpy(p, "mta ", 4);
@@ -349,8 +389,8 @@ void WriteKeptBlock(PDEV* pdev, CodedImage& known, LONG x, LONG y) {
   *p++ = ';';
   *p++ = '\n';
   const ULONG at = static_cast<ULONG>(p - place);
-  std::memcpy(known.Block() - at, place, at);
-  StreamWrite(pdev, known.Block() - at, at + known.blockLen);
+  std::memcpy(block - at, place, at);
+  StreamWrite(pdev, block - at, at + blockLen);
 }
 
 // Writes the image command, its rows (packed when that is smaller) and the
@@ -376,9 +416,8 @@ CodedImage* WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG 
       known->blockW = w;
       known->blockDw = dw;
       known->blockDh = dh;
-      known->stamp = ++static_cast<CodedImages*>(Native(pdev).codedImages)->stamps;
     }
-    WriteKeptBlock(pdev, *known, x, y);
+    WritePlaced(pdev, known->Block(), known->blockLen, x, y);
     return known;
   }
   // The rows are coded once: a small image into a local block, a large one
@@ -564,37 +603,30 @@ ULONG OutputGlyphImage1(PDEV* pdev, ULONG font, HGLYPH glyph, const uint8_t* bit
                         LONG x, LONG y, LONG originX, LONG originY) {
   CodedImage* slot = nullptr;
   const ULONG verdict = OutputImage1At(pdev, bits, w, h, stride, x + originX, y + originY, w, h, &slot);
-  CodedImages* table = static_cast<CodedImages*>(Native(pdev).codedImages);
-  if (font != 0 && slot && table) {
-    KeptGlyph& k = KeptGlyphOf(table, font, glyph);
-    k = KeptGlyph{font, glyph, false, static_cast<ULONG>(slot - table->slot), slot->stamp, originX, originY, w, h};
-  }
+  if (font != 0 && slot)
+    KeepGlyph(static_cast<CodedImages*>(Native(pdev).codedImages)->glyphs, font, glyph, originX, originY,
+              slot->Block(), slot->blockLen);
   return verdict;
 }
 
 void KeepBlankGlyph(PDEV* pdev, ULONG font, HGLYPH glyph) {
   CodedImages* table = ImageTable(pdev);
-  if (font == 0 || !table) return;
-  KeptGlyphOf(table, font, glyph) = KeptGlyph{font, glyph, true, 0, 0, 0, 0, 0, 0};
+  if (font != 0 && table) KeepGlyph(table->glyphs, font, glyph, 0, 0, nullptr, 0);
 }
 
 bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y, ULONG* verdict) {
   auto* table = static_cast<CodedImages*>(Native(pdev).codedImages);
   if (font == 0 || !table) return false;
-  const KeptGlyph& k = KeptGlyphOf(table, font, glyph);
-  if (k.font != font || k.glyph != glyph) return false;
+  KeptGlyphs& kept = table->glyphs;
+  const KeptGlyph* k = FindKeptGlyph(kept, font, glyph);
+  if (!k) return false;
   *verdict = 1;
-  if (k.blank) return true;
-  CodedImage& e = table->slot[k.slot];
-  if (e.stamp != k.stamp || e.stamp == 0) return false;
-  WriteKeptBlock(pdev, e, x + k.originX, y + k.originY);
-  // On a page drawn on already every image marks (the check's first rule).
-  if (GetJobState(pdev)->pageUntouched == 0) {
-    *verdict = 0;
-    return true;
-  }
-  *verdict = InkCheckImage1(pdev, e.raw, static_cast<LONG>(e.bpr), e.bpr, e.h);
-  Marked(pdev, *verdict);
+  if (k->blank) return true;
+  // The ink check of a page not drawn on yet reads the bits: such a glyph
+  // is drawn as a new one. On a page drawn on already every image marks.
+  if (GetJobState(pdev)->pageUntouched != 0) return false;
+  WritePlaced(pdev, kept.arena + k->at + kPlaceRoom, k->len, x + k->originX, y + k->originY);
+  *verdict = 0;
   return true;
 }
 

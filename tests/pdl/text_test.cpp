@@ -426,18 +426,50 @@ TEST_F(TextStrings, GlyphImagesDrawnAgainAreWhatAFreshJobWrites) {
   EXPECT_NE(job.Take().find("imm 1 " + std::to_string(other) + " "), std::string::npos);
   EXPECT_EQ(drawn(), larger);
 
-  // In black text a space leaves a new page unmarked and a letter marks it,
-  // drawn for the first time or again.
-  BRUSHOBJ black{};
-  for (const char16_t* text : {u"  ", u"Ab"}) {
-    Make(u"DejaVu Sans", 7, 0, text);
+  // A new page is marked by black letters and by nothing else, whether the
+  // glyphs are drawn for the first time or again.
+  const struct {
+    ULONG colour;
+    const char16_t* text;
+    bool marks;
+  } inks[] = {{0x000000, u"  ", false}, {0x000000, u"Ab", true}, {0xFFFFFF, u"Ab", false}};
+  for (const auto& c : inks) {
+    Make(u"DejaVu Sans", 7, 0, c.text);
+    BRUSHOBJ brush{};
+    brush.iSolidColor = c.colour;
     for (int pass = 0; pass < 2; ++pass) {
       job.js()->pageUntouched = 1;
-      SelectTextColour(p(), &black, 0x0D0D);
+      SelectTextColour(p(), &brush, 0x0D0D);
       drawn();
-      EXPECT_EQ(job.js()->pageUntouched, text[0] == u' ' ? 1u : 0u) << pass;
+      EXPECT_EQ(job.js()->pageUntouched, c.marks ? 0u : 1u) << c.colour << " pass " << pass;
     }
   }
+}
+
+// The job keeps glyph images in memory of a fixed size: glyphs kept before
+// that memory was filled and taken again are drawn as new ones.
+TEST_F(TextStrings, GlyphsKeptBeforeTheirMemoryWasReusedAreDrawnAnew) {
+  std::u16string chars;
+  for (const auto& [from, to] : {std::pair{0x21, 0x7E}, {0xA1, 0x17F}, {0x391, 0x3C9}, {0x410, 0x44F}})
+    for (int c = from; c <= to; ++c) chars += static_cast<char16_t>(c);
+  auto draw = [&](PDEV* pdev, zttest::PdlJob& in) {
+    OutputDeviceFontText(pdev, str, eng::FontObj(font));
+    return in.Take();
+  };
+  // Small glyphs first, then larger ones a little beyond the memory, so
+  // that many of the first are still found but their memory is taken.
+  size_t written = 0;
+  for (const auto& [points, weight] : {std::pair{4, 400}, {7, 700}, {8, 400}, {8, 700}}) {
+    Make(u"DejaVu Sans", points, 0, chars, weight);
+    written += draw(p(), job).size();
+  }
+  ASSERT_GT(written, 300u << 10);
+  Make(u"DejaVu Sans", 4, 0, chars);
+  zttest::PdlJob cold;
+  cold.pdev->nupScale = 10000;
+  ResetStateCache(cold.pdev);
+  cold.Take();
+  EXPECT_EQ(draw(p(), job), draw(cold.pdev, cold));
 }
 
 TEST_F(TextStrings, NupPagesScaleTheSizeThePositionsAndTheGlyphOutlines) {
