@@ -610,7 +610,8 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
   if (font != kNoResidentFont && !pifi) font = kNoResidentFont;
   // Glyph images drawn 1:1 are kept by the font's realisation (0: the
   // engine gave it no id) and glyph; captured tab text is left out.
-  const ULONG keepFont = scale == kNoScale && font == kNoResidentFont && !GetJobState(pdev)->tabCaptureOn ? pfo->iUniq : 0;
+  const ULONG keepFont =
+      scale == kNoScale && font == kNoResidentFont && !GetJobState(pdev)->tabCaptureOn ? pfo->iUniq : 0;
 
   // The characters run beside the glyphs; there are never more than glyphs.
   const WCHAR* chars = pstro->pwszOrg;
@@ -625,19 +626,9 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
     held = 0;
   };
 
-  auto one = [&](const GLYPHPOS& gp) {
-    const WCHAR* pwc = charsLeft ? chars : nullptr;
-    if (charsLeft) {
-      ++chars;
-      --charsLeft;
-    }
-    if (keepFont) {
-      ULONG verdict = 1;
-      if (OutputKeptGlyph(pdev, keepFont, gp.hg, gp.ptl.x, gp.ptl.y, &verdict)) {
-        MarkUnlessBlank(pdev, verdict);
-        return;
-      }
-    }
+  // A glyph the job has not kept: its code, image or outline. (Out of line,
+  // so that the way of a kept glyph stays short.)
+  auto made = [&](const GLYPHPOS& gp, const WCHAR* pwc) __attribute__((noinline)) {
     GlyphImage g;
     // The engine gives no bitmap for a huge glyph; such a glyph is filled as its outline.
     bool ok = scale == kNoScale ? GlyphBits(pfo, gp, g) : GlyphOutline(pdev, pfo, gp, scale, g);
@@ -666,6 +657,20 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
       StreamPrintf(pdev, "rem glyph %u not drawn;\n", static_cast<unsigned>(gp.hg));
     }
     if (g.bitmap) DeleteGlyphBitmap(g.bitmap, g.locked);
+  };
+
+  auto one = [&](const GLYPHPOS& gp) {
+    const WCHAR* pwc = charsLeft ? chars : nullptr;
+    if (charsLeft) {
+      ++chars;
+      --charsLeft;
+    }
+    ULONG verdict = 1;
+    if (keepFont && OutputKeptGlyph(pdev, keepFont, gp.hg, gp.ptl.x, gp.ptl.y, &verdict)) {
+      MarkUnlessBlank(pdev, verdict);
+      return;
+    }
+    made(gp, pwc);
   };
 
   STROBJ_vEnumStart(pstro);
