@@ -138,8 +138,10 @@ const char* WithoutVerticalMark(const char* name) { return name[0] == '@' ? name
 
 // The index of the first resident font with this face, or -1.
 int ResidentRowByFace(const char* face) {
+  // (Most faces differ at the first character.)
   for (size_t r = 0; r < kResidentFontCount; ++r)
-    if (std::strncmp(kResidentFontTable[r].face, face, kNameBytes - 1) == 0) return static_cast<int>(r);
+    if (kResidentFontTable[r].face[0] == face[0] && std::strncmp(kResidentFontTable[r].face, face, kNameBytes - 1) == 0)
+      return static_cast<int>(r);
   return -1;
 }
 
