@@ -138,10 +138,8 @@ const char* WithoutVerticalMark(const char* name) { return name[0] == '@' ? name
 
 // The index of the first resident font with this face, or -1.
 int ResidentRowByFace(const char* face) {
-  // (Most faces differ at the first character.)
   for (size_t r = 0; r < kResidentFontCount; ++r)
-    if (kResidentFontTable[r].face[0] == face[0] && std::strncmp(kResidentFontTable[r].face, face, kNameBytes - 1) == 0)
-      return static_cast<int>(r);
+    if (std::strncmp(kResidentFontTable[r].face, face, kNameBytes - 1) == 0) return static_cast<int>(r);
   return -1;
 }
 
@@ -460,7 +458,8 @@ uint16_t FindResidentFont(PDEV* pdev, const IFIMETRICS* pifi) {
   WalkPairs(table, [&](const uint8_t* pair, uint32_t row) {
     char scratch[kNameBytes];
     const char* face = PairTrueTypeName(pdev, pair, row, scratch);
-    if (std::strncmp(face, key, kNameBytes) != 0) return false;
+    // (Most rows differ at the first character.)
+    if (face[0] != key[0] || std::strncmp(face, key, kNameBytes) != 0) return false;
     char target[kNameBytes + 1];
     target[0] = '@';
     char* printer = vertical ? target + 1 : target;
