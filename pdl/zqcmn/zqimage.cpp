@@ -389,7 +389,14 @@ void WritePlaced(PDEV* pdev, uint8_t* block, ULONG blockLen, LONG x, LONG y) {
   *p++ = ';';
   *p++ = '\n';
   const ULONG at = static_cast<ULONG>(p - place);
-  std::memcpy(block - at, place, at);
+  // The line (9 to 29 bytes) as two overlapping copies of fixed size.
+  if (at >= 16) {
+    std::memcpy(block - at, place, 16);
+    std::memcpy(block - 16, place + at - 16, 16);
+  } else {
+    std::memcpy(block - at, place, 8);
+    std::memcpy(block - 8, place + at - 8, 8);
+  }
   StreamWrite(pdev, block - at, at + blockLen);
 }
 
