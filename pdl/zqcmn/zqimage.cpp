@@ -621,19 +621,17 @@ void KeepBlankGlyph(PDEV* pdev, ULONG font, HGLYPH glyph) {
   if (font != 0 && table) KeepGlyph(table->glyphs, font, glyph, 0, 0, nullptr, 0);
 }
 
-bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y, ULONG* verdict) {
+bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y) {
   auto* table = static_cast<CodedImages*>(Native(pdev).codedImages);
   if (font == 0 || !table) return false;
   KeptGlyphs& kept = table->glyphs;
   const KeptGlyph* k = FindKeptGlyph(kept, font, glyph);
   if (!k) return false;
-  *verdict = 1;
   if (k->blank) return true;
   // The ink check of a page not drawn on yet reads the bits: such a glyph
-  // is drawn as a new one. On a page drawn on already every image marks.
+  // is drawn as a new one. A page drawn on already stays so.
   if (GetJobState(pdev)->pageUntouched != 0) return false;
   WritePlaced(pdev, kept.arena + k->at + kPlaceRoom, k->len, x + k->originX, y + k->originY);
-  *verdict = 0;
   return true;
 }
 

@@ -28,10 +28,11 @@ ULONG OutputGlyphImage1(PDEV* pdev, ULONG font, HGLYPH glyph, const uint8_t* bit
 // Keeps a glyph whose image is empty (nothing is written for it).
 void KeepBlankGlyph(PDEV* pdev, ULONG font, HGLYPH glyph);
 // Writes the glyph kept for `font` and `glyph` at glyph position (x, y),
-// the same bytes and ink verdict as drawing its image again; false, with
-// nothing written, when it is not kept (or no longer), or when its ink
-// check needs its bits (a page not drawn on yet).
-bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y, ULONG* verdict);
+// the same bytes as drawing its image again, where that leaves the page's
+// mark as it is (a blank glyph, or a page drawn on already); false, with
+// nothing written, when it is not kept (or no longer) or on a page not
+// drawn on yet (whose ink check reads the glyph's bits).
+bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y);
 // Eight-bit ink image (0 no ink, 255 full ink), one byte per pixel. Drawn 1:1
 // with an ordered dither chosen in the job, it is sent as its one-bit
 // dithered form.

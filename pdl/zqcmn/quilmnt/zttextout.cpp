@@ -666,12 +666,7 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
       ++chars;
       --charsLeft;
     }
-    ULONG verdict = 1;
-    if (keepFont && OutputKeptGlyph(pdev, keepFont, gp.hg, gp.ptl.x, gp.ptl.y, &verdict)) {
-      MarkUnlessBlank(pdev, verdict);
-      return;
-    }
-    made(gp, pwc);
+    if (!keepFont || !OutputKeptGlyph(pdev, keepFont, gp.hg, gp.ptl.x, gp.ptl.y)) made(gp, pwc);
   };
 
   STROBJ_vEnumStart(pstro);
