@@ -377,26 +377,26 @@ ULONG ImageCommand(char* out, int depth, LONG w, LONG h, LONG dw, LONG dh, ULONG
   return static_cast<ULONG>(p - out);
 }
 
+// The characters PutDecimal writes for v.
+ULONG DecimalLength(int32_t v) {
+  const uint32_t m = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  ULONG n = 1;
+  for (uint32_t bound = 10; n < 10 && m >= bound; bound *= 10) ++n;
+  return n + (v < 0 ? 1 : 0);
+}
+
 // Writes the place line and the image command `block` behind it in one
-// piece (the place goes into the kPlaceRoom bytes in front of the block).
+// piece: the line is made where it goes, in the kPlaceRoom bytes in front
+// of the block (at most 29: "mta -2147483648 -2147483648;\n").
 void WritePlaced(PDEV* pdev, uint8_t* block, ULONG blockLen, LONG x, LONG y) {
-  char place[kPlaceRoom];
-  char* p = place;
+  const ULONG at = 4 + DecimalLength(x) + 1 + DecimalLength(y) + 2;
+  char* p = reinterpret_cast<char*>(block - at);
   std::memcpy(p, "mta ", 4);
   p = PutDecimal(p + 4, x);
   *p++ = ' ';
   p = PutDecimal(p, y);
-  *p++ = ';';
-  *p++ = '\n';
-  const ULONG at = static_cast<ULONG>(p - place);
-  // The line (9 to 29 bytes) as two overlapping copies of fixed size.
-  if (at >= 16) {
-    std::memcpy(block - at, place, 16);
-    std::memcpy(block - 16, place + at - 16, 16);
-  } else {
-    std::memcpy(block - at, place, 8);
-    std::memcpy(block - 8, place + at - 8, 8);
-  }
+  p[0] = ';';
+  p[1] = '\n';
   StreamWrite(pdev, block - at, at + blockLen);
 }
 
