@@ -362,8 +362,11 @@ bool DrawTextCall(const TextCall& t, SURFOBJ* pso, POINTL origin) {
   BuildClip(clip, t.a, pso, origin);
   eng::Brush& fore = objects->fill;
   eng::Brush& back = objects->stroke;
-  eng::MakeSolidBrush(fore, t.a.textRgb, pso);
-  eng::MakeSolidBrush(back, t.a.bkRgb, pso);
+  // Both brushes realised with one look-up of the surface's palette.
+  eng::Palette scratch;
+  const eng::Palette* palette = eng::SurfacePalette(pso, scratch);
+  eng::MakeSolidBrush(fore, t.a.textRgb, pso, *palette);
+  eng::MakeSolidBrush(back, t.a.bkRgb, pso, *palette);
   const RECT& rc = t.rc;
   RECTL opaque{rc.left - origin.x, rc.top - origin.y, rc.right - origin.x, rc.bottom - origin.y};
   RECTL* popaque = nullptr;
