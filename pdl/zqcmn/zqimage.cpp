@@ -218,10 +218,82 @@ struct PlaceHint {
   const uint8_t* rows;
   ULONG slot;
 };
+// Glyph images written so far, by the realised font (its engine id, never
+// given to another realisation) and the glyph: the glyph's origin and its
+// image command as written, with room for the place line in front. A glyph
+// drawn again is that place and command, without its bits being fetched,
+// hashed or compared. The commands lie one after the other in an arena in
+// the order the glyphs first came, so that the glyphs of a page share a
+// few pages of memory; a full arena starts a new round, and entries of an
+// earlier round are gone. Entries come in sets of two.
+constexpr ULONG kKeptGlyphSetBits = 9;
+constexpr ULONG kKeptGlyphSets = 1u << kKeptGlyphSetBits;
+constexpr ULONG kGlyphArenaBytes = 256 * 1024;
+constexpr ULONG kKeptBlockMax = kPlaceRoom + kCommandMax + kCodedMax + kImageEndLen;
+struct KeptGlyph {
+  uint64_t round;  // the arena round it was kept in; 0: empty
+  ULONG font;
+  HGLYPH glyph;
+  ULONG at;  // its room and command in the arena
+  LONG originX, originY;
+  uint16_t len;  // of the command
+  bool blank;    // an image of nothing (a space): nothing is written
+};
+static_assert(sizeof(KeptGlyph) == 32 && kKeptBlockMax < 65536);
+struct KeptGlyphs {
+  KeptGlyph entry[2 * kKeptGlyphSets];
+  uint64_t round;  // the arena's round (from 1)
+  ULONG used;      // bytes of the arena taken in this round
+  uint8_t arena[kGlyphArenaBytes];
+};
 struct CodedImages {
   CodedImage slot[kCodedSlots];
   PlaceHint hint[kPlaceHints];
+  KeptGlyphs glyphs;
 };
+
+// The job's table of small images, made on first use; null without memory.
+CodedImages* ImageTable(PDEV* pdev) {
+  PdevNative& nat = Native(pdev);
+  if (!nat.codedImages) nat.codedImages = EngAllocMem(FL_ZERO_MEMORY, sizeof(CodedImages), kImagePoolTag);
+  return static_cast<CodedImages*>(nat.codedImages);
+}
+
+// The set of two entries where a glyph is kept.
+KeptGlyph* KeptGlyphSet(KeptGlyphs& kept, ULONG font, HGLYPH glyph) {
+  const uint64_t key = uint64_t{font} << 32 | glyph;
+  return &kept.entry[2 * ((key * 0x9E3779B97F4A7C15ull) >> (64 - kKeptGlyphSetBits))];
+}
+
+// The glyph's entry of this round, or null.
+const KeptGlyph* FindKeptGlyph(KeptGlyphs& kept, ULONG font, HGLYPH glyph) {
+  const KeptGlyph* set = KeptGlyphSet(kept, font, glyph);
+  for (int i = 0; i < 2; ++i)
+    if (set[i].font == font && set[i].glyph == glyph && set[i].round == kept.round) return &set[i];
+  return nullptr;
+}
+
+// Keeps a glyph (command `block` of `len` bytes; none for a blank glyph),
+// unless it is kept already. The newer entry of a set is the first.
+void KeepGlyph(KeptGlyphs& kept, ULONG font, HGLYPH glyph, LONG originX, LONG originY, const uint8_t* block,
+               ULONG len) {
+  if (kept.round == 0) kept.round = 1;
+  if (FindKeptGlyph(kept, font, glyph) || len > kKeptBlockMax - kPlaceRoom) return;
+  ULONG at = 0;
+  if (block) {
+    const ULONG need = (kPlaceRoom + len + 7) & ~7u;
+    if (kept.used + need > kGlyphArenaBytes) {
+      ++kept.round;
+      kept.used = 0;
+    }
+    at = kept.used;
+    std::memcpy(kept.arena + at + kPlaceRoom, block, len);
+    kept.used += need;
+  }
+  KeptGlyph* set = KeptGlyphSet(kept, font, glyph);
+  set[1] = set[0];
+  set[0] = KeptGlyph{kept.round, font, glyph, at, originX, originY, static_cast<uint16_t>(len), block == nullptr};
+}
 
 bool SameImage(const CodedImage& e, const uint8_t* flat, uint64_t raw, ULONG bpr, LONG h) {
   return e.rawLen == raw && e.bpr == bpr && e.h == ULONG(h) && std::memcmp(e.raw, flat, raw) == 0;
@@ -256,11 +328,8 @@ uint64_t HashBytes(const uint8_t* p, ULONG n) {
 CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride, ULONG bpr) {
   const uint64_t raw = uint64_t(bpr) * ULONG(h);
   if (raw == 0 || raw > kCodedMax) return nullptr;
-  PdevNative& nat = Native(pdev);
-  if (!nat.codedImages) {
-    nat.codedImages = EngAllocMem(FL_ZERO_MEMORY, sizeof(CodedImages), kImagePoolTag);
-    if (!nat.codedImages) return nullptr;
-  }
+  CodedImages* table = ImageTable(pdev);
+  if (!table) return nullptr;
   // Rows that follow each other (a glyph's bitmap) are taken where they are.
   uint8_t copy[kCodedMax];
   const uint8_t* flat = rows;
@@ -268,7 +337,6 @@ CodedImage* CodeSmallImage(PDEV* pdev, const uint8_t* rows, LONG h, LONG stride,
     for (LONG r = 0; r < h; ++r) std::memcpy(copy + size_t(r) * bpr, rows + ptrdiff_t(r) * stride, bpr);
     flat = copy;
   }
-  auto* table = static_cast<CodedImages*>(nat.codedImages);
   PlaceHint& hint = table->hint[(reinterpret_cast<uintptr_t>(rows) >> 4) % kPlaceHints];
   if (hint.rows == rows && SameImage(table->slot[hint.slot], flat, raw, bpr, h)) return &table->slot[hint.slot];
   const uint64_t hash = HashBytes(flat, static_cast<ULONG>(raw));
@@ -309,10 +377,34 @@ ULONG ImageCommand(char* out, int depth, LONG w, LONG h, LONG dw, LONG dh, ULONG
   return static_cast<ULONG>(p - out);
 }
 
+// The characters PutDecimal writes for v.
+ULONG DecimalLength(int32_t v) {
+  const uint32_t m = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  ULONG n = 1;
+  for (uint32_t bound = 10; n < 10 && m >= bound; bound *= 10) ++n;
+  return n + (v < 0 ? 1 : 0);
+}
+
+// Writes the place line and the image command `block` behind it in one
+// piece: the line is made where it goes, in the kPlaceRoom bytes in front
+// of the block (at most 29: "mta -2147483648 -2147483648;\n").
+void WritePlaced(PDEV* pdev, uint8_t* block, ULONG blockLen, LONG x, LONG y) {
+  const ULONG at = 4 + DecimalLength(x) + 1 + DecimalLength(y) + 2;
+  char* p = reinterpret_cast<char*>(block - at);
+  std::memcpy(p, "mta ", 4);
+  p = PutDecimal(p + 4, x);
+  *p++ = ' ';
+  p = PutDecimal(p, y);
+  p[0] = ';';
+  p[1] = '\n';
+  StreamWrite(pdev, block - at, at + blockLen);
+}
+
 // Writes the image command, its rows (packed when that is smaller) and the
-// end of the block.
-void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG stride, ULONG bpr, LONG x, LONG y,
-                LONG dw, LONG dh) {
+// end of the block. Answers the table slot whose block was written (a small
+// image), else null.
+CodedImage* WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG stride, ULONG bpr, LONG x,
+                       LONG y, LONG dw, LONG dh) {
   uint64_t raw = uint64_t(bpr) * ULONG(h);
   // A small image seen before: the place and the command kept for it, in one write.
   if (CodedImage* known = CodeSmallImage(pdev, rows, h, stride, bpr)) {
@@ -332,18 +424,8 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
       known->blockDw = dw;
       known->blockDh = dh;
     }
-    char place[kPlaceRoom];
-    char* p = place;
-    std::memcpy(p, "mta ", 4);
-    p = PutDecimal(p + 4, x);
-    *p++ = ' ';
-    p = PutDecimal(p, y);
-    *p++ = ';';
-    *p++ = '\n';
-    const ULONG at = static_cast<ULONG>(p - place);
-    std::memcpy(known->Block() - at, place, at);
-    StreamWrite(pdev, known->Block() - at, at + known->blockLen);
-    return;
+    WritePlaced(pdev, known->Block(), known->blockLen, x, y);
+    return known;
   }
   // The rows are coded once: a small image into a local block, a large one
   // into the job's work memory. (No thread-local buffer: this module is
@@ -373,6 +455,7 @@ void WriteImage(PDEV* pdev, int depth, const uint8_t* rows, LONG w, LONG h, LONG
     for (LONG r = 0; r < h; ++r) StreamWrite(pdev, rows + ptrdiff_t(r) * stride, bpr);
   }
   StreamWrite(pdev, kImageEnd, kImageEndLen);
+  return nullptr;
 }
 
 void Marked(PDEV* pdev, ULONG verdict) {
@@ -502,14 +585,54 @@ void PackBitsRow(PDEV* pdev, const uint8_t* row, ULONG length) {
   StreamWrite(pdev, coded.data(), PackBitsInto(row, length, coded.data()));
 }
 
-ULONG OutputImage1(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh) {
+namespace {
+
+// OutputImage1, answering also the table slot whose block went out.
+ULONG OutputImage1At(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh,
+                     CodedImage** kept) {
   if (!pdev || !bits || !Positive(w, h, dw, dh)) return 1;
   ULONG bpr = (ULONG(w) + 7) / 8;
   if (uint64_t(bpr) * ULONG(h) > kMaxImageBytes || (stride >= 0 && ULONG(stride) < bpr)) return 1;
-  WriteImage(pdev, 1, bits, w, h, stride, bpr, x, y, dw, dh);
+  CodedImage* slot = WriteImage(pdev, 1, bits, w, h, stride, bpr, x, y, dw, dh);
+  if (kept) *kept = slot;
   ULONG verdict = InkCheckImage1(pdev, bits, stride, bpr, static_cast<ULONG>(h));
   Marked(pdev, verdict);
   return verdict;
+}
+
+}  // namespace
+
+ULONG OutputImage1(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh) {
+  return OutputImage1At(pdev, bits, w, h, stride, x, y, dw, dh, nullptr);
+}
+
+ULONG OutputGlyphImage1(PDEV* pdev, ULONG font, HGLYPH glyph, const uint8_t* bits, LONG w, LONG h, LONG stride,
+                        LONG x, LONG y, LONG originX, LONG originY) {
+  CodedImage* slot = nullptr;
+  const ULONG verdict = OutputImage1At(pdev, bits, w, h, stride, x + originX, y + originY, w, h, &slot);
+  if (font != 0 && slot)
+    KeepGlyph(static_cast<CodedImages*>(Native(pdev).codedImages)->glyphs, font, glyph, originX, originY,
+              slot->Block(), slot->blockLen);
+  return verdict;
+}
+
+void KeepBlankGlyph(PDEV* pdev, ULONG font, HGLYPH glyph) {
+  CodedImages* table = ImageTable(pdev);
+  if (font != 0 && table) KeepGlyph(table->glyphs, font, glyph, 0, 0, nullptr, 0);
+}
+
+bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y) {
+  auto* table = static_cast<CodedImages*>(Native(pdev).codedImages);
+  if (font == 0 || !table) return false;
+  KeptGlyphs& kept = table->glyphs;
+  const KeptGlyph* k = FindKeptGlyph(kept, font, glyph);
+  if (!k) return false;
+  if (k->blank) return true;
+  // The ink check of a page not drawn on yet reads the bits: such a glyph
+  // is drawn as a new one. A page drawn on already stays so.
+  if (GetJobState(pdev)->pageUntouched != 0) return false;
+  WritePlaced(pdev, kept.arena + k->at + kPlaceRoom, k->len, x + k->originX, y + k->originY);
+  return true;
 }
 
 ULONG OutputImage8(PDEV* pdev, const uint8_t* bytes, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh) {

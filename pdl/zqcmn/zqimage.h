@@ -19,6 +19,20 @@ uint8_t* ImageWorkMemory(PDEV* pdev, int slot, uint64_t size);
 // 0 or less. Answers the ink verdict of the image: 1 when it leaves no mark
 // (0 clears the page-unmarked flag).
 ULONG OutputImage1(PDEV* pdev, const uint8_t* bits, LONG w, LONG h, LONG stride, LONG x, LONG y, LONG dw, LONG dh);
+// Glyph images kept for the job by realised font and glyph. `font` is the
+// engine's id of the realisation (FONTOBJ iUniq), which no other realisation
+// ever gets; 0 keeps nothing. The glyph's image is drawn 1:1 with its
+// top-left at (x + originX, y + originY), as OutputImage1 draws it, and kept.
+ULONG OutputGlyphImage1(PDEV* pdev, ULONG font, HGLYPH glyph, const uint8_t* bits, LONG w, LONG h, LONG stride,
+                        LONG x, LONG y, LONG originX, LONG originY);
+// Keeps a glyph whose image is empty (nothing is written for it).
+void KeepBlankGlyph(PDEV* pdev, ULONG font, HGLYPH glyph);
+// Writes the glyph kept for `font` and `glyph` at glyph position (x, y),
+// the same bytes as drawing its image again, where that leaves the page's
+// mark as it is (a blank glyph, or a page drawn on already); false, with
+// nothing written, when it is not kept (or no longer) or on a page not
+// drawn on yet (whose ink check reads the glyph's bits).
+bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y);
 // Eight-bit ink image (0 no ink, 255 full ink), one byte per pixel. Drawn 1:1
 // with an ordered dither chosen in the job, it is sent as its one-bit
 // dithered form.

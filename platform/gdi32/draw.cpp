@@ -361,6 +361,56 @@ void AlignTextOrigin(DcObj* dc, const LOGFONTW& lf, LONG dpi, const std::u16stri
   y = static_cast<int>(std::lround(y + along * std::sin(a) - down * std::cos(a)));
 }
 
+// A text call: what it draws, owned by the call (so that it can be kept for
+// the bands of a page).
+struct TextCall {
+  Attrs a;
+  LOGFONTW lf;
+  LONG dpi;
+  std::u16string text;
+  std::vector<INT> dx;
+  int x, y;
+  RECT rc;
+  bool opaqueRect, glyphIndex;
+};
+
+// Draws a text call on a surface (a band of the page at `origin`); false
+// when it failed. The clip and brushes are the thread's kept objects.
+bool DrawTextCall(const TextCall& t, SURFOBJ* pso, POINTL origin) {
+  eng::RealFont* font = eng::RealizeFont(t.lf, t.dpi, t.dpi);
+  if (!font) return false;
+  STROBJ* str = eng::MakeString(font, t.x - origin.x, t.y - origin.y, t.text.data(), static_cast<UINT>(t.text.size()),
+                                t.dx.empty() ? nullptr : t.dx.data(), t.glyphIndex);
+  ShapeObjectsLease objects;
+  eng::Clip& clip = objects->clip;
+  BuildClip(clip, t.a, pso, origin);
+  eng::Brush& fore = objects->fill;
+  eng::Brush& back = objects->stroke;
+  // Both brushes realised with one look-up of the surface's palette.
+  eng::Palette scratch;
+  const eng::Palette* palette = eng::SurfacePalette(pso, scratch);
+  eng::MakeSolidBrush(fore, t.a.textRgb, pso, *palette);
+  eng::MakeSolidBrush(back, t.a.bkRgb, pso, *palette);
+  const RECT& rc = t.rc;
+  RECTL opaque{rc.left - origin.x, rc.top - origin.y, rc.right - origin.x, rc.bottom - origin.y};
+  RECTL* popaque = nullptr;
+  if (t.opaqueRect) popaque = &opaque;
+  else if (t.a.bkMode == OPAQUE && !t.text.empty()) popaque = &str->rclBkGround;
+  POINTL org{0, 0};
+  auto f = Hook<PFN_DrvTextOut>(pso, HOOK_TEXTOUT, INDEX_DrvTextOut);
+  MIX mix = static_cast<MIX>(R2_COPYPEN | (R2_COPYPEN << 8));
+  BOOL r = TRUE;
+  if (str->cGlyphs || popaque) {
+    r = f ? f(pso, str, eng::FontObj(font), &clip, nullptr, popaque, &fore, popaque ? &back : nullptr, &org, mix)
+          : pso->pvScan0 ? EngTextOut(pso, str, eng::FontObj(font), &clip, nullptr, popaque, &fore,
+                                      popaque ? &back : nullptr, &org, mix)
+                         : FALSE;
+  }
+  eng::DeleteString(str);
+  eng::DeleteFont(font);
+  return r != FALSE;
+}
+
 }  // namespace
 }  // namespace gdi
 
@@ -573,16 +623,20 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
   DcObj* dc = FindDc(hdc);
   if (!dc || (!lpString && c)) return FALSE;
   TraceText(hdc, x, y, lprect, lpString, c);
-  Attrs a = Snapshot(dc);
-  LOGFONTW lf = FontOf(dc);
-  LONG dpi = DpiOf(dc);
-  std::u16string text(lpString ? lpString : u"", lpString ? c : 0);
-  std::vector<INT> dx(lpDx ? lpDx : nullptr, lpDx ? lpDx + c : nullptr);
-  AlignTextOrigin(dc, lf, dpi, text, dx, x, y);
-  bool opaqueRect = (options & ETO_OPAQUE) && lprect;
-  RECT rc = lprect ? *lprect : RECT{0, 0, 0, 0};
-  bool glyphIndex = (options & ETO_GLYPH_INDEX) != 0;
+  TextCall t{Snapshot(dc),
+             FontOf(dc),
+             DpiOf(dc),
+             std::u16string(lpString ? lpString : u"", lpString ? c : 0),
+             std::vector<INT>(lpDx ? lpDx : nullptr, lpDx ? lpDx + c : nullptr),
+             x,
+             y,
+             lprect ? *lprect : RECT{0, 0, 0, 0},
+             (options & ETO_OPAQUE) && lprect,
+             (options & ETO_GLYPH_INDEX) != 0};
+  AlignTextOrigin(dc, t.lf, t.dpi, t.text, t.dx, t.x, t.y);
   if ((options & ETO_CLIPPED) && lprect) {
+    const RECT& rc = t.rc;
+    Attrs& a = t.a;
     a.clip = a.hasClip ? a.clip : std::vector<RECTL>{rc};
     if (a.hasClip)
       for (RECTL& k : a.clip)
@@ -590,39 +644,15 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
                   std::min(k.bottom, rc.bottom)};
     a.hasClip = true;
   }
-  auto ok = std::make_shared<bool>(true);
-  BOOL ran = Run(dc, [=](SURFOBJ* pso, POINTL origin) mutable {
-    eng::RealFont* font = eng::RealizeFont(lf, dpi, dpi);
-    if (!font) {
-      *ok = false;
-      return;
-    }
-    STROBJ* str = eng::MakeString(font, x - origin.x, y - origin.y, text.data(), static_cast<UINT>(text.size()),
-                                  dx.empty() ? nullptr : dx.data(), glyphIndex);
-    eng::Clip clip;
-    BuildClip(clip, a, pso, origin);
-    eng::Brush fore, back;
-    eng::MakeSolidBrush(fore, a.textRgb, pso);
-    eng::MakeSolidBrush(back, a.bkRgb, pso);
-    RECTL opaque{rc.left - origin.x, rc.top - origin.y, rc.right - origin.x, rc.bottom - origin.y};
-    RECTL* popaque = nullptr;
-    if (opaqueRect) popaque = &opaque;
-    else if (a.bkMode == OPAQUE && !text.empty()) popaque = &str->rclBkGround;
-    POINTL org{0, 0};
-    auto f = Hook<PFN_DrvTextOut>(pso, HOOK_TEXTOUT, INDEX_DrvTextOut);
-    MIX mix = static_cast<MIX>(R2_COPYPEN | (R2_COPYPEN << 8));
-    BOOL r = TRUE;
-    if (str->cGlyphs || popaque) {
-      r = f ? f(pso, str, eng::FontObj(font), &clip, nullptr, popaque, &fore, popaque ? &back : nullptr, &org, mix)
-            : pso->pvScan0 ? EngTextOut(pso, str, eng::FontObj(font), &clip, nullptr, popaque, &fore,
-                                        popaque ? &back : nullptr, &org, mix)
-                           : FALSE;
-    }
-    eng::DeleteString(str);
-    eng::DeleteFont(font);
-    *ok = r != FALSE;
-  });
-  return ran && *ok;
+  bool keep;
+  SURFOBJ* pso = DrawTarget(dc, &keep);
+  if (!pso) return FALSE;
+  if (keep) {
+    // Kept for the bands: the call owns copies of what it draws.
+    dc->journal.push_back([t = std::move(t)](SURFOBJ* band, POINTL origin) { DrawTextCall(t, band, origin); });
+    return TRUE;
+  }
+  return DrawTextCall(t, pso, POINTL{0, 0});
 }
 
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {

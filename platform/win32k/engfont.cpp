@@ -161,6 +161,10 @@ LiveSet<STROBJ>& Strings() {
   return *s;
 }
 
+// Ids of realisations (FONTOBJ iUniq) given so far, guarded by g_ft. An id
+// names one realisation for the life of the process (a driver may keep what
+// it made of a font's glyphs by it): once the ids run out, a realisation
+// gets 0, which names none.
 ULONG g_fontUniq = 0;
 
 // Fonts ended so far: what was found of a font stays true until one ends
@@ -173,9 +177,26 @@ long RoundToLong(double v) {
   if (!(std::fabs(v) < 4503599627370496.0)) return std::lround(v);  // 2^52 and beyond, and NaN
   int64_t whole = static_cast<int64_t>(v);  // toward zero, exact here
   const double rest = v - static_cast<double>(whole);
-  if (rest >= 0.5) ++whole;
-  else if (rest <= -0.5) --whole;
+  // Without branches: whether a position rounds up is as good as random.
+  whole += static_cast<int64_t>(rest >= 0.5) - static_cast<int64_t>(rest <= -0.5);
   return static_cast<long>(whole);
+}
+
+// Turns each advance into the place before it, from `at`; answers the place
+// after the last and widens [*lo, *hi] to every place after an advance.
+// (A function of its own, so that the sums stay in registers.)
+[[gnu::noinline]] double AdvancesToPlaces(double* steps, UINT n, double at, double* lo, double* hi) {
+  double low = *lo, high = *hi;
+  for (UINT k = 0; k < n; ++k) {
+    const double step = steps[k];
+    steps[k] = at;
+    at += step;
+    low = std::min(low, at);
+    high = std::max(high, at);
+  }
+  *lo = low;
+  *hi = high;
+  return at;
 }
 
 }  // namespace
@@ -228,9 +249,14 @@ struct RealFont : FONTOBJ {
     RECTL ink;  // with bits: the bitmap's box about the origin
   };
   Recent recent[256] = {};
-  // The glyphs of the first 256 characters, once looked up.
-  HGLYPH latinGlyph[256] = {};
-  bool latinKnown[256] = {};
+  // The glyphs of the first 256 characters, once looked up, and their
+  // advances once asked for (a string's characters are mostly these).
+  struct LatinCell {
+    HGLYPH g;
+    bool known, stepKnown;
+    std::pair<double, double> adv;
+  };
+  LatinCell latin[256] = {};
   // Faces that lend the glyphs of characters this face lacks (Japanese text
   // in a Latin face), opened at the font's size when first needed. A glyph
   // handle's bits 16 and up name its face (0 this font's own, k lender k),
@@ -251,13 +277,22 @@ struct RealFont : FONTOBJ {
   // The glyph of character c: this face's, else a lender's; 0 (the face's
   // missing-glyph box) when no installed face has it.
   HGLYPH GlyphOf(char16_t c) {
-    if (c < 256 && latinKnown[c]) return latinGlyph[c];
+    if (c < 256 && latin[c].known) return latin[c].g;
     HGLYPH g = FindGlyph(c);
     if (c < 256) {
-      latinGlyph[c] = g;
-      latinKnown[c] = true;
+      latin[c].g = g;
+      latin[c].known = true;
     }
     return g;
+  }
+  // The glyph and advance of a character below 256.
+  const LatinCell& LatinOf(char16_t c) {
+    LatinCell& cell = latin[c & 0xFF];
+    if (!cell.stepKnown) {
+      cell.adv = Advance(GlyphOf(c));
+      cell.stepKnown = true;
+    }
+    return cell;
   }
   HGLYPH FindGlyph(char16_t c) {
     if (FT_UInt g = FT_Get_Char_Index(face, c); g != 0 || c < 0x20) return g;
@@ -419,6 +454,7 @@ struct EngString : STROBJ {
   EngString& operator=(const EngString&) = delete;
   std::vector<GLYPHPOS> pos;
   std::vector<GLYPHDEF> defs;
+  std::vector<double> steps;  // advances, then places, of level text while the string is made
   std::u16string text;
   RealFont* font = nullptr;
   bool enumerated = false;
@@ -603,7 +639,7 @@ RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY) {
   double sx = emX / upem, sy = em / upem, c = std::cos(f->angle), s = std::sin(f->angle);
   f->xform.m = XFORML{static_cast<FLOAT>(sx * c), static_cast<FLOAT>(-sx * s), static_cast<FLOAT>(sy * s),
                       static_cast<FLOAT>(sy * c), 0, 0};
-  f->iUniq = ++g_fontUniq;
+  f->iUniq = g_fontUniq == ~ULONG{0} ? 0 : ++g_fontUniq;
   f->cxMax = static_cast<ULONG>(std::lround(face->max_advance_width * emX / upem));
   f->flFontType = FO_TYPE_TRUETYPE | (f->simBold ? FO_SIM_BOLD : 0) | (f->simItalic ? FO_SIM_ITALIC : 0);
   f->iTTUniq = f->iUniq;
@@ -704,7 +740,35 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
   // Without rotation every step down is a zero: the baseline's row is one.
   const bool level = sn == 0;
   const LONG levelY = static_cast<LONG>(RoundToLong(oy));
-  for (UINT i = 0; i < n; ++i) {
+  UINT i = 0;
+  if (level && !dx && !glyphIndex) {
+    // Level text at the glyphs' own advances (the usual string): the glyph
+    // and advance of a Latin character in one look-up.
+    // The look-ups first, then the places in a loop without calls.
+    const char16_t* t = s->text.data();
+    s->steps.resize(n);
+    double* steps = s->steps.data();
+    for (UINT k = 0; k < n; ++k) {
+      HGLYPH g;
+      if (t[k] < 256) {
+        const RealFont::LatinCell& cell = f->LatinOf(t[k]);
+        g = cell.g;
+        steps[k] = cell.adv.first;
+      } else {
+        g = f->GlyphOf(t[k]);
+        steps[k] = f->Advance(g).first;
+      }
+      s->pos[k].hg = g;
+    }
+    ox = AdvancesToPlaces(steps, n, ox, &minX, &maxX);
+    GLYPHPOS* pos = s->pos.data();
+    GLYPHDEF* defs = s->defs.data();
+    for (; i < n; ++i) {
+      pos[i].pgdf = &defs[i];
+      pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(steps[i])), levelY};
+    }
+  }
+  for (; i < n; ++i) {
     HGLYPH g = glyphIndex ? s->text[i] : f->GlyphOf(s->text[i]);
     s->pos[i].hg = g;
     s->pos[i].ptl = POINTL{static_cast<LONG>(RoundToLong(ox)), level ? levelY : static_cast<LONG>(RoundToLong(oy))};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <random>
 #include <string>
@@ -186,6 +187,20 @@ TEST_F(ImageTest, CommandFollowsSizeAndStretch) {
     OutputImage8(job.pdev, zeros.data(), 8, z, 8, 0, 0, 8, 1);
   }
   EXPECT_EQ(job.Take(), "");
+}
+
+// The place line in front of a small image's command, for places of every
+// length, a known image's as well as a new one's.
+TEST_F(ImageTest, ThePlaceGoesInFrontOfTheCommand) {
+  const Bytes rows = {1, 2};
+  const LONG places[] = {0, 7, -3, 10, 99, 4500, -99999, 1000000000, INT32_MIN, INT32_MAX};
+  for (LONG x : places) {
+    for (LONG y : places) {
+      OutputImage1(job.pdev, rows.data(), 16, 1, 2, x, y, 16, 1);
+      EXPECT_EQ(job.Take(), "mta " + std::to_string(x) + " " + std::to_string(y) + ";\nimm 1 16 1 2 2 <!" +
+                                Str(rows) + "!>;\n");
+    }
+  }
 }
 
 TEST_F(ImageTest, AnImageDrawnAgainFromTheSameMemoryIsWrittenAsItIsNow) {

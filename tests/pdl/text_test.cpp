@@ -11,6 +11,7 @@
 
 #include "pdl/zqcmn/pagesetup.h"
 #include "pdl/zqcmn/quilmnt/zttextout.h"
+#include "pdl/zqcmn/zqimage.h"
 #include "platform/win32k/engine.h"
 #include "settings/byteimage.h"
 #include "settings/escapes.h"
@@ -384,6 +385,91 @@ TEST_F(TextStrings, WhatCannotBeResidentTextBecomesGlyphImages) {
   job.dm().base.FontUseFlg = 0;
   Make(u"Arial", 12, 0, u"A");
   EXPECT_EQ(Draw(), "");
+}
+
+// A glyph image drawn again comes from what the job kept of it: the bytes are
+// those of a job that never saw the glyph, for another size of the same face
+// too (the same glyph handles), after its kept command was made again for
+// another image of the same rows, and the page is marked as drawn on.
+TEST_F(TextStrings, GlyphImagesDrawnAgainAreWhatAFreshJobWrites) {
+  auto fresh = [&] {
+    zttest::PdlJob cold;
+    cold.pdev->nupScale = 10000;
+    ResetStateCache(cold.pdev);
+    cold.Take();
+    OutputDeviceFontText(cold.pdev, str, eng::FontObj(font));
+    return cold.Take();
+  };
+  auto drawn = [&] {
+    OutputDeviceFontText(p(), str, eng::FontObj(font));
+    return job.Take();
+  };
+  Make(u"DejaVu Sans", 5, 0, u"Ab A");
+  const std::string first = fresh();
+  ASSERT_NE(first.find(" <!"), std::string::npos) << first;
+  ASSERT_EQ(drawn(), first);
+  EXPECT_EQ(drawn(), first);
+  Make(u"DejaVu Sans", 6, 0, u"Ab A");
+  const std::string larger = fresh();
+  ASSERT_NE(larger, first);
+  EXPECT_EQ(drawn(), larger);
+
+  // The same rows as an image one pixel narrower or wider (the same bytes a
+  // row) take the kept command's place; the glyph still goes out as itself.
+  HGLYPH hg = str->pgp[0].hg;
+  GLYPHDATA* gd = nullptr;
+  ASSERT_EQ(FONTOBJ_cGetGlyphs(eng::FontObj(font), FO_GLYPHBITS, 1, &hg, reinterpret_cast<PVOID*>(&gd)), 1u);
+  const GLYPHBITS* gb = gd->gdf.pgb;
+  const LONG w = gb->sizlBitmap.cx, h = gb->sizlBitmap.cy, other = w % 8 ? w + 1 : w - 1;
+  std::vector<uint8_t> rows(gb->aj, gb->aj + size_t((w + 7) / 8) * h);
+  OutputImage1(p(), rows.data(), other, h, (w + 7) / 8, 0, 0, other, h);
+  EXPECT_NE(job.Take().find("imm 1 " + std::to_string(other) + " "), std::string::npos);
+  EXPECT_EQ(drawn(), larger);
+
+  // A new page is marked by black letters and by nothing else, whether the
+  // glyphs are drawn for the first time or again.
+  const struct {
+    ULONG colour;
+    const char16_t* text;
+    bool marks;
+  } inks[] = {{0x000000, u"  ", false}, {0x000000, u"Ab", true}, {0xFFFFFF, u"Ab", false}};
+  for (const auto& c : inks) {
+    Make(u"DejaVu Sans", 7, 0, c.text);
+    BRUSHOBJ brush{};
+    brush.iSolidColor = c.colour;
+    for (int pass = 0; pass < 2; ++pass) {
+      job.js()->pageUntouched = 1;
+      SelectTextColour(p(), &brush, 0x0D0D);
+      drawn();
+      EXPECT_EQ(job.js()->pageUntouched, c.marks ? 0u : 1u) << c.colour << " pass " << pass;
+    }
+  }
+}
+
+// The job keeps glyph images in memory of a fixed size: glyphs kept before
+// that memory was filled and taken again are drawn as new ones.
+TEST_F(TextStrings, GlyphsKeptBeforeTheirMemoryWasReusedAreDrawnAnew) {
+  std::u16string chars;
+  for (const auto& [from, to] : {std::pair{0x21, 0x7E}, {0xA1, 0x17F}, {0x391, 0x3C9}, {0x410, 0x44F}})
+    for (int c = from; c <= to; ++c) chars += static_cast<char16_t>(c);
+  auto draw = [&](PDEV* pdev, zttest::PdlJob& in) {
+    OutputDeviceFontText(pdev, str, eng::FontObj(font));
+    return in.Take();
+  };
+  // Small glyphs first, then larger ones a little beyond the memory, so
+  // that many of the first are still found but their memory is taken.
+  size_t written = 0;
+  for (const auto& [points, weight] : {std::pair{4, 400}, {7, 700}, {8, 400}, {8, 700}}) {
+    Make(u"DejaVu Sans", points, 0, chars, weight);
+    written += draw(p(), job).size();
+  }
+  ASSERT_GT(written, 300u << 10);
+  Make(u"DejaVu Sans", 4, 0, chars);
+  zttest::PdlJob cold;
+  cold.pdev->nupScale = 10000;
+  ResetStateCache(cold.pdev);
+  cold.Take();
+  EXPECT_EQ(draw(p(), job), draw(cold.pdev, cold));
 }
 
 TEST_F(TextStrings, NupPagesScaleTheSizeThePositionsAndTheGlyphOutlines) {

@@ -1,16 +1,19 @@
 // Engine services a graphics module calls: pool memory, errors, debug
-// output and code pages; the engine's set of live objects.
+// output and code pages; the engine's set of live objects; the ids of
+// realised fonts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <new>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/win32k/engine.h"
 #include "platform/win32k/live.h"
 
 #include "win/kernel32.h"
@@ -189,6 +192,27 @@ TEST(EngineLiveSet, AnswersFromWhatItHoldsNow) {
   auto* second = new (place) eng::LiveSet<Obj>;
   EXPECT_FALSE(second->Has(&b));
   second->~LiveSet<Obj>();
+}
+
+// A driver keeps what it made of a font's glyphs by the realisation's id:
+// an id names one realisation, even after fonts were let go, their memory
+// taken again and the same fonts realised anew.
+TEST(EngineFonts, ARealisationIdIsNeverGivenToAnotherFont) {
+  std::map<ULONG, LONG> heightOfId;
+  for (int round = 0; round < 2; ++round) {
+    for (LONG height = 10; height < 60; ++height) {  // more fonts than the engine keeps unused
+      LOGFONTW lf{};
+      lf.lfHeight = -height;
+      std::memcpy(lf.lfFaceName, u"DejaVu Sans", sizeof u"DejaVu Sans");
+      eng::RealFont* font = eng::RealizeFont(lf, 600, 600);
+      ASSERT_NE(font, nullptr);
+      const ULONG id = eng::FontObj(font)->iUniq;
+      EXPECT_NE(id, 0u);
+      auto [at, added] = heightOfId.emplace(id, height);
+      EXPECT_EQ(at->second, height) << "id " << id;
+      eng::DeleteFont(font);
+    }
+  }
 }
 
 }  // namespace

@@ -458,7 +458,8 @@ uint16_t FindResidentFont(PDEV* pdev, const IFIMETRICS* pifi) {
   WalkPairs(table, [&](const uint8_t* pair, uint32_t row) {
     char scratch[kNameBytes];
     const char* face = PairTrueTypeName(pdev, pair, row, scratch);
-    if (std::strncmp(face, key, kNameBytes) != 0) return false;
+    // (Most rows differ at the first character.)
+    if (face[0] != key[0] || std::strncmp(face, key, kNameBytes) != 0) return false;
     char target[kNameBytes + 1];
     target[0] = '@';
     char* printer = vertical ? target + 1 : target;
@@ -608,6 +609,10 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
     ResetStateCache(pdev);
   }
   if (font != kNoResidentFont && !pifi) font = kNoResidentFont;
+  // Glyph images drawn 1:1 are kept by the font's realisation (0: the
+  // engine gave it no id) and glyph; captured tab text is left out.
+  const ULONG keepFont =
+      scale == kNoScale && font == kNoResidentFont && !GetJobState(pdev)->tabCaptureOn ? pfo->iUniq : 0;
 
   // The characters run beside the glyphs; there are never more than glyphs.
   const WCHAR* chars = pstro->pwszOrg;
@@ -622,12 +627,9 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
     held = 0;
   };
 
-  auto one = [&](const GLYPHPOS& gp) {
-    const WCHAR* pwc = charsLeft ? chars : nullptr;
-    if (charsLeft) {
-      ++chars;
-      --charsLeft;
-    }
+  // A glyph the job has not kept: its code, image or outline. (Out of line,
+  // so that the way of a kept glyph stays short.)
+  auto made = [&](const GLYPHPOS& gp, const WCHAR* pwc) __attribute__((noinline)) {
     GlyphImage g;
     // The engine gives no bitmap for a huge glyph; such a glyph is filled as its outline.
     bool ok = scale == kNoScale ? GlyphBits(pfo, gp, g) : GlyphOutline(pdev, pfo, gp, scale, g);
@@ -644,11 +646,27 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
     flush();
     g.Read();
     if (ok && g.width <= kMaxGlyphImageDots && g.height <= kMaxGlyphImageDots) {
-      OutputGlyphImage(pdev, g.x, g.y, g.originX, g.originY, g.width, g.height, g.bits, g.rowBytes);
+      if (!keepFont) {
+        OutputGlyphImage(pdev, g.x, g.y, g.originX, g.originY, g.width, g.height, g.bits, g.rowBytes);
+      } else if (!g.bits || g.width < 1 || g.height < 1 || g.rowBytes == 0) {
+        KeepBlankGlyph(pdev, keepFont, gp.hg);
+      } else {
+        MarkUnlessBlank(pdev, OutputGlyphImage1(pdev, keepFont, gp.hg, g.bits, g.width, g.height, g.rowBytes, g.x,
+                                                g.y, g.originX, g.originY));
+      }
     } else if (!FillGlyphOutline(pdev, pfo, gp, fill)) {
       StreamPrintf(pdev, "rem glyph %u not drawn;\n", static_cast<unsigned>(gp.hg));
     }
     if (g.bitmap) DeleteGlyphBitmap(g.bitmap, g.locked);
+  };
+
+  auto one = [&](const GLYPHPOS& gp) {
+    const WCHAR* pwc = charsLeft ? chars : nullptr;
+    if (charsLeft) {
+      ++chars;
+      --charsLeft;
+    }
+    if (!keepFont || !OutputKeptGlyph(pdev, keepFont, gp.hg, gp.ptl.x, gp.ptl.y)) made(gp, pwc);
   };
 
   STROBJ_vEnumStart(pstro);
