@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "win/kernel32.h"
 
@@ -37,7 +38,7 @@ constexpr int MostArgs() {
   for (const Verb& v : kVerbs) most = v.maxArgs > most ? v.maxArgs : most;
   return most;
 }
-static_assert(MostArgs() <= static_cast<int>(std::size(ScriptCall{}.number)));
+static_assert(MostArgs() <= static_cast<int>(std::extent_v<decltype(ScriptCall::number)>));
 
 // Words are separated by the C locale's white space.
 struct SpaceTable {
