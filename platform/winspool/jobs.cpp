@@ -173,8 +173,16 @@ std::unordered_set<HookPort*> g_hookPorts;  // live hook handles
 std::atomic<DWORD> g_nextJobId{1};
 std::unordered_map<DWORD, ULONGLONG> g_jobBytes;  // bytes of the jobs of this process (running or ended)
 
-// The hook handle found last: the hook writes every buffer through it.
-std::atomic<HookPort*> g_lastHookPort{nullptr};
+// Changes (under g_lock) whenever a hook handle comes or goes: what a thread
+// found out about a handle holds while the value is the same. Every buffer
+// of a job passes two handles, the driver's and the hook's.
+std::atomic<uint64_t> g_hookEpoch{1};
+struct HookLookup {
+  HANDLE h = nullptr;
+  Job* job = nullptr;
+  uint64_t epoch = 0;
+};
+thread_local HookLookup t_hook, t_notHook;  // the last hook handle found, the last handle that is none
 
 // Makes the job's byte count visible to PlatJobBytes.
 void PublishBytes(Job* job) {
@@ -354,7 +362,7 @@ DWORD AppendSpool(Job* job) {
   return err;
 }
 
-constexpr size_t kPendingMax = 256 * 1024;
+constexpr size_t kPendingMax = 1024 * 1024;
 
 // Appends bytes to the spool file. A file that replaces an existing one is
 // synced before the rename: its pages start going to the disk as they come,
@@ -418,11 +426,17 @@ DWORD CommitSpool(Job* job) {
 }
 
 Job* HookPortJob(HANDLE h) {
-  if (HookPort* last = g_lastHookPort.load(std::memory_order_acquire); last && last == h) return last->job;
+  const uint64_t epoch = g_hookEpoch.load(std::memory_order_acquire);
+  if (h == t_hook.h && epoch == t_hook.epoch) return t_hook.job;
+  if (h == t_notHook.h && epoch == t_notHook.epoch) return nullptr;
   std::lock_guard<std::mutex> guard(g_lock);
+  const uint64_t now = g_hookEpoch.load(std::memory_order_relaxed);
   auto it = g_hookPorts.find(static_cast<HookPort*>(h));
-  if (it == g_hookPorts.end()) return nullptr;
-  g_lastHookPort.store(*it, std::memory_order_release);
+  if (it == g_hookPorts.end()) {
+    t_notHook = {h, nullptr, now};
+    return nullptr;
+  }
+  t_hook = {h, (*it)->job, now};
   return (*it)->job;
 }
 
@@ -436,8 +450,7 @@ void FreeJob(void* state) {
   if (job->hookPort) {
     std::lock_guard<std::mutex> guard(g_lock);
     g_hookPorts.erase(job->hookPort);
-    HookPort* gone = job->hookPort;
-    g_lastHookPort.compare_exchange_strong(gone, nullptr);
+    g_hookEpoch.fetch_add(1, std::memory_order_release);
   }
   if (job->bytes != job->published) PublishBytes(job);
   delete job->hookPort;
@@ -527,6 +540,7 @@ bool LoadHook(Job* job, const std::u16string& name) {
   {
     std::lock_guard<std::mutex> guard(g_lock);
     g_hookPorts.insert(job->hookPort);
+    g_hookEpoch.fetch_add(1, std::memory_order_release);
   }
   job->hookJob = startDoc(job->hookPort, job->id);
   if (!job->hookJob) {

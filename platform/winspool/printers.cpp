@@ -2,6 +2,8 @@
 // spooler keeps them: HKLM\SYSTEM\CurrentControlSet\Control\Print\Printers\<name>
 // holds the printer's settings, and its subkey PrinterDriverData is the
 // printer data, so GetPrinterDataW and the registry always agree.
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -43,12 +45,23 @@ struct PrinterHandle {
 std::mutex g_mutex;
 std::unordered_map<uintptr_t, PrinterHandle> g_handles;
 uintptr_t g_nextHandle = 0x10000000;
+// Changes (under g_mutex) whenever a handle closes or its job is set: a
+// thread may keep the job it last found for a handle while the value holds
+// (the driver writes each buffer of a job through its handle).
+std::atomic<uint64_t> g_jobEpoch{1};
+struct JobLookup {
+  HANDLE h = nullptr;
+  void* job = nullptr;
+  uint64_t epoch = 0;
+};
+thread_local JobLookup t_lastJob;
 
 void ForgetHandles() {
   std::unordered_map<uintptr_t, PrinterHandle> old;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     old.swap(g_handles);
+    g_jobEpoch.fetch_add(1, std::memory_order_release);
   }
   for (auto& [h, p] : old)
     if (p.cleanup) p.cleanup(p.job);
@@ -313,6 +326,7 @@ bool SetPrinterHandleJob(HANDLE h, void* job, void (*cleanup)(void*)) {
       oldCleanup = it->second.cleanup;
       it->second.job = job;
       it->second.cleanup = cleanup;
+      g_jobEpoch.fetch_add(1, std::memory_order_release);
     }
   }
   if (!found) {
@@ -330,10 +344,16 @@ void* PrinterHandleJob(HANDLE h) {
 }
 
 bool PrinterHandleJob(HANDLE h, void** job) {
+  if (h && h == t_lastJob.h && t_lastJob.epoch == g_jobEpoch.load(std::memory_order_acquire)) {
+    *job = t_lastJob.job;
+    return true;
+  }
   std::lock_guard<std::mutex> lock(g_mutex);
   auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
   *job = it == g_handles.end() ? nullptr : it->second.job;
-  return it != g_handles.end();
+  if (it == g_handles.end()) return false;
+  t_lastJob = {h, it->second.job, g_jobEpoch.load(std::memory_order_relaxed)};
+  return true;
 }
 
 }  // namespace plat
@@ -363,6 +383,7 @@ BOOL ClosePrinter(HANDLE hPrinter) {
     if (it == g_handles.end()) return Fail(ERROR_INVALID_HANDLE);
     p = it->second;
     g_handles.erase(it);
+    g_jobEpoch.fetch_add(1, std::memory_order_release);
   }
   if (p.cleanup && p.job) p.cleanup(p.job);
   return TRUE;
