@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/splout.h"
+#include "pdl/zqcmn/zqcmnnt.h"
 
 namespace {
 
@@ -138,9 +139,6 @@ class LineWriter {
   size_t cap_;
   size_t len_ = 0;
 };
-
-// The most the output road takes in one write (its length is 16 bits).
-constexpr ULONG kMaxRoadWrite = 65535;
 
 }  // namespace
 

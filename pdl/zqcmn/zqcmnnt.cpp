@@ -20,7 +20,6 @@ namespace {
 
 constexpr ULONG kPoolTag = kDriverPoolTag;
 constexpr ULONG kInsertTableSize = 60928;
-constexpr ULONG kMaxRoadWrite = 65535;
 
 uint32_t FaxDestinations(const JobState* js) { return ImgGetU32(js->destList, 0); }
 
@@ -86,8 +85,16 @@ void RouteOutput(PDEV* pdev, const void* bytes, ULONG length) {
   WriteToSpooler(pdev, bytes, length);
 }
 
+bool RoutesToSpooler(PDEV* pdev) {
+  const JobState* js = GetJobState(pdev);
+  return js->outputSuppressed != 1 && !IsFaxJob(pdev) && !js->blankRemoval && !IsFaxFileMode(pdev) &&
+         js->tabCaptureOn != 1;
+}
+
+PdevWriteFn SpoolerWrite(PDEV* pdev) { return Native(pdev).write ? Native(pdev).write : SplBufferWrite; }
+
 void WriteToSpooler(PDEV* pdev, const void* bytes, ULONG length) {
-  PdevWriteFn write = Native(pdev).write ? Native(pdev).write : SplBufferWrite;
+  PdevWriteFn write = SpoolerWrite(pdev);
   const uint8_t* p = static_cast<const uint8_t*>(bytes);
   while (length > 0) {
     ULONG piece = std::min(length, kMaxRoadWrite);

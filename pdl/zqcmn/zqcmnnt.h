@@ -5,6 +5,9 @@
 #include "base/pdev.h"
 #include "win/winddi.h"
 
+// The most bytes a write callback takes in one call (its length is 16 bits).
+inline constexpr ULONG kMaxRoadWrite = 65535;
+
 // The road of every byte of job output: dropped while output is suppressed or
 // for a fax job without destinations; else page staging, the fax job files,
 // index-tab capture, or the device block's write callback (at most 65,535
@@ -13,6 +16,10 @@ void RouteOutput(PDEV* pdev, const void* bytes, ULONG length);
 // The last step of that road: the block's write callback, in pieces of at
 // most 65,535 bytes.
 void WriteToSpooler(PDEV* pdev, const void* bytes, ULONG length);
+// Whether the road now takes bytes straight to that callback (nothing
+// suppressed, staged, captured or kept for a fax), and the callback.
+bool RoutesToSpooler(PDEV* pdev);
+PdevWriteFn SpoolerWrite(PDEV* pdev);
 
 // DrvStartDoc: the job's state from scratch (user name, user check and user
 // option flags are kept: they arrive before the document starts).

@@ -14,6 +14,7 @@
 #include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
 #include "pdl/zqcmn/tone.h"
+#include "pdl/zqcmn/zqcmnnt.h"
 #include "settings/workmem.h"
 
 namespace {
@@ -387,8 +388,9 @@ ULONG DecimalLength(int32_t v) {
 
 // Writes the place line and the image command `block` behind it in one
 // piece: the line is made where it goes, in the kPlaceRoom bytes in front
-// of the block (at most 29: "mta -2147483648 -2147483648;\n").
-void WritePlaced(PDEV* pdev, uint8_t* block, ULONG blockLen, LONG x, LONG y) {
+// of the block (at most 29: "mta -2147483648 -2147483648;\n"). `road`, when
+// given, takes the piece instead of StreamWrite.
+void WritePlaced(PDEV* pdev, uint8_t* block, ULONG blockLen, LONG x, LONG y, PdevWriteFn road = nullptr) {
   const ULONG at = 4 + DecimalLength(x) + 1 + DecimalLength(y) + 2;
   char* p = reinterpret_cast<char*>(block - at);
   std::memcpy(p, "mta ", 4);
@@ -397,7 +399,10 @@ void WritePlaced(PDEV* pdev, uint8_t* block, ULONG blockLen, LONG x, LONG y) {
   p = PutDecimal(p, y);
   p[0] = ';';
   p[1] = '\n';
-  StreamWrite(pdev, block - at, at + blockLen);
+  if (road && at + blockLen <= kMaxRoadWrite)
+    road(pdev, block - at, at + blockLen);
+  else
+    StreamWrite(pdev, block - at, at + blockLen);
 }
 
 // Writes the image command, its rows (packed when that is smaller) and the
@@ -621,7 +626,7 @@ void KeepBlankGlyph(PDEV* pdev, ULONG font, HGLYPH glyph) {
   if (font != 0 && table) KeepGlyph(table->glyphs, font, glyph, 0, 0, nullptr, 0);
 }
 
-bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y) {
+bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y, PdevWriteFn road) {
   auto* table = static_cast<CodedImages*>(Native(pdev).codedImages);
   if (font == 0 || !table) return false;
   KeptGlyphs& kept = table->glyphs;
@@ -631,7 +636,7 @@ bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y) {
   // The ink check of a page not drawn on yet reads the bits: such a glyph
   // is drawn as a new one. A page drawn on already stays so.
   if (GetJobState(pdev)->pageUntouched != 0) return false;
-  WritePlaced(pdev, kept.arena + k->at + kPlaceRoom, k->len, x + k->originX, y + k->originY);
+  WritePlaced(pdev, kept.arena + k->at + kPlaceRoom, k->len, x + k->originX, y + k->originY, road);
   return true;
 }
 

@@ -31,8 +31,9 @@ void KeepBlankGlyph(PDEV* pdev, ULONG font, HGLYPH glyph);
 // the same bytes as drawing its image again, where that leaves the page's
 // mark as it is (a blank glyph, or a page drawn on already); false, with
 // nothing written, when it is not kept (or no longer) or on a page not
-// drawn on yet (whose ink check reads the glyph's bits).
-bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y);
+// drawn on yet (whose ink check reads the glyph's bits). `road` (see
+// DirectRoad), when given, takes the bytes instead of StreamWrite.
+bool OutputKeptGlyph(PDEV* pdev, ULONG font, HGLYPH glyph, LONG x, LONG y, PdevWriteFn road = nullptr);
 // Eight-bit ink image (0 no ink, 255 full ink), one byte per pixel. Drawn 1:1
 // with an ordered dither chosen in the job, it is sent as its one-bit
 // dithered form.

@@ -31,6 +31,12 @@ BOOL PdlWrite(PDEV* pdev, const void* bytes, ULONG length) {
   return TRUE;
 }
 
+PdevWriteFn DirectRoad(PDEV* pdev) {
+  const PdevNative& nat = Native(pdev);
+  if (nat.streamOut != BaseWrite || !nat.pdl || nat.pdl->write != PdlWrite || !RoutesToSpooler(pdev)) return nullptr;
+  return SpoolerWrite(pdev);
+}
+
 BOOL PdlStartDoc(PDEV* pdev, LPCWSTR docName) {
   GetJobState(pdev)->fontConfigWritten = 0;
   ResetStateCache(pdev);

@@ -8,6 +8,11 @@
 extern const PdlHooks kPdlHooks;
 
 BOOL PdlWrite(PDEV* pdev, const void* bytes, ULONG length);
+// The spooler's write callback when StreamWrite would take bytes nowhere
+// else (no batch held, and the road goes straight to the spooler), so that
+// a call writing many small pieces may hand them over directly (each at most
+// 65,535 bytes); null otherwise. It holds for the rest of a drawing call.
+PdevWriteFn DirectRoad(PDEV* pdev);
 BOOL PdlStartDoc(PDEV* pdev, LPCWSTR docName);
 void PdlEndDoc(PDEV* pdev);
 void PdlResetPDEV(PDEV* newPdev, PDEV* oldPdev);

@@ -19,6 +19,7 @@
 #include "pdl/zqcmn/quilmnt/ztbrush.h"
 #include "pdl/zqcmn/quilmnt/ztclip.h"
 #include "pdl/zqcmn/quilmnt/ztpath.h"
+#include "pdl/zqcmn/quilmnt/zqientnt.h"
 #include "pdl/zqcmn/staging.h"
 #include "pdl/zqcmn/streamnt.h"
 #include "pdl/zqcmn/tabcapture.h"
@@ -614,6 +615,9 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
   const ULONG keepFont =
       scale == kNoScale && font == kNoResidentFont && !GetJobState(pdev)->tabCaptureOn ? pfo->iUniq : 0;
 
+  // Kept glyphs go to the spooler's buffer directly when nothing stands between.
+  const PdevWriteFn road = keepFont ? DirectRoad(pdev) : nullptr;
+
   // The characters run beside the glyphs; there are never more than glyphs.
   const WCHAR* chars = pstro->pwszOrg;
   ULONG charsLeft = chars ? pstro->cGlyphs : 0;
@@ -666,7 +670,7 @@ void OutputGlyphs(PDEV* pdev, FONTOBJ* pfo, STROBJ* pstro, const IFIMETRICS* pif
       ++chars;
       --charsLeft;
     }
-    if (!keepFont || !OutputKeptGlyph(pdev, keepFont, gp.hg, gp.ptl.x, gp.ptl.y)) made(gp, pwc);
+    if (!keepFont || !OutputKeptGlyph(pdev, keepFont, gp.hg, gp.ptl.x, gp.ptl.y, road)) made(gp, pwc);
   };
 
   STROBJ_vEnumStart(pstro);
