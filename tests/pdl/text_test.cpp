@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/basedrv.h"
 #include "pdl/zqcmn/pagesetup.h"
+#include "pdl/zqcmn/quilmnt/zqientnt.h"
 #include "pdl/zqcmn/quilmnt/zttextout.h"
+#include "pdl/zqcmn/streamnt.h"
 #include "pdl/zqcmn/zqimage.h"
 #include "platform/win32k/engine.h"
 #include "settings/byteimage.h"
@@ -444,6 +447,48 @@ TEST_F(TextStrings, GlyphImagesDrawnAgainAreWhatAFreshJobWrites) {
       EXPECT_EQ(job.js()->pageUntouched, c.marks ? 0u : 1u) << c.colour << " pass " << pass;
     }
   }
+}
+
+// Kept glyphs skip the stream's road only where it would hand them to the
+// spooler's buffer unchanged (the bytes are the same either way); anything
+// standing between the two sends them along the road again.
+std::string g_spooled;
+BOOL Spool(PDEV*, const void* bytes, ULONG length) {
+  g_spooled.append(static_cast<const char*>(bytes), length);
+  return TRUE;
+}
+
+TEST_F(TextStrings, KeptGlyphsGoStraightToTheSpoolerOnlyWhenNothingStandsBetween) {
+  Make(u"DejaVu Sans", 5, 0, u"Ab A");
+  OutputDeviceFontText(p(), str, eng::FontObj(font));
+  const std::string alongTheRoad = (OutputDeviceFontText(p(), str, eng::FontObj(font)), job.Take());
+  ASSERT_NE(alongTheRoad.find(" <!"), std::string::npos) << alongTheRoad;
+
+  PdevNative& nat = Native(p());
+  const PdevWriteFn collect = nat.streamOut;
+  nat.streamOut = BaseWrite;
+  nat.write = Spool;
+  EXPECT_EQ(DirectRoad(p()), &Spool);
+  g_spooled.clear();
+  OutputDeviceFontText(p(), str, eng::FontObj(font));
+  EXPECT_EQ(g_spooled, alongTheRoad);
+
+  JobState* js = job.js();
+  js->tabCaptureOn = 1;
+  EXPECT_EQ(DirectRoad(p()), nullptr);
+  js->tabCaptureOn = 0;
+  for (uint8_t JobState::*flag : {&JobState::outputSuppressed, &JobState::blankRemoval}) {
+    js->*flag = 1;
+    EXPECT_EQ(DirectRoad(p()), nullptr);
+    js->*flag = 0;
+  }
+  {
+    OutputBatch held(p());
+    EXPECT_EQ(DirectRoad(p()), nullptr);
+  }
+  nat.streamOut = collect;
+  EXPECT_EQ(DirectRoad(p()), nullptr);
+  nat.write = nullptr;
 }
 
 // The job keeps glyph images in memory of a fixed size: glyphs kept before
