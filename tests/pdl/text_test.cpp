@@ -461,6 +461,7 @@ BOOL Spool(PDEV*, const void* bytes, ULONG length) {
 TEST_F(TextStrings, KeptGlyphsGoStraightToTheSpoolerOnlyWhenNothingStandsBetween) {
   Make(u"DejaVu Sans", 5, 0, u"Ab A");
   OutputDeviceFontText(p(), str, eng::FontObj(font));
+  job.Take();
   const std::string alongTheRoad = (OutputDeviceFontText(p(), str, eng::FontObj(font)), job.Take());
   ASSERT_NE(alongTheRoad.find(" <!"), std::string::npos) << alongTheRoad;
 
