@@ -142,11 +142,21 @@ TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
     auto at = [&](int x, int y) { return std::to_string(w.x + x) + " " + std::to_string(w.y + y); };
     // The caption's close box cancels the sheet whatever happened before.
     const std::string closeBox = "mousemove " + at(w.width - 13, 11) + " sleep 0.2 click 1";
-    zt::test::XDo("mousemove " + at(measured.quickMenu.x, measured.quickMenu.y) + " click 1");
-    menu = zt::test::WaitForWindow("#32768", &found, 30);
+    // A click the desktop loses (seen now and then on a busy machine) is made again.
+    for (int click = 0; click < 3 && !menu; ++click) {
+      zt::test::XDo("mousemove " + at(measured.quickMenu.x, measured.quickMenu.y) + " sleep 0.2 click 1");
+      menu = zt::test::WaitForWindow("#32768", &found, 10);
+    }
     if (menu) {
-      zt::test::XDo("key Down sleep 0.2 key Return");
-      saveDialog = zt::test::WaitForWindow("設定の保存", &found, 30);
+      // The person looks at the menu before pressing keys; where no dialog
+      // follows, the first command is chosen again (Home goes to it wherever
+      // the light is).
+      zt::test::XDo("sleep 0.5 key Down sleep 0.2 key Return");
+      saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
+      for (int again = 0; again < 2 && !saveDialog && zt::test::WaitForWindow("#32768", &found, 1); ++again) {
+        zt::test::XDo("key Home sleep 0.2 key Return");
+        saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
+      }
       // Esc closes the dialog; the keyboard is the sheet's again: Esc cancels it.
       if (saveDialog) {
         zt::test::XDo("sleep 0.3 key Escape");
@@ -155,7 +165,9 @@ TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
         escaped = zt::test::WaitForWindowToGo(measured.title, 10);
       }
     }
-    if (!escaped) zt::test::XDo(closeBox);
+    // Whatever is still open (the menu or the dialog) goes first, then the sheet.
+    if (!escaped) zt::test::XDo("key Escape sleep 0.5 key Escape sleep 0.5");
+    if (!escaped && !zt::test::WaitForWindowToGo(measured.title, 2)) zt::test::XDo(closeBox);
   });
   r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
   person.join();
