@@ -138,7 +138,17 @@ extern "C" const PLAT_RESOURCE* PlatFindResource(HMODULE module, DWORD type, DWO
   for (DWORD i = 0; i < count; ++i) {
     if (table[i].type != type) continue;
     anyOfType = true;
-    if (table[i].id == id) return &table[i];
+    if (table[i].id != id) continue;
+    if (table[i].data || table[i].size == 0) return &table[i];
+    FARPROC maker = GetProcAddress(module, PLAT_RESOURCE_MAKE_EXPORT);
+    auto make = reinterpret_cast<PLAT_RESOURCE_MAKE_PROC>(reinterpret_cast<void (*)()>(maker));
+    const PLAT_RESOURCE* made = make ? make(i) : nullptr;
+    if (made && made->data && made->type == type && made->id == id && made->size == table[i].size) {
+      SetLastError(saved);
+      return made;
+    }
+    SetLastError(make ? ERROR_NOT_ENOUGH_MEMORY : ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
   }
   SetLastError(anyOfType ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
   return nullptr;

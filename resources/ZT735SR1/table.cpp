@@ -1,6 +1,8 @@
 // The resource table the platform reads (win/resource.h): every string and
 // picture of this module by type and id.
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "srtables.h"
@@ -83,13 +85,30 @@ sr::Canvas Art(uint32_t id, int w, int h) {
   return c;
 }
 
+// The sizes EncodeDib and EncodeIcon make for a picture of w x h.
+DWORD DibSize(int w, int h) { return static_cast<DWORD>(104 + ((static_cast<size_t>(w) * 4 + 31) / 32) * 4 * h); }
+DWORD IconSize(int w, int h) { return DibSize(w, h) + static_cast<DWORD>(((static_cast<size_t>(w) + 31) / 32) * 4 * h); }
+
+// Every text, and every picture as a row whose bytes are drawn when first
+// asked for: most commands show none of them.
 struct Table {
-  std::vector<std::vector<uint8_t>> pictures;
+  struct Picture {
+    bool art = false;
+    size_t row = 0;  // of kPictures, for a picture that is not art
+    sr::PictureRole role{};
+    int width = 0, height = 0;
+  };
   std::vector<PLAT_RESOURCE> rows;
+  std::vector<Picture> pictures;           // by row; texts have none
+  std::vector<std::vector<uint8_t>> bytes; // by row, once made
+  std::vector<PLAT_RESOURCE> made;         // by row, once made
+  std::unique_ptr<std::once_flag[]> once;  // by row
+
   Table() {
     const std::vector<uint32_t> art = sr::ArtIds();
-    pictures.reserve(sr::kPictureCount + art.size());
-    rows.reserve(sr::kStringCount + sr::kPictureCount + art.size());
+    const size_t count = sr::kStringCount + sr::kPictureCount + art.size();
+    rows.reserve(count);
+    pictures.resize(count);
     for (size_t i = 0; i < sr::kStringCount; ++i) {
       const char16_t* t = sr::kStrings[i].text;
       size_t n = 0;
@@ -98,28 +117,63 @@ struct Table {
     }
     for (size_t i = 0; i < sr::kPictureCount; ++i) {
       const sr::PictureRow& p = sr::kPictures[i];
-      sr::Canvas figure{p.width, p.height, std::vector<uint8_t>(static_cast<size_t>(p.width) * p.height, 255)};
-      if (!sr::StatePaint(figure, p.id)) figure = Placeholder(p.id, p.width, p.height);
-      pictures.push_back(p.kind == sr::PictureKind::Icon ? EncodeIcon(figure) : EncodeDib(figure, p.role));
-      DWORD type = p.kind == sr::PictureKind::Icon ? PLAT_RT_ICON
-                   : p.kind == sr::PictureKind::Cursor ? PLAT_RT_CURSOR
-                                                       : PLAT_RT_BITMAP;
-      rows.push_back({type, p.id, pictures.back().data(), static_cast<DWORD>(pictures.back().size())});
+      const DWORD type = p.kind == sr::PictureKind::Icon ? PLAT_RT_ICON
+                         : p.kind == sr::PictureKind::Cursor ? PLAT_RT_CURSOR
+                                                             : PLAT_RT_BITMAP;
+      pictures[rows.size()] = Picture{false, i, p.role, p.width, p.height};
+      rows.push_back({type, p.id, nullptr,
+                      p.kind == sr::PictureKind::Icon ? IconSize(p.width, p.height) : DibSize(p.width, p.height)});
     }
     for (uint32_t id : art) {
-      sr::PictureRole role{};
-      int w = 0, h = 0;
-      sr::ArtPicture(id, role, w, h);
-      pictures.push_back(EncodeDib(Art(id, w, h), role));
-      rows.push_back({PLAT_RT_BITMAP, id, pictures.back().data(), static_cast<DWORD>(pictures.back().size())});
+      Picture pic;
+      pic.art = true;
+      sr::ArtPicture(id, pic.role, pic.width, pic.height);
+      pictures[rows.size()] = pic;
+      rows.push_back({PLAT_RT_BITMAP, id, nullptr, DibSize(pic.width, pic.height)});
     }
+    bytes.resize(rows.size());
+    made.resize(rows.size());
+    once.reset(new std::once_flag[rows.size()]);
+  }
+
+  // Draws the picture of row i; its bytes stay as long as the module.
+  void Make(size_t i) {
+    const PLAT_RESOURCE& r = rows[i];
+    const Picture& pic = pictures[i];
+    std::vector<uint8_t> d;
+    if (pic.art) {
+      d = EncodeDib(Art(r.id, pic.width, pic.height), pic.role);
+    } else {
+      sr::Canvas figure{pic.width, pic.height, std::vector<uint8_t>(static_cast<size_t>(pic.width) * pic.height, 255)};
+      if (!sr::StatePaint(figure, r.id)) figure = Placeholder(r.id, pic.width, pic.height);
+      d = r.type == PLAT_RT_ICON ? EncodeIcon(figure) : EncodeDib(figure, pic.role);
+    }
+    if (d.size() != r.size) return;  // never: the sizes above are those the encoders make
+    bytes[i] = std::move(d);
+    made[i] = {r.type, r.id, bytes[i].data(), r.size};
   }
 };
+
+Table& TheTable() {
+  static Table table;
+  return table;
+}
 
 }  // namespace
 
 ZT_DLLEXPORT const PLAT_RESOURCE* PlatResourceTable(DWORD* count) {
-  static const Table table;
+  const Table& table = TheTable();
   if (count) *count = static_cast<DWORD>(table.rows.size());
   return table.rows.data();
+}
+
+ZT_DLLEXPORT const PLAT_RESOURCE* PlatResourceMake(DWORD index) {
+  Table& table = TheTable();
+  if (index >= table.rows.size() || table.rows[index].data) return nullptr;
+  try {
+    std::call_once(table.once[index], [&] { table.Make(index); });
+  } catch (...) {
+    return nullptr;  // out of memory: asked again, it is tried again
+  }
+  return table.made[index].data ? &table.made[index] : nullptr;
 }

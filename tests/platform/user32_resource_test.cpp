@@ -65,6 +65,24 @@ TEST_F(ResourceTest, BitmapsAreNewObjectsAndDamagedOnesAreRefused) {
   plat::GdiRemove(b);
 }
 
+// A row whose bytes the module makes when first asked for is asked of the
+// module as it is loaded; one it cannot make is refused as out of memory.
+TEST_F(ResourceTest, APictureMadeWhenFirstAskedForComesFromTheModule) {
+  auto makes = reinterpret_cast<int (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(module_, "TestResMakes")));
+  ASSERT_NE(makes, nullptr);
+  const int before = makes();
+  HBITMAP a = LoadBitmapW(module_, MAKEINTRESOURCEW(103));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(makes(), before + 1);
+  auto* bm = plat::GdiFindAs<plat::BitmapObject>(a, plat::GdiKind::Bitmap);
+  ASSERT_NE(bm, nullptr);
+  EXPECT_EQ(bm->picture.Pixel(0, 0), 0xFF0000u);
+  SetLastError(0);
+  EXPECT_EQ(LoadBitmapW(module_, MAKEINTRESOURCEW(104)), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  plat::GdiRemove(a);
+}
+
 TEST_F(ResourceTest, IconsAndCursorsAreShared) {
   HICON i1 = LoadIconW(module_, MAKEINTRESOURCEW(100));
   ASSERT_NE(i1, nullptr);
@@ -97,7 +115,8 @@ TEST(ResourceModule, TheResourceModuleCarriesItsTextsAndPictures) {
   EXPECT_NE(LoadIconW(m, MAKEINTRESOURCEW(14000)), nullptr);
 
   // Every text is one the driver can show (an id it asks for, shorter than
-  // 1000 units, no id twice) and every picture is a sound DIB.
+  // 1000 units, no id twice) and every picture is a sound DIB of the size its
+  // row gives (pictures are drawn when first asked for).
   auto table = reinterpret_cast<PLAT_RESOURCE_TABLE_PROC>(
       reinterpret_cast<void (*)()>(GetProcAddress(m, PLAT_RESOURCE_TABLE_EXPORT)));
   ASSERT_NE(table, nullptr);
@@ -106,6 +125,10 @@ TEST(ResourceModule, TheResourceModuleCarriesItsTextsAndPictures) {
   std::set<std::pair<DWORD, DWORD>> seen;
   for (DWORD i = 0; i < count; ++i) {
     EXPECT_TRUE(seen.insert({rows[i].type, rows[i].id}).second) << rows[i].id;
+    const PLAT_RESOURCE* r = PlatFindResource(m, rows[i].type, rows[i].id);
+    ASSERT_NE(r, nullptr) << rows[i].id;
+    ASSERT_NE(r->data, nullptr) << rows[i].id;
+    EXPECT_EQ(r->size, rows[i].size) << rows[i].id;
     if (rows[i].type == PLAT_RT_STRING) {
       EXPECT_GE(rows[i].id, 20000u);
       EXPECT_LE(rows[i].id, 64000u);
@@ -113,8 +136,7 @@ TEST(ResourceModule, TheResourceModuleCarriesItsTextsAndPictures) {
       EXPECT_LT(rows[i].size / 2, 1000u) << rows[i].id;
     } else if (rows[i].type == PLAT_RT_ICON) {
       // An icon is a DIB of twice its height: the picture, then its mask.
-      std::vector<uint8_t> copy(static_cast<const uint8_t*>(rows[i].data),
-                                static_cast<const uint8_t*>(rows[i].data) + rows[i].size);
+      std::vector<uint8_t> copy(static_cast<const uint8_t*>(r->data), static_cast<const uint8_t*>(r->data) + r->size);
       int32_t h = 0;
       std::memcpy(&h, copy.data() + 8, 4);
       h /= 2;
@@ -123,7 +145,7 @@ TEST(ResourceModule, TheResourceModuleCarriesItsTextsAndPictures) {
       EXPECT_TRUE(pic.Parse(copy.data(), copy.size())) << rows[i].id;
     } else {
       plat::DibPicture pic;
-      EXPECT_TRUE(pic.Parse(rows[i].data, rows[i].size)) << rows[i].id;
+      EXPECT_TRUE(pic.Parse(r->data, r->size)) << rows[i].id;
     }
   }
   EXPECT_NE(LoadCursorW(m, MAKEINTRESOURCEW(11000)), nullptr);

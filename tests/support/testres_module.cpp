@@ -47,13 +47,36 @@ struct Table {
     rows.push_back({PLAT_RT_BITMAP, 101, blobs[1].data(), static_cast<DWORD>(blobs[1].size())});
     rows.push_back({PLAT_RT_BITMAP, 102, blobs[2].data(), static_cast<DWORD>(blobs[2].size())});
     rows.push_back({PLAT_RT_ICON, 100, blobs[0].data(), static_cast<DWORD>(blobs[0].size())});
+    // Bitmaps 103 and 104: made when first asked for (104 cannot be made).
+    rows.push_back({PLAT_RT_BITMAP, 103, nullptr, static_cast<DWORD>(good.size())});
+    rows.push_back({PLAT_RT_BITMAP, 104, nullptr, static_cast<DWORD>(good.size())});
   }
 };
+
+Table& TheTable() {
+  static Table table;
+  return table;
+}
+
+PLAT_RESOURCE g_made{};
+int g_makes = 0;
 
 }  // namespace
 
 ZT_DLLEXPORT const PLAT_RESOURCE* PlatResourceTable(DWORD* count) {
-  static const Table table;
+  const Table& table = TheTable();
   if (count) *count = static_cast<DWORD>(table.rows.size());
   return table.rows.data();
 }
+
+// Row 103 is the picture of bitmap 100; TestResMakes answers how often the
+// platform asked for a row to be made.
+ZT_DLLEXPORT const PLAT_RESOURCE* PlatResourceMake(DWORD index) {
+  Table& table = TheTable();
+  if (index >= table.rows.size() || table.rows[index].id != 103) return nullptr;
+  if (!g_made.data) g_made = {PLAT_RT_BITMAP, 103, table.blobs[0].data(), static_cast<DWORD>(table.blobs[0].size())};
+  ++g_makes;
+  return &g_made;
+}
+
+ZT_DLLEXPORT int TestResMakes() { return g_makes; }

@@ -10,6 +10,16 @@
 //   RT_BITMAP  a packed DIB: BITMAPINFOHEADER (40 bytes), colour table, pixels
 //   RT_ICON, RT_CURSOR  a packed DIB of the picture (drawn with its colours)
 //   any other type: bytes the module's own code interprets
+//
+// A row may leave its bytes to be made when first asked for (pictures drawn
+// by code, which most programs never show): its data is null and its size
+// the size of the bytes. The platform then calls the module's export
+//
+//   ZT_DLLEXPORT const PLAT_RESOURCE* PlatResourceMake(DWORD index);
+//
+// which makes row `index` of its table once and answers a complete row (the
+// same type, id and size; data valid while the module is loaded), or null
+// when it cannot be made.
 #pragma once
 #include "win/windef.h"
 
@@ -39,6 +49,8 @@ typedef struct _PLAT_RESOURCE {
 
 typedef const PLAT_RESOURCE* (*PLAT_RESOURCE_TABLE_PROC)(DWORD* count);
 #define PLAT_RESOURCE_TABLE_EXPORT "PlatResourceTable"
+typedef const PLAT_RESOURCE* (*PLAT_RESOURCE_MAKE_PROC)(DWORD index);
+#define PLAT_RESOURCE_MAKE_EXPORT "PlatResourceMake"
 
 typedef struct HRSRC__* HRSRC;
 
@@ -47,6 +59,8 @@ extern "C" {
 // when the module has none (ERROR_RESOURCE_TYPE_NOT_FOUND / _NAME_NOT_FOUND).
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
 // Finds a resource of a module by numeric type and id; null when the module has
-// none (ERROR_RESOURCE_TYPE_NOT_FOUND / ERROR_RESOURCE_NAME_NOT_FOUND).
+// none (ERROR_RESOURCE_TYPE_NOT_FOUND / ERROR_RESOURCE_NAME_NOT_FOUND) or
+// cannot make it (ERROR_NOT_ENOUGH_MEMORY). A row made when first asked for
+// is answered as the module made it.
 const PLAT_RESOURCE* PlatFindResource(HMODULE module, DWORD type, DWORD id);
 }
