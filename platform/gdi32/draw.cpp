@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/core/round.h"
 #include "platform/gdi32/gdi.h"
 #include "win/kernel32.h"
 
@@ -276,17 +277,6 @@ std::vector<Fig>& ShapeFigure(bool bezier) {
 
 POINTFIX Fx(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
 
-// std::lround for the coordinates of a shape (far inside the 64-bit range),
-// without the library call: truncated, then a half or more away from zero
-// taken one further (the difference of v and its truncation is exact).
-FIX RoundFix(double v) {
-  int64_t t = static_cast<int64_t>(v);
-  const double rest = v - static_cast<double>(t);
-  if (rest >= 0.5) ++t;
-  else if (rest <= -0.5) --t;
-  return static_cast<FIX>(t);
-}
-
 // A source of a blit: a bitmap surface kept alive as long as the call is.
 struct Source {
   std::shared_ptr<void> keep;  // deletes a temporary bitmap
@@ -451,7 +441,9 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   // Four Bezier quarters through the box's edge midpoints, in 28.4.
   double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0, rx = (right - left - 1) / 2.0,
          ry = (bottom - top - 1) / 2.0, k = 0.5522847498;
-  auto p = [](double x, double y) { return POINTFIX{RoundFix(x * 16), RoundFix(y * 16)}; };
+  auto p = [](double x, double y) {
+    return POINTFIX{static_cast<FIX>(plat::RoundToLong(x * 16)), static_cast<FIX>(plat::RoundToLong(y * 16))};
+  };
   std::vector<Fig>& figs = ShapeFigure(true);
   figs[0].pts.insert(figs[0].pts.end(),
                      {p(cx + rx, cy),

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "platform/core/fontalias.h"
+#include "platform/core/round.h"
 #include "platform/core/text.h"
 #include "platform/win32k/engine.h"
 #include "platform/win32k/live.h"
@@ -171,16 +172,7 @@ ULONG g_fontUniq = 0;
 // (an ended font's address may come back for another).
 std::atomic<uint64_t> g_fontsEnded{0};
 
-// A rounding to the nearest integer, halves away from zero, as std::lround
-// gives it, without the library call for the values text positions take.
-long RoundToLong(double v) {
-  if (!(std::fabs(v) < 4503599627370496.0)) return std::lround(v);  // 2^52 and beyond, and NaN
-  int64_t whole = static_cast<int64_t>(v);  // toward zero, exact here
-  const double rest = v - static_cast<double>(whole);
-  // Without branches: whether a position rounds up is as good as random.
-  whole += static_cast<int64_t>(rest >= 0.5) - static_cast<int64_t>(rest <= -0.5);
-  return static_cast<long>(whole);
-}
+using plat::RoundToLong;
 
 // Turns each advance into the place before it, from `at`; answers the place
 // after the last and widens [*lo, *hi] to every place after an advance.

@@ -541,7 +541,7 @@ void EmitThinRun(StreamBatch& out, PDEV* pdev, const PathFigure* f) {
 // A path's text is made from its records and from these settings alone: a
 // shape that is filled, outlined and stroked writes the same path three times
 // in a row, and the text made the first time is written again. Small paths
-// only; the text is kept per thread.
+// only; the texts are kept with the device block.
 struct PathText {
   static constexpr ULONG kRecords = 16, kPoints = 64;
   struct Key {
