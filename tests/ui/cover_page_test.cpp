@@ -16,7 +16,6 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/pages/cover.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "win/commctrl.h"
 #include "win/compstui.h"
 #include "win/platui.h"

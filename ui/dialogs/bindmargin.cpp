@@ -14,7 +14,6 @@
 #include "ui/rules/items.h"
 #include "ui/rules/messages.h"
 #include "ui/rules/pagelist_entry.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/slotvalue.h"
 #include "win/kernel32.h"
 #include "win/wingdi.h"
@@ -420,31 +419,6 @@ INT_PTR CALLBACK BindMarginDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     default:
       return FALSE;
   }
-}
-
-// Captions of the binding positions: the option's own name, and in mode 1
-// the margins in force after it.
-void UpdateBindPositionCaptions(HWND, UiContext* ctx, uint16_t mode) {
-  OptionList* list = ctx ? ctx->lpBindMargin : nullptr;
-  if (!list) return;
-  StrDllHandle h = StrDllOpen();
-  OptionItem* items = list->Items();
-  for (uint16_t i = 0; i < list->count; ++i) {
-    if (items[i].value == kDialogEntry) continue;
-    WCHAR name[kOptionNameUnits + 1] = {};
-    if (h) OptQuery(h, 135, OPTQ_STRING, name, i, kOptionNameUnits);
-    name[kOptionNameUnits - 1] = u'\0';
-    std::u16string caption = name;
-    if (mode == 1) {
-      WCHAR tail[40];
-      if (Cur(ctx->MarginEqual_Check) == 1) wsprintfW(tail, u"(%d mm)", ctx->fMargin.current);
-      else wsprintfW(tail, u"(%d, %d mm)", ctx->fMargin.current, ctx->bMargin.current);
-      caption += tail;
-    }
-    std::memset(items[i].name, 0, sizeof items[i].name);
-    std::memcpy(items[i].name, caption.data(), std::min(caption.size(), kOptionNameUnits - 1) * sizeof(WCHAR));
-  }
-  if (h) StrDllClose(h);
 }
 
 uint32_t BuildBindMarginAdjustText(HWND window, UiContext* ctx, WCHAR* text, size_t units) {

@@ -65,6 +65,8 @@ void CustomSizeRefresh(HWND dlg, UiContext* ctx);
 INT_PTR CALLBACK BindMarginDlgProc(HWND, UINT, WPARAM, LPARAM);
 void BindMarginMarkDirty(HWND dlg, uint16_t control, uint16_t value);
 void BindMarginRefresh(HWND dlg, UiContext* ctx);
+// Appends to `text` the notice of the margins the open dialog adjusted; 0 when there is none.
+uint32_t BuildBindMarginAdjustText(HWND dlg, UiContext* ctx, WCHAR* text, size_t units);
 
 // Image shift.
 INT_PTR CALLBACK ImgShiftDlgProc(HWND, UINT, WPARAM, LPARAM);

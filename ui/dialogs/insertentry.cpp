@@ -19,25 +19,10 @@
 #include "ui/rules/hardrules.h"
 #include "ui/rules/insert_entry_rules.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/storage/islistwork.h"
 #include "ui/storage/lists.h"
 #include "win/commctrl.h"
-
-uint32_t GetInsertWorkNotice(const UiContext* ctx, uint16_t* mode, uint32_t flags[4]) {
-  const InsertWorkBlock* w = ctx ? reinterpret_cast<const InsertWorkBlock*>(ctx->insertWork) : nullptr;
-  if (!w) return 0;
-  if (mode) *mode = w->mode;
-  // The notice lists print type, tray, binding and index paper in that order.
-  if (flags) {
-    flags[0] = w->forced[kForcedType];
-    flags[1] = w->forced[kForcedTray];
-    flags[2] = w->forced[kForcedBinding];
-    flags[3] = w->forced[kForcedIndexOff];
-  }
-  return 1;
-}
 
 namespace {
 

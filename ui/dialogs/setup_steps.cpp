@@ -10,7 +10,6 @@
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/solver.h"
 #include "ui/rules/zoom.h"
@@ -157,7 +156,7 @@ void SetupBookletPunchStep(HWND page, UiContext* ctx, uint16_t control, uint16_t
     Reselect(page, control, list);
   } else {
     Redisplay(page, ctx, hooks);
-    if (control != 137) ApplySetupZoomControls(page, ctx);
+    if (control != 137) hooks.applyZoomControls(page, ctx);
     MarkSheetChanged(page);
   }
   Previews(page, ctx, hooks);

@@ -20,6 +20,8 @@ struct SetupStepHooks {
   void (*fillBindPositions)(HWND page, UiContext* ctx);
   // Invalidates the page's previews.
   void (*invalidatePreviews)(HWND page, UiContext* ctx);
+  // Enables the zoom controls by the page's zoom rule, binding-margin clause included.
+  void (*applyZoomControls)(HWND page, UiContext* ctx);
 };
 
 inline constexpr uint32_t kSetupRefreshAll = 0x9ffbfd7f;

@@ -5,7 +5,9 @@
 #include "settings/uicontext.h"
 #include "settings/uicontext_services.h"
 #include "settings/uiparam_rt.h"
+#include "ui/pages/pages.h"
 #include "ui/rules/ruleindex.h"
+#include "ui/rules/rules_hooks.h"
 #include "ui/rules/zoom.h"
 #include "ui/storage/islistwork.h"
 #include "ui/storage/lists.h"
@@ -84,4 +86,5 @@ void InstallUiContextServices(void) {
   s.calcPaperMargins = CalcPaperMargins;
   s.recalcAutoZoom = [](UiContext* ctx) { RecalcAutoZoom(nullptr, ctx); };
   SetUiContextServices(s);
+  SetRulesHooks(PageRulesHooks());
 }

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "settings/uicontext.h"
-#include "ui/rules/rules_seams.h"  // InvalidateMachinePreview, InvalidatePaperPreview, ...
 #include "win/user32.h"
 #include "win/wingdi.h"
 
@@ -81,10 +80,13 @@ void PreviewFitText(HDC dc, WCHAR* text, const RECT* rect);
 void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
 
 // ---- Invalidation ----------------------------------------------------------
-// InvalidateMachinePreview, InvalidateLayoutPreview, InvalidatePaperPreview and
-// InvalidateLayoutPreviewParts (window, control id, settings object) are
-// declared with the settings rules that call them. Each invalidates, without
-// erasing, the rectangles of the last paint.
+// Each invalidates, without erasing, the rectangles of the last paint of
+// `control`: the machine picture, the inner area of the paper picture, the
+// parts of the layout picture, and the device picture.
+void InvalidateMachinePreview(HWND window, int control, UiContext* ctx);
+void InvalidatePaperPreview(HWND window, int control, UiContext* ctx);
+void InvalidateLayoutPreviewParts(HWND window, int control, UiContext* ctx);
+void InvalidateLayoutPreview(HWND window, int control, UiContext* ctx);
 // Everything of 166 and 167 that a change can alter.
 void PreviewInvalidateAll(HWND window, UiContext* ctx);
 

@@ -13,7 +13,6 @@
 #include "ui/library/preview.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "win/commctrl.h"
 #include "win/kernel32.h"
 #include "win/wingdi.h"

@@ -2,6 +2,7 @@
 // the covers of the cover sheet feeder and cover insertion, the paper type of
 // covers and inserts from the manual tray, and the insert sheets of the
 // chosen named list in the list view below.
+#include "ui/library/recallmenu.h"
 #include "ui/pages/cover.h"
 
 #include <iterator>
@@ -16,7 +17,6 @@
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/solver.h"
 #include "ui/storage/islistwork.h"
 

@@ -39,6 +39,8 @@ void InitInsertListColumns(HWND page, UiContext* ctx);
 // The selected entry (the row - 1), -1 when no entry row is selected. It also
 // keeps the enable rules' record of the selection up to date.
 int GetSelectedInsertIndex(HWND page);
+// Refills the list view from the settings' insert table.
+void FillInsertListView(HWND page, UiContext* ctx);
 // The image-list index of a row's icon.
 int GetInsertEntryIconIndex(const UiContext* ctx, int row);
 void DrawInsertListItem(UiContext* ctx, const DRAWITEMSTRUCT* item);

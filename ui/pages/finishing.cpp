@@ -2,6 +2,8 @@
 // booklet, binding margin, chapters), the finishing unit (stitch/fold/trim,
 // staple, punch) and job control (pause, image shift, image save), with the
 // previews, the restore-defaults button and the Save/Recall menu.
+#include "ui/library/recallmenu.h"
+#include "ui/library/usetdlg.h"
 #include "ui/pages/finishing.h"
 
 #include <iterator>
@@ -14,7 +16,6 @@
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/solver.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // suit the job's page-description language, with their sizes and dates,
 // sorting, deleting and browsing, and the checks of the chosen name when the
 // user leaves the page.
+#include "ui/library/recallmenu.h"
 #include "ui/pages/form.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/solver.h"
 #include "ui/storage/formfile.h"
 #include "ui/storage/lists.h"

@@ -2,6 +2,7 @@
 // list box that carries their focus), print intensity and density on
 // sliders, graphics mode, smoothing and resolution, printing in black, and a
 // picture of the chosen image processing.
+#include "ui/library/recallmenu.h"
 #include "ui/pages/image.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/solver.h"
 #include "win/kernel32.h"
 #include "win/wingdi.h"

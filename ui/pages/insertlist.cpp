@@ -14,7 +14,6 @@
 #include "ui/pages/cover.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/storage/islistwork.h"
 #include "win/commctrl.h"
 #include "win/kernel32.h"

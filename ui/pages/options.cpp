@@ -13,7 +13,6 @@
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/solver.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"

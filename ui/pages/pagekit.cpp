@@ -1,4 +1,6 @@
 // The pattern every property page follows, in one place.
+#include "ui/library/recallmenu.h"
+#include "ui/library/usetdlg.h"
 #include "ui/pages/pagekit.h"
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/solver.h"
 #include "win/compstui.h"
 #include "win/kernel32.h"

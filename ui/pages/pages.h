@@ -1,6 +1,7 @@
 // The property pages' dialog procedures. lParam of each page's PROPSHEETPAGE
 // is the address of the sheet's settings-object pointer.
 #pragma once
+#include "ui/rules/rules_hooks.h"
 #include "win/user32.h"
 
 INT_PTR CALLBACK SetupPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -15,3 +16,7 @@ INT_PTR CALLBACK OptionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 // The Version page's logo in its frame, at the place of control 1006.
 void DrawLogoBitmap(HWND page, const DRAWITEMSTRUCT* item);
+
+// What the settings rules ask of the pages, feature dialogs and previews; the
+// module installs it with SetRulesHooks.
+const RulesHooks& PageRulesHooks();

@@ -9,11 +9,12 @@
 #include "ui/dialogs/setup_steps.h"
 #include "ui/library/preview.h"
 #include "ui/pages/pages.h"
+#include "ui/library/recallmenu.h"
+#include "ui/rules/apply.h"
 #include "ui/rules/apply_checks.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/solver.h"
 #include "win/kernel32.h"
 
@@ -64,14 +65,6 @@ void Commit(OptionListHeader* l) {
   if (l) l->committed = l->current;
 }
 
-// Shows a clamped number in its edit, focused with its digits selected.
-void ShowReset(HWND page, int id, uint16_t value) {
-  SetDlgItemInt(page, id, value, FALSE);
-  if (HWND edit = GetDlgItem(page, id)) {
-    SetFocus(edit);
-    SendMessageW(edit, EM_SETSEL, 0, 8);
-  }
-}
 
 // The layout pair (Layout_Check, lpLayout_Select) that follows the N-up and
 // booklet choices.
@@ -207,6 +200,7 @@ const SetupStepHooks kSetupHooks = {
     ApplyEnableStates,
     [](HWND page, UiContext*) { FillSetupCombo(page, 156); },
     PreviewInvalidateAll,
+    [](HWND page, UiContext* ctx) { ApplyZoomRule(page, ctx, true); },
 };
 
 INT_PTR SetupCommand(HWND page, UiContext* ctx, WPARAM wParam) {
@@ -343,26 +337,12 @@ void ApplyZoomRule(HWND page, UiContext* ctx, bool withBindMargin) {
   EnablePageControls(page, kZoomControls, std::size(kZoomControls), enabled);
 }
 
-void ApplySetupZoomControls(HWND window, UiContext* ctx) {
-  if (window && ctx) ApplyZoomRule(window, ctx, true);
-}
-
-void ClampCopies(HWND page, UiContext* ctx, uint32_t force) {
-  if (!ctx) return;
-  NumberSlot& copies = ctx->Copies;
-  bool reset = false;
-  if (copies.current == 0 && force) {
-    copies.current = 1;
-    reset = true;
-  } else {
-    if (copies.current > copies.maximum) {
-      copies.current = copies.maximum;
-      reset = true;
-    }
-    // A job sent to another destination than the printer is one copy.
-    if (Current(ctx->lpOutput) == 1 && copies.current != 1) copies.current = 1;
+void ShowReset(HWND page, int id, uint16_t value) {
+  SetDlgItemInt(page, id, value, FALSE);
+  if (HWND edit = GetDlgItem(page, id)) {
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, 8);
   }
-  if (reset && page && ctx->ActiveDialogId == kSetupPageId) ShowReset(page, 103, copies.current);
 }
 
 void ClampZoom(HWND page, BOOL force) {

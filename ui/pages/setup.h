@@ -34,6 +34,8 @@ inline uint32_t& SetupMask(UiContext* ctx) { return ctx->pageRefresh[0]; }
 void SetupPageMarkDirty(HWND page, uint16_t control, uint16_t value);
 void SetupPageRefresh(HWND page);
 void SetupPageApply(UiContext* ctx, HWND page);
+// Shows a clamped number in edit `id`, focused with its digits selected.
+void ShowReset(HWND page, int id, uint16_t value);
 void ClampZoom(HWND page, BOOL force);
 uint32_t CheckZoomRange(HWND page, SetupBlock* block);
 // Enables 115-118 together by the zoom rule; withBindMargin adds the

@@ -10,7 +10,6 @@
 #include "ui/pages/setup.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "win/kernel32.h"
 #include "win/wingdi.h"
 

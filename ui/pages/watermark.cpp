@@ -1,6 +1,7 @@
 // The Watermark page: watermark printing on or off, the watermark of the
 // job from the user's list, overwrite or transparent, first page only, the
 // watermark editor, and a picture of the chosen watermark on the job's paper.
+#include "ui/library/recallmenu.h"
 #include "ui/pages/watermark.h"
 
 #include <iterator>
@@ -17,7 +18,6 @@
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/solver.h"
 #include "settings/listgroup.h"
 #include "ui/storage/lists.h"

@@ -6,13 +6,14 @@
 #include "settings/listrecords.h"
 #include "settings/paper.h"
 #include "ui/rules/availability.h"
+#include "ui/rules/bindmargin_range.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardrules.h"
 #include "ui/rules/hardtables.h"
 #include "ui/rules/items.h"
 #include "ui/rules/messages.h"
-#include "ui/rules/rules_seams.h"
+#include "ui/rules/rules_hooks.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/solver.h"
 #include "ui/rules/zoom.h"
@@ -22,6 +23,8 @@
 
 namespace {
 
+RulesHooks g_hooks;
+
 constexpr uint16_t kItemGraphicsMode = 612;
 constexpr uint16_t kItemInsertList = 247;
 constexpr uint16_t kInsertListView = 249;
@@ -30,6 +33,10 @@ constexpr uint16_t kSetupPage = 100, kCoverPage = 200, kOptionsPage = 800;
 constexpr int kPaperPreview = 166, kMachinePreview = 167, kDevicePicture = 816;
 constexpr int kViewPaper = 163, kViewMachine = 164;
 constexpr uint16_t kInsertConflict = 4;
+
+void Invalidate(void (*hook)(HWND, int, UiContext*), HWND window, int control, UiContext* ctx) {
+  if (hook) hook(window, control, ctx);
+}
 
 bool CoverCheck(uint16_t control) { return control == 201 || control == 205 || control == 215; }
 
@@ -48,6 +55,28 @@ void Apply(HWND window, UiContext* ctx, uint16_t control, const ChangeList& list
 }
 
 }  // namespace
+
+void SetRulesHooks(const RulesHooks& hooks) { g_hooks = hooks; }
+const RulesHooks& GetRulesHooks() { return g_hooks; }
+
+void ClampCopies(HWND page, UiContext* ctx, uint32_t force) {
+  if (!ctx) return;
+  NumberSlot& copies = ctx->Copies;
+  bool reset = false;
+  if (copies.current == 0 && force) {
+    copies.current = 1;
+    reset = true;
+  } else {
+    if (copies.current > copies.maximum) {
+      copies.current = copies.maximum;
+      reset = true;
+    }
+    // A job sent to another destination than the printer is one copy.
+    if (Cur(ctx->lpOutput) == 1 && copies.current != 1) copies.current = 1;
+  }
+  if (reset && page && ctx->ActiveDialogId == kSetupPage && g_hooks.showCopiesReset)
+    g_hooks.showCopiesReset(page, static_cast<uint16_t>(copies.current));
+}
 
 void RevertChange(HWND window, UiContext* ctx, const ChangeList& list) {
   const ChangeRecord none;
@@ -157,7 +186,8 @@ void RefreshAfterChange(HWND window, UiContext* ctx) {
   BindItems(ctx);
   EvaluateEnableRules(window, ctx);
   ApplyEnableStates(window, ctx);
-  if (ctx->ActiveDialogId == kSetupPage) ApplySetupZoomControls(window, ctx);
+  if (ctx->ActiveDialogId == kSetupPage && window && g_hooks.applySetupZoomControls)
+    g_hooks.applySetupZoomControls(window, ctx);
 }
 
 void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const ChangeRecord& record) {
@@ -173,7 +203,7 @@ void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const Cha
     SetTabSettingsOfList(ctx, chosen - 1);
   }
   if (ctx->ActiveDialogId != kCoverPage || !window) return;
-  FillInsertListView(window, ctx);
+  if (g_hooks.fillInsertListView) g_hooks.fillInsertListView(window, ctx);
   if (!IsItemEnabled(kInsertListView) || record.insertConflict <= 0 || !ctx->insertTable) return;
   for (uint16_t i = 0; i < ctx->InterSheetListData_PageListNum && i < kInsertTableRows; ++i) {
     const InsertEntry* entry = reinterpret_cast<const InsertEntry*>(ctx->insertTable) + i;
@@ -201,13 +231,13 @@ void RefreshPreviewsAfterChange(HWND window, UiContext* ctx) {
     case 600:
     case 400:
     case 500:
-      InvalidatePaperPreview(window, kPaperPreview, ctx);
-      InvalidateLayoutPreviewParts(window, kPaperPreview, ctx);
-      InvalidateMachinePreview(window, kMachinePreview, ctx);
-      InvalidateLayoutPreview(window, kPaperPreview, ctx);
-      if (page != 400 && page != 500) InvalidateMachinePreview(window, kMachinePreview, ctx);
+      Invalidate(g_hooks.invalidatePaperPreview, window, kPaperPreview, ctx);
+      Invalidate(g_hooks.invalidateLayoutPreviewParts, window, kPaperPreview, ctx);
+      Invalidate(g_hooks.invalidateMachinePreview, window, kMachinePreview, ctx);
+      Invalidate(g_hooks.invalidateLayoutPreview, window, kPaperPreview, ctx);
+      if (page != 400 && page != 500) Invalidate(g_hooks.invalidateMachinePreview, window, kMachinePreview, ctx);
       break;
-    case kOptionsPage: InvalidateLayoutPreview(window, kDevicePicture, ctx); break;
+    case kOptionsPage: Invalidate(g_hooks.invalidateLayoutPreview, window, kDevicePicture, ctx); break;
     default: return;
   }
   UpdateWindow(window);

@@ -9,6 +9,10 @@
 #include "ui/rules/changes.h"
 #include "win/windef.h"
 
+// Keeps the copy count within the range the settings allow (force 1 turns a
+// count of 0 into 1); on the Setup page the copies box shows a count it reset.
+void ClampCopies(HWND window, UiContext* ctx, uint32_t force);
+
 void ConfirmAndApplyChange(HWND window, UiContext* ctx, uint16_t control, ChangeList& list, ChangeRecord& record);
 void ConfirmAndApplyRecall(HWND window, UiContext* ctx, ChangeList& list, ChangeRecord& record);
 void ApplyStartupResolution(HWND window, UiContext* ctx, ChangeList& list, ChangeRecord& record);

@@ -10,7 +10,6 @@
 #include "ui/rules/hardrules.h"
 #include "ui/rules/hardtables.h"
 #include "ui/rules/items.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/storage/islistwork.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/zoom.h"

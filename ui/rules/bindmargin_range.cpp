@@ -2,11 +2,18 @@
 #include "ui/rules/bindmargin_range.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
+#include "settings/option_engine.h"
+#include "settings/strres.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/zoom.h"
+#include "win/kernel32.h"
 
 namespace {
+
+constexpr uint16_t kBindDialogEntry = 10;  // the binding-position option that opens the binding margin dialog
 
 int16_t S(uint16_t v) { return static_cast<int16_t>(v); }
 
@@ -72,4 +79,29 @@ uint32_t ComputeBindMarginRange(UiContext* ctx, int16_t* frontMax, int16_t* fron
   if (frontValue) *frontValue = fVal;
   if (backValue) *backValue = bVal;
   return flags;
+}
+
+// Captions of the binding positions: the option's own name, and in mode 1
+// the margins in force after it.
+void UpdateBindPositionCaptions(HWND, UiContext* ctx, uint16_t mode) {
+  OptionList* list = ctx ? ctx->lpBindMargin : nullptr;
+  if (!list) return;
+  StrDllHandle h = StrDllOpen();
+  OptionItem* items = list->Items();
+  for (uint16_t i = 0; i < list->count; ++i) {
+    if (items[i].value == kBindDialogEntry) continue;
+    WCHAR name[kOptionNameUnits + 1] = {};
+    if (h) OptQuery(h, 135, OPTQ_STRING, name, i, kOptionNameUnits);
+    name[kOptionNameUnits - 1] = u'\0';
+    std::u16string caption = name;
+    if (mode == 1) {
+      WCHAR tail[40];
+      if (Cur(ctx->MarginEqual_Check) == 1) wsprintfW(tail, u"(%d mm)", ctx->fMargin.current);
+      else wsprintfW(tail, u"(%d, %d mm)", ctx->fMargin.current, ctx->bMargin.current);
+      caption += tail;
+    }
+    std::memset(items[i].name, 0, sizeof items[i].name);
+    std::memcpy(items[i].name, caption.data(), std::min(caption.size(), kOptionNameUnits - 1) * sizeof(WCHAR));
+  }
+  if (h) StrDllClose(h);
 }

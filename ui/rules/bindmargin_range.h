@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "settings/uicontext.h"
+#include "win/windef.h"
 
 // Flags of ComputeBindMarginRange.
 enum BindMarginRangeFlag : uint32_t {
@@ -23,3 +24,7 @@ enum BindMarginRangeFlag : uint32_t {
 // bMargin ranges and the flags 0.
 uint32_t ComputeBindMarginRange(UiContext* ctx, int16_t* frontMax, int16_t* frontMin, int16_t* backMax,
                                 int16_t* backMin, int16_t* frontValue, int16_t* backValue);
+
+// Captions of the binding positions of lpBindMargin: the option's own name,
+// and in mode 1 the margins in force after it.
+void UpdateBindPositionCaptions(HWND window, UiContext* ctx, uint16_t mode);

@@ -7,7 +7,6 @@
 #include "settings/option_engine.h"
 #include "ui/rules/items.h"
 #include "ui/rules/messages.h"
-#include "ui/rules/rules_seams.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/storage/islistwork.h"
 #include "win/kernel32.h"

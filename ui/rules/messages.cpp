@@ -7,9 +7,10 @@
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/ruleindex.h"
-#include "ui/rules/rules_seams.h"
+#include "ui/rules/rules_hooks.h"
 #include "ui/rules/solver.h"
 #include "ui/rules/zoom.h"
+#include "ui/storage/islistwork.h"
 #include "win/user32.h"
 
 namespace {
@@ -279,7 +280,8 @@ void ShowBindingMarginNotice(HWND window, UiContext* ctx) {
   if (!ctx->pendingNotice) return;
   ctx->pendingNotice = 0;
   WCHAR text[3072] = {};
-  if (BuildBindMarginAdjustText(window, ctx, text, 3072)) Show(window, text, restext::Text(kStrBindMarginCaption), kInfo);
+  const RulesHooks& hooks = GetRulesHooks();
+  if (hooks.bindMarginAdjustText && hooks.bindMarginAdjustText(window, ctx, text, 3072)) Show(window, text, restext::Text(kStrBindMarginCaption), kInfo);
 }
 
 void ShowInsertEntryNotice(HWND window, UiContext* ctx) {

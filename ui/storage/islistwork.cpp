@@ -224,3 +224,17 @@ int ImportInsertListNames(UiContext* dst, const UiContext* src) {
   LoadInsertList(nullptr, dst);
   return 1;
 }
+
+uint32_t GetInsertWorkNotice(const UiContext* ctx, uint16_t* mode, uint32_t flags[4]) {
+  const InsertWorkBlock* w = ctx ? reinterpret_cast<const InsertWorkBlock*>(ctx->insertWork) : nullptr;
+  if (!w) return 0;
+  if (mode) *mode = w->mode;
+  // The notice lists print type, tray, binding and index paper in that order.
+  if (flags) {
+    flags[0] = w->forced[kForcedType];
+    flags[1] = w->forced[kForcedTray];
+    flags[2] = w->forced[kForcedBinding];
+    flags[3] = w->forced[kForcedIndexOff];
+  }
+  return 1;
+}

@@ -106,3 +106,8 @@ int16_t CommitInsertEntry(HWND page, UiContext* ctx);
 // job grows when more entries now conflict than before. Answers the number
 // of conflicting entries.
 int16_t AdjustPaperTypesForInsert(HWND page, UiContext* ctx);
+
+// The work block's mode (2 while an existing entry is edited) and which of
+// print type, tray, binding and index paper were changed automatically, in
+// that order; 0 when there is no work block.
+uint32_t GetInsertWorkNotice(const UiContext* ctx, uint16_t* mode, uint32_t flags[4]);
