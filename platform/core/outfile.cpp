@@ -126,6 +126,7 @@ OutputTarget ClassifyOutput(const std::string& given) {
     struct stat st {};
     if (lstat(t.path.c_str(), &st) != 0) {
       const int e = errno;
+      if (e == ENOTDIR) return Refuse(std::move(t), e, dir + " is not a folder");
       if (e != ENOENT || InProc(folder)) return Refuse(std::move(t), e, "");
       return Replaceable(std::move(t), folder);  // a new file (of a dangling link too)
     }
