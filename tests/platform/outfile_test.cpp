@@ -43,11 +43,11 @@ TEST(OutputFile, EachKindOfTargetIsReplacedWrittenThroughOrRefused) {
   zttest::TempMachine m;
   const std::string d = m.root();
   Write(d + "/file", "old");
-  mkfifo((d + "/fifo").c_str(), 0666);
+  ASSERT_EQ(mkfifo((d + "/fifo").c_str(), 0666), 0);
   fs::create_directory(d + "/folder");
-  symlink("file", (d + "/link").c_str());
-  symlink("link", (d + "/link2").c_str());
-  symlink("loop", (d + "/loop").c_str());
+  ASSERT_EQ(symlink("file", (d + "/link").c_str()), 0);
+  ASSERT_EQ(symlink("link", (d + "/link2").c_str()), 0);
+  ASSERT_EQ(symlink("loop", (d + "/loop").c_str()), 0);
   const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -101,10 +101,10 @@ TEST(OutputFile, AReplacedFileKeepsItsPermissionsAndALinkStaysALink) {
   zttest::TempMachine m;
   const std::string file = m.path("private");
   Write(file, "old");
-  chmod(file.c_str(), 0640);
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
   struct stat before {};
   stat(file.c_str(), &before);
-  symlink("private", m.path("link").c_str());
+  ASSERT_EQ(symlink("private", m.path("link").c_str()), 0);
   ASSERT_EQ(Put(m.path("link"), "new"), 0) << PlatOutputFileError();
   struct stat after {};
   ASSERT_EQ(stat(file.c_str(), &after), 0);
