@@ -4,10 +4,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/core/outfile.h"
 #include "platform/user32/ctlimpl.h"
 #include "platform/user32/wndtable.h"
 #include "win/kernel32.h"
@@ -95,15 +97,24 @@ void PaintFrame(HDC dc, const WindowPtr& w, int width, int height) {
   DeleteObject(pen);
 }
 
-bool WritePng(const char* path, int width, int height, const std::vector<uint8_t>& bgrx) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
+// Encodes BGRX rows as an RGB PNG into `png`; false when libpng or the memory fails.
+bool EncodePng(int width, int height, const std::vector<uint8_t>& bgrx, std::vector<uint8_t>& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = false;
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   if (png && info && !setjmp(png_jmpbuf(png))) {
-    png_init_io(png, f);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+          auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+          try {
+            bytes->insert(bytes->end(), data, data + n);
+          } catch (...) {
+            png_error(p, "out of memory");
+          }
+        },
+        nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -120,7 +131,7 @@ bool WritePng(const char* path, int width, int height, const std::vector<uint8_t
     ok = true;
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  return std::fclose(f) == 0 && ok;
+  return ok;
 }
 
 }  // namespace
@@ -234,8 +245,17 @@ extern "C" BOOL PlatUiSnapshotScaled(HWND window, const char* path, int scale) {
     width *= scale;
     height *= scale;
   }
-  if (!ok || !WritePng(path, width, height, pixels)) {
-    SetLastError(ERROR_WRITE_FAULT);
+  // The whole picture is made first and then written as every output file
+  // of the user is: a failure leaves the picture that was there.
+  std::vector<uint8_t> png;
+  if (!ok || !EncodePng(width, height, pixels, png)) {
+    plat::SetOutputError("the picture cannot be made");
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  int error = 0;
+  if (!plat::WriteOutputFile(path, png.data(), png.size(), error)) {
+    SetLastError(error == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
     return FALSE;
   }
   return TRUE;

@@ -11,9 +11,12 @@
 // - a port (or any destination that is not a plain file, such as a pipe) gets
 //   the job spooled into a file of the spool folder first and then appended
 //   under an exclusive lock of the port, so that jobs of several processes
-//   never mix, and signals are held off while it is appended;
+//   never mix, and signals are held off while it is appended; a journal
+//   beside the port records where the job starts, so that a job torn by a
+//   kill is cut away by the next job;
 // - a document printed to a file (pOutputFile) is written into a new file
-//   beside it, renamed over it when the job ends well.
+//   beside it, renamed over it when the job ends well (a device or pipe is
+//   written through, as every output file of the user is: outfile.h).
 // A job that is aborted, closed unfinished or fails leaves nothing at its
 // destination and no spool file. A destination that refused bytes makes
 // EndDocPrinter fail with its error, so a job that did not reach the printer
@@ -27,6 +30,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -38,6 +44,7 @@
 #include <vector>
 
 #include "platform/core/internal.h"
+#include "platform/core/outfile.h"
 #include "platform/core/path.h"
 #include "platform/kernel32/internal.h"
 #include "platform/winspool/printer_internal.h"
@@ -143,6 +150,7 @@ struct Job {
   std::u16string port;  // Windows path of the destination
   std::string target;   // its host path
   bool replace = false; // a file written anew (renamed into place) rather than appended to
+  bool through = false;  // a device or pipe: written as it stands, never created
   bool durable = false;  // replaces a file that exists: synced before the rename
   std::string spoolPath;
   int spoolFd = -1;
@@ -208,45 +216,78 @@ void DiscardSpool(Job* job) {
   job->spoolPath.clear();
 }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-  while (n) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = ENOSPC;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
+// Where a job appended to a port starts and where it ends, kept beside the
+// port (PORT.journal) while the job is appended, synced before the first
+// byte goes. A port found with one (its appender was killed) is cut back to
+// `start` unless the job reached `end`: a torn job never stays in front of
+// the next one. Host byte order; it never leaves the machine.
+#pragma pack(push, 1)
+struct PortJournal {
+  char magic[8];    // kJournalMagic
+  uint64_t device;  // the port file it belongs to: never cuts another file
+  uint64_t inode;
+  uint64_t start;   // the port's length before the job
+  uint64_t end;     // and after it
+};
+#pragma pack(pop)
+static_assert(sizeof(PortJournal) == 40);
+static_assert(offsetof(PortJournal, device) == 8 && offsetof(PortJournal, inode) == 16);
+static_assert(offsetof(PortJournal, start) == 24 && offsetof(PortJournal, end) == 32);
+constexpr char kJournalMagic[8] = {'Z', 'T', 'P', 'O', 'R', 'T', 'J', '1'};
+
+std::string JournalOf(const std::string& port) { return port + ".journal"; }
+
+// Cuts the port (open, locked) back where a torn job started and removes
+// the journal; false with errno when the port cannot be cut (the journal
+// then stays for the next try). A journal that is not whole was never
+// followed by a byte of its job.
+bool RepairPort(int port, const std::string& journal) {
+  const int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  PortJournal j{};
+  const ssize_t n = read(fd, &j, sizeof j);
+  close(fd);
+  struct stat st {};
+  if (fstat(port, &st) != 0) return false;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (n == static_cast<ssize_t>(sizeof j) && std::memcmp(j.magic, kJournalMagic, sizeof j.magic) == 0 &&
+      j.device == static_cast<uint64_t>(st.st_dev) && j.inode == static_cast<uint64_t>(st.st_ino) &&
+      size > j.start && size < j.end) {
+    if (ftruncate(port, static_cast<off_t>(j.start)) != 0 || fsync(port) != 0) return false;
   }
-  return true;
+  return unlink(journal.c_str()) == 0 || errno == ENOENT;
 }
 
-bool ProcessAlive(long pid) { return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH); }
-
-// The number after `prefix` at the start of name, or -1.
-long PidAfter(const std::string& name, const std::string& prefix) {
-  if (name.compare(0, prefix.size(), prefix) != 0) return -1;
-  char* end = nullptr;
-  long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-  return end && *end == '-' ? pid : -1;
-}
-
-// Removes spool files that a process killed in the middle of a job left in
-// `dir` (those named <prefix><pid>-... of a process that no longer runs).
-void RemoveStaleSpool(const std::string& dir, const std::string& prefix) {
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const long pid = PidAfter(e->d_name, prefix);
-      if (pid > 0 && !ProcessAlive(pid)) unlink((dir + "/" + e->d_name).c_str());
-    }
-    closedir(d);
+// Records the job about to be appended to the port; false with errno.
+bool WriteJournal(const std::string& journal, const struct stat& port, off_t start, off_t end) {
+  PortJournal j{};
+  std::memcpy(j.magic, kJournalMagic, sizeof j.magic);
+  j.device = static_cast<uint64_t>(port.st_dev);
+  j.inode = static_cast<uint64_t>(port.st_ino);
+  j.start = static_cast<uint64_t>(start);
+  j.end = static_cast<uint64_t>(end);
+  const int fd = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = plat::WriteFully(fd, &j, sizeof j) && fsync(fd) == 0;
+  int err = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
   }
+  if (ok) plat::SyncFolder(journal);
+  errno = err;
+  return ok;
 }
 
-std::string Folder(const std::string& host) {
-  size_t slash = host.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+// A port left with a torn job is repaired when the next job opens it, unless
+// a job of another process holds it (that one repairs it first).
+void RepairPortAtOpen(const std::string& port) {
+  struct stat st {};
+  if (stat(JournalOf(port).c_str(), &st) != 0) return;
+  const int fd = open(port.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) RepairPort(fd, JournalOf(port));
+  close(fd);
 }
 
 // Whether the destination takes bytes, as the machine's file rules say (a
@@ -262,62 +303,67 @@ DWORD ProbeTarget(Job* job, bool create) {
 // Opens the job's spool file. A destination that cannot take the job is
 // not refused here: its error is kept and every write of the job fails with it.
 void OpenSpool(Job* job) {
-  // Devices and descriptors (/dev/stdout, /proc/self/fd/N) are written
-  // through, never replaced; a link elsewhere stands for the file it names.
-  if (job->target.rfind("/dev/", 0) == 0 || job->target.rfind("/proc/", 0) == 0) {
-    job->replace = false;
-  } else if (char* real = realpath(job->target.c_str(), nullptr)) {
-    job->target = real;
-    free(real);
-  }
-  struct stat st{};
-  const bool exists = stat(job->target.c_str(), &st) == 0;
+  // Decided as every output file of the user is: links followed, devices
+  // and pipes written through, a file replaced (a document printed to a
+  // file) or appended to (a port), anything else refused.
+  const plat::OutputTarget t = plat::ClassifyOutput(job->target);
   DWORD err = ERROR_SUCCESS;
-  const std::string tag = std::to_string(getpid()) + "-" + std::to_string(job->id);
-  if (exists && S_ISDIR(st.st_mode)) {
-    err = ERROR_ACCESS_DENIED;
-  } else if (job->replace && (!exists || S_ISREG(st.st_mode))) {
+  job->target = t.path;
+  if (t.kind == plat::OutputKind::Refused) {
+    err = t.error == ENOENT ? ERROR_PATH_NOT_FOUND : k32::ErrorFromErrno(t.error);
+  } else if (job->replace && t.kind == plat::OutputKind::Replace) {
     // Beside the file, so that the rename stays on one file system. A file
     // that is there is replaced only by a job that is safely on the disk; a
     // new one replaces nothing, and a crash can cost no more than this job.
-    if (exists) err = ProbeTarget(job, false);
-    job->durable = exists;
-    const std::string dir = Folder(job->target), base = job->target.substr(dir.size() + (dir == "/" ? 0 : 1));
-    RemoveStaleSpool(dir, base + ".new");
-    job->spoolPath = job->target + ".new" + tag;
+    if (t.exists) err = ProbeTarget(job, false);
+    job->durable = t.exists;
+    if (err == ERROR_SUCCESS) {
+      job->spoolFd = plat::CreateTempBeside(t, job->spoolPath);
+      if (job->spoolFd < 0) err = k32::ErrorFromErrno(errno);
+    }
   } else {
     job->replace = false;
-    if (!exists || S_ISREG(st.st_mode)) err = ProbeTarget(job, true);
+    job->through = t.kind == plat::OutputKind::Through;
+    if (!job->through) {
+      err = ProbeTarget(job, true);
+      if (err == ERROR_SUCCESS) RepairPortAtOpen(job->target);
+    }
     char16_t sys[MAX_PATH];
     UINT n = GetSystemDirectoryW(sys, MAX_PATH);
     std::string dir;
     if (!plat::MapPath(std::u16string(sys, n < MAX_PATH ? n : 0) + u"\\spool\\PRINTERS", dir) ||
         !plat::MakeDirs(dir)) {
       if (err == ERROR_SUCCESS) err = ERROR_PATH_NOT_FOUND;
-    } else {
-      RemoveStaleSpool(dir, "ZT");
-      job->spoolPath = dir + "/ZT" + tag + ".SPL";
+    } else if (err == ERROR_SUCCESS) {
+      plat::RemoveStaleTemps(dir, "ZT", ".SPL");
+      job->spoolPath = dir + "/ZT" + std::to_string(getpid()) + "-" + std::to_string(job->id) + ".SPL";
+      job->spoolFd = open(job->spoolPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (job->spoolFd < 0) err = k32::ErrorFromErrno(errno);
     }
-  }
-  if (err == ERROR_SUCCESS && !job->spoolPath.empty()) {
-    job->spoolFd = open(job->spoolPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (job->spoolFd < 0) err = k32::ErrorFromErrno(errno);
   }
   if (err != ERROR_SUCCESS) {
     job->portError = err;
+    if (job->spoolFd >= 0) close(job->spoolFd);
+    job->spoolFd = -1;
+    if (!job->spoolPath.empty()) unlink(job->spoolPath.c_str());
     job->spoolPath.clear();
   }
 }
 
 // Appends the spooled job to its destination under the destination's lock,
 // with the process's signals held off, so that it lands whole or not at all.
+// A port file records the job in its journal first, so that even a kill
+// (which no mask holds off) leaves a torn job that the next job cuts away.
 DWORD AppendSpool(Job* job) {
-  int out = open(job->target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // A device or pipe is written as it stands; a port file that went away
+  // in the meantime is made again.
+  const int flags = job->through ? O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+  int out = open(job->target.c_str(), flags, 0666);
   if (out < 0) return k32::ErrorFromErrno(errno);
   struct stat st{};
-  const bool regular = fstat(out, &st) == 0 && S_ISREG(st.st_mode);
+  const bool port = !job->through && fstat(out, &st) == 0 && S_ISREG(st.st_mode);
   // Waits for the job of another process; a signal that interrupts the wait cancels this job.
-  if (regular && flock(out, LOCK_EX) != 0) {
+  if (port && flock(out, LOCK_EX) != 0) {
     DWORD err = errno == EINTR ? ERROR_PRINT_CANCELLED : k32::ErrorFromErrno(errno);
     close(out);
     return err;
@@ -325,13 +371,26 @@ DWORD AppendSpool(Job* job) {
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);
-  const off_t start = regular ? lseek(out, 0, SEEK_END) : 0;
   DWORD err = ERROR_SUCCESS;
-  if (lseek(job->spoolFd, 0, SEEK_SET) != 0) err = k32::ErrorFromErrno(errno);
+  off_t start = 0;
+  bool journaled = false;
+  const std::string journal = JournalOf(job->target);
+  if (port) {
+    const off_t size = lseek(job->spoolFd, 0, SEEK_END);
+    if (!RepairPort(out, journal) || (start = lseek(out, 0, SEEK_END)) < 0 || size < 0) {
+      err = k32::ErrorFromErrno(errno);
+    } else if (!WriteJournal(journal, st, start, start + size)) {
+      err = k32::ErrorFromErrno(errno);
+      unlink(journal.c_str());  // nothing of the job went
+    } else {
+      journaled = true;
+    }
+  }
+  if (err == ERROR_SUCCESS && lseek(job->spoolFd, 0, SEEK_SET) != 0) err = k32::ErrorFromErrno(errno);
   // The kernel copies file to file where it can; what it cannot take that
   // way (a pipe, another file system) goes through a buffer.
   bool copied = false;
-  if (err == ERROR_SUCCESS && regular) {
+  if (err == ERROR_SUCCESS && port) {
     off_t from = 0;
     const off_t size = lseek(job->spoolFd, 0, SEEK_END);
     while (size >= 0 && from < size) {
@@ -349,13 +408,14 @@ DWORD AppendSpool(Job* job) {
   for (ssize_t n; !copied && err == ERROR_SUCCESS && (n = read(job->spoolFd, buf, sizeof buf)) != 0;) {
     if (n < 0) {
       if (errno != EINTR) err = k32::ErrorFromErrno(errno);
-    } else if (!WriteAll(out, buf, static_cast<size_t>(n))) {
+    } else if (!plat::WriteFully(out, buf, static_cast<size_t>(n))) {
       err = k32::ErrorFromErrno(errno);
     }
   }
-  if (err == ERROR_SUCCESS && regular && fsync(out) != 0) err = k32::ErrorFromErrno(errno);
-  if (err != ERROR_SUCCESS && regular && ftruncate(out, start) != 0) {
-    // The torn tail cannot be taken back; the error below still reports the job as failed.
+  if (err == ERROR_SUCCESS && port && fsync(out) != 0) err = k32::ErrorFromErrno(errno);
+  if (journaled) {
+    // A failed job is cut away here; one that cannot be cut stays recorded for the next job to cut.
+    if (err == ERROR_SUCCESS || (ftruncate(out, start) == 0 && fsync(out) == 0)) unlink(journal.c_str());
   }
   if (close(out) != 0 && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -368,7 +428,7 @@ constexpr size_t kPendingMax = 1024 * 1024;
 // synced before the rename: its pages start going to the disk as they come,
 // so that the sync at the end waits for little.
 bool SpoolWrite(Job* job, const char* p, size_t n) {
-  if (!WriteAll(job->spoolFd, p, n)) return false;
+  if (!plat::WriteFully(job->spoolFd, p, n)) return false;
   if (job->durable) sync_file_range(job->spoolFd, job->spooled, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
   job->spooled += static_cast<off_t>(n);
   return true;
@@ -604,7 +664,7 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD level, LPBYTE docInfo) {
     return 0;
   }
   // A port below the machine root gets its folder; a file elsewhere must have one.
-  if (job->target.rfind(plat::Root() + "/", 0) == 0) plat::MakeDirs(Folder(job->target));
+  if (job->target.rfind(plat::Root() + "/", 0) == 0) plat::MakeDirs(plat::FolderOf(job->target));
   OpenSpool(job);
   std::u16string hook = HookName(hPrinter);
   if (!hook.empty() && !LoadHook(job, hook)) {

@@ -4,19 +4,25 @@
 // every printer prints or is reported incomplete and completed by install,
 // and no DEVMODE file is left half-written.
 //
-// ZT735_KILLS sets the number of kills (default 8, so that the test stays
-// short; 200 for a full run), ZT735_KILL_SEED the random seed.
+// A print killed while it appends its job to the port leaves part of the
+// job there, and the next job to that port cuts it away.
+//
+// ZT735_KILLS sets the number of kills (default 8 and 3, so that the tests
+// stay short; 200 for a full run), ZT735_KILL_SEED the random seed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -143,6 +149,69 @@ TEST(FrontEndKill, KilledCommandsLeaveARegistryAndPrintersThatWork) {
   // The next install removed the partial module copies of the killed ones.
   for (const auto& f : fs::recursive_directory_iterator(m.root()))
     EXPECT_EQ(f.path().filename().string().find(".DLL.new"), std::string::npos) << f.path();
+}
+
+// SIGKILL, which no signal mask holds off, aimed at the append of a job of
+// some 10 MB to the port: the port may hold part of the job, and the next
+// job to the port (here one that fails, so that only the repair shows)
+// cuts it back to where the torn job started, or keeps the job when all of
+// it arrived. In the end the port holds whole jobs only.
+TEST(FrontEndKill, AJobTornInThePortIsCutByTheNextJob) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "Big"}).status, 0);
+  const std::string port = m.path("C/PORTS/Big.prn");
+  const std::string doc = m.path("big.txt"), bad = m.path("bad.txt");
+  {
+    std::mt19937 rng(735);
+    std::ofstream out(doc);
+    out << "page\n";
+    for (int i = 0; i < 100000; ++i) {
+      const unsigned x = rng() % 4000, y = rng() % 6000;
+      out << "rect " << x << ' ' << y << ' ' << x + 1 + rng() % 300 << ' ' << y + 1 + rng() % 300 << '\n';
+    }
+  }
+  std::ofstream(bad) << "page\nrect 0 0 100\n";
+  ZtResult first = RunZt(m, {"print", "--printer", "Big", doc});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string job = ReadWholeFile(port);
+  ASSERT_GT(job.size(), 1u << 20);
+
+  const int kills = EnvNumber("ZT735_KILLS", 3);
+  int torn = 0;
+  for (int i = 0; i < kills; ++i) {
+    const uintmax_t before = fs::file_size(port);
+    pid_t pid = Spawn(m, {"print", "--printer", "Big", doc});
+    ASSERT_GT(pid, 0);
+    // The kill comes as soon as the port grows.
+    int status = 0;
+    bool ended = false;
+    for (struct stat st {}; !ended; std::this_thread::sleep_for(std::chrono::microseconds(50))) {
+      if (stat(port.c_str(), &st) == 0 && static_cast<uintmax_t>(st.st_size) > before) break;
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    const uintmax_t after = fs::file_size(port);
+    torn += after != before && after != before + job.size();
+    ZtResult next = RunZt(m, {"print", "--printer", "Big", bad});
+    EXPECT_EQ(next.status, 1) << next.err;
+    const uintmax_t repaired = fs::file_size(port);
+    EXPECT_TRUE(repaired == before || repaired == before + job.size())
+        << "kill " << i << ": the port went from " << before << " to " << after << " and then " << repaired
+        << " bytes (a job has " << job.size() << ")";
+  }
+  std::printf("%d of %d kills tore a job in the port\n", torn, kills);
+
+  ZtResult last = RunZt(m, {"print", "--printer", "Big", doc});
+  ASSERT_EQ(last.status, 0) << last.err;
+  const std::string all = ReadWholeFile(port);
+  ASSERT_EQ(all.size() % job.size(), 0u);
+  for (size_t at = 0; at < all.size(); at += job.size())
+    EXPECT_EQ(all.compare(at, job.size(), job), 0) << "the job at byte " << at << " is not whole";
+  for (const auto& f : fs::directory_iterator(m.path("C/PORTS")))
+    EXPECT_EQ(f.path().extension(), ".prn") << "left beside the port: " << f.path();
 }
 
 }  // namespace

@@ -151,10 +151,6 @@ struct CapsOptions {
   std::string printer, capability;
 };
 
-// Writes what was printed to stdout; a failed write (a full disk, a closed
-// pipe) is an error.
-bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
-
 int RunCaps(const CapsOptions& o) {
   const CapName* cap = FindCap(o.capability);
   if (!cap) return UsageFail("caps", "unknown capability '" + o.capability + "'");
@@ -183,8 +179,7 @@ int RunCaps(const CapsOptions& o) {
       PrintEntries(*cap, buf, cap->kind == CapKind::OnePair ? (filled ? 1 : 0) : filled);
     }
   }
-  if (!Flushed()) return Fail("caps", "cannot write the answer to standard output: " + SysError(errno));
-  return status;
+  return status;  // main fails the command when the answer did not reach standard output
 }
 
 }  // namespace

@@ -60,9 +60,10 @@ void Done(const std::string& message);
 
 namespace zt {
 
-// Writes `data` to the host file `path` whole or not at all: into a new file
-// beside it, renamed over it once written and flushed; "-" is standard output.
-// False with the system's reason.
+// Writes `data` to the user's file `path` as the platform writes every output
+// file (PlatWriteOutputFile: a file replaced whole or not at all, a device or
+// pipe written through, a link followed); "-" is standard output. False with
+// "cannot write PATH: reason".
 bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error);
 
 }  // namespace zt

@@ -75,8 +75,9 @@ void Done(const std::string& message) {
 
 }  // namespace zt
 
-#include <fcntl.h>
 #include <unistd.h>
+
+#include "win/platctl.h"
 
 namespace zt {
 
@@ -85,7 +86,10 @@ bool WriteAll(int fd, const char* p, size_t n) {
   while (n) {
     ssize_t w = write(fd, p, n);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return false;
+    }
     p += w;
     n -= static_cast<size_t>(w);
   }
@@ -102,27 +106,11 @@ bool WriteWholeFile(const std::string& path, const std::string& data, std::strin
     }
     return true;
   }
-  const std::string temp = path + ".new" + std::to_string(getpid());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + SysError(errno);
+  if (PlatWriteOutputFile(path.c_str(), data.data(), data.size()) != 0) {
+    error = "cannot write " + path + ": " + PlatOutputFileError();
     return false;
   }
-  bool ok = WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    error = "cannot write " + path + ": " + SysError(err);
-  }
-  return ok;
+  return true;
 }
 
 }  // namespace zt

@@ -4,7 +4,10 @@
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,18 @@ class Formatter : public CLI::Formatter {
   }
 };
 
+// Data go to standard output: a command whose data did not all reach it
+// fails, whatever else it did.
+int StdoutChecked(int status, const std::string& who) {
+  errno = 0;
+  const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) || std::cout.fail();
+  if (!failed) return status;
+  // The reason is known only when this flush failed; an earlier write's is gone.
+  std::fprintf(stderr, "%s: cannot write to standard output%s%s\n", who.c_str(), errno ? ": " : "",
+               errno ? std::strerror(errno) : "");
+  return status == 0 ? 1 : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,7 +77,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    if (e.get_exit_code() == 0) {  // --help, --version
+      const CLI::App* cmd = Chosen(app);
+      return StdoutChecked(app.exit(e), cmd ? "zt735 " + cmd->get_name() : "zt735");
+    }
     const CLI::App* cmd = Chosen(app);
     const std::string who = cmd ? "zt735 " + cmd->get_name() : "zt735";
     std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", who.c_str(), e.what(), who.c_str());
@@ -81,7 +99,7 @@ int main(int argc, char** argv) {
     if (!c.createsRoot && (stat(dir, &st) != 0 || !S_ISDIR(st.st_mode)))
       return zt::Fail(c.name, std::string("the machine root ") + dir +
                                   " does not exist (give --root DIR, or create a printer with 'zt735 install')");
-    return actions[i].second();
+    return StdoutChecked(actions[i].second(), std::string("zt735 ") + c.name);
   }
   return 2;
 }

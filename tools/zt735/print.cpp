@@ -267,14 +267,9 @@ int RunPrint(const PrintOptions& o) {
       return Fail("print", "the port " + port + " of \"" + o.printer + "\" cannot be written: " +
                                WinError(GetLastError()));
     CloseHandle(f);
-  } else if (o.output != "-") {
-    const size_t slash = o.output.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : o.output.substr(0, slash);
-    struct stat st{};
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-      return Fail("print", "cannot write " + o.output + ": the folder " + dir + " does not exist");
-    if (access(dir.c_str(), W_OK) != 0)
-      return Fail("print", "cannot write " + o.output + ": " + SysError(errno));
+  } else if (o.output != "-" && PlatOutputFileKind(o.output.c_str()) == PLAT_OUTPUT_REFUSED) {
+    // Decided as the spooler decides it when the job ends: refused before the document is drawn.
+    return Fail("print", "cannot write " + o.output + ": " + PlatOutputFileError());
   }
 
   std::u16string output;

@@ -43,9 +43,7 @@ int RunPrinters() {
                                   : "incomplete: run 'zt735 install --printer \"" + name + "\"' to complete it";
     std::printf("%s\t%s\t%s\t%s\n", name.c_str(), HostPath(s.port).c_str(), Narrow(s.driver).c_str(), state.c_str());
   }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout))
-    return Fail("printers", "cannot write the list to standard output: " + SysError(errno));
-  return 0;
+  return 0;  // main fails the command when the list did not reach standard output
 }
 
 int RunRemove(const std::string& printer) {

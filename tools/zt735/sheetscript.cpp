@@ -8,6 +8,7 @@
 
 #include "tools/zt735/text.h"
 #include "win/commctrl.h"
+#include "win/platctl.h"
 #include "win/platui.h"
 #include "win/prsht.h"
 #include "win/user32.h"
@@ -376,7 +377,7 @@ bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
       return true;
     case SheetAction::kSnapshot:
       if (!run_.snapshots) return true;
-      return PlatUiSnapshot(window, a.text.c_str()) || Fail(a, "cannot write " + a.text);
+      return PlatUiSnapshot(window, a.text.c_str()) || Fail(a, "cannot write " + a.text + ": " + PlatOutputFileError());
     case SheetAction::kApply:
     case SheetAction::kOk:
     case SheetAction::kCancel:

@@ -13,6 +13,7 @@
 #include "ui/entry/settings_export.h"
 #include "win/compstui.h"
 #include "win/resource.h"
+#include "win/platctl.h"
 #include "win/platui.h"
 #include "win/winddiui.h"
 
@@ -153,7 +154,7 @@ bool PictureDialogs(const std::string& printer, std::vector<int> ids, const std:
     if (PictureLibraryDialog(printer, id, file)) continue;
     const int feature = PictureFeatureDialog(printer, id, file);
     if (feature >= 0) {
-      if (!feature) Fail("show", "cannot write " + file);
+      if (!feature) Fail("show", "cannot write " + file + ": " + PlatOutputFileError());
       ok = ok && feature == 1;
       continue;
     }
@@ -164,7 +165,7 @@ bool PictureDialogs(const std::string& printer, std::vector<int> ids, const std:
       continue;
     }
     if (!PlatUiSnapshot(dlg, file.c_str())) {
-      Fail("show", "cannot write " + file);
+      Fail("show", "cannot write " + file + ": " + PlatOutputFileError());
       ok = false;
     }
     DestroyWindow(dlg);
@@ -215,7 +216,7 @@ int RunShow(const ShowOptions& o) {
   shot.page = o.page;
   shot.path = o.output;
   if (int r = PictureSheet(o.printer, document, dm, shot)) return r;
-  if (!shot.taken) return Fail("show", "cannot write " + o.output);
+  if (!shot.taken) return Fail("show", "cannot write " + o.output + ": " + PlatOutputFileError());
   Done("picture written to " + o.output);
   return 0;
 }

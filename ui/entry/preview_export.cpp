@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "settings/devmode.h"
 #include "settings/paper.h"
@@ -12,6 +13,7 @@
 #include "settings/uicontext.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/library/preview.h"
+#include "win/platctl.h"
 #include "win/platui.h"
 
 namespace {
@@ -103,7 +105,7 @@ int ZtPreview(HANDLE printer, const void* devmode, int size, int kind, int scale
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
       ok = PlatUiSnapshotScaled(control, png, scale) ? 1 : 0;
       if (font) DeleteObject(font);
-      if (!ok) Fail(err, errSize, "the picture cannot be written");
+      if (!ok) Fail(err, errSize, ("the picture cannot be written: " + std::string(PlatOutputFileError())).c_str());
     }
     if (window) DestroyWindow(window);
   }

@@ -21,6 +21,26 @@ size_t PlatMapPath(LPCWSTR winPath, char* out, size_t cbOut);
 // (without terminator), 0 when it does not fit or cannot be expressed.
 size_t PlatHostPathToWin(const char* hostPath, LPWSTR out, size_t cchOut);
 
+// Files a user names for output (-o FILE). A regular file, or a new one, is
+// written into a new file beside it (FILE.new<pid>-<n>), synced and renamed
+// over it with the old file's permission bits, so that a failure leaves the
+// old content; a symbolic link is followed to its final target (a dangling
+// one creates it); a character device, FIFO or terminal is written through,
+// neither created nor cut; anything else (a folder, a block device, a socket,
+// a missing folder) is refused. PlatWriteOutputFile answers 0 when every byte
+// was taken, else the errno; PlatOutputFileError says why in words.
+int PlatWriteOutputFile(const char* hostPath, const void* bytes, size_t size);
+// How PlatWriteOutputFile (and a document printed to the file) would write
+// it: PLAT_OUTPUT_REPLACE, PLAT_OUTPUT_THROUGH, or PLAT_OUTPUT_REFUSED with the
+// reason in PlatOutputFileError.
+#define PLAT_OUTPUT_REFUSED 0
+#define PLAT_OUTPUT_REPLACE 1
+#define PLAT_OUTPUT_THROUGH 2
+int PlatOutputFileKind(const char* hostPath);
+// Why the last output file of this thread (a picture too) could not be
+// written; "" after a success.
+const char* PlatOutputFileError(void);
+
 // The clock, the user and the system version seen by the driver (null: the real ones).
 void PlatSetLocalTime(const SYSTEMTIME* st);
 // The machine's time zone as minutes west of UTC (Japan: -540), as

@@ -101,7 +101,8 @@ BOOL PlatUiHelpKey(HWND control);
 BOOL PlatUiPaint(HWND window);
 // Paints the window and its children and writes what a person would see
 // (a top-level window with its frame and caption) as a PNG file at the host
-// path. The window is pictured even while hidden.
+// path, written as PlatWriteOutputFile writes (FALSE with the reason in
+// PlatOutputFileError). The window is pictured even while hidden.
 BOOL PlatUiSnapshot(HWND window, const char* path);
 // The same picture with each pixel enlarged to scale x scale (1..16).
 BOOL PlatUiSnapshotScaled(HWND window, const char* path, int scale);

@@ -1,0 +1,62 @@
+// Files a user names for output (-o FILE, a document printed to a file, a
+// picture): how each kind of target is written, so that what was there is
+// never lost to a failed write and a device is never replaced by a file.
+#pragma once
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace plat {
+
+enum class OutputKind {
+  Replace,  // a regular file or none yet: written anew beside it and renamed over it
+  Through,  // a character device, FIFO, terminal or open descriptor: written as it stands
+  Refused,  // a folder, a block device, a socket, a missing folder, ...
+};
+
+struct OutputTarget {
+  OutputKind kind = OutputKind::Refused;
+  std::string path;         // the file written, symbolic links followed
+  bool exists = false;      // Replace: a file is there (its state in st)
+  struct stat st {};
+  int error = 0;            // Refused: the errno that says why
+  std::string reason;       // Refused: why, in words
+};
+
+// Decides how `path` is written. A symbolic link is followed to its final
+// target (a dangling one to the file it would create); what a descriptor
+// link of /proc (/dev/stdout, /dev/fd/N) names is written through.
+OutputTarget ClassifyOutput(const std::string& path);
+
+// Creates the temporary file that replaces a Replace target:
+// PATH.new<pid>-<n> in the same folder, with an existing file's permission
+// bits (and owner, where allowed). Temporary files of processes that are
+// gone are removed first. The descriptor, or -1 with errno set.
+int CreateTempBeside(const OutputTarget& target, std::string& temp);
+
+// Removes files named <prefix><pid>-<n><suffix> in dir whose process no
+// longer runs: what a killed writer left.
+void RemoveStaleTemps(const std::string& dir, const std::string& prefix, const std::string& suffix);
+
+// Writes all n bytes; false with errno set (ENOSPC for a write that took nothing).
+bool WriteFully(int fd, const void* data, size_t n);
+
+// Syncs the folder of path, so that a rename or a new file in it lasts.
+void SyncFolder(const std::string& path);
+
+// The folder part of a host path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+// Writes data to the user's file `path` by its kind. True only when every
+// byte was taken (and, for a replaced file, is on the disk); otherwise false
+// with the errno in `error` and the reason kept for OutputError().
+bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& error);
+
+// Why the last output file of this thread could not be written ("" after a
+// success); SetOutputError records it for writers built on WriteOutputFile.
+const std::string& OutputError();
+void SetOutputError(const std::string& reason);
+
+}  // namespace plat
