@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/advapi32/regstore.h"
 #include "platform/core/hooks.h"
 #include "platform/core/path.h"
 #include "platform/core/text.h"
@@ -165,6 +166,7 @@ struct PrinterRecord {
 };
 
 LONG LoadPrinter(const std::u16string& name, PrinterRecord& r) {
+  reg::ReadScope scope;  // a dozen values, as of one look at the store
   Key k;
   LONG rc = OpenPrinterKey(name, &k.h);
   if (rc != ERROR_SUCCESS) return rc;
@@ -279,6 +281,7 @@ DWORD OpenDataKey(HANDLE h, const std::u16string& sub, bool create, bool needAdm
 DWORD QueryData(HANDLE h, const std::u16string& sub, LPCWSTR name, LPDWORD type, LPBYTE data, DWORD size,
                 LPDWORD needed) {
   if (!needed) return ERROR_INVALID_PARAMETER;
+  reg::ReadScope scope;
   Key k;
   DWORD rc = OpenDataKey(h, sub, false, false, &k.h);
   if (rc != ERROR_SUCCESS) return rc;
@@ -293,6 +296,7 @@ DWORD QueryData(HANDLE h, const std::u16string& sub, LPCWSTR name, LPDWORD type,
 
 DWORD StoreData(HANDLE h, const std::u16string& sub, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
+  reg::ReadScope scope;
   Key k;
   DWORD rc = OpenDataKey(h, sub, true, true, &k.h);
   if (rc != ERROR_SUCCESS) return rc;
@@ -366,6 +370,7 @@ BOOL OpenPrinterW(LPWSTR name, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW defaults)
   if (!phPrinter) return Fail(ERROR_INVALID_PARAMETER);
   *phPrinter = nullptr;
   std::u16string n = Str(name);
+  reg::ReadScope scope;
   Key k;
   LONG rc = OpenPrinterKey(n, &k.h);
   if (rc != ERROR_SUCCESS) return Fail(static_cast<DWORD>(rc));
@@ -506,6 +511,7 @@ BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, LPBYTE buf, DWORD cbBu
   if (name && *name) return Fail(ERROR_INVALID_NAME);
   if (level != 4) return Fail(ERROR_INVALID_LEVEL);
   if (!(flags & PRINTER_ENUM_LOCAL)) return TRUE;  // this machine has no connections
+  reg::ReadScope scope;
   std::vector<std::u16string> names;
   {
     Key k;
