@@ -18,7 +18,9 @@
 // other connection, whoever made it) and this connection wrote nothing since.
 #include "platform/advapi32/regstore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -192,12 +194,34 @@ void Fsync(const std::string& path, int flags) {
   close(fd);
 }
 
+// A store being made: <root>/registry.db.new<pid> (with SQLite's files beside it).
+constexpr const char kMaking[] = ".new";
+
+// Removes what a process killed while it made the store left behind.
+void RemoveStaleStores(const std::string& root) {
+  DIR* dir = opendir(root.c_str());
+  if (!dir) return;
+  const std::string prefix = std::string("registry.db") + kMaking;
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    const std::string rest = end;
+    if (end == name.c_str() + prefix.size() || pid <= 0 || pid == getpid()) continue;
+    if (!rest.empty() && rest != "-journal" && rest != "-wal" && rest != "-shm") continue;
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlink((root + "/" + name).c_str());
+  }
+  closedir(dir);
+}
+
 // Makes the store file whole: the tables and both roots in WAL mode, built
 // under a temporary name and renamed into place (a store another process
 // made meanwhile is kept, and this one dropped).
 LONG CreateStore(const std::string& root, const std::string& path) {
-  if (!MakeDirs(root)) return ErrorFromErrno(errno);
-  const std::string tmp = path + ".new" + std::to_string(getpid());
+  if (!MakeDirs(root) || access(root.c_str(), W_OK) != 0) return ErrorFromErrno(errno);
+  RemoveStaleStores(root);
+  const std::string tmp = path + kMaking + std::to_string(getpid());
   for (const char* end : {"", "-journal", "-wal", "-shm"}) unlink((tmp + end).c_str());
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -207,7 +231,6 @@ LONG CreateStore(const std::string& root, const std::string& path) {
   if (rc == SQLITE_OK) rc = Run(db, kSchema);
   if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
   LONG err = rc == SQLITE_OK ? ERROR_SUCCESS : db ? ErrorFromSqlite(sqlite3_extended_errcode(db)) : ERROR_CANTOPEN;
-  if (err == ERROR_REGISTRY_IO_FAILED && errno) err = ErrorFromErrno(errno);
   // Closing the only connection folds the log into the file and removes it.
   if (sqlite3_close(db) != SQLITE_OK && err == ERROR_SUCCESS) err = ERROR_REGISTRY_IO_FAILED;
   if (err == ERROR_SUCCESS && (!FileExists(tmp) || FileExists(tmp + "-wal"))) err = ERROR_REGISTRY_IO_FAILED;

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/advapi32/regstore.h"
 #include "platform/registry_util.h"
 #include "support/machine.h"
 #include "support/readonly.h"
@@ -262,6 +263,31 @@ TEST(RegistryStore, ReadsSeeAWriterOutsideThePlatformAtOnce) {
   RegCloseKey(k);
 }
 
+// Inside a ReadScope the store is looked at once: this process's own writes
+// are still read back at once, and another's once the scope has ended.
+TEST(RegistryStore, AReadScopeSeesItsOwnWritesAndOthersAfterIt) {
+  zttest::TempMachine m(false);
+  HKEY k = Create(HKEY_CURRENT_USER, u"Software\\Scoped");
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(SetBytes(k, u"V", "1"), ERROR_SUCCESS);
+  std::string got;
+  {
+    plat::reg::ReadScope scope;
+    ASSERT_EQ(Get(k, u"V", got), ERROR_SUCCESS);
+    ASSERT_EQ(SetBytes(k, u"V", "2"), ERROR_SUCCESS);
+    ASSERT_EQ(Get(k, u"V", got), ERROR_SUCCESS);
+    EXPECT_EQ(got, "2");
+    ASSERT_EQ(Wait(Spawn([] {
+                HKEY c = Create(HKEY_CURRENT_USER, u"Software\\Scoped");
+                return c && SetBytes(c, u"V", "3") == ERROR_SUCCESS;
+              })),
+              0);
+  }
+  ASSERT_EQ(Get(k, u"V", got), ERROR_SUCCESS);
+  EXPECT_EQ(got, "3");
+  RegCloseKey(k);
+}
+
 // Nothing but a write makes the store file, and it appears whole: a reader
 // of the root never sees it empty, and no file of the making is left.
 TEST(RegistryStore, OnlyAWriteMakesTheStoreFileAndWhole) {
@@ -278,6 +304,13 @@ TEST(RegistryStore, OnlyAWriteMakesTheStoreFileAndWhole) {
   EXPECT_EQ(RegDeleteValueW(HKEY_CURRENT_USER, u"V"), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software"), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(std::filesystem::exists(root));
+
+  // What a process killed while it made the store left goes with the next making.
+  const pid_t dead = Spawn([] { return true; });
+  Wait(dead);
+  std::filesystem::create_directory(root);
+  for (const char* end : {"", "-journal"})
+    std::ofstream(root + "/registry.db.new" + std::to_string(dead) + end) << "partial";
 
   // Every size the store file shows from its first moment on.
   std::atomic<bool> stop{false};
@@ -373,11 +406,16 @@ TEST(RegistryStore, ARootThatCannotBeWrittenIsReadAsItStands) {
     if (folded) PlatSetRoot(m.root().c_str());  // the last connection closes: the log goes into the file
     ASSERT_EQ(std::filesystem::exists(m.path("registry.db-wal")), !folded);
     const std::string root = m.root();
+    std::filesystem::create_directory(m.path("empty"));
     const int status = Wait(Spawn([&root] {
       if (!zttest::MountReadOnly(root)) _exit(77);
+      std::string v;
+      PlatSetRoot((root + "/empty").c_str());  // no store, and none can be made
+      if (Get(HKEY_CURRENT_USER, u"V", v) != ERROR_FILE_NOT_FOUND ||
+          SetBytes(HKEY_CURRENT_USER, u"V", "x") != ERROR_ACCESS_DENIED)
+        return false;
       PlatSetRoot(root.c_str());
       HKEY c = nullptr;
-      std::string v;
       if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Kept", 0, KEY_ALL_ACCESS, &c) != ERROR_SUCCESS) return false;
       if (Get(c, u"V", v) != ERROR_SUCCESS || v != "value") return false;
       if (Get(c, u"Missing", v) != ERROR_FILE_NOT_FOUND) return false;
