@@ -31,11 +31,13 @@ void CloseFormFile(Job* job) {
 // the named form with the file it wrote; any other ending removes that file
 // and leaves the old form as it was. False when the replacement failed.
 bool FinishForm(Job* job, bool keep) {
-  CloseFormFile(job);
   bool ok = true;
+  // The new form is on the disk before it takes the old one's name.
+  if (keep && job->formTemp[0]) ok = FlushFileBuffers(job->formFile) != FALSE;
+  CloseFormFile(job);
   if (job->formTemp[0]) {
     // One step: the old form stays whole until the new one takes its name.
-    if (keep) ok = MoveFileExW(job->formTemp, job->formPath, MOVEFILE_REPLACE_EXISTING) != FALSE;
+    if (keep && ok) ok = MoveFileExW(job->formTemp, job->formPath, MOVEFILE_REPLACE_EXISTING) != FALSE;
     if (!keep || !ok) DeleteFileW(job->formTemp);
   }
   job->formTemp[0] = 0;
