@@ -13,6 +13,7 @@
 #include "ui/entry/settings_export.h"
 #include "uset_fixture.h"
 #include "ui/storage/lists.h"
+#include "win/platui.h"
 
 namespace {
 
@@ -138,9 +139,86 @@ TEST_F(UsetFileTest, CountsAreBoundedByTheLists) {
 
   // Without counts the columns are read up to their first missing key and the
   // count of an unread list becomes the number found.
-  ASSERT_EQ(ReadText("[Overlay File]\r\n0=A.frm\r\n1=B.frm\r\n3=D.frm\r\n"), 1);
+  ASSERT_EQ(ReadText("[Overlay File]\r\n0=C:\\f\\A.qmr\r\n1=C:\\f\\B.qmr\r\n3=C:\\f\\D.qmr\r\n"), 1);
   EXPECT_EQ(ctx->listGroup->form->FormListNum, 2);
-  EXPECT_EQ(std::u16string(ctx->listGroup->form->names[1]), u"B.frm");
+  EXPECT_EQ(std::u16string(ctx->listGroup->form->names[1]), u"C:\\f\\B.qmr");
+}
+
+// Paths in a settings file came from elsewhere: those leading outside the
+// driver's places are dropped as the file is read, the overlay table closes
+// up behind them (the chosen overlay follows its name), a form mode that
+// needed a dropped path is turned off, and the user is told which.
+TEST_F(UsetFileTest, PathsLeadingOutsideTheDriversPlacesAreDroppedAndTold) {
+  const std::string head = "[ZD_SETTING LIBRARY NAME]\r\nname=*shared*\r\n[ZD_SETTING LIBRARY UIPARAM]\r\n";
+  const std::string table =
+      "[Overlay File]\r\nFormListNum=4\r\n0=C:\\f\\a.qmr\r\n1=\\\\server\\share\\b.qmr\r\n2=C:/f/c.qmr\r\n"
+      "3=C:\\f\\..\\..\\d.qmr\r\n";
+  PlatUiReset();
+  ASSERT_EQ(ReadText(head + "lpOverlay=3\r\nbOverlayIndex=2\r\n[Overlays]\r\nCreateFileName=Z:\\tmp\\victim.txt\r\n"
+                            "PrintFileName=C:\\f\\NUL.qmr\r\n" + table),
+            1);
+  const FormListTable* t = ctx->listGroup->form;
+  EXPECT_EQ(std::u16string(t->CreateFileName), u"");
+  EXPECT_EQ(std::u16string(t->PrintFileName), u"");
+  EXPECT_EQ(t->FormListNum, 2);
+  EXPECT_EQ(std::u16string(t->names[0]), u"C:\\f\\a.qmr");
+  EXPECT_EQ(std::u16string(t->names[1]), u"C:\\f\\c.qmr");
+  EXPECT_EQ(std::u16string(t->names[2]), u"");
+  EXPECT_EQ(ctx->lpOverlay->current, 3);
+  EXPECT_EQ(ctx->bOverlayIndex, 1) << "the chosen form is still c.qmr";
+  std::vector<uint8_t> out = Devmode(ctx);
+  EXPECT_EQ(reinterpret_cast<DriverDevmode*>(out.data())->base.formFilePath.Str(), u"C:\\f\\c.qmr");
+
+  ASSERT_EQ(PlatUiMessageBoxCount(), 1u);
+  PLATUI_MSGBOX box{};
+  PlatUiMessageBox(0, &box);
+  StrDllLoad();
+  EXPECT_EQ(std::u16string(box.caption), StrGet(21106));
+  StrDllUnload();
+  const std::u16string text = box.text;
+  EXPECT_NE(text.find(u"「shared」"), std::u16string::npos) << "the settings are named";
+  for (const char16_t* p : {u"Z:\\tmp\\victim.txt", u"C:\\f\\NUL.qmr", u"\\\\server\\share\\b.qmr", u"C:\\f\\..\\..\\d.qmr"})
+    EXPECT_NE(text.find(p), std::u16string::npos);
+
+  // The form the mode needs is gone: the form is off, as for a file that cannot be opened.
+  struct Case {
+    std::string values;
+  } cases[] = {{"lpOverlay=3\r\nbOverlayIndex=1\r\n[Overlays]\r\n" + table},
+               {"lpOverlay=2\r\nbOverlayIndex=0\r\n[Overlays]\r\nCreateFileName=\\\\?\\C:\\f\\new.qmr\r\n"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(ReadText(head + c.values), 1);
+    EXPECT_EQ(ctx->lpOverlay->current, 1) << c.values;
+    EXPECT_EQ(ctx->bOverlayIndex, 0) << c.values;
+  }
+  // Paths of the driver's places are taken without a word.
+  PlatUiReset();
+  ASSERT_EQ(ReadText(head + "lpOverlay=2\r\n[Overlays]\r\nCreateFileName=C:\\f\\new.qmr\r\n"), 1);
+  EXPECT_EQ(ctx->lpOverlay->current, 2);
+  EXPECT_EQ(std::u16string(ctx->listGroup->form->CreateFileName), u"C:\\f\\new.qmr");
+  EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
+}
+
+// Stored lists are read back the same way, without a message: the registry
+// holds what the driver wrote, so a path it does not take is simply dropped.
+TEST_F(UsetFileTest, StoredPathsLeadingOutsideAreDroppedWhenTheListsAreRead) {
+  const std::u16string overlays = zttest::PrinterKey(printerName, u"Form", u"Overlays");
+  const std::u16string names = zttest::PrinterKey(printerName, u"Form", u"Overlay File");
+  auto text = [&](const std::u16string& key, LPCWSTR name, const std::u16string& v) {
+    SetBytes(key, name, REG_SZ, v.c_str(), static_cast<DWORD>((v.size() + 1) * sizeof(WCHAR)));
+  };
+  text(overlays, u"CreateFileName", u"Z:\\tmp\\victim.txt");
+  SetDword(names, u"FormListNum", 2);
+  text(names, u"0", u"D:\\forms\\a.qmr");
+  text(names, u"1", u"C:\\forms\\b.qmr");
+  UiContextDestroy(&ctx);
+  PlatUiReset();
+  ctx = NewContext();
+  ASSERT_NE(ctx, nullptr);
+  const FormListTable* t = ctx->listGroup->form;
+  EXPECT_EQ(std::u16string(t->CreateFileName), u"");
+  EXPECT_EQ(t->FormListNum, 1);
+  EXPECT_EQ(std::u16string(t->names[0]), u"C:\\forms\\b.qmr");
+  EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
 }
 
 TEST_F(UsetFileTest, InterSheetListsWithoutTheirLastCount) {

@@ -18,9 +18,12 @@
 #include "settings/uicontext.h"
 #include "settings/uicontext_services.h"
 #include "settings/usetkey_ids.h"
+#include "ui/storage/listpaths.h"
 #include "ui/storage/lists.h"
 #include "ui/storage/regwalk.h"
+#include "ui/storage/usetlibrary.h"
 #include "win/kernel32.h"
+#include "win/user32.h"
 
 namespace {
 
@@ -478,9 +481,66 @@ void UsetValidate(UiContext* ctx, uint16_t group) {
   if (h) StrDllClose(h);
 }
 
+namespace {
+
+constexpr DWORD kStrDroppedPaths = 25728;  // "settings file "%s": these paths are not used ...\n%s"
+constexpr DWORD kStrReadCaption = 21106;
+constexpr DWORD kStrPathLine = 25727, kStrMoreLines = 25716;
+constexpr int kShownPaths = 10;
+
+std::u16string Replaced(std::u16string text, std::initializer_list<std::u16string> args) {
+  size_t at = 0;
+  for (const std::u16string& a : args) {
+    at = text.find(u"%s", at);
+    if (at == std::u16string::npos) break;
+    text.replace(at, 2, a);
+    at += a.size();
+  }
+  return text;
+}
+
+std::u16string ResText(DWORD id) {
+  LPCWSTR s = StrGet(id);
+  return s ? s : u"";
+}
+
+// Tells the user which paths of the settings file were not taken: the file's
+// own name for its settings (or its file name) and the paths, one a line.
+void TellDroppedPaths(LPCWSTR path, const std::u16string& dropped) {
+  LPCWSTR file = path;
+  for (LPCWSTR p = path; *p; ++p)
+    if (*p == u'\\' || *p == u'/') file = p + 1;
+  WCHAR name[kUsetNameUnits] = {};
+  IniReadQuoted(kUsetNameSection, u"name", file, name, sizeof name, path);
+  StrDllLoad();
+  std::u16string lines;
+  int shown = 0;
+  for (size_t at = 0; at < dropped.size();) {
+    size_t end = dropped.find(u'\n', at);
+    if (end == std::u16string::npos) end = dropped.size();
+    if (shown++ == kShownPaths) {
+      lines += ResText(kStrMoreLines);
+      break;
+    }
+    lines += Replaced(ResText(kStrPathLine), {dropped.substr(at, end - at)});
+    at = end + 1;
+  }
+  const std::u16string text = Replaced(ResText(kStrDroppedPaths), {name, lines});
+  const std::u16string caption = ResText(kStrReadCaption);
+  MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_ICONEXCLAMATION);
+  StrDllUnload();
+}
+
+}  // namespace
+
 int UsetReadFile(UiContext* ctx, LPCWSTR path, uint16_t group) {
   int result = UsetWalkKeys(ctx, path, nullptr, group, USETWALK_READ);
-  if (result) UsetValidate(ctx, group);
+  if (!result) return result;
+  UsetValidate(ctx, group);
+  // A path in a settings file came from elsewhere: what leads outside the
+  // driver's places is dropped here, and the user is told.
+  std::u16string dropped;
+  if (ConfineListPaths(ctx, &dropped)) TellDroppedPaths(path, dropped);
   return result;
 }
 

@@ -34,7 +34,9 @@ enum UsetWalkMode : int {
 const UsetKeyDef* UsetKeyTable(void);
 
 // Reads the file into the settings object for the group, then checks the
-// group's values. 0 when the file cannot be loaded (nothing changed), else 1.
+// group's values; paths of the lists that lead outside the driver's places
+// are dropped (ConfineListPaths) and named in a warning message box. 0 when
+// the file cannot be loaded (nothing changed), else 1.
 int UsetReadFile(UiContext* ctx, LPCWSTR path, uint16_t group);
 // 1 when at least one value was handed to the file, else 0.
 int UsetWriteFile(UiContext* ctx, LPCWSTR path, uint16_t group);
