@@ -21,6 +21,12 @@ size_t PlatMapPath(LPCWSTR winPath, char* out, size_t cbOut);
 // (without terminator), 0 when it does not fit or cannot be expressed.
 size_t PlatHostPathToWin(const char* hostPath, LPWSTR out, size_t cchOut);
 
+// Removes the temporary files "<prefix>XXXX.TMP" of the folder that
+// GetTempFileNameW made for a process that has ended without deleting them;
+// files of running processes, and files it did not make, stay. The number
+// of files removed.
+UINT PlatRemoveOrphanTempFiles(LPCWSTR folder, LPCWSTR prefix);
+
 // The clock, the user and the system version seen by the driver (null: the real ones).
 void PlatSetLocalTime(const SYSTEMTIME* st);
 // The machine's time zone as minutes west of UTC (Japan: -540), as
