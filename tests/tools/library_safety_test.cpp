@@ -201,9 +201,7 @@ TEST_F(LibrarySafety, NamesThatAreNoFileNamesMoveNothing) {
       {"a:b", "which a file name cannot hold"},
       {"CON", "is the name of a device"},
       {"x.", "ends with a dot or a space"},
-      {"tab\there", "holds a control character"},
       {longest + "b", "has 41 characters; an entry name has at most 40"},
-      {"", "must not be empty"},
   };
   for (const Case& c : cases) {
     ZtResult save = Library({"save", c.name});

@@ -19,15 +19,12 @@
 #include "ui/entry/settings_export.h"
 #include "ui/storage/usettext.h"
 #include "win/kernel32.h"
-#include "win/platctl.h"
 #include "win/platui.h"
 
 namespace zt {
 
 namespace {
 
-// The library's entries live in this folder of the machine.
-constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
 
 struct Answers {
   bool yes = false, no = false;
@@ -96,16 +93,6 @@ bool PutScratchFile(const std::string& data, std::u16string& win, std::string& e
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   if (!ok) DeleteFileW(path);
   return ok;
-}
-
-// Scratch files that killed commands left behind: the copies of settings
-// files and the settings objects' files in the temporary folder, and entry
-// files staged in the library's folder. Files of running commands stay.
-void RemoveOrphanScratchFiles() {
-  WCHAR dir[MAX_PATH] = {};
-  const DWORD n = GetTempPathW(MAX_PATH, dir);
-  if (n > 0 && n < MAX_PATH) PlatRemoveOrphanTempFiles(dir, u"pvx");
-  PlatRemoveOrphanTempFiles(kLibraryFolder, u"ppp");
 }
 
 std::string MachineFileBytes(const std::u16string& win) {
