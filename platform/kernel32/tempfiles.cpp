@@ -106,7 +106,10 @@ bool StartsWithNoCase(const std::string& s, const std::string& head) {
 
 }  // namespace
 
+// Both hold g_mutex over their file operations: a folder emptied by one
+// thread is not removed under another thread's new record.
 void ClaimTempFile(const std::string& host) {
+  std::lock_guard<std::mutex> lock(g_mutex);
   const std::string dir = OwnDir();
   ::mkdir(OwnersDir().c_str(), 0777);
   ::mkdir(dir.c_str(), 0777);
@@ -115,17 +118,15 @@ void ClaimTempFile(const std::string& host) {
   if (fd < 0) return;  // an unrecorded file only stays after a crash
   const bool written = ::write(fd, relative.data(), relative.size()) == static_cast<ssize_t>(relative.size());
   ::close(fd);
-  if (!written) return;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_claimed.insert(host);
+  if (written) g_claimed.insert(host);
 }
 
 void ForgetTempFile(const std::string& host) {
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_claimed.erase(host) == 0) return;
-  }
-  ::unlink((OwnDir() + "/" + RecordName(Relative(host))).c_str());
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_claimed.erase(host) == 0) return;
+  const std::string dir = OwnDir();
+  ::unlink((dir + "/" + RecordName(Relative(host))).c_str());
+  ::rmdir(dir.c_str());  // gone with the last record; a folder still in use stays
 }
 
 }  // namespace k32

@@ -112,11 +112,15 @@ TEST(Kernel32TempFiles, FilesOfEndedProcessesAreRemovedOnRequest) {
   EXPECT_EQ(count("zpb"), 1) << "another kind is not asked for";
   EXPECT_NE(GetFileAttributesW(mine), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(PlatRemoveOrphanTempFiles(dir, u"pvx"), 0u);
-  // A file deleted by its process leaves no record behind.
+  // A file deleted by its process leaves no record behind, nor its
+  // process's folder of records once it is empty.
   ASSERT_TRUE(DeleteFileW(mine));
-  size_t records = 0;
-  for (const auto& owner : std::filesystem::directory_iterator(machine.path("temp-owners")))
+  size_t owners = 0, records = 0;
+  for (const auto& owner : std::filesystem::directory_iterator(machine.path("temp-owners"))) {
+    ++owners;
     for ([[maybe_unused]] const auto& r : std::filesystem::directory_iterator(owner.path())) ++records;
+  }
+  EXPECT_EQ(owners, 1u);
   EXPECT_EQ(records, 1u) << "only the zpb file's record is left";
 }
 

@@ -25,7 +25,6 @@ namespace zt {
 
 namespace {
 
-
 struct Answers {
   bool yes = false, no = false;
 };
@@ -155,7 +154,7 @@ int RunExport(const SettingsOptions& o) {
   stem = stem.substr(0, stem.rfind('.'));
   RemoveOrphanScratchFiles();
   std::u16string scratch = ScratchPath((Wide(stem.empty() ? "settings" : stem) + u".pvx").c_str());
-  char err[256] = {};
+  char err[1024] = {};
   QueueDriverAnswers(AnswerYes());
   int ok = ZtSettingsExport(entry.printer(), static_cast<int>(pn.size()), pn.data(), pv.data(), scratch.c_str(), err,
                             sizeof err);
@@ -181,7 +180,7 @@ int RunImport(const SettingsOptions& o) {
   std::u16string scratch;
   if (!PutScratchFile(data, scratch, error)) return Fail("settings", error);
   std::vector<unsigned char> dm(kDevmodeSize);
-  char err[256] = {};
+  char err[1024] = {};
   QueueDriverAnswers(false);
   int ok = ZtSettingsImport(entry.printer(), scratch.c_str(), dm.data(), err, sizeof err);
   ShowDriverMessages();
@@ -223,7 +222,7 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
   std::vector<LPCWSTR> pa;
   for (const auto& a : args) pa.push_back(a.c_str());
   std::vector<char> out(op == "recall" ? kDevmodeSize : 65536);
-  char err[256] = {};
+  char err[1024] = {};
   QueueDriverAnswers(o.answers.yes);
   int ok = ZtLibrary(entry.printer(), op.c_str(), static_cast<int>(pa.size()), pa.data(), out.data(),
                      static_cast<int>(out.size()), err, sizeof err);

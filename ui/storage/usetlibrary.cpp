@@ -574,20 +574,25 @@ int UsetLibRenameEntry(UsetLibrary* lib, int16_t position, LPCWSTR name) {
   e->state = USETENTRY_CHANGED;
   // The new file first, then the index names it, and only then the old file
   // goes: whenever the process stops, the index names a whole file.
-  if (!UsetLibWriteEntryFile(lib, e, newPath.c_str())) {
-    restore();
-    return refuse();
+  bool done = false;
+  {
+    UsetLibLock lock;
+    const uint16_t slot = lib->order[position];
+    if (UsetLibWriteEntryFile(lib, e, newPath.c_str())) {
+      done = sameFile;
+      if (!done) {
+        UsetRegWriteFileInfo(lib, slot, e->folder, e->name, e->extension, e->fileType);
+        done = OsDeleteFile(lib->ctx, oldPath.c_str()) || !OsFileExists(lib->ctx, oldPath.c_str());
+        if (!done) {
+          UsetRegWriteFileInfo(lib, slot, before.folder, before.name, before.extension, before.fileType);
+          OsDeleteFile(lib->ctx, newPath.c_str());
+        }
+      }
+    }
   }
-  if (sameFile) return 1;
-  const uint16_t slot = lib->order[position];
-  UsetRegWriteFileInfo(lib, slot, e->folder, e->name, e->extension, e->fileType);
-  if (!OsDeleteFile(lib->ctx, oldPath.c_str()) && OsFileExists(lib->ctx, oldPath.c_str())) {
-    UsetRegWriteFileInfo(lib, slot, before.folder, before.name, before.extension, before.fileType);
-    OsDeleteFile(lib->ctx, newPath.c_str());
-    restore();
-    return refuse();
-  }
-  return 1;
+  if (done) return 1;
+  restore();
+  return refuse();
 }
 
 int UsetLibSetComment(UsetLibrary* lib, int16_t position, LPCWSTR comment) {
