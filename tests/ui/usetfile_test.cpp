@@ -9,10 +9,13 @@
 #include <string>
 
 #include "settings/devmode_writer.h"
+#include "settings/pagelist.h"
 #include "settings/usetkey_ids.h"
 #include "ui/entry/settings_export.h"
-#include "uset_fixture.h"
 #include "ui/storage/lists.h"
+#include "ui/storage/usetlibrary.h"
+#include "ui/storage/usettext.h"
+#include "uset_fixture.h"
 #include "win/platui.h"
 
 namespace {
@@ -117,6 +120,100 @@ TEST_F(UsetFileTest, DamagedAndMissingValues) {
     EXPECT_EQ(ctx->Copies.current, c.copies ? c.copies : defaultCopies) << c.text;
     EXPECT_EQ(ctx->lpOrientation->current, c.orientation ? c.orientation : defaultOrientation) << c.text;
   }
+}
+
+TEST_F(UsetFileTest, ValuesTheDriverDoesNotTakeAsTheyStandAreFaults) {
+  struct Case {
+    const char* text;
+    int kind;
+    const char16_t* key;
+  } cases[] = {
+      {"Copies=3\r\nZoom=400\r\n", USETFAULT_NONE, u""},
+      {"Copies=abc\r\n", USETFAULT_NOT_A_NUMBER, u"Copies"},
+      {"Copies=999999999999\r\n", USETFAULT_NOT_A_NUMBER, u"Copies"},
+      {"Zoom=abc\r\n", USETFAULT_NOT_A_NUMBER, u"Zoom"},
+      {"Copies=-1\r\n", USETFAULT_OUT_OF_RANGE, u"Copies"},
+      {"Copies=10000\r\n", USETFAULT_OUT_OF_RANGE, u"Copies"},
+      {"Zoom=401\r\n", USETFAULT_OUT_OF_RANGE, u"Zoom"},
+      // A choice the option does not offer is the driver's own at times
+      // (a layout choice while the layout is off) and is set to its default.
+      {"lpOrientation=7\r\nlpLayout_Select=0\r\n", USETFAULT_NONE, u""},
+  };
+  ctx->Copies.current = 5;
+  for (const Case& c : cases) {
+    WriteRawFile(kFile, std::string("[ZD_SETTING LIBRARY UIPARAM]\r\n") + c.text);
+    UsetValueFault fault{};
+    EXPECT_EQ(UsetCheckFileValues(ctx, kFile, &fault), c.kind == USETFAULT_NONE ? 1 : 0) << c.text;
+    EXPECT_EQ(fault.kind, c.kind) << c.text;
+    EXPECT_EQ(std::u16string(fault.key), c.key) << c.text;
+    EXPECT_EQ(ctx->Copies.current, 5) << "the model does not change";
+  }
+  // A text longer than its field: an inter-sheet list name holds 16 characters.
+  WriteRawFile(kFile, "[ISListName]\r\nName1=*ABCDEFGHIJKLMNOPQ*\r\n");
+  UsetValueFault fault{};
+  EXPECT_EQ(UsetCheckFileValues(ctx, kFile, &fault), 0);
+  EXPECT_EQ(fault.kind, USETFAULT_TOO_LONG);
+  EXPECT_EQ(std::u16string(fault.section), u"ISListName");
+  // A file that cannot be read has no fault to name.
+  EXPECT_EQ(UsetCheckFileValues(ctx, u"C:\\none.pvx", &fault), 0);
+  EXPECT_EQ(fault.kind, USETFAULT_NONE);
+}
+
+// The largest settings file the driver writes: every list full, every text
+// at its longest in two-byte characters, every number at its longest, and
+// the library sections. The reader's limit must hold it with room to spare.
+TEST_F(UsetFileTest, AFileOfEveryListFullFitsTheReadersLimit) {
+  for (uint16_t r = 0; r < ctx->keyRtCount; ++r) {
+    const UsetKeyDef& d = ctx->keyRt[r].def;
+    UsetKeyPos pos{};
+    if (!d.key[0] || !UsetFindKeyLevels(d.keyId, &pos, ctx)) continue;
+    const UsetKeyDef& sec = ctx->keyRt[pos.sectionRow].def;
+    for (unsigned si = sec.first; si <= sec.last; ++si) {
+      for (unsigned ki = d.first; ki <= d.last; ++ki) {
+        pos.sectionIndex = static_cast<uint16_t>(si);
+        pos.keyIndex = static_cast<uint16_t>(ki);
+        UsetKeyField f{};
+        if (!UsetLocateKeyField(r, &pos, ctx, &f)) continue;
+        if (f.type == FT_TEXT) {
+          for (uint32_t i = 0; i + 1 < f.size / 2; ++i) ImgPutU16(f.addr, i * 2, u'\u6f22');  // two bytes in CP932
+          ImgPutU16(f.addr, (f.size / 2 - 1) * 2, 0);
+        } else if (FieldTypeWidth(f.type) == 1) {
+          f.addr[0] = 255;
+        } else if (FieldTypeWidth(f.type) == 2) {
+          ImgPutU16(f.addr, 0, f.type == FT_I16 ? 0x8000 : 0xFFFF);
+        } else if (FieldTypeWidth(f.type) == 4) {
+          ImgPutU32(f.addr, 0, f.type == FT_U32A ? 0x80000000u : 0xFFFFFFFFu);
+        }
+      }
+    }
+  }
+  ListGroup* g = ctx->listGroup;
+  for (int i = 0; i < kISListCount; ++i) g->interSheet->lists[i].pageCount = kISPageRows;
+  g->form->FormListNum = kFormNames;
+  g->watermark->count = kWmEntries;
+  for (int slot : {PAGELIST_CHAPTERS, PAGELIST_COVER_INSERTS}) {
+    int16_t pages[kPageListMaxPages];
+    for (int i = 0; i < kPageListMaxPages; ++i) pages[i] = static_cast<int16_t>(1000 + 2 * i);
+    PageBlockSet(&ctx->pagenumStr, kPageListMaxPages, slot, pages);
+  }
+  UsetEntry entry{};
+  std::u16string longest(kUsetNameUnits - 1, u'\u6f22'), comment;
+  while (comment.size() + 3 < kUsetCommentUnits) comment += u"x\r\n";
+  ASSERT_EQ(IniWriteQuoted(kUsetNameSection, u"name", longest.c_str(), kFile), TRUE);
+  ASSERT_EQ(IniWriteComment(kUsetCommentSection, comment.c_str(), kFile), TRUE);
+  ASSERT_EQ(UsetWriteDriverInfo(0, &entry, kFile), 1);
+  ASSERT_EQ(UsetWriteUiParam(0, ctx, kFile), 1);
+
+  const DWORD bytes = UsetFileBytes(kFile);
+  ASSERT_NE(bytes, INVALID_FILE_SIZE);
+  EXPECT_GT(bytes, 500u * 1024) << "the lists were not written full";
+  EXPECT_LE(bytes + bytes / 2, kUsetMaxFileBytes) << "a full file is " << bytes << " bytes: raise the reader's limit";
+  UsetLoadedFile* file = UsetFileLoad(ctx, kFile);
+  EXPECT_NE(file, nullptr);
+  UsetFileFree(file);
+  // One byte more than the limit is not read at all.
+  WriteRawFile(kFile, "[ZD_SETTING LIBRARY UIPARAM]\r\n" + std::string(kUsetMaxFileBytes, ';'));
+  EXPECT_EQ(UsetFileLoad(ctx, kFile), nullptr);
 }
 
 TEST_F(UsetFileTest, MissingOrEmptyFileChangesNothing) {

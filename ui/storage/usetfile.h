@@ -67,3 +67,24 @@ int UsetLocateKeyField(uint16_t keyRow, const UsetKeyPos* pos, UiContext* ctx, U
 // Sets every parameter of the group whose value its option (or its range)
 // does not offer to the default.
 void UsetValidate(UiContext* ctx, uint16_t group);
+
+// A value of a settings file that the driver would not take as it stands.
+enum UsetValueFaultKind : int {
+  USETFAULT_NONE = 0,
+  USETFAULT_NOT_A_NUMBER = 1,  // a number that does not parse into its field
+  USETFAULT_OUT_OF_RANGE = 2,  // a number outside the range of its setting
+  USETFAULT_TOO_LONG = 3,      // a text longer than its field
+};
+inline constexpr int kUsetFaultValueUnits = 64;
+struct UsetValueFault {
+  int kind;
+  WCHAR section[kUsetSectionNameUnits];
+  WCHAR key[kUsetSectionNameUnits];
+  WCHAR value[kUsetFaultValueUnits];  // as the file holds it, cut to the field
+};
+
+// Checks every value of a settings file as a read into a copy of `model`
+// would take it (the copy is freed again; model does not change). 1 when
+// every value is taken as it stands; 0 with the first value that is not in
+// `fault` (kind 0 when the file cannot be read at all).
+int UsetCheckFileValues(UiContext* model, LPCWSTR path, UsetValueFault* fault);
