@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/kills.h"
 #include "support/machine.h"
 #include "tools/zt_run.h"
 
@@ -35,11 +36,6 @@ using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
 using Clock = std::chrono::steady_clock;
-
-int EnvNumber(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
 
 pid_t Spawn(const zttest::TempMachine& m, const std::vector<std::string>& args) {
   std::vector<std::string> all = {std::string(ZT_BIN_DIR) + "/zt735", "--root", m.root(), "--quiet"};
@@ -104,8 +100,8 @@ TEST(FrontEndKill, KilledCommandsLeaveARegistryAndPrintersThatWork) {
     seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
 
-  const int kills = EnvNumber("ZT735_KILLS", 8);
-  std::mt19937 rng(static_cast<unsigned>(EnvNumber("ZT735_KILL_SEED", 735)));
+  const int kills = zttest::KillCount(8);
+  std::mt19937 rng(zttest::KillSeed());
   for (int i = 0; i < kills; ++i) {
     const int kind = i % 4;
     std::uniform_real_distribution<double> when(0.0, seconds[static_cast<size_t>(kind)] * 1.1);
