@@ -276,7 +276,7 @@ bool RowTaken(const UsetKeyRt& row, uint16_t group) {
 }
 
 // One row of the walk over all its section and key repeats.
-void WalkRow(Walk& w, uint16_t r, uint16_t group, int pass) {
+void WalkRow(Walk& w, uint16_t r, int pass) {
   UiContext* ctx = w.ctx;
   UsetKeyRt& row = ctx->keyRt[r];
   const UsetKeyDef& d = row.def;
@@ -425,7 +425,7 @@ int UsetWalkKeys(UiContext* ctx, LPCWSTR path, UiContext* source, uint16_t group
       UsetKeyRt& row = ctx->keyRt[r];
       if (!RowTaken(row, group)) continue;
       if (mode != USETWALK_WRITE && (pass == 1) != (row.countParent != 0)) continue;
-      WalkRow(w, r, group, pass);
+      WalkRow(w, r, pass);
     }
   }
   if (mode == USETWALK_WRITE) FlushPending(w);
