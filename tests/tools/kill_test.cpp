@@ -155,11 +155,11 @@ TEST(FrontEndKill, AJobTornInThePortIsCutByTheNextJob) {
   const std::string job = ReadWholeFile(port);
   ASSERT_GT(job.size(), 1u << 20);
 
-  const int kills = EnvNumber("ZT735_KILLS", 3);
+  const int kills = zttest::KillCount(3);
   int torn = 0;
   for (int i = 0; i < kills; ++i) {
     const uintmax_t before = fs::file_size(port);
-    pid_t pid = Spawn(m, {"print", "--printer", "Big", doc});
+    pid_t pid = zttest::SpawnZt(m, {"print", "--printer", "Big", doc});
     ASSERT_GT(pid, 0);
     // The kill comes as soon as the port grows.
     int status = 0;
