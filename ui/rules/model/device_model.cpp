@@ -260,9 +260,12 @@ std::vector<Prohibition> Build() {
   for (uint16_t item : {201, 205, 215, 308, 312, 314, 319})
     add(Exclusive("sorting and bookbinding, covers or inserts", On(142), 0, On(item), 0));
   add(Prohibition{"sorting and the trial print", {On(142), C(324, {2})}, nullptr, {T(142, 323, 0), T(324, 142, 0)}});
+  // A saddle-stitched or folded set leaves by the booklet tray: it is not
+  // offset, collated in the stack, stapled or punched, and takes no back
+  // cover from the inserter. Z-folded sheets join an ordinary set.
   for (uint16_t item : {142, 143, 235, 319, 321})
-    add(Prohibition{"the centre finish and " + std::to_string(item), {On(item), C(318, kCentreFinish)}, nullptr,
-                    {T(item, 317, 0), T(318, item, 0)}});
+    add(Prohibition{"a folded set is not offset, collated, stapled, punched or covered behind",
+                    {On(item), C(318, kSaddleFinish)}, nullptr, {T(item, 317, 0), T(318, item, 0)}});
   add(Exclusive("punching and the cover inserter", On(136), 0, On(233), 0));
   add(Exclusive("punching and the cover inserter", On(136), 0, On(235), 0));
   add(Exclusive("punching and the cover inserter", On(233), 0, On(321), 0));
