@@ -301,12 +301,12 @@ std::vector<Prohibition> Build() {
                     nullptr, {T(margin, 2301, 1), T(612, 2301, 1), T(2302, 2301, 1)}});
 
   // -- Inserted sheets -------------------------------------------------------------------
-  // Insert types (2405): 0 none, 1 not inserted, 2 blank interleaf, 3 printed
+  // Insert types (2405): 1 not inserted, 2 blank interleaf, 3 printed
   // interleaf, 4 printed, 5 chapter, 6 chapter break. Only a printed interleaf
   // has a binding side (2409: 1 none, 2 long edge, 3 short edge). An index
   // sheet (2411) is not punched, folded, printed in raster mode or bound one
   // per sheet.
-  add(Prohibition{"only a printed interleaf has a binding side", {C(2405, {0, 1, 2, 4, 5, 6}), C(2409, {2, 3})},
+  add(Prohibition{"only a printed interleaf has a binding side", {C(2405, {1, 2, 4, 5, 6}), C(2409, {2, 3})},
                   nullptr, {T(2405, 2409, 1), T(2409, 2409, 1)}});
   for (uint16_t item : {136, 321, 317})
     add(Prohibition{"an index sheet is not punched or folded", {On(item), On(2411)}, nullptr, {T(item, 2411, 0)}});
