@@ -50,7 +50,9 @@ TEST(ProhibitRules, EveryCombinationStandsOncePerTrigger) {
       std::set<std::pair<uint16_t, uint16_t>> pairs;
       for (uint16_t i = 0; i < terms; ++i) {
         pairs.insert({row[2 * i], row[2 * i + 1]});
-        if (row[2 * i] == row[2 * terms]) EXPECT_NE(row[2 * i + 1], row[2 * terms + 1]) << "row " << r;
+        if (row[2 * i] == row[2 * terms]) {
+          EXPECT_NE(row[2 * i + 1], row[2 * terms + 1]) << "row " << r;
+        }
       }
       EXPECT_EQ(pairs.size(), terms) << "row " << r << " names one condition twice";
       seen[{CondItems(row, terms), row[2 * terms]}][pairs].push_back(row[0]);

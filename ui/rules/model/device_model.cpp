@@ -36,7 +36,7 @@ bool Wide(uint16_t p) { return (p & 0x2000) != 0; }
 // the tray to the printer.
 const std::vector<uint16_t> kCassettes = {1, 2, 258};
 constexpr uint16_t kTray4 = 259, kManualFeed = 4, kAutoTray = 7, kJobTray = 4096;
-bool CassetteTakes(uint16_t p) { return !Small(p) && !Tab(p); }
+bool CassetteTakes(uint16_t p) { return !Small(p); }
 // The paper source unit (802): 1 none (no tray 4), 2 the large-capacity unit,
 // which holds A4, B5 and letter fed long edge first (and user sizes within its
 // limits), 3 the paper deck, which holds what a cassette holds.
@@ -121,12 +121,10 @@ std::vector<Prohibition> Build() {
 
   // -- Paper sources and paper --------------------------------------------------
   for (auto [tray, out] : {std::pair<uint16_t, uint16_t>{120, kAutoTray}, {212, kManualFeed}, {214, kManualFeed}})
-    paperRule("a cassette holds no small or tab paper", {Paper(), C(tray, kCassettes)},
+    paperRule("a cassette holds no small paper", {Paper(), C(tray, kCassettes)},
               [](const Values& v) { return !CassetteTakes(v.paper()); }, {T(kPaper, tray, out), T(tray, tray, out)});
-  paperRule("an inserted sheet from a cassette holds no small or tab paper",
+  paperRule("an inserted sheet from a cassette holds no small paper",
             {C(2407, kCassettes), Paper(), C(2411, {0})}, [](const Values& v) { return !CassetteTakes(v.paper()); },
-            {T(2407, 2407, kManualFeed), T(2411, 2407, kManualFeed)});
-  paperRule("index paper is fed from the manual feed tray only", {C(2407, {1, 2, 258, kTray4}), On(2411)}, nullptr,
             {T(2407, 2407, kManualFeed), T(2411, 2407, kManualFeed)});
   for (auto [tray, out] : {std::pair<uint16_t, uint16_t>{120, kAutoTray}, {212, kManualFeed}, {214, kManualFeed},
                            {2024, 1}, {2407, kJobTray}})
