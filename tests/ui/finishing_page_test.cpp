@@ -17,10 +17,10 @@ class FinishingPage : public zttest::PageSheetTest {
   void SetUp() override {
     PageSheetTest::SetUp();
     if (HasFatalFailure()) return;
-    // The saddle-stitch finisher and the punch unit are installed.
+    // The saddle-stitch finisher and the punch and Z-fold unit are installed.
     DriverDevmode dm = Built();
     dm.ext.lpOutputUnit = 3;
-    dm.ext.lpPunchZFold = 2;
+    dm.ext.lpPunchZFold = 3;
     ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, reinterpret_cast<LPBYTE>(&dm),
                               kDmTotalSize),
               static_cast<DWORD>(ERROR_SUCCESS));
@@ -53,8 +53,9 @@ TEST_F(FinishingPage, FinishingChosenOnThePageIsPrintedInTheJobHeader) {
         // Each step's change of other settings is confirmed.
         PlatUiQueueMessageBoxAnswer(IDYES);
         ASSERT_TRUE(PlatUiClick(Control(sheet, 317)));
-        // Folding with a punch unit fitted offers only the Z-fold.
-        EXPECT_EQ(Items(Control(sheet, 318)), (std::vector<std::u16string>{u"しない", u"Z折り"}));
+        // While sets are sorted (the default) only the Z-folds are offered:
+        // a saddle-stitched or folded set is not offset.
+        EXPECT_EQ(Items(Control(sheet, 318)), (std::vector<std::u16string>{u"三つ折り(外)", u"Z折り"}));
         PlatUiQueueMessageBoxAnswer(IDYES);
         ASSERT_TRUE(Choose(Control(sheet, 318), u"Z折り"));
         PlatUiQueueMessageBoxAnswer(IDYES);
