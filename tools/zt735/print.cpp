@@ -209,8 +209,7 @@ bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, S
 
 int RunPrint(const PrintOptions& o) {
   const std::string docName = o.document.empty() ? "the sample" : o.document == "-" ? "standard input" : o.document;
-  if (o.output == "-" && isatty(STDOUT_FILENO))
-    return UsageFail("print", "the job is binary and is not written to a terminal; give -o FILE or redirect");
+  if (int usage = RefuseTerminal("print", o.output, "the job")) return usage;
   std::string error;
   FILE* in = OpenDocument(o.document, error);
   if (!in) return Fail("print", error);

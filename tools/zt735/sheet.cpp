@@ -80,6 +80,7 @@ bool WriteStoredDefault(const std::string& printer, const std::vector<unsigned c
 }
 
 int RunSheet(const SheetOptions& o) {
+  if (int usage = RefuseTerminal("sheet", o.output, "the DEVMODE")) return usage;
   std::vector<SheetAction> actions;
   SheetUser user;
   user.run.device = o.device;
