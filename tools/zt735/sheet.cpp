@@ -123,10 +123,14 @@ int RunSheet(const SheetOptions& o) {
   CloseWindowDisplay();
   ReportMessageBoxes();
 
+  // A script that ends before ok or cancel confirmed nothing: even what an
+  // apply passed on is not kept.
+  const bool unconfirmed = !o.script.empty() && user.ran && user.run.error.empty() && !user.run.closed;
   // The device sheet stores its settings itself; only --store keeps them.
   std::vector<unsigned char> storedAfter;
   StoredDefault(entry.printer(), storedAfter);
-  const bool restore = o.device && !o.store && storedAfter != storedBefore && !storedBefore.empty();
+  const bool restore =
+      o.device && (!o.store || unconfirmed) && storedAfter != storedBefore && !storedBefore.empty();
   if (restore && !WriteStoredDefault(o.printer, storedBefore))
     return Fail("sheet", "the printer's stored settings could not be put back");
   if (!user.ran) return Fail("sheet", "the " + std::string(o.device ? "device" : "document") + " sheet did not open (" + std::to_string(r) + ")");
@@ -135,9 +139,11 @@ int RunSheet(const SheetOptions& o) {
     std::fputs(user.listing.c_str(), stdout);
     return 0;
   }
+  if (unconfirmed)
+    return Fail("sheet", o.script + ": the script ended without ok, so the sheet was not confirmed; it was "
+                                    "cancelled and nothing was written");
   if (r != CPSUI_OK) {
-    Done(user.run.closed || o.window ? "the sheet was cancelled; nothing was written"
-                         : "the script ended without ok; the sheet was cancelled and nothing was written");
+    Done("the sheet was cancelled; nothing was written");
     return 0;
   }
   const std::vector<unsigned char>& dm = o.device ? storedAfter : out;
