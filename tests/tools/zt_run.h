@@ -1,6 +1,8 @@
 // Runs the built zt735 as a user runs it: its own process on a test machine's
 // root, with its exit status and what it wrote to stdout and stderr.
 #pragma once
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "support/machine.h"
 #include "win/advapi32.h"
 #include "win/winspool.h"
+
+extern char** environ;
 
 namespace zttest {
 
@@ -54,6 +58,43 @@ inline std::string PrintScript(const TempMachine& m, const std::string& printer,
   ZtResult r = RunZt(m, args);
   if (result) *result = r;
   return r.status == 0 ? ReadWholeFile(job) : std::string();
+}
+
+// zt735 --root <machine root> ARGS... as a child process with stdin, stdout
+// and stderr on the given descriptors (-1: /dev/null); its pid, or -1.
+inline pid_t SpawnZt(const TempMachine& m, const std::vector<std::string>& args, int in = -1, int out = -1,
+                     int err = -1) {
+  std::vector<std::string> all = {std::string(ZT_BIN_DIR) + "/zt735", "--root", m.root()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  const int fds[3] = {in, out, err};
+  for (int i = 0; i < 3; ++i) {
+    if (fds[i] >= 0)
+      posix_spawn_file_actions_adddup2(&fa, fds[i], i);
+    else
+      posix_spawn_file_actions_addopen(&fa, i, "/dev/null", i ? O_WRONLY : O_RDONLY, 0);
+  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+// The printer's stored DEVMODE (printer data "TAMOR NT"); empty when it cannot be read.
+inline std::string StoredDevmode(const char16_t* printer) {
+  HANDLE h = nullptr;
+  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ACCESS_USE};
+  if (!OpenPrinterW(const_cast<LPWSTR>(printer), &h, &access)) return {};
+  std::string dm(2615, '\0');
+  DWORD type = 0, needed = 0;
+  const bool ok = GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, reinterpret_cast<LPBYTE>(dm.data()),
+                                  2615, &needed) == 0;
+  ClosePrinter(h);
+  return ok ? dm : std::string();
 }
 
 // Sets bytes of the printer's stored DEVMODE (printer data "TAMOR NT"), as an
