@@ -177,20 +177,26 @@ TEST_F(Conventions, AMissingPageOfShowIsOneError) {
   }
 }
 
-// A sheet script that ends before ok (or cancel) confirmed nothing: status 1,
-// no -o file, and the stored settings as they were even after an apply.
+// A sheet script that ends before ok (or cancel), or fails, confirmed
+// nothing: status 1, no -o file, and the stored settings as they were even
+// after an apply.
 TEST_F(Conventions, ASheetScriptThatEndsWithoutOkKeepsNothing) {
   Install();
   const std::string out = m.path("sheet.dm");
   const std::string before = zttest::StoredDevmode(u"P");
   ASSERT_FALSE(before.empty());
+  const std::string unconfirmed =
+      "the script ended without ok, so the sheet was not confirmed; it was cancelled and nothing was written";
   const struct {
     std::string script;
     std::vector<std::string> args;
+    std::string said;
   } cases[] = {
-      {"page 100\ntype 103 3\n", {}},
-      {"page 100\ntype 103 3\napply\n", {}},
-      {"page 800\nselect 804 フィニッシャー\napply\n", {"--device", "--store"}},
+      {"page 100\ntype 103 3\n", {}, unconfirmed},
+      {"page 100\ntype 103 3\napply\n", {}, unconfirmed},
+      {"page 800\nselect 804 フィニッシャー\napply\n", {"--device", "--store"}, unconfirmed},
+      {"page 800\nselect 804 フィニッシャー\napply\nclick 9999\nok\n", {"--device", "--store"},
+       "line 4: there is no control 9999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -198,10 +204,7 @@ TEST_F(Conventions, ASheetScriptThatEndsWithoutOkKeepsNothing) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     ZtResult r = RunZt(m, args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("the script ended without ok, so the sheet was not confirmed; it was cancelled and "
-                         "nothing was written"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(zttest::StoredDevmode(u"P"), before);
   }

@@ -123,14 +123,15 @@ int RunSheet(const SheetOptions& o) {
   CloseWindowDisplay();
   ReportMessageBoxes();
 
-  // A script that ends before ok or cancel confirmed nothing: even what an
-  // apply passed on is not kept.
-  const bool unconfirmed = !o.script.empty() && user.ran && user.run.error.empty() && !user.run.closed;
+  // A script that failed, or ended before ok or cancel, confirmed nothing:
+  // even what an apply passed on is not kept.
+  const bool failed = !user.run.error.empty();
+  const bool unconfirmed = !o.script.empty() && user.ran && !failed && !user.run.closed;
   // The device sheet stores its settings itself; only --store keeps them.
   std::vector<unsigned char> storedAfter;
   StoredDefault(entry.printer(), storedAfter);
-  const bool restore =
-      o.device && (!o.store || unconfirmed) && storedAfter != storedBefore && !storedBefore.empty();
+  const bool restore = o.device && (!o.store || failed || unconfirmed) && storedAfter != storedBefore &&
+                       !storedBefore.empty();
   if (restore && !WriteStoredDefault(o.printer, storedBefore))
     return Fail("sheet", "the printer's stored settings could not be put back");
   if (!user.ran) return Fail("sheet", "the " + std::string(o.device ? "device" : "document") + " sheet did not open (" + std::to_string(r) + ")");
