@@ -50,11 +50,6 @@ class Conventions : public ::testing::Test {
       if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path().filename().string());
     return found;
   }
-  static int Wait(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
 
   zttest::TempMachine m{false};
 };
@@ -128,7 +123,7 @@ TEST_F(Conventions, BinaryDataAreNotWrittenToATerminal) {
     const pid_t pid = zttest::SpawnZt(m, args, -1, terminal, err);
     close(err);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(Wait(pid), 2);
+    EXPECT_EQ(zttest::ExitStatus(pid), 2);
     EXPECT_NE(ReadWholeFile(errFile).find("is binary and is not written to a terminal; give -o FILE or redirect"),
               std::string::npos)
         << ReadWholeFile(errFile);
@@ -230,7 +225,7 @@ TEST_F(Conventions, WhatAKilledPrintLeftGoesWithTheNextPrint) {
   while (Starting(dir, "job.prn.new").empty() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   kill(pid, SIGKILL);
-  EXPECT_EQ(Wait(pid), 128 + SIGKILL) << "the print ended before it was killed";
+  EXPECT_EQ(zttest::ExitStatus(pid), 128 + SIGKILL) << "the print ended before it was killed";
   const std::vector<std::string> left = Starting(dir, "job.prn");
   ASSERT_EQ(left.size(), 1u) << "the killed print left no new file beside FILE";
   EXPECT_TRUE(std::regex_match(left[0], std::regex("job\\.prn\\.new\\d+-\\d+"))) << left[0];
