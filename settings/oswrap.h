@@ -78,6 +78,7 @@ LONG OsRegCreateKeyEx(ULONG_PTR ctx, HKEY key, LPCWSTR subkey, DWORD reserved, L
 LONG OsRegOpenKeyEx(ULONG_PTR ctx, HKEY key, LPCWSTR subkey, DWORD options, REGSAM access, PHKEY result);
 LONG OsRegCloseKey(ULONG_PTR ctx, HKEY key);
 LONG OsRegDeleteKey(ULONG_PTR ctx, HKEY key, LPCWSTR subkey);
+LONG OsRegDeleteValue(ULONG_PTR ctx, HKEY key, LPCWSTR name);
 LONG OsRegQueryValueEx(ULONG_PTR ctx, HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                        LPDWORD size);
 LONG OsRegSetValueEx(ULONG_PTR ctx, HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,

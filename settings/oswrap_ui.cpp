@@ -293,6 +293,7 @@ LONG OsRegOpenKeyEx(ULONG_PTR, HKEY key, LPCWSTR subkey, DWORD options, REGSAM a
 }
 LONG OsRegCloseKey(ULONG_PTR, HKEY key) { return RegCloseKey(key); }
 LONG OsRegDeleteKey(ULONG_PTR, HKEY key, LPCWSTR subkey) { return RegDeleteKeyW(key, subkey); }
+LONG OsRegDeleteValue(ULONG_PTR, HKEY key, LPCWSTR name) { return RegDeleteValueW(key, name); }
 LONG OsRegQueryValueEx(ULONG_PTR, HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                        LPDWORD size) {
   return RegQueryValueExW(key, name, reserved, type, data, size);

@@ -45,8 +45,9 @@ TEST_F(PagesJob, ImagePageChangesTheToneAndHalftoneCommands) {
       // Density a step lighter, intensity two steps lighter, the coarse pattern.
       {"key 630 LEFT\nkey 608 LEFT\nkey 608 LEFT\nclick 607\n",
        {"htn D 129;", "@PJL SET DENSITY = 2", "brc 0 #101010;"}},
-      // Error diffusion and the strongest smoothing.
-      {"click 604\nselect 614 強\n", {"htn E ", "@PJL SET SMOOTHING = TYPE3", "@PJL SET DENSITY = 3"}},
+      // Error diffusion and the strongest smoothing; the sheet opens on what
+      // the first stored, so its lighter density stays.
+      {"click 604\nselect 614 強\n", {"htn E ", "@PJL SET SMOOTHING = TYPE3", "@PJL SET DENSITY = 2"}},
   };
   for (const Case& c : cases) {
     Sheet(std::string("page 画像\n") + c.script + "ok\n");

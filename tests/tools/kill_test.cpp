@@ -193,4 +193,90 @@ TEST(FrontEndKill, AJobTornInThePortIsCutByTheNextJob) {
     EXPECT_EQ(f.path().extension(), ".prn") << "left beside the port: " << f.path();
 }
 
+// library rename, import, save and remove killed at random moments: an entry
+// that was there before stays whole with its file and comment, the entry
+// being renamed is there under exactly one of its names, every listed entry
+// recalls, and no staged file stays in the printer's library folder once the
+// next command ran.
+TEST(FrontEndKill, KilledLibraryCommandsLoseNoEntry) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  auto library = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--printer", "ZD"});
+    args.insert(args.begin(), "library");
+    return args;
+  };
+  for (const auto& args : {library({"save", "keep", "--comment", "mine", "--set", "Copies=3"}), library({"save", "m1"})}) {
+    ZtResult r = RunZt(m, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  const std::string folder = m.path("C/ZT735 Library/ZD/");
+  const std::string keep = ReadWholeFile(folder + "keep.pvx");
+  ASSERT_FALSE(keep.empty());
+  ASSERT_EQ(RunZt(m, {"settings", "export", "--printer", "ZD", m.path("imp.pvx")}).status, 0);
+  const std::string exported = ReadWholeFile(m.path("imp.pvx"));
+  auto listing = [&] { return RunZt(m, library({"list"})).out; };
+  auto has = [](const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; };
+
+  auto command = [&](int kind, int i) -> std::vector<std::string> {
+    switch (kind) {
+      case 0: return library({"rename", has(listing(), "m1\t") ? "m1" : "m2", has(listing(), "m1\t") ? "m2" : "m1"});
+      case 1: {
+        // A file of its own name line for each import.
+        const std::string name = "imp" + std::to_string(i);
+        std::string text = exported;
+        text.replace(text.find("name=*imp*"), 10, "name=*" + name + "*");
+        std::ofstream(m.path(name + ".pvx"), std::ios::binary) << text;
+        return library({"import", m.path(name + ".pvx")});
+      }
+      case 2: return library({"save", "s", "--set", "Copies=" + std::to_string(2 + i % 5)});
+      default: return library({"remove", "s"});
+    }
+  };
+  std::vector<double> seconds;
+  for (int kind = 0; kind < 4; ++kind) {
+    const std::vector<std::string> args = command(kind, 1000 + kind);
+    const auto start = Clock::now();
+    ZtResult r = RunZt(m, args);
+    ASSERT_EQ(r.status, 0) << args[1] << ": " << r.err;
+    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+
+  const int kills = zttest::KillCount(8);
+  std::mt19937 rng(zttest::KillSeed());
+  for (int i = 0; i < kills; ++i) {
+    const int kind = i % 4;
+    std::uniform_real_distribution<double> when(0.0, seconds[static_cast<size_t>(kind)] * 1.1);
+    std::vector<std::string> args = command(kind, i);
+    args.insert(args.begin(), "--quiet");
+    pid_t pid = zttest::SpawnZt(m, args);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    const std::string list = listing();
+    EXPECT_TRUE(has(list, "keep\tC:\\ZT735 Library\\ZD\\keep.pvx\tusable\tmine\n")) << "after kill " << i << ":\n" << list;
+    EXPECT_EQ(ReadWholeFile(folder + "keep.pvx"), keep) << "after kill " << i;
+    EXPECT_NE(has(list, "m1\t"), has(list, "m2\t")) << "after kill " << i << ":\n" << list;
+    for (const char* name : {"m1", "m2"}) {
+      if (has(list, std::string(name) + "\t")) {
+        EXPECT_TRUE(fs::exists(folder + name + ".pvx")) << name;
+      }
+    }
+  }
+
+  EXPECT_EQ(IntegrityCheck(m.path("registry.db")), "ok");
+  std::istringstream lines(listing());
+  for (std::string line; std::getline(lines, line);) {
+    const std::string name = line.substr(0, line.find('\t'));
+    ZtResult r = RunZt(m, library({"recall", name, "-o", m.path("recalled.dm")}));
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(fs::file_size(m.path("recalled.dm")), 2615u) << name;
+  }
+  for (const auto& f : fs::directory_iterator(folder))
+    EXPECT_EQ(f.path().extension(), ".pvx") << "left in the library's folder: " << f.path();
+}
+
 }  // namespace

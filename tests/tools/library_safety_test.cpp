@@ -76,7 +76,7 @@ class LibrarySafety : public ::testing::Test {
     }
     return files;
   }
-  std::string LibFile(const std::string& name) { return ReadWholeFile(m.path("C/ZT735 Library/" + name)); }
+  std::string LibFile(const std::string& name) { return ReadWholeFile(m.path("C/ZT735 Library/ZD/" + name)); }
 
   // Runs each command line at once in its own zt735 process; their results.
   std::vector<ZtResult> RunTogether(const std::vector<std::vector<std::string>>& runs) {
@@ -190,7 +190,7 @@ TEST_F(LibrarySafety, BothImportsRefuseTheValuesTheDriverDoesNotTake) {
 
 TEST_F(LibrarySafety, NamesThatAreNoFileNamesMoveNothing) {
   Ok({"save", "e1", "--comment", "first"});
-  std::ofstream(m.path("C/ZT735 Library/stray.pvx")) << "someone's file";
+  std::ofstream(m.path("C/ZT735 Library/ZD/stray.pvx")) << "someone's file";
   const std::string listing = Listing();
   const auto before = Files();
   const std::string longest(40, 'a');
@@ -220,9 +220,98 @@ TEST_F(LibrarySafety, NamesThatAreNoFileNamesMoveNothing) {
   // Forty characters are a whole name: kept, never cut into another's.
   Ok({"save", longest});
   Ok({"rename", "e1", "e2"});
-  EXPECT_TRUE(Has(Listing(), longest + "\tC:\\ZT735 Library\\" + longest + ".pvx"));
-  EXPECT_TRUE(Has(Listing(), "e2\tC:\\ZT735 Library\\e2.pvx\tusable\tfirst"));
-  EXPECT_FALSE(std::filesystem::exists(m.path("C/ZT735 Library/e1.pvx")));
+  EXPECT_TRUE(Has(Listing(), longest + "\tC:\\ZT735 Library\\ZD\\" + longest + ".pvx"));
+  EXPECT_TRUE(Has(Listing(), "e2\tC:\\ZT735 Library\\ZD\\e2.pvx\tusable\tfirst"));
+  EXPECT_FALSE(std::filesystem::exists(m.path("C/ZT735 Library/ZD/e1.pvx")));
+}
+
+// Each refusal of the library shows the driver's box, caption and text from
+// the resource module, says why on the command line, fails, and changes no
+// entry, no file and no listing.
+TEST_F(LibrarySafety, EveryRefusalShowsTheDriversBoxAndChangesNothing) {
+  Ok({"save", "e1", "--comment", "first"});
+  Ok({"save", "entry5", "--comment", "five"});
+  std::ofstream(m.path("noid.pvx"), std::ios::binary) << "[ZD_SETTING LIBRARY NAME]\r\nname=*noid*\r\n";
+  std::string text = ReadWholeFile(Export(m.path("ph.pvx"), "ph"));
+  const std::string driverInfo = "[ZD_SETTING LIBRARY DRIVERINFO]\r\n";
+  text.insert(text.find(driverInfo) + driverInfo.size(), "attributes=0\r\n");
+  std::ofstream(m.path("ph.pvx"), std::ios::binary) << text;
+  text = ReadWholeFile(Export(m.path("om.pvx"), "om"));
+  text.replace(text.find("model=VARDEN TRUSELO ZD-735"), 27, "model=VARDEN TRUSELO ZD-999");
+  std::ofstream(m.path("om.pvx"), std::ios::binary) << text;
+  std::filesystem::create_directory(m.path("again"));
+  Export(m.path("again/e1.pvx"), "other");
+  const std::string listing = Listing();
+  const auto before = Files();
+  struct Case {
+    std::vector<std::string> args;
+    std::string box, why;
+  } cases[] = {
+      {{"rename", "e1", "entry5"}, "設定の整理\n  同じ名前のファイルがすでにあります。", "already has a file named 'entry5.pvx'"},
+      {{"import", m.path("noid.pvx")}, "設定の読み込み\n  設定ファイルを読み込めませんでした。", "driver identity is missing"},
+      {{"import", m.path("ph.pvx")}, "設定の読み込み\n  この設定は読み込めません。", "preset placeholder"},
+      {{"import", m.path("om.pvx")},
+       "設定の呼び出し\n  「om」は機種が異なります。\n  ファイル: VARDEN TRUSELO ZD-999 (機種)\n"
+       "  ドライバ: VARDEN TRUSELO ZD-735 (機種)\n  \n  機種の異なる設定は読み込めません。",
+       "another printer model"},
+      {{"import", m.path("again/e1.pvx")}, "設定の整理\n  このファイルはすでに登録されています。", "already has a file named 'e1.pvx'"},
+      {{"save", "a:b"}, "", "which a file name cannot hold"},
+      {{"rename", "e1", "a/b"}, "", "which a file name cannot hold"},
+      {{"remove", "nothing"}, "", "no entry named 'nothing'"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const Case& c : cases) {
+    runs.push_back({"library", c.args[0], "--printer", "ZD"});
+    runs.back().insert(runs.back().end(), c.args.begin() + 1, c.args.end());
+  }
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const Case& c = cases[i];
+    const ZtResult& r = results[i];
+    EXPECT_EQ(r.status, 1) << c.args[0] << " " << c.args[1];
+    EXPECT_FALSE(Has(r.err, " done")) << r.err;
+    if (c.box.empty()) EXPECT_EQ(r.err.rfind("zt735 library: ", 0), 0u) << "no box: " << r.err;
+    else EXPECT_TRUE(Has(r.err, c.box + "\nzt735 library: ")) << c.args[1] << ":\n" << r.err;
+    EXPECT_TRUE(Has(r.err, c.why)) << c.args[1] << ": " << r.err;
+  }
+  EXPECT_EQ(Listing(), listing);
+  EXPECT_EQ(Files(), before);
+}
+
+// Two printers' libraries with entries of the same name: whatever one printer
+// does to its entries, the other's file, settings and comment stay.
+TEST_F(LibrarySafety, OnePrintersOperationsLeaveAnothersEntriesAlone) {
+  for (const char* printer : {"Dup", "P:1", "P%3A1"}) ASSERT_EQ(RunZt(m, {"install", "--printer", printer}).status, 0);
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "Copies=9"}).status, 0);
+  Ok({"save", "entry5", "--comment", "mine"});
+  const std::string listing = Listing();
+  const std::string file = LibFile("entry5.pvx");
+  std::filesystem::create_directory(m.path("other"));
+  const std::string other = Export(m.path("other/entry5.pvx"), "imported");
+  auto dup = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--printer", "Dup"});
+    args.insert(args.begin(), "library");
+    ZtResult r = RunZt(m, args);
+    EXPECT_EQ(r.status, 0) << args[1] << ": " << r.err;
+  };
+  dup({"save", "entry5"});
+  dup({"rename", "entry5", "moved"});
+  dup({"import", other});
+  dup({"save", "entry5", "--comment", "again"});
+  dup({"remove", "entry5"});
+  EXPECT_EQ(Listing(), listing);
+  EXPECT_EQ(LibFile("entry5.pvx"), file);
+  ZtResult recall = Library({"recall", "entry5", "-o", m.path("e5.dm")});
+  ASSERT_EQ(recall.status, 0) << recall.err;
+  ZtResult job = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("e5.dm"), "-o", m.path("e5.prn")});
+  EXPECT_TRUE(Has(job.err, "(9 copies of")) << job.err;
+  // Printer names that differ only where a file name cannot follow them get
+  // folders of their own.
+  for (const char* printer : {"P:1", "P%3A1"})
+    EXPECT_EQ(RunZt(m, {"library", "save", "--printer", printer, "entry5"}).status, 0) << printer;
+  EXPECT_TRUE(Has(RunZt(m, {"library", "list", "--printer", "P:1"}).out, "C:\\ZT735 Library\\P%3A1\\entry5.pvx"));
+  EXPECT_TRUE(Has(RunZt(m, {"library", "list", "--printer", "P%3A1"}).out, "C:\\ZT735 Library\\P%253A1\\entry5.pvx"));
+  EXPECT_EQ(LibFile("entry5.pvx"), file);
 }
 
 TEST_F(LibrarySafety, ParallelChangesOfTheLibraryAreAllKept) {

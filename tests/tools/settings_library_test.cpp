@@ -56,7 +56,7 @@ TEST_F(SettingsLibrary, FileAndLibraryGiveBackTheSettingsDevmode) {
   Ok({"library", "import", "--printer", "ZD", Path("three.pvx")});
   ZtResult list = RunZt(m, {"library", "list", "--printer", "ZD"});
   EXPECT_EQ(list.status, 0) << list.err;
-  EXPECT_EQ(list.out.rfind("three\tC:\\ZT735 Library\\three.pvx\tusable", 0), 0u) << list.out;
+  EXPECT_EQ(list.out.rfind("three\tC:\\ZT735 Library\\ZD\\three.pvx\tusable", 0), 0u) << list.out;
   Ok({"library", "recall", "--printer", "ZD", "three", "-o", Path("recalled.dm")});
   EXPECT_EQ(FirstDifference(ReadWholeFile(Path("recalled.dm")), want), "same");
 }

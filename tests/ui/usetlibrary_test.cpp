@@ -172,6 +172,34 @@ TEST_F(UsetLibraryTest, SaveReplaceFullLibraryAndRecall) {
   EXPECT_EQ(ReadRawFile(u"C:\\Lib\\Late.pvx"), "<missing>");
 }
 
+// A position the count no longer reaches keeps no "Turn" value; with the
+// last entry gone the "Turn" key goes too.
+TEST_F(UsetLibraryTest, RemovedPositionsLeaveNoTurnBehind) {
+  for (const char16_t* name : {u"A", u"B", u"C"}) ASSERT_EQ(Save(name), 1);
+  auto removeFirst = [&] {
+    Library lib(UsetLibOpenLoad(nullptr, ctx));
+    ASSERT_EQ(UsetLibArrangeEntry(lib.lib, 0, USETARRANGE_REMOVE), 1);
+    EXPECT_EQ(UsetLibSaveIndex(lib.lib), 1);
+  };
+  auto dump = [&] {
+    std::string text;
+    zttest::DumpKey(Profile(), "", &text);
+    return text;
+  };
+  removeFirst();
+  std::string text = dump();
+  EXPECT_NE(text.find("\"count\" = dword:2"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"1\" = dword:"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"2\" = dword:"), std::string::npos) << text;
+  removeFirst();
+  removeFirst();
+  text = dump();
+  EXPECT_NE(text.find("\"count\" = dword:0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Turn"), std::string::npos) << text;
+  Library lib(UsetLibOpenLoad(nullptr, ctx));
+  EXPECT_EQ(lib->count, 0u);
+}
+
 TEST_F(UsetLibraryTest, ImportRefusesDamagedFilesAndKeepsTheLibrary) {
   ASSERT_EQ(Save(u"Kept"), 1);
   WriteRawFile(u"C:\\Lib\\Broken.pvx", "[ZD_SETTING LIBRARY NAME]\r\nname=*Broken*\r\n");

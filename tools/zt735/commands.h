@@ -43,9 +43,17 @@ void AddPrinterOption(CLI::App& cmd, std::string& printer, bool newPrinter = fal
 // changes a setting forces are answered Yes.
 void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets);
 bool AnswerYes();
+// A command with a --yes of its own (library) passes it on to --set.
+void SetAnswerYes(bool yes);
 // --library NAME: the entry of the printer's settings library (see 'zt735
 // library list') recalled before any --set, as a page recalls it.
 void AddLibraryOption(CLI::App& cmd, std::string& entry);
+// --devmode FILE: a DEVMODE file merged on the printer's stored default
+// before --library and --set.
+void AddDevmodeOption(CLI::App& cmd, std::string& file);
+// --driver-defaults: the command starts from the driver's own defaults
+// instead of the printer's stored default.
+void AddDriverDefaultsOption(CLI::App& cmd, bool& driverDefaults);
 
 // --- Messages ------------------------------------------------------------
 
@@ -73,5 +81,12 @@ bool WriteWholeFile(const std::string& path, const std::string& data, std::strin
 // answers the usage error (2) "WHAT is binary and is not written to a
 // terminal; give -o FILE or redirect"; otherwise 0.
 int RefuseTerminal(const std::string& cmd, const std::string& output, const std::string& what);
+
+// Reads the user's file `path`: a regular file of at most `limit` bytes,
+// taking at most one byte more (a file that grows meanwhile is refused too);
+// a device, FIFO or folder is refused without being read. `what` names the
+// kind of file in the errors ("a settings file"). False with the reason.
+bool ReadUserFile(const std::string& path, size_t limit, const std::string& what, std::string& data,
+                  std::string& error);
 
 }  // namespace zt

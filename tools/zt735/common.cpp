@@ -52,6 +52,21 @@ void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {
 }
 
 bool AnswerYes() { return g_yes; }
+void SetAnswerYes(bool yes) { g_yes = yes; }
+
+void AddDevmodeOption(CLI::App& cmd, std::string& file) {
+  cmd.add_option("--devmode", file,
+                 "start from the DEVMODE in FILE (as 'sheet -o', 'devmode -o', 'library recall -o' and "
+                 "'settings import -o' write it), merged on the printer's stored default as the driver merges an "
+                 "application's; --library and --set apply after it")
+      ->type_name("FILE");
+}
+
+void AddDriverDefaultsOption(CLI::App& cmd, bool& driverDefaults) {
+  cmd.add_flag("--driver-defaults", driverDefaults,
+               "start from the driver's own defaults, as an application gets them from DrvDocumentProperties "
+               "without a DEVMODE, instead of the printer's stored default settings");
+}
 
 void AddLibraryOption(CLI::App& cmd, std::string& entry) {
   cmd.add_option("--library", entry,
@@ -81,6 +96,8 @@ void Done(const std::string& message) {
 
 }  // namespace zt
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "win/platctl.h"
@@ -102,6 +119,47 @@ bool WriteAll(int fd, const char* p, size_t n) {
   return true;
 }
 }  // namespace
+
+bool ReadUserFile(const std::string& path, size_t limit, const std::string& what, std::string& data,
+                  std::string& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = path + ": cannot be read: " + SysError(errno);
+    return false;
+  }
+  struct stat st {};
+  const std::string most = std::to_string(limit) + " bytes";
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = path + ": is not a regular file; " + what + " is one";
+    return false;
+  }
+  if (st.st_size > static_cast<off_t>(limit)) {
+    close(fd);
+    error = path + ": is " + std::to_string(st.st_size) + " bytes; " + what + " has at most " + most;
+    return false;
+  }
+  data.assign(limit + 1, '\0');
+  size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t n = read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = path + ": cannot be read: " + SysError(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  data.resize(got);
+  if (got > limit) {
+    error = path + ": is more than " + most + " long; " + what + " has at most " + most;
+    return false;
+  }
+  return true;
+}
 
 bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error) {
   if (path == "-") {

@@ -30,7 +30,9 @@ int RunDefaults(const DefaultsOptions& o) {
   if (!ReadDriverData(p.get()).complete())
     return Fail("defaults", "the printer \"" + o.printer + "\" was not set up completely; run 'zt735 install --printer \"" +
                                 o.printer + "\"' to complete it");
-  const SettingsRequest request{SettingsBase::StoredDefault, o.library, o.sets};
+  SettingsRequest request;
+  request.library = o.library;
+  request.sets = o.sets;
   const bool change = !o.sets.empty() || !o.library.empty();
   // A change holds the lock from reading the stored default to writing it back.
   std::optional<StoredDefaultLock> lock;

@@ -14,18 +14,19 @@ namespace zt {
 namespace {
 
 struct DevmodeOptions {
-  std::string printer, output, library;
-  std::vector<std::string> sets;
-  bool explain = false;
+  std::string printer, output;
+  SettingsRequest request;
+  bool explain = false, driverDefaults = false;
 };
 
-int RunDevmode(const DevmodeOptions& o) {
+int RunDevmode(DevmodeOptions& o) {
+  if (o.driverDefaults) o.request.base = SettingsBase::DriverDefaults;
   if (o.explain) {
     std::vector<unsigned char> dm;
     std::string error, text;
     DriverExport entry;
     if (!entry.Open("devmode", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(entry.printer(), {SettingsBase::DriverDefaults, o.library, o.sets}, dm, error, &text)) return Fail("devmode", error);
+    if (!SettingsDevmode(entry.printer(), o.request, dm, error, &text)) return Fail("devmode", error);
     std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
     return 0;
   }
@@ -35,7 +36,7 @@ int RunDevmode(const DevmodeOptions& o) {
   {
     DriverExport entry;
     if (!entry.Open("devmode", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(entry.printer(), {SettingsBase::DriverDefaults, o.library, o.sets}, dm, error)) return Fail("devmode", error);
+    if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("devmode", error);
   }
   if (!WriteWholeFile(o.output.empty() ? "-" : o.output, std::string(dm.begin(), dm.end()), error))
     return Fail("devmode", error);
@@ -48,18 +49,21 @@ int RunDevmode(const DevmodeOptions& o) {
 CommandAction DefineDevmode(CLI::App& cmd) {
   auto o = std::make_shared<DevmodeOptions>();
   cmd.description(
-      "Writes the 2615-byte DEVMODE that the driver builds for an installed printer, as\n"
-      "an application gets it from DrvDocumentProperties (the driver's defaults with the\n"
-      "printer's installed options; not the printer's stored default, which 'print'\n"
-      "uses), with the --library entry recalled and each --set applied.\n");
+      "Writes the 2615-byte DEVMODE that the driver builds for an installed printer from\n"
+      "the printer's stored default settings (what 'print' starts from), with the\n"
+      "--devmode file merged, the --library entry recalled and each --set applied.\n"
+      "--driver-defaults starts from the driver's own defaults instead, as an\n"
+      "application gets them from DrvDocumentProperties without a DEVMODE.\n");
   AddPrinterOption(cmd, o->printer);
   cmd.add_option("-o,--output", o->output, "write to FILE (a path of this system; '-' for stdout)")
       ->type_name("FILE");
-  AddLibraryOption(cmd, o->library);
-  AddSetOption(cmd, o->sets);
+  AddDevmodeOption(cmd, o->request.devmode);
+  AddLibraryOption(cmd, o->request.library);
+  AddSetOption(cmd, o->request.sets);
+  AddDriverDefaultsOption(cmd, o->driverDefaults);
   cmd.add_flag("--explain", o->explain,
-               "list the settings that differ from their defaults, with their captions, instead of writing the "
-               "DEVMODE");
+               "list the settings that differ from the driver's defaults, with their captions, instead of "
+               "writing the DEVMODE");
   return [o] { return RunDevmode(*o); };
 }
 

@@ -30,47 +30,9 @@ struct Answers {
 };
 
 // Reads the settings file `path` of this system: a regular file of at most
-// kUsetMaxFileBytes, taking at most one byte more than that (a file that
-// grows meanwhile is refused too). A device, a FIFO or a folder is refused
-// without being read.
+// kUsetMaxFileBytes.
 bool ReadSettingsFile(const std::string& path, std::string& data, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = path + ": cannot be read: " + SysError(errno);
-    return false;
-  }
-  struct stat st {};
-  const std::string limit = std::to_string(kUsetMaxFileBytes) + " bytes";
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    error = path + ": is not a regular file; a settings file is one";
-    return false;
-  }
-  if (st.st_size > static_cast<off_t>(kUsetMaxFileBytes)) {
-    close(fd);
-    error = path + ": is " + std::to_string(st.st_size) + " bytes; a settings file has at most " + limit;
-    return false;
-  }
-  data.assign(size_t{kUsetMaxFileBytes} + 1, '\0');
-  size_t got = 0;
-  while (got < data.size()) {
-    const ssize_t n = read(fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = path + ": cannot be read: " + SysError(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  data.resize(got);
-  if (got > kUsetMaxFileBytes) {
-    error = path + ": is more than " + limit + " long; a settings file has at most " + limit;
-    return false;
-  }
-  return true;
+  return ReadUserFile(path, kUsetMaxFileBytes, "a settings file", data, error);
 }
 
 // A new scratch file in the machine's temporary folder holding `data`; its
@@ -122,14 +84,13 @@ int WriteDevmode(const char* cmd, const std::string& output, const std::vector<u
 
 struct SettingsOptions {
   std::string printer, file, output;
-  std::vector<std::string> sets;
+  SettingsRequest request;
 };
 
 int RunList(const SettingsOptions& o) {
   DriverExport entry;
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
   SettingsRequest request;
-  request.base = SettingsBase::StoredDefault;
   request.listEvery = true;
   std::vector<unsigned char> dm;
   std::string error, text;
@@ -141,29 +102,22 @@ int RunList(const SettingsOptions& o) {
 int RunExport(const SettingsOptions& o) {
   DriverExport entry;
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
-  std::vector<std::string> names, values;
-  for (const std::string& s : o.sets) {
-    size_t eq = s.find('=');
-    names.push_back(s.substr(0, eq));
-    values.push_back(eq == std::string::npos ? std::string() : s.substr(eq + 1));
-  }
-  std::vector<const char*> pn, pv;
-  for (size_t i = 0; i < names.size(); ++i) pn.push_back(names[i].c_str()), pv.push_back(values[i].c_str());
+  // The settings 'print' would use: the stored default with --devmode,
+  // --library and each --set.
+  std::vector<unsigned char> dm;
+  std::string error;
+  if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("settings", error);
   // The file is named after its entry name: the stem of FILE.
   std::string stem = o.file.substr(o.file.find_last_of('/') + 1);
   stem = stem.substr(0, stem.rfind('.'));
   RemoveOrphanScratchFiles();
   std::u16string scratch = ScratchPath((Wide(stem.empty() ? "settings" : stem) + u".pvx").c_str());
   char err[1024] = {};
-  QueueDriverAnswers(AnswerYes());
-  int ok = ZtSettingsExport(entry.printer(), static_cast<int>(pn.size()), pn.data(), pv.data(), scratch.c_str(), err,
-                            sizeof err);
-  const bool declined = ShowDriverMessages();
+  QueueDriverAnswers(false);
+  int ok = ZtSettingsExport(entry.printer(), dm.data(), 0, nullptr, nullptr, scratch.c_str(), err, sizeof err);
+  ShowDriverMessages();
   PlatUiReset();
-  if (!ok)
-    return Fail("settings", std::string(err) +
-                                (declined ? ": the driver would change the other settings above; give --yes to accept" : ""));
-  std::string error;
+  if (!ok) return Fail("settings", err);
   bool written = WriteWholeFile(o.file, MachineFileBytes(scratch), error);
   DeleteFileW(scratch.c_str());
   if (!written) return Fail("settings", error);
@@ -177,13 +131,16 @@ int RunImport(const SettingsOptions& o) {
   if (!ReadSettingsFile(o.file, data, error)) return Fail("settings", error);
   DriverExport entry;
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
+  // The file's settings go into the printer's stored default, as 'print' starts.
+  std::vector<unsigned char> base;
+  if (!SettingsDevmode(entry.printer(), SettingsRequest{}, base, error)) return Fail("settings", error);
   RemoveOrphanScratchFiles();
   std::u16string scratch;
   if (!PutScratchFile(data, scratch, error)) return Fail("settings", error);
   std::vector<unsigned char> dm(kDevmodeSize);
   char err[1024] = {};
   QueueDriverAnswers(false);
-  int ok = ZtSettingsImport(entry.printer(), scratch.c_str(), dm.data(), err, sizeof err);
+  int ok = ZtSettingsImport(entry.printer(), base.data(), scratch.c_str(), dm.data(), err, sizeof err);
   ShowDriverMessages();
   PlatUiReset();
   DeleteFileW(scratch.c_str());
@@ -194,6 +151,7 @@ int RunImport(const SettingsOptions& o) {
 struct LibraryOptions {
   std::string printer, name, newName, comment, file, output;
   Answers answers;
+  SettingsRequest request;  // save, recall: the printer's settings
 };
 
 int RunLibrary(const std::string& op, const LibraryOptions& o) {
@@ -203,12 +161,17 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
   if (op == "import" && !ReadSettingsFile(o.file, data, error)) return Fail("library", error);
   DriverExport entry;
   if (!entry.Open("library", o.printer, "DrvDocumentProperties")) return 1;
+  // Each printer's entries live in a folder of their own: no operation on
+  // one printer's library reaches another's files.
+  const std::u16string folder = LibraryFolder(entry.printer());
+  if (folder.empty()) return Fail("library", "the printer's name cannot be read: " + WinError(GetLastError()));
   CreateDirectoryW(kLibraryFolder, nullptr);
-  RemoveOrphanScratchFiles();
+  CreateDirectoryW(folder.c_str(), nullptr);
+  RemoveOrphanScratchFiles(folder);
   std::vector<std::u16string> args;
   std::u16string scratch;
   if (op == "save") {
-    args = {Wide(o.name), kLibraryFolder, Wide(o.comment)};
+    args = {Wide(o.name), folder, Wide(o.comment)};
   } else if (op == "recall" || op == "remove") {
     args = {Wide(o.name)};
   } else if (op == "rename") {
@@ -220,14 +183,19 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
     std::string ext = stem.rfind('.') == std::string::npos ? "pvx" : stem.substr(stem.rfind('.') + 1);
     stem = stem.substr(0, stem.rfind('.'));
     if (!PutScratchFile(data, scratch, error)) return Fail("library", error);
-    args = {kLibraryFolder, Wide(stem), Wide(ext), scratch};
+    args = {folder, Wide(stem), Wide(ext), scratch};
   }
+  // What save saves and recall starts from: the settings 'print' would use.
+  std::vector<unsigned char> settings;
+  SetAnswerYes(o.answers.yes);
+  if ((op == "save" || op == "recall") && !SettingsDevmode(entry.printer(), o.request, settings, error))
+    return Fail("library", error);
   std::vector<LPCWSTR> pa;
   for (const auto& a : args) pa.push_back(a.c_str());
   std::vector<char> out(op == "recall" ? kDevmodeSize : 65536);
   char err[1024] = {};
   QueueDriverAnswers(o.answers.yes);
-  int ok = ZtLibrary(entry.printer(), op.c_str(), static_cast<int>(pa.size()), pa.data(), out.data(),
+  int ok = ZtLibrary(entry.printer(), settings.empty() ? nullptr : settings.data(), op.c_str(), static_cast<int>(pa.size()), pa.data(), out.data(),
                      static_cast<int>(out.size()), err, sizeof err);
   ShowDriverMessages();
   PlatUiReset();
@@ -253,11 +221,15 @@ CommandAction DefineSettings(CLI::App& cmd) {
   CLI::App* list = cmd.add_subcommand(
       "list", "every --set key with the printer's value (from its stored default) and what it takes");
   AddPrinterOption(*list, o->printer);
-  CLI::App* ex = cmd.add_subcommand("export", "write the printer's current settings (with each --set) into FILE");
+  CLI::App* ex = cmd.add_subcommand(
+      "export", "write the printer's stored default settings (with --devmode, --library and each --set) into FILE");
   AddPrinterOption(*ex, o->printer);
-  AddSetOption(*ex, o->sets);
+  AddDevmodeOption(*ex, o->request.devmode);
+  AddLibraryOption(*ex, o->request.library);
+  AddSetOption(*ex, o->request.sets);
   ex->add_option("FILE", o->file, "the settings file to write (a path of this system)")->required();
-  CLI::App* im = cmd.add_subcommand("import", "read FILE into the printer's settings; write the DEVMODE");
+  CLI::App* im =
+      cmd.add_subcommand("import", "read FILE into the printer's stored default settings; write the DEVMODE");
   AddPrinterOption(*im, o->printer);
   im->add_option("FILE", o->file, "the settings file to read (a path of this system)")->required();
   im->add_option("-o,--output", o->output, "write the DEVMODE to FILE ('-' for stdout)")->type_name("DEVMODE");
@@ -285,11 +257,19 @@ CommandAction DefineLibrary(CLI::App& cmd) {
     return s;
   };
   sub("list", "the entries: name, file, kind and comment, one per line");
-  CLI::App* save = sub("save", "save the printer's current settings as entry NAME (replacing one of that name)");
+  CLI::App* save = sub("save",
+                       "save the printer's stored default settings (with --devmode, --library and each --set) as "
+                       "entry NAME (replacing one of that name)");
   save->add_option("NAME", o->name, "the entry's name")->required();
   save->add_option("--comment", o->comment, "the entry's comment")->type_name("TEXT");
-  CLI::App* recall = sub("recall", "the DEVMODE of the printer's settings with entry NAME recalled");
+  AddDevmodeOption(*save, o->request.devmode);
+  AddLibraryOption(*save, o->request.library);
+  save->add_option("--set", o->request.sets, "change a setting by its name, e.g. Copies=3 (see 'zt735 settings list')")
+      ->type_name("KEY=VALUE");
+  CLI::App* recall =
+      sub("recall", "the DEVMODE of the printer's stored default settings (with --devmode) with entry NAME recalled");
   recall->add_option("NAME", o->name, "the entry's name")->required();
+  AddDevmodeOption(*recall, o->request.devmode);
   recall->add_option("-o,--output", o->output, "write the DEVMODE to FILE ('-' for stdout)")->type_name("FILE");
   CLI::App* rename = sub("rename", "give entry OLD the name NEW (its file is renamed)");
   rename->add_option("OLD", o->name, "the entry's name")->required();

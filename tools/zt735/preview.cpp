@@ -15,8 +15,8 @@ namespace zt {
 namespace {
 
 struct PreviewOptions {
-  std::string printer, output, library;
-  std::vector<std::string> sets;
+  std::string printer, output;
+  SettingsRequest request;
   bool layout = false, machine = false;
   int scale = 1;
 };
@@ -27,10 +27,7 @@ int RunPreview(const PreviewOptions& o) {
   if (!entry.Open("preview", o.printer)) return 1;
   std::vector<unsigned char> dm;
   std::string error;
-  SettingsRequest request;
-  request.library = o.library;
-  request.sets = o.sets;
-  if (!SettingsDevmode(entry.printer(), request, dm, error)) return Fail("preview", error);
+  if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("preview", error);
   char err[256] = {};
   if (!ZtPreview(entry.printer(), dm.data(), static_cast<int>(dm.size()),
                  o.machine ? ZT_PREVIEW_MACHINE : ZT_PREVIEW_LAYOUT, o.scale, o.output.c_str(), err, sizeof err))
@@ -47,12 +44,14 @@ CommandAction DefinePreview(CLI::App& cmd) {
       "Writes the page-layout picture (--layout: the sheet with its N-up frames,\n"
       "staples, punch holes, margins and the paper names) or the machine picture\n"
       "(--machine: the job's features on the printing system) of the printer's\n"
-      "settings, with the --library entry recalled and --set applied, as a PNG\n"
+      "stored default settings (what 'print' starts from), with the --devmode file\n"
+      "merged, the --library entry recalled and --set applied, as a PNG\n"
       "file at the control's size, or\n"
       "--scale times larger.\n");
   AddPrinterOption(cmd, o->printer);
-  AddSetOption(cmd, o->sets);
-  AddLibraryOption(cmd, o->library);
+  AddDevmodeOption(cmd, o->request.devmode);
+  AddSetOption(cmd, o->request.sets);
+  AddLibraryOption(cmd, o->request.library);
   cmd.add_flag("--layout", o->layout, "the page-layout picture");
   cmd.add_flag("--machine", o->machine, "the machine picture");
   cmd.add_option("--scale", o->scale, "enlarge the picture N times")->check(CLI::Range(1, 8));

@@ -33,7 +33,7 @@ namespace zt {
 namespace {
 
 struct PrintOptions {
-  std::string printer, output, title, document, library;
+  std::string printer, output, title, document, library, devmode;
   std::vector<std::string> sets;
 };
 
@@ -249,11 +249,15 @@ int RunPrint(const PrintOptions& o) {
                              "\" was not set up completely; run 'zt735 install --printer \"" + o.printer +
                              "\"' to complete it");
   // The job's DEVMODE: the printer's default as the driver stored it, or with
-  // --library and --set the one the driver's settings make of it.
+  // --devmode, --library and --set the one the driver's settings make of it.
   std::vector<unsigned char> dm;
-  if (o.sets.empty() && o.library.empty())
+  SettingsRequest request;
+  request.library = o.library;
+  request.sets = o.sets;
+  request.devmode = o.devmode;
+  if (o.sets.empty() && o.library.empty() && o.devmode.empty())
     StoredDefault(p.get(), dm);
-  else if (!SettingsDevmode(p.get(), {SettingsBase::StoredDefault, o.library, o.sets}, dm, error))
+  else if (!SettingsDevmode(p.get(), request, dm, error))
     return Fail("print", error);
   const std::u16string winPort = Summary(p.get()).port;
   const std::string port = HostPath(winPort);
@@ -312,13 +316,14 @@ CommandAction DefinePrint(CLI::App& cmd) {
   auto o = std::make_shared<PrintOptions>();
   cmd.description(
       "Prints DOCUMENT, a page script, on an installed printer through the driver and the\n"
-      "spooler, starting from the printer's stored default settings with the --library\n"
-      "entry recalled and each --set applied. The job is appended whole to the printer's port (see 'zt735 printers'),\n"
+      "spooler, starting from the printer's stored default settings with the --devmode\n"
+      "file merged, the --library entry recalled and each --set applied. The job is appended whole to the printer's port (see 'zt735 printers'),\n"
       "jobs of several runs one after the other; with -o it replaces FILE only when it\n"
       "succeeded. Without DOCUMENT the built-in sample is printed; '-' reads standard input.\n");
   AddPrinterOption(cmd, o->printer);
   cmd.add_option("-o,--output", o->output, "write the job to FILE (a path of this system; '-' for stdout)")
       ->type_name("FILE");
+  AddDevmodeOption(cmd, o->devmode);
   AddLibraryOption(cmd, o->library);
   AddSetOption(cmd, o->sets);
   cmd.add_option("--title", o->title, "the document's name (default: the file name, or \"Sample\")")

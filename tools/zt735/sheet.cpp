@@ -23,7 +23,8 @@ namespace {
 
 struct SheetOptions {
   std::string printer, script, output;
-  bool device = false, store = false, window = false;
+  bool device = false, store = false, window = false, driverDefaults = false;
+  SettingsRequest request;
 };
 
 struct SheetUser {
@@ -110,6 +111,8 @@ int RunSheet(const SheetOptions& o) {
     if (!ParseSheetScript(text, actions, error)) return Fail("sheet", o.script + ": " + error);
     user.actions = &actions;
   }
+  if (o.device && (o.driverDefaults || !o.request.devmode.empty() || !o.request.library.empty() || !o.request.sets.empty()))
+    return UsageFail("sheet", "--devmode, --library, --set and --driver-defaults are for the document sheet");
   if (o.window) {
     if (!o.script.empty()) return UsageFail("sheet", "--window and --script do not go together");
     std::string error;
@@ -121,17 +124,31 @@ int RunSheet(const SheetOptions& o) {
   DriverExport entry;
   if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets", o.device))
     return 1;
+  // What --store checks is unchanged is read before the sheet's settings are
+  // made from it.
   std::vector<unsigned char> storedBefore;
   StoredDefault(entry.printer(), storedBefore);
+  // The document sheet opens on the settings 'print' would use (the stored
+  // default, with --devmode, --library and --set), or with --driver-defaults
+  // on the driver's own, as an application without a DEVMODE opens it.
+  std::vector<unsigned char> in;
+  SettingsRequest request = o.request;
+  if (o.driverDefaults) request.base = SettingsBase::DriverDefaults;
+  const bool changed = !request.devmode.empty() || !request.library.empty() || !request.sets.empty();
+  if (!o.device && (!o.driverDefaults || changed)) {
+    std::string error;
+    if (!SettingsDevmode(entry.printer(), request, in, error)) return Fail("sheet", error);
+  }
 
   std::vector<unsigned char> out(kDevmodeSize);
   DOCUMENTPROPERTYHEADER doc{};
   doc.cbSize = sizeof doc;
   doc.hPrinter = entry.printer();
   doc.pszPrinterName = entry.name();
+  doc.pdmIn = in.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(in.data());
   doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
   doc.cbOut = static_cast<DWORD>(out.size());
-  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
+  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT | (in.empty() ? 0 : DM_IN_BUFFER);
   DEVICEPROPERTYHEADER dev{};
   dev.cbSize = sizeof dev;
   dev.hPrinter = entry.printer();
@@ -187,7 +204,10 @@ CommandAction DefineSheet(CLI::App& cmd) {
       "sheet script. Without --script it lists the pages with their controls, captions\n"
       "and values and cancels. After OK, -o writes the resulting DEVMODE and --store\n"
       "keeps it as the printer's default settings (the device sheet's settings are\n"
-      "kept only with --store). With --window a person uses the sheet in a desktop\n"
+      "kept only with --store). The document sheet opens on the printer's stored\n"
+      "default settings (what 'print' starts from) with the --devmode file merged, the\n"
+      "--library entry recalled and each --set applied; --driver-defaults opens it on\n"
+      "the driver's own defaults, as an application that brings no DEVMODE. With --window a person uses the sheet in a desktop\n"
       "window instead of a script: OK (or Apply) keeps what -o and --store say, closing\n"
       "the window is Cancel.\n");
   AddPrinterOption(cmd, o->printer);
@@ -196,6 +216,10 @@ CommandAction DefineSheet(CLI::App& cmd) {
   cmd.add_option("-o,--output", o->output, "write the resulting DEVMODE to FILE")->type_name("FILE");
   cmd.add_flag("--store", o->store, "keep the result as the printer's default settings");
   cmd.add_flag("--window", o->window, "open the sheet in a desktop window for a person to use");
+  AddDevmodeOption(cmd, o->request.devmode);
+  AddLibraryOption(cmd, o->request.library);
+  AddSetOption(cmd, o->request.sets);
+  AddDriverDefaultsOption(cmd, o->driverDefaults);
   cmd.footer(SheetScriptHelp());
   return [o] { return RunSheet(*o); };
 }

@@ -184,7 +184,7 @@ namespace {
 struct ShowOptions {
   std::string printer, sheet, output, gallery;
   int page = -1, dialog = 0;
-  std::vector<std::string> sets;
+  SettingsRequest request;
 };
 
 int RunShow(const ShowOptions& o) {
@@ -210,11 +210,12 @@ int RunShow(const ShowOptions& o) {
   if (o.dialog) return PictureDialogs(o.printer, {o.dialog}, o.output, "") ? 0 : 1;
   bool document = o.sheet == "document";
   std::vector<unsigned char> dm;
-  if (document && !o.sets.empty()) {
+  if (document) {
+    // The document sheet opens on the settings 'print' would use.
     DriverExport settings;
     std::string error;
     if (!settings.Open("show", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(settings.printer(), o.sets, dm, error)) return Fail("show", error);
+    if (!SettingsDevmode(settings.printer(), o.request, dm, error)) return Fail("show", error);
   }
   Shot shot;
   shot.page = o.page;
@@ -233,17 +234,20 @@ CommandAction DefineShow(CLI::App& cmd) {
   cmd.description(
       "Opens the printer's document or device property sheet (on page N, counted from\n"
       "0), or the dialog with resource id ID of its user-interface module, and writes\n"
-      "its picture as a PNG file; the sheet is then cancelled. --set changes a setting\n"
-      "of the document before the sheet opens. --gallery writes every page of both\n"
-      "sheets (document-N.png, device-N.png) and every dialog of the module\n"
-      "(dialog-ID.png) into a folder.\n");
+      "its picture as a PNG file; the sheet is then cancelled. The document sheet opens\n"
+      "on the printer's stored default settings (what 'print' starts from) with the\n"
+      "--devmode file merged, the --library entry recalled and each --set applied.\n"
+      "--gallery writes every page of both sheets (document-N.png, device-N.png) and\n"
+      "every dialog of the module (dialog-ID.png) into a folder.\n");
   AddPrinterOption(cmd, o->printer);
   cmd.add_option("--sheet", o->sheet, "the document or the device sheet")->check(CLI::IsMember({"document", "device"}));
   cmd.add_option("--page", o->page, "the page to show, from 0")->check(CLI::Range(0, 63));
   cmd.add_option("--dialog", o->dialog, "the resource id of a dialog")->check(CLI::Range(1, 65535));
   cmd.add_option("-o,--output", o->output, "the PNG file to write")->type_name("FILE.png");
   cmd.add_option("--gallery", o->gallery, "write every page and dialog into DIR")->type_name("DIR");
-  AddSetOption(cmd, o->sets);
+  AddDevmodeOption(cmd, o->request.devmode);
+  AddLibraryOption(cmd, o->request.library);
+  AddSetOption(cmd, o->request.sets);
   return [o] { return RunShow(*o); };
 }
 

@@ -18,20 +18,23 @@ namespace zt {
 namespace {
 
 struct SummaryOptions {
-  std::string printer, library;
+  std::string printer, library, devmode;
   std::vector<std::string> sets;
   int tab = -1;
 };
 
 int RunSummary(const SummaryOptions& o) {
-  if (!o.library.empty() && !o.sets.empty())
-    return UsageFail("summary", "--set changes the printer's settings; it does not go with --library");
+  if (!o.library.empty() && (!o.sets.empty() || !o.devmode.empty()))
+    return UsageFail("summary", "--set and --devmode change the printer's settings; they do not go with --library");
   std::vector<unsigned char> dm;
   std::string error;
   {
     DriverExport entry;
     if (!entry.Open("summary", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(entry.printer(), o.sets, dm, error)) return Fail("summary", error);
+    SettingsRequest request;
+    request.sets = o.sets;
+    request.devmode = o.devmode;
+    if (!SettingsDevmode(entry.printer(), request, dm, error)) return Fail("summary", error);
   }
   LinkedUi entry;
   if (!entry.Open("summary", o.printer)) return 1;
@@ -50,9 +53,11 @@ int RunSummary(const SummaryOptions& o) {
 
 CommandAction DefineSummary(CLI::App& cmd) {
   auto o = std::make_shared<SummaryOptions>();
-  cmd.description("Prints the settings summary that the settings-library dialogs show: the printer's settings\n"
-                  "(with each --set applied) or those of a library entry, each tab under its caption.\n");
+  cmd.description("Prints the settings summary that the settings-library dialogs show: the printer's stored\n"
+                  "default settings (what 'print' starts from, with the --devmode file merged and each --set\n"
+                  "applied) or those of a library entry, each tab under its caption.\n");
   AddPrinterOption(cmd, o->printer);
+  AddDevmodeOption(cmd, o->devmode);
   AddSetOption(cmd, o->sets);
   cmd.add_option("--library", o->library, "the summary of the library entry with this name")->type_name("NAME");
   cmd.add_option("--tab", o->tab, "only this tab: 0 basic, 1 covers, 2 finishing, 3 form, 4 watermark, 5 image, 6 font")

@@ -1,9 +1,14 @@
 #include "tools/zt735/uimodule.h"
 
 #include <cstdio>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "settings/devmode.h"
+#include "settings/devmode_default.h"
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
 #include "settings/paper.h"
@@ -11,6 +16,7 @@
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
 #include "tools/zt735/commands.h"
+#include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/entry/settings_export.h"
 #include "ui/entry/settings_resolve.h"
@@ -70,11 +76,70 @@ bool ShowDriverMessages() {
   return declined;
 }
 
-void RemoveOrphanScratchFiles() {
+void RemoveOrphanScratchFiles(const std::u16string& folder) {
   WCHAR dir[MAX_PATH] = {};
   const DWORD n = GetTempPathW(MAX_PATH, dir);
   if (n > 0 && n < MAX_PATH) PlatRemoveOrphanTempFiles(dir, u"pvx");
   PlatRemoveOrphanTempFiles(kLibraryFolder, u"ppp");
+  if (!folder.empty()) PlatRemoveOrphanTempFiles(folder.c_str(), u"ppp");
+}
+
+std::u16string LibraryFolderName(const std::u16string& printerName) {
+  // Room for the folder: the whole entry path "<folder>\\<name 40>.<ext 10>"
+  // stays within MAX_PATH.
+  constexpr size_t kMaxName = 120;
+  auto hex = [](unsigned v) { return static_cast<char16_t>(v < 10 ? u'0' + v : u'A' + v - 10); };
+  // One piece per character of the name: itself, or %XX (only ASCII is escaped).
+  std::vector<std::u16string> pieces;
+  auto escaped = [&](char16_t c) { return std::u16string{u'%', hex((c >> 4) & 0xF), hex(c & 0xF)}; };
+  size_t keep = printerName.size();
+  while (keep > 0 && (printerName[keep - 1] == u'.' || printerName[keep - 1] == u' ')) --keep;
+  for (size_t i = 0; i < printerName.size(); ++i) {
+    const char16_t c = printerName[i];
+    const bool reserved = c < 0x20 || c == 0x7F || std::u16string_view(u"\\/:*?\"<>|%~").find(c) != std::u16string_view::npos;
+    pieces.push_back(reserved || i >= keep ? escaped(c) : std::u16string(1, c));
+  }
+  // A device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also before a dot) is
+  // no folder name: its first letter is escaped.
+  std::u16string stem;
+  for (size_t i = 0; i < printerName.size() && printerName[i] != u'.'; ++i) {
+    const char16_t c = printerName[i];
+    stem += c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  }
+  while (!stem.empty() && stem.back() == u' ') stem.pop_back();
+  const bool device = stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL" ||
+                      (stem.size() == 4 && (stem.starts_with(u"COM") || stem.starts_with(u"LPT")) && stem[3] >= u'1' &&
+                       stem[3] <= u'9');
+  if (device) pieces[0] = escaped(printerName[0]);
+  std::u16string out;
+  for (const auto& piece : pieces) out += piece;
+  if (out.size() <= kMaxName) return out;
+  // Cut at a whole piece, then ~ and the FNV-1a hash of the whole name, which
+  // keeps cut names apart.
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (char16_t c : printerName) {
+    hash = (hash ^ (c & 0xFF)) * 0x100000001b3ULL;
+    hash = (hash ^ (c >> 8)) * 0x100000001b3ULL;
+  }
+  out.clear();
+  for (const auto& piece : pieces) {
+    if (out.size() + piece.size() > kMaxName - 17) break;
+    out += piece;
+  }
+  out += u'~';
+  for (int shift = 60; shift >= 0; shift -= 4) out += hex(static_cast<unsigned>((hash >> shift) & 0xF));
+  return out;
+}
+
+std::u16string LibraryFolder(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  if (needed == 0) return {};
+  std::vector<BYTE> block(needed);
+  if (!GetPrinterW(printer, 2, block.data(), needed, &needed)) return {};
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.data());
+  if (!info->pPrinterName || !info->pPrinterName[0]) return {};
+  return std::u16string(kLibraryFolder) + u"\\" + LibraryFolderName(info->pPrinterName);
 }
 
 HMODULE LoadUiModule() {
@@ -119,23 +184,45 @@ bool LinkedUi::Open(const char* cmd, const std::string& printerName) {
   return true;
 }
 
-bool SettingsDevmode(HANDLE printer, const std::vector<std::string>& sets, std::vector<unsigned char>& dm,
-                     std::string& error, std::string* explain) {
-  SettingsRequest request;
-  request.sets = sets;
-  return SettingsDevmode(printer, request, dm, error, explain);
+namespace {
+
+// Reads the DEVMODE file `path` for --devmode: as large as its header says
+// (dmSize public bytes with at least dmFields, then dmDriverExtra private
+// bytes), as an application's DEVMODE buffer must be.
+bool ReadDevmodeFile(const std::string& path, std::vector<unsigned char>& dm, std::string& error) {
+  std::string data;
+  if (!ReadUserFile(path, kMaxDevmodeFileBytes, "a DEVMODE file", data, error)) return false;
+  DEVMODEW head{};
+  const size_t minimum = offsetof(DEVMODEW, dmFields) + sizeof head.dmFields;
+  if (data.size() >= offsetof(DEVMODEW, dmDriverExtra) + sizeof head.dmDriverExtra)
+    std::memcpy(&head, data.data(), std::min(data.size(), sizeof head));
+  const size_t claimed = size_t{head.dmSize} + head.dmDriverExtra;
+  if (data.size() < minimum || head.dmSize < minimum || claimed != data.size()) {
+    error = path + ": is no DEVMODE: it has " + std::to_string(data.size()) + " bytes" +
+            (data.size() < minimum ? std::string()
+                                   : ", and its header says " + std::to_string(head.dmSize) + " + " +
+                                         std::to_string(head.dmDriverExtra) + " bytes");
+    return false;
+  }
+  dm.assign(data.begin(), data.end());
+  // Room for the whole of our DEVMODE behind a shorter one, zero-filled and never read.
+  if (dm.size() < sizeof(DriverDevmode)) dm.resize(sizeof(DriverDevmode), 0);
+  return true;
 }
+
+}  // namespace
 
 bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain) {
   // The start: the driver's defaults, or the printer's stored default as the
   // input DEVMODE, which the driver merges into its own as a print job's
   // DEVMODE is made.
-  std::vector<unsigned char> stored;
+  std::vector<unsigned char> stored, file;
   if (request.base == SettingsBase::StoredDefault && !StoredDefault(printer, stored)) {
     error = "the printer has no stored default settings (run 'zt735 install' for it to complete it)";
     return false;
   }
+  if (!request.devmode.empty() && !ReadDevmodeFile(request.devmode, file, error)) return false;
   HMODULE ui = LoadUiModule();
   FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
   auto documentProperties = reinterpret_cast<DocumentPropertiesFn>(reinterpret_cast<void (*)()>(proc));
@@ -165,6 +252,18 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   }
   InstallUiContextServices();
   StrDllHandle h = StrDllOpen();
+  if (h && !file.empty()) {
+    // The file's DEVMODE as the driver takes an application's: one of this
+    // driver and model whole, another by its public fields; the printer's
+    // installed options stay.
+    const DriverDevmode installed = base;
+    const auto* caller = reinterpret_cast<const DEVMODEW*>(file.data());
+    if (!DevmodeSameDriver(caller, &base.pub))
+      std::fprintf(stderr, "zt735: %s is a DEVMODE of another driver or model: only its public settings (paper, "
+                           "orientation, copies, ...) are taken\n", request.devmode.c_str());
+    MergeCallerDevmode(h, caller, &base);
+    DevmodeCopyInstalledOptions(&installed, &base);
+  }
   UiContext* ctx = nullptr;
   if (!h || !UiContextCreate(h, &ctx, &base, 0, printer)) {
     if (h) StrDllClose(h);
@@ -188,7 +287,8 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   if (!ok && declined) error += ": the driver would change the other settings above; give --yes to accept";
   if (ok && explain) *explain = request.listEvery ? ListSettings(ctx) : ExplainSettings(ctx);
   if (ok) UiContextToDevmode(ctx, &base, h);
-  if (ok && (!names.empty() || !request.library.empty()) && !UserPaperSizeFits(base, error)) ok = false;
+  if (ok && (!names.empty() || !request.library.empty() || !file.empty()) && !UserPaperSizeFits(base, error))
+    ok = false;
   if (ok) {
     CalcPageGeometry(h, &base, printer);
     dm.assign(reinterpret_cast<const unsigned char*>(&base),

@@ -172,6 +172,16 @@ std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name,
   }
 }
 
+// Why UsetLibAddEntry refused to save entry `name` into `folder`.
+std::string SaveProblem(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name) {
+  const std::u16string path = UsetJoinPath(folder, name, kUsetDefaultExtent);
+  if (path.empty()) return "the path of its file would be longer than " + std::to_string(MAX_PATH - 1) + " characters";
+  if (!UsetLibIsFolderWritable(lib, folder)) return "the library's folder " + Utf8(folder) + " cannot be written";
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && UsetLibCheckTarget(lib, folder, name, kUsetDefaultExtent))
+    return Utf8(path.c_str()) + " is there and is no file";
+  return "its settings cannot be copied (out of memory)";
+}
+
 // The resource strings (and the paper names made from them) while a
 // summary or a dialog of the library is built.
 class StringsLoaded {
@@ -241,13 +251,13 @@ void CommitCurrentValues(UiContext* ctx) {
   }
 }
 
-int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
-                     LPCWSTR path, char* err, int errSize) {
+int ZtSettingsExport(HANDLE printer, const void* devmode, int count, const char* const* names,
+                     const char* const* values, LPCWSTR path, char* err, int errSize) {
   if (!printer || !path || count < 0 || (count > 0 && (!names || !values))) {
     Fail(err, errSize, "bad arguments");
     return 0;
   }
-  Session s(printer, err, errSize);
+  Session s(printer, err, errSize, static_cast<const DEVMODEW*>(devmode));
   if (!s.ctx() || !s.Set(count, names, values)) return 0;
   // A file of its own: what an earlier file of that name held does not stay.
   DeleteFileW(path);
@@ -271,12 +281,12 @@ int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const 
   return 1;
 }
 
-int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize) {
+int ZtSettingsImport(HANDLE printer, const void* devmode, LPCWSTR path, void* out, char* err, int errSize) {
   if (!printer || !path || !out) {
     Fail(err, errSize, "bad arguments");
     return 0;
   }
-  Session s(printer, err, errSize);
+  Session s(printer, err, errSize, static_cast<const DEVMODEW*>(devmode));
   if (!s.ctx()) return 0;
   // A file without any section of settings is not a settings file.
   UsetLoadedFile* file = UsetFileLoad(s.ctx(), path);
@@ -301,12 +311,14 @@ int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int err
   return 1;
 }
 
-int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
-              char* err, int errSize) {
+int ZtLibrary(HANDLE printer, const void* devmode, const char* op, int argc, LPCWSTR const* args, void* out,
+              int outSize, char* err, int errSize) {
   if (!printer || !op || argc < 0 || (argc > 0 && !args)) {
     Fail(err, errSize, "bad arguments");
     return 0;
   }
+  // The library's message boxes carry the driver's texts, as on a sheet.
+  StringsLoaded strings;
   std::string o = op;
   // Names are checked before anything is opened or moved.
   std::string problem;
@@ -323,7 +335,7 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
     Fail(err, errSize, "the settings library cannot be locked");
     return 0;
   }
-  Session s(printer, err, errSize);
+  Session s(printer, err, errSize, static_cast<const DEVMODEW*>(devmode));
   if (!s.ctx()) return 0;
   if (o == "recall") {
     std::string reason;
@@ -371,11 +383,13 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
     } else {
       UiContext* preview = UsetLibMakePreview(lib, s.ctx());
       if (!preview) {
-        Fail(err, errSize, "the settings cannot be copied");
+        Fail(err, errSize, "the settings cannot be copied (out of memory or no room for a scratch file)");
       } else {
         ok = UsetLibAddEntry(lib, preview, args[1], args[0], args[2]);
-        if (ok) UsetLibSaveIndex(lib);
-        else Fail(err, errSize, "the entry was not saved");
+        if (!ok) Fail(err, errSize, "the entry was not saved: " + SaveProblem(lib, args[1], args[0]));
+        else if (!(ok = UsetLibSaveIndex(lib)))
+          Fail(err, errSize, "the entry was not saved: its file '" + Utf8(args[0]) + ".pvx' cannot be written in " +
+                                 Utf8(args[1]));
         UsetLibFreePreview(lib, preview);
       }
     }
@@ -384,9 +398,10 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
     if (p >= 0) {
       UsetEntry* e = UsetLibEntryAt(lib, p);
       ok = UsetLibRenameEntry(lib, static_cast<int16_t>(p), args[1]);
-      if (ok) {
-        UsetLibSaveIndex(lib);
-      } else {
+      if (ok && !UsetLibSaveIndex(lib)) {
+        ok = 0;
+        Fail(err, errSize, "the entry was renamed, but the library's other entry files cannot be written");
+      } else if (!ok) {
         const std::u16string target = UsetJoinPath(e->folder, args[1], e->extension);
         const bool taken = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
         Fail(err, errSize, taken ? "the entry was not renamed: the library already has a file named '" + Utf8(args[1]) +
@@ -397,16 +412,21 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
   } else if (o == "remove" && need(1)) {
     int p = position(args[0]);
     if (p >= 0) {
+      const bool placeholder = UsetLibEntryAt(lib, p)->fileType == USETFILE_PLACEHOLDER;
       ok = UsetLibArrangeEntry(lib, static_cast<int16_t>(p), USETARRANGE_REMOVE);
       if (ok) UsetLibSaveIndex(lib);
-      else Fail(err, errSize, "the entry was not removed");
+      else
+        Fail(err, errSize, placeholder ? "the entry was not removed: it is a preset placeholder, which stays"
+                                       : "the entry was not removed");
     }
   } else if (o == "import" && need(4)) {
     int result = 0;
     UsetValueFault fault{};
     ok = UsetLibImportCopy(lib, args[3], args[0], args[1], args[2], &result, &fault);
-    if (ok) UsetLibSaveIndex(lib);
-    else Fail(err, errSize, "the file was not imported: " + ImportProblem(result, fault, args[1], args[2]));
+    if (ok && !UsetLibSaveIndex(lib)) {
+      ok = 0;
+      Fail(err, errSize, "the file was imported, but the library's other entry files cannot be written");
+    } else if (!ok) Fail(err, errSize, "the file was not imported: " + ImportProblem(result, fault, args[1], args[2]));
   } else if (err && errSize > 0 && !err[0]) {
     Fail(err, errSize, "unknown library operation '" + o + "'");
   }

@@ -18,16 +18,17 @@ void CommitCurrentValues(UiContext* ctx);
 // solver's run after a recall. 1, or 0 with the reason in error.
 int RecallLibraryEntry(UiContext* ctx, const char* name, std::string* error);
 
-// Writes the printer's current settings, with `count` named settings changed
-// (UTF-8 names and values), into the settings file `path`. 1 on success; 0
-// with a message in `err`.
-int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
-                     LPCWSTR path, char* err, int errSize);
-// Reads a settings file into the printer's current settings and writes the
-// resulting DEVMODE (2615 bytes) into `out`. A file with a value the driver
-// does not take as it stands is refused, as an import into the library
-// refuses it.
-int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize);
+// Writes the printer's settings (`devmode` merged as the driver merges a
+// caller's DEVMODE; null: the driver's defaults), with `count` named
+// settings changed (UTF-8 names and values), into the settings file `path`.
+// 1 on success; 0 with a message in `err`.
+int ZtSettingsExport(HANDLE printer, const void* devmode, int count, const char* const* names,
+                     const char* const* values, LPCWSTR path, char* err, int errSize);
+// Reads a settings file into the printer's settings (`devmode` as above)
+// and writes the resulting DEVMODE (2615 bytes) into `out`. A file with a
+// value the driver does not take as it stands is refused, as an import into
+// the library refuses it.
+int ZtSettingsImport(HANDLE printer, const void* devmode, LPCWSTR path, void* out, char* err, int errSize);
 
 // Library operations by name: "list", "save", "recall", "rename", "remove",
 // "import". args: save NAME FOLDER COMMENT; recall NAME; rename OLD NEW;
@@ -37,10 +38,13 @@ int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int err
 // file names are refused before anything is opened; every operation holds
 // the library's lock (UsetLibLock) from opening to closing. `out` receives the listing
 // (UTF-8 lines) or, for recall, the DEVMODE of the printer with the entry
-// recalled (outSize at least 2615). Message boxes are answered from the
-// platform's queue. 1 on success; 0 with a message in `err`.
-int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
-              char* err, int errSize);
+// recalled (outSize at least 2615). The printer's settings (what save
+// saves, what recall starts from) are `devmode` merged as the driver merges
+// a caller's DEVMODE (null: the driver's defaults). Message boxes, in the
+// driver's texts, are answered from the platform's queue. 1 on success; 0
+// with the reason in `err`.
+int ZtLibrary(HANDLE printer, const void* devmode, const char* op, int argc, LPCWSTR const* args, void* out,
+              int outSize, char* err, int errSize);
 
 // The settings summary's text of a DEVMODE (null: the printer's current
 // settings) or of the library entry named `library`: tab 0..6, or every tab

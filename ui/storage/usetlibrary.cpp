@@ -375,6 +375,9 @@ void SaveIndexLocked(UsetLibrary* lib, std::vector<uint8_t>& failed) {
     UsetRegWriteTurn(lib, static_cast<int>(p), slot);
   }
   UsetRegWriteCount(lib, lib->count);
+  // Positions past the count name no entry; without them the index reads
+  // the same whatever count a damaged key holds.
+  UsetRegTrimTurn(lib, lib->count);
   for (int slot = 0; slot < kUsetLibMaxEntries; ++slot)
     if (!slotUsed[slot]) UsetRegDeleteFileInfo(lib, slot);
 }
@@ -393,7 +396,7 @@ int UsetLibSaveIndex(UsetLibrary* lib) {
     if (state == USETENTRY_CHANGED) Message(lib, 25701, 21102);
     else if (state == USETENTRY_NEW) Message(lib, 25705, 21103);
   }
-  return 1;
+  return failed.empty() ? 1 : 0;
 }
 
 int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWSTR name, LPCWSTR comment) {

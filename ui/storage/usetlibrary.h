@@ -141,6 +141,9 @@ int UsetLibClose(UsetLibrary* lib);
 int UsetLibFreeEntries(UsetLibrary* lib);
 int UsetLibResetIndex(UsetLibrary* lib);
 int UsetLibMigrateIndex(UsetLibrary* lib);
+// Writes the new and changed entries' files, then the index. 0 when a file
+// could not be written (its message shown); the index is written anyway and
+// names only files that are whole.
 int UsetLibSaveIndex(UsetLibrary* lib);
 int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWSTR name, LPCWSTR comment);
 int UsetLibImportFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension);

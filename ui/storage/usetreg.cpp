@@ -189,6 +189,34 @@ int UsetRegWriteTurn(UsetLibrary* lib, int position, uint16_t slot) {
   return ok ? 1 : 0;
 }
 
+int UsetRegTrimTurn(UsetLibrary* lib, DWORD count) {
+  if (!lib) return 0;
+  WCHAR path[kUsetKeyPathUnits], value[16];
+  if (!SubPath(path, lib->indexKey, u"Turn")) return 0;
+  HKEY key = OpenRead(lib, path, nullptr);
+  if (!key) return 1;
+  // Only what is there is deleted: a library opened for reading writes nothing more.
+  bool stale[kUsetLibMaxEntries] = {}, any = false;
+  for (int position = static_cast<int>(count); position < kUsetLibMaxEntries; ++position) {
+    DWORD slot = 0;
+    wsprintfW(value, u"%d", position);
+    stale[position] = QueryDword(lib, key, value, &slot);
+    any |= stale[position];
+  }
+  OsRegCloseKey(lib->ctx, key);
+  if (count == 0) return OsRegDeleteKey(lib->ctx, RegUserRoot(), path) == ERROR_SUCCESS ? 1 : 0;
+  if (!any) return 1;
+  key = CreateWrite(lib, path, nullptr);
+  if (!key) return 0;
+  bool ok = true;
+  for (int position = static_cast<int>(count); position < kUsetLibMaxEntries; ++position) {
+    wsprintfW(value, u"%d", position);
+    if (stale[position]) ok &= OsRegDeleteValue(lib->ctx, key, value) == ERROR_SUCCESS;
+  }
+  OsRegCloseKey(lib->ctx, key);
+  return ok ? 1 : 0;
+}
+
 int UsetRegDeleteIndex(UsetLibrary* lib) {
   if (!lib) return 1;
   WCHAR path[kUsetKeyPathUnits];

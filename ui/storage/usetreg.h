@@ -35,6 +35,10 @@ int UsetRegWriteCount(UsetLibrary* lib, DWORD count);
 // The slot shown at a display position; 0 when missing or not a slot (0..24).
 uint16_t UsetRegReadTurn(UsetLibrary* lib, int position);
 int UsetRegWriteTurn(UsetLibrary* lib, int position, uint16_t slot);
+// Deletes the "Turn" values of the positions from `count` on under the
+// current keys, and the "Turn" key itself when `count` is 0; 1 also when
+// there is nothing to delete.
+int UsetRegTrimTurn(UsetLibrary* lib, DWORD count);
 // Deletes "Turn" and "File Info 00", "File Info 01", ... of the current keys,
 // stopping at the first that cannot be deleted; 1. The former keys, which
 // every printer shares, are never deleted from.
