@@ -1,13 +1,15 @@
-// Settings files and the settings library for the front end: the printer's
-// settings object is made as a document sheet would make it, changed or
-// filled through the settings-file engine and the library, and written back
-// into a DEVMODE.
-#include "ui/entry/settings_export.h"
+// Settings files, the settings library, the summary and the pictures of the
+// library and feature dialogs for the front end: the printer's settings object
+// is made from the DEVMODE the installed module's DrvDocumentProperties gives,
+// as a document sheet would make it, changed or filled through the
+// settings-file engine and the library, and written back into a DEVMODE.
+#include "tools/zt735/settings_export.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/core/text.h"
 #include "settings/devmode.h"
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
@@ -15,10 +17,13 @@
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
+#include "tools/zt735/printerinfo.h"
+#include "tools/zt735/settings_resolve.h"
+#include "tools/zt735/text.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/storage/islistwork.h"
 #include "ui/dialogs/feature_words.h"
-#include "ui/entry/settings_resolve.h"
+#include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/library/recallmenu.h"
 #include "ui/library/summary.h"
@@ -33,31 +38,41 @@
 #include "ui/storage/usettext.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
+#include "win/winddiui.h"
+
+namespace zt {
 
 namespace {
 
-void Fail(char* err, int errSize, const std::string& text) {
-  if (err && errSize > 0) std::snprintf(err, static_cast<size_t>(errSize), "%s", text.c_str());
+// The installed module's DrvDocumentProperties, as an application calls it
+// (the module stays loaded for the process); 0 when it is not installed.
+LONG DocumentProperties(HANDLE printer, DEVMODEW* out, const DEVMODEW* in) {
+  using Fn = LONG (*)(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD);
+  static const Fn fn = [] {
+    HMODULE ui = LoadUiModule();
+    FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+  }();
+  return fn ? fn(nullptr, printer, nullptr, out, const_cast<DEVMODEW*>(in), DM_COPY | (in ? DM_MODIFY : 0)) : 0;
 }
 
 // The printer's settings object as a document sheet starts it.
 class Session {
  public:
   // `in`: a DEVMODE of the application to start from (null: the printer's).
-  Session(HANDLE printer, char* err, int errSize, const DEVMODEW* in = nullptr) : err_(err), errSize_(errSize) {
+  Session(HANDLE printer, std::string& error, const DEVMODEW* in = nullptr) : error_(error) {
     InstallUiContextServices();
     h_ = StrDllOpen();
     if (!h_) {
-      Fail(err, errSize, "out of memory");
+      error = "out of memory";
       return;
     }
-    if (DrvDocumentProperties(nullptr, printer, nullptr, &dm_.pub, const_cast<DEVMODEW*>(in),
-                              DM_COPY | (in ? DM_MODIFY : 0)) != 1) {
-      Fail(err, errSize, "the driver cannot build the printer's DEVMODE");
+    if (DocumentProperties(printer, &dm_.pub, in) != 1) {
+      error = "the driver cannot build the printer's DEVMODE";
       return;
     }
     printer_ = printer;
-    if (!UiContextCreate(h_, &ctx_, &dm_, 0, printer)) Fail(err, errSize, "the settings object cannot be made");
+    if (!UiContextCreate(h_, &ctx_, &dm_, 0, printer)) error = "the settings object cannot be made";
   }
   ~Session() {
     UiContextDestroy(&ctx_);
@@ -66,24 +81,19 @@ class Session {
   UiContext* ctx() const { return ctx_; }
 
   // Each named setting as the Setup page changes it, through the solver.
-  bool Set(int count, const char* const* names, const char* const* values) {
-    std::string error;
-    if (ResolveSettingsByName(ctx_, count, names, values, &error)) return true;
-    Fail(err_, errSize_, error);
-    return false;
-  }
+  bool Set(const std::vector<NamedSetting>& sets) { return ResolveSettingsByName(ctx_, sets, error_); }
 
   // The DEVMODE of the settings object with its geometry completed.
-  void Devmode(void* out) {
+  void Devmode(std::vector<unsigned char>& out) {
     CommitCurrentValues(ctx_);
     UiContextToDevmode(ctx_, &dm_, h_);
     CalcPageGeometry(h_, &dm_, printer_);
-    std::memcpy(out, &dm_, sizeof dm_);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&dm_);
+    out.assign(bytes, bytes + sizeof dm_);
   }
 
  private:
-  char* err_;
-  int errSize_;
+  std::string& error_;
   StrDllHandle h_ = nullptr;
   HANDLE printer_ = nullptr;
   DriverDevmode dm_{};
@@ -98,14 +108,7 @@ std::u16string FileStem(LPCWSTR path) {
   return dot == std::u16string::npos ? p : p.substr(0, dot);
 }
 
-std::string Utf8(LPCWSTR s) {
-  if (!s || !s[0]) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, s, -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, s, -1, out.data(), n, nullptr, nullptr);
-  if (!out.empty()) out.pop_back();
-  return out;
-}
+using plat::ToUtf8;
 
 // The display position of the entry with this display name, or -1.
 int FindEntry(UsetLibrary* lib, LPCWSTR name) {
@@ -118,8 +121,8 @@ int FindEntry(UsetLibrary* lib, LPCWSTR name) {
 
 // Text of a value of a settings file that the driver does not take.
 std::string FaultText(const UsetValueFault& f) {
-  const std::string where = "\"" + Utf8(f.key) + "\" of [" + Utf8(f.section) + "]";
-  const std::string value = "'" + Utf8(f.value) + "'";
+  const std::string where = "\"" + ToUtf8(f.key) + "\" of [" + ToUtf8(f.section) + "]";
+  const std::string value = "'" + ToUtf8(f.value) + "'";
   switch (f.kind) {
     case USETFAULT_NOT_A_NUMBER: return "the value " + value + " of " + where + " is not a number that fits the setting";
     case USETFAULT_OUT_OF_RANGE: return "the value " + value + " of " + where + " is outside the range the setting takes";
@@ -130,7 +133,7 @@ std::string FaultText(const UsetValueFault& f) {
 
 // Why a name cannot be an entry's name, or empty when it can.
 std::string NameProblem(LPCWSTR name) {
-  const std::string n = "the entry name '" + Utf8(name) + "'";
+  const std::string n = "the entry name '" + ToUtf8(name) + "'";
   switch (UsetLibCheckName(name)) {
     case USETNAME_OK: return {};
     case USETNAME_EMPTY: return "an entry name must not be empty";
@@ -161,7 +164,7 @@ std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name,
       return problem.empty() ? NameProblem(extension) : problem;
     }
     case USETIMPORT_FILE_TAKEN:
-      return "the library already has a file named '" + Utf8(name) + "." + Utf8(extension) +
+      return "the library already has a file named '" + ToUtf8(name) + "." + ToUtf8(extension) +
              "'; import the file under another name";
     case USETIMPORT_NAME_TAKEN: return "an entry of that name is already in the library (the file's name line)";
     case USETIMPORT_PLACEHOLDER: return "the file is a preset placeholder, which cannot be imported";
@@ -185,36 +188,68 @@ class StringsLoaded {
   StringsLoaded& operator=(const StringsLoaded&) = delete;
 };
 
+// The library opened (loading its entries or not) on the printer's settings
+// object, under the library's lock; error says why when it is not.
+class OpenLibrary {
+ public:
+  OpenLibrary(HANDLE printer, bool load, std::string& error) : session_(printer, error) {
+    // From the index read at the opening to the index written back, no other
+    // process changes the library; no person looks at a window meanwhile.
+    if (!lock_.held()) {
+      error = "the settings library cannot be locked";
+      return;
+    }
+    if (!session_.ctx()) return;
+    lib_ = UsetLibOpen(nullptr, session_.ctx(), load ? 1 : 0);
+    if (!lib_) error = "the library cannot be opened";
+  }
+  ~OpenLibrary() {
+    if (lib_) UsetLibClose(lib_);
+  }
+  OpenLibrary(const OpenLibrary&) = delete;
+  OpenLibrary& operator=(const OpenLibrary&) = delete;
+  UsetLibrary* get() const { return lib_; }
+  UiContext* ctx() const { return session_.ctx(); }
+
+ private:
+  UsetLibLock lock_;
+  Session session_;
+  UsetLibrary* lib_ = nullptr;
+};
+
+// The display position of the entry named `name`, or -1 with the reason.
+int EntryPosition(UsetLibrary* lib, const std::u16string& name, std::string& error) {
+  const int p = FindEntry(lib, name.c_str());
+  if (p < 0) error = "no entry named '" + ToUtf8(name) + "' in the library";
+  return p;
+}
+
 }  // namespace
 
-int RecallLibraryEntry(UiContext* ctx, const char* name, std::string* error) {
+bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& error) {
   std::string reason;
   UsetLibLock lock;  // an opening writes the index back
-  UsetLibrary* lib = ctx && name ? UsetLibOpen(nullptr, ctx, 1) : nullptr;
+  UsetLibrary* lib = ctx ? UsetLibOpen(nullptr, ctx, 1) : nullptr;
   if (!lib) reason = "the settings library cannot be opened";
   int position = -1;
   if (lib) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
-    std::u16string wide(n > 0 ? static_cast<size_t>(n) : 1, u'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), n);
-    position = FindEntry(lib, wide.c_str());
-    if (position < 0) reason = std::string("the settings library has no entry named '") + name + "'";
+    position = FindEntry(lib, Wide(name).c_str());
+    if (position < 0) reason = "the settings library has no entry named '" + name + "'";
   }
   UsetRecallItems* items = position >= 0 ? UsetRecallItemsNew() : nullptr;
-  int ok = 0;
+  bool ok = false;
   if (items) {
     UsetRecallItemsSet(items, 0, 1);  // the whole entry, copies and paper size included
-    ok = ResolveRecall(ctx, [&] { return UsetLibApplyEntry(lib, static_cast<int16_t>(position), ctx, items); });
+    ok = ResolveRecall(ctx, [&] { return UsetLibApplyEntry(lib, static_cast<int16_t>(position), ctx, items); }) != 0;
     UsetRecallItemsFree(items);
-    if (!ok) reason = std::string("the entry '") + name + "' cannot be recalled";
+    if (!ok) reason = "the entry '" + name + "' cannot be recalled";
   } else if (position >= 0) {
     reason = "out of memory";
   }
   if (lib) UsetLibClose(lib);
-  if (!ok && error) *error = reason;
+  if (!ok) error = reason;
   return ok;
 }
-
 void CommitCurrentValues(UiContext* ctx) {
   if (!ctx || !ctx->paramRt) return;
   // The layout's follow-up flags (layout select, booklet, border) follow the
@@ -241,16 +276,13 @@ void CommitCurrentValues(UiContext* ctx) {
   }
 }
 
-int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
-                     LPCWSTR path, char* err, int errSize) {
-  if (!printer || !path || count < 0 || (count > 0 && (!names || !values))) {
-    Fail(err, errSize, "bad arguments");
-    return 0;
-  }
-  Session s(printer, err, errSize);
-  if (!s.ctx() || !s.Set(count, names, values)) return 0;
+
+bool ExportSettings(HANDLE printer, const std::vector<NamedSetting>& sets, const std::u16string& path,
+                    std::string& error) {
+  Session s(printer, error);
+  if (!s.ctx() || !s.Set(sets)) return false;
   // A file of its own: what an earlier file of that name held does not stay.
-  DeleteFileW(path);
+  DeleteFileW(path.c_str());
   // The library sections make the file one that a library can import.
   UsetEntry id{};
   {
@@ -261,217 +293,197 @@ int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const 
       UsetLibClose(lib);
     }
   }
-  std::u16string stem = FileStem(path);
-  IniWriteQuoted(kUsetNameSection, u"name", stem.c_str(), path);
-  UsetWriteDriverInfo(0, &id, path);
-  if (!UsetWriteUiParam(0, s.ctx(), path) || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
-    Fail(err, errSize, "the settings file cannot be written");
-    return 0;
+  std::u16string stem = FileStem(path.c_str());
+  IniWriteQuoted(kUsetNameSection, u"name", stem.c_str(), path.c_str());
+  UsetWriteDriverInfo(0, &id, path.c_str());
+  if (!UsetWriteUiParam(0, s.ctx(), path.c_str()) || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    error = "the settings file cannot be written";
+    return false;
   }
-  return 1;
+  return true;
 }
 
-int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize) {
-  if (!printer || !path || !out) {
-    Fail(err, errSize, "bad arguments");
-    return 0;
-  }
-  Session s(printer, err, errSize);
-  if (!s.ctx()) return 0;
+bool ImportSettings(HANDLE printer, const std::u16string& path, std::vector<unsigned char>& devmode,
+                    std::string& error) {
+  Session s(printer, error);
+  if (!s.ctx()) return false;
   // A file without any section of settings is not a settings file.
-  UsetLoadedFile* file = UsetFileLoad(s.ctx(), path);
+  UsetLoadedFile* file = UsetFileLoad(s.ctx(), path.c_str());
   bool any = false;
   for (uint32_t i = 0; file && i < file->sectionCount && !any; ++i) any = file->sections[i].pos != nullptr;
   UsetFileFree(file);
   if (!any) {
-    Fail(err, errSize, "the file cannot be read as a settings file");
-    return 0;
+    error = "the file cannot be read as a settings file";
+    return false;
   }
   // The same check of the values as an import into the library.
   UsetValueFault fault{};
-  if (!UsetCheckFileValues(s.ctx(), path, &fault)) {
-    Fail(err, errSize, FaultText(fault));
-    return 0;
+  if (!UsetCheckFileValues(s.ctx(), path.c_str(), &fault)) {
+    error = FaultText(fault);
+    return false;
   }
-  if (!UsetReadUiParam(0, s.ctx(), path)) {
-    Fail(err, errSize, "the settings file cannot be read");
-    return 0;
+  if (!UsetReadUiParam(0, s.ctx(), path.c_str())) {
+    error = "the settings file cannot be read";
+    return false;
   }
-  s.Devmode(out);
-  return 1;
+  s.Devmode(devmode);
+  return true;
 }
 
-int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, void* out, int outSize,
-              char* err, int errSize) {
-  if (!printer || !op || argc < 0 || (argc > 0 && !args)) {
-    Fail(err, errSize, "bad arguments");
-    return 0;
+bool LibraryList(HANDLE printer, std::string& listing, std::string& error) {
+  OpenLibrary lib(printer, true, error);
+  if (!lib.get()) return false;
+  listing.clear();
+  for (uint32_t p = 0; p < lib.get()->count; ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib.get(), static_cast<int>(p));
+    if (!e) continue;
+    std::string comment = ToUtf8(e->comment);
+    for (char& c : comment)
+      if (c == '\r' || c == '\n') c = ' ';
+    listing += ToUtf8(e->displayName) + "\t" + ToUtf8(e->folder) + "\\" + ToUtf8(e->name) + "." +
+               ToUtf8(e->extension) + "\t" +
+               (e->fileType == USETFILE_USABLE ? "usable" : e->fileType == USETFILE_READONLY ? "read-only" : "preset") +
+               "\t" + comment + "\n";
   }
-  std::string o = op;
-  // Names are checked before anything is opened or moved.
-  std::string problem;
-  if (o == "save" && argc >= 1) problem = NameProblem(args[0]);
-  if (o == "rename" && argc >= 2) problem = NameProblem(args[1]);
-  if (!problem.empty()) {
-    Fail(err, errSize, problem);
-    return 0;
-  }
-  // From the index read at the opening to the index written back, no other
-  // process changes the library; no person looks at a window meanwhile.
-  UsetLibLock lock;
-  if (!lock.held()) {
-    Fail(err, errSize, "the settings library cannot be locked");
-    return 0;
-  }
-  Session s(printer, err, errSize);
-  if (!s.ctx()) return 0;
-  if (o == "recall") {
-    std::string reason;
-    if (argc < 1 || !RecallLibraryEntry(s.ctx(), Utf8(args[0]).c_str(), &reason)) {
-      Fail(err, errSize, argc < 1 ? "missing arguments" : reason);
-      return 0;
-    }
-    if (out && outSize >= static_cast<int>(sizeof(DriverDevmode))) s.Devmode(out);
-    return 1;
-  }
-  bool load = o == "rename" || o == "remove" || o == "import" || o == "list";
-  UsetLibrary* lib = UsetLibOpen(nullptr, s.ctx(), load ? 1 : 0);
-  if (!lib) {
-    Fail(err, errSize, "the library cannot be opened");
-    return 0;
-  }
-  int ok = 0;
-  auto need = [&](int n) {
-    if (argc >= n) return true;
-    Fail(err, errSize, "missing arguments");
+  return true;
+}
+
+bool LibrarySave(HANDLE printer, const std::u16string& name, const std::u16string& folder,
+                 const std::u16string& comment, std::string& error) {
+  // Names are checked before anything is opened.
+  error = NameProblem(name.c_str());
+  if (!error.empty()) return false;
+  OpenLibrary lib(printer, false, error);
+  if (!lib.get()) return false;
+  if (lib.get()->count >= kUsetLibMaxEntries && FindEntry(lib.get(), name.c_str()) < 0) {
+    error = "the library is full (25 entries)";
     return false;
-  };
-  auto position = [&](LPCWSTR name) {
-    int p = FindEntry(lib, name);
-    if (p < 0) Fail(err, errSize, "no entry named '" + Utf8(name) + "' in the library");
-    return p;
-  };
-  if (o == "list") {
-    std::string text;
-    for (uint32_t p = 0; p < lib->count; ++p) {
-      UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
-      if (!e) continue;
-      std::string comment = Utf8(e->comment);
-      for (char& c : comment)
-        if (c == '\r' || c == '\n') c = ' ';
-      text += Utf8(e->displayName) + "\t" + Utf8(e->folder) + "\\" + Utf8(e->name) + "." + Utf8(e->extension) +
-              "\t" + (e->fileType == USETFILE_USABLE ? "usable" : e->fileType == USETFILE_READONLY ? "read-only" : "preset") +
-              "\t" + comment + "\n";
-    }
-    if (out && outSize > 0) std::snprintf(static_cast<char*>(out), static_cast<size_t>(outSize), "%s", text.c_str());
-    ok = 1;
-  } else if (o == "save" && need(3)) {
-    if (lib->count >= kUsetLibMaxEntries && FindEntry(lib, args[0]) < 0) {
-      Fail(err, errSize, "the library is full (25 entries)");
-    } else {
-      UiContext* preview = UsetLibMakePreview(lib, s.ctx());
-      if (!preview) {
-        Fail(err, errSize, "the settings cannot be copied");
-      } else {
-        ok = UsetLibAddEntry(lib, preview, args[1], args[0], args[2]);
-        if (ok) UsetLibSaveIndex(lib);
-        else Fail(err, errSize, "the entry was not saved");
-        UsetLibFreePreview(lib, preview);
-      }
-    }
-  } else if (o == "rename" && need(2)) {
-    int p = position(args[0]);
-    if (p >= 0) {
-      UsetEntry* e = UsetLibEntryAt(lib, p);
-      ok = UsetLibRenameEntry(lib, static_cast<int16_t>(p), args[1]);
-      if (ok) {
-        UsetLibSaveIndex(lib);
-      } else {
-        const std::u16string target = UsetJoinPath(e->folder, args[1], e->extension);
-        const bool taken = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-        Fail(err, errSize, taken ? "the entry was not renamed: the library already has a file named '" + Utf8(args[1]) +
-                                       "." + Utf8(e->extension) + "'"
-                                 : "the entry was not renamed: its file cannot be written; it keeps its name");
-      }
-    }
-  } else if (o == "remove" && need(1)) {
-    int p = position(args[0]);
-    if (p >= 0) {
-      ok = UsetLibArrangeEntry(lib, static_cast<int16_t>(p), USETARRANGE_REMOVE);
-      if (ok) UsetLibSaveIndex(lib);
-      else Fail(err, errSize, "the entry was not removed");
-    }
-  } else if (o == "import" && need(4)) {
-    int result = 0;
-    UsetValueFault fault{};
-    ok = UsetLibImportCopy(lib, args[3], args[0], args[1], args[2], &result, &fault);
-    if (ok) UsetLibSaveIndex(lib);
-    else Fail(err, errSize, "the file was not imported: " + ImportProblem(result, fault, args[1], args[2]));
-  } else if (err && errSize > 0 && !err[0]) {
-    Fail(err, errSize, "unknown library operation '" + o + "'");
   }
-  UsetLibClose(lib);
+  UiContext* preview = UsetLibMakePreview(lib.get(), lib.ctx());
+  if (!preview) {
+    error = "the settings cannot be copied";
+    return false;
+  }
+  const bool ok = UsetLibAddEntry(lib.get(), preview, folder.c_str(), name.c_str(), comment.c_str()) != 0;
+  if (ok) UsetLibSaveIndex(lib.get());
+  else error = "the entry was not saved";
+  UsetLibFreePreview(lib.get(), preview);
   return ok;
 }
 
-int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library, int tab, char* out, int outSize, char* err,
-              int errSize) {
-  if (!printer || !out || outSize <= 0 || tab < -1 || tab >= kSummaryTabCount) {
-    Fail(err, errSize, "bad arguments");
-    return 0;
+bool LibraryRecall(HANDLE printer, const std::u16string& name, std::vector<unsigned char>& devmode,
+                   std::string& error) {
+  UsetLibLock lock;
+  if (!lock.held()) {
+    error = "the settings library cannot be locked";
+    return false;
+  }
+  Session s(printer, error);
+  if (!s.ctx() || !RecallLibraryEntry(s.ctx(), ToUtf8(name), error)) return false;
+  s.Devmode(devmode);
+  return true;
+}
+
+bool LibraryRename(HANDLE printer, const std::u16string& from, const std::u16string& to, std::string& error) {
+  error = NameProblem(to.c_str());
+  if (!error.empty()) return false;
+  OpenLibrary lib(printer, true, error);
+  if (!lib.get()) return false;
+  const int p = EntryPosition(lib.get(), from, error);
+  if (p < 0) return false;
+  UsetEntry* e = UsetLibEntryAt(lib.get(), p);
+  if (UsetLibRenameEntry(lib.get(), static_cast<int16_t>(p), to.c_str())) {
+    UsetLibSaveIndex(lib.get());
+    return true;
+  }
+  const std::u16string target = UsetJoinPath(e->folder, to.c_str(), e->extension);
+  const bool taken = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+  error = taken ? "the entry was not renamed: the library already has a file named '" + ToUtf8(to) + "." +
+                      ToUtf8(e->extension) + "'"
+                : "the entry was not renamed: its file cannot be written; it keeps its name";
+  return false;
+}
+
+bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& error) {
+  OpenLibrary lib(printer, true, error);
+  if (!lib.get()) return false;
+  const int p = EntryPosition(lib.get(), name, error);
+  if (p < 0) return false;
+  if (!UsetLibArrangeEntry(lib.get(), static_cast<int16_t>(p), USETARRANGE_REMOVE)) {
+    error = "the entry was not removed";
+    return false;
+  }
+  UsetLibSaveIndex(lib.get());
+  return true;
+}
+
+bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error) {
+  OpenLibrary lib(printer, true, error);
+  if (!lib.get()) return false;
+  int result = 0;
+  UsetValueFault fault{};
+  if (!UsetLibImportCopy(lib.get(), file.source.c_str(), file.folder.c_str(), file.name.c_str(),
+                         file.extension.c_str(), &result, &fault)) {
+    error = "the file was not imported: " + ImportProblem(result, fault, file.name.c_str(), file.extension.c_str());
+    return false;
+  }
+  UsetLibSaveIndex(lib.get());
+  return true;
+}
+
+bool SettingsSummary(HANDLE printer, const std::vector<unsigned char>& devmode, const std::u16string& library,
+                     int tab, std::string& text, std::string& error) {
+  if (tab < -1 || tab >= kSummaryTabCount || (!devmode.empty() && devmode.size() != sizeof(DriverDevmode))) {
+    error = "bad arguments";
+    return false;
   }
   StringsLoaded strings;
-  Session s(printer, err, errSize, static_cast<const DEVMODEW*>(devmode));
-  if (!s.ctx()) return 0;
+  Session s(printer, error, devmode.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(devmode.data()));
+  if (!s.ctx()) return false;
   UiContext* shown = s.ctx();
   UsetLibrary* lib = nullptr;
   UsetLibLock lock;  // an opening writes the index back
-  if (library && library[0]) {
+  if (!library.empty()) {
     lib = UsetLibOpenLoad(nullptr, s.ctx());
-    int p = lib ? FindEntry(lib, library) : -1;
+    int p = lib ? FindEntry(lib, library.c_str()) : -1;
     UsetEntry* e = p >= 0 ? UsetLibEntryAt(lib, p) : nullptr;
     if (!e || !e->settings) {
-      Fail(err, errSize, lib ? "no entry named '" + Utf8(library) + "' in the library" : "the library cannot be opened");
+      error = lib ? "no entry named '" + ToUtf8(library) + "' in the library" : "the library cannot be opened";
       UsetLibClose(lib);
-      return 0;
+      return false;
     }
     shown = e->settings;
   }
   // Each tab under its caption, as the summary's tabs show it.
-  std::string text;
+  text.clear();
   std::u16string buffer(kSummaryBufferUnits, u'\0');
   for (int t = tab < 0 ? 0 : tab; t <= (tab < 0 ? kSummaryTabCount - 1 : tab); ++t) {
     std::fill(buffer.begin(), buffer.end(), u'\0');
     BuildSummaryText(buffer.data(), shown, t);
-    std::string body = Utf8(buffer.c_str());
+    std::string body = ToUtf8(buffer.c_str());
     std::string lines;
     for (char c : body)
       if (c != '\r') lines.push_back(c);
     if (!text.empty()) text += "\n";
-    text += "[" + Utf8(StrGet(kSummaryTabs[t].caption)) + "]\n" + lines + "\n";
+    text += "[" + ToUtf8(StrGet(kSummaryTabs[t].caption)) + "]\n" + lines + "\n";
   }
   UsetLibClose(lib);
-  if (static_cast<int>(text.size()) >= outSize) {
-    Fail(err, errSize, "the summary does not fit the buffer");
-    return 0;
-  }
-  std::memcpy(out, text.c_str(), text.size() + 1);
-  return 1;
+  return true;
 }
 
-int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, int errSize) {
+bool LibraryDialogPicture(HANDLE printer, int id, const std::string& png, std::string& error) {
   DLGPROC proc = id == kUsetSaveDlg         ? UsetSaveDlgProc
                  : id == kUsetRecallDlg     ? UsetRecallDlgProc
                  : id == kRecallDetailsDlg  ? RecallDetailsDlgProc
                  : id == kUsetEditDlg       ? UsetEditDlgProc
                                             : nullptr;
-  if (!printer || !png || !proc) {
-    Fail(err, errSize, "bad arguments");
-    return 0;
+  if (!proc) {
+    error = "bad arguments";
+    return false;
   }
   StringsLoaded strings;
-  Session s(printer, err, errSize);
-  if (!s.ctx()) return 0;
+  Session s(printer, error);
+  if (!s.ctx()) return false;
   // The dialog opens the library, which writes the index back; it is only
   // pictured and cancelled, no person looks at it.
   UsetLibLock lock;
@@ -481,21 +493,25 @@ int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, i
   // A dialog that refused to open (an empty library for Recall, a full one for Save) has ended itself.
   if (!dialog || !IsWindow(dialog) || !GetWindowLongPtrW(dialog, DWLP_USER)) {
     if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
-    Fail(err, errSize, "the dialog did not open");
-    return 0;
+    error = "the dialog did not open";
+    return false;
   }
-  const BOOL taken = PlatUiSnapshot(dialog, png);
+  const BOOL taken = PlatUiSnapshot(dialog, png.c_str());
   // Cancel frees what the dialog holds; Organise ends as Close would.
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id == kUsetEditDlg ? kIdcEditClose : IDCANCEL, 0), 0);
   if (IsWindow(dialog)) DestroyWindow(dialog);
-  if (!taken) Fail(err, errSize, std::string("cannot write ") + png);
-  return taken ? 1 : 0;
+  if (!taken) error = "cannot write " + png;
+  return taken != FALSE;
 }
 
-INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent) {
-  if (templateId <= 0 || templateId > 0xFFFF || !FeatureDialogProc(static_cast<uint16_t>(templateId))) return -1;
-  if (!printer) return 1;
-  Session s(printer, nullptr, 0);
+bool IsFeatureDialog(int templateId) {
+  return templateId > 0 && templateId <= 0xFFFF && FeatureDialogProc(static_cast<uint16_t>(templateId));
+}
+
+INT_PTR OpenFeatureDialogOn(HANDLE printer, int templateId, HWND parent) {
+  if (!IsFeatureDialog(templateId)) return -1;
+  std::string error;
+  Session s(printer, error);
   UiContext* ctx = s.ctx();
   if (!ctx) return -1;
   ctx->mayChange = 1;
@@ -521,3 +537,5 @@ INT_PTR ZtFeatureDialog(HANDLE printer, int templateId, HWND parent) {
   StrDllUnload();
   return result;
 }
+
+}  // namespace zt

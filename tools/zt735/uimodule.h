@@ -10,9 +10,6 @@
 
 namespace zt {
 
-// Loads ZT735UI1.DLL from <driver directory>\2; null when it is not there.
-HMODULE LoadUiModule();
-
 // The folder of the machine that holds the settings library's entries.
 inline constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
 
