@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "fuzz/support/fuzz_machine.h"
-#include "ui/entry/settings_export.h"
+#include "tools/zt735/settings_export.h"
 #include "win/platctl.h"
 
 namespace {
@@ -28,23 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(HostOf(kPath), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  auto import = ZtSettingsImport;
-  auto library = ZtLibrary;
-  uint8_t dm[ztfuzz::kDevmodeSize];
-  char err[256];
-  import(ztfuzz::Printer(), nullptr, kPath, dm, err, sizeof err);
+  std::vector<unsigned char> dm;
+  std::string error;
+  zt::ImportSettings(ztfuzz::Printer(), {}, kPath, dm, error);
   // The file is checked where it is and copied into the library's folder
   // when the library takes it.
   static const char16_t kLibrary[] = u"C:\\FuzzLibrary";
   static const char16_t kEntryFile[] = u"C:\\FuzzLibrary\\Input.pvx";
   CreateDirectoryW(kLibrary, nullptr);
-  LPCWSTR args[] = {kLibrary, u"Input", u"pvx", kPath};
-  if (library(ztfuzz::Printer(), nullptr, "import", 4, args, nullptr, 0, err, sizeof err)) {
-    LPCWSTR name[] = {u"Input"};
-    char listing[8192];
-    library(ztfuzz::Printer(), nullptr, "list", 0, nullptr, listing, sizeof listing, err, sizeof err);
+  if (zt::LibraryImportFile(ztfuzz::Printer(), {kLibrary, u"Input", u"pvx", kPath}, error)) {
+    std::string listing;
+    zt::LibraryList(ztfuzz::Printer(), listing, error);
     // The entry's display name comes from the file: remove whatever came in.
-    library(ztfuzz::Printer(), nullptr, "remove", 1, name, nullptr, 0, err, sizeof err);
+    zt::LibraryRemove(ztfuzz::Printer(), u"Input", error);
   }
   std::remove(HostOf(kEntryFile).c_str());
   std::remove(HostOf(kPath).c_str());

@@ -218,7 +218,7 @@ DWORD UpdateTempPlistId(LPCWSTR printerName, ULONG_PTR /*unused*/, DWORD id) {
                       &disposition) != ERROR_SUCCESS)
     return 0;
 
-  auto slotName = [](DWORD slot, WCHAR* out) { ZtFormatW(out, 8, u"%lu", static_cast<unsigned long>(slot)); };
+  auto slotName = [](DWORD slot, WCHAR* out) { wnsprintfW(out, 8, u"%lu", static_cast<unsigned long>(slot)); };
   auto readSlot = [&](DWORD slot) -> DWORD {
     WCHAR name[8];
     slotName(slot, name);

@@ -56,7 +56,7 @@ void Show(HWND hwnd) {
   Shown s;
   s.hwnd = hwnd;
   if (!Compose(s)) return;
-  std::string title = Utf8(TextOf(hwnd));
+  std::string title = ToUtf8(TextOf(hwnd));
   s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
                               SDL_WINDOW_BORDERLESS);
   if (!s.window) return;
@@ -72,7 +72,7 @@ void Redraw(Shown& s) {
   int oldW = s.width, oldH = s.height;
   if (!Compose(s)) return;
   if (s.width != oldW || s.height != oldH) SDL_SetWindowSize(s.window, s.width, s.height);
-  std::string title = Utf8(TextOf(s.hwnd));
+  std::string title = ToUtf8(TextOf(s.hwnd));
   if (title != SDL_GetWindowTitle(s.window)) SDL_SetWindowTitle(s.window, title.c_str());
   Present(s.window, s.pixels, s.width, s.height);
   s.stale = false;
@@ -165,14 +165,6 @@ void Present(SDL_Window* window, const std::vector<uint8_t>& pixels, int width, 
     SDL_FreeSurface(picture);
   }
   SDL_UpdateWindowSurface(window);
-}
-
-std::string Utf8(const std::u16string& s) {
-  // The terminator goes through too, so the result ends in one.
-  char* out = SDL_iconv_string("UTF-8", "UTF-16LE", reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * 2);
-  std::string r = out ? out : "";
-  SDL_free(out);
-  return r;
 }
 
 std::u16string Utf16(const char* s) {

@@ -511,7 +511,7 @@ void Key(const SDL_KeyboardEvent& k) {
     } else if (sym == SDLK_c || sym == SDLK_x) {
       SendMessageW(focus, sym == SDLK_c ? WM_COPY : WM_CUT, 0, 0);
       PlatUiPump();
-      SDL_SetClipboardText(Utf8(PlatUiClipboardText()).c_str());
+      SDL_SetClipboardText(ToUtf8(PlatUiClipboardText()).c_str());
     }
     g_swallowText = true;
     return;

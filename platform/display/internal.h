@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "win/user32.h"
 
 namespace plat::display {
@@ -52,8 +53,8 @@ BOOL AskFileName(HWND owner, BOOL save, LPCWSTR title, LPCWSTR initial, LPWSTR n
 // the desktop); the command id chosen, 0 when dismissed.
 UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
 
-// Text conversions between the window system's UTF-16 and SDL's UTF-8.
-std::string Utf8(const std::u16string& s);
+// SDL's UTF-8 as the window system's UTF-16 (the other way is the
+// platform's ToUtf8).
 std::u16string Utf16(const char* s);
 // A window's class name and text.
 std::u16string ClassOf(HWND h);

@@ -84,7 +84,7 @@ extern "C" UINT GetTempFileNameW(LPCWSTR path, LPCWSTR prefix, UINT unique, LPWS
   }
   auto nameOf = [&](UINT n) {
     char16_t hex[16];
-    ZtFormatW(hex, 16, u"%04X.TMP", n & 0xFFFF);
+    wnsprintfW(hex, 16, u"%04X.TMP", n & 0xFFFF);
     return base + hex;
   };
   if (unique != 0) {  // only forms the name

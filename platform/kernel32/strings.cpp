@@ -225,11 +225,11 @@ extern "C" int wsprintfW(LPWSTR out, LPCWSTR fmt, ...) {
   return n;
 }
 
-extern "C" int ZtFormatW(LPWSTR out, size_t cchOut, LPCWSTR fmt, ...) {
-  if (!out || !fmt || cchOut == 0) return 0;
+extern "C" int wnsprintfW(LPWSTR out, int cchOut, LPCWSTR fmt, ...) {
+  if (!out || !fmt || cchOut <= 0) return 0;
   va_list ap;
   va_start(ap, fmt);
-  size_t n = Format(out, cchOut, fmt, ap);
+  size_t n = Format(out, static_cast<size_t>(cchOut), fmt, ap);
   va_end(ap);
   return static_cast<int>(n);
 }

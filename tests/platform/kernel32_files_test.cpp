@@ -275,7 +275,7 @@ TEST_F(Kernel32Files, TempFileNames) {
     ASSERT_NE(n, 0u);
     ASSERT_LE(n, 0xFFFFu);
     WCHAR expect[MAX_PATH];
-    ZtFormatW(expect, MAX_PATH, u"C:\\Data\\spl%04X.TMP", n);
+    wnsprintfW(expect, MAX_PATH, u"C:\\Data\\spl%04X.TMP", n);
     EXPECT_EQ(std::u16string(name), expect);
     EXPECT_TRUE(seen.insert(name).second);
     HANDLE h = CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

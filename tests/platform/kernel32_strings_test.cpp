@@ -61,12 +61,12 @@ TEST(Kernel32Strings, WsprintfConversions) {
 TEST(Kernel32Strings, BoundedFormatNeverWritesPastItsBuffer) {
   char16_t out[8];
   for (auto& c : out) c = u'#';
-  EXPECT_EQ(ZtFormatW(out, 5, u"%d-%s", 1234, u"xyz"), 4);
+  EXPECT_EQ(wnsprintfW(out, 5, u"%d-%s", 1234, u"xyz"), 4);
   EXPECT_EQ(std::u16string(out), u"1234");
   EXPECT_EQ(out[5], u'#');
-  EXPECT_EQ(ZtFormatW(out, 0, u"abc"), 0);
+  EXPECT_EQ(wnsprintfW(out, 0, u"abc"), 0);
   EXPECT_EQ(out[0], u'1');
-  EXPECT_EQ(ZtFormatW(out, 8, u"%04X", 0x1Fu), 4);
+  EXPECT_EQ(wnsprintfW(out, 8, u"%04X", 0x1Fu), 4);
   EXPECT_EQ(std::u16string(out), u"001F");
 }
 

@@ -11,7 +11,7 @@
 #include "settings/devmode_writer.h"
 #include "settings/pagelist.h"
 #include "settings/usetkey_ids.h"
-#include "ui/entry/settings_export.h"
+#include "tools/zt735/settings_export.h"
 #include "ui/storage/lists.h"
 #include "ui/storage/usetlibrary.h"
 #include "ui/storage/usettext.h"
@@ -32,7 +32,7 @@ class UsetFileTest : public zttest::UsetTest {
     UsetTest::TearDown();
   }
   std::vector<uint8_t> Devmode(UiContext* c) {
-    CommitCurrentValues(c);
+    zt::CommitCurrentValues(c);
     DriverDevmode out = dm;
     EXPECT_EQ(UiContextToDevmode(c, &out, h), 1);
     return std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&out), reinterpret_cast<uint8_t*>(&out) + sizeof out);

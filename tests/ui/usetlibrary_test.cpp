@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "ui/entry/settings_export.h"
 #include "ui/storage/usetfile.h"
 #include "ui/storage/usetreg.h"
 #include "ui/storage/usettext.h"

@@ -111,15 +111,6 @@ size_t EntryBytes(CapKind kind) {
   }
 }
 
-std::string Utf8(const WCHAR* text, size_t units) {
-  size_t n = 0;
-  while (n < units && text[n]) ++n;
-  int len = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
-  std::string s(len > 0 ? static_cast<size_t>(len) : 0, '\0');
-  if (len > 0) WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), s.data(), len, nullptr, nullptr);
-  return s;
-}
-
 template <typename T>
 T At(const std::vector<uint8_t>& buf, size_t offset) {
   T v;
@@ -137,9 +128,10 @@ void PrintEntries(const CapName& cap, const std::vector<uint8_t>& buf, DWORD cou
       case CapKind::Pairs:
       case CapKind::OnePair: std::printf("%d %d\n", At<LONG>(buf, at), At<LONG>(buf, at + 4)); break;
       default: {
-        std::vector<WCHAR> text(bytes / sizeof(WCHAR));
+        // One unit more than the field: a name that fills it stays terminated.
+        std::vector<WCHAR> text(bytes / sizeof(WCHAR) + 1);
         std::memcpy(text.data(), buf.data() + at, bytes);
-        std::printf("%s\n", Utf8(text.data(), text.size()).c_str());
+        std::printf("%s\n", plat::ToUtf8(text.data()).c_str());
         break;
       }
     }

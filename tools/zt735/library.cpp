@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "tools/zt735/commands.h"
+#include "tools/zt735/settings_export.h"
 #include "tools/zt735/uimodule.h"
-#include "ui/entry/settings_export.h"
 #include "ui/storage/usettext.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
@@ -102,22 +102,21 @@ int RunList(const SettingsOptions& o) {
 int RunExport(const SettingsOptions& o) {
   DriverExport entry;
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
-  // The settings 'print' would use: the stored default with --devmode,
-  // --library and each --set.
-  std::vector<unsigned char> dm;
-  std::string error;
-  if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("settings", error);
   // The file is named after its entry name: the stem of FILE.
   std::string stem = o.file.substr(o.file.find_last_of('/') + 1);
   stem = stem.substr(0, stem.rfind('.'));
   RemoveOrphanScratchFiles();
   std::u16string scratch = ScratchPath((Wide(stem.empty() ? "settings" : stem) + u".pvx").c_str());
-  char err[1024] = {};
+  std::string error;
+  // The settings 'print' would use: the stored default with --devmode,
+  // --library and each --set.
+  std::vector<unsigned char> dm;
+  if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("settings", error);
   QueueDriverAnswers(false);
-  int ok = ZtSettingsExport(entry.printer(), dm.data(), 0, nullptr, nullptr, scratch.c_str(), err, sizeof err);
+  const bool ok = ExportSettings(entry.printer(), dm, scratch, error);
   ShowDriverMessages();
   PlatUiReset();
-  if (!ok) return Fail("settings", err);
+  if (!ok) return Fail("settings", error);
   bool written = WriteWholeFile(o.file, MachineFileBytes(scratch), error);
   DeleteFileW(scratch.c_str());
   if (!written) return Fail("settings", error);
@@ -137,14 +136,13 @@ int RunImport(const SettingsOptions& o) {
   RemoveOrphanScratchFiles();
   std::u16string scratch;
   if (!PutScratchFile(data, scratch, error)) return Fail("settings", error);
-  std::vector<unsigned char> dm(kDevmodeSize);
-  char err[1024] = {};
+  std::vector<unsigned char> dm;
   QueueDriverAnswers(false);
-  int ok = ZtSettingsImport(entry.printer(), base.data(), scratch.c_str(), dm.data(), err, sizeof err);
+  const bool ok = ImportSettings(entry.printer(), base, scratch, dm, error);
   ShowDriverMessages();
   PlatUiReset();
   DeleteFileW(scratch.c_str());
-  if (!ok) return Fail("settings", o.file + ": " + err);
+  if (!ok) return Fail("settings", o.file + ": " + error);
   return WriteDevmode("settings", o.output, dm);
 }
 
@@ -168,44 +166,42 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
   CreateDirectoryW(kLibraryFolder, nullptr);
   CreateDirectoryW(folder.c_str(), nullptr);
   RemoveOrphanScratchFiles(folder);
-  std::vector<std::u16string> args;
-  std::u16string scratch;
-  if (op == "save") {
-    args = {Wide(o.name), folder, Wide(o.comment)};
-  } else if (op == "recall" || op == "remove") {
-    args = {Wide(o.name)};
-  } else if (op == "rename") {
-    args = {Wide(o.name), Wide(o.newName)};
-  } else if (op == "import") {
+  LibraryImport incoming;
+  if (op == "import") {
     // The entry takes the file's name; the file is checked in a scratch copy
     // and enters the library's folder only when the library accepts it.
     std::string stem = o.file.substr(o.file.find_last_of('/') + 1);
     std::string ext = stem.rfind('.') == std::string::npos ? "pvx" : stem.substr(stem.rfind('.') + 1);
     stem = stem.substr(0, stem.rfind('.'));
-    if (!PutScratchFile(data, scratch, error)) return Fail("library", error);
-    args = {folder, Wide(stem), Wide(ext), scratch};
+    if (!PutScratchFile(data, incoming.source, error)) return Fail("library", error);
+    incoming.folder = folder;
+    incoming.name = Wide(stem);
+    incoming.extension = Wide(ext);
   }
   // What save saves and recall starts from: the settings 'print' would use.
   std::vector<unsigned char> settings;
   SetAnswerYes(o.answers.yes);
   if ((op == "save" || op == "recall") && !SettingsDevmode(entry.printer(), o.request, settings, error))
     return Fail("library", error);
-  std::vector<LPCWSTR> pa;
-  for (const auto& a : args) pa.push_back(a.c_str());
-  std::vector<char> out(op == "recall" ? kDevmodeSize : 65536);
-  char err[1024] = {};
+  std::string listing;
+  std::vector<unsigned char> dm;
   QueueDriverAnswers(o.answers.yes);
-  int ok = ZtLibrary(entry.printer(), settings.empty() ? nullptr : settings.data(), op.c_str(), static_cast<int>(pa.size()), pa.data(), out.data(),
-                     static_cast<int>(out.size()), err, sizeof err);
+  const HANDLE printer = entry.printer();
+  const bool ok = op == "list"     ? LibraryList(printer, listing, error)
+                  : op == "save"   ? LibrarySave(printer, settings, Wide(o.name), folder, Wide(o.comment), error)
+                  : op == "recall" ? LibraryRecall(printer, settings, Wide(o.name), dm, error)
+                  : op == "rename" ? LibraryRename(printer, Wide(o.name), Wide(o.newName), error)
+                  : op == "remove" ? LibraryRemove(printer, Wide(o.name), error)
+                                   : LibraryImportFile(printer, incoming, error);
   ShowDriverMessages();
   PlatUiReset();
-  if (!scratch.empty()) DeleteFileW(scratch.c_str());
-  if (!ok) return Fail("library", err);
+  if (!incoming.source.empty()) DeleteFileW(incoming.source.c_str());
+  if (!ok) return Fail("library", error);
   if (op == "list") {
-    std::fputs(out.data(), stdout);
+    std::fputs(listing.c_str(), stdout);
     return 0;
   }
-  if (op == "recall") return WriteDevmode("library", o.output, std::vector<unsigned char>(out.begin(), out.end()));
+  if (op == "recall") return WriteDevmode("library", o.output, dm);
   Done("library of \"" + o.printer + "\": " + op + " done");
   return 0;
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tools/zt735/commands.h"
+#include "tools/zt735/preview_export.h"
 #include "tools/zt735/uimodule.h"
-#include "ui/entry/preview_export.h"
 
 namespace zt {
 
@@ -28,10 +28,9 @@ int RunPreview(const PreviewOptions& o) {
   std::vector<unsigned char> dm;
   std::string error;
   if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("preview", error);
-  char err[256] = {};
-  if (!ZtPreview(entry.printer(), dm.data(), static_cast<int>(dm.size()),
-                 o.machine ? ZT_PREVIEW_MACHINE : ZT_PREVIEW_LAYOUT, o.scale, o.output.c_str(), err, sizeof err))
-    return Fail("preview", std::string(err) + " (" + o.output + ")");
+  if (!DrawPreview(entry.printer(), dm, o.machine ? PreviewKind::Machine : PreviewKind::Layout, o.scale, o.output,
+                   error))
+    return Fail("preview", error + " (" + o.output + ")");
   Done("picture written to " + o.output);
   return 0;
 }

@@ -88,4 +88,12 @@ std::string HostPath(const std::u16string& win) {
   return std::string(out, n);
 }
 
+HMODULE LoadUiModule() {
+  char16_t dir[MAX_PATH];
+  DWORD needed = 0;
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir), sizeof dir, &needed))
+    return nullptr;
+  return LoadLibraryW((std::u16string(dir) + u"\\2\\ZT735UI1.DLL").c_str());
+}
+
 }  // namespace zt

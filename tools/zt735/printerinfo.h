@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "win/kernel32.h"
 #include "win/winspool.h"
 
 namespace zt {
@@ -70,6 +71,9 @@ struct DriverData {
   bool complete() const { return defaults && hook; }
 };
 DriverData ReadDriverData(HANDLE printer);
+
+// Loads the installed ZT735UI1.DLL from <driver directory>\2; null when it is not there.
+HMODULE LoadUiModule();
 
 // The host path of a Windows path ("" when it cannot be mapped).
 std::string HostPath(const std::u16string& win);

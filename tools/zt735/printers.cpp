@@ -31,7 +31,7 @@ int RunPrinters() {
   for (DWORD i = 0; i < count; ++i) {
     PRINTER_INFO_4W info;
     std::memcpy(&info, reinterpret_cast<const char*>(buf.data()) + i * sizeof info, sizeof info);
-    const std::string name = Narrow(info.pPrinterName);
+    const std::string name = plat::ToUtf8(info.pPrinterName);
     Printer p;
     if (!p.Open(name)) {
       std::printf("%s\t-\t-\tcannot be opened: %s\n", name.c_str(), WinError(GetLastError()).c_str());
@@ -41,7 +41,7 @@ int RunPrinters() {
     const std::string state = ReadDriverData(p.get()).complete()
                                   ? "ready"
                                   : "incomplete: run 'zt735 install --printer \"" + name + "\"' to complete it";
-    std::printf("%s\t%s\t%s\t%s\n", name.c_str(), HostPath(s.port).c_str(), Narrow(s.driver).c_str(), state.c_str());
+    std::printf("%s\t%s\t%s\t%s\n", name.c_str(), HostPath(s.port).c_str(), plat::ToUtf8(s.driver).c_str(), state.c_str());
   }
   return 0;  // main fails the command when the list did not reach standard output
 }

@@ -67,7 +67,7 @@ void ReportMessageBoxes() {
   for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
     PLATUI_MSGBOX box{};
     if (!PlatUiMessageBox(i, &box)) continue;
-    std::string line = "message: " + Narrow(box.caption ? box.caption : u"") + ": " + Narrow(box.text ? box.text : u"");
+    std::string line = "message: " + plat::ToUtf8(box.caption ? box.caption : u"") + ": " + plat::ToUtf8(box.text ? box.text : u"");
     if (!box.answered) line += " (no answer in the script: its default button was taken)";
     std::fprintf(stderr, "%s\n", line.c_str());
   }

@@ -175,13 +175,13 @@ UINT KeyCode(const std::string& name) {
 std::string WindowText(HWND w) {
   WCHAR buf[512] = {};
   GetWindowTextW(w, buf, 512);
-  return Narrow(buf);
+  return plat::ToUtf8(buf);
 }
 
 std::string ClassOf(HWND w) {
   WCHAR buf[64] = {};
   GetClassNameW(w, buf, 64);
-  return Narrow(buf);
+  return plat::ToUtf8(buf);
 }
 
 DWORD StyleOf(HWND w) { return static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE)); }
@@ -192,7 +192,7 @@ std::string ComboText(HWND combo, LRESULT index) {
   std::u16string text(static_cast<size_t>(n) + 1, u'\0');
   SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<size_t>(n));
-  return Narrow(text);
+  return plat::ToUtf8(text);
 }
 
 // What kind of control a window is, in the listing's words.
@@ -236,7 +236,7 @@ class Runner {
     if (!isSheet) return "in the dialog";
     WCHAR title[128] = {};
     PlatUiSheetPageTitle(window, PlatUiSheetCurrentPage(window), title, 128);
-    return "on the page \"" + Narrow(title) + "\"";
+    return "on the page \"" + plat::ToUtf8(title) + "\"";
   }
   HWND Control(HWND window, bool isSheet, const SheetAction& a);
   bool ShowPage(HWND sheet, const SheetAction& a);
@@ -267,7 +267,7 @@ bool Runner::ShowPage(HWND sheet, const SheetAction& a) {
     } else {
       WCHAR title[128] = {};
       PlatUiSheetPageTitle(sheet, i, title, 128);
-      if (Narrow(title) == a.text) index = i;
+      if (plat::ToUtf8(title) == a.text) index = i;
     }
   }
   const std::string name = a.id ? std::to_string(a.id) : "\"" + a.text + "\"";
@@ -461,7 +461,7 @@ std::string ListSheet(HWND sheet, bool device) {
     const int id = device ? (i == 0 ? 800 : 0) : (i < 8 ? kDocumentPages[i] : 0);
     if (PlatUiSheetCurrentPage(sheet) != i) PlatUiSheetSelect(sheet, i);
     HWND page = PlatUiSheetPage(sheet, i);
-    out += "page " + std::to_string(id) + " \"" + Narrow(title) + "\"\n";
+    out += "page " + std::to_string(id) + " \"" + plat::ToUtf8(title) + "\"\n";
     if (!page) {
       out += "  (the page could not be made)\n";
       continue;

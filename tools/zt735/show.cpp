@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tools/zt735/commands.h"
+#include "tools/zt735/settings_export.h"
 #include "tools/zt735/uimodule.h"
-#include "ui/entry/settings_export.h"
 #include "win/compstui.h"
 #include "win/resource.h"
 #include "win/platctl.h"
@@ -104,9 +104,9 @@ bool PictureLibraryDialog(const std::string& printer, int id, const std::string&
   if (printer.empty() || id < 2500 || id > 2560) return false;
   LinkedUi entry;
   if (!entry.Open("show", printer)) return false;
-  char err[256] = {};
+  std::string error;
   PlatUiReset();
-  return ZtLibraryDialogPicture(entry.printer(), id, file.c_str(), err, sizeof err) != 0;
+  return LibraryDialogPicture(entry.printer(), id, file, error);
 }
 
 // The picture taker of a feature dialog opened on the printer's settings:
@@ -124,11 +124,11 @@ int PictureFeatureDialog(const std::string& printer, int id, const std::string& 
   if (printer.empty()) return -1;
   LinkedUi entry;
   if (!entry.Open("show", printer)) return 0;
-  if (ZtFeatureDialog(nullptr, id, nullptr) < 0) return -1;  // no feature dialog
+  if (!IsFeatureDialog(id)) return -1;
   Shot shot;
   shot.path = file;
   PlatUiQueueAction(TakeDialogPicture, &shot);
-  if (ZtFeatureDialog(entry.printer(), id, nullptr) < 0) return 0;
+  if (OpenFeatureDialogOn(entry.printer(), id, nullptr) < 0) return 0;
   return shot.taken ? 1 : 0;
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tools/zt735/commands.h"
+#include "tools/zt735/settings_export.h"
 #include "tools/zt735/uimodule.h"
-#include "ui/entry/settings_export.h"
 #include "win/platui.h"
 
 namespace zt {
@@ -38,14 +38,10 @@ int RunSummary(const SummaryOptions& o) {
   }
   LinkedUi entry;
   if (!entry.Open("summary", o.printer)) return 1;
-  std::vector<char> out(1 << 20);
-  char err[256] = {};
+  std::string text;
   PlatUiReset();
-  std::u16string library = Wide(o.library);
-  int ok = ZtSummary(entry.printer(), dm.data(), library.empty() ? nullptr : library.c_str(), o.tab,
-                                 out.data(), static_cast<int>(out.size()), err, sizeof err);
-  if (!ok) return Fail("summary", err);
-  std::fputs(out.data(), stdout);
+  if (!SettingsSummary(entry.printer(), dm, Wide(o.library), o.tab, text, error)) return Fail("summary", error);
+  std::fputs(text.c_str(), stdout);
   return 0;
 }
 

@@ -1,7 +1,9 @@
 // Texts of the front end: UTF-8 and UTF-16, error codes with their meaning.
+// UTF-16 becomes UTF-8 through the platform's one converter, plat::ToUtf8.
 #pragma once
 #include <string>
 
+#include "platform/core/text.h"
 #include "win/windef.h"
 
 namespace zt {
@@ -11,8 +13,7 @@ std::string WinError(DWORD code);
 // The system's reason for a failed call on a host file (an errno).
 std::string SysError(int err);
 
-// UTF-8 <-> UTF-16.
+// UTF-8 -> UTF-16.
 std::u16string Wide(const std::string& s);
-std::string Narrow(const std::u16string& w);
 
 }  // namespace zt

@@ -16,10 +16,10 @@
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
 #include "tools/zt735/commands.h"
+#include "tools/zt735/settings_export.h"
+#include "tools/zt735/settings_resolve.h"
 #include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
-#include "ui/entry/settings_export.h"
-#include "ui/entry/settings_resolve.h"
 #include "win/platctl.h"
 #include "win/platui.h"
 #include "win/winddiui.h"
@@ -63,14 +63,14 @@ bool ShowDriverMessages() {
   for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
     PLATUI_MSGBOX box{};
     if (!PlatUiMessageBox(i, &box)) continue;
-    std::string text = Narrow(box.text ? box.text : u"");
+    std::string text = plat::ToUtf8(box.text ? box.text : u"");
     while (!text.empty() && text.back() == '\n') text.pop_back();
     std::string indented = "  ";
     for (char c : text) {
       indented += c;
       if (c == '\n') indented += "  ";
     }
-    std::fprintf(stderr, "%s\n%s\n", Narrow(box.caption ? box.caption : u"").c_str(), indented.c_str());
+    std::fprintf(stderr, "%s\n%s\n", plat::ToUtf8(box.caption ? box.caption : u"").c_str(), indented.c_str());
     if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
   }
   return declined;
@@ -140,14 +140,6 @@ std::u16string LibraryFolder(HANDLE printer) {
   const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.data());
   if (!info->pPrinterName || !info->pPrinterName[0]) return {};
   return std::u16string(kLibraryFolder) + u"\\" + LibraryFolderName(info->pPrinterName);
-}
-
-HMODULE LoadUiModule() {
-  char16_t dir[MAX_PATH];
-  DWORD needed = 0;
-  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir), sizeof dir, &needed))
-    return nullptr;
-  return LoadLibraryW((std::u16string(dir) + u"\\2\\ZT735UI1.DLL").c_str());
 }
 
 DriverExport::~DriverExport() {
@@ -244,12 +236,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   // The settings go through a settings object of the settings model, are
   // checked against the settings rules and written back by the DEVMODE
   // writer, as the property sheet's OK writes them.
-  std::vector<std::string> names, values;
-  for (const std::string& s : request.sets) {
-    const size_t eq = s.find('=');
-    names.push_back(s.substr(0, eq));
-    values.push_back(eq == std::string::npos ? std::string() : s.substr(eq + 1));
-  }
+  const std::vector<NamedSetting> sets = SplitSettings(request.sets);
   InstallUiContextServices();
   StrDllHandle h = StrDllOpen();
   if (h && !file.empty()) {
@@ -273,21 +260,16 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   // The recall and each KEY=VALUE run through the driver's solver; its
   // message boxes are answered beforehand (Yes with --yes, else No) and
   // printed in the driver's own words.
-  std::vector<const char*> pn, pv;
-  for (size_t i = 0; i < names.size(); ++i) {
-    pn.push_back(names[i].c_str());
-    pv.push_back(values[i].c_str());
-  }
   QueueDriverAnswers(AnswerYes());
   if (!request.library.empty()) RemoveOrphanScratchFiles();
-  bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library.c_str(), &error) != 0;
-  ok = ok && ResolveSettingsByName(ctx, static_cast<int>(pn.size()), pn.data(), pv.data(), &error) != 0;
+  bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library, error);
+  ok = ok && ResolveSettingsByName(ctx, sets, error);
   const bool declined = ShowDriverMessages();
   PlatUiReset();
   if (!ok && declined) error += ": the driver would change the other settings above; give --yes to accept";
   if (ok && explain) *explain = request.listEvery ? ListSettings(ctx) : ExplainSettings(ctx);
   if (ok) UiContextToDevmode(ctx, &base, h);
-  if (ok && (!names.empty() || !request.library.empty() || !file.empty()) && !UserPaperSizeFits(base, error))
+  if (ok && (!sets.empty() || !request.library.empty() || !file.empty()) && !UserPaperSizeFits(base, error))
     ok = false;
   if (ok) {
     CalcPageGeometry(h, &base, printer);

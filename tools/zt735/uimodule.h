@@ -10,9 +10,6 @@
 
 namespace zt {
 
-// Loads ZT735UI1.DLL from <driver directory>\2; null when it is not there.
-HMODULE LoadUiModule();
-
 // The folder of the machine under which each printer's settings library
 // keeps its entry files, one folder per printer (LibraryFolder).
 inline constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";

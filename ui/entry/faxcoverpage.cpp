@@ -418,11 +418,11 @@ void FormatCoverDate(const FaxCoverLayout* l, LPWSTR out, size_t units) {
   }
   if (l->style <= 2) {
     LPCWSTR fmt = StrGet(31663);
-    ZtFormatW(out, units, fmt && fmt[0] ? fmt : u"%d/%d/%d", year, month, day);
+    wnsprintfW(out, units, fmt && fmt[0] ? fmt : u"%d/%d/%d", year, month, day);
   } else if (l->style == 3) {
-    ZtFormatW(out, units, u"%02d/%02d/%02d", month, day, year);
+    wnsprintfW(out, units, u"%02d/%02d/%02d", month, day, year);
   } else {
-    ZtFormatW(out, units, u"%02d/%02d/%02d", year, month, day);
+    wnsprintfW(out, units, u"%02d/%02d/%02d", year, month, day);
   }
 }
 

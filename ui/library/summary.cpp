@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "settings/byteimage.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
@@ -30,12 +31,6 @@ void Append(WCHAR* out, size_t capacity, const WCHAR* src) {
   while (n < capacity && out[n]) ++n;
   for (size_t i = 0; src[i] && n + 1 < capacity; ++i) out[n++] = src[i];
   if (n < capacity) out[n] = 0;
-}
-
-void CopyText(WCHAR* out, size_t capacity, const WCHAR* src) {
-  if (!out || capacity == 0) return;
-  out[0] = 0;
-  Append(out, capacity, src);
 }
 
 uint32_t OsClassNumber() {
@@ -99,7 +94,7 @@ BOOL SumTextValue(uint16_t item, uint16_t* value) {
 BOOL SumTextOnOff(uint16_t item, WCHAR* out, size_t capacity) {
   uint16_t v = 0;
   if (!SumTextValue(item, &v)) return FALSE;
-  CopyText(out, capacity, StrGet(v == 1 ? 21110 : 21111));
+  CopyText16(out, capacity, StrGet(v == 1 ? 21110 : 21111));
   return TRUE;
 }
 
@@ -108,7 +103,7 @@ BOOL SumTextValueName(uint16_t item, WCHAR* out, size_t capacity) {
   if (!SumTextValue(item, &v)) return FALSE;
   const WCHAR* caption = GetValueCaption(item, v);
   if (!caption) return FALSE;
-  CopyText(out, capacity, caption);
+  CopyText16(out, capacity, caption);
   return TRUE;
 }
 
@@ -181,7 +176,7 @@ BOOL InitSummaryTabs(HWND dialog, int tabControl, UiContext* shown) {
   HWND tabs = GetDlgItem(dialog, tabControl);
   for (int i = 0; i < kSummaryTabCount; ++i) {
     WCHAR caption[65] = {};
-    CopyText(caption, 65, StrGet(kSummaryTabs[i].caption));
+    CopyText16(caption, 65, StrGet(kSummaryTabs[i].caption));
     TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = caption;

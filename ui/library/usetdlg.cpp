@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/byteimage.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "ui/helpids.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr WCHAR kForbidden[] = u"\\/:*?\"<>|.";
 constexpr WCHAR kExtension[] = u"pvx";
-
-void Copy(WCHAR* out, size_t capacity, const WCHAR* src) {
-  if (!out || capacity == 0) return;
-  size_t i = 0;
-  for (; src && src[i] && i + 1 < capacity; ++i) out[i] = src[i];
-  out[i] = 0;
-}
 
 size_t Length(const WCHAR* s) { return s ? std::char_traits<char16_t>::length(s) : 0; }
 
@@ -147,7 +141,7 @@ int GetDocumentsFolder(LPWSTR buffer, UINT capacity) {
         reinterpret_cast<void (*)()>(GetProcAddress(shfolder, "SHGetFolderPathW")));
     WCHAR path[MAX_PATH] = {};
     if (get && get(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK) {
-      Copy(buffer, capacity, path);
+      CopyText16(buffer, capacity, path);
       found = true;
     }
     FreeLibrary(shfolder);

@@ -142,7 +142,7 @@ uint32_t FormatPageList(const int16_t* pages, int16_t count, WCHAR* text, uint16
   const int shown = count < 6 ? count : 5;
   for (int i = 0; i < shown; ++i) {
     WCHAR number[16] = {};
-    ZtFormatW(number, 16, u"%d", pages[i]);
+    wnsprintfW(number, 16, u"%d", pages[i]);
     std::u16string piece = number;
     if (count >= 6 || i + 1 < count) piece += kComma;
     append(piece);

@@ -219,9 +219,9 @@ int UsetWriteDriverInfo(ULONG_PTR ctx, const UsetEntry* entry, LPCWSTR path) {
   OsWritePrivateProfileString(ctx, s, u"model", id.model, path);
   OsWritePrivateProfileString(ctx, s, u"version", id.version, path);
   WCHAR number[16];
-  ZtFormatW(number, 16, u"%ld", static_cast<long>(id.versionNumber));
+  wnsprintfW(number, 16, u"%ld", static_cast<long>(id.versionNumber));
   OsWritePrivateProfileString(ctx, s, u"versionnum", number, path);
-  ZtFormatW(number, 16, u"%d", static_cast<int>(id.layoutVersion));
+  wnsprintfW(number, 16, u"%d", static_cast<int>(id.layoutVersion));
   OsWritePrivateProfileString(ctx, s, u"usetversion", number, path);
   for (LPCWSTR r : {u"reserved0", u"reserved1", u"reserved2", u"reserved3", u"reserved4"})
     OsWritePrivateProfileString(ctx, s, r, u"", path);

@@ -133,8 +133,8 @@ int lstrlenA(LPCSTR s);
 // zero padding; "l" means 32 bits (LONG/DWORD). Output is capped at 1024 units.
 int wsprintfW(LPWSTR out, LPCWSTR fmt, ...);
 int wvsprintfW(LPWSTR out, LPCWSTR fmt, va_list args);
-// Bounded variant for the driver's own use: writes at most cchOut units including the terminator.
-int ZtFormatW(LPWSTR out, size_t cchOut, LPCWSTR fmt, ...);
+// The bounded variant (shlwapi): writes at most cchOut units including the terminator.
+int wnsprintfW(LPWSTR out, int cchOut, LPCWSTR fmt, ...);
 
 // Code pages (CP_ACP is 932)
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR mb, int cbMb, LPWSTR wc, int cchWc);

@@ -1,7 +1,7 @@
 // The previews for the front end: the job's settings object is made from the
 // DEVMODE as a document sheet makes it, and the picture's control is painted
 // on a window of its own and taken as a picture.
-#include "ui/entry/preview_export.h"
+#include "tools/zt735/preview_export.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,17 +16,15 @@
 #include "win/platctl.h"
 #include "win/platui.h"
 
+namespace zt {
+
 namespace {
 
 constexpr WCHAR kHostClass[] = u"ZT735PreviewHost";
 
-void Fail(char* err, int errSize, const char* text) {
-  if (err && errSize > 0) std::snprintf(err, static_cast<size_t>(errSize), "%s", text);
-}
-
 struct Host {
   UiContext* ctx;
-  int kind;
+  PreviewKind kind;
 };
 
 LRESULT CALLBACK HostProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -34,7 +32,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* host = reinterpret_cast<Host*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (!host || !item) return FALSE;
-    if (host->kind == ZT_PREVIEW_MACHINE)
+    if (host->kind == PreviewKind::Machine)
       PreviewDrawMachine(window, item, host->ctx);
     else
       PreviewDrawLayout(window, item, host->ctx);
@@ -55,34 +53,30 @@ bool RegisterHost() {
 
 }  // namespace
 
-int ZtPreview(HANDLE printer, const void* devmode, int size, int kind, int scale, const char* png, char* err,
-              int errSize) {
-  if (!devmode || size != static_cast<int>(sizeof(DriverDevmode))) {
-    Fail(err, errSize, "the settings are not a DEVMODE of this driver");
-    return 0;
+bool DrawPreview(HANDLE printer, const std::vector<unsigned char>& devmode, PreviewKind kind, int scale,
+                 const std::string& png, std::string& error) {
+  if (devmode.size() != sizeof(DriverDevmode)) {
+    error = "the settings are not a DEVMODE of this driver";
+    return false;
   }
-  if (kind != ZT_PREVIEW_LAYOUT && kind != ZT_PREVIEW_MACHINE) {
-    Fail(err, errSize, "unknown picture");
-    return 0;
-  }
-  if (scale < 1 || scale > 8 || !png) {
-    Fail(err, errSize, "the scale must be 1 to 8");
-    return 0;
+  if (scale < 1 || scale > 8) {
+    error = "the scale must be 1 to 8";
+    return false;
   }
   InstallUiContextServices();
   StrDllLoad();
   PaperLoadNames();
   StrDllHandle h = StrDllOpen();
   DriverDevmode dm{};
-  std::memcpy(&dm, devmode, sizeof dm);
+  std::memcpy(&dm, devmode.data(), sizeof dm);
   UiContext* ctx = nullptr;
-  int ok = 0;
+  bool ok = false;
   if (!h || !UiContextCreate(h, &ctx, &dm, 0, printer)) {
-    Fail(err, errSize, "the settings object cannot be made");
+    error = "the settings object cannot be made";
   } else if (!RegisterHost()) {
-    Fail(err, errSize, "the picture's window cannot be made");
+    error = "the picture's window cannot be made";
   } else {
-    const bool machine = kind == ZT_PREVIEW_MACHINE;
+    const bool machine = kind == PreviewKind::Machine;
     const int w = machine ? kMachinePreviewWidth : kLayoutPreviewWidth;
     const int ht = machine ? kMachinePreviewHeight : kLayoutPreviewHeight;
     Host host{ctx, kind};
@@ -93,7 +87,7 @@ int ZtPreview(HANDLE printer, const void* devmode, int size, int kind, int scale
                                             nullptr, nullptr)
                           : nullptr;
     if (!control) {
-      Fail(err, errSize, "the picture's window cannot be made");
+      error = "the picture's window cannot be made";
     } else {
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&host));
       // The pages' dialog font: 9 points of a Japanese face.
@@ -103,9 +97,9 @@ int ZtPreview(HANDLE printer, const void* devmode, int size, int kind, int scale
       std::memcpy(lf.lfFaceName, u"ＭＳ Ｐゴシック", sizeof(u"ＭＳ Ｐゴシック"));
       HFONT font = CreateFontIndirectW(&lf);
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-      ok = PlatUiSnapshotScaled(control, png, scale) ? 1 : 0;
+      ok = PlatUiSnapshotScaled(control, png.c_str(), scale) != FALSE;
       if (font) DeleteObject(font);
-      if (!ok) Fail(err, errSize, ("the picture cannot be written: " + std::string(PlatOutputFileError())).c_str());
+      if (!ok) error = "the picture cannot be written: " + std::string(PlatOutputFileError());
     }
     if (window) DestroyWindow(window);
   }
@@ -114,3 +108,5 @@ int ZtPreview(HANDLE printer, const void* devmode, int size, int kind, int scale
   StrDllUnload();
   return ok;
 }
+
+}  // namespace zt

@@ -4,16 +4,25 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "settings/uicontext.h"
 
-// Changes the named settings (UTF-8 names and value texts) of ctx in order:
-// a setting that an item of the pages shows goes through the solver as the
-// page's control would (its message boxes are the driver's answer), any
-// other is set directly; then commits the items. 1, or 0 with the reason in
-// error when a setting is unknown, not allowed, refused or not confirmed.
-int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, const char* const* values,
-                          std::string* error);
+namespace zt {
+
+// A setting that --set names: its name and value text (UTF-8).
+struct NamedSetting {
+  std::string name, value;
+};
+// KEY=VALUE texts split at their first '=' (no '=': an empty value).
+std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets);
+
+// Changes the named settings of ctx in order: a setting that an item of the
+// pages shows goes through the solver as the page's control would (its
+// message boxes are the driver's answer), any other is set directly; then
+// commits the items. False with the reason in error when a setting is
+// unknown, not allowed, refused or not confirmed.
+bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& error);
 // One line "caption (name): value  [default: value]" per item whose value is
 // not its default.
 std::string ExplainSettings(UiContext* ctx);
@@ -28,3 +37,5 @@ std::string ListSettings(UiContext* ctx);
 // recall change list is built and the solver runs as after a recall (its
 // message boxes are the driver's answer). What `recall` answered.
 int ResolveRecall(UiContext* ctx, const std::function<int()>& recall);
+
+}  // namespace zt

@@ -1,5 +1,5 @@
 // Settings by name through the solver, and the list of changed settings.
-#include "ui/entry/settings_resolve.h"
+#include "tools/zt735/settings_resolve.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,18 +22,14 @@
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/solver.h"
+#include "platform/core/text.h"
 #include "win/kernel32.h"
+
+namespace zt {
 
 namespace {
 
-std::string Utf8(const WCHAR* text) {
-  if (!text || !*text) return "";
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-  if (!out.empty()) out.pop_back();
-  return out;
-}
+using plat::ToUtf8;
 
 // The item that edits a parameter the way the Setup page would: a radio
 // button of the value, else the parameter's row on the Setup page, else its
@@ -104,12 +100,12 @@ std::string PlainCaption(const WCHAR* caption) {
   for (char16_t c : text)
     if (c != u'&') out += c;
   while (!out.empty() && (out.back() == u':' || out.back() == u' ')) out.pop_back();
-  return Utf8(out.c_str());
+  return ToUtf8(out.c_str());
 }
 
 std::string ValueText(uint16_t item, uint16_t value) {
   const WCHAR* caption = GetValueCaption(item, value);
-  return caption && *caption ? Utf8(caption) : std::to_string(static_cast<int16_t>(value));
+  return caption && *caption ? ToUtf8(caption) : std::to_string(static_cast<int16_t>(value));
 }
 
 // What a named parameter holds now and what it takes, as texts.
@@ -135,7 +131,7 @@ Described Describe(UiContext* ctx, uint16_t param) {
     const WCHAR* caption = itemId ? GetValueCaption(itemId, value) : nullptr;
     if (!caption || !*caption) caption = name;
     std::string text = std::to_string(static_cast<int16_t>(value));
-    if (caption && *caption) text += " (" + Utf8(caption) + ")";
+    if (caption && *caption) text += " (" + ToUtf8(caption) + ")";
     return text;
   };
   d.settable = true;
@@ -180,7 +176,7 @@ Described Describe(UiContext* ctx, uint16_t param) {
         d.settable = false;
         break;
       }
-      d.value = "\"" + Utf8(reinterpret_cast<const WCHAR*>(slot)) + "\"";
+      d.value = "\"" + ToUtf8(reinterpret_cast<const WCHAR*>(slot)) + "\"";
       d.allowed = "a text of at most " + std::to_string(size / sizeof(WCHAR) - 1) + " ASCII characters";
       break;
     default:
@@ -255,39 +251,49 @@ int ResolveRecall(UiContext* ctx, const std::function<int()>& recall) {
   return ok;
 }
 
-int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, const char* const* values,
-                          std::string* errorOut) {
+std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets) {
+  std::vector<NamedSetting> out;
+  for (const std::string& s : sets) {
+    const size_t eq = s.find('=');
+    out.push_back({s.substr(0, eq), eq == std::string::npos ? std::string() : s.substr(eq + 1)});
+  }
+  return out;
+}
+
+bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& errorOut) {
   PrepareItems(ctx);
   std::string error;
   int ok = 1;
-  for (int i = 0; i < count && ok; ++i) {
+  for (size_t i = 0; i < sets.size() && ok; ++i) {
+    const char* name = sets[i].name.c_str();
+    const char* text = sets[i].value.c_str();
     // Values that follow the layout take no value of their own: Apply
     // would replace it with the layout's.
     for (const FollowerSetting& f : kLayoutFollowers)
-      if (std::strcmp(names[i], f.name) == 0) {
-        error = std::string(names[i]) + " follows the layout and takes no value of its own; " + f.how;
+      if (std::strcmp(name, f.name) == 0) {
+        error = std::string(name) + " follows the layout and takes no value of its own; " + f.how;
         ok = 0;
       }
     if (!ok) break;
-    const uint16_t param = FindParamByName(names[i]);
+    const uint16_t param = FindParamByName(name);
     uint16_t value = 0;
     int row = -1;
     if (param) {
       // The item is chosen by the value for radio buttons, so parse first
       // through any item of the parameter.
       row = ItemRowOf(param, 0xFFFF);
-      if (row >= 0 && !ParseValue(ctx, kUiItems[row].id, names[i], values[i], &value, &error)) ok = 0;
+      if (row >= 0 && !ParseValue(ctx, kUiItems[row].id, name, text, &value, &error)) ok = 0;
       if (ok && row >= 0) row = ItemRowOf(param, value);
     }
     if (!ok) break;
     if (row < 0) {
-      switch (ParamSetByName(ctx, names[i], values[i])) {
+      switch (ParamSetByName(ctx, name, text)) {
         case PARAMSET_OK: break;
-        case PARAMSET_UNKNOWN_NAME: error = std::string("unknown setting '") + names[i] + "'"; ok = 0; break;
-        case PARAMSET_NOT_SETTABLE: error = std::string(names[i]) + " takes no single value"; ok = 0; break;
+        case PARAMSET_UNKNOWN_NAME: error = std::string("unknown setting '") + name + "'"; ok = 0; break;
+        case PARAMSET_NOT_SETTABLE: error = std::string(name) + " takes no single value"; ok = 0; break;
         case PARAMSET_BAD_VALUE:
         case PARAMSET_REFUSED:
-          error = Refusal(ctx, names[i], values[i], ParamSetByName(ctx, names[i], values[i]));
+          error = Refusal(ctx, name, text, ParamSetByName(ctx, name, text));
           ok = 0;
           break;
       }
@@ -298,7 +304,7 @@ int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, c
     ResolveAfterChangeTo(nullptr, ctx, item, value);
     BindItems(ctx);
     if (GetItemValue(item) != value) {
-      error = std::string("the driver did not take ") + names[i] + "=" + values[i];
+      error = std::string("the driver did not take ") + name + "=" + text;
       ok = 0;
     }
   }
@@ -308,8 +314,8 @@ int ResolveSettingsByName(UiContext* ctx, int count, const char* const* names, c
   }
   FreeDeferredChange(nullptr, ctx);
   StrDllUnload();
-  if (!ok && errorOut) *errorOut = error;
-  return ok;
+  if (!ok) errorOut = error;
+  return ok != 0;
 }
 
 std::string ExplainSettings(UiContext* ctx) {
@@ -339,3 +345,5 @@ std::string ListSettings(UiContext* ctx) {
   StrDllUnload();
   return text;
 }
+
+}  // namespace zt

@@ -1,0 +1,566 @@
+// Settings files, the settings library, the summary and the pictures of the
+// library and feature dialogs for the front end: the printer's settings object
+// is made from the DEVMODE the installed module's DrvDocumentProperties gives,
+// as a document sheet would make it, changed or filled through the
+// settings-file engine and the library, and written back into a DEVMODE.
+#include "tools/zt735/settings_export.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/text.h"
+#include "settings/devmode.h"
+#include "settings/devmode_writer.h"
+#include "settings/geometry.h"
+#include "settings/paper.h"
+#include "settings/strres.h"
+#include "settings/uicontext.h"
+#include "settings/uiparam_names.h"
+#include "tools/zt735/printerinfo.h"
+#include "tools/zt735/settings_resolve.h"
+#include "tools/zt735/text.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/storage/islistwork.h"
+#include "ui/dialogs/feature_words.h"
+#include "ui/entry/entry.h"
+#include "ui/entry/uictx_services.h"
+#include "ui/library/recallmenu.h"
+#include "ui/library/summary.h"
+#include "ui/library/usetdlg.h"
+#include "ui/rules/availability.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/apply_checks.h"
+#include "ui/rules/items.h"
+#include "ui/storage/usetfile.h"
+#include "ui/storage/usetlibrary.h"
+#include "ui/storage/usetreg.h"
+#include "ui/storage/usettext.h"
+#include "win/kernel32.h"
+#include "win/platui.h"
+#include "win/winddiui.h"
+
+namespace zt {
+
+namespace {
+
+// The installed module's DrvDocumentProperties, as an application calls it
+// (the module stays loaded for the process); 0 when it is not installed.
+LONG DocumentProperties(HANDLE printer, DEVMODEW* out, const DEVMODEW* in) {
+  using Fn = LONG (*)(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD);
+  static const Fn fn = [] {
+    HMODULE ui = LoadUiModule();
+    FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+  }();
+  return fn ? fn(nullptr, printer, nullptr, out, const_cast<DEVMODEW*>(in), DM_COPY | (in ? DM_MODIFY : 0)) : 0;
+}
+
+// The printer's settings object as a document sheet starts it.
+class Session {
+ public:
+  // `in`: a DEVMODE of the application to start from (null: the printer's).
+  Session(HANDLE printer, std::string& error, const DEVMODEW* in = nullptr) : error_(error) {
+    InstallUiContextServices();
+    h_ = StrDllOpen();
+    if (!h_) {
+      error = "out of memory";
+      return;
+    }
+    if (DocumentProperties(printer, &dm_.pub, in) != 1) {
+      error = "the driver cannot build the printer's DEVMODE";
+      return;
+    }
+    printer_ = printer;
+    if (!UiContextCreate(h_, &ctx_, &dm_, 0, printer)) error = "the settings object cannot be made";
+  }
+  ~Session() {
+    UiContextDestroy(&ctx_);
+    if (h_) StrDllClose(h_);
+  }
+  UiContext* ctx() const { return ctx_; }
+
+  // Each named setting as the Setup page changes it, through the solver.
+  bool Set(const std::vector<NamedSetting>& sets) { return ResolveSettingsByName(ctx_, sets, error_); }
+
+  // The DEVMODE of the settings object with its geometry completed.
+  void Devmode(std::vector<unsigned char>& out) {
+    CommitCurrentValues(ctx_);
+    UiContextToDevmode(ctx_, &dm_, h_);
+    CalcPageGeometry(h_, &dm_, printer_);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&dm_);
+    out.assign(bytes, bytes + sizeof dm_);
+  }
+
+ private:
+  std::string& error_;
+  StrDllHandle h_ = nullptr;
+  HANDLE printer_ = nullptr;
+  DriverDevmode dm_{};
+  UiContext* ctx_ = nullptr;
+};
+
+std::u16string FileStem(LPCWSTR path) {
+  std::u16string p = path;
+  size_t slash = p.find_last_of(u"\\/");
+  if (slash != std::u16string::npos) p = p.substr(slash + 1);
+  size_t dot = p.rfind(u'.');
+  return dot == std::u16string::npos ? p : p.substr(0, dot);
+}
+
+using plat::ToUtf8;
+
+// The display position of the entry with this display name, or -1.
+int FindEntry(UsetLibrary* lib, LPCWSTR name) {
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (e && lstrcmpiW(e->displayName, name) == 0) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+// Text of a value of a settings file that the driver does not take.
+std::string FaultText(const UsetValueFault& f) {
+  const std::string where = "\"" + ToUtf8(f.key) + "\" of [" + ToUtf8(f.section) + "]";
+  const std::string value = "'" + ToUtf8(f.value) + "'";
+  switch (f.kind) {
+    case USETFAULT_NOT_A_NUMBER: return "the value " + value + " of " + where + " is not a number that fits the setting";
+    case USETFAULT_OUT_OF_RANGE: return "the value " + value + " of " + where + " is outside the range the setting takes";
+    case USETFAULT_TOO_LONG: return "the text of " + where + " is longer than the setting holds";
+    default: return "the file cannot be read as a settings file";
+  }
+}
+
+// Why a name cannot be an entry's name, or empty when it can.
+std::string NameProblem(LPCWSTR name) {
+  const std::string n = "the entry name '" + ToUtf8(name) + "'";
+  switch (UsetLibCheckName(name)) {
+    case USETNAME_OK: return {};
+    case USETNAME_EMPTY: return "an entry name must not be empty";
+    case USETNAME_TOO_LONG:
+      return n + " has " + std::to_string(lstrlenW(name)) + " characters; an entry name has at most " +
+             std::to_string(kUsetNameUnits - 1);
+    case USETNAME_RESERVED_CHAR: return n + " holds one of \\ / : * ? \" < > |, which a file name cannot hold";
+    case USETNAME_CONTROL_CHAR: return n + " holds a control character";
+    case USETNAME_TRAILING: return n + " ends with a dot or a space, which a file name cannot";
+    case USETNAME_DEVICE: return n + " is the name of a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9)";
+  }
+  return n + " cannot be a file name";
+}
+
+// Why an import was refused.
+std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name, LPCWSTR extension) {
+  switch (result) {
+    case USETLOAD_MISSING: return "the file cannot be found";
+    case USETLOAD_NO_IDENTITY: return "the file is no settings file of a library (its driver identity is missing)";
+    case USETLOAD_OTHER_SYSTEM: return "the file was written for another system";
+    case USETLOAD_OTHER_MODEL: return "the file was written for another printer model";
+    case USETLOAD_VERSION_REFUSED: return "the file was written by another driver version; give --yes to take it over";
+    case USETLOAD_VERSION_READONLY: return "the file was written by another driver version and cannot be updated";
+    case USETLOAD_UNREADABLE: return "the settings of the file cannot be read";
+    case USETLOAD_TOO_LARGE: return "the file is larger than a settings file can be";
+    case USETIMPORT_BAD_NAME: {
+      const std::string problem = NameProblem(name);
+      return problem.empty() ? NameProblem(extension) : problem;
+    }
+    case USETIMPORT_FILE_TAKEN:
+      return "the library already has a file named '" + ToUtf8(name) + "." + ToUtf8(extension) +
+             "'; import the file under another name";
+    case USETIMPORT_NAME_TAKEN: return "an entry of that name is already in the library (the file's name line)";
+    case USETIMPORT_PLACEHOLDER: return "the file is a preset placeholder, which cannot be imported";
+    case USETIMPORT_VALUES: return FaultText(fault);
+    case USETIMPORT_FULL: return "the library is full (25 entries)";
+    case USETIMPORT_NOT_COPIED: return "the file cannot be copied into the library's folder";
+    default: return "the file cannot be read (out of memory or no room for its copy)";
+  }
+}
+
+// Why UsetLibAddEntry refused to save entry `name` into `folder`.
+std::string SaveProblem(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name) {
+  const std::u16string path = UsetJoinPath(folder, name, kUsetDefaultExtent);
+  if (path.empty()) return "the path of its file would be longer than " + std::to_string(MAX_PATH - 1) + " characters";
+  if (!UsetLibIsFolderWritable(lib, folder)) return "the library's folder " + ToUtf8(folder) + " cannot be written";
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && UsetLibCheckTarget(lib, folder, name, kUsetDefaultExtent))
+    return ToUtf8(path) + " is there and is no file";
+  return "its settings cannot be copied (out of memory)";
+}
+
+// The DEVMODE a settings object starts from: the caller's, or (empty) the
+// driver's defaults.
+const DEVMODEW* StartFrom(const std::vector<unsigned char>& devmode) {
+  return devmode.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(devmode.data());
+}
+
+// The resource strings (and the paper names made from them) while a
+// summary or a dialog of the library is built.
+class StringsLoaded {
+ public:
+  StringsLoaded() {
+    StrDllLoad();
+    PaperLoadNames();
+  }
+  ~StringsLoaded() { StrDllUnload(); }
+  StringsLoaded(const StringsLoaded&) = delete;
+  StringsLoaded& operator=(const StringsLoaded&) = delete;
+};
+
+// The library opened (loading its entries or not) on the printer's settings
+// object, under the library's lock; error says why when it is not.
+class OpenLibrary {
+ public:
+  OpenLibrary(HANDLE printer, bool load, std::string& error, const DEVMODEW* from = nullptr)
+      : session_(printer, error, from) {
+    // From the index read at the opening to the index written back, no other
+    // process changes the library; no person looks at a window meanwhile.
+    if (!lock_.held()) {
+      error = "the settings library cannot be locked";
+      return;
+    }
+    if (!session_.ctx()) return;
+    lib_ = UsetLibOpen(nullptr, session_.ctx(), load ? 1 : 0);
+    if (!lib_) error = "the library cannot be opened";
+  }
+  ~OpenLibrary() {
+    if (lib_) UsetLibClose(lib_);
+  }
+  OpenLibrary(const OpenLibrary&) = delete;
+  OpenLibrary& operator=(const OpenLibrary&) = delete;
+  UsetLibrary* get() const { return lib_; }
+  UiContext* ctx() const { return session_.ctx(); }
+
+ private:
+  StringsLoaded strings_;  // the library's message boxes carry the driver's texts, as on a sheet
+  UsetLibLock lock_;
+  Session session_;
+  UsetLibrary* lib_ = nullptr;
+};
+
+// The display position of the entry named `name`, or -1 with the reason.
+int EntryPosition(UsetLibrary* lib, const std::u16string& name, std::string& error) {
+  const int p = FindEntry(lib, name.c_str());
+  if (p < 0) error = "no entry named '" + ToUtf8(name) + "' in the library";
+  return p;
+}
+
+}  // namespace
+
+bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& error) {
+  std::string reason;
+  UsetLibLock lock;  // an opening writes the index back
+  UsetLibrary* lib = ctx ? UsetLibOpen(nullptr, ctx, 1) : nullptr;
+  if (!lib) reason = "the settings library cannot be opened";
+  int position = -1;
+  if (lib) {
+    position = FindEntry(lib, Wide(name).c_str());
+    if (position < 0) reason = "the settings library has no entry named '" + name + "'";
+  }
+  UsetRecallItems* items = position >= 0 ? UsetRecallItemsNew() : nullptr;
+  bool ok = false;
+  if (items) {
+    UsetRecallItemsSet(items, 0, 1);  // the whole entry, copies and paper size included
+    ok = ResolveRecall(ctx, [&] { return UsetLibApplyEntry(lib, static_cast<int16_t>(position), ctx, items); }) != 0;
+    UsetRecallItemsFree(items);
+    if (!ok) reason = "the entry '" + name + "' cannot be recalled";
+  } else if (position >= 0) {
+    reason = "out of memory";
+  }
+  if (lib) UsetLibClose(lib);
+  if (!ok) error = reason;
+  return ok;
+}
+void CommitCurrentValues(UiContext* ctx) {
+  if (!ctx || !ctx->paramRt) return;
+  // The layout's follow-up flags (layout select, booklet, border) follow the
+  // layout first, as Apply makes them.
+  CommitLayoutFlags(ctx);
+  for (uint16_t r = 0; r < ctx->paramRtCount; ++r) {
+    const UiParamRt& row = ctx->paramRt[r];
+    const bool list = row.type == UIPARAM_OPTION_LIST || row.type == UIPARAM_COMPACT_LIST;
+    if ((!list && row.type != UIPARAM_CHECK && row.type != UIPARAM_NUMBER) || row.paramId >= kFirstListItemParam)
+      continue;
+    uint8_t* slot = nullptr;
+    uint32_t size = 0;
+    uint16_t type = 0;
+    if (!CallParamBinder(row.paramId, r, ctx, &slot, &size, &type) || !slot) continue;
+    // A choice list keeps its current index between the two values; the
+    // other value slots hold current and committed as their first two words.
+    if (list) {
+      auto* head = reinterpret_cast<OptionListHeader*>(slot);
+      head->committed = head->current;
+    } else {
+      auto* words = reinterpret_cast<CheckSlot*>(slot);
+      words->committed = words->current;
+    }
+  }
+}
+
+
+bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
+                    std::string& error) {
+  Session s(printer, error, StartFrom(from));
+  if (!s.ctx()) return false;
+  // A file of its own: what an earlier file of that name held does not stay.
+  DeleteFileW(path.c_str());
+  // The library sections make the file one that a library can import.
+  UsetEntry id{};
+  {
+    UsetLibLock lock;  // an opening writes the index back
+    UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, s.ctx());
+    if (lib) {
+      id.identity = lib->identity;
+      UsetLibClose(lib);
+    }
+  }
+  std::u16string stem = FileStem(path.c_str());
+  IniWriteQuoted(kUsetNameSection, u"name", stem.c_str(), path.c_str());
+  UsetWriteDriverInfo(0, &id, path.c_str());
+  if (!UsetWriteUiParam(0, s.ctx(), path.c_str()) || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    error = "the settings file cannot be written";
+    return false;
+  }
+  return true;
+}
+
+bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
+                    std::vector<unsigned char>& devmode, std::string& error) {
+  Session s(printer, error, StartFrom(from));
+  if (!s.ctx()) return false;
+  // A file without any section of settings is not a settings file.
+  UsetLoadedFile* file = UsetFileLoad(s.ctx(), path.c_str());
+  bool any = false;
+  for (uint32_t i = 0; file && i < file->sectionCount && !any; ++i) any = file->sections[i].pos != nullptr;
+  UsetFileFree(file);
+  if (!any) {
+    error = "the file cannot be read as a settings file";
+    return false;
+  }
+  // The same check of the values as an import into the library.
+  UsetValueFault fault{};
+  if (!UsetCheckFileValues(s.ctx(), path.c_str(), &fault)) {
+    error = FaultText(fault);
+    return false;
+  }
+  if (!UsetReadUiParam(0, s.ctx(), path.c_str())) {
+    error = "the settings file cannot be read";
+    return false;
+  }
+  s.Devmode(devmode);
+  return true;
+}
+
+bool LibraryList(HANDLE printer, std::string& listing, std::string& error) {
+  OpenLibrary lib(printer, true, error);
+  if (!lib.get()) return false;
+  listing.clear();
+  for (uint32_t p = 0; p < lib.get()->count; ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib.get(), static_cast<int>(p));
+    if (!e) continue;
+    std::string comment = ToUtf8(e->comment);
+    for (char& c : comment)
+      if (c == '\r' || c == '\n') c = ' ';
+    listing += ToUtf8(e->displayName) + "\t" + ToUtf8(e->folder) + "\\" + ToUtf8(e->name) + "." +
+               ToUtf8(e->extension) + "\t" +
+               (e->fileType == USETFILE_USABLE ? "usable" : e->fileType == USETFILE_READONLY ? "read-only" : "preset") +
+               "\t" + comment + "\n";
+  }
+  return true;
+}
+
+bool LibrarySave(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& name,
+                 const std::u16string& folder, const std::u16string& comment, std::string& error) {
+  // Names are checked before anything is opened.
+  error = NameProblem(name.c_str());
+  if (!error.empty()) return false;
+  OpenLibrary lib(printer, false, error, StartFrom(from));
+  if (!lib.get()) return false;
+  if (lib.get()->count >= kUsetLibMaxEntries && FindEntry(lib.get(), name.c_str()) < 0) {
+    error = "the library is full (25 entries)";
+    return false;
+  }
+  UiContext* preview = UsetLibMakePreview(lib.get(), lib.ctx());
+  if (!preview) {
+    error = "the settings cannot be copied (out of memory or no room for a scratch file)";
+    return false;
+  }
+  bool ok = UsetLibAddEntry(lib.get(), preview, folder.c_str(), name.c_str(), comment.c_str()) != 0;
+  if (!ok)
+    error = "the entry was not saved: " + SaveProblem(lib.get(), folder.c_str(), name.c_str());
+  else if (!(ok = UsetLibSaveIndex(lib.get()) != 0))
+    error = "the entry was not saved: its file '" + ToUtf8(name) + ".pvx' cannot be written in " + ToUtf8(folder);
+  UsetLibFreePreview(lib.get(), preview);
+  return ok;
+}
+
+bool LibraryRecall(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& name,
+                   std::vector<unsigned char>& devmode, std::string& error) {
+  StringsLoaded strings;
+  UsetLibLock lock;
+  if (!lock.held()) {
+    error = "the settings library cannot be locked";
+    return false;
+  }
+  Session s(printer, error, StartFrom(from));
+  if (!s.ctx() || !RecallLibraryEntry(s.ctx(), ToUtf8(name), error)) return false;
+  s.Devmode(devmode);
+  return true;
+}
+
+bool LibraryRename(HANDLE printer, const std::u16string& from, const std::u16string& to, std::string& error) {
+  error = NameProblem(to.c_str());
+  if (!error.empty()) return false;
+  OpenLibrary lib(printer, true, error);
+  if (!lib.get()) return false;
+  const int p = EntryPosition(lib.get(), from, error);
+  if (p < 0) return false;
+  UsetEntry* e = UsetLibEntryAt(lib.get(), p);
+  if (UsetLibRenameEntry(lib.get(), static_cast<int16_t>(p), to.c_str())) {
+    if (UsetLibSaveIndex(lib.get())) return true;
+    error = "the entry was renamed, but the library's other entry files cannot be written";
+    return false;
+  }
+  const std::u16string target = UsetJoinPath(e->folder, to.c_str(), e->extension);
+  const bool taken = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+  error = taken ? "the entry was not renamed: the library already has a file named '" + ToUtf8(to) + "." +
+                      ToUtf8(e->extension) + "'"
+                : "the entry was not renamed: its file cannot be written; it keeps its name";
+  return false;
+}
+
+bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& error) {
+  OpenLibrary lib(printer, true, error);
+  if (!lib.get()) return false;
+  const int p = EntryPosition(lib.get(), name, error);
+  if (p < 0) return false;
+  const bool placeholder = UsetLibEntryAt(lib.get(), p)->fileType == USETFILE_PLACEHOLDER;
+  if (!UsetLibArrangeEntry(lib.get(), static_cast<int16_t>(p), USETARRANGE_REMOVE)) {
+    error = placeholder ? "the entry was not removed: it is a preset placeholder, which stays"
+                        : "the entry was not removed";
+    return false;
+  }
+  UsetLibSaveIndex(lib.get());
+  return true;
+}
+
+bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error) {
+  OpenLibrary lib(printer, true, error);
+  if (!lib.get()) return false;
+  int result = 0;
+  UsetValueFault fault{};
+  if (!UsetLibImportCopy(lib.get(), file.source.c_str(), file.folder.c_str(), file.name.c_str(),
+                         file.extension.c_str(), &result, &fault)) {
+    error = "the file was not imported: " + ImportProblem(result, fault, file.name.c_str(), file.extension.c_str());
+    return false;
+  }
+  if (UsetLibSaveIndex(lib.get())) return true;
+  error = "the file was imported, but the library's other entry files cannot be written";
+  return false;
+}
+
+bool SettingsSummary(HANDLE printer, const std::vector<unsigned char>& devmode, const std::u16string& library,
+                     int tab, std::string& text, std::string& error) {
+  if (tab < -1 || tab >= kSummaryTabCount || (!devmode.empty() && devmode.size() != sizeof(DriverDevmode))) {
+    error = "bad arguments";
+    return false;
+  }
+  StringsLoaded strings;
+  Session s(printer, error, StartFrom(devmode));
+  if (!s.ctx()) return false;
+  UiContext* shown = s.ctx();
+  UsetLibrary* lib = nullptr;
+  UsetLibLock lock;  // an opening writes the index back
+  if (!library.empty()) {
+    lib = UsetLibOpenLoad(nullptr, s.ctx());
+    int p = lib ? FindEntry(lib, library.c_str()) : -1;
+    UsetEntry* e = p >= 0 ? UsetLibEntryAt(lib, p) : nullptr;
+    if (!e || !e->settings) {
+      error = lib ? "no entry named '" + ToUtf8(library) + "' in the library" : "the library cannot be opened";
+      UsetLibClose(lib);
+      return false;
+    }
+    shown = e->settings;
+  }
+  // Each tab under its caption, as the summary's tabs show it.
+  text.clear();
+  std::u16string buffer(kSummaryBufferUnits, u'\0');
+  for (int t = tab < 0 ? 0 : tab; t <= (tab < 0 ? kSummaryTabCount - 1 : tab); ++t) {
+    std::fill(buffer.begin(), buffer.end(), u'\0');
+    BuildSummaryText(buffer.data(), shown, t);
+    std::string body = ToUtf8(buffer.c_str());
+    std::string lines;
+    for (char c : body)
+      if (c != '\r') lines.push_back(c);
+    if (!text.empty()) text += "\n";
+    text += "[" + ToUtf8(StrGet(kSummaryTabs[t].caption)) + "]\n" + lines + "\n";
+  }
+  UsetLibClose(lib);
+  return true;
+}
+
+bool LibraryDialogPicture(HANDLE printer, int id, const std::string& png, std::string& error) {
+  DLGPROC proc = id == kUsetSaveDlg         ? UsetSaveDlgProc
+                 : id == kUsetRecallDlg     ? UsetRecallDlgProc
+                 : id == kRecallDetailsDlg  ? RecallDetailsDlgProc
+                 : id == kUsetEditDlg       ? UsetEditDlgProc
+                                            : nullptr;
+  if (!proc) {
+    error = "bad arguments";
+    return false;
+  }
+  StringsLoaded strings;
+  Session s(printer, error);
+  if (!s.ctx()) return false;
+  // The dialog opens the library, which writes the index back; it is only
+  // pictured and cancelled, no person looks at it.
+  UsetLibLock lock;
+  s.ctx()->mayChange = 1;  // as a sheet the user may change
+  HWND dialog = CreateDialogParamW(UiModuleHandle(), MAKEINTRESOURCEW(id), nullptr, proc,
+                                   reinterpret_cast<LPARAM>(s.ctx()));
+  // A dialog that refused to open (an empty library for Recall, a full one for Save) has ended itself.
+  if (!dialog || !IsWindow(dialog) || !GetWindowLongPtrW(dialog, DWLP_USER)) {
+    if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
+    error = "the dialog did not open";
+    return false;
+  }
+  const BOOL taken = PlatUiSnapshot(dialog, png.c_str());
+  // Cancel frees what the dialog holds; Organise ends as Close would.
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id == kUsetEditDlg ? kIdcEditClose : IDCANCEL, 0), 0);
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  if (!taken) error = "cannot write " + png;
+  return taken != FALSE;
+}
+
+bool IsFeatureDialog(int templateId) {
+  return templateId > 0 && templateId <= 0xFFFF && FeatureDialogProc(static_cast<uint16_t>(templateId));
+}
+
+INT_PTR OpenFeatureDialogOn(HANDLE printer, int templateId, HWND parent) {
+  if (!IsFeatureDialog(templateId)) return -1;
+  std::string error;
+  Session s(printer, error);
+  UiContext* ctx = s.ctx();
+  if (!ctx) return -1;
+  ctx->mayChange = 1;
+  StrDllLoad();
+  PaperLoadNames();
+  LoadUserPaperSizes(ctx);
+  BindItems(ctx);
+  EvaluateEnableRules(nullptr, ctx);
+  UpdateAllOptionAvailability(ctx);
+  const auto id = static_cast<uint16_t>(templateId);
+  if (id == kDlgCustomSize) SetCustomSizeSet(ctx, 1);
+  // The insert dialogs open as the Cover page opens them: the insert sheet
+  // dialog on a new entry, the tab text details from an index-paper entry
+  // (here with a sample tab text, so that the picture shows one).
+  if (id == kDlgInsertSheet || id == kDlgTabText) PrepareInsertEntryDialog(nullptr, ctx, kInsertAdd);
+  if (id == kDlgTabText && ctx->insertWork) {
+    ctx->PrnTabIndex.current = 1;
+    InsertWork(ctx)->liveTabText.Set(u"第1章 概要");
+  }
+  const LPARAM param =
+      id == kDlgNetAddress ? reinterpret_cast<LPARAM>(ctx->networkAddress) : reinterpret_cast<LPARAM>(ctx);
+  const INT_PTR result = OpenFeatureDialog(parent, id, param);
+  StrDllUnload();
+  return result;
+}
+
+}  // namespace zt

@@ -1,0 +1,83 @@
+// What the front end does with a printer's settings in its own process:
+// settings files, the settings library, the summary, and the pictures of the
+// library and feature dialogs. These units are the front end's (none is in
+// the driver's module); they use the module's settings model, storage,
+// solver and dialogs linked from its static library, and reach the installed
+// module through its exports where an application would (the DEVMODE a
+// settings object starts from comes from its DrvDocumentProperties).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/zt735/settings_resolve.h"
+#include "win/windef.h"
+
+struct UiContext;
+
+namespace zt {
+
+// Makes the values being edited the accepted ones, as Apply does on a sheet.
+void CommitCurrentValues(UiContext* ctx);
+
+// Recalls the entry of the printer's settings library whose name is `name`
+// (UTF-8, compared without regard to case) into ctx, as a page recalls one:
+// the entry's settings with its paper size, orientation and copies, then the
+// solver's run after a recall. False with the reason in error.
+bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& error);
+
+// Below, `from` is the DEVMODE the settings start from, merged as the driver
+// merges an application's (empty: the driver's defaults).
+//
+// Writes the settings into the settings file `path` (a path of the machine).
+bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
+                    std::string& error);
+// Reads a settings file into the settings; the resulting DEVMODE (2615 bytes)
+// into `devmode`. A file with a value the driver does not take as it stands is
+// refused, as an import into the library refuses it.
+bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
+                    std::vector<unsigned char>& devmode, std::string& error);
+
+// The printer's settings library. Names that cannot be file names are
+// refused before anything is opened; each call holds the library's lock
+// (UsetLibLock) from opening to closing. Message boxes, in the driver's
+// texts, are answered from the platform's queue. False with the reason in
+// error.
+//
+// The entries, one UTF-8 line each: name, file, kind and comment, by tabs.
+bool LibraryList(HANDLE printer, std::string& listing, std::string& error);
+// Saves the settings `from` as entry `name` into `folder`.
+bool LibrarySave(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& name,
+                 const std::u16string& folder, const std::u16string& comment, std::string& error);
+// The DEVMODE of the settings `from` with entry `name` recalled.
+bool LibraryRecall(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& name,
+                   std::vector<unsigned char>& devmode, std::string& error);
+bool LibraryRename(HANDLE printer, const std::u16string& from, const std::u16string& to, std::string& error);
+bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& error);
+// The settings file `source` (a path of the machine), checked where it is
+// and, when accepted, copied into `folder` as name.extension, never over a
+// file there.
+struct LibraryImport {
+  std::u16string folder, name, extension, source;
+};
+bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error);
+
+// The settings summary's text of a DEVMODE (empty: the printer's current
+// settings) or of the library entry named `library` (empty: none): tab
+// 0..6, or every tab (-1), each under its caption in brackets, UTF-8 lines.
+bool SettingsSummary(HANDLE printer, const std::vector<unsigned char>& devmode, const std::u16string& library,
+                     int tab, std::string& text, std::string& error);
+
+// The picture (PNG at the host path `png`) of settings-library dialog `id`
+// (2500, 2520, 2540, 2560) opened on the printer's current settings, as a user
+// sees it right after it opened; the dialog is then cancelled.
+bool LibraryDialogPicture(HANDLE printer, int id, const std::string& png, std::string& error);
+
+// Whether `templateId` is a feature dialog of the module.
+bool IsFeatureDialog(int templateId);
+// Opens feature dialog `templateId` modally on the printer's default settings
+// object, as a page would (its user is the platform's queued action); the
+// dialog's result, or -1 for an id that is no feature dialog or a printer
+// whose settings cannot be made.
+INT_PTR OpenFeatureDialogOn(HANDLE printer, int templateId, HWND parent);
+
+}  // namespace zt
