@@ -47,7 +47,12 @@ std::vector<HWND> Children(HWND h) {
 HWND ChildAt(HWND h, POINT screen) {
   if (!(Style(h) & WS_VISIBLE)) return nullptr;
   RECT r;
-  if (!GetWindowRect(h, &r) || !PtInRect(&r, screen)) return nullptr;
+  if (!GetWindowRect(h, &r)) return nullptr;
+  // A combo box is its field: the rest of its window is the room of its list.
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (Is(h, u"ComboBox") && GetComboBoxInfo(h, &info)) r.bottom = r.top + info.rcItem.bottom + 2;
+  if (!PtInRect(&r, screen)) return nullptr;
   std::vector<HWND> kids = Children(h);
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (HWND c = ChildAt(*it, screen); c && !IsGroupBox(c)) return c;
@@ -328,7 +333,9 @@ bool g_swallowText = false;  // the text of a key that was an Alt access key
 // The top-level window that has the keyboard: keys without a window (a
 // desktop that never gave one the focus) go to the open modal window.
 HWND KeyboardWindow(uint32_t windowId) {
-  Shown* s = windowId ? ShownById(windowId) : ShownByHwnd(PlatUiActiveModal());
+  Shown* s = windowId ? ShownById(windowId) : nullptr;
+  // Keys of a popup that has just gone (a list, a menu) go there too.
+  if (!s) s = ShownByHwnd(PlatUiActiveModal());
   return s && IsWindowEnabled(s->hwnd) ? s->hwnd : nullptr;
 }
 
@@ -420,6 +427,9 @@ void CloseDropDown() {
   g_drop = DropDown{};
   if (combo && IsWindow(combo) && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  // The window under the list takes the keyboard again.
+  if (combo && IsWindow(combo))
+    if (Shown* s = ShownByHwnd(TopOf(combo)); s && s->window) SDL_SetWindowInputFocus(s->window);
 }
 
 static void ReleaseDropDown() {

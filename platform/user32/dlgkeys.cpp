@@ -233,13 +233,17 @@ void NoteDialogFocus(HWND focus) {
   if (d && (d->isDialog || IsClass(dlg, u"ZtPropertySheet"))) ShowDefaultButton(dlg, focus);
 }
 
-// A key or character for a window: sent, and a key's control character after it.
+// A key or character for a window: sent, a key's control character after
+// it, and the key's release.
 void DeliverKey(const MSG& m) {
   if (!IsWindow(m.hwnd)) return;
   SendMessageW(m.hwnd, m.message, m.wParam, m.lParam);
-  if (m.message == WM_KEYDOWN)
+  if (m.message == WM_KEYDOWN) {
     if (WCHAR c = ControlChar(static_cast<UINT>(m.wParam)); c && IsWindow(m.hwnd))
       SendMessageW(m.hwnd, WM_CHAR, c, m.lParam);
+    // The key comes up again (a trackbar ends its move then).
+    if (IsWindow(m.hwnd)) SendMessageW(m.hwnd, WM_KEYUP, m.wParam, m.lParam | 0xC0000000);
+  }
 }
 
 }  // namespace plat::ui
