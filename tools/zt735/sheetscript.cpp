@@ -254,8 +254,13 @@ class Runner {
   bool Press(HWND window, bool isSheet, const SheetAction& a);
   bool Exec(HWND window, bool isSheet, const SheetAction& a);
 
+  struct MenuShot {
+    std::string path;
+    bool ok;
+  };
   SheetRun& run_;
   std::deque<DialogJob> jobs_;
+  std::deque<MenuShot> shots_;
 };
 
 HWND Runner::Control(HWND window, bool isSheet, const SheetAction& a) {
@@ -390,14 +395,13 @@ bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
       // Clicks the button whose menu is pictured open into the file; the menu is then dismissed.
       HWND c = Control(window, isSheet, a);
       if (!c) return false;
-      struct Shot {
-        const char* path;
-        bool ok;
-      } shot{a.text.c_str(), !run_.snapshots};
+      // (the runner keeps the shot: a click that opens no menu leaves it queued)
+      shots_.push_back(MenuShot{a.text, !run_.snapshots});
+      MenuShot& shot = shots_.back();
       if (run_.snapshots)
         PlatUiQueueMenuAction([](HWND top, void* context) {
-          auto* s = static_cast<Shot*>(context);
-          s->ok = PlatUiSnapshot(top, s->path) != FALSE;
+          auto* s = static_cast<MenuShot*>(context);
+          s->ok = PlatUiSnapshot(top, s->path.c_str()) != FALSE;
         }, &shot);
       if (!PlatUiClick(c)) return Fail(a, "control " + std::to_string(a.id) + " does not take clicks");
       return shot.ok || Fail(a, "no menu opened, or " + a.text + " cannot be written");
