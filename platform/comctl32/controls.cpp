@@ -74,6 +74,11 @@ void PaintTrackbar(HWND h, const TrackbarData* d) {
   RECT thumb = box(at(d->pos) - 4, at(d->pos) + 5, mid - 7, mid + 8);
   FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
   DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+  if (GetFocus() == h) {  // the focus rectangle round the whole control
+    RECT all;
+    GetClientRect(h, &all);
+    DrawFocusRect(dc, &all);
+  }
   EndPaint(h, &ps);
 }
 
@@ -145,6 +150,7 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
       PaintTrackbar(h, d);
       return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case TBM_GETPOS: return d->pos;
     case TBM_GETRANGEMIN: return d->min;
     case TBM_GETRANGEMAX: return d->max;

@@ -663,6 +663,11 @@ LRESULT OnPaint(const LvMsg& m) {
                     ItemRect(m.h, m.d, static_cast<int>(i), LVIR_BOUNDS), static_cast<ULONG_PTR>(m.d->items[i].param));
     } else {
       PaintRow(dc, m, i, enabled);
+      // The focus rectangle round the focused row's selectable part.
+      if ((m.d->items[i].state & LVIS_FOCUSED) && GetFocus() == m.h) {
+        RECT f = ItemRect(m.h, m.d, static_cast<int>(i), LVIR_SELECTBOUNDS);
+        DrawFocusRect(dc, &f);
+      }
     }
   }
   PaintScrollBar(dc, m, RECT{c.left, rowsTop, c.right, c.bottom});
@@ -716,6 +721,7 @@ constexpr Route<ListViewData> kListViewRoutes[] = {
     {WM_VSCROLL, OnVScroll},
     {WM_HSCROLL, OnHScroll},
     {WM_KEYDOWN, OnKeyDown},
+    {WM_GETDLGCODE, [](const LvMsg&) -> LRESULT { return DLGC_WANTARROWS | DLGC_WANTCHARS; }},
     {WM_SETFOCUS, OnSetFocus},
     {WM_KILLFOCUS, OnKillFocus},
     {WM_PAINT, OnPaint},

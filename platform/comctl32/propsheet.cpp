@@ -73,6 +73,10 @@ SheetData* Sheet(HWND sheet) { return IsClass(sheet, u"ZtPropertySheet") ? DataO
 // The sheet's layout: the tab row, the page below it, the buttons under the page.
 constexpr int kPageX = 7, kPageY = 30, kTabHeight = 20, kButtonW = 75, kButtonH = 23, kGap = 6;
 const char16_t* const kButtons[] = {u"OK", u"キャンセル", u"適用(&A)", u"ヘルプ"};
+// The sheet's buttons are push buttons of its own, with Windows' ids.
+constexpr int kIdApply = 0x3021;
+constexpr int kButtonIds[] = {IDOK, IDCANCEL, kIdApply, IDHELP};
+constexpr int kPress[] = {PSBTN_OK, PSBTN_CANCEL, PSBTN_APPLYNOW, PSBTN_HELP};
 
 // Puts a page below the tabs and grows the sheet to hold it and the buttons.
 void PlacePage(HWND sheet, HWND page) {
@@ -147,17 +151,6 @@ void PaintSheet(HWND h, SheetData* d) {
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
-  for (int i = 0; i < 4; ++i) {
-    RECT b = l.buttons[i];
-    bool enabled = i != 2 || !d->changed.empty();
-    if (i == 0) {
-      FrameRect(dc, &b, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      InflateRect(&b, -1, -1);
-    }
-    DrawFrameControl(dc, &b, DFC_BUTTON, DFCS_BUTTONPUSH | (enabled ? 0 : DFCS_INACTIVE));
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawTextW(dc, kButtons[i], -1, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
   EndPaint(h, &ps);
 }
 
@@ -170,9 +163,22 @@ void SheetHit(HWND h, SheetData* d, POINT pt, int* tab, int* button) {
   ReleaseDC(h, dc);
   for (size_t i = 0; i < l.tabs.size(); ++i)
     if (PtInRect(&l.tabs[i], pt)) *tab = static_cast<int>(i);
-  static constexpr int kPress[] = {PSBTN_OK, PSBTN_CANCEL, PSBTN_APPLYNOW, PSBTN_HELP};
   for (int i = 0; i < 4; ++i)
     if (PtInRect(&l.buttons[i], pt)) *button = kPress[i];
+}
+
+// Puts the sheet's buttons at their places under the page frame, Apply
+// enabled while a page has changes.
+void PlaceButtons(HWND sheet, SheetData* d) {
+  HDC dc = GetDC(sheet);
+  SheetLayout l = LayoutSheet(sheet, d, dc);
+  ReleaseDC(sheet, dc);
+  for (int i = 0; i < 4; ++i)
+    if (HWND b = GetDlgItem(sheet, kButtonIds[i])) {
+      const RECT& r = l.buttons[i];
+      SetWindowPos(b, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
+    }
+  if (HWND apply = GetDlgItem(sheet, kIdApply)) EnableWindow(apply, !d->changed.empty());
 }
 
 // The page's window, made on first use; null when the page refuses.
@@ -198,7 +204,18 @@ HWND PageWindow(HWND sheet, SheetData* d, size_t i) {
   if (!p) return nullptr;
   if (!page) p->refused = true;
   p->hwnd = page;
-  if (page) PlacePage(sheet, page);
+  if (page) {
+    // Pages come first in the Tab order, before the sheet's buttons.
+    if (WindowPtr sw = Find(sheet)) {
+      auto& kids = sw->children;
+      if (auto at = std::find(kids.begin(), kids.end(), page); at != kids.end()) {
+        kids.erase(at);
+        kids.insert(kids.begin(), page);
+      }
+    }
+    PlacePage(sheet, page);
+    PlaceButtons(sheet, d);
+  }
   return page;
 }
 
@@ -246,6 +263,7 @@ bool ApplyAll(HWND sheet, SheetData* d, bool closing) {
     if (r == PSNRET_INVALID_NOCHANGEPAGE) return false;
   }
   d->changed.clear();
+  PlaceButtons(sheet, d);
   d->applied = true;
   if (d->hooks.applied) d->hooks.applied(d->hooks.context, closing);
   return true;
@@ -295,15 +313,54 @@ bool Press(HWND sheet, SheetData* d, int button) {
   return false;
 }
 
+// The sheet's keyboard: Ctrl+Tab and Ctrl+PgDn go to the next page,
+// Ctrl+Shift+Tab and Ctrl+PgUp to the previous one (wrapping, over pages
+// that refused), the focus to the new page's first tab stop; every other key
+// goes through the dialog manager over the pages and the sheet's buttons.
+BOOL IsSheetMessage(HWND h, SheetData* d, LPMSG msg) {
+  if (!msg) return FALSE;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+  if (msg->message == WM_KEYDOWN && ctrl && (msg->wParam == VK_TAB || msg->wParam == VK_NEXT || msg->wParam == VK_PRIOR)) {
+    const bool back = msg->wParam == VK_PRIOR || (msg->wParam == VK_TAB && shift);
+    const int n = static_cast<int>(d->pages.size());
+    for (int k = 1; k < n; ++k) {
+      const int i = ((d->cur + (back ? -k : k)) % n + n) % n;
+      PageObj* p = FindPage(d->pages[static_cast<size_t>(i)]);
+      if (!p || p->refused) continue;
+      if (Activate(h, d, i)) {
+        if (HWND page = Current(h, d))
+          if (HWND first = GetNextDlgTabItem(page, nullptr, FALSE)) SetFocus(first);
+      }
+      break;
+    }
+    return TRUE;
+  }
+  return IsDialogMessageW(h, msg);
+}
+
 LRESULT CALLBACK SheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   SheetData* d = DataOf<SheetData>(h);
   if (!d) return DefWindowProcW(h, msg, wp, lp);
   switch (msg) {
     case PSM_CHANGED:
       if (wp) d->changed.insert(reinterpret_cast<HWND>(wp));
+      PlaceButtons(h, d);
       return 0;
     case PSM_UNCHANGED:
       d->changed.erase(reinterpret_cast<HWND>(wp));
+      PlaceButtons(h, d);
+      return 0;
+    case PSM_ISDIALOGMESSAGE:
+      return IsSheetMessage(h, d, reinterpret_cast<LPMSG>(lp));
+    case DM_GETDEFID:
+      return MAKELRESULT(IDOK, DC_HASDEFID);
+    case WM_COMMAND:
+      if (HIWORD(wp) == BN_CLICKED)
+        for (int i = 0; i < 4; ++i)
+          if (LOWORD(wp) == kButtonIds[i]) {
+            Press(h, d, kPress[i]);
+            return 0;
+          }
       return 0;
     case PSM_SETCURSEL: {
       int index = static_cast<int>(wp);
@@ -370,6 +427,13 @@ HWND CreateSheet(HWND owner, const std::u16string& title, const std::vector<HPRO
   SheetData* d = Sheet(sheet);
   if (!d) return nullptr;
   d->hooks = hooks;
+  for (int i = 0; i < 4; ++i)
+    CreateWindowExW(0, u"Button", kButtons[i],
+                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
+                        (kButtonIds[i] == kIdApply ? WS_DISABLED : 0),
+                    0, 0, kButtonW, kButtonH, sheet, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonIds[i])),
+                    nullptr, nullptr);
+  PlaceButtons(sheet, d);
   for (HPROPSHEETPAGE pg : pages) {
     if (PageObj* p = FindPage(pg)) p->taken = true;
     d->pages.push_back(pg);

@@ -33,14 +33,8 @@ HWND TopOf(HWND h) {
   return h;
 }
 
-bool IsSheet(HWND top) { return Is(top, u"ZtPropertySheet"); }
-
 bool IsGroupBox(HWND h) { return Is(h, u"Button") && (Style(h) & BS_TYPEMASK) == BS_GROUPBOX; }
 
-bool IsPushButton(HWND h) {
-  LONG t = Style(h) & BS_TYPEMASK;
-  return Is(h, u"Button") && (t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_OWNERDRAW);
-}
 
 std::vector<HWND> Children(HWND h) {
   std::vector<HWND> kids;
@@ -53,7 +47,12 @@ std::vector<HWND> Children(HWND h) {
 HWND ChildAt(HWND h, POINT screen) {
   if (!(Style(h) & WS_VISIBLE)) return nullptr;
   RECT r;
-  if (!GetWindowRect(h, &r) || !PtInRect(&r, screen)) return nullptr;
+  if (!GetWindowRect(h, &r)) return nullptr;
+  // A combo box is its field: the rest of its window is the room of its list.
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (Is(h, u"ComboBox") && GetComboBoxInfo(h, &info)) r.bottom = r.top + info.rcItem.bottom + 2;
+  if (!PtInRect(&r, screen)) return nullptr;
   std::vector<HWND> kids = Children(h);
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (HWND c = ChildAt(*it, screen); c && !IsGroupBox(c)) return c;
@@ -72,272 +71,124 @@ POINT PictureToScreen(const Shown& s, int x, int y) {
   return POINT{r.left + x - s.client.x, r.top + y - s.client.y};
 }
 
-// Controls the Tab key visits in the top-level window, in order: those with
-// WS_TABSTOP, shown and enabled, the pages of a sheet included.
-void TabStops(HWND h, std::vector<HWND>& out) {
-  for (HWND c : Children(h)) {
-    LONG st = Style(c);
-    if (!(st & WS_VISIBLE)) continue;
-    if (Is(c, u"#32770"))
-      TabStops(c, out);
-    else if ((st & WS_TABSTOP) && !(st & WS_DISABLED))
-      out.push_back(c);
-  }
-}
-
-void MoveFocus(HWND top, bool back) {
-  std::vector<HWND> stops;
-  TabStops(top, stops);
-  if (stops.empty()) return;
-  auto it = std::find(stops.begin(), stops.end(), GetFocus());
-  size_t i = it == stops.end() ? (back ? stops.size() - 1 : 0)
-                               : (static_cast<size_t>(it - stops.begin()) + (back ? stops.size() - 1 : 1)) % stops.size();
-  HWND next = stops[i];
-  PlatUiFocus(next);
-  // Tabbing into an edit selects its text, so what is typed replaces it.
-  if (Is(next, u"Edit")) SendMessageW(next, EM_SETSEL, 0, -1);
-}
-
-void Cancel(HWND top) {
-  if (IsSheet(top))
-    PlatUiSheetPress(top, PSBTN_CANCEL);
-  else
-    SendMessageW(top, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(top, IDCANCEL)));
-  PlatUiPump();
-}
-
-// Enter: the focused push button, else the dialog's default button (OK of a sheet).
-void Accept(HWND top, HWND focus) {
-  if (focus && IsPushButton(focus)) {
-    PlatUiClick(focus);
-    return;
-  }
-  if (IsSheet(top)) {
-    PlatUiSheetPress(top, PSBTN_OK);
-    return;
-  }
-  int id = LOWORD(SendMessageW(top, DM_GETDEFID, 0, 0));
-  HWND button = GetDlgItem(top, id);
-  if (button && PlatUiClick(button)) return;
-  SendMessageW(top, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-  PlatUiPump();
-}
-
-// Alt+letter: the control whose text marks that letter with '&' (a label
-// passes it on to the control after it).
-bool AccessKey(HWND top, char16_t letter) {
-  auto marks = [&](const std::u16string& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-      if (text[i] != u'&') continue;
-      if (text[i + 1] == u'&') {
-        ++i;
-        continue;
-      }
-      return std::towlower(text[i + 1]) == std::towlower(letter);
-    }
-    return false;
-  };
-  if (IsSheet(top) && marks(u"適用(&A)")) return PlatUiSheetPress(top, PSBTN_APPLYNOW) != FALSE;
-  std::vector<HWND> all;
-  std::vector<HWND> pending{top};
-  while (!pending.empty()) {
-    HWND h = pending.back();
-    pending.pop_back();
-    std::vector<HWND> kids = Children(h);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (Style(*it) & WS_VISIBLE) pending.push_back(*it);
-    if (h != top) all.push_back(h);
-  }
-  for (size_t i = 0; i < all.size(); ++i) {
-    HWND c = all[i];
-    if (!marks(TextOf(c)) || !IsWindowEnabled(c)) continue;
-    if (Is(c, u"Button") && !IsGroupBox(c)) return PlatUiClick(c) != FALSE;
-    for (size_t j = i + 1; j < all.size(); ++j)
-      if ((Style(all[j]) & WS_TABSTOP) && IsWindowEnabled(all[j])) return PlatUiFocus(all[j]) != FALSE;
-  }
-  return false;
-}
-
-int ItemCount(HWND h) {
-  if (Is(h, u"ComboBox")) return static_cast<int>(SendMessageW(h, CB_GETCOUNT, 0, 0));
-  if (Is(h, u"ListBox")) return static_cast<int>(SendMessageW(h, LB_GETCOUNT, 0, 0));
-  return 0;
-}
-
-int CurrentItem(HWND h) {
-  if (Is(h, u"ComboBox")) return static_cast<int>(SendMessageW(h, CB_GETCURSEL, 0, 0));
-  if (Is(h, u"ListBox")) return static_cast<int>(SendMessageW(h, LB_GETCURSEL, 0, 0));
-  return -1;
-}
-
-// Arrow keys: the next item of a list, the next radio button of a group,
-// a step of a trackbar or an up-down control; elsewhere the key itself.
-void Arrow(HWND focus, UINT vk) {
-  int step = vk == VK_DOWN || vk == VK_RIGHT ? 1 : -1;
-  if (Is(focus, u"ComboBox") || Is(focus, u"ListBox")) {
-    int n = ItemCount(focus), cur = CurrentItem(focus);
-    int next = std::clamp(cur < 0 ? 0 : cur + step, 0, std::max(n - 1, 0));
-    if (n > 0 && next != cur) PlatUiSelect(focus, next);
-    return;
-  }
-  if (Is(focus, u"msctls_trackbar32")) {
-    PlatUiScroll(focus, static_cast<int>(SendMessageW(focus, TBM_GETPOS, 0, 0)) + step);
-    return;
-  }
-  if (Is(focus, u"msctls_updown32")) {
-    PlatUiScroll(focus, vk == VK_UP || vk == VK_RIGHT ? 1 : -1);
-    return;
-  }
-  LONG type = Style(focus) & BS_TYPEMASK;
-  if (Is(focus, u"Button") && (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON)) {
-    HWND parent = GetParent(focus);
-    std::vector<HWND> group;
-    for (HWND c : Children(parent)) {
-      LONG t = Style(c) & BS_TYPEMASK;
-      if (Is(c, u"Button") && (t == BS_AUTORADIOBUTTON || t == BS_RADIOBUTTON) && (Style(c) & WS_VISIBLE) &&
-          IsWindowEnabled(c))
-        group.push_back(c);
-    }
-    auto it = std::find(group.begin(), group.end(), focus);
-    if (it == group.end()) return;
-    size_t i = static_cast<size_t>(it - group.begin());
-    size_t next = (i + group.size() + (step > 0 ? 1 : group.size() - 1)) % group.size();
-    PlatUiFocus(group[next]);
-    PlatUiClick(group[next]);
-    return;
-  }
-  PlatUiKey(focus, vk);
-}
+int ItemCount(HWND h) { return static_cast<int>(SendMessageW(h, LB_GETCOUNT, 0, 0)); }
 
 // ---- The drop-down list of a combo box --------------------------------------
+// The window system places, draws and drives the list; the desktop shows its
+// picture in a popup of its own at its place and hands it the pointer.
 
 struct DropDown {
   HWND combo = nullptr;
   SDL_Window* window = nullptr;
-  int count = 0, itemHeight = 16, width = 0, height = 0, hot = -1;
+  RECT place{};
 };
 DropDown g_drop;
 
-std::u16string ComboItem(HWND combo, int i) {
-  LRESULT n = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
-  if (n <= 0 || n > 4096) return {};
-  std::u16string s(static_cast<size_t>(n) + 1, u'\0');
-  SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
-  s.resize(static_cast<size_t>(n));
-  return s;
+// Where the window system's screen point of top-level window top lies on the desktop.
+POINT ScreenToDesktop(const Shown& s, POINT screen) {
+  RECT r;
+  GetWindowRect(s.hwnd, &r);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(s.window, &x, &y);
+  return POINT{x + s.client.x + (screen.x - r.left), y + s.client.y + (screen.y - r.top)};
 }
 
-void PaintDropDown() {
+// The desktop's usable area in the window system's screen coordinates.
+RECT DesktopArea(const Shown& s) {
+  SDL_Rect b{0, 0, 1024, 768};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
+  if (SDL_GetDisplayUsableBounds(display, &b) != 0) SDL_GetDisplayBounds(display, &b);
+  const POINT origin = ScreenToDesktop(s, POINT{0, 0});
+  return RECT{b.x - origin.x, b.y - origin.y, b.x + b.w - origin.x, b.y + b.h - origin.y};
+}
+
+// Shows the open list's picture, or closes its popup when the list closed.
+void SyncDropDown() {
   DropDown& d = g_drop;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bmp = CreateBitmap(d.width, d.height, 1, 32, nullptr);
-  HGDIOBJ oldBmp = SelectObject(dc, bmp);
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(d.combo, WM_GETFONT, 0, 0));
-  HGDIOBJ oldFont = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
-  RECT all{0, 0, d.width, d.height};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-  SetBkMode(dc, TRANSPARENT);
-  bool ownerDrawn = (Style(d.combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
-  for (int i = 0; i < d.count; ++i) {
-    RECT r{1, 1 + i * d.itemHeight, d.width - 1, 1 + (i + 1) * d.itemHeight};
-    bool hot = i == d.hot;
-    if (ownerDrawn) {
-      DRAWITEMSTRUCT dis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(d.combo)), static_cast<UINT>(i),
-                         ODA_DRAWENTIRE, static_cast<UINT>(hot ? ODS_SELECTED : 0), d.combo, dc, r,
-                         static_cast<ULONG_PTR>(SendMessageW(d.combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0))};
-      SendMessageW(GetParent(d.combo), WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
-      continue;
-    }
-    if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-    SetTextColor(dc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    std::u16string text = ComboItem(d.combo, i);
-    RECT t{r.left + 2, r.top, r.right - 2, r.bottom};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (!d.combo) return;
+  RECT place{};
+  if (!IsWindow(d.combo) || !PlatUiDropDownPicture(d.combo, &place, nullptr, 0)) {
+    CloseDropDown();
+    return;
   }
-  FrameRect(dc, &all, GetSysColorBrush(COLOR_WINDOWTEXT));
-  std::vector<uint8_t> pixels = ReadBitmap(dc, bmp, d.width, d.height);
-  SelectObject(dc, oldFont);
-  SelectObject(dc, oldBmp);
-  DeleteObject(bmp);
-  DeleteDC(dc);
-  Present(d.window, pixels, d.width, d.height);
+  const int w = place.right - place.left, h = place.bottom - place.top;
+  if (w <= 0 || h <= 0) return;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+  if (!PlatUiDropDownPicture(d.combo, &place, pixels.data(), static_cast<UINT>(pixels.size()))) return;
+  Present(d.window, pixels, w, h);
 }
 
 void OpenDropDown(const Shown& s, HWND combo) {
   CloseDropDown();
-  int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-  if (count <= 0) return;
-  RECT cr, tr;
-  GetWindowRect(combo, &cr);
-  GetWindowRect(s.hwnd, &tr);
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(s.window, &x, &y);
-  DropDown d;
-  d.combo = combo;
-  d.count = count;
-  LRESULT ih = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
-  d.itemHeight = ih > 0 && ih < 100 ? static_cast<int>(ih) : 16;
-  d.width = std::max<int>(cr.right - cr.left, 40);
-  d.height = count * d.itemHeight + 2;
-  d.hot = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
-  d.window = SDL_CreateWindow("", x + s.client.x + (cr.left - tr.left), y + s.client.y + (cr.bottom - tr.top),
-                              d.width, d.height,
-                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
-                                  SDL_WINDOW_ALWAYS_ON_TOP);
-  if (!d.window) return;
-  g_drop = d;
-  PaintDropDown();
-}
-
-// Chooses item i of the open list (the combo box sends CBN_SELCHANGE) and closes it.
-void ChooseDropDown(int i) {
-  HWND combo = g_drop.combo;
-  CloseDropDown();
-  if (i >= 0 && IsWindow(combo) && i != static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)))
-    PlatUiSelect(combo, i);
+  const RECT area = DesktopArea(s);
+  if (!PlatUiDropDown(combo, &area)) return;
+  RECT place{};
+  if (!PlatUiDropDownPicture(combo, &place, nullptr, 0)) return;
+  const POINT at = ScreenToDesktop(s, POINT{place.left, place.top});
+  SDL_Window* window = SDL_CreateWindow("ComboLBox", at.x, at.y, place.right - place.left, place.bottom - place.top,
+                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
+                                            SDL_WINDOW_ALWAYS_ON_TOP);
+  if (!window) {
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    return;
+  }
+  g_drop = DropDown{combo, window, place};
+  SyncDropDown();
 }
 
 bool DropDownEvent(const SDL_Event& e) {
   DropDown& d = g_drop;
   if (!d.window) return false;
-  Uint32 id = SDL_GetWindowID(d.window);
+  const Uint32 id = SDL_GetWindowID(d.window);
+  bool used = false;
   switch (e.type) {
     case SDL_MOUSEMOTION:
       if (e.motion.windowID != id) return false;
-      if (int hot = e.motion.y / d.itemHeight; hot != d.hot && hot < d.count) {
-        d.hot = hot;
-        PaintDropDown();
-      }
-      return true;
+      PlatUiDropDownPointer(d.combo, POINT{e.motion.x, e.motion.y}, WM_MOUSEMOVE);
+      used = true;
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.windowID != id) {
-        CloseDropDown();  // a click elsewhere dismisses the list and goes on
+        // A click elsewhere closes the list; a click on its own combo box goes no further.
+        HWND combo = d.combo;
+        CloseDropDown();
+        Shown* s = ShownById(e.button.windowID);
+        if (s && IsWindow(combo)) {
+          RECT r;
+          GetWindowRect(combo, &r);
+          POINT screen{0, 0};
+          RECT pr;
+          GetWindowRect(s->hwnd, &pr);
+          screen = POINT{pr.left + e.button.x - s->client.x, pr.top + e.button.y - s->client.y};
+          r.bottom = r.top + 24;
+          if (PtInRect(&r, screen)) return true;
+        }
         return false;
       }
-      return true;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        PlatUiDropDownPointer(d.combo, POINT{e.button.x, e.button.y}, WM_LBUTTONDOWN);
+      used = true;
+      break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.windowID != id) return false;
-      ChooseDropDown(std::min((e.button.y - 1) / d.itemHeight, d.count - 1));
-      return true;
-    case SDL_KEYDOWN:
-      switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE: CloseDropDown(); return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: ChooseDropDown(d.hot); return true;
-        case SDLK_UP:
-        case SDLK_DOWN:
-          d.hot = std::clamp(d.hot + (e.key.keysym.sym == SDLK_DOWN ? 1 : -1), 0, d.count - 1);
-          PaintDropDown();
-          return true;
-      }
-      return true;
-    case SDL_TEXTINPUT:
-      return true;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        PlatUiDropDownPointer(d.combo, POINT{e.button.x, e.button.y}, WM_LBUTTONUP);
+      used = true;
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.windowID != id || e.wheel.y == 0) return false;
+      PlatUiWheel(d.combo, POINT{0, 0}, e.wheel.y > 0 ? 1 : -1);
+      used = true;
+      break;
     case SDL_WINDOWEVENT:
-      if (e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_EXPOSED) PaintDropDown();
-      return e.window.windowID == id;
+      if (e.window.windowID != id) return false;
+      used = true;
+      break;
+    default:
+      return false;  // keys go to the combo box, which has the focus
   }
-  return false;
+  SyncDropDown();
+  return used;
 }
 
 // ---- The mouse --------------------------------------------------------------
@@ -387,10 +238,7 @@ void ButtonDown(const SDL_MouseButtonEvent& b) {
   if (b.button != SDL_BUTTON_LEFT) return;
   if (Is(target, u"Button")) {
     g_pressed = Pressed{target, Pressed::Button};
-  } else if (Is(target, u"Edit")) {
-    PlatUiFocus(target);
   } else if (Is(target, u"ComboBox")) {
-    PlatUiFocus(target);
     OpenDropDown(*s, target);
   } else if (Is(target, u"ListBox")) {
     PlatUiFocus(target);
@@ -419,8 +267,9 @@ void ButtonDown(const SDL_MouseButtonEvent& b) {
     bool up = (Style(target) & UDS_HORZ) ? client.x >= r.right / 2 : client.y < r.bottom / 2;
     PlatUiScroll(target, up ? 1 : -1);
   } else {
+    // An edit and any other window get the press (a double-click's second one as such).
     g_pressed = Pressed{target, Pressed::Raw};
-    PlatUiMousePress(target, client);
+    b.clicks >= 2 ? PlatUiMouseDoublePress(target, client) : PlatUiMousePress(target, client);
   }
 }
 
@@ -461,88 +310,101 @@ void Wheel(const SDL_MouseWheelEvent& w) {
   if (!s || !IsWindowEnabled(s->hwnd) || w.y == 0) return;
   int x = 0, y = 0;
   SDL_GetMouseState(&x, &y);
-  HWND target = ChildAt(s->hwnd, PictureToScreen(*s, x, y));
+  const POINT screen = PictureToScreen(*s, x, y);
+  HWND target = ChildAt(s->hwnd, screen);
   if (!target) return;
   int step = w.y > 0 ? 1 : -1;  // away from the person: up, or the previous item
   if (Is(target, u"msctls_updown32")) {
     PlatUiScroll(target, step);
   } else if (Is(target, u"msctls_trackbar32")) {
     PlatUiScroll(target, static_cast<int>(SendMessageW(target, TBM_GETPOS, 0, 0)) - step);
-  } else if (Is(target, u"ListBox")) {
-    int top = static_cast<int>(SendMessageW(target, LB_GETTOPINDEX, 0, 0));
-    SendMessageW(target, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, top - 3 * step)), 0);
-  } else if (Is(target, u"ComboBox") && GetFocus() == target) {
-    Arrow(target, step > 0 ? VK_UP : VK_DOWN);
+  } else {
+    PlatUiWheel(target, ToClient(target, screen), step);
   }
 }
 
 // ---- The keyboard -------------------------------------------------------------
+// Keys go to the window system's dialog manager of the window that has the
+// keyboard (PlatUiKeyPress), typed text to its focus (PlatUiTextInput); the
+// clipboard keys also carry the text between the desktop and the window system.
 
 bool g_swallowText = false;  // the text of a key that was an Alt access key
 
-// The focus, when it lies in the window that has the keyboard.
-HWND KeyboardFocus(uint32_t windowId, HWND* top) {
-  // Keys without a window (a desktop that never gave one the focus) go to
-  // the open modal window.
-  Shown* s = windowId ? ShownById(windowId) : ShownByHwnd(PlatUiActiveModal());
-  if (!s || !IsWindowEnabled(s->hwnd)) return nullptr;
-  *top = s->hwnd;
-  HWND f = GetFocus();
-  return f && TopOf(f) == s->hwnd ? f : nullptr;
+// The top-level window that has the keyboard: keys without a window (a
+// desktop that never gave one the focus) go to the open modal window.
+HWND KeyboardWindow(uint32_t windowId) {
+  Shown* s = windowId ? ShownById(windowId) : nullptr;
+  // Keys of a popup that has just gone (a list, a menu) go there too.
+  if (!s) s = ShownByHwnd(PlatUiActiveModal());
+  return s && IsWindowEnabled(s->hwnd) ? s->hwnd : nullptr;
+}
+
+UINT VirtualKey(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<UINT>('A' + (sym - SDLK_a));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<UINT>('0' + (sym - SDLK_0));
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<UINT>(VK_F1 + (sym - SDLK_F1));
+  switch (sym) {
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+  }
+  return 0;
+}
+
+// A combo box whose list a key opened (F4) gets its popup on the desktop.
+void FollowDropDown(HWND top) {
+  HWND focus = GetFocus();
+  if (g_drop.combo || !focus || !Is(focus, u"ComboBox") || !SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0)) return;
+  Shown* s = ShownByHwnd(top);
+  RECT place{};
+  if (!s || !PlatUiDropDownPicture(focus, &place, nullptr, 0)) return;
+  const POINT at = ScreenToDesktop(*s, POINT{place.left, place.top});
+  SDL_Window* window = SDL_CreateWindow("ComboLBox", at.x, at.y, place.right - place.left, place.bottom - place.top,
+                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
+                                            SDL_WINDOW_ALWAYS_ON_TOP);
+  if (window) g_drop = DropDown{focus, window, place};
 }
 
 void Key(const SDL_KeyboardEvent& k) {
-  HWND top = nullptr;
-  HWND focus = KeyboardFocus(k.windowID, &top);
+  HWND top = KeyboardWindow(k.windowID);
   if (!top) return;
-  SDL_Keycode sym = k.keysym.sym;
-  Uint16 mod = k.keysym.mod;
-  if ((mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {
-    g_swallowText = AccessKey(top, static_cast<char16_t>(u'a' + (sym - SDLK_a)));
+  const UINT vk = VirtualKey(k.keysym.sym);
+  if (!vk) return;
+  const Uint16 mod = k.keysym.mod;
+  const UINT modifiers = ((mod & KMOD_SHIFT) ? MOD_SHIFT : 0) | ((mod & KMOD_CTRL) ? MOD_CONTROL : 0) |
+                         ((mod & KMOD_ALT) ? MOD_ALT : 0);
+  HWND focus = GetFocus();
+  if (focus && TopOf(focus) != top) focus = nullptr;
+  if (modifiers & (MOD_ALT | MOD_CONTROL)) g_swallowText = true;
+  if (vk == VK_F1 && !modifiers) {
+    if (focus) PlatUiHelpKey(focus);
     return;
   }
-  if (mod & KMOD_CTRL) {
-    if (!focus) return;
-    if (sym == SDLK_v) {
-      char* text = SDL_GetClipboardText();
-      std::u16string t = Utf16(text);
-      SDL_free(text);
-      PlatUiPaste(focus, t.c_str());
-    } else if (sym == SDLK_c || sym == SDLK_x) {
-      SendMessageW(focus, sym == SDLK_c ? WM_COPY : WM_CUT, 0, 0);
-      PlatUiPump();
-      SDL_SetClipboardText(ToUtf8(PlatUiClipboardText()).c_str());
-    }
-    g_swallowText = true;
+  if (modifiers == MOD_CONTROL && vk == 'V' && focus && Is(focus, u"Edit")) {
+    char* text = SDL_GetClipboardText();
+    std::u16string t = Utf16(text);
+    SDL_free(text);
+    PlatUiPaste(focus, t.c_str());
     return;
   }
-  switch (sym) {
-    case SDLK_TAB: MoveFocus(top, (mod & KMOD_SHIFT) != 0); return;
-    case SDLK_ESCAPE: Cancel(top); return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      if (focus && Is(focus, u"Edit") && (Style(focus) & ES_MULTILINE) && (Style(focus) & ES_WANTRETURN))
-        PlatUiKey(focus, VK_RETURN);
-      else
-        Accept(top, focus);
-      return;
-    case SDLK_F1:
-      if (focus) PlatUiHelpKey(focus);
-      return;
-  }
-  if (!focus) return;
-  switch (sym) {
-    case SDLK_UP: Arrow(focus, VK_UP); return;
-    case SDLK_DOWN: Arrow(focus, VK_DOWN); return;
-    case SDLK_LEFT: Arrow(focus, VK_LEFT); return;
-    case SDLK_RIGHT: Arrow(focus, VK_RIGHT); return;
-    case SDLK_BACKSPACE: PlatUiKey(focus, VK_BACK); return;
-    case SDLK_DELETE: PlatUiKey(focus, VK_DELETE); return;
-    case SDLK_HOME: PlatUiKey(focus, VK_HOME); return;
-    case SDLK_END: PlatUiKey(focus, VK_END); return;
-    case SDLK_PAGEUP: PlatUiKey(focus, VK_PRIOR); return;
-    case SDLK_PAGEDOWN: PlatUiKey(focus, VK_NEXT); return;
-  }
+  PlatUiKeyPress(top, vk, modifiers);
+  if (modifiers == MOD_CONTROL && (vk == 'C' || vk == 'X') && focus && Is(focus, u"Edit"))
+    SDL_SetClipboardText(ToUtf8(PlatUiClipboardText()).c_str());
+  FollowDropDown(top);
+  SyncDropDown();
 }
 
 void Text(const SDL_TextInputEvent& t) {
@@ -550,22 +412,34 @@ void Text(const SDL_TextInputEvent& t) {
     g_swallowText = false;
     return;
   }
-  HWND top = nullptr;
-  HWND focus = KeyboardFocus(t.windowID, &top);
-  if (!focus) return;
+  HWND top = KeyboardWindow(t.windowID);
+  if (!top) return;
   std::u16string text = Utf16(t.text);
-  if (!text.empty()) PlatUiType(focus, text.c_str());
+  // The space bar's WM_CHAR came as its key already.
+  if (!text.empty()) PlatUiTextInput(top, text.c_str());
 }
 
 }  // namespace
 
 void CloseDropDown() {
+  HWND combo = g_drop.combo;
   if (g_drop.window) SDL_DestroyWindow(g_drop.window);
   g_drop = DropDown{};
+  if (combo && IsWindow(combo) && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  // The window under the list takes the keyboard again.
+  if (combo && IsWindow(combo))
+    if (Shown* s = ShownByHwnd(TopOf(combo)); s && s->window) SDL_SetWindowInputFocus(s->window);
+}
+
+static void ReleaseDropDown() {
+  // The list of a combo box whose window is gone, or that closed by a key.
+  if (g_drop.combo && (!IsWindow(g_drop.combo) || !SendMessageW(g_drop.combo, CB_GETDROPPEDSTATE, 0, 0)))
+    CloseDropDown();
 }
 
 bool HandleEvent(const SDL_Event& e) {
-  if (g_drop.combo && !IsWindow(g_drop.combo)) CloseDropDown();
+  ReleaseDropDown();
   if (DropDownEvent(e)) return true;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN: ButtonDown(e.button); return true;

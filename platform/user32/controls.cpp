@@ -76,6 +76,18 @@ void PaintButton(HWND h, ButtonData* d, HDC dc, RECT rc) {
                      (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | inactive | (d->check ? DFCS_CHECKED : 0));
     RECT text{rc.left + 17, rc.top, rc.right, rc.bottom};
     PaintText(h, dc, text, enabled, DT_LEFT | wrap);
+    // The focus rectangle goes round the text, a pixel clear of it.
+    WindowPtr w = Find(h);
+    if (GetFocus() == h && w && !w->text.empty()) {
+      RECT f = text;
+      DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &f, DT_CALCRECT | DT_LEFT | (wrap & ~DT_VCENTER));
+      const LONG shift = (style & BS_MULTILINE) ? 0 : ((text.bottom - text.top) - (f.bottom - f.top)) / 2;
+      OffsetRect(&f, 0, shift);
+      InflateRect(&f, 1, 1);
+      f.right = std::min(f.right + 1, rc.right);
+      IntersectRect(&f, &f, &rc);
+      DrawFocusRect(dc, &f);
+    }
     return;
   }
   bool pushed = d->state || ((style & BS_PUSHLIKE) && d->check);
@@ -113,6 +125,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case BM_SETSTYLE:
       SetWindowLongW(h, GWL_STYLE, static_cast<LONG>((GetWindowLongW(h, GWL_STYLE) & ~0xFFFF) | (wp & 0xFFFF)));
+      if (lp) InvalidateRect(h, nullptr, TRUE);
       return 0;
     case BM_SETIMAGE: {
       HANDLE old = d->image;
@@ -143,6 +156,15 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHAR:
       if (wp == u' ') SendMessageW(h, BM_CLICK, 0, 0);
       return 0;
+    case WM_GETDLGCODE:
+      switch (ButtonType(h)) {
+        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX: return DLGC_STATIC;
+        default: return DLGC_BUTTON;
+      }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
@@ -192,6 +214,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case STM_GETIMAGE:
     case STM_GETICON: return reinterpret_cast<LRESULT>(d->image);
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);

@@ -74,4 +74,13 @@ constexpr UINT kUserSelect = 0x7FF0;    // wParam: item index
 constexpr UINT kUserDblClk = 0x7FF1;    // wParam: item index
 constexpr UINT kUserColumn = 0x7FF2;    // wParam: column index
 constexpr UINT kUserScroll = 0x7FF3;    // wParam: position (trackbar) or delta (up-down)
+constexpr UINT kUserDropDown = 0x7FF4;  // a combo box's list opens or closes; lParam: the screen (RECT*) or null
+constexpr UINT kGetComboBoxInfo = 0x7FF5;  // lParam: COMBOBOXINFO*
+
+// The open drop-down lists of combo boxes in a top-level window, drawn over
+// its picture (origin: where the window system's screen point 0,0 lies in it).
+void ComposeDropLists(HWND top, HDC canvas, POINT origin, RECT clip);
+// The classic vertical scroll bar in bar: arrows, track and a thumb for
+// `page` of `count` rows starting at `first`.
+void PaintVScrollBar(HDC dc, RECT bar, int first, int page, int count);
 }  // namespace plat::ui

@@ -64,6 +64,9 @@ HWND BuildDialog(HINSTANCE inst, const PLAT_DLGTEMPLATE* t, int templateId, HWND
   if (!dlg) return nullptr;
   WindowPtr w = Find(dlg);
   w->isDialog = true;
+  // A dialog inside another (a page of a sheet) lends its controls to the
+  // outer dialog's keyboard: Tab walks through them in their place.
+  if (style & DS_CONTROL) w->exStyle |= WS_EX_CONTROLPARENT;
   w->dlgProc = proc;
   w->templateId = templateId;
   w->modal = modal;
@@ -82,8 +85,10 @@ HWND BuildDialog(HINSTANCE inst, const PLAT_DLGTEMPLATE* t, int templateId, HWND
   }
   HWND first = FirstTabStop(dlg);
   if (SendMessageW(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dlg) && first &&
-      IsWindow(first))
+      IsWindow(first)) {
     SetFocus(first);
+    if (SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(first, EM_SETSEL, 0, -1);
+  }
   if (IsWindow(dlg) && ((style & WS_VISIBLE) || modal)) ShowWindow(dlg, SW_SHOW);
   return IsWindow(dlg) ? dlg : nullptr;
 }
@@ -103,7 +108,9 @@ void CancelDialog(HWND dlg) {
   SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
 }
 
-INT_PTR RunDialog(HWND dlg, HWND owner) {
+// Runs a modal dialog; afterwards the control that had the focus before it
+// opened has it again, as when Windows activates the owner again.
+INT_PTR RunDialog(HWND dlg, HWND owner, HWND focusBefore) {
   if (!dlg) return -1;
   HWND top = TopLevel(owner);
   bool disabled = top && IsWindowEnabled(top);
@@ -115,6 +122,8 @@ INT_PTR RunDialog(HWND dlg, HWND owner) {
     DestroyWindow(dlg);
   }
   if (disabled && IsWindow(top)) EnableWindow(top, TRUE);
+  if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore) && IsWindowEnabled(focusBefore))
+    SetFocus(focusBefore);
   return result;
 }
 
@@ -153,10 +162,22 @@ extern "C" LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       CancelDialog(hwnd);
       return 0;
     case DM_GETDEFID:
-      return MAKELRESULT(w->defId, DC_HASDEFID);
+      return w->defId ? MAKELRESULT(w->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
       w->defId = static_cast<int>(wParam);
+      if (HWND focus = GetFocus(); focus && IsChild(hwnd, focus)) NoteDialogFocus(focus);
       return TRUE;
+    case WM_NEXTDLGCTL: {
+      // lParam TRUE: wParam is the control; else the next (wParam 0) or
+      // previous tab stop after the focus.
+      HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                 : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
+      if (next && IsWindow(next)) {
+        SetFocus(next);
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+      }
+      return 0;
+    }
     case WM_INITDIALOG:
       return TRUE;
   }
@@ -178,12 +199,14 @@ extern "C" INT_PTR DialogBoxParamW(HINSTANCE inst, LPCWSTR name, HWND parent, DL
   int id = 0;
   const PLAT_DLGTEMPLATE* t = FindTemplate(inst, name, &id);
   if (!t) return -1;
-  return RunDialog(BuildDialog(inst, t, id, parent, proc, param, true), parent);
+  HWND before = GetFocus();
+  return RunDialog(BuildDialog(inst, t, id, parent, proc, param, true), parent, before);
 }
 
 extern "C" INT_PTR DialogBoxIndirectParamW(HINSTANCE inst, LPCDLGTEMPLATEW t, HWND parent, DLGPROC proc,
                                            LPARAM param) {
-  return RunDialog(BuildDialog(inst, t, 0, parent, proc, param, true), parent);
+  HWND before = GetFocus();
+  return RunDialog(BuildDialog(inst, t, 0, parent, proc, param, true), parent, before);
 }
 
 extern "C" BOOL EndDialog(HWND dlg, INT_PTR result) {

@@ -1,6 +1,10 @@
 // The edit control: text, selection, limit, typed characters (WM_CHAR, which
-// subclass procedures see first) and the EN_* notifications.
+// subclass procedures see first) and the EN_* notifications; the caret and
+// the selection shown while it has the focus, the mouse placing the caret,
+// dragging and double-clicking a word, and the usual keys (Home, End, the
+// arrows with Shift to select and Ctrl to go by words, Ctrl+A).
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "platform/user32/ctlimpl.h"
@@ -12,12 +16,16 @@ namespace {
 constexpr DWORD kDefaultLimit = 30000;
 
 struct EditData : ControlData {
-  DWORD selStart = 0, selEnd = 0;
+  DWORD selStart = 0, selEnd = 0;  // the anchor and the caret, in either order
+  LONG scroll = 0;                 // pixels of a single-line text scrolled off to the left
+  bool dragging = false;           // the left button went down in the text
   DWORD limit = kDefaultLimit;
   bool modified = false;
   WCHAR passwordChar = 0;
   std::vector<int> tabStops;  // dialog units (EM_SETTABSTOPS); empty: every 32
 };
+
+void ShowCaret(HWND h, EditData* d);
 
 void Changed(HWND h) {
   InvalidateRect(h, nullptr, TRUE);
@@ -52,6 +60,7 @@ bool ReplaceSelection(HWND h, EditData* d, const std::u16string& in, bool user) 
   w->text.replace(a, b - a, ins);
   d->selStart = d->selEnd = a + static_cast<DWORD>(ins.size());
   if (user) d->modified = true;
+  ShowCaret(h, d);
   Changed(h);
   return true;
 }
@@ -73,6 +82,7 @@ DWORD Style(const EditMsg& m) { return static_cast<DWORD>(GetWindowLongW(m.h, GW
 LRESULT OnSetText(const EditMsg& m) {
   Win(m)->text = Text(reinterpret_cast<LPCWSTR>(m.lp));
   m.d->selStart = m.d->selEnd = 0;
+  m.d->scroll = 0;
   m.d->modified = false;
   Changed(m.h);
   return TRUE;
@@ -81,6 +91,7 @@ LRESULT OnSetText(const EditMsg& m) {
 LRESULT OnGetSel(const EditMsg& m) {
   DWORD len = Len(m);
   DWORD a = std::min(m.d->selStart, len), b = std::min(m.d->selEnd, len);
+  if (a > b) std::swap(a, b);  // the anchor may lie after the caret
   if (m.wp) *reinterpret_cast<DWORD*>(m.wp) = a;
   if (m.lp) *reinterpret_cast<DWORD*>(m.lp) = b;
   return (a > 0xFFFF || b > 0xFFFF) ? -1 : MAKELRESULT(a, b);
@@ -91,13 +102,15 @@ LRESULT OnSetSel(const EditMsg& m) {
   LONG a = static_cast<LONG>(m.wp), b = static_cast<LONG>(m.lp);
   if (a == -1) {
     m.d->selStart = m.d->selEnd;  // removes the selection, keeps the caret
+    InvalidateRect(m.h, nullptr, FALSE);
     return 0;
   }
   if (b < 0 || static_cast<DWORD>(b) > len) b = static_cast<LONG>(len);
   if (a < 0 || static_cast<DWORD>(a) > len) a = static_cast<LONG>(len);
-  if (a > b) std::swap(a, b);
+  // The caret goes to the second position.
   m.d->selStart = static_cast<DWORD>(a);
   m.d->selEnd = static_cast<DWORD>(b);
+  InvalidateRect(m.h, nullptr, FALSE);
   return 0;
 }
 
@@ -228,9 +241,180 @@ LRESULT OnChar(const EditMsg& m) {
   return 0;
 }
 
+// ---- Layout: where each character of the text stands ----------------------
+
+// One line of the text as shown: its first character and its length.
+struct Line {
+  DWORD start, length;
+};
+
+struct Layout {
+  RECT area{};              // where the text may show (inside the border)
+  std::u16string shown;     // the text as shown (password characters in its place)
+  std::vector<Line> lines;  // one for a single-line edit
+  LONG lineHeight = 16;
+  LONG x0 = 0;              // where the first line starts, the scroll taken off
+};
+
+LONG Extent(HDC dc, const std::u16string& s, DWORD start, DWORD count) {
+  if (count == 0) return 0;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, s.c_str() + start, static_cast<int>(count), &size);
+  return size.cx;
+}
+
+// The lines of a multi-line text: broken at its line ends and, where a line
+// is wider than the area, at its last blank (which is not shown) or else
+// before the character that does not fit, as DrawTextW breaks words.
+std::vector<Line> BreakLines(HDC dc, const std::u16string& s, LONG width) {
+  std::vector<Line> lines;
+  DWORD start = 0;
+  const DWORD n = static_cast<DWORD>(s.size());
+  while (true) {
+    DWORD end = start;
+    while (end < n && s[end] != u'\n') ++end;
+    DWORD lineEnd = end > start && s[end - 1] == u'\r' ? end - 1 : end;
+    DWORD from = start;
+    while (width > 0 && lineEnd - from > 1 && Extent(dc, s, from, lineEnd - from) > width) {
+      DWORD fit = from + 1;
+      while (fit < lineEnd && Extent(dc, s, from, fit + 1 - from) <= width) ++fit;
+      DWORD blank = fit;
+      while (blank > from + 1 && s[blank] != u' ') --blank;
+      if (s[blank] == u' ' && blank > from) {
+        lines.push_back(Line{from, blank - from});
+        from = blank + 1;
+      } else {
+        lines.push_back(Line{from, fit - from});
+        from = fit;
+      }
+    }
+    lines.push_back(Line{from, lineEnd - from});
+    if (end >= n) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool Multi(const Window& w) { return (w.style & ES_MULTILINE) != 0; }
+
+Layout LayOut(HWND h, EditData* d, HDC dc) {
+  WindowPtr w = Find(h);
+  Layout l;
+  RECT client;
+  GetClientRect(h, &client);
+  l.area = client;
+  if (w && ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE))) InflateRect(&l.area, -2, -2);
+  InflateRect(&l.area, -2, 0);
+  if (!w) return l;
+  l.shown = (w->style & ES_PASSWORD) ? std::u16string(w->text.size(), d->passwordChar ? d->passwordChar : u'*')
+                                     : w->text;
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  l.lineHeight = tm.tmHeight > 0 ? tm.tmHeight : 16;
+  if (Multi(*w)) {
+    l.lines = BreakLines(dc, l.shown, l.area.right - l.area.left);
+    l.x0 = l.area.left;
+    return l;
+  }
+  l.lines = {Line{0, static_cast<DWORD>(l.shown.size())}};
+  const LONG width = Extent(dc, l.shown, 0, static_cast<DWORD>(l.shown.size()));
+  const LONG room = l.area.right - l.area.left;
+  if (w->style & ES_RIGHT)
+    l.x0 = l.area.right - width;
+  else if (w->style & ES_CENTER)
+    l.x0 = l.area.left + (room - width) / 2;
+  else
+    l.x0 = l.area.left - d->scroll;
+  return l;
+}
+
+// The line of a character position (the later line where a wrapped line ends).
+size_t LineOf(const Layout& l, DWORD pos) {
+  size_t i = 0;
+  while (i + 1 < l.lines.size() && pos >= l.lines[i + 1].start) ++i;
+  return i;
+}
+
+LONG LineTop(HWND h, const Layout& l, size_t line) {
+  if (Multi(*Find(h))) return l.area.top + static_cast<LONG>(line) * l.lineHeight;
+  return l.area.top + (l.area.bottom - l.area.top - l.lineHeight) / 2;
+}
+
+LONG XOf(HDC dc, const Layout& l, DWORD pos) {
+  const Line& line = l.lines[LineOf(l, pos)];
+  return l.x0 + Extent(dc, l.shown, line.start, std::min(pos, line.start + line.length) - line.start);
+}
+
+// The character position nearest a point of the control.
+DWORD PositionAt(HWND h, EditData* d, POINT pt) {
+  HDC dc = GetDC(h);
+  Layout l = LayOut(h, d, dc);
+  size_t line = 0;
+  if (Multi(*Find(h)) && pt.y > l.area.top)
+    line = std::min<size_t>(static_cast<size_t>((pt.y - l.area.top) / l.lineHeight), l.lines.size() - 1);
+  const Line& ln = l.lines[line];
+  DWORD best = ln.start;
+  for (DWORD i = 1; i <= ln.length; ++i) {
+    const LONG left = l.x0 + Extent(dc, l.shown, ln.start, i - 1);
+    const LONG right = l.x0 + Extent(dc, l.shown, ln.start, i);
+    if (pt.x >= (left + right) / 2) best = ln.start + i;
+  }
+  ReleaseDC(h, dc);
+  return best;
+}
+
+// A single-line text scrolls so that the caret stays in sight.
+void ShowCaret(HWND h, EditData* d) {
+  WindowPtr w = Find(h);
+  if (!w || Multi(*w) || (w->style & (ES_RIGHT | ES_CENTER))) return;
+  HDC dc = GetDC(h);
+  Layout l = LayOut(h, d, dc);
+  const LONG caret = XOf(dc, l, std::min<DWORD>(d->selEnd, static_cast<DWORD>(l.shown.size())));
+  const LONG room = l.area.right - l.area.left;
+  if (caret > l.area.right - 1) d->scroll += caret - (l.area.right - 1);
+  if (caret < l.area.left) d->scroll -= l.area.left - caret;
+  const LONG width = Extent(dc, l.shown, 0, static_cast<DWORD>(l.shown.size()));
+  d->scroll = std::clamp<LONG>(d->scroll, 0, std::max<LONG>(0, width - room + 1));
+  ReleaseDC(h, dc);
+}
+
+// Words for Ctrl+arrows and double-clicks: runs of characters between blanks
+// and punctuation.
+bool WordUnit(char16_t c) {
+  if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x3000) return false;
+  return !(c < 0x80 && c != u'_' && !std::isalnum(static_cast<unsigned char>(c)));
+}
+
+DWORD WordStart(const std::u16string& s, DWORD pos) {
+  while (pos > 0 && !WordUnit(s[pos - 1])) --pos;
+  while (pos > 0 && WordUnit(s[pos - 1])) --pos;
+  return pos;
+}
+
+DWORD WordEnd(const std::u16string& s, DWORD pos) {
+  const DWORD n = static_cast<DWORD>(s.size());
+  while (pos < n && WordUnit(s[pos])) ++pos;
+  while (pos < n && !WordUnit(s[pos])) ++pos;
+  return pos;
+}
+
+// Moves the caret; with Shift held the selection grows from its anchor.
+void MoveCaret(HWND h, EditData* d, DWORD pos) {
+  d->selEnd = pos;
+  if (GetKeyState(VK_SHIFT) >= 0) d->selStart = pos;
+  ShowCaret(h, d);
+  InvalidateRect(h, nullptr, FALSE);
+}
+
 LRESULT OnKeyDown(const EditMsg& m) {
-  DWORD len = Len(m);
   EditData* d = m.d;
+  const std::u16string text = Win(m)->text;
+  const DWORD len = static_cast<DWORD>(text.size());
+  const DWORD caret = std::min(d->selEnd, len);
+  const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool multi = (Style(m) & ES_MULTILINE) != 0;
+  const DWORD anchor = std::min(d->selStart, len);
+  const DWORD a = std::min(anchor, caret), b = std::max(anchor, caret);
   switch (m.wp) {
     case VK_DELETE:
       if (Style(m) & ES_READONLY) return 0;
@@ -239,19 +423,122 @@ LRESULT OnKeyDown(const EditMsg& m) {
         d->selEnd += 1;
       }
       ReplaceSelection(m.h, d, u"", true);
+      ShowCaret(m.h, d);
       return 0;
     case VK_LEFT:
-      if (d->selStart > 0) d->selStart -= 1;
-      d->selEnd = d->selStart;
-      return 0;
     case VK_RIGHT:
-      d->selEnd = std::min(d->selEnd + 1, len);
-      d->selStart = d->selEnd;
+    case VK_UP:
+    case VK_DOWN: {
+      const bool back = m.wp == VK_LEFT || m.wp == VK_UP;
+      if (multi && (m.wp == VK_UP || m.wp == VK_DOWN)) {
+        // The line above or below, as near the caret's place as it goes.
+        HDC dc = GetDC(m.h);
+        Layout l = LayOut(m.h, d, dc);
+        const size_t line = LineOf(l, caret);
+        const LONG x = XOf(dc, l, caret);
+        ReleaseDC(m.h, dc);
+        if ((back && line == 0) || (!back && line + 1 >= l.lines.size())) return 0;
+        const size_t to = back ? line - 1 : line + 1;
+        MoveCaret(m.h, d, PositionAt(m.h, d, POINT{x, LineTop(m.h, l, to) + l.lineHeight / 2}));
+        return 0;
+      }
+      // Without Shift a selection collapses to its end on that side.
+      if (!shift && a != b) {
+        MoveCaret(m.h, d, back ? a : b);
+        return 0;
+      }
+      DWORD to = back ? (ctrl ? WordStart(text, caret) : caret > 0 ? caret - 1 : 0)
+                      : (ctrl ? WordEnd(text, caret) : std::min(caret + 1, len));
+      MoveCaret(m.h, d, to);
       return 0;
-    case VK_HOME: d->selStart = d->selEnd = 0; return 0;
-    case VK_END: d->selStart = d->selEnd = len; return 0;
+    }
+    case VK_HOME:
+    case VK_END: {
+      DWORD to = m.wp == VK_HOME ? 0 : len;
+      if (multi && !ctrl) {
+        HDC dc = GetDC(m.h);
+        Layout l = LayOut(m.h, d, dc);
+        ReleaseDC(m.h, dc);
+        const Line& line = l.lines[LineOf(l, caret)];
+        to = m.wp == VK_HOME ? line.start : line.start + line.length;
+      }
+      MoveCaret(m.h, d, to);
+      return 0;
+    }
+    case 'A':
+      if (ctrl) {  // Ctrl+A: all of it
+        d->selStart = 0;
+        d->selEnd = len;
+        ShowCaret(m.h, d);
+        InvalidateRect(m.h, nullptr, FALSE);
+      }
+      return 0;
   }
   return 0;
+}
+
+// ---- The mouse ------------------------------------------------------------------
+
+POINT PointOf(LPARAM lp) { return POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))}; }
+
+LRESULT OnLButtonDown(const EditMsg& m) {
+  if (GetFocus() != m.h) SetFocus(m.h);
+  if (!IsWindow(m.h)) return 0;
+  const DWORD pos = PositionAt(m.h, m.d, PointOf(m.lp));
+  m.d->selEnd = pos;
+  if (!(m.wp & MK_SHIFT)) m.d->selStart = pos;
+  m.d->dragging = true;
+  ShowCaret(m.h, m.d);
+  InvalidateRect(m.h, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT OnMouseMove(const EditMsg& m) {
+  if (!m.d->dragging || !(m.wp & MK_LBUTTON)) return 0;
+  const DWORD pos = PositionAt(m.h, m.d, PointOf(m.lp));
+  if (pos != m.d->selEnd) {
+    m.d->selEnd = pos;
+    ShowCaret(m.h, m.d);
+    InvalidateRect(m.h, nullptr, FALSE);
+  }
+  return 0;
+}
+
+LRESULT OnLButtonUp(const EditMsg& m) {
+  m.d->dragging = false;
+  return 0;
+}
+
+// A double-click selects the word under the pointer (a run of blanks when
+// the pointer is on blanks).
+LRESULT OnLButtonDblClk(const EditMsg& m) {
+  if (GetFocus() != m.h) SetFocus(m.h);
+  if (!IsWindow(m.h)) return 0;
+  const std::u16string& text = Win(m)->text;
+  const DWORD len = static_cast<DWORD>(text.size());
+  DWORD pos = std::min(PositionAt(m.h, m.d, PointOf(m.lp)), len);
+  // The character the pointer is on: the one before the nearest boundary at the end.
+  const bool word = pos < len ? WordUnit(text[pos]) : pos > 0 && WordUnit(text[pos - 1]);
+  if (pos == len && pos > 0) --pos;
+  DWORD a = pos, b = pos;
+  auto same = [&](DWORD i) { return WordUnit(text[i]) == word && text[i] != u'\n' && text[i] != u'\r'; };
+  while (a > 0 && same(a - 1)) --a;
+  while (b < len && same(b)) ++b;
+  m.d->selStart = a;
+  m.d->selEnd = b;
+  m.d->dragging = false;
+  ShowCaret(m.h, m.d);
+  InvalidateRect(m.h, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT OnGetDlgCode(const EditMsg& m) {
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  const auto* msg = reinterpret_cast<const MSG*>(m.lp);
+  if ((Style(m) & ES_MULTILINE) && (Style(m) & ES_WANTRETURN) && msg && msg->message == WM_KEYDOWN &&
+      msg->wParam == VK_RETURN)
+    code |= DLGC_WANTMESSAGE;
+  return code;
 }
 
 LRESULT OnSetFocus(const EditMsg& m) {
@@ -264,26 +551,66 @@ LRESULT OnKillFocus(const EditMsg& m) {
   return 0;
 }
 
+// The text line by line; while the edit has the focus (or with
+// ES_NOHIDESEL) the selection in the highlight colours, and the caret, a
+// steady line, where nothing is selected.
 LRESULT OnPaint(const EditMsg& m) {
   WindowPtr w = Win(m);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(m.h, &ps);
-  bool ro = (w->style & ES_READONLY) || !IsWindowEnabled(m.h);
+  const bool enabled = IsWindowEnabled(m.h);
+  bool ro = (w->style & ES_READONLY) || !enabled;
   HBRUSH br = ControlColor(m.h, dc, ro ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
   FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(ro ? COLOR_BTNFACE : COLOR_WINDOW));
-  RECT r = PaintBorder(m.h, dc, ps.rcPaint);
-  InflateRect(&r, -2, 0);
-  UINT format = DT_NOPREFIX | ((w->style & ES_RIGHT) ? DT_RIGHT : (w->style & ES_CENTER) ? DT_CENTER : DT_LEFT) |
-                ((w->style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
-  if (w->style & ES_PASSWORD) {
-    std::u16string shown(w->text.size(), m.d->passwordChar ? m.d->passwordChar : u'*');
-    SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &r, format);
-  } else if ((w->style & ES_MULTILINE) && w->text.find(u'\t') != std::u16string::npos) {
-    PaintTabbed(dc, w->text, r, m.d->tabStops, IsWindowEnabled(m.h));
-  } else {
-    PaintText(m.h, dc, r, IsWindowEnabled(m.h), format);
+  PaintBorder(m.h, dc, ps.rcPaint);
+  if ((w->style & ES_MULTILINE) && !(w->style & ES_PASSWORD) && w->text.find(u'\t') != std::u16string::npos) {
+    RECT r = PaintBorder(m.h, dc, ps.rcPaint);
+    InflateRect(&r, -2, 0);
+    PaintTabbed(dc, w->text, r, m.d->tabStops, enabled);
+    EndPaint(m.h, &ps);
+    return 0;
   }
+  const bool focused = GetFocus() == m.h;
+  Layout l = LayOut(m.h, m.d, dc);
+  const DWORD len = static_cast<DWORD>(l.shown.size());
+  DWORD a = std::min(m.d->selStart, len), b = std::min(m.d->selEnd, len);
+  const DWORD caret = b;
+  if (a > b) std::swap(a, b);
+  const bool showSelection = enabled && (focused || (w->style & ES_NOHIDESEL)) && a < b;
+  SetBkMode(dc, TRANSPARENT);
+  const COLORREF ink = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+  HRGN clip = CreateRectRgn(l.area.left, l.area.top, l.area.right, l.area.bottom);
+  SelectClipRgn(dc, clip);
+  for (size_t i = 0; i < l.lines.size(); ++i) {
+    const Line& line = l.lines[i];
+    const LONG top = LineTop(m.h, l, i);
+    if (top >= l.area.bottom) break;
+    // Three runs: before, in and after the selection.
+    const DWORD cuts[4] = {line.start, std::clamp(a, line.start, line.start + line.length),
+                           std::clamp(b, line.start, line.start + line.length), line.start + line.length};
+    LONG x = l.x0;
+    for (int run = 0; run < 3; ++run) {
+      const DWORD from = cuts[run], count = cuts[run + 1] - cuts[run];
+      if (count == 0) continue;
+      const LONG width = Extent(dc, l.shown, from, count);
+      const bool selected = run == 1 && showSelection;
+      if (selected) {
+        RECT hl{x, top, x + width, top + l.lineHeight};
+        FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
+      }
+      SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
+      ExtTextOutW(dc, x, top, 0, nullptr, l.shown.c_str() + from, count, nullptr);
+      x += width;
+    }
+  }
+  if (focused && enabled && a == b) {
+    const size_t line = LineOf(l, caret);
+    const LONG x = XOf(dc, l, caret), top = LineTop(m.h, l, line);
+    RECT bar{x, top, x + 1, top + l.lineHeight};
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+  }
+  SelectClipRgn(dc, nullptr);
+  DeleteObject(clip);
   EndPaint(m.h, &ps);
   return 0;
 }
@@ -349,6 +676,11 @@ constexpr Route<EditData> kEditRoutes[] = {
     {WM_CLEAR, OnClear},
     {WM_PASTE, OnPaste},
     {WM_KEYDOWN, OnKeyDown},
+    {WM_LBUTTONDOWN, OnLButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnLButtonUp},
+    {WM_LBUTTONDBLCLK, OnLButtonDblClk},
+    {WM_GETDLGCODE, OnGetDlgCode},
     {WM_SETFOCUS, OnSetFocus},
     {WM_KILLFOCUS, OnKillFocus},
     {WM_PAINT, OnPaint},

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/user32/ctlimpl.h"
+#include "win/kernel32.h"
+#include "win/platui.h"
 #include "win/wingdi.h"
 
 namespace plat::ui {
@@ -21,6 +23,12 @@ struct ListData : ControlData {
   int hExtent = 0;
   int top = 0;
   bool dropped = false;
+  // The open list of a combo box: where it lies on the screen, its first
+  // shown item, how many it shows, and the item the pointer or keys light.
+  RECT dropRect{};
+  int dropTop = 0, dropShown = 0, hot = -1;
+  int minVisible = 0;    // CB_SETMINVISIBLE (0: the template's dropped height decides)
+  int droppedWidth = 0;  // CB_SETDROPPEDWIDTH
   DWORD editLimit = 0x7FFFFFFE;
   std::vector<int> tabStops{32};  // dialog units; one value: a stop at every multiple of it
 };
@@ -109,8 +117,10 @@ void Paint(HWND h, ListData* d) {
   FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(COLOR_WINDOW));
   // A closed combo box shows its selection field only: the rest of its window
   // is the room of the dropped list, and what lies beneath shows there.
-  if (WindowPtr w = Find(h)) w->shownHeight = combo && !d->dropped ? std::max(d->itemHeight, 20) + 4 : 0;
+  // The open list is a popup of its own (DropListPicture).
+  if (WindowPtr w = Find(h)) w->shownHeight = combo ? std::max(d->itemHeight, 20) + 4 : 0;
   bool enabled = IsWindowEnabled(h);
+  const bool focused = GetFocus() == h;
   UINT disabled = enabled ? 0 : ODS_DISABLED;
   // A combo box shows its selection field with the drop-down button; its list
   // shows below it while dropped. A list box has its items in a sunken frame.
@@ -128,11 +138,11 @@ void Paint(HWND h, ListData* d) {
   if (OwnerDrawn(h)) {
     if (combo) {
       ULONG_PTR data = d->cur >= 0 ? d->items[static_cast<size_t>(d->cur)].data : 0;
-      DrawOwnerItem(h, ODT_COMBOBOX, static_cast<UINT>(d->cur), ODS_COMBOBOXEDIT | disabled | ODS_SELECTED, dc,
+      DrawOwnerItem(h, ODT_COMBOBOX, static_cast<UINT>(d->cur), ODS_COMBOBOXEDIT | disabled | ODS_SELECTED | (focused ? ODS_FOCUS : 0), dc,
                     RECT{inner.left, inner.top, inner.right, inner.top + d->itemHeight}, data);
     }
-    if (!combo || d->dropped) {
-      LONG y = combo ? ps.rcPaint.top + std::max(d->itemHeight, 20) + 4 : inner.top;
+    if (!combo) {
+      LONG y = inner.top;
       for (size_t i = 0; i < d->items.size(); ++i, y += d->itemHeight) {
         UINT st = disabled | ((static_cast<int>(i) == d->cur || d->items[i].selected) ? ODS_SELECTED : 0);
         DrawOwnerItem(h, combo ? ODT_COMBOBOX : ODT_LISTBOX, static_cast<UINT>(i), st, dc,
@@ -157,11 +167,19 @@ void Paint(HWND h, ListData* d) {
     };
     if (combo) {
       WindowPtr w = Find(h);
-      line(w ? w->text : std::u16string(), false);
+      // A drop-down list that has the focus shows its selection highlighted.
+      line(w ? w->text : std::u16string(), focused && (Style(h) & 3) == CBS_DROPDOWNLIST);
     } else {
       for (size_t i = 0; i < d->items.size(); ++i)
         line(d->items[i].text, static_cast<int>(i) == d->cur || d->items[i].selected);
     }
+  }
+  // The focus rectangle: around a combo box's field, or a list's current item.
+  if (focused && enabled) {
+    RECT f = combo ? inner : RECT{inner.left, inner.top + std::max(d->cur, 0) * d->itemHeight, inner.right,
+                                  inner.top + (std::max(d->cur, 0) + 1) * d->itemHeight};
+    if (combo) InflateRect(&f, -1, -1);
+    if (!combo || (Style(h) & 3) == CBS_DROPDOWNLIST) DrawFocusRect(dc, &f);
   }
   EndPaint(h, &ps);
 }
@@ -360,11 +378,262 @@ UINT SharedForm(UINT msg) {
 
 // ---- Combo boxes only ------------------------------------------------------
 
-LRESULT OnShowDropDown(const ListMsg& m) {
-  if (static_cast<bool>(m.wp) != m.d->dropped) {
-    m.d->dropped = m.wp != 0;
-    NotifyCommand(m.h, m.d->dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+// ---- The drop-down list ------------------------------------------------------
+// A popup under the combo box's field (above it when the screen has no room
+// below), as many rows as CB_SETMINVISIBLE asks for, else as the combo box's
+// dropped height holds, with a scroll bar when there are more items.
+
+int FieldHeight(const ListData* d) { return std::max(d->itemHeight, 20) + 4; }
+int ScrollWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+bool Scrolls(const ListData* d) { return static_cast<int>(d->items.size()) > d->dropShown; }
+
+void RedrawTop(HWND h) {
+  HWND top = h;
+  while (WindowPtr w = Find(top)) {
+    if (!w->parent) break;
+    top = w->parent;
   }
+  if (WindowPtr w = Find(top)) MarkInvalid(*w);
+  InvalidateRect(h, nullptr, TRUE);
+}
+
+void ScrollTo(ListData* d, int first) {
+  const int n = static_cast<int>(d->items.size());
+  d->dropTop = std::clamp(first, 0, std::max(0, n - d->dropShown));
+}
+
+// Lights item i (clamped) and scrolls it into sight.
+void Light(ListData* d, int i) {
+  const int n = static_cast<int>(d->items.size());
+  if (n == 0) return;
+  d->hot = std::clamp(i, 0, n - 1);
+  if (d->hot < d->dropTop) ScrollTo(d, d->hot);
+  if (d->hot >= d->dropTop + d->dropShown) ScrollTo(d, d->hot - d->dropShown + 1);
+}
+
+void OpenList(HWND h, ListData* d, const RECT* screenArea) {
+  NotifyCommand(h, CBN_DROPDOWN);  // the owner may fill the list now
+  if (!IsWindow(h)) return;
+  const RECT screen = screenArea ? *screenArea
+                                 : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT cr;
+  GetWindowRect(h, &cr);
+  const int n = static_cast<int>(d->items.size());
+  const int field = FieldHeight(d), ih = std::max(1, d->itemHeight);
+  int rows = d->minVisible > 0 ? d->minVisible : (cr.bottom - cr.top - field - 2) / ih;
+  rows = std::clamp(rows, 1, std::max(1, n));
+  // Below the field when the rows fit there; else on the side with more room, cut to it.
+  const LONG below = screen.bottom - (cr.top + field), above = cr.top - screen.top;
+  const bool up = rows * ih + 2 > below && above > below;
+  rows = std::clamp<int>(static_cast<int>(((up ? above : below) - 2) / ih), 1, rows);
+  const LONG height = rows * ih + 2;
+  LONG width = std::max<LONG>(cr.right - cr.left, d->droppedWidth);
+  LONG x = std::max(screen.left, std::min(cr.left, screen.right - width));
+  const LONG y = up ? cr.top - height : cr.top + field;
+  d->dropRect = RECT{x, y, x + width, y + height};
+  d->dropShown = rows;
+  d->dropped = true;
+  d->dropTop = 0;
+  Light(d, d->cur < 0 ? 0 : d->cur);
+  if (d->cur < 0) d->hot = -1;
+  RedrawTop(h);
+}
+
+// Closes the list; with choose, the lit item becomes the selection with the
+// notifications of a person's choice.
+void CloseList(HWND h, ListData* d, bool choose) {
+  if (!d->dropped) return;
+  d->dropped = false;
+  RedrawTop(h);
+  const int pick = d->hot;
+  if (choose && pick >= 0 && pick < static_cast<int>(d->items.size())) {
+    const bool changed = pick != d->cur;
+    d->cur = pick;
+    SyncComboText(h, d);
+    if (changed) NotifyCommand(h, CBN_SELCHANGE);
+    if (IsWindow(h)) NotifyCommand(h, CBN_SELENDOK);
+  } else {
+    NotifyCommand(h, CBN_SELENDCANCEL);
+  }
+  if (IsWindow(h)) NotifyCommand(h, CBN_CLOSEUP);
+}
+
+// The open list's picture at (0,0) of dc, as large as its place.
+void PaintDropList(HWND h, ListData* d, HDC dc) {
+  const LONG w = d->dropRect.right - d->dropRect.left, ht = d->dropRect.bottom - d->dropRect.top;
+  RECT all{0, 0, w, ht};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  const LONG right = w - 1 - (Scrolls(d) ? ScrollWidth() : 0);
+  const int n = static_cast<int>(d->items.size());
+  for (int i = d->dropTop; i < std::min(n, d->dropTop + d->dropShown); ++i) {
+    RECT r{1, 1 + (i - d->dropTop) * d->itemHeight, right, 1 + (i - d->dropTop + 1) * d->itemHeight};
+    const bool lit = i == d->hot;
+    if (OwnerDrawn(h)) {
+      DrawOwnerItem(h, ODT_COMBOBOX, static_cast<UINT>(i), lit ? ODS_SELECTED | ODS_FOCUS : 0, dc, r,
+                    d->items[static_cast<size_t>(i)].data);
+      continue;
+    }
+    if (lit) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const std::u16string& t = d->items[static_cast<size_t>(i)].text;
+    RECT tr{r.left + 2, r.top, r.right - 1, r.bottom};
+    DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (lit) DrawFocusRect(dc, &r);
+  }
+  if (Scrolls(d)) PaintVScrollBar(dc, RECT{right, 1, w - 1, ht - 1}, d->dropTop, d->dropShown, n);
+  FrameRect(dc, &all, GetSysColorBrush(COLOR_WINDOWFRAME));
+  SelectObject(dc, oldFont);
+}
+
+// The person's pointer on the open list (pt in the list's picture): a press
+// on the scroll bar scrolls, a move lights the item under it, a release on
+// an item chooses it.
+bool DropListPointer(HWND h, ListData* d, POINT pt, UINT msg) {
+  if (!d->dropped) return false;
+  const LONG w = d->dropRect.right - d->dropRect.left, ht = d->dropRect.bottom - d->dropRect.top;
+  const LONG bar = Scrolls(d) ? w - 1 - ScrollWidth() : w;
+  if (pt.x >= bar && pt.x < w && pt.y >= 0 && pt.y < ht) {
+    if (msg != WM_LBUTTONDOWN) return true;
+    const LONG side = ScrollWidth();
+    if (pt.y < 1 + side) ScrollTo(d, d->dropTop - 1);
+    else if (pt.y >= ht - 1 - side) ScrollTo(d, d->dropTop + 1);
+    else {
+      // The track: a page towards the point, or straight to it when the
+      // thumb is under it.
+      const int n = static_cast<int>(d->items.size());
+      const LONG track = ht - 2 - 2 * side;
+      const int first = static_cast<int>((pt.y - 1 - side) * std::max(0, n - d->dropShown) / std::max<LONG>(1, track));
+      ScrollTo(d, first);
+    }
+    RedrawTop(h);
+    return true;
+  }
+  const int row = pt.y < 1 ? -1 : static_cast<int>((pt.y - 1) / std::max(1, d->itemHeight));
+  const int i = d->dropTop + row;
+  const bool on = pt.x >= 0 && pt.x < bar && row >= 0 && row < d->dropShown && i < static_cast<int>(d->items.size());
+  if (msg == WM_MOUSEMOVE && on && i != d->hot) {
+    d->hot = i;
+    RedrawTop(h);
+  }
+  if (msg == WM_LBUTTONUP && on) {
+    d->hot = i;
+    CloseList(h, d, true);
+  }
+  return on;
+}
+
+LRESULT OnShowDropDown(const ListMsg& m) {
+  if (m.wp && !m.d->dropped)
+    OpenList(m.h, m.d, nullptr);
+  else if (!m.wp && m.d->dropped)
+    CloseList(m.h, m.d, false);
+  return TRUE;
+}
+
+LRESULT OnUserDropDown(const ListMsg& m) {
+  if (m.d->dropped)
+    CloseList(m.h, m.d, false);
+  else
+    OpenList(m.h, m.d, reinterpret_cast<const RECT*>(m.lp));
+  return TRUE;
+}
+
+LRESULT OnComboGetTopIndex(const ListMsg& m) { return m.d->dropped ? m.d->dropTop : m.d->top; }
+
+LRESULT OnSetMinVisible(const ListMsg& m) {
+  if (static_cast<int>(m.wp) <= 0) return FALSE;
+  m.d->minVisible = static_cast<int>(m.wp);
+  return TRUE;
+}
+
+LRESULT OnGetMinVisible(const ListMsg& m) { return m.d->minVisible > 0 ? m.d->minVisible : 30; }
+
+// Keys on a combo box: while its list is open the arrows, pages, Home and
+// End light an item, Enter chooses it and Esc closes; while closed they
+// choose at once. F4 opens and closes the list.
+LRESULT OnComboKeyDown(const ListMsg& m) {
+  ListData* d = m.d;
+  const int n = static_cast<int>(d->items.size());
+  if (m.wp == VK_F4) {
+    d->dropped ? CloseList(m.h, d, true) : OpenList(m.h, d, nullptr);
+    return 0;
+  }
+  if (d->dropped && (m.wp == VK_RETURN || m.wp == VK_ESCAPE)) {
+    CloseList(m.h, d, m.wp == VK_RETURN);
+    return 0;
+  }
+  const int from = d->dropped ? d->hot : d->cur;
+  const int page = std::max(1, d->dropped ? d->dropShown - 1 : 1);
+  int to = from;
+  switch (m.wp) {
+    case VK_UP: case VK_LEFT: to = from < 0 ? 0 : from - 1; break;
+    case VK_DOWN: case VK_RIGHT: to = from + 1; break;
+    case VK_PRIOR: to = from - page; break;
+    case VK_NEXT: to = from + page; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = n - 1; break;
+    default: return 0;
+  }
+  if (n == 0) return 0;
+  to = std::clamp(to, 0, n - 1);
+  if (d->dropped) {
+    Light(d, to);
+    RedrawTop(m.h);
+  } else if (to != d->cur) {
+    d->cur = to;
+    SyncComboText(m.h, d);
+    InvalidateRect(m.h, nullptr, TRUE);
+    NotifyCommand(m.h, CBN_SELCHANGE);
+    if (IsWindow(m.h)) NotifyCommand(m.h, CBN_SELENDOK);
+  }
+  return 0;
+}
+
+// The wheel scrolls an open list three rows a notch; on a closed one that
+// has the focus it chooses the next item.
+LRESULT OnComboWheel(const ListMsg& m) {
+  const int notches = static_cast<SHORT>(HIWORD(m.wp)) / WHEEL_DELTA;
+  if (notches == 0) return TRUE;
+  if (m.d->dropped) {
+    ScrollTo(m.d, m.d->dropTop - 3 * notches);
+    RedrawTop(m.h);
+    return TRUE;
+  }
+  if (GetFocus() != m.h) return 0;
+  for (int k = 0; k < std::abs(notches) && IsWindow(m.h); ++k)
+    SendMessageW(m.h, WM_KEYDOWN, notches > 0 ? VK_UP : VK_DOWN, 1);
+  return TRUE;
+}
+
+LRESULT OnComboGetDlgCode(const ListMsg& m) {
+  LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  const auto* msg = reinterpret_cast<const MSG*>(m.lp);
+  if (m.d->dropped && msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+    code |= DLGC_WANTMESSAGE;
+  return code;
+}
+
+LRESULT OnComboKillFocusClose(const ListMsg& m) {
+  CloseList(m.h, m.d, false);
+  NotifyCommand(m.h, CBN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT OnGetComboBoxInfo(const ListMsg& m) {
+  auto* info = reinterpret_cast<COMBOBOXINFO*>(m.lp);
+  if (!info) return FALSE;
+  RECT cr;
+  GetClientRect(m.h, &cr);
+  const LONG field = FieldHeight(m.d);
+  info->rcItem = RECT{2, 2, cr.right - 18, field - 2};
+  info->rcButton = RECT{cr.right - 18, 2, cr.right - 2, field - 2};
+  info->stateButton = m.d->dropped ? 0x00000008 /* STATE_SYSTEM_PRESSED */ : 0;
+  info->hwndCombo = m.h;
+  info->hwndItem = nullptr;
+  info->hwndList = nullptr;
   return TRUE;
 }
 
@@ -375,7 +644,16 @@ LRESULT OnComboLimitText(const ListMsg& m) {
   return TRUE;
 }
 
-LRESULT OnSetDroppedWidth(const ListMsg& m) { return static_cast<LRESULT>(m.wp); }
+LRESULT OnSetDroppedWidth(const ListMsg& m) {
+  m.d->droppedWidth = static_cast<int>(m.wp);
+  return static_cast<LRESULT>(m.wp);
+}
+
+LRESULT OnGetDroppedWidth(const ListMsg& m) {
+  RECT r;
+  GetWindowRect(m.h, &r);
+  return std::max<LRESULT>(r.right - r.left, m.d->droppedWidth);
+}
 
 LRESULT OnGetDroppedControlRect(const ListMsg& m) {
   if (m.lp) GetWindowRect(m.h, reinterpret_cast<LPRECT>(m.lp));
@@ -396,20 +674,25 @@ LRESULT OnComboSetFocus(const ListMsg& m) {
   return 0;
 }
 
-LRESULT OnComboKillFocus(const ListMsg& m) {
-  NotifyCommand(m.h, CBN_KILLFOCUS);
-  return 0;
-}
 
 constexpr Route<ListData> kComboRoutes[] = {
     {CB_SHOWDROPDOWN, OnShowDropDown},
     {CB_GETDROPPEDSTATE, OnGetDroppedState},
     {CB_LIMITTEXT, OnComboLimitText},
     {CB_SETDROPPEDWIDTH, OnSetDroppedWidth},
+    {CB_GETDROPPEDWIDTH, OnGetDroppedWidth},
+    {CB_SETMINVISIBLE, OnSetMinVisible},
+    {CB_GETTOPINDEX, OnComboGetTopIndex},
+    {CB_GETMINVISIBLE, OnGetMinVisible},
+    {kUserDropDown, OnUserDropDown},
+    {kGetComboBoxInfo, OnGetComboBoxInfo},
+    {WM_KEYDOWN, OnComboKeyDown},
+    {WM_MOUSEWHEEL, OnComboWheel},
+    {WM_GETDLGCODE, OnComboGetDlgCode},
     {CB_GETDROPPEDCONTROLRECT, OnGetDroppedControlRect},
     {WM_SETTEXT, OnComboSetText},
     {WM_SETFOCUS, OnComboSetFocus},
-    {WM_KILLFOCUS, OnComboKillFocus},
+    {WM_KILLFOCUS, OnComboKillFocusClose},
 };
 
 // ---- List boxes only -------------------------------------------------------
@@ -488,7 +771,41 @@ LRESULT OnListKillFocus(const ListMsg& m) {
   return 0;
 }
 
+// Keys on a list box: the arrows, pages, Home and End choose an item.
+LRESULT OnListKeyDown(const ListMsg& m) {
+  const int n = Count(m), from = m.d->cur;
+  RECT rc;
+  GetClientRect(m.h, &rc);
+  const int page = std::max(1, static_cast<int>(rc.bottom / std::max(1, m.d->itemHeight)) - 1);
+  int to = from;
+  switch (m.wp) {
+    case VK_UP: case VK_LEFT: to = from - 1; break;
+    case VK_DOWN: case VK_RIGHT: to = from + 1; break;
+    case VK_PRIOR: to = from - page; break;
+    case VK_NEXT: to = from + page; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = n - 1; break;
+    default: return 0;
+  }
+  if (n == 0) return 0;
+  to = std::clamp(to, 0, n - 1);
+  if (to != from) UserSelect(m, to);
+  return 0;
+}
+
+LRESULT OnListWheel(const ListMsg& m) {
+  const int notches = static_cast<SHORT>(HIWORD(m.wp)) / WHEEL_DELTA;
+  m.d->top = std::clamp(m.d->top - 3 * notches, 0, std::max(0, Count(m) - 1));
+  InvalidateRect(m.h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT OnListGetDlgCode(const ListMsg&) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
 constexpr Route<ListData> kListRoutes[] = {
+    {WM_KEYDOWN, OnListKeyDown},
+    {WM_MOUSEWHEEL, OnListWheel},
+    {WM_GETDLGCODE, OnListGetDlgCode},
     {LB_SETSEL, OnSetSel},
     {LB_GETSEL, OnGetSel},
     {LB_GETSELCOUNT, OnGetSelCount},
@@ -549,9 +866,79 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+void ComposeDropLists(HWND top, HDC canvas, POINT origin, RECT clip) {
+  std::vector<HWND> pending{top};
+  while (!pending.empty()) {
+    HWND h = pending.back();
+    pending.pop_back();
+    WindowPtr w = Find(h);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    pending.insert(pending.end(), w->children.begin(), w->children.end());
+    ListData* d = Combo(h) ? DataOf<ListData>(h) : nullptr;
+    if (!d || !d->dropped) continue;
+    const RECT& p = d->dropRect;
+    const LONG cx = p.right - p.left, cy = p.bottom - p.top;
+    if (cx <= 0 || cy <= 0) continue;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateBitmap(cx, cy, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    PaintDropList(h, d, mem);
+    RECT at{origin.x + p.left, origin.y + p.top, origin.x + p.right, origin.y + p.bottom}, shown;
+    if (IntersectRect(&shown, &at, &clip))
+      BitBlt(canvas, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, mem,
+             shown.left - at.left, shown.top - at.top, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+  }
+}
+
 void RegisterLists() {
   RegisterBuiltin(u"ListBox", ListProc, [] { return std::unique_ptr<ControlData>(new ListData); });
   RegisterBuiltin(u"ComboBox", ListProc, [] { return std::unique_ptr<ControlData>(new ListData); });
 }
 
 }  // namespace plat::ui
+
+using namespace plat::ui;
+
+extern "C" BOOL GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info) {
+  if (!info || info->cbSize != sizeof(COMBOBOXINFO) || !IsClass(combo, u"ComboBox")) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return SendMessageW(combo, kGetComboBoxInfo, 0, reinterpret_cast<LPARAM>(info)) != 0;
+}
+
+extern "C" BOOL PlatUiDropDownPicture(HWND combo, RECT* place, void* pixels, UINT capacity) {
+  ListData* d = IsClass(combo, u"ComboBox") ? DataOf<ListData>(combo) : nullptr;
+  if (!d || !d->dropped) return FALSE;
+  if (place) *place = d->dropRect;
+  if (!pixels) return TRUE;
+  const LONG cx = d->dropRect.right - d->dropRect.left, cy = d->dropRect.bottom - d->dropRect.top;
+  if (static_cast<size_t>(capacity) < static_cast<size_t>(cx) * cy * 4) return FALSE;
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(cx, cy, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  PaintDropList(combo, d, mem);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = cx;
+  bi.bmiHeader.biHeight = -cy;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  const bool ok = GetDIBits(mem, bmp, 0, static_cast<UINT>(cy), pixels, &bi, DIB_RGB_COLORS) == cy;
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  return ok ? TRUE : FALSE;
+}
+
+extern "C" BOOL PlatUiDropDownPointer(HWND combo, POINT pt, UINT message) {
+  ListData* d = IsClass(combo, u"ComboBox") ? DataOf<ListData>(combo) : nullptr;
+  if (!d || !d->dropped) return FALSE;
+  const BOOL used = DropListPointer(combo, d, pt, message) ? TRUE : FALSE;
+  PlatUiPump();
+  return used;
+}

@@ -138,6 +138,7 @@ COLORREF SysColor(int index) {
     case COLOR_INFOBK: return RGB(255, 255, 225);
     case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
     case COLOR_INACTIVECAPTION: return RGB(128, 128, 128);
+    case COLOR_INACTIVECAPTIONTEXT: return RGB(192, 192, 192);
     case COLOR_BACKGROUND: return RGB(0, 128, 128);
     default: return RGB(192, 192, 192);  // COLOR_BTNFACE, COLOR_MENU, COLOR_SCROLLBAR, ...
   }
@@ -145,6 +146,23 @@ COLORREF SysColor(int index) {
 }  // namespace
 
 extern "C" DWORD GetSysColor(int index) { return SysColor(index); }
+
+extern "C" int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN: return 1024;
+    case SM_CYSCREEN: return 768;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL: return 16;
+    case SM_CYCAPTION: return 18;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return 13;
+  }
+  return 0;
+}
 
 extern "C" HBRUSH GetSysColorBrush(int index) {
   // One brush per colour for the life of the process, as on Windows.
@@ -176,8 +194,26 @@ extern "C" int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   return 1;
 }
 
+// The classic focus rectangle: every other pixel of the frame inverted, on
+// the pixels whose x + y is even in the DC, so that drawing it twice takes
+// it away.
 extern "C" BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
-  return FrameRect(hdc, rect, GetSysColorBrush(COLOR_WINDOWTEXT)) ? TRUE : FALSE;
+  if (!hdc || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return FALSE;
+  const RECT r = *rect;
+  auto invert = [&](LONG x, LONG y) {
+    if ((x + y) & 1) return;
+    const COLORREF c = GetPixel(hdc, x, y);
+    if (c != CLR_INVALID) SetPixel(hdc, x, y, c ^ 0xFFFFFF);
+  };
+  for (LONG x = r.left; x < r.right; ++x) {
+    invert(x, r.top);
+    if (r.bottom - 1 > r.top) invert(x, r.bottom - 1);
+  }
+  for (LONG y = r.top + 1; y < r.bottom - 1; ++y) {
+    invert(r.left, y);
+    if (r.right - 1 > r.left) invert(r.right - 1, y);
+  }
+  return TRUE;
 }
 
 extern "C" BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, UINT) {

@@ -35,6 +35,83 @@ std::vector<uint8_t> SolidDib(int size, uint32_t rgb) {
   return d;
 }
 
+// The system's standard icons as the classic look draws them, 32 x 32 with
+// a mask: the error icon a red disc with a white cross, the warning icon a
+// yellow triangle with "!", the information and question icons a white
+// disc with a blue "i" or "?", the application icon a window.
+constexpr int kIcon = 32;
+
+// Glyphs of 8 x 12 cells, drawn at twice that size.
+constexpr const char* kGlyphQuestion[12] = {"..####..", ".##..##.", ".##..##.", ".....##.", "....##..", "...##...",
+                                            "...##...", "...##...", "........", "...##...", "...##...", "........"};
+constexpr const char* kGlyphInfo[12] = {"...##...", "...##...", "........", "..###...", "...##...", "...##...",
+                                        "...##...", "...##...", "...##...", "...##...", "..####..", "........"};
+constexpr const char* kGlyphBang[12] = {"...##...", "...##...", "...##...", "...##...", "...##...", "...##...",
+                                        "...##...", "........", "...##...", "...##...", "........", "........"};
+
+void SystemIcon(DWORD id, plat::IconObject& icon) {
+  std::vector<uint32_t> rgb(kIcon * kIcon, 0);
+  icon.transparent.assign(kIcon * kIcon, 1);
+  auto put = [&](int x, int y, uint32_t c) {
+    if (x < 0 || y < 0 || x >= kIcon || y >= kIcon) return;
+    rgb[static_cast<size_t>(y) * kIcon + x] = c;
+    icon.transparent[static_cast<size_t>(y) * kIcon + x] = 0;
+  };
+  auto disc = [&](uint32_t fill, uint32_t edge) {
+    for (int y = 0; y < kIcon; ++y)
+      for (int x = 0; x < kIcon; ++x) {
+        const double dx = x - 15.5, dy = y - 15.5, r2 = dx * dx + dy * dy;
+        if (r2 <= 14.5 * 14.5) put(x, y, r2 >= 13.5 * 13.5 ? edge : fill);
+      }
+  };
+  auto glyph = [&](const char* const (&rows)[12], int left, int top, uint32_t ink) {
+    for (int gy = 0; gy < 12; ++gy)
+      for (int gx = 0; gx < 8; ++gx)
+        if (rows[gy][gx] == '#')
+          for (int k = 0; k < 4; ++k) put(left + 2 * gx + k % 2, top + 2 * gy + k / 2, ink);
+  };
+  switch (id) {
+    case 32513:  // IDI_HAND
+      disc(0xFF0000, 0x800000);
+      for (int i = 9; i <= 22; ++i)
+        for (int t = -1; t <= 1; ++t) {
+          put(i + t, i, 0xFFFFFF);
+          put(31 - i + t, i, 0xFFFFFF);
+        }
+      break;
+    case 32514:  // IDI_QUESTION
+      disc(0xFFFFFF, 0x000000);
+      glyph(kGlyphQuestion, 8, 4, 0x0000FF);
+      break;
+    case 32515:  // IDI_EXCLAMATION
+      for (int y = 2; y <= 29; ++y) {
+        const int half = (y - 2) * 15 / 27;
+        for (int x = 15 - half; x <= 16 + half; ++x)
+          put(x, y, (x == 15 - half || x == 16 + half || y == 29) ? 0x000000 : 0xFFFF00);
+      }
+      glyph(kGlyphBang, 8, 6, 0x000000);
+      break;
+    case 32516:  // IDI_ASTERISK
+      disc(0xFFFFFF, 0x000000);
+      glyph(kGlyphInfo, 8, 5, 0x0000FF);
+      break;
+    default:  // IDI_APPLICATION, IDI_WINLOGO: a window with its caption bar
+      for (int y = 4; y < 28; ++y)
+        for (int x = 2; x < 30; ++x) {
+          const bool edge = x == 2 || x == 29 || y == 4 || y == 27;
+          put(x, y, edge ? 0x000000 : y < 9 ? 0x000080 : 0xFFFFFF);
+        }
+      break;
+  }
+  std::vector<uint8_t> dib = SolidDib(kIcon, 0);
+  for (int y = 0; y < kIcon; ++y)  // bottom-up rows
+    for (int x = 0; x < kIcon; ++x) {
+      const uint32_t c = rgb[static_cast<size_t>(y) * kIcon + x];
+      std::memcpy(&dib[40 + (static_cast<size_t>(kIcon - 1 - y) * kIcon + x) * 4], &c, 4);
+    }
+  icon.picture.Parse(dib.data(), dib.size());
+}
+
 // An icon resource as Windows keeps it: a DIB of twice the icon's height,
 // the colour (XOR) picture followed by the 1-bit AND mask. Reads the picture
 // and the mask's transparent pixels; false when the data is not of that form.
@@ -96,10 +173,12 @@ HANDLE LoadShared(HINSTANCE module, LPCWSTR name, plat::GdiKind kind) {
       SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }
-    static const uint32_t kIconColors[] = {0xC0C0C0, 0xE00000, 0x0000E0, 0xE0C000, 0x0000E0, 0x808080};
-    uint32_t rgb = kind == plat::GdiKind::Icon ? kIconColors[id - 32512] : 0xFFFFFF;
-    std::vector<uint8_t> dib = SolidDib(32, rgb);
-    obj->picture.Parse(dib.data(), dib.size());
+    if (kind == plat::GdiKind::Icon) {
+      SystemIcon(id, *obj);
+    } else {
+      std::vector<uint8_t> dib = SolidDib(32, 0xFFFFFF);
+      obj->picture.Parse(dib.data(), dib.size());
+    }
   }
   HANDLE h = plat::GdiAdd(std::move(obj));
   if (h) Shared()[key] = h;

@@ -48,6 +48,11 @@ struct Script {
   std::deque<std::pair<PLATUI_ACTION, void*>> actions;
   std::deque<int> answers;
   std::deque<UINT> menuChoices;
+  std::deque<std::pair<PLATUI_ACTION, void*>> boxActions, menuActions;
+  // The menu open while a menu action runs: what a picture shows over its owner.
+  HMENU openMenu = nullptr;
+  HWND openMenuOwner = nullptr;
+  POINT openMenuAt{0, 0};
   std::vector<HWND> modal;
   UINT unanswered = 0;
   std::deque<BoxRecord> boxes;
@@ -69,6 +74,15 @@ namespace plat::ui {
 void NoteUnanswered() {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   ++G().unanswered;
+}
+
+bool OpenMenu(HMENU* menu, HWND* owner, POINT* at) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (!G().openMenu) return false;
+  *menu = G().openMenu;
+  *owner = G().openMenuOwner;
+  *at = G().openMenuAt;
+  return true;
 }
 
 void PushModal(HWND window) {
@@ -147,6 +161,14 @@ extern "C" HWND PlatUiActiveModal(void) {
   return G().modal.empty() ? nullptr : G().modal.back();
 }
 
+namespace {
+// An action that runs with the very next modal window.
+void PlatUiQueueActionFirst(PLATUI_ACTION action, void* context) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  G().actions.emplace_front(action, context);
+}
+}  // namespace
+
 extern "C" void PlatUiQueueAction(PLATUI_ACTION action, void* context) {
   if (!action) return;
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
@@ -156,6 +178,18 @@ extern "C" void PlatUiQueueAction(PLATUI_ACTION action, void* context) {
 extern "C" void PlatUiQueueMessageBoxAnswer(int answer) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   G().answers.push_back(answer);
+}
+
+extern "C" void PlatUiQueueMessageBoxAction(PLATUI_ACTION action, void* context) {
+  if (!action) return;
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  G().boxActions.emplace_back(action, context);
+}
+
+extern "C" void PlatUiQueueMenuAction(PLATUI_ACTION action, void* context) {
+  if (!action) return;
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  G().menuActions.emplace_back(action, context);
 }
 
 extern "C" void PlatUiQueueMenuChoice(UINT id) {
@@ -170,7 +204,8 @@ extern "C" UINT PlatUiUnansweredCount(void) {
 
 extern "C" UINT PlatUiQueuedCount(void) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
-  return static_cast<UINT>(G().actions.size() + G().answers.size() + G().menuChoices.size() + FileQueueSize());
+  return static_cast<UINT>(G().actions.size() + G().answers.size() + G().menuChoices.size() + FileQueueSize() +
+                           G().boxActions.size() + G().menuActions.size());
 }
 
 extern "C" void PlatUiReset(void) {
@@ -217,9 +252,37 @@ extern "C" int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
       }
     }
   }
+  std::pair<PLATUI_ACTION, void*> boxAction{nullptr, nullptr};
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!G().boxActions.empty()) {
+      boxAction = G().boxActions.front();
+      G().boxActions.pop_front();
+    }
+  }
   // Nothing queued: a display asks the person (the box runs its own modal loop).
   const PLATUI_DISPLAY* display = g_display.load();
-  if (!queued && display && display->messageBox) {
+  if (boxAction.first) {
+    // The box as a window for the action; one it leaves open takes the answer found above.
+    struct Run {
+      std::pair<PLATUI_ACTION, void*> action;
+      int answer;
+      bool leftOpen;
+    } run{boxAction, answer, false};
+    PlatUiQueueActionFirst(
+        [](HWND box, void* context) {
+          auto* r = static_cast<Run*>(context);
+          r->action.first(box, r->action.second);
+          r->leftOpen = IsWindow(box) && IsWindowVisible(box);
+          if (r->leftOpen) EndDialog(box, r->answer);
+        },
+        &run);
+    const int chosen = PlatUiShowMessageBox(owner, text, caption, type);
+    if (std::find(buttons.begin(), buttons.end(), chosen) != buttons.end()) {
+      answered = answered || !run.leftOpen;
+      answer = chosen;
+    }
+  } else if (!queued && display && display->messageBox) {
     int chosen = display->messageBox(owner, text, caption, type);
     if (std::find(buttons.begin(), buttons.end(), chosen) != buttons.end()) {
       answer = chosen;
@@ -477,6 +540,37 @@ extern "C" BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND o
     PlatUiComposeMenu(menu, owner, -1, nullptr, 0, &w, &h);
     std::vector<uint8_t> picture(static_cast<size_t>(w) * h * 4);
     PlatUiComposeMenu(menu, owner, -1, picture.data(), static_cast<UINT>(picture.size()), &w, &h);
+    std::pair<PLATUI_ACTION, void*> action{nullptr, nullptr};
+    {
+      std::lock_guard<std::recursive_mutex> lock(g_mutex);
+      if (!G().menuActions.empty()) {
+        action = G().menuActions.front();
+        G().menuActions.pop_front();
+      }
+    }
+    if (action.first) {
+      // The menu stays open over its owner's window while the action runs.
+      POINT at{x, y};
+      if (flags & TPM_CENTERALIGN) at.x -= w / 2;
+      else if (flags & TPM_RIGHTALIGN) at.x -= w;
+      if (flags & TPM_VCENTERALIGN) at.y -= h / 2;
+      else if (flags & TPM_BOTTOMALIGN) at.y -= h;
+      {
+        std::lock_guard<std::recursive_mutex> lock(g_mutex);
+        G().openMenu = menu;
+        G().openMenuOwner = owner;
+        G().openMenuAt = at;
+      }
+      HWND top = owner;
+      while (WindowPtr tw = Find(top)) {
+        if (!tw->parent) break;
+        top = tw->parent;
+      }
+      action.first(top, action.second);
+      std::lock_guard<std::recursive_mutex> lock(g_mutex);
+      G().openMenu = nullptr;
+      G().openMenuOwner = nullptr;
+    }
   }
   // Only an enabled command of this menu (or its submenus) can be chosen.
   std::function<bool(HMENU)> offered = [&](HMENU h) {

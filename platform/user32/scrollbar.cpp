@@ -31,6 +31,7 @@ ScrollData* Bar(HWND h, int bar) {
 
 using ScrollMsg = Msg<ScrollData>;
 
+
 bool Vertical(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & SBS_VERT) != 0; }
 
 LRESULT OnSetPos(const ScrollMsg& m) {
@@ -118,6 +119,22 @@ void RegisterScrollBar() {
 }
 
 void ResetScrollBars() { WindowBars().clear(); }
+
+
+void PaintVScrollBar(HDC dc, RECT bar, int first, int page, int count) {
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_3DLIGHT));
+  const LONG side = bar.right - bar.left;
+  RECT up{bar.left, bar.top, bar.right, bar.top + side};
+  RECT down{bar.left, bar.bottom - side, bar.right, bar.bottom};
+  DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP);
+  DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
+  const LONG track = down.top - up.bottom;
+  if (track <= 0 || count <= 0) return;
+  const LONG thumb = std::clamp<LONG>(track * page / count, 8, track);
+  const LONG at = up.bottom + (track - thumb) * first / std::max(1, count - page);
+  RECT t{bar.left, at, bar.right, at + thumb};
+  DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
 
 }  // namespace plat::ui
 

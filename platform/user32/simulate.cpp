@@ -234,3 +234,34 @@ extern "C" BOOL PlatUiPaint(HWND window) {
   PaintTree(window);
   return Done(true);
 }
+
+extern "C" BOOL PlatUiMouseDoublePress(HWND window, POINT pt) {
+  if (!Reachable(window)) return FALSE;
+  g_buttonHeld = true;
+  MouseAt(window, pt, WM_LBUTTONDBLCLK, MK_LBUTTON);
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiWheel(HWND window, POINT pt, int notches) {
+  if (!Reachable(window) || notches == 0) return FALSE;
+  POINT screen = pt;
+  ClientToScreen(window, &screen);
+  SetCursorPoint(screen);
+  const WPARAM wp = MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(notches * WHEEL_DELTA)));
+  const LPARAM lp = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
+  // A window that does not take the wheel (DefWindowProc answers 0) passes it to its parent.
+  for (HWND h = window; h && IsWindow(h); h = GetParent(h)) {
+    if (SendMessageW(h, WM_MOUSEWHEEL, wp, lp)) break;
+    WindowPtr w = Find(h);
+    if (!w || !w->parent) break;
+  }
+  return Done(true);
+}
+
+extern "C" BOOL PlatUiDropDown(HWND combo, const RECT* screen) {
+  if (!Reachable(combo) || !IsClass(combo, u"ComboBox")) return FALSE;
+  PointAt(combo);
+  if (GetFocus() != combo) SetFocus(combo);
+  if (!IsWindow(combo)) return Done(false);
+  return Done(SendMessageW(combo, kUserDropDown, 0, reinterpret_cast<LPARAM>(screen)) != 0);
+}

@@ -66,7 +66,9 @@ void PaintFrame(HDC dc, const WindowPtr& w, int width, int height) {
   RECT all{0, 0, width, height};
   DrawEdge(dc, &all, EDGE_RAISED, BF_RECT | BF_MIDDLE);
   RECT bar{kFrame, kFrame, width - kFrame, kFrame + kCaption - 1};
-  FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
+  // A window under a modal one (disabled by it) shows as inactive.
+  const bool active = !(w->style & WS_DISABLED);
+  FillRect(dc, &bar, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
   LOGFONTW lf{};
   lf.lfHeight = -12;
   lf.lfWeight = FW_BOLD;
@@ -76,7 +78,7 @@ void PaintFrame(HDC dc, const WindowPtr& w, int width, int height) {
   HFONT font = CreateFontIndirectW(&lf);
   HGDIOBJ old = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
   RECT text{bar.left + 4, bar.top, bar.right - 20, bar.bottom};
   DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER |
                                                                              DT_NOPREFIX);
@@ -170,6 +172,36 @@ bool ComposeInto(HWND window, const WindowPtr& w, const Layout& l, uint8_t* pixe
   HGDIOBJ old = SelectObject(dc, canvas);
   if (l.framed) PaintFrame(dc, w, l.width, l.height);
   Compose(dc, window, POINT{l.left, l.top}, RECT{l.left, l.top, l.left + l.cx, l.top + l.cy});
+  // Open drop-down lists are popups over the window, frame included.
+  ComposeDropLists(window, dc, POINT{l.left - w->rect.left, l.top - w->rect.top}, RECT{0, 0, l.width, l.height});
+  // So is an open popup menu of the window (owned by it or one of its children).
+  HMENU menu = nullptr;
+  HWND owner = nullptr;
+  POINT at{};
+  HWND ownerTop = nullptr;
+  if (OpenMenu(&menu, &owner, &at))
+    for (ownerTop = owner; WindowPtr ow = Find(ownerTop);) {
+      if (!ow->parent) break;
+      ownerTop = ow->parent;
+    }
+  if (menu && ownerTop == window) {
+    int mw = 0, mh = 0;
+    PlatUiComposeMenu(menu, owner, -1, nullptr, 0, &mw, &mh);
+    if (mw > 0 && mh > 0) {
+      std::vector<uint8_t> bits(static_cast<size_t>(mw) * mh * 4);
+      if (PlatUiComposeMenu(menu, owner, -1, bits.data(), static_cast<UINT>(bits.size()), &mw, &mh)) {
+        BITMAPINFO mb{};
+        mb.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        mb.bmiHeader.biWidth = mw;
+        mb.bmiHeader.biHeight = -mh;
+        mb.bmiHeader.biPlanes = 1;
+        mb.bmiHeader.biBitCount = 32;
+        mb.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, l.left - w->rect.left + at.x, l.top - w->rect.top + at.y, static_cast<DWORD>(mw),
+                          static_cast<DWORD>(mh), 0, 0, 0, static_cast<UINT>(mh), bits.data(), &mb, DIB_RGB_COLORS);
+      }
+    }
+  }
   if (!wasVisible && Find(window)) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -54,7 +54,7 @@ struct Window {
   bool modal = false;
   bool ended = false;
   INT_PTR endResult = 0;
-  int defId = IDOK;
+  int defId = 0;                // DM_SETDEFID's or the template's default push button (0: none)
 };
 using WindowPtr = std::shared_ptr<Window>;
 
@@ -121,8 +121,17 @@ using DoneFn = bool (*)(HWND);
 using CancelFn = void (*)(HWND);
 bool RunModal(HWND window, DoneFn done, CancelFn cancel);
 void PushModal(HWND window);
+// The popup menu open while a queued menu action runs (without a display),
+// its owner and where its picture starts on the screen; false when none is.
+bool OpenMenu(HMENU* menu, HWND* owner, POINT* at);
 void PopModal(HWND window);
 void NoteUnanswered();
+
+// The dialog manager: after the focus moved to a control of a dialog, the
+// push button that shows as default follows it; a key or character sent to
+// its window with the control character a key types (Ctrl+A, Backspace, ...).
+void NoteDialogFocus(HWND focus);
+void DeliverKey(const MSG& m);
 
 // Disables/enables the owners of a modal window as Windows does.
 void ResetUser32State();

@@ -169,6 +169,47 @@ TEST(WinSheet, TabsAndButtonsTakeMouseClicks) {
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
 }
 
+// The keyboard walks the whole sheet: Tab through the page and the sheet's
+// buttons (Apply skipped while greyed), Ctrl+Tab and Ctrl+PgUp between the
+// pages, Alt+A for Apply once a page changed, Esc for Cancel.
+void KeyThrough(HWND sheet, void*) {
+  auto id = [] { return GetDlgCtrlID(GetFocus()); };
+  HWND page0 = PlatUiSheetPage(sheet, 0);
+  EXPECT_EQ(GetFocus(), PlatUiFindControl(page0, 201));
+  for (int want : {IDOK, IDCANCEL, IDHELP, 201}) {
+    EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, 0));
+    EXPECT_EQ(id(), want);
+  }
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, MOD_SHIFT));
+  EXPECT_EQ(id(), IDHELP);
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, MOD_CONTROL));
+  EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 1);
+  EXPECT_EQ(GetFocus(), PlatUiFindControl(PlatUiSheetPage(sheet, 1), 201));
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, MOD_CONTROL));  // wraps
+  EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 0);
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_PRIOR, MOD_CONTROL));
+  EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 1);
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_NEXT, MOD_CONTROL));
+  EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 0);
+  EXPECT_TRUE(PlatUiTextInput(sheet, u" "));  // ticks the focused option: the page changed
+  EXPECT_TRUE(PlatUiSheetChanged(sheet));
+  EXPECT_TRUE(PlatUiKeyPress(sheet, 'A', MOD_ALT));
+  EXPECT_FALSE(PlatUiSheetChanged(sheet));
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_ESCAPE, 0));
+}
+
+TEST(WinSheet, TheKeyboardWalksPagesAndButtons) {
+  PlatUiReset();
+  g_log.clear();
+  Entry e;
+  PlatUiQueueAction(KeyThrough, nullptr);
+  DWORD result = 0;
+  CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result);
+  EXPECT_EQ(Joined(), "INIT HEADER init1 active1 kill1 init2 active2 kill2 active1 kill1 active2 kill2 active1 "
+                      "kill1 apply1 apply2 RESULT1 reset1 reset2 RESULT0 DESTROY1");
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
 TEST(WinSheet, PagesReportThroughTheHostCallback) {
   PlatUiReset();
   g_log.clear();

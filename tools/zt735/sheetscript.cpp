@@ -153,6 +153,17 @@ bool ParseLine(const std::string& line, int number, SheetAction& a, std::string&
     else return why = "'answer' needs yes, no, ok or cancel", false;
     return true;
   }
+  if (verb == "drop") {
+    a.kind = SheetAction::kDrop;
+    if (!needId(after)) return false;
+    return after.empty() || (why = "'drop' takes only a control id", false);
+  }
+  if (verb == "menu") {
+    a.kind = SheetAction::kMenu;
+    if (!needId(after)) return false;
+    a.text = TrimRight(after);
+    return !a.text.empty() || (why = "'menu' needs a control id and a file name", false);
+  }
   if (verb == "snapshot") {
     a.kind = SheetAction::kSnapshot;
     a.text = TrimRight(rest);
@@ -243,8 +254,13 @@ class Runner {
   bool Press(HWND window, bool isSheet, const SheetAction& a);
   bool Exec(HWND window, bool isSheet, const SheetAction& a);
 
+  struct MenuShot {
+    std::string path;
+    bool ok;
+  };
   SheetRun& run_;
   std::deque<DialogJob> jobs_;
+  std::deque<MenuShot> shots_;
 };
 
 HWND Runner::Control(HWND window, bool isSheet, const SheetAction& a) {
@@ -367,6 +383,28 @@ bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
       const UINT vk = KeyCode(a.text);
       const BOOL ok = vk == kF1 ? PlatUiHelpKey(c) : PlatUiKey(c, vk);
       return ok || Fail(a, "control " + std::to_string(a.id) + " did not take the key");
+    }
+    case SheetAction::kDrop: {
+      // Opens (or closes) the list of a combo box: a snapshot then shows it.
+      HWND c = Control(window, isSheet, a);
+      if (!c) return false;
+      if (ClassOf(c) != "ComboBox") return Fail(a, "control " + std::to_string(a.id) + " is no drop-down list");
+      return PlatUiDropDown(c, nullptr) || Fail(a, "the list did not open");
+    }
+    case SheetAction::kMenu: {
+      // Clicks the button whose menu is pictured open into the file; the menu is then dismissed.
+      HWND c = Control(window, isSheet, a);
+      if (!c) return false;
+      // (the runner keeps the shot: a click that opens no menu leaves it queued)
+      shots_.push_back(MenuShot{a.text, !run_.snapshots});
+      MenuShot& shot = shots_.back();
+      if (run_.snapshots)
+        PlatUiQueueMenuAction([](HWND top, void* context) {
+          auto* s = static_cast<MenuShot*>(context);
+          s->ok = PlatUiSnapshot(top, s->path.c_str()) != FALSE;
+        }, &shot);
+      if (!PlatUiClick(c)) return Fail(a, "control " + std::to_string(a.id) + " does not take clicks");
+      return shot.ok || Fail(a, "no menu opened, or " + a.text + " cannot be written");
     }
     case SheetAction::kAnswer:
       PlatUiQueueMessageBoxAnswer(a.id);
@@ -504,6 +542,8 @@ std::string SheetScriptHelp() {
          "  answer yes|no|ok|cancel the answer to the next message box\n"
          "  dialog ... end          the actions of the next dialog that opens (with its own ok/cancel)\n"
          "  snapshot FILE.png       the picture of the sheet (or of the dialog)\n"
+         "  drop ID                 open (or close again) the drop-down list of a combo box\n"
+         "  menu ID FILE.png        click a button and picture its popup menu open (then dismissed)\n"
          "  apply | ok | cancel     the sheet's buttons (in a dialog block: the dialog's)\n"
          "An action on a missing, hidden or disabled control stops the script with an error.\n";
 }

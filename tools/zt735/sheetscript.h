@@ -11,6 +11,8 @@
 //   answer yes|no|ok|cancel   the answer to the next message box
 //   dialog ... end        the actions of the next modal dialog (its own ok/cancel)
 //   snapshot FILE.png     the picture of the sheet or dialog
+//   drop ID               opens (or closes again) the drop-down list of a combo box
+//   menu ID FILE.png      clicks a button, pictures its popup menu open, dismisses it
 //   apply | ok | cancel   the sheet's (or dialog's) buttons
 // Blank lines and lines starting with '#' are skipped. The script is outside
 // input: it is read with bounded sizes and checked before anything runs.
@@ -29,7 +31,9 @@ inline constexpr size_t kMaxSheetActions = 10000;
 inline constexpr int kMaxDialogDepth = 8;
 
 struct SheetAction {
-  enum Kind { kPage, kClick, kCheck, kSelect, kType, kKey, kAnswer, kDialog, kSnapshot, kApply, kOk, kCancel, kHeader };
+  enum Kind {
+    kPage, kClick, kCheck, kSelect, kType, kKey, kAnswer, kDialog, kSnapshot, kApply, kOk, kCancel, kHeader, kDrop, kMenu
+  };
   Kind kind;
   int line = 0;
   int id = 0;            // control id; page template number (0: by caption); answer; key code

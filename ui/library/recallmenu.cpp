@@ -221,12 +221,34 @@ BOOL UsetDrawMenuItem(DRAWITEMSTRUCT* item) {
     HBITMAP mask = res ? LoadModuleBitmap(res, icon.mask) : nullptr;
     BITMAP bm{};
     if (image && mask && GetObjectW(image, sizeof bm, &bm)) {
+      // The icon at the menu's small-icon size, whatever size the bitmap has:
+      // mask and image are each scaled first, then combined as they are.
+      const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+      const int y = r.top + (r.bottom - r.top - cy) / 2;
       HDC mem = CreateCompatibleDC(dc);
-      const int y = r.top + (r.bottom - r.top - bm.bmHeight) / 2;
       HGDIOBJ oldBitmap = SelectObject(mem, mask);
-      BitBlt(dc, r.left + kIconIndent, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCAND);
-      SelectObject(mem, image);
-      BitBlt(dc, r.left + kIconIndent, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCINVERT);
+      if (bm.bmWidth == cx && bm.bmHeight == cy) {
+        BitBlt(dc, r.left + kIconIndent, y, cx, cy, mem, 0, 0, SRCAND);
+        SelectObject(mem, image);
+        BitBlt(dc, r.left + kIconIndent, y, cx, cy, mem, 0, 0, SRCINVERT);
+      } else {
+        HDC scaled = CreateCompatibleDC(dc);
+        HBITMAP scaledMask = CreateCompatibleBitmap(dc, cx, cy);
+        HBITMAP scaledImage = CreateCompatibleBitmap(dc, cx, cy);
+        HGDIOBJ oldScaled = SelectObject(scaled, scaledMask);
+        StretchBlt(scaled, 0, 0, cx, cy, mem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+        SelectObject(mem, image);
+        SelectObject(scaled, scaledImage);
+        StretchBlt(scaled, 0, 0, cx, cy, mem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+        SelectObject(scaled, scaledMask);
+        BitBlt(dc, r.left + kIconIndent, y, cx, cy, scaled, 0, 0, SRCAND);
+        SelectObject(scaled, scaledImage);
+        BitBlt(dc, r.left + kIconIndent, y, cx, cy, scaled, 0, 0, SRCINVERT);
+        SelectObject(scaled, oldScaled);
+        DeleteObject(scaledMask);
+        DeleteObject(scaledImage);
+        DeleteDC(scaled);
+      }
       SelectObject(mem, oldBitmap);
       DeleteDC(mem);
     }

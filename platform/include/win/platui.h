@@ -67,6 +67,37 @@ BOOL PlatUiSetText(HWND control, LPCWSTR text);
 BOOL PlatUiKey(HWND control, UINT vk);
 // Moves the focus to the control as a click into it would.
 BOOL PlatUiFocus(HWND control);
+// A key pressed on the top-level window that has the keyboard, with the
+// modifiers held (MOD_SHIFT, MOD_CONTROL, MOD_ALT): the dialog manager of
+// the window takes it first (Tab and Shift+Tab, arrows within a group, Enter
+// for the default button, Esc for Cancel, Alt+letter access keys; a property
+// sheet also Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp between its
+// pages); any other key goes to the focus as WM_KEYDOWN, followed by the
+// WM_CHAR of a key that types a control character (Backspace, Ctrl+A, Ctrl+C,
+// Ctrl+V, Ctrl+X, ...). GetKeyState reports the modifiers meanwhile.
+BOOL PlatUiKeyPress(HWND window, UINT vk, UINT modifiers);
+// Text the person types on the top-level window that has the keyboard: each
+// unit goes to the focus through WM_CHAR; a letter typed on a control that
+// takes no characters (a button) is an access key, as in a dialog.
+BOOL PlatUiTextInput(HWND window, LPCWSTR text);
+// Opens a combo box's list as a click on its button does (CBN_DROPDOWN):
+// right under the combo box, or above it when there is no room below within
+// screen (the desktop's area in the window system's coordinates; null: the
+// window system's screen), as many items as CB_SETMINVISIBLE (else the
+// template's dropped height) allows, with a scroll bar when there are more.
+// Its picture is drawn over its top-level window's picture. An open list
+// closes again. Keys reach an open list through PlatUiKeyPress, the wheel
+// through PlatUiWheel.
+BOOL PlatUiDropDown(HWND combo, const RECT* screen);
+// The open list of a combo box: its place on the window system's screen and
+// its picture (BGRX rows, as large as the place; pixels null: the place
+// only). FALSE while the list is closed.
+BOOL PlatUiDropDownPicture(HWND combo, RECT* place, void* pixels, UINT capacity);
+// The person's pointer on the open list at pt of its picture: WM_MOUSEMOVE
+// lights the item under it, WM_LBUTTONDOWN on the scroll bar scrolls,
+// WM_LBUTTONUP on an item chooses it and closes the list. FALSE when pt
+// lies on no item and no scroll bar.
+BOOL PlatUiDropDownPointer(HWND combo, POINT pt, UINT message);
 // Selects item index of a combo box, list box, list view or tab control as
 // the user would, with the notifications (CBN_SELCHANGE, LBN_SELCHANGE,
 // LVN_ITEMCHANGING/ITEMCHANGED and NM_CLICK, TCN_SELCHANGING/TCN_SELCHANGE).
@@ -145,6 +176,19 @@ void PlatUiQueueAction(PLATUI_ACTION action, void* context);
 void PlatUiQueueMessageBoxAnswer(int answer);
 // The next TrackPopupMenu chooses this command id (0: dismissed).
 void PlatUiQueueMenuChoice(UINT id);
+// The next message box without a display opens as a window, and this action
+// runs with it (a picture of it, a click on one of its buttons); a box the
+// action leaves open takes its queued answer, or its default one.
+void PlatUiQueueMessageBoxAction(PLATUI_ACTION action, void* context);
+// The message box as a window (the standard icon of its MB_ICON* type, its
+// text and buttons), run as a modal dialog: the button chosen, 0 when it was
+// closed without one.
+int PlatUiShowMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+// The next TrackPopupMenu without a display runs this action with its
+// owner's top-level window while the menu is open (a picture of that window
+// then shows the menu over it); the menu then takes its queued choice, or
+// is dismissed.
+void PlatUiQueueMenuAction(PLATUI_ACTION action, void* context);
 // The next file dialog returns this Windows path (null: the user cancels).
 void PlatUiQueueFileName(LPCWSTR path);
 // Modal dialogs, sheets, message boxes, menus and file dialogs that found no
@@ -172,6 +216,13 @@ DWORD PlatUiFileDialogFlags(UINT index);
 // coordinates.
 BOOL PlatUiMousePress(HWND window, POINT pt);
 BOOL PlatUiMouseRelease(HWND window, POINT pt);
+// The second press of a double-click (WM_LBUTTONDBLCLK at pt), released by
+// PlatUiMouseRelease.
+BOOL PlatUiMouseDoublePress(HWND window, POINT pt);
+// The wheel turned by notches (positive: away from the person) with the
+// pointer at pt of window (client coordinates): WM_MOUSEWHEEL to the window,
+// passed on to its parents until one takes it.
+BOOL PlatUiWheel(HWND window, POINT pt, int notches);
 
 // ---- Pictures --------------------------------------------------------------
 // Paints window and its children and composes the picture PlatUiSnapshot

@@ -93,9 +93,13 @@ typedef BOOL (CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
+#define WM_NEXTDLGCTL 0x0028
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
@@ -117,6 +121,10 @@ typedef BOOL (CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
 #define WM_PASTE 0x0302
@@ -128,6 +136,30 @@ typedef BOOL (CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
+
+// WM_GETDLGCODE answers: what keys a control takes itself, and what it is to
+// the dialog manager.
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+
+// A queued message, as a message loop hands it to IsDialogMessageW.
+typedef struct tagMSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+} MSG, *PMSG, *LPMSG;
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L
@@ -348,7 +380,11 @@ typedef BOOL (CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define CB_GETITEMHEIGHT 0x0154
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
+#define CB_GETTOPINDEX 0x015B
+#define CB_GETDROPPEDWIDTH 0x015F
 #define CB_SETDROPPEDWIDTH 0x0160
+#define CB_SETMINVISIBLE 0x1701
+#define CB_GETMINVISIBLE 0x1702
 #define CB_OKAY 0
 #define CB_ERR (-1)
 #define CB_ERRSPACE (-2)
@@ -493,6 +529,7 @@ typedef BOOL (CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
+#define VK_MENU 0x12
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 #define VK_PRIOR 0x21
@@ -506,6 +543,11 @@ typedef BOOL (CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_F4 0x73
+// Modifier keys held with a key (the person's keys of win/platui.h).
+#define MOD_ALT 0x0001
+#define MOD_CONTROL 0x0002
+#define MOD_SHIFT 0x0004
 
 // Owner-drawn controls.
 #define ODT_MENU 1
@@ -644,6 +686,8 @@ typedef const DLGTEMPLATEW* LPCDLGTEMPLATEW;
 #define MF_DISABLED 0x00000002L
 #define MF_BITMAP 0x00000004L
 #define MF_CHECKED 0x00000008L
+#define MF_UNHILITE 0x00000000L
+#define MF_HILITE 0x00000080L
 #define MF_POPUP 0x00000010L
 #define MF_OWNERDRAW 0x00000100L
 #define MF_BYPOSITION 0x00000400L
@@ -658,6 +702,31 @@ typedef const DLGTEMPLATEW* LPCDLGTEMPLATEW;
 #define TPM_BOTTOMALIGN 0x0020L
 #define TPM_NONOTIFY 0x0080L
 #define TPM_RETURNCMD 0x0100L
+
+// System metrics (GetSystemMetrics).
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_CYCAPTION 4
+#define SM_CYVSCROLL 20
+#define SM_CXHSCROLL 21
+#define SM_CXSMICON 49
+#define SM_CYSMICON 50
+#define SM_CXMENUCHECK 71
+#define SM_CYMENUCHECK 72
+
+// GetComboBoxInfo: where a combo box shows its selection and its button,
+// and the window of its list (null while the list is closed).
+typedef struct tagCOMBOBOXINFO {
+  DWORD cbSize;
+  RECT rcItem;
+  RECT rcButton;
+  DWORD stateButton;
+  HWND hwndCombo;
+  HWND hwndItem;
+  HWND hwndList;
+} COMBOBOXINFO, *PCOMBOBOXINFO, *LPCOMBOBOXINFO;
 
 // System colours (GetSysColor).
 #define COLOR_SCROLLBAR 0
@@ -676,6 +745,7 @@ typedef const DLGTEMPLATEW* LPCDLGTEMPLATEW;
 #define COLOR_BTNSHADOW 16
 #define COLOR_GRAYTEXT 17
 #define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
 #define COLOR_BTNHIGHLIGHT 20
 #define COLOR_3DDKSHADOW 21
 #define COLOR_3DLIGHT 22
@@ -741,6 +811,14 @@ typedef const DLGTEMPLATEW* LPCDLGTEMPLATEW;
 
 extern "C" {
 
+// The metrics of the classic look (SM_*): the screen, scroll bars, small
+// icons, menu check marks; 0 for an index it does not know.
+int GetSystemMetrics(int index);
+BOOL GetComboBoxInfo(HWND combo, PCOMBOBOXINFO info);
+// Whether the key is down (bit 15) while a person's key is handled (the
+// modifiers of win/platui.h's PlatUiKeyPress).
+SHORT GetKeyState(int vk);
+
 // Scroll bars.
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
@@ -798,6 +876,16 @@ LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Focus.
 HWND SetFocus(HWND hwnd);
 HWND GetFocus(void);
+
+// The dialog manager's keyboard: the next control Tab or Shift+Tab reaches
+// (the controls of child dialogs with WS_EX_CONTROLPARENT included), the next
+// control of the same group (WS_GROUP to WS_GROUP), and the keys of a dialog
+// (Tab, arrows, Enter, Esc, access keys) handled as Windows does; other
+// messages of the dialog's windows are sent to them. FALSE for a message of
+// another window.
+HWND GetNextDlgTabItem(HWND dlg, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dlg, HWND control, BOOL previous);
+BOOL IsDialogMessageW(HWND dlg, LPMSG msg);
 
 // Dialogs.
 HWND CreateDialogParamW(HINSTANCE hInstance, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
@@ -876,5 +964,8 @@ int GetMenuStringW(HMENU menu, UINT item, LPWSTR buf, int cch, UINT flags);
 // The item's MF_* flags (a popup item: its submenu's item count in bits 8-15); -1 for no such item.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+// Lights (MF_HILITE) or unlights (MF_UNHILITE) an item of an open menu
+// (uHilite also holds MF_BYCOMMAND or MF_BYPOSITION).
+BOOL HiliteMenuItem(HWND window, HMENU menu, UINT item, UINT hilite);
 
 }  // extern "C"

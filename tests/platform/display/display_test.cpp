@@ -1,17 +1,26 @@
 // The desktop display on a private Xvfb server: the person's clicks, typing
 // and keys reach a modal dialog through the desktop, the desktop shows the
 // very picture a snapshot writes, a message box asks the person, a popup
-// menu shows and is chosen from, and timers keep their periods.
+// menu shows and is chosen from, the driver's document sheet is walked with
+// the keyboard and its lists opened, and timers keep their periods.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/display/display.h"
+#include "support/driverdir.h"
+#include "tools/zt_run.h"
+#include "win/compstui.h"
+#include "win/devmode.h"
+#include "win/winddiui.h"
 #include "win/wingdi.h"
 #include "support/wait.h"
 #include "support/xdesktop.h"
@@ -401,6 +410,250 @@ TEST_F(Display, APopupMenuShowsOnTheDesktopAndThePersonChooses) {
   EXPECT_EQ(screenshot.height, seen.picture.height);
   EXPECT_TRUE(screenshot == seen.picture) << "the menu on the desktop differs from its composed picture";
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
+// ---- The whole sheet as a person walks it on the desktop ------------------------
+// The sheet runs in this process with the display open; a timer on the
+// window system's thread writes down what the person cannot see from the
+// outside (the focus, the page, an edit's selection), and the person waits
+// for each step's effect there instead of sleeping.
+
+constexpr char kPrinter[] = "VARDEN TRUSELO ZD-735";
+constexpr int kCopiesEdit = 103;  // on the Setup page
+
+struct ComboSeen {
+  RECT picture{};  // in the sheet's picture
+  int field = 0, itemHeight = 0, rows = 0;  // rows: what the list may show at most
+  XWindowFound list;
+  bool opened = false;
+};
+
+struct Walk {
+  std::mutex m;
+  HWND sheet = nullptr;
+  int focusId = 0, page = 0, copiesLength = 0;
+  DWORD selA = 0, selB = 0;
+  bool focusIsCheck = false;
+  RECT focusPicture{};
+  std::vector<ComboSeen> combos;
+  POINT copies{};
+  std::string title;
+  Rgb snapshot;
+  // What the person found.
+  bool shown = false, doubleClicked = false, focusRectangle = false;
+  XWindowFound window;  // the sheet's desktop window: its picture
+  int startFocus = 0;
+  std::vector<int> tabbed;
+  std::vector<int> pages;
+  std::thread person;
+};
+Walk* g_walk = nullptr;
+
+RECT PictureRect(HWND top, HWND control) {
+  POINT client{};
+  int w = 0, h = 0;
+  PlatUiCompose(top, nullptr, 0, &w, &h, &client);
+  RECT t, c;
+  GetWindowRect(top, &t);
+  GetWindowRect(control, &c);
+  return RECT{client.x + c.left - t.left, client.y + c.top - t.top, client.x + c.right - t.left,
+              client.y + c.bottom - t.top};
+}
+
+void CALLBACK Sample(HWND, UINT, UINT_PTR, DWORD) {
+  Walk& k = *g_walk;
+  std::lock_guard<std::mutex> lock(k.m);
+  HWND f = GetFocus();
+  k.focusId = f ? GetDlgCtrlID(f) : 0;
+  k.page = PlatUiSheetCurrentPage(k.sheet);
+  WCHAR cls[32] = {};
+  if (f) GetClassNameW(f, cls, 32);
+  const std::u16string c = cls;
+  k.focusIsCheck = c == u"Button" && (GetWindowLongW(f, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+  if (f) k.focusPicture = PictureRect(k.sheet, f);
+  if (c == u"Edit") {
+    SendMessageW(f, EM_GETSEL, reinterpret_cast<WPARAM>(&k.selA), reinterpret_cast<LPARAM>(&k.selB));
+    k.copiesLength = GetWindowTextLengthW(f);
+  }
+}
+
+// Waits up to two seconds for the sample to satisfy test.
+template <class Test>
+bool WaitFor(Walk& k, Test test) {
+  for (int i = 0; i < 200; ++i) {
+    {
+      std::lock_guard<std::mutex> lock(k.m);
+      if (test(k)) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void PersonWalks(Walk* k) {
+  XWindowFound w;
+  k->shown = zt::test::WaitForWindow(k->title, &w, 30);
+  if (!k->shown) return;
+  k->window = w;
+  zt::test::ScreenshotMatching(w, k->snapshot);  // drawn: it takes input
+  auto at = [&](int x, int y) { return std::to_string(w.x + x) + " " + std::to_string(w.y + y); };
+  // Each list opens and is closed again by Esc.
+  for (ComboSeen& c : k->combos) {
+    // A click the desktop loses (seen now and then on a busy machine) is made again.
+    for (int click = 0; click < 3 && !c.opened; ++click) {
+      zt::test::XDo("mousemove " + at((c.picture.left + c.picture.right) / 2, c.picture.top + c.field / 2) +
+                    " sleep 0.1 click 1");
+      c.opened = zt::test::WaitForWindow("ComboLBox", &c.list, 3);
+    }
+    zt::test::XDo("key Escape");
+    zt::test::WaitForWindowToGo("ComboLBox", 5);
+  }
+  // A double-click selects the copies; typing replaces them (the page changes: Apply can be reached).
+  zt::test::XDo("mousemove " + at(k->copies.x, k->copies.y) + " sleep 0.1 click --repeat 2 --delay 60 1");
+  k->doubleClicked = WaitFor(*k, [](Walk& s) { return s.selA == 0 && s.selB > 0 && s.selB == DWORD(s.copiesLength); });
+  zt::test::XDo("type 2");
+  // Tab round the sheet to the copies box again.
+  int start = 0;
+  {
+    std::lock_guard<std::mutex> lock(k->m);
+    start = k->startFocus = k->focusId;
+  }
+  for (int i = 0; i < 80; ++i) {
+    int before = 0;
+    {
+      std::lock_guard<std::mutex> lock(k->m);
+      before = k->focusId;
+    }
+    zt::test::XDo("key Tab");
+    if (!WaitFor(*k, [&](Walk& s) { return s.focusId != before; })) break;
+    RECT check{};
+    bool isCheck = false;
+    {
+      std::lock_guard<std::mutex> lock(k->m);
+      k->tabbed.push_back(k->focusId);
+      isCheck = k->focusIsCheck;
+      check = k->focusPicture;
+      if (k->focusId == start) break;
+    }
+    if (isCheck && !k->focusRectangle) {
+      // The dotted frame: the face colour inverted, every other pixel.
+      for (int tries = 0; tries < 20 && !k->focusRectangle; ++tries) {
+        Rgb shot = zt::test::Screenshot(w.window, w.width, w.height);
+        int dotted = 0;
+        for (int y = check.top; y < check.bottom && y < shot.height; ++y)
+          for (int x = check.left; x < check.right && x < shot.width; ++x) {
+            const uint8_t* p = &shot.bytes[(static_cast<size_t>(y) * shot.width + x) * 3];
+            dotted += p[0] == 63 && p[1] == 63 && p[2] == 63;
+          }
+        k->focusRectangle = dotted > 10;
+        if (!k->focusRectangle) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+  }
+  // The pages by Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp.
+  for (const char* keys : {"ctrl+Tab", "ctrl+shift+Tab", "ctrl+Next", "ctrl+Prior"}) {
+    int before = 0;
+    {
+      std::lock_guard<std::mutex> lock(k->m);
+      before = k->page;
+    }
+    zt::test::XDo(std::string("key ") + keys);
+    WaitFor(*k, [&](Walk& s) { return s.page != before; });
+    std::lock_guard<std::mutex> lock(k->m);
+    k->pages.push_back(k->page);
+  }
+  zt::test::XDo("key Escape");
+  if (!zt::test::WaitForWindowToGo(k->title, 5)) zt::test::XDo("key Escape sleep 0.5 key Escape");
+}
+
+void StartWalk(HWND sheet, void* context) {
+  auto* k = static_cast<Walk*>(context);
+  k->sheet = sheet;
+  k->title = zt::test::WindowTitle(sheet);
+  HWND page = PlatUiSheetPage(sheet, 0);
+  k->copies = zt::test::PictureCentre(sheet, PlatUiFindControl(page, kCopiesEdit));
+  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    WCHAR cls[32] = {};
+    GetClassNameW(c, cls, 32);
+    if (std::u16string(cls) != u"ComboBox" || !IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
+    ComboSeen seen;
+    seen.picture = PictureRect(sheet, c);
+    seen.itemHeight = static_cast<int>(SendMessageW(c, CB_GETITEMHEIGHT, 0, 0));
+    seen.field = std::max(seen.itemHeight, 20) + 4;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(GetComboBoxInfo(c, &info));
+    const int count = static_cast<int>(SendMessageW(c, CB_GETCOUNT, 0, 0));
+    seen.rows = std::min(count, std::max(1, (static_cast<int>(seen.picture.bottom - seen.picture.top) - seen.field - 2) /
+                                                std::max(1, seen.itemHeight)));
+    k->combos.push_back(seen);
+  }
+  std::string png = std::filesystem::temp_directory_path() / ("zt-walk-" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(PlatUiSnapshot(sheet, png.c_str()));
+  k->snapshot = zt::test::ReadPng(png);
+  std::filesystem::remove(png);
+  SetTimer(sheet, 0x5A17, 20, Sample);
+  k->person = std::thread(PersonWalks, k);
+}
+
+TEST_F(Display, APersonWalksTheWholeSheetWithTheKeyboardAndOpensEveryList) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(zttest::RunZt(m, {"install", "--printer", kPrinter}).status, 0);
+  PlatUiReset();
+  Walk walk;
+  g_walk = &walk;
+  HANDLE printer = nullptr;
+  std::u16string name(kPrinter, kPrinter + std::strlen(kPrinter));
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+  HMODULE ui = LoadLibraryW((zttest::DriverDirWin() + u"ZT735UI1.DLL").c_str());
+  ASSERT_NE(ui, nullptr);
+  auto entry = reinterpret_cast<PFNPROPSHEETUI>(
+      reinterpret_cast<void (*)()>(GetProcAddress(ui, "DrvDocumentPropertySheets")));
+  std::vector<unsigned char> out(64 * 1024);
+  DOCUMENTPROPERTYHEADER doc{};
+  doc.cbSize = sizeof doc;
+  doc.hPrinter = printer;
+  doc.pszPrinterName = name.data();
+  doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+  doc.cbOut = static_cast<DWORD>(out.size());
+  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
+  PlatUiQueueAction(StartWalk, &walk);
+  DWORD result = 0;
+  {
+    Watchdog dog(120);
+    CommonPropertySheetUIW(nullptr, entry, reinterpret_cast<LPARAM>(&doc), &result);
+  }
+  if (walk.person.joinable()) walk.person.join();
+  g_walk = nullptr;
+  FreeLibrary(ui);
+  ClosePrinter(printer);
+  ASSERT_TRUE(walk.shown) << "the sheet never showed on the desktop";
+  // Each list lies right under its combo box's field (or right above it),
+  // as wide as the combo box and no taller than its rows.
+  ASSERT_FALSE(walk.combos.empty());
+  for (const ComboSeen& c : walk.combos) {
+    ASSERT_TRUE(c.opened) << "a list did not open";
+    EXPECT_EQ(c.list.width, c.picture.right - c.picture.left);
+    EXPECT_LE(c.list.height, c.rows * c.itemHeight + 2);
+    EXPECT_GT(c.list.height, c.itemHeight);
+  }
+  // Each list lies right under its field, or right above the combo box.
+  const XWindowFound& w = walk.window;
+  for (const ComboSeen& c : walk.combos) {
+    EXPECT_EQ(c.list.x, w.x + c.picture.left);
+    const bool under = c.list.y == w.y + c.picture.top + c.field;
+    const bool over = c.list.y + c.list.height == w.y + c.picture.top;
+    EXPECT_TRUE(under || over) << "a list opened away from its combo box: at " << c.list.y << " (" << c.list.height
+                               << " high), the combo box at " << w.y + c.picture.top << " (its field " << c.field
+                               << " high), the sheet " << w.y << "+" << w.height;
+  }
+  EXPECT_TRUE(walk.doubleClicked) << "the double-click did not select the copies";
+  const std::set<int> reached(walk.tabbed.begin(), walk.tabbed.end());
+  for (int button : {IDOK, IDCANCEL, 0x3021, IDHELP}) EXPECT_TRUE(reached.count(button)) << "Tab never reached " << button;
+  ASSERT_FALSE(walk.tabbed.empty()) << "Tab moved the focus nowhere from " << walk.startFocus;
+  EXPECT_EQ(walk.tabbed.back(), kCopiesEdit) << "Tab did not come round to the copies box";
+  EXPECT_TRUE(walk.focusRectangle) << "no focus rectangle on a focused check box";
+  EXPECT_EQ(walk.pages, (std::vector<int>{1, 0, 1, 0}));
 }
 
 // ---- Timers ---------------------------------------------------------------------

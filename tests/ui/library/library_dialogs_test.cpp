@@ -467,11 +467,19 @@ TEST_F(QuickMenu, BuiltDrawnAndAnsweredByAQueuedChoice) {
   wsprintfW(heading, u"%s  [%d/%d]", StrGet(26303), 2, 25);
   EXPECT_EQ(texts, (std::vector<Text>{StrGet(26300), StrGet(26301), StrGet(26302), StrGet(21105), heading, u"First",
                                       u"Second", StrGet(26304)}));
-  // Each command and entry: its mask with SRCAND, then its image with SRCINVERT; the two fixed lines none.
-  const std::vector<std::pair<DWORD, DWORD>> expected = {
-      {12201, SRCAND}, {12200, SRCINVERT}, {12203, SRCAND}, {12202, SRCINVERT}, {12205, SRCAND}, {12204, SRCINVERT},
-      {12223, SRCAND}, {12222, SRCINVERT}, {12223, SRCAND}, {12222, SRCINVERT}, {12209, SRCAND}, {12208, SRCINVERT}};
-  EXPECT_EQ(blits, expected);
+  // Each command and entry: its mask, then its image (each scaled to the
+  // menu's small-icon size first where it is larger), the mask put with
+  // SRCAND and the image with SRCINVERT; the two fixed lines none.
+  std::vector<DWORD> bitmaps, rops;
+  for (const auto& [bitmap, rop] : blits) {
+    if (bitmap) bitmaps.push_back(bitmap);
+    if (rop == SRCAND || rop == SRCINVERT) rops.push_back(rop);
+  }
+  EXPECT_EQ(bitmaps, (std::vector<DWORD>{12201, 12200, 12203, 12202, 12205, 12204, 12223, 12222, 12223, 12222, 12209,
+                                         12208}));
+  std::vector<DWORD> pairs;
+  for (int i = 0; i < 6; ++i) pairs.insert(pairs.end(), {SRCAND, SRCINVERT});
+  EXPECT_EQ(rops, pairs);
 
   // The entry command recalls the entry at its position.
   EXPECT_TRUE(RecallByMenuId(page, ctx, kMenuEntry + 1));

@@ -1,0 +1,312 @@
+// The keyboard and the pointer as a desktop's dialogs take them, headless:
+// the dialog manager (Tab, arrows within a group, access keys, Enter and
+// Esc), the keys and the double-click of an edit, the drop-down list of a
+// combo box (its place, its height, its scroll bar, wheel and keys), and
+// what a picture shows of them: the focus rectangle, the open list, the
+// message box's icon and the inactive owner under it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "win/platui.h"
+#include "win/wingdi.h"
+
+namespace {
+
+constexpr int kEdit = 101, kCheck = 102, kRadioA = 103, kRadioB = 104, kCombo = 105, kLabel = 106, kEdit2 = 107;
+
+const PLAT_DLGITEM kItems[] = {
+    {kEdit, u"Edit", u"12 copies", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 5, 5, 80, 12},
+    {kCheck, u"Button", u"&Staple", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 0, 5, 22, 60, 10},
+    {kRadioA, u"Button", u"A&4", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 0, 5, 36, 40, 10},
+    {kRadioB, u"Button", u"A&3", BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 50, 36, 40, 10},
+    {kCombo, u"ComboBox", nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 0, 5, 50, 80,
+     100},
+    {kLabel, u"Static", u"&Name:", SS_LEFT | WS_GROUP | WS_VISIBLE, 0, 5, 70, 30, 10},
+    {kEdit2, u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 40, 70, 45, 12},
+    {IDOK, u"Button", u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 0, 5, 160, 40, 14},
+    {IDCANCEL, u"Button", u"Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 50, 160, 40, 14},
+};
+const PLAT_DLGTEMPLATE kTemplate = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION, 0, 0, 0, 140, 180, u"Keys",
+                                    sizeof kItems / sizeof kItems[0], kItems};
+
+std::vector<std::string> g_log;
+
+INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      for (int i = 1; i <= 35; ++i) {
+        std::u16string item = u"Paper ";
+        for (char c : std::to_string(i)) item += static_cast<char16_t>(c);
+        SendDlgItemMessageW(dlg, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+      }
+      SendDlgItemMessageW(dlg, kCombo, CB_SETCURSEL, 0, 0);
+      CheckDlgButton(dlg, kRadioA, BST_CHECKED);
+      return TRUE;
+    case WM_COMMAND: {
+      const int id = LOWORD(wp), code = HIWORD(wp);
+      if (id == kCombo && code == CBN_SELCHANGE) g_log.push_back("selchange");
+      if ((id == IDOK || id == IDCANCEL || id == kCheck) && code == BN_CLICKED)
+        g_log.push_back("click" + std::to_string(id));
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// A picture of a window as BGRX rows.
+struct Picture {
+  int width = 0, height = 0;
+  POINT client{};
+  std::vector<uint8_t> px;
+  COLORREF At(int x, int y) const {
+    const uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+    return RGB(p[2], p[1], p[0]);
+  }
+};
+
+Picture Take(HWND window) {
+  Picture p;
+  PlatUiCompose(window, nullptr, 0, &p.width, &p.height, &p.client);
+  p.px.resize(static_cast<size_t>(p.width) * p.height * 4);
+  EXPECT_TRUE(PlatUiCompose(window, p.px.data(), static_cast<UINT>(p.px.size()), &p.width, &p.height, &p.client));
+  return p;
+}
+
+class WinKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatUiReset();
+    g_log.clear();
+    dlg = CreateDialogIndirectParamW(nullptr, &kTemplate, nullptr, Proc, 0);
+    ASSERT_NE(dlg, nullptr);
+    ShowWindow(dlg, SW_SHOW);
+  }
+  void TearDown() override { PlatUiReset(); }
+  HWND Item(int id) const { return GetDlgItem(dlg, id); }
+  int FocusId() const { return GetDlgCtrlID(GetFocus()); }
+  void Key(UINT vk, UINT mods = 0) { ASSERT_TRUE(PlatUiKeyPress(dlg, vk, mods)); }
+  HWND dlg = nullptr;
+};
+
+TEST_F(WinKeys, TabVisitsTheTabStopsInOrderAndArrowsStayInTheGroup) {
+  EXPECT_EQ(FocusId(), kEdit);  // the first tab stop, its text selected
+  DWORD a = 1, b = 0;
+  SendMessageW(Item(kEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  EXPECT_EQ(a, 0u);
+  EXPECT_EQ(b, 9u);
+  // One stop for the radio group (the checked button), wrapping at the end.
+  const int forward[] = {kCheck, kRadioA, kCombo, kEdit2, IDOK, IDCANCEL, kEdit};
+  for (int id : forward) {
+    Key(VK_TAB);
+    EXPECT_EQ(FocusId(), id);
+  }
+  Key(VK_TAB, MOD_SHIFT);
+  EXPECT_EQ(FocusId(), IDCANCEL);
+  // Cancel focused shows as the default button; OK loses the dark frame.
+  EXPECT_EQ(GetWindowLongW(Item(IDCANCEL), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongW(Item(IDOK), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  // An arrow on a radio button moves to the next of its group and checks it.
+  ASSERT_TRUE(PlatUiFocus(Item(kRadioA)));
+  Key(VK_RIGHT);
+  EXPECT_EQ(FocusId(), kRadioB);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, kRadioB), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, kRadioA), BST_UNCHECKED);
+  Key(VK_DOWN);  // wraps within the group, never to the combo box after it
+  EXPECT_EQ(FocusId(), kRadioA);
+  // The checked button is now the group's stop.
+  ASSERT_TRUE(PlatUiFocus(Item(kCombo)));
+  Key(VK_TAB, MOD_SHIFT);
+  EXPECT_EQ(FocusId(), kRadioA);
+}
+
+TEST_F(WinKeys, AccessKeysEnterAndEscape) {
+  Key('S', MOD_ALT);  // clicks the check box
+  EXPECT_EQ(IsDlgButtonChecked(dlg, kCheck), BST_CHECKED);
+  EXPECT_EQ(FocusId(), kCheck);
+  Key('N', MOD_ALT);  // a label gives the focus to the control after it
+  EXPECT_EQ(FocusId(), kEdit2);
+  // A letter typed on a button is an access key too; on an edit it is text.
+  ASSERT_TRUE(PlatUiTextInput(dlg, u"3"));
+  EXPECT_EQ(FocusId(), kEdit2);
+  WCHAR text[16] = {};
+  GetDlgItemTextW(dlg, kEdit2, text, 16);
+  EXPECT_EQ(std::u16string(text), u"3");
+  g_log.clear();
+  Key(VK_RETURN);  // the default button
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(PlatUiFocus(Item(IDCANCEL)));
+  Key(VK_RETURN);  // the focused push button
+  EXPECT_EQ(g_log, (std::vector<std::string>{"click1", "click2", "click2"}));
+}
+
+TEST_F(WinKeys, EditKeysAndADoubleClickSelectAsOnADesktop) {
+  HWND edit = Item(kEdit);
+  auto sel = [&] {
+    DWORD a = 0, b = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    return std::to_string(a) + "-" + std::to_string(b);
+  };
+  ASSERT_TRUE(PlatUiFocus(edit));
+  Key(VK_HOME);
+  EXPECT_EQ(sel(), "0-0");
+  Key(VK_RIGHT, MOD_CONTROL);  // a word on
+  EXPECT_EQ(sel(), "3-3");
+  Key(VK_END, MOD_SHIFT);
+  EXPECT_EQ(sel(), "3-9");
+  Key(VK_LEFT, MOD_SHIFT);
+  EXPECT_EQ(sel(), "3-8");
+  Key('C', MOD_CONTROL);
+  EXPECT_EQ(std::u16string(PlatUiClipboardText()), u"copie");
+  Key(VK_LEFT);  // collapses to the selection's start
+  EXPECT_EQ(sel(), "3-3");
+  Key('A', MOD_CONTROL);
+  EXPECT_EQ(sel(), "0-9");
+  // A double-click on "copies" selects that word, on "12" that one.
+  RECT r;
+  GetClientRect(edit, &r);
+  ASSERT_TRUE(PlatUiMouseDoublePress(edit, POINT{r.right - 12, r.bottom / 2}));
+  ASSERT_TRUE(PlatUiMouseRelease(edit, POINT{r.right - 12, r.bottom / 2}));
+  ASSERT_TRUE(PlatUiMouseDoublePress(edit, POINT{6, r.bottom / 2}));
+  EXPECT_EQ(sel(), "0-2");
+  ASSERT_TRUE(PlatUiMouseRelease(edit, POINT{6, r.bottom / 2}));
+  Key('X', MOD_CONTROL);
+  WCHAR text[16] = {};
+  GetWindowTextW(edit, text, 16);
+  EXPECT_EQ(std::u16string(text), u" copies");
+  EXPECT_EQ(std::u16string(PlatUiClipboardText()), u"12");
+}
+
+TEST_F(WinKeys, TheDropDownListOpensUnderItsComboWithAScrollBar) {
+  HWND combo = Item(kCombo);
+  RECT cr;
+  GetWindowRect(combo, &cr);
+  const int item = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+  const int field = std::max(item, 20) + 4;
+  const int rows = (cr.bottom - cr.top - field - 2) / item;  // the template's dropped height
+  ASSERT_GT(rows, 2);
+  ASSERT_LT(rows, 35);
+  ASSERT_TRUE(PlatUiDropDown(combo, nullptr));
+  EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  RECT place{};
+  ASSERT_TRUE(PlatUiDropDownPicture(combo, &place, nullptr, 0));
+  EXPECT_EQ(place.left, cr.left);
+  EXPECT_EQ(place.top, cr.top + field);  // right under the field, not under the dropped rectangle
+  EXPECT_EQ(place.bottom - place.top, rows * item + 2);
+  EXPECT_EQ(place.right - place.left, cr.right - cr.left);
+  // The picture shows the list over the dialog, its scroll bar's up arrow at the top right.
+  Picture pic = Take(dlg);
+  RECT dr;
+  GetWindowRect(dlg, &dr);
+  const int px = pic.client.x + place.right - dr.left, py = pic.client.y + place.top - dr.top;
+  EXPECT_EQ(pic.At(px - 1, py + 5), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(pic.At(px - 4, py + 9), GetSysColor(COLOR_BTNFACE));  // the arrow button
+  EXPECT_EQ(pic.At(pic.client.x + place.left - dr.left + 3, py + 2 + item / 2), GetSysColor(COLOR_HIGHLIGHT));
+  // Wheel and keys scroll and light; Enter chooses.
+  ASSERT_TRUE(PlatUiWheel(combo, POINT{5, 5}, -2));
+  EXPECT_EQ(SendMessageW(combo, CB_GETTOPINDEX, 0, 0), 6);
+  ASSERT_TRUE(PlatUiKeyPress(dlg, VK_END, 0));
+  EXPECT_EQ(SendMessageW(combo, CB_GETTOPINDEX, 0, 0), 35 - rows);
+  ASSERT_TRUE(PlatUiKeyPress(dlg, VK_UP, 0));
+  g_log.clear();
+  ASSERT_TRUE(PlatUiKeyPress(dlg, VK_RETURN, 0));  // the list takes Enter, not the dialog
+  EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 33);
+  EXPECT_EQ(g_log, std::vector<std::string>{"selchange"});
+  // A click on an item chooses it; a click on the scroll bar only scrolls.
+  SendMessageW(combo, CB_SETMINVISIBLE, 5, 0);
+  ASSERT_TRUE(PlatUiDropDown(combo, nullptr));
+  ASSERT_TRUE(PlatUiDropDownPicture(combo, &place, nullptr, 0));
+  EXPECT_EQ(place.bottom - place.top, 5 * item + 2);
+  const LONG w = place.right - place.left, h = place.bottom - place.top;
+  const int top = static_cast<int>(SendMessageW(combo, CB_GETTOPINDEX, 0, 0));
+  EXPECT_TRUE(PlatUiDropDownPointer(combo, POINT{w - 5, h - 5}, WM_LBUTTONDOWN));
+  EXPECT_EQ(SendMessageW(combo, CB_GETTOPINDEX, 0, 0), top + 1);
+  EXPECT_TRUE(PlatUiDropDownPointer(combo, POINT{10, 1 + item + item / 2}, WM_LBUTTONUP));
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), top + 2);
+  EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  // Esc closes an open list and leaves the dialog open.
+  ASSERT_TRUE(PlatUiDropDown(combo, nullptr));
+  g_log.clear();
+  ASSERT_TRUE(PlatUiKeyPress(dlg, VK_ESCAPE, 0));
+  EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(WinKeys, AListOpensUpwardWhenTheScreenHasNoRoomBelow) {
+  HWND combo = Item(kCombo);
+  RECT cr;
+  GetWindowRect(combo, &cr);
+  const int item = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+  const RECT screen{0, 0, 800, cr.top + 40};
+  ASSERT_TRUE(PlatUiDropDown(combo, &screen));
+  RECT place{};
+  ASSERT_TRUE(PlatUiDropDownPicture(combo, &place, nullptr, 0));
+  EXPECT_EQ(place.bottom, cr.top);
+  EXPECT_GE(place.top, screen.top);
+  EXPECT_EQ((place.bottom - place.top - 2) % item, 0);
+  ASSERT_TRUE(PlatUiDropDown(combo, &screen));  // a second time closes it
+  EXPECT_FALSE(PlatUiDropDownPicture(combo, &place, nullptr, 0));
+}
+
+// The focus rectangle: a dotted frame round the label of a focused check
+// box, as the classic look draws it (every other pixel inverted).
+TEST_F(WinKeys, AFocusedCheckBoxShowsTheFocusRectangle) {
+  HWND check = Item(kCheck);
+  ASSERT_TRUE(PlatUiFocus(Item(kEdit)));
+  Picture before = Take(dlg);
+  ASSERT_TRUE(PlatUiFocus(check));
+  Picture after = Take(dlg);
+  RECT cr, dr;
+  GetWindowRect(check, &cr);
+  GetWindowRect(dlg, &dr);
+  int changed = 0, dark = 0;
+  const int x0 = before.client.x + cr.left - dr.left, y0 = before.client.y + cr.top - dr.top;
+  for (int y = y0; y < y0 + (cr.bottom - cr.top); ++y)
+    for (int x = x0 + 15; x < x0 + (cr.right - cr.left); ++x)
+      if (before.At(x, y) != after.At(x, y)) {
+        ++changed;
+        dark += after.At(x, y) == RGB(63, 63, 63);  // the face colour inverted
+      }
+  EXPECT_GT(changed, 20);
+  EXPECT_GT(dark, changed * 3 / 4);
+}
+
+// A message box opened while a queued action runs: its picture shows the
+// standard icon of its type, and its owner's caption turns inactive.
+struct BoxLook {
+  HWND owner;
+  Picture box, owner_;
+};
+
+void LookAtBox(HWND box, void* context) {
+  auto* look = static_cast<BoxLook*>(context);
+  look->box = Take(box);
+  look->owner_ = Take(look->owner);
+}
+
+TEST_F(WinKeys, MessageBoxesShowTheirIconAndTheOwnerTurnsInactive) {
+  struct Case {
+    UINT type;
+    COLORREF colour;  // the icon's own colour near its middle
+  };
+  const Case cases[] = {{MB_ICONHAND, RGB(255, 0, 0)}, {MB_ICONEXCLAMATION, RGB(255, 255, 0)},
+                        {MB_ICONASTERISK, RGB(0, 0, 255)}, {MB_ICONQUESTION, RGB(0, 0, 255)}};
+  for (const Case& c : cases) {
+    BoxLook look{dlg, {}, {}};
+    PlatUiQueueMessageBoxAction(LookAtBox, &look);
+    EXPECT_EQ(MessageBoxW(dlg, u"text", u"caption", MB_OKCANCEL | c.type), IDOK);
+    ASSERT_GT(look.box.width, 0);
+    // The icon stands 12 pixels into the client area.
+    int found = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) found += look.box.At(look.box.client.x + 12 + x, look.box.client.y + 12 + y) == c.colour;
+    EXPECT_GT(found, 20) << c.type;
+    EXPECT_EQ(look.owner_.At(10, 5), GetSysColor(COLOR_INACTIVECAPTION));
+  }
+  EXPECT_EQ(PlatUiUnansweredCount(), 4u);  // the action chose nothing
+  EXPECT_EQ(Take(dlg).At(10, 5), GetSysColor(COLOR_ACTIVECAPTION));
+}
+
+}  // namespace
