@@ -135,7 +135,7 @@ void PaperTypeChosen(HWND page, UiContext* ctx) {
   if (!list) return;
   const uint16_t oldType = list->current;
   const uint16_t oldTray = Cur(ctx->lpOIPaperTray);
-  const uint16_t i = FindOptionByComboText(GetDlgItem(page, 231), list);
+  const uint16_t i = FindOptionByComboItem(GetDlgItem(page, 231), list);
   if (i < list->count && list->Items()[i].value == kOhpInterleave) {
     const uint32_t trayEnabled = IsItemEnabled(kOhpTrayItem);
     SetItemEnabled(kOhpTrayItem, 1);
