@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev libcli11-dev
+PACKAGES=(build-essential ccache cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev libcli11-dev
           libbenchmark-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
           fonts-ipafont-gothic fonts-ipafont-mincho libsdl2-dev libx11-dev)
 # Only `./make.sh test` needs these: the desktop display's test runs on a private Xvfb server and xdotool.
@@ -31,15 +31,18 @@ install_missing() {
   fi
 }
 
+# The cores this process may run on (nproc honours taskset and cgroup CPU sets).
 jobs() { nproc 2>/dev/null || echo 2; }
 
 configure_build() {
   local dir=$1; shift
-  # A compiler cache, where the machine has one, makes rebuilds of unchanged units free.
+  # The compiler cache makes rebuilds of unchanged units free, in this folder and in any other clone:
+  # paths below the checkout are hashed relative to it, and the build folder is left out of the hash
+  # (with -g it would be hashed for the debug information's working folder).
   local launcher=()
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   fi
   cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$(jobs)"
@@ -61,7 +64,8 @@ case "$cmd" in
     exec build/release/bin/zt735 "$@"
     ;;
   test)
-    configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DZT735_SANITIZE=ON -DZT735_TESTS=ON
+    # A warning of our own code fails the test build (and so CI).
+    configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DZT735_SANITIZE=ON -DZT735_TESTS=ON -DZT735_WERROR=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/test --output-on-failure -j "$(jobs)" "$@"

@@ -34,13 +34,15 @@ ULONG TakeFontSubTable(PDEV* pdev, ULONG cjIn, const void* pvIn) {
 }
 
 // ESC_SET_DEVMODE: one whole DEVMODE of this driver over the block's own; the
-// block keeps its own font-table link.
+// block keeps its own font-table link. Any program can send it, so its form
+// path is judged as that of an application's DEVMODE.
 ULONG TakeDevmode(PDEV* pdev, ULONG cjIn, const void* pvIn) {
   if (!pvIn) return 1;
   if (cjIn != kDmTotalSize || !DevmodeValidate(static_cast<const DEVMODEW*>(pvIn))) return 0;
   uint32_t link = pdev->devmode.base.lpFontSubTable;
   std::memcpy(&pdev->devmode, pvIn, kDmTotalSize);
   pdev->devmode.base.lpFontSubTable = link;
+  DevmodeConfineForm(&pdev->devmode);
   return 1;
 }
 

@@ -1,6 +1,7 @@
-// Registry write speed on a file-backed store: the driver stores its list
+// Registry speed on a file-backed store: the driver stores its list
 // settings value by value (about 1,300 single-value writes when a printer is
-// first used), each as its own registry call. Goal: well under 0.1 s for the set.
+// first used), each as its own registry call. Goal: well under 0.1 s for the
+// set, and for reading it back.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -93,6 +94,36 @@ void BM_SetValuesOpenKeys(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kValues);
 }
 BENCHMARK(BM_SetValuesOpenKeys)->Unit(benchmark::kMillisecond);
+
+// Reads as the driver makes them between writes (printer data, stored
+// settings): open the key, read one value, close it. Each read asks the
+// store whether anything changed since the last (its data version).
+void BM_ReadValuesOpenReadClose(benchmark::State& state) {
+  Root root;
+  const auto keys = KeyPaths();
+  for (int i = 0; i < kValues; ++i) {
+    HKEY k = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, keys[i / kValuesPerKey].c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                    KEY_ALL_ACCESS, nullptr, &k, nullptr);
+    DWORD v = static_cast<DWORD>(i);
+    RegSetValueExW(k, ValueName(i).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+    RegCloseKey(k);
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < kValues; ++i) {
+      HKEY k = nullptr;
+      DWORD v = 0, size = sizeof v;
+      if (RegOpenKeyExW(HKEY_CURRENT_USER, keys[i / kValuesPerKey].c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS ||
+          RegQueryValueExW(k, ValueName(i).c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size) !=
+              ERROR_SUCCESS ||
+          v != static_cast<DWORD>(i))
+        state.SkipWithError("the read failed");
+      RegCloseKey(k);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+BENCHMARK(BM_ReadValuesOpenReadClose)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

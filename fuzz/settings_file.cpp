@@ -33,14 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t dm[ztfuzz::kDevmodeSize];
   char err[256];
   import(ztfuzz::Printer(), kPath, dm, err, sizeof err);
-  LPCWSTR args[] = {kFolder, u"Input", u"pvx"};
-  if (library(ztfuzz::Printer(), "import", 3, args, nullptr, 0, err, sizeof err)) {
+  // The file is checked where it is and copied into the library's folder
+  // when the library takes it.
+  static const char16_t kLibrary[] = u"C:\\FuzzLibrary";
+  static const char16_t kEntryFile[] = u"C:\\FuzzLibrary\\Input.pvx";
+  CreateDirectoryW(kLibrary, nullptr);
+  LPCWSTR args[] = {kLibrary, u"Input", u"pvx", kPath};
+  if (library(ztfuzz::Printer(), "import", 4, args, nullptr, 0, err, sizeof err)) {
     LPCWSTR name[] = {u"Input"};
     char listing[8192];
     library(ztfuzz::Printer(), "list", 0, nullptr, listing, sizeof listing, err, sizeof err);
     // The entry's display name comes from the file: remove whatever came in.
     library(ztfuzz::Printer(), "remove", 1, name, nullptr, 0, err, sizeof err);
   }
+  std::remove(HostOf(kEntryFile).c_str());
   std::remove(HostOf(kPath).c_str());
   return 0;
 }

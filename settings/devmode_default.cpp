@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "settings/devmode_default_table.h"
+#include "settings/driverpath.h"
 #include "settings/geometry.h"
 #include "settings/option_engine.h"
 #include "settings/option_ids.h"
@@ -194,6 +196,23 @@ int DevmodeCopyInstalledOptions(const DriverDevmode* src, DriverDevmode* dst) {
   copy(DM_OFFSET(ext.networkAddress), DM_OFFSET(ext.networkAddress) + 31);  // 2341..2372
   copy(DM_OFFSET(base.lpPDLType), DM_OFFSET(base.lpPDLType));  // 1410
   return 1;
+}
+
+bool DevmodeConfineForm(DriverDevmode* dm) {
+  if (!dm) return false;
+  DevmodeBasePart& b = dm->base;
+  const std::u16string path = b.formFilePath.Str();
+  if (path.empty() || path == u"QX_DEFAULT") return false;
+  WCHAR normal[MAX_PATH] = {};
+  if (ConfineDriverPath(path.c_str(), path.size(), DRIVERPATH_FORM, normal) == DRIVERPATH_OK) {
+    if (path != normal) b.formFilePath.Set(normal);
+    return false;
+  }
+  b.lpOverlay = 1;
+  b.bOverlayIndex = 0;
+  b.formFilePath.Set(u"");
+  b.formFileSize = 0;
+  return true;
 }
 
 void MergePublicDevmodeFields(StrDllHandle h, const DEVMODEW* src, DriverDevmode* dst) {

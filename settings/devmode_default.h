@@ -50,6 +50,14 @@ bool DevmodeSameModel(const DriverDevmode* a, const DriverDevmode* b);
 // 1410). Returns 0 without copying when a DEVMODE is missing.
 int DevmodeCopyInstalledOptions(const DriverDevmode* src, DriverDevmode* dst);
 
+// The form path of a DEVMODE that came from elsewhere (an application, the
+// printer's stored default, an escape), judged by ConfineDriverPath: a path the
+// driver does not take turns the form off as a form file that cannot be opened
+// does (form mode 1, index 0, no path, size 0); a path it takes is kept in the
+// form the rule gives. An empty path and "QX_DEFAULT" name no file and stay.
+// True when the form was turned off.
+bool DevmodeConfineForm(DriverDevmode* dm);
+
 // The page order (`lpOrder`) that N-up layout `layout` takes: `order` when it
 // is one of the layout's orders (1 and 2 for one or two pages a sheet, 3 to 6
 // for four and more), else the layout's default (1, or 3). An order from an

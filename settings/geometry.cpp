@@ -355,7 +355,9 @@ int CalcPageGeometry(StrDllHandle h, DriverDevmode* dm, HANDLE printer) {
   base.layout787 = 1;
   base.maxCopies = static_cast<uint16_t>(OptQuery(h, kOptCopies, OPTQ_MAX, nullptr, 0, 0));
 
-  // A form overlay without a form file is switched off.
+  // A form path that leads outside the driver's places turns the form off,
+  // and a form overlay without a form file is switched off.
+  DevmodeConfineForm(dm);
   if (base.lpOverlay != 1) {
     const std::u16string path = base.formFilePath.Str();
     if (path.empty() || path == u"QX_DEFAULT") base.lpOverlay = 1;

@@ -17,12 +17,6 @@ T* AllocRows(size_t rows) {
   return static_cast<T*>(GlobalAlloc(GPTR, rows * sizeof(T)));
 }
 
-size_t TextUnits(const WCHAR* s, size_t cap) {
-  size_t n = 0;
-  while (n < cap && s[n]) ++n;
-  return n;
-}
-
 }  // namespace
 
 const RuntimeTableSources& DefaultRuntimeTableSources() { return g_sources; }

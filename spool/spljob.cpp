@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "settings/driverpath.h"
 #include "win/kernel32.h"
 
 namespace zt::spl {
@@ -30,13 +31,13 @@ void CloseFormFile(Job* job) {
 // the named form with the file it wrote; any other ending removes that file
 // and leaves the old form as it was. False when the replacement failed.
 bool FinishForm(Job* job, bool keep) {
-  CloseFormFile(job);
   bool ok = true;
+  // The new form is on the disk before it takes the old one's name.
+  if (keep && job->formTemp[0]) ok = FlushFileBuffers(job->formFile) != FALSE;
+  CloseFormFile(job);
   if (job->formTemp[0]) {
-    if (keep) {
-      DeleteFileW(job->formPath);
-      ok = MoveFileW(job->formTemp, job->formPath) != FALSE;
-    }
+    // One step: the old form stays whole until the new one takes its name.
+    if (keep && ok) ok = MoveFileExW(job->formTemp, job->formPath, MOVEFILE_REPLACE_EXISTING) != FALSE;
     if (!keep || !ok) DeleteFileW(job->formTemp);
   }
   job->formTemp[0] = 0;
@@ -48,19 +49,20 @@ bool FinishForm(Job* job, bool keep) {
 }
 
 // A registration job writes the new form beside the old one under a temporary
-// name; the old form is replaced only when the job completes.
+// name; the old form is replaced only when the job completes. `path` is a form
+// path the driver takes (ConfineDriverPath), or empty.
 void BeginFormWrite(Job* job, const WCHAR* path) {
   lstrcpynW(job->formPath, path, MAX_PATH);
   WCHAR dir[MAX_PATH] = {};
   int cut = -1;
   for (int i = 0; path[i]; ++i) {
-    if (path[i] == u'\\' || path[i] == u'/') cut = i;
+    if (path[i] == u'\\') cut = i;
   }
   if (cut >= 0) {
     std::memcpy(dir, path, static_cast<size_t>(cut) * sizeof(WCHAR));
     dir[cut] = 0;
   }
-  if (path[0] && GetTempFileNameW(cut >= 0 ? dir : u".", u"qmr", 0, job->formTemp) != 0) {
+  if (cut >= 0 && GetTempFileNameW(dir, u"qmr", 0, job->formTemp) != 0) {
     job->formFile = CreateFileW(job->formTemp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   }
@@ -80,8 +82,14 @@ BOOL DoOpen(Job* job, const BYTE* rec, DWORD size) {
   job->failed = false;
   job->outputDone = false;
 
-  WCHAR path[SPL_FORM_PATH_CCH];
-  SplOpenGetFormPath(open, path);
+  // The record's form path is only used when it names a form file of the
+  // driver's places: this module never writes or reads a file elsewhere,
+  // whatever DEVMODE the job was made from. Any other path counts as a form
+  // that cannot be made or opened.
+  WCHAR record[SPL_FORM_PATH_CCH];
+  SplOpenGetFormPath(open, record);
+  WCHAR path[MAX_PATH] = {};
+  if (ConfineDriverPath(record, SPL_FORM_PATH_CCH, DRIVERPATH_FORM, path) != DRIVERPATH_OK) path[0] = 0;
   job->fileMode = open.fileMode;
   if (open.fileMode == SPL_FILE_WRITE_FORM) {
     BeginFormWrite(job, path);

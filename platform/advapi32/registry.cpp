@@ -379,7 +379,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   OpenKey k;
   if (LONG err = Use(key, KEY_SET_VALUE, k); err != ERROR_SUCCESS) return err;
   Session s;
-  if (s.status() != ERROR_SUCCESS) return s.status();
+  if (LONG err = s.ForWrite(); err != ERROR_SUCCESS) return err;
   // One statement, so one transaction: the value is wholly written or not at
   // all, and never lands under a key that another process just deleted. An
   // existing value keeps the case of its name.
@@ -397,6 +397,8 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   if (LONG err = Use(key, KEY_SET_VALUE, k); err != ERROR_SUCCESS) return err;
   Session s;
   if (s.status() != ERROR_SUCCESS) return s.status();
+  if (s.Absent()) return NothingFound(s, k.id, ERROR_FILE_NOT_FOUND);  // a registry without values
+  if (LONG err = s.ForWrite(); err != ERROR_SUCCESS) return err;
   Stmt st(s, "DELETE FROM vals WHERE key = ?1 AND fold = ?2");
   int rc = st.Int(1, k.id).Bytes(2, FoldBytes(Str(name))).Step();
   if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
@@ -412,7 +414,8 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
   if (err != ERROR_SUCCESS) return err;
   Session s;
   if (s.status() != ERROR_SUCCESS) return s.status();
-  if ((err = s.Begin()) != ERROR_SUCCESS) return err;
+  // Without a store file there is no key below the roots to delete.
+  if ((err = s.Absent() ? s.BeginRead() : s.Begin()) != ERROR_SUCCESS) return err;
   int64_t id = 0;
   if ((err = Walk(s, k.id, parts, id)) != ERROR_SUCCESS) return err;
   if (id == kHklmId || id == kHkcuId) return ERROR_ACCESS_DENIED;

@@ -6,21 +6,28 @@
 // but never damages the store. Two processes may use the same root at once;
 // a writer waits for the other (busy timeout) instead of failing.
 //
-// Reads are remembered per process (Session::Cached) while a counter shared
-// by every process of the root, <root>/registry.gen, stays as it was: each
-// commit of any connection makes it odd before it commits and even again
-// after, so a reader never keeps what it read while a commit was under way,
-// and a writer that died in the middle leaves it odd (nothing is remembered)
-// until the next commit.
+// The store file is made only by the first write, whole: built under a
+// temporary name and renamed into place, so a registry.db of 0 bytes (or one
+// without the tables) is damage and is refused, never read as an empty
+// registry. Until the file exists, reads answer from an empty stand-in in
+// memory and nothing is written below the root. A root that cannot be
+// written is read as it stands; writes then fail with ERROR_ACCESS_DENIED.
+//
+// Reads are remembered per process (Session::Cached) while SQLite's data
+// version of the store stays as it was (it moves with every commit of any
+// other connection, whoever made it) and this connection wrote nothing since.
 #include "platform/advapi32/regstore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <pthread.h>
-#include <sys/mman.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +50,6 @@ constexpr int kBusyTimeoutMs = 30000;
 constexpr size_t kCacheMaxEntries = 4096;
 constexpr size_t kCacheMaxBytes = 4u << 20;
 constexpr size_t kCacheMaxValue = 64u << 10;
-constexpr size_t kGenFileSize = 4096;
 // The size of the write-ahead log above which a process folds it into the
 // store file when it ends.
 constexpr off_t kWalFoldBytes = 256 << 10;
@@ -67,25 +73,39 @@ constexpr const char* kSchema =
     "  (1, 0, X'48004B004C004D00', X'0048004B004C004D'),"  // HKLM
     "  (2, 0, X'48004B0043005500', X'0048004B00430055');";  // HKCU
 
+// Whether a store has its tables, then both roots: each answers 2.
+constexpr const char* kTablesQuery =
+    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals')";
+constexpr const char* kRootsQuery = "SELECT COUNT(*) FROM keys WHERE id IN (1, 2) AND parent = 0";
+
+// What the connection is: the store file (writable or not), the empty
+// stand-in of a store that does not exist yet, or the in-memory store of
+// unit tests.
+enum class Mode { kFile, kReadOnly, kAbsent, kMemory };
+
 struct Store {
   std::mutex mutex;
   sqlite3* db = nullptr;
   unsigned generation = 0;  // the fork generation the connection was opened in
-  bool memory = false;
+  bool memory = false;      // PlatUseMemoryRegistry
+  Mode mode = Mode::kFile;
   std::unordered_map<const char*, sqlite3_stmt*> stmts;
   std::set<std::string> reportedDamaged;
 
-  // The commit counter: in <root>/registry.gen (mapped), or this process's
-  // own for the in-memory store; null when it cannot be had (then every read
-  // goes to the store).
-  uint64_t* gen = nullptr;
-  void* genMap = nullptr;
-  alignas(8) uint64_t localGen = 0;
-  uint64_t pendingOdd = 0;  // the odd value this connection's commit set, made even after it
-  uint64_t cacheLabel = 1;  // the counter the remembered reads belong to
+  // The remembered reads and the data version of the store they belong to
+  // (-1: none yet).
+  int64_t cacheLabel = -1;
   std::unordered_map<std::string, CachedRead> cache;
   size_t cacheBytes = 0;
 };
+
+// The open ReadScopes of this thread, and the data version the first look
+// inside them found (-1: not looked yet).
+struct ScopeState {
+  int depth = 0;
+  int64_t version = -1;
+};
+thread_local ScopeState t_scope;
 
 Store& S() {
   static Store* s = new Store;  // never destroyed: other statics may still call in at exit
@@ -102,64 +122,24 @@ void AfterForkChild() {
   S().mutex.unlock();
 }
 
-std::atomic_ref<uint64_t> Gen(Store& s) { return std::atomic_ref<uint64_t>(*s.gen); }
-
 void ForgetReads(Store& s) {
   s.cache.clear();
   s.cacheBytes = 0;
-  s.cacheLabel = 1;
+  s.cacheLabel = -1;
 }
 
-// The shared counter of a store file; null when it cannot be mapped.
-void* MapGeneration(const std::string& path) {
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  struct stat st{};
-  void* map = nullptr;
-  if (fstat(fd, &st) == 0 && (st.st_size >= static_cast<off_t>(kGenFileSize) || ftruncate(fd, kGenFileSize) == 0)) {
-    map = mmap(nullptr, kGenFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (map == MAP_FAILED) map = nullptr;
-  }
-  close(fd);
-  return map;
-}
-
-void UnmapGeneration(Store& s) {
-  if (s.genMap) munmap(s.genMap, kGenFileSize);
-  s.genMap = nullptr;
-  s.gen = nullptr;
-  s.pendingOdd = 0;
-  ForgetReads(s);
-}
-
-// Runs inside every commit of the connection, before it is made: the
-// counter goes odd (and past any value a crashed writer left).
+// Runs inside every commit of the connection: what this process remembered
+// may be what it is changing now (SQLite's data version does not move for a
+// connection's own commits).
 int OnCommit(void* p) {
-  Store& s = *static_cast<Store*>(p);
-  if (!s.gen) return 0;
-  auto g = Gen(s);
-  uint64_t v = g.load();
-  uint64_t odd;
-  do {
-    odd = (v + 1) | 1;
-  } while (!g.compare_exchange_weak(v, odd));
-  s.pendingOdd = odd;
+  ForgetReads(*static_cast<Store*>(p));
   return 0;
 }
 
-// After the commit: even again, unless another commit began meanwhile
-// (its own end makes it even).
-void AfterCommit(Store& s) {
-  if (!s.pendingOdd || !s.gen) return;
-  uint64_t expected = s.pendingOdd;
-  Gen(s).compare_exchange_strong(expected, s.pendingOdd + 1);
-  s.pendingOdd = 0;
-}
-
 void CloseLocked(Store& s) {
-  UnmapGeneration(s);
+  ForgetReads(s);
   if (!s.db) return;
-  if (s.generation != g_forkGeneration && !s.memory) {
+  if (s.generation != g_forkGeneration && s.mode != Mode::kMemory) {
     // A forked child must not touch the parent's connection (its locks are
     // the parent's): leave it alone and open a new one.
     s.db = nullptr;
@@ -172,69 +152,193 @@ void CloseLocked(Store& s) {
   s.db = nullptr;
 }
 
-LONG OpenLocked(Store& s) {
+std::string StorePath() { return Root() + "/registry.db"; }
+
+LONG ErrorFromErrno(int e) {
+  return e == EACCES || e == EPERM || e == EROFS ? ERROR_ACCESS_DENIED : e == ENOSPC ? ERROR_DISK_FULL : ERROR_CANTOPEN;
+}
+
+LONG Damaged(Store& s, const std::string& path) {
+  if (s.reportedDamaged.insert(path).second)
+    std::fprintf(stderr, "zt735: the registry %s is damaged; it is left as it is\n", path.c_str());
+  return ERROR_REGISTRY_CORRUPT;
+}
+
+// Runs one statement of setup; SQLITE_OK or its result code.
+int Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+bool FileExists(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0;
+}
+
+// "file:" URI of a host path for SQLite (every byte outside the plain set escaped).
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri;
+}
+
+void Fsync(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// A store being made: <root>/registry.db.new<pid> (with SQLite's files beside it).
+constexpr const char kMaking[] = ".new";
+
+// Removes what a process killed while it made the store left behind.
+void RemoveStaleStores(const std::string& root) {
+  DIR* dir = opendir(root.c_str());
+  if (!dir) return;
+  const std::string prefix = std::string("registry.db") + kMaking;
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    const std::string rest = end;
+    if (end == name.c_str() + prefix.size() || pid <= 0 || pid == getpid()) continue;
+    if (!rest.empty() && rest != "-journal" && rest != "-wal" && rest != "-shm") continue;
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlink((root + "/" + name).c_str());
+  }
+  closedir(dir);
+}
+
+// Makes the store file whole: the tables and both roots in WAL mode, built
+// under a temporary name and renamed into place (a store another process
+// made meanwhile is kept, and this one dropped).
+LONG CreateStore(const std::string& root, const std::string& path) {
+  if (!MakeDirs(root) || access(root.c_str(), W_OK) != 0) return ErrorFromErrno(errno);
+  RemoveStaleStores(root);
+  const std::string tmp = path + kMaking + std::to_string(getpid());
+  for (const char* end : {"", "-journal", "-wal", "-shm"}) unlink((tmp + end).c_str());
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc == SQLITE_OK) rc = Run(db, "PRAGMA journal_mode=WAL");
+  if (rc == SQLITE_OK) rc = Run(db, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) rc = Run(db, kSchema);
+  if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
+  LONG err = rc == SQLITE_OK ? ERROR_SUCCESS : db ? ErrorFromSqlite(sqlite3_extended_errcode(db)) : ERROR_CANTOPEN;
+  // Closing the only connection folds the log into the file and removes it.
+  if (sqlite3_close(db) != SQLITE_OK && err == ERROR_SUCCESS) err = ERROR_REGISTRY_IO_FAILED;
+  if (err == ERROR_SUCCESS && (!FileExists(tmp) || FileExists(tmp + "-wal"))) err = ERROR_REGISTRY_IO_FAILED;
+  if (err == ERROR_SUCCESS) {
+    Fsync(tmp, O_RDONLY);
+    if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno == EINVAL || errno == ENOSYS) {  // a file system without it: a hard link does the same
+        if (link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) err = ErrorFromErrno(errno);
+      } else if (errno != EEXIST) {
+        err = ErrorFromErrno(errno);
+      }
+    }
+    Fsync(root, O_RDONLY | O_DIRECTORY);
+  }
+  for (const char* end : {"", "-journal", "-wal", "-shm"}) unlink((tmp + end).c_str());
+  return err;
+}
+
+// Answers whether a connection's store is the registry (its tables and both
+// roots); SQLITE_OK with `ready` set, or the error of reading it.
+int CheckReady(sqlite3* db, bool& ready) {
+  ready = false;
+  auto two = [](void* out, int, char** cols, char**) {
+    *static_cast<bool*>(out) = cols[0] && std::strcmp(cols[0], "2") == 0;
+    return 0;
+  };
+  int rc = sqlite3_exec(db, kTablesQuery, two, &ready, nullptr);
+  if (rc == SQLITE_OK && ready) rc = sqlite3_exec(db, kRootsQuery, two, &ready, nullptr);
+  return rc;
+}
+
+void Adopt(Store& s, sqlite3* db, Mode mode) {
+  sqlite3_commit_hook(db, &OnCommit, &s);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  s.db = db;
+  s.mode = mode;
+  s.generation = g_forkGeneration;
+}
+
+// An in-memory store with the tables and roots: the unit tests' registry, or
+// (read only) the empty stand-in of a store file that does not exist yet.
+LONG OpenMemory(Store& s, Mode mode) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) rc = Run(db, kSchema);
+  if (rc == SQLITE_OK && mode == Mode::kAbsent) rc = Run(db, "PRAGMA query_only=1");
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+  Adopt(s, db, mode);
+  return ERROR_SUCCESS;
+}
+
+// Opens the existing store file. One that cannot be written is opened read
+// only; when SQLite cannot share its write-ahead index there (none exists and
+// none can be made) and there is no log, the file alone is the whole store
+// and is read as one that does not change.
+LONG OpenFile(Store& s, const std::string& path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  bool readOnly = rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1;
+  bool ready = false;
+  if (rc == SQLITE_OK) rc = CheckReady(db, ready);
+  if ((rc & 0xFF) == SQLITE_CANTOPEN && readOnly && !FileExists(path + "-wal")) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+    rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &db,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = CheckReady(db, ready);
+  }
+  if (rc == SQLITE_OK && !readOnly) rc = Run(db, "PRAGMA synchronous=NORMAL");
+  LONG err = rc == SQLITE_OK ? ERROR_SUCCESS : db ? ErrorFromSqlite(sqlite3_extended_errcode(db)) : ERROR_CANTOPEN;
+  if (err == ERROR_SUCCESS && !ready) err = ERROR_REGISTRY_CORRUPT;
+  if (err != ERROR_SUCCESS) {
+    sqlite3_close_v2(db);
+    return err == ERROR_REGISTRY_CORRUPT ? Damaged(s, path) : err;
+  }
+  Adopt(s, db, readOnly ? Mode::kReadOnly : Mode::kFile);
+  return ERROR_SUCCESS;
+}
+
+// Opens the store on first use; `forWrite` makes a missing store file.
+LONG OpenLocked(Store& s, bool forWrite) {
   if (s.db && s.generation != g_forkGeneration) {
-    if (s.memory)
+    if (s.mode == Mode::kMemory)
       s.generation = g_forkGeneration;  // the child's own copy of the in-memory store
     else
       CloseLocked(s);
   }
+  if (s.memory) return s.db ? ERROR_SUCCESS : OpenMemory(s, Mode::kMemory);
+  const std::string path = StorePath();
+  // The stand-in gives way once the file exists (another process made it)
+  // or when this process is about to write.
+  if (s.db && s.mode == Mode::kAbsent && (forWrite || FileExists(path))) CloseLocked(s);
   if (s.db) return ERROR_SUCCESS;
 
-  std::string path = ":memory:", genPath;
-  if (!s.memory) {
-    std::string root = Root();
-    if (!MakeDirs(root)) return ERROR_CANTOPEN;
-    path = root + "/registry.db";
-    genPath = root + "/registry.gen";
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return ErrorFromErrno(errno);
+    if (!forWrite) return OpenMemory(s, Mode::kAbsent);
+    if (LONG err = CreateStore(Root(), path); err != ERROR_SUCCESS) return err;
+  } else if (!S_ISREG(st.st_mode)) {
+    return ERROR_CANTOPEN;
+  } else if (st.st_size == 0) {
+    return Damaged(s, path);  // a store is never made empty: its contents were lost
   }
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc == SQLITE_OK) {
-    UnmapGeneration(s);
-    if (s.memory) {
-      s.gen = &s.localGen;
-    } else if ((s.genMap = MapGeneration(genPath))) {
-      s.gen = static_cast<uint64_t*>(s.genMap);
-    }
-    sqlite3_commit_hook(db, &OnCommit, &s);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (!s.memory) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    // A store that has its tables and both roots needs no write to open.
-    bool ready = false;
-    if (rc == SQLITE_OK) {
-      auto count = [](void* out, int, char** cols, char**) {
-        *static_cast<bool*>(out) = cols[0] && std::strcmp(cols[0], "4") == 0;
-        return 0;
-      };
-      rc = sqlite3_exec(db,
-                        "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals'))"
-                        " + (SELECT COUNT(*) FROM keys WHERE id IN (1, 2) AND parent = 0)",
-                        count, &ready, nullptr);
-      if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB) rc = SQLITE_OK;
-    }
-    if (rc == SQLITE_OK && !ready) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && !ready) {
-      rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-      rc = sqlite3_exec(db, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK
-               ? rc
-               : SQLITE_ERROR;
-    }
-  }
-  if (rc != SQLITE_OK) {
-    LONG err = db ? ErrorFromSqlite(sqlite3_extended_errcode(db)) : ERROR_CANTOPEN;
-    if (err == ERROR_REGISTRY_CORRUPT && s.reportedDamaged.insert(path).second)
-      std::fprintf(stderr, "zt735: the registry %s is damaged; it is left as it is\n", path.c_str());
-    sqlite3_close_v2(db);
-    AfterCommit(s);
-    UnmapGeneration(s);
-    return err;
-  }
-  s.db = db;
-  s.generation = g_forkGeneration;
-  return ERROR_SUCCESS;
+  return OpenFile(s, path);
 }
 
 void OnRootChange() {
@@ -251,7 +355,7 @@ void OnRootChange() {
 void AtExit() {
   Store& s = S();
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.db || s.memory || s.generation != g_forkGeneration) return;
+  if (!s.db || s.mode != Mode::kFile || s.generation != g_forkGeneration) return;
   const char* file = sqlite3_db_filename(s.db, "main");
   struct stat st{};
   if (file && stat((std::string(file) + "-wal").c_str(), &st) == 0 && st.st_size > kWalFoldBytes) CloseLocked(s);
@@ -331,11 +435,10 @@ int64_t NowFileTime() {
   return kEpochDelta + ns / 100;
 }
 
-Session::Session() : lock_(S().mutex) { status_ = OpenLocked(S()); }
+Session::Session() : lock_(S().mutex) { status_ = OpenLocked(S(), false); }
 
 Session::~Session() {
   if (inTransaction_ && S().db) Exec("ROLLBACK");
-  AfterCommit(S());
 }
 
 std::string CacheKey(char kind, int64_t id, std::string_view fold) {
@@ -345,20 +448,55 @@ std::string CacheKey(char kind, int64_t id, std::string_view fold) {
   return key;
 }
 
+bool Session::Absent() const { return status_ == ERROR_SUCCESS && S().mode == Mode::kAbsent; }
+
+LONG Session::ForWrite() {
+  if (status_ != ERROR_SUCCESS) return status_;
+  Store& s = S();
+  if (s.mode == Mode::kAbsent) {
+    // Nothing of the stand-in is kept: it holds no more than the roots.
+    inTransaction_ = false;
+    cacheAsked_ = versionKnown_ = false;
+    status_ = OpenLocked(s, true);
+    if (status_ != ERROR_SUCCESS) return status_;
+  }
+  return s.mode == Mode::kReadOnly ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+}
+
 const CachedRead* Session::Cached(const std::string& key) {
   Store& s = S();
   if (status_ != ERROR_SUCCESS || !s.db) return nullptr;
   if (!cacheAsked_) {
+    // The session reads in one snapshot, whose data version says whether
+    // what was remembered still holds; inside a ReadScope once looked at,
+    // the remembered reads hold while nothing of this process was committed.
     cacheAsked_ = true;
-    cacheGen_ = s.gen ? Gen(s).load(std::memory_order_acquire) : 1;
-    if (!(cacheGen_ & 1) && cacheGen_ != s.cacheLabel) {
-      ForgetReads(s);
-      s.cacheLabel = cacheGen_;
+    versionKnown_ = false;
+    ScopeState& scope = t_scope;
+    if (scope.depth > 0 && scope.version >= 0 && scope.version == s.cacheLabel) {
+      versionKnown_ = true;
+    } else if (BeginRead() == ERROR_SUCCESS) {
+      Stmt version(*this, "PRAGMA data_version");
+      if (version.Step() == SQLITE_ROW) {
+        const int64_t v = version.ColInt(0);
+        if (v != s.cacheLabel) {
+          ForgetReads(s);
+          s.cacheLabel = v;
+        }
+        versionKnown_ = true;
+        if (scope.depth > 0) scope.version = v;
+      }
     }
   }
-  if (cacheGen_ & 1) return nullptr;
+  if (!versionKnown_) return nullptr;
   auto it = s.cache.find(key);
   return it == s.cache.end() ? nullptr : &it->second;
+}
+
+ReadScope::ReadScope() { ++t_scope.depth; }
+
+ReadScope::~ReadScope() {
+  if (--t_scope.depth == 0) t_scope.version = -1;
 }
 
 void Session::Remember(std::string key, CachedRead read) {
@@ -369,8 +507,9 @@ void Session::Remember(std::string key, CachedRead read) {
 
 bool Session::RememberAll(std::vector<std::pair<std::string, CachedRead>> reads) {
   Store& s = S();
-  if (!cacheAsked_ || (cacheGen_ & 1) || !s.gen || cacheGen_ != s.cacheLabel) return false;
-  if (Gen(s).load(std::memory_order_acquire) != cacheGen_) return false;  // a commit began since
+  // Not after a write of this session (the commit forgot everything and the
+  // label with it): the reads may be older than the write.
+  if (!Remembering() || s.cacheLabel < 0) return false;
   size_t bytes = 0;
   for (const auto& [key, read] : reads) {
     if (read.data.size() > kCacheMaxValue) return false;
@@ -422,7 +561,7 @@ LONG Session::BeginRead() {
 }
 
 LONG Session::Begin() {
-  if (status_ != ERROR_SUCCESS) return status_;
+  if (LONG err = ForWrite(); err != ERROR_SUCCESS) return err;
   if (inTransaction_) {  // a read transaction cannot become a write one safely: start anew
     Exec("ROLLBACK");
     inTransaction_ = false;

@@ -1,5 +1,6 @@
 // The registry's store: one SQLite database below the machine root
-// (<root>/registry.db), or an in-memory one for unit tests.
+// (<root>/registry.db, made by the first write), or an in-memory one for
+// unit tests.
 //
 // Keys are rows of `keys` (id, parent, name as given, folded name); values are
 // rows of `vals` (key, name, folded name, type, bytes). Names are kept as
@@ -57,26 +58,33 @@ class Session {
   // A cached prepared statement; null (with status set) on failure.
   sqlite3_stmt* Prepare(const char* sql);
 
+  // Whether the store file does not exist yet: the session reads an empty
+  // registry (the two roots) and writes nothing.
+  bool Absent() const;
+  // Makes the session able to write before its first change: creates a
+  // missing store file (statements prepared before are void then), or
+  // answers ERROR_ACCESS_DENIED for a store that cannot be written.
+  LONG ForWrite();
+
   // A read transaction (one snapshot, and one round of file locking for the
   // statements in it), ended by Commit or at the end of the Session.
   LONG BeginRead();
-  // A write transaction (BEGIN IMMEDIATE ... COMMIT); a transaction that is
-  // not committed rolls back when the Session ends.
+  // A write transaction (ForWrite, then BEGIN IMMEDIATE ... COMMIT); a
+  // transaction that is not committed rolls back when the Session ends.
   LONG Begin();
   LONG Commit();
 
-  // The reads of this process are remembered while no process has committed
-  // a write to the store since: every commit moves a counter shared by all
-  // processes of the root (odd while the commit is under way), so a read
-  // costs one look at the counter instead of a SQLite transaction.
-  // The remembered read for `key`, or null (also when nothing may be
-  // remembered now: a write is under way, or the counter is not available).
+  // The reads of this process are remembered while the store has not
+  // changed since: the first look at the cache starts the session's read
+  // transaction and asks SQLite for the store's data version, which moves
+  // with every commit of another connection (of this platform or not); a
+  // commit of this process forgets everything itself.
+  // The remembered read for `key`, or null.
   const CachedRead* Cached(const std::string& key);
-  // Remembers what a read of this session found, unless a commit began
-  // since the session first asked the cache.
+  // Remembers what a read of this session found (not after a write of it).
   void Remember(std::string key, CachedRead read);
   // Whether reads of this session may be remembered (after Cached was asked).
-  bool Remembering() const { return cacheAsked_ && !(cacheGen_ & 1); }
+  bool Remembering() const { return cacheAsked_ && versionKnown_; }
   // Remembers several reads together, all or none (false: none).
   bool RememberAll(std::vector<std::pair<std::string, CachedRead>> reads);
 
@@ -86,7 +94,19 @@ class Session {
   LONG Exec(const char* sql);
   bool inTransaction_ = false;
   bool cacheAsked_ = false;
-  uint64_t cacheGen_ = 0;  // the counter when the session first asked; odd: no caching
+  bool versionKnown_ = false;  // the store's data version was read in this session
+};
+
+// While one lives, the registry calls of this thread look at the store's
+// data version only once (the first that consults the cache, again after a
+// commit of this process): a platform call that reads many values (a
+// printer's dozen settings) reads them as of one look, for the cost of one.
+class ReadScope {
+ public:
+  ReadScope();
+  ~ReadScope();
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
 };
 
 // Cache keys: a kind letter, an id and the folded name (or path).

@@ -218,11 +218,9 @@ int WideToMb(UINT codePage, DWORD /*flags*/, const char16_t* wc, int cchWc, char
     n = static_cast<size_t>(cchWc);
   }
   // The default character is one character of the code page: one byte, or a lead and a trail byte.
-  std::string def = "?";
-  if (defaultChar && *defaultChar) {
-    bool dbcs = IsSjisLead(static_cast<unsigned char>(defaultChar[0])) && defaultChar[1];
-    def.assign(defaultChar, dbcs ? 2 : 1);
-  }
+  const bool given = defaultChar && *defaultChar;
+  const bool dbcs = given && IsSjisLead(static_cast<unsigned char>(defaultChar[0])) && defaultChar[1];
+  const std::string def = given ? std::string(defaultChar, dbcs ? 2 : 1) : std::string(1, '?');
   std::string text;
   bool used = false;
   if (!Encode(cp, wc, n, text, def, used)) {

@@ -56,8 +56,7 @@ uintptr_t g_next = kFirst;
 // remembers what it found, without the lock, in a small table indexed by the
 // handle. Every index has a count of the removals of handles at that index,
 // and a find holds only while that count stays what it was: an object lives
-// until it is removed, and a handle is never given out twice. The library
-// is loaded with the program, so the thread's table sits in the static block.
+// until it is removed, and a handle is never given out twice.
 constexpr size_t kRecent = 64;
 size_t RecentIndex(uintptr_t h) { return (h / kStep) % kRecent; }
 std::atomic<uint64_t> g_removals[kRecent];
@@ -66,7 +65,7 @@ struct Recent {
   GdiObject* object[kRecent];
   uint64_t removals[kRecent];
 };
-thread_local Recent t_recent __attribute__((tls_model("initial-exec"))){};
+thread_local Recent t_recent{};
 
 uint32_t Rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t Rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/advapi32/regstore.h"
 #include "platform/gdi32/gdi.h"
 #include "win/kernel32.h"
 #include "win/winspool.h"
@@ -32,8 +33,11 @@ namespace {
 
 // Sends a document event to the user-interface module; events raised while
 // one is being handled (the module drawing or escaping on the DC) are not sent again.
+// The registry reads of one event (the module's settings, printer data) are
+// as of one look at the store.
 int Event(DcObj* dc, int code, ULONG cbIn, PVOID pvIn, ULONG cbOut = 0, PVOID pvOut = nullptr) {
   if (!dc->docEvent || dc->eventDepth > 0) return DOCUMENTEVENT_SUCCESS;
+  plat::reg::ReadScope scope;
   ++dc->eventDepth;
   int r = dc->docEvent(dc->hPrinter, dc->self, code, cbIn, pvIn, cbOut, pvOut);
   --dc->eventDepth;

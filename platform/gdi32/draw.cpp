@@ -141,8 +141,7 @@ void ClearBrush(eng::Brush& b) {
 class ShapeObjectsLease {
  public:
   ShapeObjectsLease() {
-    // The library is loaded with the program: its thread storage is reached without a call.
-    thread_local ShapeObjects kept __attribute__((tls_model("initial-exec")));
+    thread_local ShapeObjects kept;
     if (kept.busy) {
       own_ = std::make_unique<ShapeObjects>();
       objects_ = own_.get();
@@ -267,7 +266,7 @@ std::vector<Fig> One(Fig&& f) {
 // of a few points then costs no memory. DrawShape reads it only before it
 // calls the driver (a driver drawing from inside may set it anew).
 std::vector<Fig>& ShapeFigure(bool bezier) {
-  thread_local std::vector<Fig> figs __attribute__((tls_model("initial-exec")))(1);
+  thread_local std::vector<Fig> figs(1);
   Fig& f = figs[0];
   f.pts.clear();
   f.bezier = bezier;

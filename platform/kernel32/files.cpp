@@ -465,6 +465,7 @@ extern "C" BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
     return Fail(ERROR_SHARING_VIOLATION);
   if (::rename(from.c_str(), to.c_str()) != 0) return Fail(errno == EXDEV ? ERROR_NOT_SAME_DEVICE : k32::ErrorFromErrno(errno));
   k32::MoveAttributes(from, to);
+  k32::ForgetTempFile(from);
   for (auto& f : k32::OpensOf(st.st_dev, st.st_ino)) f->host = to;
   return TRUE;
 }
@@ -491,6 +492,7 @@ extern "C" BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
     return Fail(ERROR_SHARING_VIOLATION);
   if (::rename(from.c_str(), to.c_str()) != 0) return Fail(errno == EXDEV ? ERROR_NOT_SAME_DEVICE : k32::ErrorFromErrno(errno));
   k32::MoveAttributes(from, to);
+  k32::ForgetTempFile(from);
   for (auto& f : k32::OpensOf(st.st_dev, st.st_ino)) f->host = to;
   return TRUE;
 }
@@ -506,6 +508,7 @@ extern "C" BOOL DeleteFileW(LPCWSTR name) {
     return Fail(ERROR_SHARING_VIOLATION);
   if (::unlink(host.c_str()) != 0) return Fail(k32::ErrorFromErrno(errno));
   k32::ForgetAttributes(host);
+  k32::ForgetTempFile(host);
   return TRUE;
 }
 

@@ -99,7 +99,13 @@ extern "C" UINT GetTempFileNameW(LPCWSTR path, LPCWSTR prefix, UINT unique, LPWS
   for (UINT i = 0; i < 0xFFFF; ++i) {
     UINT n = ((start + i) % 0xFFFF) + 1;  // 1..0xFFFF
     std::u16string name = nameOf(n);
+    // The file is recorded as this process's before it exists, so that no
+    // moment leaves a file of a process that dies without a record of it.
+    std::string host;
+    const bool mapped = k32::MapName(name, host);
+    if (mapped) k32::ClaimTempFile(host);
     HANDLE h = k32::OpenFile(name, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+    if (h == INVALID_HANDLE_VALUE && mapped) k32::ForgetTempFile(host);
     if (h != INVALID_HANDLE_VALUE) {
       CloseHandle(h);
       name.copy(tempFileName, name.size());

@@ -54,6 +54,12 @@ bool ParentExists(const std::string& host);
 // Whether opening host with (access, share) would meet a conflicting open handle.
 bool InUse(const std::string& host, DWORD access, DWORD share);
 
+// Temporary files and the process that made them (tempfiles.cpp): recorded by
+// GetTempFileNameW before it creates one, forgotten when this process deletes
+// the file or moves it away.
+void ClaimTempFile(const std::string& host);
+void ForgetTempFile(const std::string& host);
+
 // The internal open behind CreateFileW (the caller's last error is set).
 HANDLE OpenFile(const std::u16string& name, DWORD access, DWORD share, DWORD disposition, DWORD flags);
 

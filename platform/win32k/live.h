@@ -51,9 +51,9 @@ class LiveSet {
   }
 };
 
-// The engine's library is loaded with the program, so its few bytes of
-// thread storage sit in the static block, reached without a call.
+// The default (dynamic) thread-storage model: the library must load into any
+// program, also by dlopen, whatever room the static block has left.
 template <class T>
-thread_local typename LiveSet<T>::Recent LiveSet<T>::recent_ __attribute__((tls_model("initial-exec"))){};
+thread_local typename LiveSet<T>::Recent LiveSet<T>::recent_{};
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/advapi32/regstore.h"
 #include "platform/core/hooks.h"
 #include "platform/core/path.h"
 #include "platform/core/text.h"
@@ -90,6 +91,16 @@ bool ValidPrinterName(const std::u16string& n) {
   return !n.empty() && n.size() <= kMaxPrinterName && n.find_first_of(u"\\,") == std::u16string::npos;
 }
 
+// A name a new printer may take: a valid name without control characters
+// that is not only spaces. (Printers added before keep working under
+// ValidPrinterName alone.)
+bool NewPrinterName(const std::u16string& n) {
+  if (!ValidPrinterName(n) || n.find_first_not_of(u' ') == std::u16string::npos) return false;
+  for (char16_t c : n)
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+  return true;
+}
+
 bool HandleInfo(HANDLE h, PrinterHandle& out) {
   std::lock_guard<std::mutex> lock(g_mutex);
   auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
@@ -165,6 +176,7 @@ struct PrinterRecord {
 };
 
 LONG LoadPrinter(const std::u16string& name, PrinterRecord& r) {
+  reg::ReadScope scope;  // a dozen values, as of one look at the store
   Key k;
   LONG rc = OpenPrinterKey(name, &k.h);
   if (rc != ERROR_SUCCESS) return rc;
@@ -248,13 +260,48 @@ std::u16string DriverRootDir() {
   return std::u16string(sys, n < MAX_PATH ? n : 0) + kDriverSubdir;
 }
 
+// The host files (compared without case, as the machine's paths are) that
+// the installed printers' ports name.
+std::vector<std::u16string> InstalledPortFiles() {
+  reg::ReadScope scope;
+  std::vector<std::u16string> files;
+  Key printers;
+  std::u16string path = kPrintersKey;
+  path.pop_back();  // without the trailing backslash
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &printers.h) != ERROR_SUCCESS) return files;
+  for (DWORD i = 0;; ++i) {
+    char16_t sub[kMaxPrinterName + 2];
+    DWORD len = kMaxPrinterName + 2;
+    LONG rc = RegEnumKeyExW(printers.h, i, sub, &len, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc != ERROR_SUCCESS) continue;
+    Key k;
+    std::string host;
+    if (RegOpenKeyExW(printers.h, sub, 0, KEY_READ, &k.h) == ERROR_SUCCESS && MapPath(ReadString(k.h, u"Port"), host))
+      files.push_back(FromUtf8(host));
+  }
+  return files;
+}
+
 // The port of a printer added without one: a file below C:\PORTS named after
-// the printer (characters no file name may hold become '_').
+// the printer (characters no file name may hold become '_'). Names that
+// differ only there ("a/b", "a:b", "a_b") would meet in one file, so a name
+// whose file is an installed printer's port gets the first free " (N)".
 std::u16string DefaultPort(const std::u16string& printer) {
   std::u16string file = printer;
   for (auto& c : file)
     if (c < 0x20 || std::u16string_view(u"<>:\"/\\|?*").find(c) != std::u16string_view::npos) c = u'_';
-  return u"C:\\PORTS\\" + file + u".prn";
+  const std::vector<std::u16string> taken = InstalledPortFiles();
+  for (unsigned n = 1;; ++n) {
+    const std::u16string port =
+        u"C:\\PORTS\\" + file + (n > 1 ? u" (" + FromUtf8(std::to_string(n)) + u")" : u"") + u".prn";
+    std::string host;
+    if (!MapPath(port, host)) return port;  // refused by the caller
+    const std::u16string wide = FromUtf8(host);
+    bool used = false;
+    for (const std::u16string& t : taken) used = used || EqualNoCase(t, wide);
+    if (!used) return port;
+  }
 }
 
 // The printer's data key, or its subkey `sub` (for the Ex calls); created on
@@ -279,6 +326,7 @@ DWORD OpenDataKey(HANDLE h, const std::u16string& sub, bool create, bool needAdm
 DWORD QueryData(HANDLE h, const std::u16string& sub, LPCWSTR name, LPDWORD type, LPBYTE data, DWORD size,
                 LPDWORD needed) {
   if (!needed) return ERROR_INVALID_PARAMETER;
+  reg::ReadScope scope;
   Key k;
   DWORD rc = OpenDataKey(h, sub, false, false, &k.h);
   if (rc != ERROR_SUCCESS) return rc;
@@ -293,6 +341,7 @@ DWORD QueryData(HANDLE h, const std::u16string& sub, LPCWSTR name, LPDWORD type,
 
 DWORD StoreData(HANDLE h, const std::u16string& sub, LPCWSTR name, DWORD type, const BYTE* data, DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
+  reg::ReadScope scope;
   Key k;
   DWORD rc = OpenDataKey(h, sub, true, true, &k.h);
   if (rc != ERROR_SUCCESS) return rc;
@@ -366,6 +415,7 @@ BOOL OpenPrinterW(LPWSTR name, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW defaults)
   if (!phPrinter) return Fail(ERROR_INVALID_PARAMETER);
   *phPrinter = nullptr;
   std::u16string n = Str(name);
+  reg::ReadScope scope;
   Key k;
   LONG rc = OpenPrinterKey(n, &k.h);
   if (rc != ERROR_SUCCESS) return Fail(static_cast<DWORD>(rc));
@@ -405,7 +455,7 @@ HANDLE AddPrinterW(LPWSTR server, DWORD level, LPBYTE info) {
   PRINTER_INFO_2W pi;
   std::memcpy(&pi, info, sizeof pi);
   std::u16string name = Str(pi.pPrinterName), driver = Str(pi.pDriverName), port = Str(pi.pPortName);
-  if (!ValidPrinterName(name)) {
+  if (!NewPrinterName(name)) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return nullptr;
   }
@@ -506,6 +556,7 @@ BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, LPBYTE buf, DWORD cbBu
   if (name && *name) return Fail(ERROR_INVALID_NAME);
   if (level != 4) return Fail(ERROR_INVALID_LEVEL);
   if (!(flags & PRINTER_ENUM_LOCAL)) return TRUE;  // this machine has no connections
+  reg::ReadScope scope;
   std::vector<std::u16string> names;
   {
     Key k;

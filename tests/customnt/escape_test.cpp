@@ -361,6 +361,14 @@ TEST_F(Escapes, DevmodeExchangeKeepsTheBlocksFontTableLink) {
   ImgPutU16(foreign.data(), 70, 100);  // another driver's private size
   EXPECT_EQ(Esc(ESC_SET_DEVMODE, &foreign), 0u);
   EXPECT_EQ(pdev->devmode.pub.dmDriverExtra, 2395);
+
+  // Any program may send one: a form path outside the driver's places turns
+  // the form off before the job can use it.
+  dm[879] = 2;  // lpOverlay: create a form
+  ImgPutText(dm.data(), 882, 260, u"Z:\\tmp\\victim.txt");
+  ASSERT_EQ(Esc(ESC_SET_DEVMODE, &dm), 1u);
+  EXPECT_EQ(pdev->devmode.base.lpOverlay, 1);
+  EXPECT_EQ(pdev->devmode.base.formFilePath.Str(), u"");
 }
 
 TEST_F(Escapes, FixedSizeNamesAreStoredTerminated) {

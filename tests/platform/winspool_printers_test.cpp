@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/registry_util.h"
 #include "platform/winspool/printer_internal.h"
 #include "support/machine.h"
@@ -68,10 +69,21 @@ TEST(Winspool, AddOpenAndClosePrinters) {
 
   EXPECT_EQ(Add(u"zd-735 OFFICE"), nullptr);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_PRINTER_ALREADY_EXISTS));
-  for (const char16_t* bad : {u"", u"a\\b", u"a,b"}) {
-    EXPECT_EQ(Add(bad), nullptr);
+  // A name is one line of text that is not only spaces, as the spooler takes it.
+  for (const char16_t* bad : {u"", u"a\\b", u"a,b", u"a\tb", u"a\nb", u"a\rb", u"   ", u"a\x7f", u"a\x85"}) {
+    EXPECT_EQ(Add(bad), nullptr) << plat::ToUtf8(bad);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
   }
+  for (const char16_t* good : {u" lead", u"trail ", u"in side"}) {
+    HANDLE g = Add(good);
+    EXPECT_NE(g, nullptr) << plat::ToUtf8(good);
+    ClosePrinter(g);
+  }
+  // A printer stored with such a name before is still found.
+  RegCloseKey(regtest::Create(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\old\ttab"));
+  h = Open(u"old\ttab");
+  EXPECT_NE(h, nullptr);
+  ClosePrinter(h);
   EXPECT_EQ(Open(u"No such printer"), nullptr);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
 
@@ -129,6 +141,47 @@ TEST(Winspool, GetPrinterPacksStringsIntoTheCallersBuffer) {
   EXPECT_TRUE(Inside(buf, pi.pDevMode));
   EXPECT_EQ(std::memcmp(pi.pDevMode, &dm, sizeof dm), 0);
   ClosePrinter(h);
+}
+
+std::u16string PortOf(const char16_t* printer) {
+  HANDLE h = Open(printer);
+  if (!h) return u"(no printer)";
+  DWORD needed = 0;
+  GetPrinterW(h, 2, nullptr, 0, &needed);
+  std::vector<uint64_t> buf(needed / 8 + 1);
+  PRINTER_INFO_2W pi{};
+  std::u16string port;
+  if (GetPrinterW(h, 2, reinterpret_cast<LPBYTE>(buf.data()), static_cast<DWORD>(buf.size() * 8), &needed)) {
+    std::memcpy(&pi, buf.data(), sizeof pi);
+    port = pi.pPortName;
+  }
+  ClosePrinter(h);
+  return port;
+}
+
+// Printers added without a port get a file named after them; names that
+// make the same file name (characters a file name cannot hold, or only the
+// case) never share one, while a port given twice stays shared.
+TEST(Winspool, PrintersAddedWithoutAPortNeverShareOne) {
+  zttest::TempMachine m;
+  const struct {
+    const char16_t* printer;
+    const char16_t* port;  // given; null: the default
+    const char16_t* expected;
+  } kCases[] = {
+      {u"a/b", nullptr, u"C:\\PORTS\\a_b.prn"},
+      {u"a:b", nullptr, u"C:\\PORTS\\a_b (2).prn"},
+      {u"A_b", nullptr, u"C:\\PORTS\\A_b (3).prn"},
+      {u"given", u"C:\\PORTS\\a_b (4).prn", u"C:\\PORTS\\a_b (4).prn"},
+      {u"a|b", nullptr, u"C:\\PORTS\\a_b (5).prn"},
+      {u"twice", u"C:\\PORTS\\a_b.prn", u"C:\\PORTS\\a_b.prn"},
+  };
+  for (const auto& c : kCases) {
+    HANDLE h = Add(c.printer, c.port);
+    ASSERT_NE(h, nullptr) << plat::ToUtf8(c.printer);
+    ClosePrinter(h);
+  }
+  for (const auto& c : kCases) EXPECT_EQ(PortOf(c.printer), c.expected) << plat::ToUtf8(c.printer);
 }
 
 TEST(Winspool, DriverFilesLiveInTheVersionFolder) {

@@ -194,6 +194,42 @@ TEST_F(GeometryTest, FormOverlayNeedsAFile) {
   }
 }
 
+// A form path from an application's or a stored DEVMODE that leads outside
+// the driver's places turns the form off, as a form file that cannot be
+// opened does; a path it takes keeps its form as the rule writes it.
+TEST_F(GeometryTest, AFormPathOutsideTheDriversPlacesTurnsTheFormOff) {
+  struct Case {
+    const char16_t* path;
+    uint8_t mode;
+    const char16_t* wantPath;  // null: the form is off
+  } cases[] = {
+      {u"Z:\\tmp\\victim.txt", 2, nullptr},
+      {u"Z:\\tmp\\victim.qmr", 3, nullptr},
+      {u"\\\\server\\share\\a.qmr", 2, nullptr},
+      {u"C:\\forms\\..\\..\\a.qmr", 3, nullptr},
+      {u"C:\\forms\\a.txt", 2, nullptr},
+      {u"C:\\NUL.qmr", 1, nullptr},  // even unused, a refused path does not stay
+      {u"C:/forms/a.qmr", 3, u"C:\\forms\\a.qmr"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    dm.base.lpOverlay = c.mode;
+    dm.base.bOverlayIndex = 4;
+    dm.base.formFilePath.Set(c.path);
+    dm.base.formFileSize = 1234;
+    ASSERT_EQ(Calc(), 1);
+    if (c.wantPath) {
+      EXPECT_EQ(dm.base.lpOverlay, c.mode);
+      EXPECT_EQ(dm.base.formFilePath.Str(), c.wantPath);
+      continue;
+    }
+    EXPECT_EQ(dm.base.lpOverlay, 1);
+    EXPECT_EQ(dm.base.bOverlayIndex, 0);
+    EXPECT_EQ(dm.base.formFilePath.Str(), u"");
+    EXPECT_EQ(static_cast<uint32_t>(dm.base.formFileSize), 0u);
+  }
+}
+
 TEST_F(GeometryTest, WithoutHandleOnlyTheHeaderIsWritten) {
   dm.pub.dmSpecVersion = 0x300;
   dm.pub.dmPaperWidth = 1;

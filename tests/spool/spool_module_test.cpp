@@ -211,6 +211,39 @@ TEST_F(SpoolForms, InsertingAMissingFormFails) {
   EXPECT_FALSE(Send(Control(SPL_CMD_INSERT_FILE)));
 }
 
+// Whatever path a job's OPEN record names, the module writes and reads form
+// files only of the driver's places: a form elsewhere is one that cannot be
+// made or opened.
+TEST_F(SpoolForms, FormPathsOutsideTheDriversPlacesAreNeitherWrittenNorRead) {
+  const std::string outside = machine_.path("outside");
+  std::filesystem::create_directory(outside);
+  const std::string victim = outside + "/victim.qmr";
+  std::ofstream(victim, std::ios::binary) << "PRECIOUS";
+  WCHAR win[MAX_PATH] = {};
+  ASSERT_GT(PlatHostPathToWin(victim.c_str(), win, MAX_PATH), 0u);  // Z:\...\victim.qmr
+  std::u16string slashes = win;
+  for (char16_t& c : slashes)
+    if (c == u'\\') c = u'/';
+  std::filesystem::create_directory(HostPath(u"C:\\FORMS\\sub"));
+  for (const std::u16string& path :
+       {std::u16string(win), slashes, u"\\\\?\\" + std::u16string(win), std::u16string(u"C:\\FORMS\\sub\\..\\Logo.qmr"),
+        std::u16string(u"C:\\FORMS\\NUL.qmr"), std::u16string(u"C:\\FORMS\\Logo.txt")}) {
+    SCOPED_TRACE(std::string(path.begin(), path.end()));
+    // Registration: nothing is written anywhere, and the job says so.
+    bool allTaken = true;
+    for (const Record& r : FormRegistration(path.c_str(), "FORM-BYTES")) allTaken = Send(r) && allTaken;
+    EXPECT_FALSE(allTaken);
+    EXPECT_EQ(ReadHostFile(victim), "PRECIOUS");
+    EXPECT_EQ(CountFiles(outside, ""), 1);
+    EXPECT_EQ(CountFiles(HostPath(u"C:\\FORMS"), ""), 1) << "only the folder 'sub'";
+    // Printing with it: the file is not inserted.
+    SendAll({Open(SPL_OUT_DIRECT, 1, SPL_FILE_READ_FORM, path.c_str(), 8), Section(SPL_SEC_JOB_HEADER)});
+    EXPECT_FALSE(Send(Control(SPL_CMD_INSERT_FILE)));
+    ASSERT_TRUE(Send(Control(SPL_CMD_CLOSE)));
+    EXPECT_EQ(sink_.bytes.find("PRECIOUS"), std::string::npos);
+  }
+}
+
 TEST(SpoolModuleHandles, ForeignHandlesAreLeftAlone) {
   uint32_t notAJob[4] = {0x12345678, 0, 0, 0};
   DrvSplClose(notAJob);

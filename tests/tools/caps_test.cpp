@@ -30,10 +30,12 @@ TEST(CapsCommand, PrintsTheDriversAnswers) {
       {"driver", "0x4300\n"},
       {"collate", "-1\n"},
   };
-  for (const auto& a : answers) {
-    ZtResult r = RunZt(m, {"caps", "--printer", "P1", a.cap});
-    EXPECT_EQ(r.status, 0) << a.cap << ": " << r.err;
-    EXPECT_EQ(r.out, a.out) << a.cap;
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& a : answers) runs.push_back({"caps", "--printer", "P1", a.cap});
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].status, 0) << answers[i].cap << ": " << results[i].err;
+    EXPECT_EQ(results[i].out, answers[i].out) << answers[i].cap;
   }
 
   // A user paper stored in inches is shown in 0.1 mm, under its own name.
@@ -43,9 +45,10 @@ TEST(CapsCommand, PrintsTheDriversAnswers) {
   ASSERT_TRUE(OpenPrinterW(name, &printer, &access));
   StoreTestUserPaper(printer, 3, 8500, 11000, 2, u"Letter Mine");
   ClosePrinter(printer);
-  ZtResult sizes = RunZt(m, {"caps", "--printer", "P1", "papersize"});
-  ZtResult names = RunZt(m, {"caps", "--printer", "P1", "papernames"});
-  ZtResult papers = RunZt(m, {"caps", "--printer", "P1", "papers"});
+  const std::vector<ZtResult> lists = zttest::RunZtAll(
+      m, {{"caps", "--printer", "P1", "papersize"}, {"caps", "--printer", "P1", "papernames"},
+          {"caps", "--printer", "P1", "papers"}});
+  const ZtResult &sizes = lists[0], &names = lists[1], &papers = lists[2];
   ASSERT_EQ(sizes.status, 0) << sizes.err;
   EXPECT_NE(sizes.out.find("\n2159 2794\n"), std::string::npos) << sizes.out;
   EXPECT_NE(names.out.find("\nLetter Mine\n"), std::string::npos) << names.out;
@@ -69,13 +72,16 @@ TEST(CapsCommand, RefusesBadArguments) {
       {{"caps", "nup"}, 2, "required"},
       {{"caps", "--printer", "Nobody", "nup"}, 1, "no printer"},
   };
-  for (const auto& c : cases) {
-    ZtResult r = RunZt(m, c.args);
-    EXPECT_EQ(r.status, c.status) << c.message;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_TRUE(r.out.empty()) << r.out;
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& c : cases) runs.push_back(c.args);
+  runs.push_back({"caps", "--help"});
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i + 1 < results.size(); ++i) {
+    EXPECT_EQ(results[i].status, cases[i].status) << cases[i].message;
+    EXPECT_NE(results[i].err.find(cases[i].message), std::string::npos) << results[i].err;
+    EXPECT_TRUE(results[i].out.empty()) << results[i].out;
   }
-  ZtResult help = RunZt(m, {"caps", "--help"});
+  const ZtResult& help = results.back();
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("papernames"), std::string::npos);
 }

@@ -3,62 +3,27 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/machine.h"
+#include "support/wait.h"
 #include "tools/zt_run.h"
 #include "win/kernel32.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using zttest::ExitStatus;
 using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
-
-// zt735 --root ROOT ARGS... as a child process with stdin, stdout and
-// stderr on the given descriptors (-1: /dev/null).
-pid_t Spawn(const zttest::TempMachine& m, const std::vector<std::string>& args, int in = -1, int out = -1,
-            int err = -1) {
-  std::vector<std::string> all = {std::string(ZT_BIN_DIR) + "/zt735", "--root", m.root()};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  const int fds[3] = {in, out, err};
-  for (int i = 0; i < 3; ++i) {
-    if (fds[i] >= 0)
-      posix_spawn_file_actions_adddup2(&fa, fds[i], i);
-    else
-      posix_spawn_file_actions_addopen(&fa, i, "/dev/null", i ? O_WRONLY : O_RDONLY, 0);
-  }
-  pid_t pid = -1;
-  posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  return pid;
-}
-
-int ExitStatus(pid_t pid, rusage* usage = nullptr) {
-  int status = 0;
-  rusage ru{};
-  if (wait4(pid, &status, 0, &ru) != pid) return -1;
-  if (usage) *usage = ru;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // Files below dir whose names hold `part` (spool files, partial copies).
 std::vector<std::string> FilesWith(const std::string& dir, const std::string& part) {
@@ -102,7 +67,7 @@ TEST_F(FrontEnd, ParallelPrintsAppendWholeJobs) {
   ASSERT_FALSE(job.empty());
 
   std::vector<pid_t> pids;
-  for (int i = 0; i < 8; ++i) pids.push_back(Spawn(m, {"print", "--printer", "ZD", "--title", "T", doc}));
+  for (int i = 0; i < 8; ++i) pids.push_back(zttest::SpawnZt(m, {"print", "--printer", "ZD", "--title", "T", doc}));
   for (pid_t pid : pids) EXPECT_EQ(ExitStatus(pid), 0);
   std::string all;
   for (int i = 0; i < 8; ++i) all += job;
@@ -117,12 +82,15 @@ TEST_F(FrontEnd, AnInterruptedJobLeavesNothing) {
   const std::string doc = Write("long.txt", Pages(400));
   for (int sig : {SIGINT, SIGTERM}) {
     const int err = open(m.path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = Spawn(m, {"print", "--printer", "ZD", doc}, -1, -1, err);
-    // Once the job is being spooled, the signal comes.
+    pid_t pid = zttest::SpawnZt(m, {"print", "--printer", "ZD", doc}, -1, -1, err);
+    // Once pages of the job have reached its spool file, the signal comes.
     const std::string spool = m.path("C/WINNT/system32/spool/PRINTERS");
-    for (int i = 0; i < 2000 && FilesWith(spool, ".SPL").empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(zttest::WaitUntil([&] {
+      std::error_code ec;
+      for (const std::string& f : FilesWith(spool, ".SPL"))
+        if (fs::file_size(f, ec) > 0 && !ec) return true;
+      return false;
+    })) << "the job never reached the spooler";
     kill(pid, sig);
     EXPECT_EQ(ExitStatus(pid), 1) << strsignal(sig);
     close(err);
@@ -156,7 +124,7 @@ TEST_F(FrontEnd, EndlessOrBinaryInputIsRefusedWithBoundedMemory) {
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   const int err = open(m.path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = Spawn(m, {"print", "--printer", "ZD", "-"}, pipeFds[0], -1, err);
+  pid_t pid = zttest::SpawnZt(m, {"print", "--printer", "ZD", "-"}, pipeFds[0], -1, err);
   close(pipeFds[0]);
   signal(SIGPIPE, SIG_IGN);
   const std::string chunk(1 << 20, 'a');
@@ -210,10 +178,12 @@ TEST_F(FrontEnd, ErrorsSayWhatIsWrong) {
       {{"print", "--printer", "RO"}, 1, "the port " + m.path("C/PORTS/ro.prn") + " of \"RO\" cannot be written: error 5 (access denied)"},
       {{"devmode", "--printer=ZD", "--set", "Copies"}, 2, "--set needs KEY=VALUE"},
   };
-  for (const Case& c : cases) {
-    ZtResult r = RunZt(m, c.args);
-    EXPECT_EQ(r.status, c.status) << c.message;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  std::vector<std::vector<std::string>> runs;
+  for (const Case& c : cases) runs.push_back(c.args);
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].status, cases[i].status) << cases[i].message;
+    EXPECT_NE(results[i].err.find(cases[i].message), std::string::npos) << results[i].err;
   }
   // A root that does not exist is made only by install.
   const std::string typo = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.path("typo") + "' printers 2>/dev/null";
@@ -248,10 +218,15 @@ TEST_F(FrontEnd, WordsAreSplitAtAnyWhiteSpace) {
       {"  bogus 1\n", "line 1: unknown call 'bogus'"},
       {"page\n\npen 00000G\n", "line 3: a colour is 6 hex digits RRGGBB"},
   };
+  std::vector<std::vector<std::string>> runs;
   for (const auto& c : refused) {
-    ZtResult r = RunZt(m, {"print", "--printer", "ZD", "-o", m.path("ws.prn"), Write("bad.txt", c.line)});
-    EXPECT_EQ(r.status, 1) << c.line;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    const std::string n = std::to_string(runs.size());
+    runs.push_back({"print", "--printer", "ZD", "-o", m.path("ws" + n + ".prn"), Write("bad" + n + ".txt", c.line)});
+  }
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].status, 1) << refused[i].line;
+    EXPECT_NE(results[i].err.find(refused[i].message), std::string::npos) << results[i].err;
   }
 }
 
@@ -280,11 +255,16 @@ TEST_F(FrontEnd, NumbersAreWholeSignedWords) {
       {"-1000000", "the coordinate -1000000 is out of range (-999999 to 999999)"},
       {"99999999999999999999999", "the coordinate 99999999999999999999999 is out of range"},
   };
+  std::vector<std::vector<std::string>> runs;
   for (const auto& c : refused) {
-    ZtResult r = RunZt(m, {"print", "--printer", "ZD", "-o", m.path("n.prn"),
-                           Write("bad.txt", std::string("rect 0 0 ") + c.word + " 5\n")});
-    EXPECT_EQ(r.status, 1) << c.word;
-    EXPECT_NE(r.err.find(std::string("line 1: ") + c.message), std::string::npos) << r.err;
+    const std::string n = std::to_string(runs.size());
+    runs.push_back({"print", "--printer", "ZD", "-o", m.path("n" + n + ".prn"),
+                    Write("bad" + n + ".txt", std::string("rect 0 0 ") + c.word + " 5\n")});
+  }
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].status, 1) << refused[i].word;
+    EXPECT_NE(results[i].err.find(std::string("line 1: ") + refused[i].message), std::string::npos) << results[i].err;
   }
 }
 
@@ -324,26 +304,32 @@ TEST_F(FrontEnd, TheClosingLineCountsSheets) {
       {{"Layout_Check2=1", "Booklet_Check=1"}, "printed 5 page(s) on 2 sheet(s), "},
       {{"Layout_Check2=1", "Duplex_Check=1", "Copies=2"}, "printed 5 page(s) on 6 sheet(s) (2 copies of 3), "},
   };
+  std::vector<std::vector<std::string>> runs;
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"print", "--printer", "ZD", "--yes", "-o", m.path("job.prn")};
+    std::vector<std::string> args = {"print", "--printer", "ZD", "--yes", "-o",
+                                     m.path("job" + std::to_string(runs.size()) + ".prn")};
     for (const std::string& set : c.sets) args.insert(args.end(), {"--set", set});
     args.push_back(doc);
-    ZtResult r = RunZt(m, args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find(c.sheets), std::string::npos) << c.sheets << "\n" << r.err;
+    runs.push_back(args);
+  }
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    ASSERT_EQ(results[i].status, 0) << results[i].err;
+    EXPECT_NE(results[i].err.find(cases[i].sheets), std::string::npos) << cases[i].sheets << "\n" << results[i].err;
   }
 }
 
 TEST_F(FrontEnd, ConventionsOfACommandLineTool) {
-  ZtResult help = RunZt(m, {"--help"});
+  const std::vector<ZtResult> plain = zttest::RunZtAll(m, {{"--help"}, {"--version"}, {}, {"frobnicate"}});
+  const ZtResult& help = plain[0];
   EXPECT_EQ(help.status, 0);
   for (const char* cmd : {"install", "printers", "remove", "print", "devmode", "caps"})
     EXPECT_NE(help.out.find(std::string("\n  ") + cmd + " "), std::string::npos) << cmd;
-  ZtResult version = RunZt(m, {"--version"});
+  const ZtResult& version = plain[1];
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("zt735"), std::string::npos);
-  EXPECT_EQ(RunZt(m, {}).status, 2);
-  EXPECT_EQ(RunZt(m, {"frobnicate"}).status, 2);
+  EXPECT_EQ(plain[2].status, 2);
+  EXPECT_EQ(plain[3].status, 2);
 
   // --opt=value, the document from stdin, the job to stdout, success on stderr.
   ZtResult piped;

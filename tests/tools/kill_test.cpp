@@ -10,9 +10,7 @@
 // ZT735_KILLS sets the number of kills (default 8 and 3, so that the tests
 // stay short; 200 for a full run), ZT735_KILL_SEED the random seed.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,10 +27,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/kills.h"
 #include "support/machine.h"
 #include "tools/zt_run.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,26 +38,6 @@ using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
 using Clock = std::chrono::steady_clock;
-
-int EnvNumber(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
-
-pid_t Spawn(const zttest::TempMachine& m, const std::vector<std::string>& args) {
-  std::vector<std::string> all = {std::string(ZT_BIN_DIR) + "/zt735", "--root", m.root(), "--quiet"};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  for (int fd = 0; fd < 3; ++fd) posix_spawn_file_actions_addopen(&fa, fd, "/dev/null", fd ? O_WRONLY : O_RDONLY, 0);
-  pid_t pid = -1;
-  posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  return pid;
-}
 
 std::string IntegrityCheck(const std::string& db) {
   sqlite3* h = nullptr;
@@ -110,12 +87,14 @@ TEST(FrontEndKill, KilledCommandsLeaveARegistryAndPrintersThatWork) {
     seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
 
-  const int kills = EnvNumber("ZT735_KILLS", 8);
-  std::mt19937 rng(static_cast<unsigned>(EnvNumber("ZT735_KILL_SEED", 735)));
+  const int kills = zttest::KillCount(8);
+  std::mt19937 rng(zttest::KillSeed());
   for (int i = 0; i < kills; ++i) {
     const int kind = i % 4;
     std::uniform_real_distribution<double> when(0.0, seconds[static_cast<size_t>(kind)] * 1.1);
-    pid_t pid = Spawn(m, command(kind, i));
+    std::vector<std::string> args = command(kind, i);
+    args.insert(args.begin(), "--quiet");
+    pid_t pid = zttest::SpawnZt(m, args);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
     kill(pid, SIGKILL);
@@ -176,11 +155,11 @@ TEST(FrontEndKill, AJobTornInThePortIsCutByTheNextJob) {
   const std::string job = ReadWholeFile(port);
   ASSERT_GT(job.size(), 1u << 20);
 
-  const int kills = EnvNumber("ZT735_KILLS", 3);
+  const int kills = zttest::KillCount(3);
   int torn = 0;
   for (int i = 0; i < kills; ++i) {
     const uintmax_t before = fs::file_size(port);
-    pid_t pid = Spawn(m, {"print", "--printer", "Big", doc});
+    pid_t pid = zttest::SpawnZt(m, {"print", "--printer", "Big", doc});
     ASSERT_GT(pid, 0);
     // The kill comes as soon as the port grows.
     int status = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,8 +94,17 @@ TEST_F(LayoutJob, TwoUpPutsTwoPagesOnASheetAndFinishesTheHalfEmptyOne) {
 
 TEST_F(LayoutJob, FourUpNeverStacksPagesWhateverTheOrder) {
   // Orders the settings allow (1 and 2 belong to 2-up, 3 to 6 to 4-up)...
+  const std::string page = m.path("four.txt");
+  std::ofstream(page, std::ios::binary) << LinePages(4);
+  std::vector<std::vector<std::string>> runs;
+  for (int order = 1; order <= 6; ++order)
+    runs.push_back({"print", "--printer", "ZD", "-o", m.path("four" + std::to_string(order) + ".prn"), "--set",
+                    "Layout_Check2=1", "--set", "Nup_Check=1", "--set", "lpLayout=10", "--set",
+                    "lpOrder=" + std::to_string(order), page});
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
   for (int order = 1; order <= 6; ++order) {
-    std::string job = Print(LinePages(4).c_str(), {"Layout_Check2=1", "Nup_Check=1", "lpLayout=10", "lpOrder=" + std::to_string(order)});
+    EXPECT_EQ(results[order - 1].status, 0) << results[order - 1].err;
+    std::string job = zttest::ReadWholeFile(m.path("four" + std::to_string(order) + ".prn"));
     std::vector<std::string> sheets = Sheets(job);
     ASSERT_EQ(sheets.size(), 1u) << "order " << order;
     std::vector<std::pair<int, int>> starts = Starts(sheets[0]);

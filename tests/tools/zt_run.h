@@ -1,8 +1,16 @@
 // Runs the built zt735 as a user runs it: its own process on a test machine's
-// root, with its exit status and what it wrote to stdout and stderr.
+// root, with its exit status and what it wrote to stdout and stderr; the
+// independent runs of a table at once.
 #pragma once
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,15 +36,70 @@ inline std::string ReadWholeFile(const std::string& path) {
   return ss.str();
 }
 
-// zt735 --root <machine root> ARGS... (each argument single-quoted).
-inline ZtResult RunZt(const TempMachine& m, const std::vector<std::string>& args) {
-  std::string cmd = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() + "'";
-  for (const auto& a : args) cmd += " '" + a + "'";
-  const std::string out = m.root() + "/.out", err = m.root() + "/.err";
-  cmd += " >'" + out + "' 2>'" + err + "'";
-  int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadWholeFile(out), ReadWholeFile(err)};
+// zt735 --root <machine root> ARGS... as a child process with stdin, stdout
+// and stderr on the given descriptors (-1: /dev/null); its pid.
+inline pid_t SpawnZt(const TempMachine& m, const std::vector<std::string>& args, int in = -1, int out = -1,
+                     int err = -1) {
+  std::vector<std::string> all = {std::string(ZT_BIN_DIR) + "/zt735", "--root", m.root()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  const int fds[3] = {in, out, err};
+  for (int i = 0; i < 3; ++i) {
+    if (fds[i] >= 0)
+      posix_spawn_file_actions_adddup2(&fa, fds[i], i);
+    else
+      posix_spawn_file_actions_addopen(&fa, i, "/dev/null", i ? O_WRONLY : O_RDONLY, 0);
+  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
 }
+
+// Waits for a child: its exit status, or 128 + the signal that ended it.
+inline int ExitStatus(pid_t pid, rusage* usage = nullptr) {
+  int status = 0;
+  rusage ru{};
+  if (pid <= 0 || wait4(pid, &status, 0, &ru) != pid) return -1;
+  if (usage) *usage = ru;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs each argument list as its own zt735 on the machine, several at once
+// (as many as this process has cores), and answers their results in order.
+// The runs of a table must not depend on each other.
+inline std::vector<ZtResult> RunZtAll(const TempMachine& m, const std::vector<std::vector<std::string>>& runs) {
+  cpu_set_t cores;
+  const size_t width = sched_getaffinity(0, sizeof cores, &cores) == 0 ? std::max(1, CPU_COUNT(&cores)) : 2;
+  std::vector<ZtResult> results(runs.size());
+  std::vector<pid_t> pids(runs.size(), -1);
+  auto file = [&](const char* kind, size_t i) { return m.root() + "/." + kind + std::to_string(i); };
+  auto finish = [&](size_t i) {
+    const int status = ExitStatus(pids[i]);
+    results[i].status = status < 128 ? status : -1;
+    results[i].out = ReadWholeFile(file("out", i));
+    results[i].err = ReadWholeFile(file("err", i));
+    std::remove(file("out", i).c_str());
+    std::remove(file("err", i).c_str());
+  };
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (i >= width) finish(i - width);
+    const int out = open(file("out", i).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open(file("err", i).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    pids[i] = SpawnZt(m, runs[i], -1, out, err);
+    close(out);
+    close(err);
+  }
+  for (size_t i = runs.size() > width ? runs.size() - width : 0; i < runs.size(); ++i) finish(i);
+  return results;
+}
+
+// zt735 --root <machine root> ARGS..., waited for.
+inline ZtResult RunZt(const TempMachine& m, const std::vector<std::string>& args) { return RunZtAll(m, {args})[0]; }
 
 // Writes `script` as a page script and prints it on `printer` into
 // <root>/job.prn with each of `sets` as a --set value; answers the job's

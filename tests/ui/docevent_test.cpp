@@ -608,7 +608,7 @@ TEST_F(RealJob, UserNameGoesIntoTheJobAndAFormMismatchIsRefused) {
   // Printing with a form file that is not there: refused, nothing printed.
   DriverDevmode dm = Built();
   dm.base.lpOverlay = 3;
-  dm.base.formFilePath.Set(u"C:\\none.ovl");
+  dm.base.formFilePath.Set(u"C:\\none.qmr");
   std::string refused = Print(dm);
   StrDllLoad();
   ASSERT_EQ(PlatUiMessageBoxCount(), 1u);

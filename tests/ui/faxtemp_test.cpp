@@ -125,4 +125,25 @@ TEST_F(FaxTempTest, AbortedFaxDeletesRecordedFilesAndRecords) {
   EXPECT_FALSE(KeyExists(CountKey()));
 }
 
+// A record names a file to delete: one that is not a temporary file of the
+// driver's folders stays, whatever the registry says; its record goes.
+TEST_F(FaxTempTest, RecordsOutsideTheTemporaryFoldersDeleteNothing) {
+  WCHAR dir[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, dir), 0u);
+  CreateDirectoryW(u"C:\\keep", nullptr);
+  CreateDirectoryW((std::u16string(dir) + u"sub").c_str(), nullptr);
+  const std::u16string files[] = {u"C:\\keep\\a.tmp", std::u16string(dir) + u"sub\\b.tmp",
+                                  std::u16string(dir) + u"..\\keep\\a.tmp"};
+  for (const auto& f : files) {
+    HANDLE h = CreateFileW(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  SetFaxCoverTempCount(printer, 3);
+  for (DWORD i = 0; i < 3; ++i) SetFaxCoverTempName(printer, i, files[i].c_str());
+  DeleteFaxCoverTempFiles(printer);
+  for (const auto& f : files) EXPECT_NE(GetFileAttributesW(f.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(KeyExists(NameKey()));
+  EXPECT_FALSE(KeyExists(CountKey()));
+}
+
 }  // namespace

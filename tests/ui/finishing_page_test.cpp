@@ -94,7 +94,7 @@ TEST_F(FinishingPage, FinishingChosenOnThePageIsPrintedInTheJobHeader) {
   ASSERT_FALSE(staple.empty());
   const std::string job = Print(out);
   const std::string header = job.substr(0, job.find("@PJL ENTER LANGUAGE"));
-  for (const std::string line : {"@PJL SET STAPLEPOSITION = " + staple + "\n", std::string("@PJL SET FOLD = ZFOLD\n")})
+  for (const std::string& line : {"@PJL SET STAPLEPOSITION = " + staple + "\n", std::string("@PJL SET FOLD = ZFOLD\n")})
     EXPECT_NE(header.find(line), std::string::npos) << line << header;
   EXPECT_NE(header.find("@PJL SET PUNCH = "), std::string::npos) << header;
   EXPECT_EQ(header.find("@PJL SET PUNCH = OFF"), std::string::npos) << header;

@@ -258,6 +258,14 @@ TEST_F(FormPage, CreateModeChecksTheNameAndTheFolder) {
         EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
         EXPECT_EQ(GetFocus(), Control(sheet, 410));
 
+        // A form the driver would not take back from the stored settings
+        // (off drive C:) is refused where it is chosen.
+        PlatUiQueueFileName(u"Z:\\tmp\\new.qmr");
+        PlatUiQueueMessageBoxAnswer(IDOK);
+        ASSERT_TRUE(PlatUiClick(Control(sheet, 411)));
+        EXPECT_EQ(std::u16string(LastBox().text), Format(29514, u"Z:\\tmp\\new.qmr"));
+        EXPECT_EQ(Text(sheet, 417), u"C:\\nowhere\\");
+
         PlatUiQueueFileName(u"C:\\forms\\new.qmr");
         ASSERT_TRUE(PlatUiClick(Control(sheet, 411)));
         struct Bad {
@@ -265,7 +273,8 @@ TEST_F(FormPage, CreateModeChecksTheNameAndTheFolder) {
           DWORD text;
         } bad[] = {
             {u".qmr", 29514}, {u"x*.qmr", 29514}, {u"a .qmr", 29514}, {u"abc.txt", 29516},
-            {std::u16string(300, u'a'), 29520},
+            {std::u16string(300, u'a'), 29520}, {u"Z:\\tmp\\new.qmr", 29514},
+            {u"\\\\server\\share\\new.qmr", 29514}, {u"C:\\forms\\..\\new.qmr", 29514},
         };
         for (const Bad& b : bad) {
           TypeOver(sheet, 410, b.name.c_str());

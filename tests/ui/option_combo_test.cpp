@@ -39,7 +39,7 @@ class OptionCombo : public zttest::SheetContextTest {
 // Which options a test rule prohibits: a bit per option index.
 uint32_t g_prohibited = 0;
 uint16_t TestRule(UiContext*, const OptionList*, uint16_t i, uint16_t state) {
-  return (g_prohibited >> i) & 1 ? OPTSTATE_PROHIBITED : state;
+  return (g_prohibited >> i) & 1 ? static_cast<uint16_t>(OPTSTATE_PROHIBITED) : state;
 }
 
 TEST_F(OptionCombo, ProhibitedChoicesAreHiddenAndTheDefaultStandsInForAHiddenValue) {

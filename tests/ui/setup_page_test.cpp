@@ -102,7 +102,9 @@ TEST_F(SetupPage, NumericFieldsRefuseKeysWithABeep) {
       TypeOver(copies, c.typed);
       EXPECT_EQ(Text(copies), c.shown) << std::string(c.typed, c.typed + 1);
       EXPECT_EQ(PlatUiBeepCount() - before, c.beeps);
-      if (c.beeps) EXPECT_EQ(PlatUiLastBeep(), 10u);
+      if (c.beeps) {
+        EXPECT_EQ(PlatUiLastBeep(), 10u);
+      }
     }
     PlatUiKey(copies, 0x08);  // backspace always reaches the edit
     EXPECT_EQ(Text(copies), u"123");

@@ -449,7 +449,9 @@ TEST(DialogTemplates, CaptionsFitTheirControls) {
       ReleaseDC(c, dc);
       EXPECT_LE(need.right, TextRoom(it, box.right))
           << "template " << tpl << ": the caption of " << it.id << " is cut off at the right";
-      if (statik) EXPECT_LE(need.bottom, box.bottom) << "template " << tpl << ": the caption of " << it.id << " is cut off below";
+      if (statik) {
+        EXPECT_LE(need.bottom, box.bottom) << "template " << tpl << ": the caption of " << it.id << " is cut off below";
+      }
     }
     DestroyWindow(dlg);
   }

@@ -9,10 +9,14 @@
 #include <string>
 
 #include "settings/devmode_writer.h"
+#include "settings/pagelist.h"
 #include "settings/usetkey_ids.h"
 #include "ui/entry/settings_export.h"
-#include "uset_fixture.h"
 #include "ui/storage/lists.h"
+#include "ui/storage/usetlibrary.h"
+#include "ui/storage/usettext.h"
+#include "uset_fixture.h"
+#include "win/platui.h"
 
 namespace {
 
@@ -118,6 +122,100 @@ TEST_F(UsetFileTest, DamagedAndMissingValues) {
   }
 }
 
+TEST_F(UsetFileTest, ValuesTheDriverDoesNotTakeAsTheyStandAreFaults) {
+  struct Case {
+    const char* text;
+    int kind;
+    const char16_t* key;
+  } cases[] = {
+      {"Copies=3\r\nZoom=400\r\n", USETFAULT_NONE, u""},
+      {"Copies=abc\r\n", USETFAULT_NOT_A_NUMBER, u"Copies"},
+      {"Copies=999999999999\r\n", USETFAULT_NOT_A_NUMBER, u"Copies"},
+      {"Zoom=abc\r\n", USETFAULT_NOT_A_NUMBER, u"Zoom"},
+      {"Copies=-1\r\n", USETFAULT_OUT_OF_RANGE, u"Copies"},
+      {"Copies=10000\r\n", USETFAULT_OUT_OF_RANGE, u"Copies"},
+      {"Zoom=401\r\n", USETFAULT_OUT_OF_RANGE, u"Zoom"},
+      // A choice the option does not offer is the driver's own at times
+      // (a layout choice while the layout is off) and is set to its default.
+      {"lpOrientation=7\r\nlpLayout_Select=0\r\n", USETFAULT_NONE, u""},
+  };
+  ctx->Copies.current = 5;
+  for (const Case& c : cases) {
+    WriteRawFile(kFile, std::string("[ZD_SETTING LIBRARY UIPARAM]\r\n") + c.text);
+    UsetValueFault fault{};
+    EXPECT_EQ(UsetCheckFileValues(ctx, kFile, &fault), c.kind == USETFAULT_NONE ? 1 : 0) << c.text;
+    EXPECT_EQ(fault.kind, c.kind) << c.text;
+    EXPECT_EQ(std::u16string(fault.key), c.key) << c.text;
+    EXPECT_EQ(ctx->Copies.current, 5) << "the model does not change";
+  }
+  // A text longer than its field: an inter-sheet list name holds 16 characters.
+  WriteRawFile(kFile, "[ISListName]\r\nName1=*ABCDEFGHIJKLMNOPQ*\r\n");
+  UsetValueFault fault{};
+  EXPECT_EQ(UsetCheckFileValues(ctx, kFile, &fault), 0);
+  EXPECT_EQ(fault.kind, USETFAULT_TOO_LONG);
+  EXPECT_EQ(std::u16string(fault.section), u"ISListName");
+  // A file that cannot be read has no fault to name.
+  EXPECT_EQ(UsetCheckFileValues(ctx, u"C:\\none.pvx", &fault), 0);
+  EXPECT_EQ(fault.kind, USETFAULT_NONE);
+}
+
+// The largest settings file the driver writes: every list full, every text
+// at its longest in two-byte characters, every number at its longest, and
+// the library sections. The reader's limit must hold it with room to spare.
+TEST_F(UsetFileTest, AFileOfEveryListFullFitsTheReadersLimit) {
+  for (uint16_t r = 0; r < ctx->keyRtCount; ++r) {
+    const UsetKeyDef& d = ctx->keyRt[r].def;
+    UsetKeyPos pos{};
+    if (!d.key[0] || !UsetFindKeyLevels(d.keyId, &pos, ctx)) continue;
+    const UsetKeyDef& sec = ctx->keyRt[pos.sectionRow].def;
+    for (unsigned si = sec.first; si <= sec.last; ++si) {
+      for (unsigned ki = d.first; ki <= d.last; ++ki) {
+        pos.sectionIndex = static_cast<uint16_t>(si);
+        pos.keyIndex = static_cast<uint16_t>(ki);
+        UsetKeyField f{};
+        if (!UsetLocateKeyField(r, &pos, ctx, &f)) continue;
+        if (f.type == FT_TEXT) {
+          for (uint32_t i = 0; i + 1 < f.size / 2; ++i) ImgPutU16(f.addr, i * 2, u'\u6f22');  // two bytes in CP932
+          ImgPutU16(f.addr, (f.size / 2 - 1) * 2, 0);
+        } else if (FieldTypeWidth(f.type) == 1) {
+          f.addr[0] = 255;
+        } else if (FieldTypeWidth(f.type) == 2) {
+          ImgPutU16(f.addr, 0, f.type == FT_I16 ? 0x8000 : 0xFFFF);
+        } else if (FieldTypeWidth(f.type) == 4) {
+          ImgPutU32(f.addr, 0, f.type == FT_U32A ? 0x80000000u : 0xFFFFFFFFu);
+        }
+      }
+    }
+  }
+  ListGroup* g = ctx->listGroup;
+  for (int i = 0; i < kISListCount; ++i) g->interSheet->lists[i].pageCount = kISPageRows;
+  g->form->FormListNum = kFormNames;
+  g->watermark->count = kWmEntries;
+  for (int slot : {PAGELIST_CHAPTERS, PAGELIST_COVER_INSERTS}) {
+    int16_t pages[kPageListMaxPages];
+    for (int i = 0; i < kPageListMaxPages; ++i) pages[i] = static_cast<int16_t>(1000 + 2 * i);
+    PageBlockSet(&ctx->pagenumStr, kPageListMaxPages, slot, pages);
+  }
+  UsetEntry entry{};
+  std::u16string longest(kUsetNameUnits - 1, u'\u6f22'), comment;
+  while (comment.size() + 3 < kUsetCommentUnits) comment += u"x\r\n";
+  ASSERT_EQ(IniWriteQuoted(kUsetNameSection, u"name", longest.c_str(), kFile), TRUE);
+  ASSERT_EQ(IniWriteComment(kUsetCommentSection, comment.c_str(), kFile), TRUE);
+  ASSERT_EQ(UsetWriteDriverInfo(0, &entry, kFile), 1);
+  ASSERT_EQ(UsetWriteUiParam(0, ctx, kFile), 1);
+
+  const DWORD bytes = UsetFileBytes(kFile);
+  ASSERT_NE(bytes, INVALID_FILE_SIZE);
+  EXPECT_GT(bytes, 500u * 1024) << "the lists were not written full";
+  EXPECT_LE(bytes + bytes / 2, kUsetMaxFileBytes) << "a full file is " << bytes << " bytes: raise the reader's limit";
+  UsetLoadedFile* file = UsetFileLoad(ctx, kFile);
+  EXPECT_NE(file, nullptr);
+  UsetFileFree(file);
+  // One byte more than the limit is not read at all.
+  WriteRawFile(kFile, "[ZD_SETTING LIBRARY UIPARAM]\r\n" + std::string(kUsetMaxFileBytes, ';'));
+  EXPECT_EQ(UsetFileLoad(ctx, kFile), nullptr);
+}
+
 TEST_F(UsetFileTest, MissingOrEmptyFileChangesNothing) {
   ctx->Copies.current = 9;
   EXPECT_EQ(UsetReadFile(ctx, u"C:\\none.pvx", USETGROUP_ALL), 0);
@@ -138,9 +236,86 @@ TEST_F(UsetFileTest, CountsAreBoundedByTheLists) {
 
   // Without counts the columns are read up to their first missing key and the
   // count of an unread list becomes the number found.
-  ASSERT_EQ(ReadText("[Overlay File]\r\n0=A.frm\r\n1=B.frm\r\n3=D.frm\r\n"), 1);
+  ASSERT_EQ(ReadText("[Overlay File]\r\n0=C:\\f\\A.qmr\r\n1=C:\\f\\B.qmr\r\n3=C:\\f\\D.qmr\r\n"), 1);
   EXPECT_EQ(ctx->listGroup->form->FormListNum, 2);
-  EXPECT_EQ(std::u16string(ctx->listGroup->form->names[1]), u"B.frm");
+  EXPECT_EQ(std::u16string(ctx->listGroup->form->names[1]), u"C:\\f\\B.qmr");
+}
+
+// Paths in a settings file came from elsewhere: those leading outside the
+// driver's places are dropped as the file is read, the overlay table closes
+// up behind them (the chosen overlay follows its name), a form mode that
+// needed a dropped path is turned off, and the user is told which.
+TEST_F(UsetFileTest, PathsLeadingOutsideTheDriversPlacesAreDroppedAndTold) {
+  const std::string head = "[ZD_SETTING LIBRARY NAME]\r\nname=*shared*\r\n[ZD_SETTING LIBRARY UIPARAM]\r\n";
+  const std::string table =
+      "[Overlay File]\r\nFormListNum=4\r\n0=C:\\f\\a.qmr\r\n1=\\\\server\\share\\b.qmr\r\n2=C:/f/c.qmr\r\n"
+      "3=C:\\f\\..\\..\\d.qmr\r\n";
+  PlatUiReset();
+  ASSERT_EQ(ReadText(head + "lpOverlay=3\r\nbOverlayIndex=2\r\n[Overlays]\r\nCreateFileName=Z:\\tmp\\victim.txt\r\n"
+                            "PrintFileName=C:\\f\\NUL.qmr\r\n" + table),
+            1);
+  const FormListTable* t = ctx->listGroup->form;
+  EXPECT_EQ(std::u16string(t->CreateFileName), u"");
+  EXPECT_EQ(std::u16string(t->PrintFileName), u"");
+  EXPECT_EQ(t->FormListNum, 2);
+  EXPECT_EQ(std::u16string(t->names[0]), u"C:\\f\\a.qmr");
+  EXPECT_EQ(std::u16string(t->names[1]), u"C:\\f\\c.qmr");
+  EXPECT_EQ(std::u16string(t->names[2]), u"");
+  EXPECT_EQ(ctx->lpOverlay->current, 3);
+  EXPECT_EQ(ctx->bOverlayIndex, 1) << "the chosen form is still c.qmr";
+  std::vector<uint8_t> out = Devmode(ctx);
+  EXPECT_EQ(reinterpret_cast<DriverDevmode*>(out.data())->base.formFilePath.Str(), u"C:\\f\\c.qmr");
+
+  ASSERT_EQ(PlatUiMessageBoxCount(), 1u);
+  PLATUI_MSGBOX box{};
+  PlatUiMessageBox(0, &box);
+  StrDllLoad();
+  EXPECT_EQ(std::u16string(box.caption), StrGet(21106));
+  StrDllUnload();
+  const std::u16string text = box.text;
+  EXPECT_NE(text.find(u"「shared」"), std::u16string::npos) << "the settings are named";
+  for (const char16_t* p : {u"Z:\\tmp\\victim.txt", u"C:\\f\\NUL.qmr", u"\\\\server\\share\\b.qmr", u"C:\\f\\..\\..\\d.qmr"})
+    EXPECT_NE(text.find(p), std::u16string::npos);
+
+  // The form the mode needs is gone: the form is off, as for a file that cannot be opened.
+  struct Case {
+    std::string values;
+  } cases[] = {{"lpOverlay=3\r\nbOverlayIndex=1\r\n[Overlays]\r\n" + table},
+               {"lpOverlay=2\r\nbOverlayIndex=0\r\n[Overlays]\r\nCreateFileName=\\\\?\\C:\\f\\new.qmr\r\n"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(ReadText(head + c.values), 1);
+    EXPECT_EQ(ctx->lpOverlay->current, 1) << c.values;
+    EXPECT_EQ(ctx->bOverlayIndex, 0) << c.values;
+  }
+  // Paths of the driver's places are taken without a word.
+  PlatUiReset();
+  ASSERT_EQ(ReadText(head + "lpOverlay=2\r\n[Overlays]\r\nCreateFileName=C:\\f\\new.qmr\r\n"), 1);
+  EXPECT_EQ(ctx->lpOverlay->current, 2);
+  EXPECT_EQ(std::u16string(ctx->listGroup->form->CreateFileName), u"C:\\f\\new.qmr");
+  EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
+}
+
+// Stored lists are read back the same way, without a message: the registry
+// holds what the driver wrote, so a path it does not take is simply dropped.
+TEST_F(UsetFileTest, StoredPathsLeadingOutsideAreDroppedWhenTheListsAreRead) {
+  const std::u16string overlays = zttest::PrinterKey(printerName, u"Form", u"Overlays");
+  const std::u16string names = zttest::PrinterKey(printerName, u"Form", u"Overlay File");
+  auto text = [&](const std::u16string& key, LPCWSTR name, const std::u16string& v) {
+    SetBytes(key, name, REG_SZ, v.c_str(), static_cast<DWORD>((v.size() + 1) * sizeof(WCHAR)));
+  };
+  text(overlays, u"CreateFileName", u"Z:\\tmp\\victim.txt");
+  SetDword(names, u"FormListNum", 2);
+  text(names, u"0", u"D:\\forms\\a.qmr");
+  text(names, u"1", u"C:\\forms\\b.qmr");
+  UiContextDestroy(&ctx);
+  PlatUiReset();
+  ctx = NewContext();
+  ASSERT_NE(ctx, nullptr);
+  const FormListTable* t = ctx->listGroup->form;
+  EXPECT_EQ(std::u16string(t->CreateFileName), u"");
+  EXPECT_EQ(t->FormListNum, 1);
+  EXPECT_EQ(std::u16string(t->names[0]), u"C:\\forms\\b.qmr");
+  EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
 }
 
 TEST_F(UsetFileTest, InterSheetListsWithoutTheirLastCount) {

@@ -231,8 +231,85 @@ TEST_F(UsetLibraryTest, RenameWritesTheNewFileAndDropsTheOld) {
   EXPECT_EQ(UsetLibRenameEntry(lib.lib, 0, u"New"), 1);
   EXPECT_EQ(ReadRawFile(u"C:\\Lib\\Old.pvx"), "<missing>");
   EXPECT_NE(ReadRawFile(u"C:\\Lib\\New.pvx").find("name=*New*"), std::string::npos);
+  // The index names the new file before the old one goes, not only at the
+  // next save of the index.
+  WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
+  ASSERT_EQ(UsetRegReadFileInfo(lib.lib, lib->order[0], folder, name, ext), 1);
+  EXPECT_EQ(std::u16string(name), u"New");
   EXPECT_EQ(UsetLibSetComment(lib.lib, 0, u"note"), 1);
   EXPECT_EQ(UsetLibEntryAt(lib.lib, 0)->state, USETENTRY_CHANGED);
+}
+
+TEST_F(UsetLibraryTest, EntryNamesAreFileNames) {
+  const std::u16string forty(40, u'a');
+  struct Case {
+    std::u16string name;
+    UsetNameFault fault;
+  } cases[] = {
+      {u"Weekly report", USETNAME_OK},  {forty, USETNAME_OK},          {u"my.settings", USETNAME_OK},
+      {u"CONSOLE", USETNAME_OK},        {u"COM0", USETNAME_OK},        {u"", USETNAME_EMPTY},
+      {forty + u"b", USETNAME_TOO_LONG}, {u"a\\b", USETNAME_RESERVED_CHAR}, {u"../x", USETNAME_RESERVED_CHAR},
+      {u"a:b", USETNAME_RESERVED_CHAR}, {u"a*b", USETNAME_RESERVED_CHAR}, {u"a?b", USETNAME_RESERVED_CHAR},
+      {u"a\"b", USETNAME_RESERVED_CHAR}, {u"x<y", USETNAME_RESERVED_CHAR}, {u"x>y", USETNAME_RESERVED_CHAR},
+      {u"a|b", USETNAME_RESERVED_CHAR}, {u"a\tb", USETNAME_CONTROL_CHAR}, {u"a\x7f", USETNAME_CONTROL_CHAR},
+      {u"x.", USETNAME_TRAILING},       {u"x ", USETNAME_TRAILING},    {u"..", USETNAME_TRAILING},
+      {u"CON", USETNAME_DEVICE},        {u"nul", USETNAME_DEVICE},     {u"Com1", USETNAME_DEVICE},
+      {u"LPT9", USETNAME_DEVICE},       {u"aux.txt", USETNAME_DEVICE}, {u"prn .x", USETNAME_DEVICE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UsetLibCheckName(c.name.c_str()), c.fault) << plat::ToUtf8(c.name);
+  // Saving under such a name is refused before anything is written.
+  PlatUiReset();
+  EXPECT_EQ(Save(u"a:b"), 0);
+  EXPECT_EQ(Save((forty + u"b").c_str()), 0);
+  EXPECT_EQ(PlatUiMessageBoxCount(), 2u);
+  Library lib(UsetLibOpenNoLoad(nullptr, ctx));
+  EXPECT_EQ(lib->count, 0u);
+}
+
+TEST_F(UsetLibraryTest, ARenameThatFailsChangesNothing) {
+  ASSERT_EQ(Save(u"Old", u"kept"), 1);
+  WriteRawFile(u"C:\\Lib\\Stray.pvx", "someone's file");
+  const std::string old = ReadRawFile(u"C:\\Lib\\Old.pvx");
+  auto unchanged = [&](UsetLibrary* lib, const char* why) {
+    UsetEntry* e = UsetLibEntryAt(lib, 0);
+    EXPECT_EQ(std::u16string(e->displayName), u"Old") << why;
+    EXPECT_EQ(std::u16string(e->name), u"Old") << why;
+    EXPECT_EQ(std::u16string(e->prevName), u"Old") << why;
+    EXPECT_EQ(ReadRawFile(u"C:\\Lib\\Old.pvx"), old) << why;
+    EXPECT_EQ(ReadRawFile(u"C:\\Lib\\New.pvx"), "<missing>") << why;
+    EXPECT_EQ(ReadRawFile(u"C:\\Lib\\Stray.pvx"), "someone's file") << why;
+    WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
+    ASSERT_EQ(UsetRegReadFileInfo(lib, lib->order[0], folder, name, ext), 1);
+    EXPECT_EQ(std::u16string(name), u"Old") << why;
+  };
+  {
+    // Without its own settings loaded an entry's file cannot be written.
+    Library lib(UsetLibOpenNoLoad(nullptr, ctx));
+    EXPECT_EQ(UsetLibRenameEntry(lib.lib, 0, u"New"), 0);
+    unchanged(lib.lib, "no settings");
+  }
+  Library lib(UsetLibOpenLoad(nullptr, ctx));
+  ASSERT_NE(lib.lib, nullptr);
+  PlatUiReset();
+  EXPECT_EQ(UsetLibRenameEntry(lib.lib, 0, u"a/b"), 0);
+  unchanged(lib.lib, "no file name");
+  EXPECT_EQ(UsetLibRenameEntry(lib.lib, 0, u"stray"), 0);
+  unchanged(lib.lib, "a file of the folder");
+  // The old file cannot go: the new one goes again, the index and the entry
+  // are as they were.
+  ASSERT_TRUE(SetFileAttributesW(u"C:\\Lib\\Old.pvx", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(UsetLibRenameEntry(lib.lib, 0, u"New"), 0);
+  unchanged(lib.lib, "the old file stays");
+  EXPECT_EQ(UsetLibEntryAt(lib.lib, 0)->state, USETENTRY_CLEAN);
+  ASSERT_EQ(PlatUiMessageBoxCount(), 3u);
+  for (UINT i = 0; i < 3; ++i) {
+    PLATUI_MSGBOX box{};
+    ASSERT_TRUE(PlatUiMessageBox(i, &box));
+    EXPECT_EQ(std::u16string(box.text), StrGet(25704));
+  }
+  ASSERT_TRUE(SetFileAttributesW(u"C:\\Lib\\Old.pvx", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(UsetLibRenameEntry(lib.lib, 0, u"New"), 1);
+  EXPECT_NE(ReadRawFile(u"C:\\Lib\\New.pvx").find("0=*kept*"), std::string::npos);
 }
 
 }  // namespace

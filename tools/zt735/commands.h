@@ -28,6 +28,7 @@ struct Command {
   const char* summary;
   CommandAction (*define)(CLI::App& cmd);
   bool createsRoot = false;  // only install may create a missing machine root
+  bool onlyReads = false;    // stores nothing into the machine root (works on a read-only one)
 };
 
 // All commands, in the order --help lists them.
@@ -35,8 +36,9 @@ const std::vector<Command>& Commands();
 
 // --- Options that several commands share ---------------------------------
 
-// --printer NAME (required); the name is checked for length and characters.
-void AddPrinterOption(CLI::App& cmd, std::string& printer);
+// --printer NAME (required); the name is checked for length and characters
+// (for a printer to be added also: no control characters, not only spaces).
+void AddPrinterOption(CLI::App& cmd, std::string& printer, bool newPrinter = false);
 // --set KEY=VALUE, repeatable, with --yes: the driver's questions about the
 // changes a setting forces are answered Yes.
 void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets);

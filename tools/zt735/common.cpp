@@ -17,17 +17,23 @@ bool g_yes = false;
 constexpr size_t kMaxPrinterName = 220;  // what the spooler accepts, in UTF-16 units
 }  // namespace
 
-void AddPrinterOption(CLI::App& cmd, std::string& printer) {
+void AddPrinterOption(CLI::App& cmd, std::string& printer, bool newPrinter) {
   cmd.add_option("--printer", printer, "the printer's name")
       ->required()
       ->type_name("NAME")
-      ->check([](const std::string& name) -> std::string {
+      ->check([newPrinter](const std::string& name) -> std::string {
         if (name.empty()) return "a printer name must not be empty";
         const size_t units = Wide(name).size();
         if (units > kMaxPrinterName)
           return "a printer name has at most " + std::to_string(kMaxPrinterName) + " characters, not " +
                  std::to_string(units);
         if (name.find_first_of("\\,") != std::string::npos) return "a printer name must not hold '\\' or ','";
+        // A new printer's name is one line of text (printers added before keep theirs).
+        if (!newPrinter) return {};
+        if (name.find_first_not_of(' ') == std::string::npos) return "a printer name must not be only spaces";
+        for (char16_t c : Wide(name))
+          if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            return "a printer name must not hold control characters (such as a tab or a line break)";
         return {};
       });
 }

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,19 @@ int RunDefaults(const DefaultsOptions& o) {
     return Fail("defaults", "the printer \"" + o.printer + "\" was not set up completely; run 'zt735 install --printer \"" +
                                 o.printer + "\"' to complete it");
   const SettingsRequest request{SettingsBase::StoredDefault, o.library, o.sets};
+  const bool change = !o.sets.empty() || !o.library.empty();
+  // A change holds the lock from reading the stored default to writing it back.
+  std::optional<StoredDefaultLock> lock;
+  if (change) lock.emplace(o.printer);
+  if (lock && !lock->held()) return Fail("defaults", "the stored default of \"" + o.printer + "\" cannot be locked");
   std::vector<unsigned char> dm;
   std::string error, text;
   if (!SettingsDevmode(p.get(), request, dm, error, &text)) return Fail("defaults", error);
-  if (o.sets.empty() && o.library.empty()) {
+  if (!change) {
     std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
     return 0;
   }
-  const DWORD rc = SetPrinterDataW(p.get(), const_cast<LPWSTR>(kDefaultDevmodeValue), REG_BINARY, dm.data(),
-                                   static_cast<DWORD>(dm.size()));
+  const DWORD rc = WriteStoredDefault(p.get(), dm);
   if (rc != ERROR_SUCCESS)
     return Fail("defaults", "the stored default of \"" + o.printer + "\" cannot be written: " + WinError(rc));
   Done("the stored default settings of \"" + o.printer + "\" were changed; every print starts from them");

@@ -215,7 +215,7 @@ CommandAction DefineInstall(CLI::App& cmd) {
       "those that differ), adds the printer and lets the driver store its defaults.\n"
       "A printer that exists already keeps its settings; one whose set-up was cut\n"
       "short is completed. Creates the machine root when it does not exist." "\n");
-  AddPrinterOption(cmd, o->printer);
+  AddPrinterOption(cmd, o->printer, true);
   cmd.add_option("--port", o->port,
                  "the file the printer's jobs are appended to: a path of this system as it stands,\n"
                  "or a path of the stand-in machine such as D:\\jobs\\a.prn (default: C:\\PORTS\\<NAME>.prn)")

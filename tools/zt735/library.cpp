@@ -2,11 +2,14 @@
 // and the printer's settings library, without a window. What the driver says
 // in message boxes is printed on stderr; its questions are answered by
 // --yes or --no (default: no).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "tools/zt735/commands.h"
 #include "tools/zt735/uimodule.h"
 #include "ui/entry/settings_export.h"
+#include "ui/storage/usettext.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
 
@@ -21,31 +25,72 @@ namespace zt {
 
 namespace {
 
-// The library's entries live in this folder of the machine.
-constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
-
 struct Answers {
   bool yes = false, no = false;
 };
 
-bool ReadHostFile(const std::string& path, std::string& data, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+// Reads the settings file `path` of this system: a regular file of at most
+// kUsetMaxFileBytes, taking at most one byte more than that (a file that
+// grows meanwhile is refused too). A device, a FIFO or a folder is refused
+// without being read.
+bool ReadSettingsFile(const std::string& path, std::string& data, std::string& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = path + ": cannot be read: " + SysError(errno);
     return false;
   }
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  struct stat st {};
+  const std::string limit = std::to_string(kUsetMaxFileBytes) + " bytes";
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = path + ": is not a regular file; a settings file is one";
+    return false;
+  }
+  if (st.st_size > static_cast<off_t>(kUsetMaxFileBytes)) {
+    close(fd);
+    error = path + ": is " + std::to_string(st.st_size) + " bytes; a settings file has at most " + limit;
+    return false;
+  }
+  data.assign(size_t{kUsetMaxFileBytes} + 1, '\0');
+  size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t n = read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = path + ": cannot be read: " + SysError(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  data.resize(got);
+  if (got > kUsetMaxFileBytes) {
+    error = path + ": is more than " + limit + " long; a settings file has at most " + limit;
+    return false;
+  }
   return true;
 }
 
-// A file of the machine holding `data`; its Windows path.
-bool PutMachineFile(const std::u16string& win, const std::string& data, std::string& error) {
-  HANDLE h = CreateFileW(win.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+// A new scratch file in the machine's temporary folder holding `data`; its
+// Windows path. The platform records this process as its maker, so a later
+// command removes it when this one is killed before it deletes it.
+bool PutScratchFile(const std::string& data, std::u16string& win, std::string& error) {
+  WCHAR dir[MAX_PATH] = {}, path[MAX_PATH] = {};
+  const DWORD n = GetTempPathW(MAX_PATH, dir);
+  if (n == 0 || n >= MAX_PATH || !GetTempFileNameW(dir, u"pvx", 0, path)) {
+    error = "no scratch file can be made on the machine: " + WinError(GetLastError());
+    return false;
+  }
+  win = path;
+  HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;
   bool ok = h != INVALID_HANDLE_VALUE && WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
             written == data.size();
+  if (!ok) error = "the scratch file cannot be written on the machine: " + WinError(GetLastError());
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  if (!ok) error = "the file cannot be written on the machine: " + WinError(GetLastError());
+  if (!ok) DeleteFileW(path);
   return ok;
 }
 
@@ -107,8 +152,9 @@ int RunExport(const SettingsOptions& o) {
   // The file is named after its entry name: the stem of FILE.
   std::string stem = o.file.substr(o.file.find_last_of('/') + 1);
   stem = stem.substr(0, stem.rfind('.'));
+  RemoveOrphanScratchFiles();
   std::u16string scratch = ScratchPath((Wide(stem.empty() ? "settings" : stem) + u".pvx").c_str());
-  char err[256] = {};
+  char err[1024] = {};
   QueueDriverAnswers(AnswerYes());
   int ok = ZtSettingsExport(entry.printer(), static_cast<int>(pn.size()), pn.data(), pv.data(), scratch.c_str(), err,
                             sizeof err);
@@ -127,13 +173,14 @@ int RunExport(const SettingsOptions& o) {
 
 int RunImport(const SettingsOptions& o) {
   std::string data, error;
-  if (!ReadHostFile(o.file, data, error)) return Fail("settings", error);
+  if (!ReadSettingsFile(o.file, data, error)) return Fail("settings", error);
   DriverExport entry;
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
-  std::u16string scratch = ScratchPath(u"import.pvx");
-  if (!PutMachineFile(scratch, data, error)) return Fail("settings", error);
+  RemoveOrphanScratchFiles();
+  std::u16string scratch;
+  if (!PutScratchFile(data, scratch, error)) return Fail("settings", error);
   std::vector<unsigned char> dm(kDevmodeSize);
-  char err[256] = {};
+  char err[1024] = {};
   QueueDriverAnswers(false);
   int ok = ZtSettingsImport(entry.printer(), scratch.c_str(), dm.data(), err, sizeof err);
   ShowDriverMessages();
@@ -149,11 +196,14 @@ struct LibraryOptions {
 };
 
 int RunLibrary(const std::string& op, const LibraryOptions& o) {
+  std::string data, error;
+  if (op == "import" && !ReadSettingsFile(o.file, data, error)) return Fail("library", error);
   DriverExport entry;
   if (!entry.Open("library", o.printer, "DrvDocumentProperties")) return 1;
   CreateDirectoryW(kLibraryFolder, nullptr);
+  RemoveOrphanScratchFiles();
   std::vector<std::u16string> args;
-  std::string error;
+  std::u16string scratch;
   if (op == "save") {
     args = {Wide(o.name), kLibraryFolder, Wide(o.comment)};
   } else if (op == "recall" || op == "remove") {
@@ -161,24 +211,24 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
   } else if (op == "rename") {
     args = {Wide(o.name), Wide(o.newName)};
   } else if (op == "import") {
-    std::string data;
-    if (!ReadHostFile(o.file, data, error)) return Fail("library", error);
+    // The entry takes the file's name; the file is checked in a scratch copy
+    // and enters the library's folder only when the library accepts it.
     std::string stem = o.file.substr(o.file.find_last_of('/') + 1);
     std::string ext = stem.rfind('.') == std::string::npos ? "pvx" : stem.substr(stem.rfind('.') + 1);
     stem = stem.substr(0, stem.rfind('.'));
-    if (!PutMachineFile(std::u16string(kLibraryFolder) + u"\\" + Wide(stem) + u"." + Wide(ext), data, error))
-      return Fail("library", error);
-    args = {kLibraryFolder, Wide(stem), Wide(ext)};
+    if (!PutScratchFile(data, scratch, error)) return Fail("library", error);
+    args = {kLibraryFolder, Wide(stem), Wide(ext), scratch};
   }
   std::vector<LPCWSTR> pa;
   for (const auto& a : args) pa.push_back(a.c_str());
   std::vector<char> out(op == "recall" ? kDevmodeSize : 65536);
-  char err[256] = {};
+  char err[1024] = {};
   QueueDriverAnswers(o.answers.yes);
   int ok = ZtLibrary(entry.printer(), op.c_str(), static_cast<int>(pa.size()), pa.data(), out.data(),
                      static_cast<int>(out.size()), err, sizeof err);
   ShowDriverMessages();
   PlatUiReset();
+  if (!scratch.empty()) DeleteFileW(scratch.c_str());
   if (!ok) return Fail("library", err);
   if (op == "list") {
     std::fputs(out.data(), stdout);

@@ -3,6 +3,7 @@
 // the user-interface module answers without a window.
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -99,7 +100,15 @@ int main(int argc, char** argv) {
     if (!c.createsRoot && (stat(dir, &st) != 0 || !S_ISDIR(st.st_mode)))
       return zt::Fail(c.name, std::string("the machine root ") + dir +
                                   " does not exist (give --root DIR, or create a printer with 'zt735 install')");
-    return StdoutChecked(actions[i].second(), std::string("zt735 ") + c.name);
+    const std::string rootDir = dir;
+    const int rc = StdoutChecked(actions[i].second(), std::string("zt735 ") + c.name);
+    // A root that cannot be written still answers what only reads; a command
+    // that failed there is told why whatever it had to store was not stored.
+    const int why = rc == 1 && !c.onlyReads && access(rootDir.c_str(), W_OK) != 0 ? errno : 0;
+    if (why == EROFS || why == EACCES || why == EPERM)
+      zt::Fail(c.name, "the machine root " + rootDir + " is read-only (" + std::strerror(why) +
+                           "): printers, settings and jobs cannot be stored there");
+    return rc;
   }
   return 2;
 }

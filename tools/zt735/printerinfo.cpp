@@ -4,6 +4,7 @@
 
 #include "tools/zt735/commands.h"
 #include "win/advapi32.h"
+#include "win/kernel32.h"
 #include "win/platctl.h"
 
 namespace zt {
@@ -47,6 +48,26 @@ bool StoredDefault(HANDLE printer, std::vector<unsigned char>& dm) {
     return true;
   dm.clear();
   return false;
+}
+
+DWORD WriteStoredDefault(HANDLE printer, const std::vector<unsigned char>& dm) {
+  return SetPrinterDataW(printer, const_cast<LPWSTR>(kDefaultDevmodeValue), REG_BINARY,
+                         const_cast<LPBYTE>(dm.data()), static_cast<DWORD>(dm.size()));
+}
+
+StoredDefaultLock::StoredDefaultLock(const std::string& printer) {
+  // Printer names compare without regard to case.
+  std::u16string name = u"ZT735 stored default " + Wide(printer);
+  for (char16_t& c : name)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
+  const DWORD r = mutex_ ? WaitForSingleObject(mutex_, INFINITE) : WAIT_FAILED;
+  held_ = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;  // a killed holder wrote whole values only
+}
+
+StoredDefaultLock::~StoredDefaultLock() {
+  if (held_) ReleaseMutex(mutex_);
+  if (mutex_) CloseHandle(mutex_);
 }
 
 DriverData ReadDriverData(HANDLE printer) {

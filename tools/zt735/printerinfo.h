@@ -39,6 +39,29 @@ PrinterSummary Summary(HANDLE printer);
 // missing or not whole.
 bool StoredDefault(HANDLE printer, std::vector<unsigned char>& dm);
 
+// Writes `dm` as the printer's stored default DEVMODE (the printer opened
+// with administrator access); a Windows error code.
+DWORD WriteStoredDefault(HANDLE printer, const std::vector<unsigned char>& dm);
+
+// The lock of a printer's stored default settings, a named mutex of the
+// machine held for the object's life. A command that reads the stored
+// default, changes it and writes it back holds it from the read to the
+// write, so that parallel commands never write over each other's change. It
+// is never held while a person looks at a window: a sheet checks under it
+// that the stored default is still what it read when it opened.
+class StoredDefaultLock {
+ public:
+  explicit StoredDefaultLock(const std::string& printer);
+  ~StoredDefaultLock();
+  StoredDefaultLock(const StoredDefaultLock&) = delete;
+  StoredDefaultLock& operator=(const StoredDefaultLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool held_ = false;
+};
+
 // What the driver stores in a new printer's data; a printer that lacks one of
 // them was not set up completely ('zt735 install' completes it).
 struct DriverData {

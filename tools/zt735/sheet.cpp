@@ -72,11 +72,31 @@ void ReportMessageBoxes() {
   }
 }
 
-bool WriteStoredDefault(const std::string& printer, const std::vector<unsigned char>& dm) {
+// Writes `dm` as the printer's stored default, under the lock of the stored
+// default and only while it is still `seen`, what the sheet found: the lock
+// is not held while the sheet is open, so a change another command made
+// meanwhile is found here and never written over. False with the reason.
+bool StoreUnlessChanged(const std::string& printer, const std::vector<unsigned char>& seen,
+                        const std::vector<unsigned char>& dm, std::string& error) {
   Printer admin;
-  if (!admin.Open(printer, true)) return false;
-  return SetPrinterDataW(admin.get(), const_cast<LPWSTR>(kDefaultDevmodeValue), REG_BINARY,
-                         const_cast<LPBYTE>(dm.data()), static_cast<DWORD>(dm.size())) == ERROR_SUCCESS;
+  if (!admin.Open(printer, true)) {
+    error = "the printer cannot be opened: " + WinError(GetLastError());
+    return false;
+  }
+  StoredDefaultLock lock(printer);
+  if (!lock.held()) {
+    error = "the stored settings cannot be locked";
+    return false;
+  }
+  std::vector<unsigned char> now;
+  StoredDefault(admin.get(), now);
+  if (now != seen) {
+    error = "another command changed them while the sheet was open, and they were left as it stored them";
+    return false;
+  }
+  const DWORD rc = WriteStoredDefault(admin.get(), dm);
+  if (rc != ERROR_SUCCESS) error = WinError(rc);
+  return rc == ERROR_SUCCESS;
 }
 
 int RunSheet(const SheetOptions& o) {
@@ -126,8 +146,9 @@ int RunSheet(const SheetOptions& o) {
   std::vector<unsigned char> storedAfter;
   StoredDefault(entry.printer(), storedAfter);
   const bool restore = o.device && !o.store && storedAfter != storedBefore && !storedBefore.empty();
-  if (restore && !WriteStoredDefault(o.printer, storedBefore))
-    return Fail("sheet", "the printer's stored settings could not be put back");
+  std::string error;
+  if (restore && !StoreUnlessChanged(o.printer, storedAfter, storedBefore, error))
+    return Fail("sheet", "the printer's stored settings could not be put back: " + error);
   if (!user.ran) return Fail("sheet", "the " + std::string(o.device ? "device" : "document") + " sheet did not open (" + std::to_string(r) + ")");
   if (!user.run.error.empty()) return Fail("sheet", o.script + ": " + user.run.error + "; the sheet was cancelled");
   if (user.actions == nullptr) {
@@ -140,10 +161,9 @@ int RunSheet(const SheetOptions& o) {
     return 0;
   }
   const std::vector<unsigned char>& dm = o.device ? storedAfter : out;
-  std::string error;
   if (!o.output.empty() && !WriteWholeFile(o.output, std::string(dm.begin(), dm.end()), error)) return Fail("sheet", error);
-  if (o.store && !o.device && !WriteStoredDefault(o.printer, dm))
-    return Fail("sheet", "the printer's default settings could not be stored: " + WinError(GetLastError()));
+  if (o.store && !o.device && !StoreUnlessChanged(o.printer, storedBefore, dm, error))
+    return Fail("sheet", "the printer's default settings were not stored: " + error);
   Done(std::string("the sheet was closed with OK") + (o.output.empty() ? "" : "; DEVMODE written to " + o.output) +
        (o.store ? "; stored as the printer's default" : ""));
   return 0;

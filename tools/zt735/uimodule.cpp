@@ -14,6 +14,7 @@
 #include "ui/entry/uictx_services.h"
 #include "ui/entry/settings_export.h"
 #include "ui/entry/settings_resolve.h"
+#include "win/platctl.h"
 #include "win/platui.h"
 #include "win/winddiui.h"
 
@@ -67,6 +68,13 @@ bool ShowDriverMessages() {
     if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
   }
   return declined;
+}
+
+void RemoveOrphanScratchFiles() {
+  WCHAR dir[MAX_PATH] = {};
+  const DWORD n = GetTempPathW(MAX_PATH, dir);
+  if (n > 0 && n < MAX_PATH) PlatRemoveOrphanTempFiles(dir, u"pvx");
+  PlatRemoveOrphanTempFiles(kLibraryFolder, u"ppp");
 }
 
 HMODULE LoadUiModule() {
@@ -172,6 +180,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
     pv.push_back(values[i].c_str());
   }
   QueueDriverAnswers(AnswerYes());
+  if (!request.library.empty()) RemoveOrphanScratchFiles();
   bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library.c_str(), &error) != 0;
   ok = ok && ResolveSettingsByName(ctx, static_cast<int>(pn.size()), pn.data(), pv.data(), &error) != 0;
   const bool declined = ShowDriverMessages();

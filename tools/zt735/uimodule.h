@@ -13,6 +13,15 @@ namespace zt {
 // Loads ZT735UI1.DLL from <driver directory>\2; null when it is not there.
 HMODULE LoadUiModule();
 
+// The folder of the machine that holds the settings library's entries.
+inline constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
+
+// Removes the scratch files that killed commands left behind: the settings
+// objects' files and the copies of settings files in the temporary folder,
+// and entry files staged in the library's folder. Files of commands that
+// still run stay. Called by the commands that use the library.
+void RemoveOrphanScratchFiles();
+
 // A printer opened for one command, with one export of its user-interface
 // module; both are released with the object.
 class DriverExport {

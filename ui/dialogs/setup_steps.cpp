@@ -156,7 +156,7 @@ void SetupBookletPunchStep(HWND page, UiContext* ctx, uint16_t control, uint16_t
     Reselect(page, control, list);
   } else {
     Redisplay(page, ctx, hooks);
-    if (control != 137) hooks.applyZoomControls(page, ctx);
+    if (control != 137 && hooks.applyZoomControls) hooks.applyZoomControls(page, ctx);
     MarkSheetChanged(page);
   }
   Previews(page, ctx, hooks);

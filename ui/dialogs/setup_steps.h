@@ -20,7 +20,8 @@ struct SetupStepHooks {
   void (*fillBindPositions)(HWND page, UiContext* ctx);
   // Invalidates the page's previews.
   void (*invalidatePreviews)(HWND page, UiContext* ctx);
-  // Enables the zoom controls by the page's zoom rule, binding-margin clause included.
+  // Enables the zoom controls by the page's zoom rule, binding-margin clause included
+  // (null on a page without them).
   void (*applyZoomControls)(HWND page, UiContext* ctx);
 };
 

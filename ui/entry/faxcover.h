@@ -57,7 +57,8 @@ void FormatCoverDate(const FaxCoverLayout* layout, LPWSTR out, size_t units);
 int DrawCoverLogo(FaxCoverLayout* layout);
 
 // A bitmap file read whole: its info header and pixels, checked against the
-// file's size. Null (and nothing read out of bounds) for anything else.
+// file's size. Null (and nothing read out of bounds) for anything else, and
+// for a path the driver does not take (settings/driverpath.h: a file of drive C:).
 struct CoverBitmap {
   uint8_t* file;
   uint32_t size;

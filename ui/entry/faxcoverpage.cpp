@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/byteimage.h"
+#include "settings/driverpath.h"
 #include "settings/escapes.h"
 #include "settings/oswrap.h"
 #include "settings/paper.h"
@@ -489,7 +490,11 @@ int ParseBitmapBytes(uint8_t* bytes, uint32_t size, CoverBitmap* out) {
 int LoadBitmapFile(LPCWSTR path, CoverBitmap* out) {
   if (!path || !path[0] || !out) return 0;
   *out = CoverBitmap{};
-  HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // The logo's path comes from the stored cover settings: a picture of the
+  // driver's places only.
+  WCHAR normal[MAX_PATH];
+  if (ConfineDriverPath(path, MAX_PATH, DRIVERPATH_FILE, normal) != DRIVERPATH_OK) return 0;
+  HANDLE h = CreateFileW(normal, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 0;
   DWORD size = GetFileSize(h, nullptr);
   uint8_t* bytes = nullptr;

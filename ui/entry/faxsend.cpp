@@ -8,6 +8,7 @@
 
 #include "settings/byteimage.h"
 #include "settings/devmode_default.h"
+#include "settings/driverpath.h"
 #include "settings/escapes.h"
 #include "settings/strres.h"
 #include "ui/entry/docevent.h"
@@ -394,8 +395,12 @@ void DeleteFaxCoverTempFiles(HANDLE hPrinter) {
   if (!GetPrinterNameByHandle(hPrinter, name, 32)) return;
   const DWORD count = FcsTempReadCount(name, 0);
   for (DWORD i = 0; i < count && i < 1000; ++i) {
-    WCHAR file[kFcsTempNameUnits];
-    if (FcsTempReadName(name, i, file) == ERROR_SUCCESS && file[0]) DeleteTempFile(file);
+    WCHAR file[kFcsTempNameUnits], normal[MAX_PATH];
+    // A record names a file to delete: only one of the driver's temporary
+    // files is, whatever the registry holds.
+    if (FcsTempReadName(name, i, file) == ERROR_SUCCESS &&
+        ConfineDriverPath(file, kFcsTempNameUnits, DRIVERPATH_TEMP, normal) == DRIVERPATH_OK)
+      DeleteTempFile(normal);
     FcsTempDeleteName(name, i, 1);
   }
   FcsTempDeleteName(name, 0, 0);

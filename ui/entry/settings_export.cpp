@@ -116,6 +116,62 @@ int FindEntry(UsetLibrary* lib, LPCWSTR name) {
   return -1;
 }
 
+// Text of a value of a settings file that the driver does not take.
+std::string FaultText(const UsetValueFault& f) {
+  const std::string where = "\"" + Utf8(f.key) + "\" of [" + Utf8(f.section) + "]";
+  const std::string value = "'" + Utf8(f.value) + "'";
+  switch (f.kind) {
+    case USETFAULT_NOT_A_NUMBER: return "the value " + value + " of " + where + " is not a number that fits the setting";
+    case USETFAULT_OUT_OF_RANGE: return "the value " + value + " of " + where + " is outside the range the setting takes";
+    case USETFAULT_TOO_LONG: return "the text of " + where + " is longer than the setting holds";
+    default: return "the file cannot be read as a settings file";
+  }
+}
+
+// Why a name cannot be an entry's name, or empty when it can.
+std::string NameProblem(LPCWSTR name) {
+  const std::string n = "the entry name '" + Utf8(name) + "'";
+  switch (UsetLibCheckName(name)) {
+    case USETNAME_OK: return {};
+    case USETNAME_EMPTY: return "an entry name must not be empty";
+    case USETNAME_TOO_LONG:
+      return n + " has " + std::to_string(lstrlenW(name)) + " characters; an entry name has at most " +
+             std::to_string(kUsetNameUnits - 1);
+    case USETNAME_RESERVED_CHAR: return n + " holds one of \\ / : * ? \" < > |, which a file name cannot hold";
+    case USETNAME_CONTROL_CHAR: return n + " holds a control character";
+    case USETNAME_TRAILING: return n + " ends with a dot or a space, which a file name cannot";
+    case USETNAME_DEVICE: return n + " is the name of a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9)";
+  }
+  return n + " cannot be a file name";
+}
+
+// Why an import was refused.
+std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name, LPCWSTR extension) {
+  switch (result) {
+    case USETLOAD_MISSING: return "the file cannot be found";
+    case USETLOAD_NO_IDENTITY: return "the file is no settings file of a library (its driver identity is missing)";
+    case USETLOAD_OTHER_SYSTEM: return "the file was written for another system";
+    case USETLOAD_OTHER_MODEL: return "the file was written for another printer model";
+    case USETLOAD_VERSION_REFUSED: return "the file was written by another driver version; give --yes to take it over";
+    case USETLOAD_VERSION_READONLY: return "the file was written by another driver version and cannot be updated";
+    case USETLOAD_UNREADABLE: return "the settings of the file cannot be read";
+    case USETLOAD_TOO_LARGE: return "the file is larger than a settings file can be";
+    case USETIMPORT_BAD_NAME: {
+      const std::string problem = NameProblem(name);
+      return problem.empty() ? NameProblem(extension) : problem;
+    }
+    case USETIMPORT_FILE_TAKEN:
+      return "the library already has a file named '" + Utf8(name) + "." + Utf8(extension) +
+             "'; import the file under another name";
+    case USETIMPORT_NAME_TAKEN: return "an entry of that name is already in the library (the file's name line)";
+    case USETIMPORT_PLACEHOLDER: return "the file is a preset placeholder, which cannot be imported";
+    case USETIMPORT_VALUES: return FaultText(fault);
+    case USETIMPORT_FULL: return "the library is full (25 entries)";
+    case USETIMPORT_NOT_COPIED: return "the file cannot be copied into the library's folder";
+    default: return "the file cannot be read (out of memory or no room for its copy)";
+  }
+}
+
 // The resource strings (and the paper names made from them) while a
 // summary or a dialog of the library is built.
 class StringsLoaded {
@@ -133,6 +189,7 @@ class StringsLoaded {
 
 int RecallLibraryEntry(UiContext* ctx, const char* name, std::string* error) {
   std::string reason;
+  UsetLibLock lock;  // an opening writes the index back
   UsetLibrary* lib = ctx && name ? UsetLibOpen(nullptr, ctx, 1) : nullptr;
   if (!lib) reason = "the settings library cannot be opened";
   int position = -1;
@@ -196,10 +253,13 @@ int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const 
   DeleteFileW(path);
   // The library sections make the file one that a library can import.
   UsetEntry id{};
-  UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, s.ctx());
-  if (lib) {
-    id.identity = lib->identity;
-    UsetLibClose(lib);
+  {
+    UsetLibLock lock;  // an opening writes the index back
+    UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, s.ctx());
+    if (lib) {
+      id.identity = lib->identity;
+      UsetLibClose(lib);
+    }
   }
   std::u16string stem = FileStem(path);
   IniWriteQuoted(kUsetNameSection, u"name", stem.c_str(), path);
@@ -227,6 +287,12 @@ int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int err
     Fail(err, errSize, "the file cannot be read as a settings file");
     return 0;
   }
+  // The same check of the values as an import into the library.
+  UsetValueFault fault{};
+  if (!UsetCheckFileValues(s.ctx(), path, &fault)) {
+    Fail(err, errSize, FaultText(fault));
+    return 0;
+  }
   if (!UsetReadUiParam(0, s.ctx(), path)) {
     Fail(err, errSize, "the settings file cannot be read");
     return 0;
@@ -242,6 +308,21 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
     return 0;
   }
   std::string o = op;
+  // Names are checked before anything is opened or moved.
+  std::string problem;
+  if (o == "save" && argc >= 1) problem = NameProblem(args[0]);
+  if (o == "rename" && argc >= 2) problem = NameProblem(args[1]);
+  if (!problem.empty()) {
+    Fail(err, errSize, problem);
+    return 0;
+  }
+  // From the index read at the opening to the index written back, no other
+  // process changes the library; no person looks at a window meanwhile.
+  UsetLibLock lock;
+  if (!lock.held()) {
+    Fail(err, errSize, "the settings library cannot be locked");
+    return 0;
+  }
   Session s(printer, err, errSize);
   if (!s.ctx()) return 0;
   if (o == "recall") {
@@ -301,9 +382,17 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
   } else if (o == "rename" && need(2)) {
     int p = position(args[0]);
     if (p >= 0) {
+      UsetEntry* e = UsetLibEntryAt(lib, p);
       ok = UsetLibRenameEntry(lib, static_cast<int16_t>(p), args[1]);
-      if (ok) UsetLibSaveIndex(lib);
-      else Fail(err, errSize, "the entry was not renamed");
+      if (ok) {
+        UsetLibSaveIndex(lib);
+      } else {
+        const std::u16string target = UsetJoinPath(e->folder, args[1], e->extension);
+        const bool taken = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+        Fail(err, errSize, taken ? "the entry was not renamed: the library already has a file named '" + Utf8(args[1]) +
+                                       "." + Utf8(e->extension) + "'"
+                                 : "the entry was not renamed: its file cannot be written; it keeps its name");
+      }
     }
   } else if (o == "remove" && need(1)) {
     int p = position(args[0]);
@@ -312,10 +401,12 @@ int ZtLibrary(HANDLE printer, const char* op, int argc, LPCWSTR const* args, voi
       if (ok) UsetLibSaveIndex(lib);
       else Fail(err, errSize, "the entry was not removed");
     }
-  } else if (o == "import" && need(3)) {
-    ok = UsetLibImportFile(lib, args[0], args[1], args[2]);
+  } else if (o == "import" && need(4)) {
+    int result = 0;
+    UsetValueFault fault{};
+    ok = UsetLibImportCopy(lib, args[3], args[0], args[1], args[2], &result, &fault);
     if (ok) UsetLibSaveIndex(lib);
-    else Fail(err, errSize, "the file was not imported");
+    else Fail(err, errSize, "the file was not imported: " + ImportProblem(result, fault, args[1], args[2]));
   } else if (err && errSize > 0 && !err[0]) {
     Fail(err, errSize, "unknown library operation '" + o + "'");
   }
@@ -334,6 +425,7 @@ int ZtSummary(HANDLE printer, const void* devmode, LPCWSTR library, int tab, cha
   if (!s.ctx()) return 0;
   UiContext* shown = s.ctx();
   UsetLibrary* lib = nullptr;
+  UsetLibLock lock;  // an opening writes the index back
   if (library && library[0]) {
     lib = UsetLibOpenLoad(nullptr, s.ctx());
     int p = lib ? FindEntry(lib, library) : -1;
@@ -380,6 +472,9 @@ int ZtLibraryDialogPicture(HANDLE printer, int id, const char* png, char* err, i
   StringsLoaded strings;
   Session s(printer, err, errSize);
   if (!s.ctx()) return 0;
+  // The dialog opens the library, which writes the index back; it is only
+  // pictured and cancelled, no person looks at it.
+  UsetLibLock lock;
   s.ctx()->mayChange = 1;  // as a sheet the user may change
   HWND dialog = CreateDialogParamW(UiModuleHandle(), MAKEINTRESOURCEW(id), nullptr, proc,
                                    reinterpret_cast<LPARAM>(s.ctx()));

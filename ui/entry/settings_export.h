@@ -24,12 +24,18 @@ int RecallLibraryEntry(UiContext* ctx, const char* name, std::string* error);
 int ZtSettingsExport(HANDLE printer, int count, const char* const* names, const char* const* values,
                      LPCWSTR path, char* err, int errSize);
 // Reads a settings file into the printer's current settings and writes the
-// resulting DEVMODE (2615 bytes) into `out`.
+// resulting DEVMODE (2615 bytes) into `out`. A file with a value the driver
+// does not take as it stands is refused, as an import into the library
+// refuses it.
 int ZtSettingsImport(HANDLE printer, LPCWSTR path, void* out, char* err, int errSize);
 
 // Library operations by name: "list", "save", "recall", "rename", "remove",
 // "import". args: save NAME FOLDER COMMENT; recall NAME; rename OLD NEW;
-// remove NAME; import FOLDER NAME EXTENSION. `out` receives the listing
+// remove NAME; import FOLDER NAME EXTENSION SOURCE (the settings file SOURCE,
+// a path of the machine, checked where it is and, when accepted, copied into
+// FOLDER as NAME.EXTENSION, never over a file there). Names that cannot be
+// file names are refused before anything is opened; every operation holds
+// the library's lock (UsetLibLock) from opening to closing. `out` receives the listing
 // (UTF-8 lines) or, for recall, the DEVMODE of the printer with the entry
 // recalled (outSize at least 2615). Message boxes are answered from the
 // platform's queue. 1 on success; 0 with a message in `err`.

@@ -1,6 +1,7 @@
 #include "ui/entry/uictx_services.h"
 
 #include "settings/devmode.h"
+#include "settings/driverpath.h"
 #include "settings/listgroup.h"
 #include "settings/uicontext.h"
 #include "settings/uicontext_services.h"
@@ -29,17 +30,9 @@ void FreeListDefaults(uint8_t** table) {
   *table = nullptr;
 }
 
-// The lists of a settings object from the registry and the printer data.
-// The schema set sits in the object's 4-packed layout, so the walk gets an
-// aligned copy of it.
-int ReadContextLists(UiContext* ctx) {
-  if (!ctx || !ctx->listGroup) return 0;
-  RegSchemaSet set = ctx->schemaSet;
-  return ListsRegRead(ctx->listGroup, &set, ctx->printerName, ctx->printer);
-}
-
 // Form mode 2 prints into the form list's create-file name, mode 3 with the
-// overlay name numbered `index`.
+// overlay name numbered `index`; a name the driver does not take gives the
+// empty path, which turns the form off.
 int FormOverlayPath(ListGroup* group, int mode, int index, WCHAR* out, size_t units) {
   const FormListTable* form = group ? group->form : nullptr;
   if (!form || !out || units == 0) return 0;
@@ -47,8 +40,10 @@ int FormOverlayPath(ListGroup* group, int mode, int index, WCHAR* out, size_t un
   if (mode == 2) name = form->CreateFileName;
   else if (mode == 3 && form->names && index >= 0 && index < kFormNames) name = form->names[index];
   if (!name) return 0;
+  WCHAR normal[MAX_PATH] = {};
+  if (ConfineDriverPath(name, kFormNameUnits, DRIVERPATH_FORM, normal) != DRIVERPATH_OK) normal[0] = 0;
   size_t n = 0;
-  for (; n + 1 < units && n < static_cast<size_t>(kFormNameUnits) && name[n]; ++n) out[n] = name[n];
+  for (; n + 1 < units && normal[n]; ++n) out[n] = normal[n];
   out[n] = 0;
   return 1;
 }
@@ -74,7 +69,7 @@ void InstallUiContextServices(void) {
   s.listGroupCreate = ListGroupCreate;
   s.listGroupFree = ListGroupFree;
   s.listGroupCopy = ListGroupCopy;
-  s.listGroupRegRead = ReadContextLists;
+  s.listGroupRegRead = ListGroupRegRead;
   s.isListResetWork = ISListResetWork;
   s.setTabSettings = SetTabSettingsOfList;
   s.listDefaultsBuild = BuildListDefaults;

@@ -98,6 +98,7 @@ const SetupStepHooks kFinishingHooks = {
     ApplyEnableStates,
     [](HWND page, UiContext*) { FillFinishingCombo(page, 343); },
     PreviewInvalidateAll,
+    nullptr,  // the page has no zoom controls
 };
 
 void FinishingPageInit(HWND page, UiContext* ctx) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "settings/driverpath.h"
 #include "settings/listgroup.h"
 #include "settings/strres.h"
 #include "ui/library/pict.h"
@@ -127,6 +128,12 @@ bool EndsInQmr(const Text& name) {
   return name.empty() || (name.size() > 4 && name.compare(name.size() - 4, 4, kExtension) == 0);
 }
 bool SameNoCase(const Text& a, const Text& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
+// A form file the driver takes back from the stored settings: a .qmr file of
+// drive C:. A person's choice elsewhere is refused here, where it is made,
+// instead of leaving a job without its form later.
+bool DriverTakes(const Text& path) {
+  return ConfineDriverPath(path.c_str(), path.size(), DRIVERPATH_FORM, nullptr) == DRIVERPATH_OK;
+}
 
 Text ItemText(HWND page, int id) {
   WCHAR buf[1024] = {};
@@ -563,6 +570,10 @@ void Browse(HWND page, FormBlock* b) {
     }
     path += kExtension;
   }
+  if (!DriverTakes(path)) {
+    ShowFileError(page, kBadName, path);
+    return;
+  }
   if (mode == kModePrint) {
     if (!SearchRow(page, b, path)) {
       int language = 3;
@@ -776,6 +787,7 @@ INT_PTR KillActive(HWND page, FormBlock* b) {
   } else if (mode == kModeCreate && !EndsInQmr(path)) {
     return ShowFileError(page, kBadExtension, path);
   }
+  if (!DriverTakes(path)) return ShowFileError(page, kBadName, path);
   if (mode == kModeCreate) {
     if (!FolderWritable(page, path)) return ShowFileError(page, kTooLong, path);
     if (!MayReplace(page, b, path)) return SetPageResult(page, 1);

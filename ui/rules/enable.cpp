@@ -56,8 +56,10 @@ uint32_t EvaluateJoined(uint16_t control, uint16_t kind) {
   return joined;
 }
 
-template <class Row>
-void EvaluateGroups(const Row* rows, uint16_t count, uint32_t* results) {
+// Never past the table's rows (before its end row) or the results, whatever the count.
+template <class Row, size_t N, size_t M>
+void EvaluateGroups(const Row (&rows)[N], uint16_t rowCount, uint32_t (&results)[M]) {
+  const size_t count = std::min({static_cast<size_t>(rowCount), N - 1, M});
   std::fill(results, results + count, 0u);
   size_t i = 0;
   while (i < count) {

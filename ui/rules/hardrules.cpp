@@ -421,12 +421,12 @@ uint16_t ChosenTabPaper(UiContext* ctx) {
 uint16_t StateOf(uint16_t item, uint16_t value) {
   ItemOptions o = GetItemOptions(item);
   int i = o.find(value);
-  return i < 0 ? OPTSTATE_ALLOWED : o.state(static_cast<size_t>(i));
+  return i < 0 ? static_cast<uint16_t>(OPTSTATE_ALLOWED) : o.state(static_cast<size_t>(i));
 }
 
 }  // namespace
 
-int16_t CheckInsertEntries(HWND window, UiContext* ctx, uint16_t mode) {
+int16_t CheckInsertEntries(HWND /*window: marking shows no message*/, UiContext* ctx, uint16_t mode) {
   if (!ctx || !CheckFeature(2) || !ctx->listGroup || !ctx->listGroup->interSheet || !ctx->insertTable) return 0;
   BindItems(ctx);
   const uint16_t count = std::min<uint16_t>(ctx->InterSheetListData_PageListNum, kInsertTableRows);

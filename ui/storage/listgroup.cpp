@@ -4,6 +4,7 @@
 #include "settings/strres.h"
 #include "settings/udpaper.h"
 #include "settings/uicontext.h"
+#include "ui/storage/listpaths.h"
 #include "ui/storage/listpattern.h"
 #include "ui/storage/lists.h"
 #include "ui/storage/listsetting.h"
@@ -134,11 +135,15 @@ int ListsWriteDefaults(const RegSchemaSet* set, LPCWSTR printerName) {
 }
 
 // The settings object keeps its schema set in a 4-packed layout: the lists
-// get an aligned copy of it.
+// get an aligned copy of it. Stored paths that lead outside the driver's
+// places are dropped as they are read (a form then counts as one that cannot
+// be opened).
 int ListGroupRegRead(UiContext* ctx) {
   if (!ctx || !ctx->listGroup) return 0;
   RegSchemaSet set = ctx->schemaSet;
-  return ListsRegRead(ctx->listGroup, &set, ctx->printerName, ctx->printer);
+  const int read = ListsRegRead(ctx->listGroup, &set, ctx->printerName, ctx->printer);
+  ConfineListPaths(ctx, nullptr);
+  return read;
 }
 
 int ListGroupRegWrite(UiContext* ctx) {

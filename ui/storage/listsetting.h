@@ -41,9 +41,10 @@ int ListsRegWrite(ListGroup* group, const RegSchemaSet* set, LPCWSTR printerName
 // The factory content of the five registry lists, with the resource module
 // loaded for their texts. 0 for a null set, else 1.
 int ListsWriteDefaults(const RegSchemaSet* set, LPCWSTR printerName);
-// ListsRegRead / ListsRegWrite for a settings object; the write also stores
-// the user papers when CanWriteUdPapers allows it. 0 when the object or its
-// group is missing.
+// ListsRegRead / ListsRegWrite for a settings object; the read drops the
+// stored paths the driver does not take (ConfineListPaths), the write also
+// stores the user papers when CanWriteUdPapers allows it. 0 when the object or
+// its group is missing.
 int ListGroupRegRead(UiContext* ctx);
 int ListGroupRegWrite(UiContext* ctx);
 

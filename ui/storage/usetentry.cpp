@@ -286,6 +286,12 @@ UsetEntry* UsetLibLoadEntryFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, 
     r = USETLOAD_MISSING;
     return nullptr;
   }
+  // Nothing of a file larger than any settings file is read.
+  const DWORD bytes = UsetFileBytes(path.c_str());
+  if (bytes != INVALID_FILE_SIZE && bytes > kUsetMaxFileBytes) {
+    r = USETLOAD_TOO_LARGE;
+    return nullptr;
+  }
   auto* e = static_cast<UsetEntry*>(GlobalAlloc(GPTR, sizeof(UsetEntry)));
   if (!e) {
     r = USETLOAD_NO_MEMORY;
@@ -429,17 +435,17 @@ int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* e, LPCWSTR target) {
     return 0;
   }
   ClearReadOnly(staged);
-  if (lstrcmpiW(e->folder, e->prevFolder) != 0 || lstrcmpiW(e->name, e->prevName) != 0 ||
-      lstrcmpiW(e->extension, e->prevExtension) != 0) {
-    std::u16string previous = UsetJoinPath(e->prevFolder, e->prevName, e->prevExtension);
-    if (OsFileExists(lib->ctx, previous.c_str()) && !OsDeleteFile(lib->ctx, previous.c_str())) {
-      OsDeleteFile(lib->ctx, staged);
-      return 0;
-    }
-  }
   if (!MoveFileExW(staged, target, MOVEFILE_REPLACE_EXISTING)) {
     OsDeleteFile(lib->ctx, staged);
     return 0;
+  }
+  // The file at the previous place goes only once the new one is whole in
+  // its place; when it cannot go, the entry keeps it as its previous file
+  // and the next write tries again.
+  if (lstrcmpiW(e->folder, e->prevFolder) != 0 || lstrcmpiW(e->name, e->prevName) != 0 ||
+      lstrcmpiW(e->extension, e->prevExtension) != 0) {
+    std::u16string previous = UsetJoinPath(e->prevFolder, e->prevName, e->prevExtension);
+    if (OsFileExists(lib->ctx, previous.c_str()) && !OsDeleteFile(lib->ctx, previous.c_str())) return 0;
   }
   CopyText16(e->prevFolder, kUsetEntryFolderUnits, e->folder);
   CopyText16(e->prevName, kUsetNameUnits, e->name);

@@ -18,9 +18,12 @@
 #include "settings/uicontext.h"
 #include "settings/uicontext_services.h"
 #include "settings/usetkey_ids.h"
+#include "ui/storage/listpaths.h"
 #include "ui/storage/lists.h"
 #include "ui/storage/regwalk.h"
+#include "ui/storage/usetlibrary.h"
 #include "win/kernel32.h"
+#include "win/user32.h"
 
 namespace {
 
@@ -99,7 +102,23 @@ struct Walk {
   int mode;
   uint32_t written;
   std::vector<PendingSection> pending;
+  UsetValueFault* fault;  // where a read notes the first value it does not take; null: nowhere
 };
+
+size_t Units(const WCHAR* s) {
+  size_t n = 0;
+  while (s[n]) ++n;
+  return n;
+}
+
+// Keeps the first fault of a read.
+void NoteFault(UsetValueFault* fault, int kind, LPCWSTR section, LPCWSTR key, LPCWSTR value) {
+  if (!fault || fault->kind != USETFAULT_NONE) return;
+  fault->kind = kind;
+  CopyText16(fault->section, kUsetSectionNameUnits, section);
+  CopyText16(fault->key, kUsetSectionNameUnits, key);
+  CopyText16(fault->value, kUsetFaultValueUnits, value);
+}
 
 std::u16string KeyOf(const std::u16string& line) {
   size_t eq = line.find(u'=');
@@ -196,11 +215,14 @@ int KeyIo(Walk& w, UsetKeyPos* pos, uint16_t keyId, LPCWSTR section, LPCWSTR key
   size_t width = FieldTypeWidth(f.type);
   if (width) {
     if (width > f.size) return 0;
-    return ParseSignedValue(f.addr, f.type, text) ? 1 : 0;
+    if (ParseSignedValue(f.addr, f.type, text)) return 1;
+    NoteFault(w.fault, USETFAULT_NOT_A_NUMBER, section, key, text);
+    return 0;
   }
   if (f.type != FT_TEXT || f.size < 2) return 0;
   std::memset(f.addr, 0, f.size);
   size_t units = f.size / 2;
+  if (Units(text) >= units) NoteFault(w.fault, USETFAULT_TOO_LONG, section, key, text);
   for (size_t i = 0; i + 1 < units && text[i]; ++i) ImgPutU16(f.addr, i * 2, text[i]);
   return 1;
 }
@@ -276,7 +298,7 @@ bool RowTaken(const UsetKeyRt& row, uint16_t group) {
 }
 
 // One row of the walk over all its section and key repeats.
-void WalkRow(Walk& w, uint16_t r, uint16_t group, int pass) {
+void WalkRow(Walk& w, uint16_t r, int pass) {
   UiContext* ctx = w.ctx;
   UsetKeyRt& row = ctx->keyRt[r];
   const UsetKeyDef& d = row.def;
@@ -408,13 +430,15 @@ int UsetLocateKeyField(uint16_t keyRow, const UsetKeyPos* pos, UiContext* ctx, U
   return 1;
 }
 
-int UsetWalkKeys(UiContext* ctx, LPCWSTR path, UiContext* source, uint16_t group, int mode) {
+namespace {
+
+int WalkKeys(UiContext* ctx, LPCWSTR path, UiContext* source, uint16_t group, int mode, UsetValueFault* fault) {
   if (!ctx || !ctx->keyRt) return 0;
   if ((mode == USETWALK_READ || mode == USETWALK_WRITE) && !path) return 0;
   if (mode == USETWALK_COPY && !source) return 0;
   if (mode < USETWALK_READ || mode > USETWALK_COPY) return 0;
   for (uint16_t r = 0; r < ctx->keyRtCount; ++r) ctx->keyRt[r].countRead = ctx->keyRt[r].countValid = 0;
-  Walk w{ctx, source, nullptr, path, mode, 0, {}};
+  Walk w{ctx, source, nullptr, path, mode, 0, {}, fault};
   if (mode == USETWALK_READ) {
     w.file = UsetFileLoad(ctx, path);
     if (!w.file) return 0;
@@ -425,7 +449,7 @@ int UsetWalkKeys(UiContext* ctx, LPCWSTR path, UiContext* source, uint16_t group
       UsetKeyRt& row = ctx->keyRt[r];
       if (!RowTaken(row, group)) continue;
       if (mode != USETWALK_WRITE && (pass == 1) != (row.countParent != 0)) continue;
-      WalkRow(w, r, group, pass);
+      WalkRow(w, r, pass);
     }
   }
   if (mode == USETWALK_WRITE) FlushPending(w);
@@ -434,7 +458,22 @@ int UsetWalkKeys(UiContext* ctx, LPCWSTR path, UiContext* source, uint16_t group
   return mode == USETWALK_WRITE ? static_cast<int>(w.written) : 1;
 }
 
-void UsetValidate(UiContext* ctx, uint16_t group) {
+// The section and key name of a parameter's key row, for a fault.
+void NoteParamFault(UsetValueFault* fault, UiContext* ctx, const UsetKeyPos& pos, int64_t value) {
+  if (!fault || fault->kind != USETFAULT_NONE) return;
+  const UsetKeyDef& sec = ctx->keyRt[pos.sectionRow].def;
+  const UsetKeyDef& key = ctx->keyRt[pos.keyRow].def;
+  WCHAR section[kUsetSectionNameUnits], name[kUsetSectionNameUnits], text[24];
+  FormatIndexed(sec.section, sec.first, section, kUsetSectionNameUnits);
+  FormatIndexed(key.key, key.first, name, kUsetSectionNameUnits);
+  std::string digits = std::to_string(value);
+  size_t i = 0;
+  for (; i < digits.size() && i + 1 < std::size(text); ++i) text[i] = static_cast<WCHAR>(digits[i]);
+  text[i] = 0;
+  NoteFault(fault, USETFAULT_OUT_OF_RANGE, section, name, text);
+}
+
+void Validate(UiContext* ctx, uint16_t group, UsetValueFault* fault) {
   if (!ctx || !ctx->keyRt || !ctx->paramRt) return;
   StrDllHandle h = StrDllOpen();
   for (uint16_t r = 0; r < ctx->keyRtCount; ++r) {
@@ -460,6 +499,11 @@ void UsetValidate(UiContext* ctx, uint16_t group) {
                   static_cast<uint16_t>(value);
       }
       if (valid) continue;
+      // A choice the option does not offer is no fault: the driver itself
+      // keeps such values (a follow-up choice of a setting that is off).
+      UsetKeyPos at{};
+      if (desc.type == UIPARAM_NUMBER && UsetFindKeyLevels(key.def.keyId, &at, ctx))
+        NoteParamFault(fault, ctx, at, value);
       uint16_t def = static_cast<uint16_t>(OptQuery(h, desc.optionId, OPTQ_DEFAULT_VALUE, nullptr, 0, 0));
       ParamSetValue(desc.paramId, &def, sizeof def, FT_U16, ctx, kParamCurrent);
       continue;
@@ -473,14 +517,103 @@ void UsetValidate(UiContext* ctx, uint16_t group) {
     pos.keyIndex = key.def.first;
     if (!UsetLocateKeyField(r, &pos, ctx, &f) || !FieldTypeWidth(f.type) || FieldTypeWidth(f.type) > f.size) continue;
     int64_t v = ReadFieldNumber(f.addr, f.type);
-    if (v < range->minimum || v > range->maximum) ParseSignedValue(f.addr, f.type, range->text);
+    if (v < range->minimum || v > range->maximum) {
+      NoteParamFault(fault, ctx, pos, v);
+      ParseSignedValue(f.addr, f.type, range->text);
+    }
   }
   if (h) StrDllClose(h);
 }
 
+// Fresh empty lists in place of the context's, as a read of a whole file starts.
+void FreshLists(UiContext* ctx) {
+  const UiContextServices& s = GetUiContextServices();
+  if (ctx->listGroup && s.listGroupCreate && s.listGroupCopy && s.listGroupFree) {
+    ListGroup* fresh = s.listGroupCreate();
+    if (fresh) {
+      s.listGroupCopy(ctx->listGroup, fresh);
+      s.listGroupFree(&fresh);
+    }
+  }
+}
+
+constexpr DWORD kStrDroppedPaths = 25728;  // "settings file "%s": these paths are not used ...\n%s"
+constexpr DWORD kStrReadCaption = 21106;
+constexpr DWORD kStrPathLine = 25727, kStrMoreLines = 25716;
+constexpr int kShownPaths = 10;
+
+std::u16string Replaced(std::u16string text, std::initializer_list<std::u16string> args) {
+  size_t at = 0;
+  for (const std::u16string& a : args) {
+    at = text.find(u"%s", at);
+    if (at == std::u16string::npos) break;
+    text.replace(at, 2, a);
+    at += a.size();
+  }
+  return text;
+}
+
+std::u16string ResText(DWORD id) {
+  LPCWSTR s = StrGet(id);
+  return s ? s : u"";
+}
+
+// Tells the user which paths of the settings file were not taken: the file's
+// own name for its settings (or its file name) and the paths, one a line.
+void TellDroppedPaths(LPCWSTR path, const std::u16string& dropped) {
+  LPCWSTR file = path;
+  for (LPCWSTR p = path; *p; ++p)
+    if (*p == u'\\' || *p == u'/') file = p + 1;
+  WCHAR name[kUsetNameUnits] = {};
+  IniReadQuoted(kUsetNameSection, u"name", file, name, sizeof name, path);
+  StrDllLoad();
+  std::u16string lines;
+  int shown = 0;
+  for (size_t at = 0; at < dropped.size();) {
+    size_t end = dropped.find(u'\n', at);
+    if (end == std::u16string::npos) end = dropped.size();
+    if (shown++ == kShownPaths) {
+      lines += ResText(kStrMoreLines);
+      break;
+    }
+    lines += Replaced(ResText(kStrPathLine), {dropped.substr(at, end - at)});
+    at = end + 1;
+  }
+  const std::u16string text = Replaced(ResText(kStrDroppedPaths), {name, lines});
+  const std::u16string caption = ResText(kStrReadCaption);
+  MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_ICONEXCLAMATION);
+  StrDllUnload();
+}
+
+}  // namespace
+
+int UsetWalkKeys(UiContext* ctx, LPCWSTR path, UiContext* source, uint16_t group, int mode) {
+  return WalkKeys(ctx, path, source, group, mode, nullptr);
+}
+
+void UsetValidate(UiContext* ctx, uint16_t group) { Validate(ctx, group, nullptr); }
+
+int UsetCheckFileValues(UiContext* model, LPCWSTR path, UsetValueFault* fault) {
+  UsetValueFault none{};
+  UsetValueFault& f = fault ? *fault : none;
+  f = UsetValueFault{};
+  UiContext* copy = model && path ? UiContextClone(model) : nullptr;
+  if (!copy) return 0;
+  FreshLists(copy);
+  const int read = WalkKeys(copy, path, nullptr, USETGROUP_ALL, USETWALK_READ, &f);
+  if (read) Validate(copy, USETGROUP_ALL, &f);
+  UiContextFree(&copy);
+  return read && f.kind == USETFAULT_NONE ? 1 : 0;
+}
+
 int UsetReadFile(UiContext* ctx, LPCWSTR path, uint16_t group) {
   int result = UsetWalkKeys(ctx, path, nullptr, group, USETWALK_READ);
-  if (result) UsetValidate(ctx, group);
+  if (!result) return result;
+  UsetValidate(ctx, group);
+  // A path in a settings file came from elsewhere: what leads outside the
+  // driver's places is dropped here, and the user is told.
+  std::u16string dropped;
+  if (ConfineListPaths(ctx, &dropped)) TellDroppedPaths(path, dropped);
   return result;
 }
 
@@ -496,14 +629,7 @@ int UsetCopyContext(UiContext* target, UiContext* source, uint16_t group) {
 
 int UsetReadAll(UiContext* ctx, LPCWSTR path) {
   if (!ctx) return 0;
-  const UiContextServices& s = GetUiContextServices();
-  if (ctx->listGroup && s.listGroupCreate && s.listGroupCopy && s.listGroupFree) {
-    ListGroup* fresh = s.listGroupCreate();
-    if (fresh) {
-      s.listGroupCopy(ctx->listGroup, fresh);
-      s.listGroupFree(&fresh);
-    }
-  }
+  FreshLists(ctx);
   return UsetReadFile(ctx, path, USETGROUP_ALL);
 }
 

@@ -34,7 +34,9 @@ enum UsetWalkMode : int {
 const UsetKeyDef* UsetKeyTable(void);
 
 // Reads the file into the settings object for the group, then checks the
-// group's values. 0 when the file cannot be loaded (nothing changed), else 1.
+// group's values; paths of the lists that lead outside the driver's places
+// are dropped (ConfineListPaths) and named in a warning message box. 0 when
+// the file cannot be loaded (nothing changed), else 1.
 int UsetReadFile(UiContext* ctx, LPCWSTR path, uint16_t group);
 // 1 when at least one value was handed to the file, else 0.
 int UsetWriteFile(UiContext* ctx, LPCWSTR path, uint16_t group);
@@ -65,3 +67,24 @@ int UsetLocateKeyField(uint16_t keyRow, const UsetKeyPos* pos, UiContext* ctx, U
 // Sets every parameter of the group whose value its option (or its range)
 // does not offer to the default.
 void UsetValidate(UiContext* ctx, uint16_t group);
+
+// A value of a settings file that the driver would not take as it stands.
+enum UsetValueFaultKind : int {
+  USETFAULT_NONE = 0,
+  USETFAULT_NOT_A_NUMBER = 1,  // a number that does not parse into its field
+  USETFAULT_OUT_OF_RANGE = 2,  // a number outside the range of its setting
+  USETFAULT_TOO_LONG = 3,      // a text longer than its field
+};
+inline constexpr int kUsetFaultValueUnits = 64;
+struct UsetValueFault {
+  int kind;
+  WCHAR section[kUsetSectionNameUnits];
+  WCHAR key[kUsetSectionNameUnits];
+  WCHAR value[kUsetFaultValueUnits];  // as the file holds it, cut to the field
+};
+
+// Checks every value of a settings file as a read into a copy of `model`
+// would take it (the copy is freed again; model does not change). 1 when
+// every value is taken as it stands; 0 with the first value that is not in
+// `fault` (kind 0 when the file cannot be read at all).
+int UsetCheckFileValues(UiContext* model, LPCWSTR path, UsetValueFault* fault);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "settings/byteimage.h"
 #include "settings/oswrap.h"
@@ -11,7 +13,9 @@
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uicontext_services.h"
+#include "ui/storage/usetfile.h"
 #include "ui/storage/usetreg.h"
+#include "ui/storage/usettext.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
 
@@ -91,7 +95,110 @@ void LoadEntries(UsetLibrary* lib) {
   UsetLibCompact(lib);
 }
 
+// The mutex behind UsetLibLock: one for all libraries of the machine, since
+// the front end keeps every printer's entries in one folder.
+constexpr char16_t kLibraryMutex[] = u"ZT735 Settings Library";
+
+bool IsDeviceName(std::u16string stem) {
+  while (!stem.empty() && stem.back() == u' ') stem.pop_back();
+  if (stem.size() == 3) {
+    for (LPCWSTR device : {u"CON", u"PRN", u"AUX", u"NUL"})
+      if (lstrcmpiW(stem.c_str(), device) == 0) return true;
+  }
+  if (stem.size() == 4 && stem[3] >= u'1' && stem[3] <= u'9') {
+    std::u16string head = stem.substr(0, 3);
+    return lstrcmpiW(head.c_str(), u"COM") == 0 || lstrcmpiW(head.c_str(), u"LPT") == 0;
+  }
+  return false;
+}
+
+// The position of the entry whose file name is `name` (case ignored), other
+// than `except`; -1 when none.
+int FileNameAt(const UsetLibrary* lib, LPCWSTR name, const UsetEntry* except = nullptr) {
+  for (uint32_t p = 0; p < Count(lib); ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (e && e != except && lstrcmpiW(e->name, name) == 0) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+// Loads a file for an import and applies the import's checks, showing the
+// library's messages; the entry, or null with the reason in *result. The
+// display name of a file without one is `name`.
+UsetEntry* LoadForImport(UsetLibrary* lib, LPCWSTR folder, LPCWSTR file, LPCWSTR extension, LPCWSTR name,
+                         int* result, UsetValueFault* fault) {
+  int r = 0;
+  UsetEntry* e = UsetLibLoadEntryFile(lib, folder, file, extension, &r, 0);
+  if (!e) {
+    if (r < USETLOAD_OTHER_SYSTEM || r > USETLOAD_VERSION_READONLY) Message(lib, 25706, 21106);
+    *result = r;
+    return nullptr;
+  }
+  std::u16string path = UsetJoinPath(folder, file, extension);
+  WCHAR stored[kUsetNameUnits];
+  if (IniReadQuoted(kUsetNameSection, u"name", u"", stored, sizeof stored, path.c_str()) == 0)
+    CopyText16(e->displayName, kUsetNameUnits, name);
+  auto refuse = [&](int reason) {
+    UsetLibFreeEntry(lib->ctx, e);
+    *result = reason;
+    return nullptr;
+  };
+  for (uint32_t p = 0; p < Count(lib); ++p) {
+    UsetEntry* other = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (other && lstrcmpiW(other->displayName, e->displayName) == 0) {
+      UsetDlgError(lib->owner, 0, 21105, 25765);
+      return refuse(USETIMPORT_NAME_TAKEN);
+    }
+  }
+  if (e->fileType == USETFILE_PLACEHOLDER) {
+    Message(lib, 25707, 21106);
+    return refuse(USETIMPORT_PLACEHOLDER);
+  }
+  // A value the driver would not take as it stands: the file is damaged or
+  // was made by hand, and the import does not replace it silently.
+  if (!UsetCheckFileValues(lib->settings, path.c_str(), fault)) {
+    Message(lib, 25706, 21106);
+    return refuse(USETIMPORT_VALUES);
+  }
+  *result = USETLOAD_OK;
+  return e;
+}
+
+void PlaceNewEntry(UsetLibrary* lib, UsetEntry* e) {
+  // The new entry's slot: the position's own, or the first free one.
+  uint16_t slot = static_cast<uint16_t>(lib->count);
+  for (uint16_t s = 0; lib->entries[slot] && s < kUsetLibMaxEntries; ++s) slot = s;
+  lib->entries[slot] = e;
+  lib->order[lib->count++] = slot;
+}
+
 }  // namespace
+
+UsetLibLock::UsetLibLock() {
+  mutex_ = CreateMutexW(nullptr, FALSE, kLibraryMutex);
+  const DWORD r = mutex_ ? WaitForSingleObject(mutex_, INFINITE) : WAIT_FAILED;
+  // An owner that died while holding it changed nothing it had not completed:
+  // every write of the library is whole on its own.
+  held_ = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+}
+
+UsetLibLock::~UsetLibLock() {
+  if (held_) ReleaseMutex(mutex_);
+  if (mutex_) CloseHandle(mutex_);
+}
+
+UsetNameFault UsetLibCheckName(LPCWSTR name) {
+  if (Empty(name)) return USETNAME_EMPTY;
+  const std::u16string n = name;
+  if (n.size() > static_cast<size_t>(kUsetNameUnits - 1)) return USETNAME_TOO_LONG;
+  for (char16_t c : n) {
+    if (c < 0x20 || c == 0x7F) return USETNAME_CONTROL_CHAR;
+    if (std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) return USETNAME_RESERVED_CHAR;
+  }
+  if (n.back() == u'.' || n.back() == u' ') return USETNAME_TRAILING;
+  if (IsDeviceName(n.substr(0, n.find(u'.')))) return USETNAME_DEVICE;
+  return USETNAME_OK;
+}
 
 UsetEntry* UsetLibEntryAt(const UsetLibrary* lib, int position) {
   if (!lib || position < 0 || static_cast<uint32_t>(position) >= Count(lib)) return nullptr;
@@ -246,8 +353,9 @@ int UsetLibMigrateIndex(UsetLibrary* lib) {
   return UsetRegWriteCount(lib, written) ? 1 : 0;
 }
 
-int UsetLibSaveIndex(UsetLibrary* lib) {
-  if (!lib || lib->count > kUsetLibMaxEntries) return 0;
+namespace {
+
+void SaveIndexLocked(UsetLibrary* lib, std::vector<uint8_t>& failed) {
   // Entry files first, then the index, and the count last: an index never
   // names a file that is not complete on disk, whenever the process stops.
   for (uint32_t p = 0; p < lib->count; ++p) {
@@ -255,10 +363,7 @@ int UsetLibSaveIndex(UsetLibrary* lib) {
     if (!e || e->fileType != USETFILE_USABLE) continue;
     std::u16string path = UsetJoinPath(e->folder, e->name, e->extension);
     uint8_t state = e->state;
-    if (!UsetLibWriteEntryFile(lib, e, path.c_str())) {
-      if (state == USETENTRY_CHANGED) Message(lib, 25701, 21102);
-      else if (state == USETENTRY_NEW) Message(lib, 25705, 21103);
-    }
+    if (!UsetLibWriteEntryFile(lib, e, path.c_str())) failed.push_back(state);
   }
   bool slotUsed[kUsetLibMaxEntries] = {};
   for (uint32_t p = 0; p < lib->count; ++p) {
@@ -272,6 +377,22 @@ int UsetLibSaveIndex(UsetLibrary* lib) {
   UsetRegWriteCount(lib, lib->count);
   for (int slot = 0; slot < kUsetLibMaxEntries; ++slot)
     if (!slotUsed[slot]) UsetRegDeleteFileInfo(lib, slot);
+}
+
+}  // namespace
+
+int UsetLibSaveIndex(UsetLibrary* lib) {
+  if (!lib || lib->count > kUsetLibMaxEntries) return 0;
+  std::vector<uint8_t> failed;  // states of the entries whose files were not written
+  {
+    UsetLibLock lock;
+    SaveIndexLocked(lib, failed);
+  }
+  // The messages come after the lock is let go: a person reads them.
+  for (uint8_t state : failed) {
+    if (state == USETENTRY_CHANGED) Message(lib, 25701, 21102);
+    else if (state == USETENTRY_NEW) Message(lib, 25705, 21103);
+  }
   return 1;
 }
 
@@ -279,7 +400,8 @@ int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWS
   if (!lib || !settings || Empty(folder) || Empty(name) || !comment) return 0;
   if (lib->count >= kUsetLibMaxEntries) return 0;
   std::u16string path = UsetJoinPath(folder, name, kUsetDefaultExtent);
-  if (path.empty() || !OsIsFolderWritable(lib->ctx, folder) ||
+  // A name that is no file name would write elsewhere or be cut to another.
+  if (path.empty() || UsetLibCheckName(name) != USETNAME_OK || !OsIsFolderWritable(lib->ctx, folder) ||
       (OsFileExists(lib->ctx, path.c_str()) && !UsetLibIsFile(lib->ctx, path.c_str()))) {
     Message(lib, 25705, 21103);
     return 0;
@@ -316,38 +438,81 @@ int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWS
 
 int UsetLibImportFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
   if (!lib || Empty(folder) || Empty(name) || Empty(extension) || lib->count > kUsetLibMaxEntries) return 0;
-  for (uint32_t p = 0; p < lib->count; ++p) {
-    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
-    if (e && lstrcmpiW(e->name, name) == 0) {
-      UsetDlgError(lib->owner, 0, 21105, 25765);
-      return 0;
-    }
+  if (FileNameAt(lib, name) >= 0) {
+    UsetDlgError(lib->owner, 0, 21105, 25765);
+    return 0;
   }
   if (lib->count == kUsetLibMaxEntries) return 0;
+  // A file whose name an entry cannot hold whole would be indexed under another.
+  if (UsetLibCheckName(name) != USETNAME_OK) {
+    Message(lib, 25706, 21106);
+    return 0;
+  }
   int result = 0;
-  UsetEntry* e = UsetLibLoadEntryFile(lib, folder, name, extension, &result, 0);
-  if (!e) {
-    if (result < USETLOAD_OTHER_SYSTEM || result > USETLOAD_VERSION_READONLY) Message(lib, 25706, 21106);
+  UsetValueFault fault{};
+  UsetEntry* e = LoadForImport(lib, folder, name, extension, name, &result, &fault);
+  if (!e) return 0;
+  PlaceNewEntry(lib, e);
+  return 1;
+}
+
+int UsetLibImportCopy(UsetLibrary* lib, LPCWSTR source, LPCWSTR folder, LPCWSTR name, LPCWSTR extension,
+                      int* result, UsetValueFault* fault) {
+  int ignored = 0;
+  int& r = result ? *result : ignored;
+  UsetValueFault none{};
+  UsetValueFault& f = fault ? *fault : none;
+  r = USETLOAD_BAD_ARGUMENT;
+  if (!lib || Empty(source) || Empty(folder) || Empty(name) || Empty(extension) || lib->count > kUsetLibMaxEntries)
+    return 0;
+  // The source as folder, file name and extension, as an entry names its file.
+  const std::u16string src = source;
+  const size_t slash = src.find_last_of(u"\\/");
+  const size_t dot = src.rfind(u'.');
+  if (slash == std::u16string::npos || dot == std::u16string::npos || dot < slash) return 0;
+  const std::u16string srcFolder = src.substr(0, slash), srcName = src.substr(slash + 1, dot - slash - 1),
+                       srcExt = src.substr(dot + 1);
+  if (srcName.size() >= static_cast<size_t>(kUsetNameUnits) || srcExt.size() >= static_cast<size_t>(kUsetExtentUnits))
+    return 0;
+  if (UsetLibCheckName(name) != USETNAME_OK || UsetLibCheckName(extension) != USETNAME_OK ||
+      lstrlenW(extension) >= kUsetExtentUnits) {
+    r = USETIMPORT_BAD_NAME;
     return 0;
   }
-  for (uint32_t p = 0; p < lib->count; ++p) {
-    UsetEntry* other = UsetLibEntryAt(lib, static_cast<int>(p));
-    if (other && lstrcmpiW(other->displayName, e->displayName) == 0) {
-      UsetLibFreeEntry(lib->ctx, e);
-      UsetDlgError(lib->owner, 0, 21105, 25765);
-      return 0;
-    }
+  const std::u16string target = UsetJoinPath(folder, name, extension);
+  if (target.empty()) {
+    r = USETIMPORT_BAD_NAME;
+    return 0;
   }
-  if (e->fileType == USETFILE_PLACEHOLDER) {
+  if (FileNameAt(lib, name) >= 0 || OsFileExists(lib->ctx, target.c_str())) {
+    UsetDlgError(lib->owner, 0, 21105, 25765);
+    r = USETIMPORT_FILE_TAKEN;
+    return 0;
+  }
+  if (lib->count == kUsetLibMaxEntries) {
+    r = USETIMPORT_FULL;
+    return 0;
+  }
+  UsetEntry* e = LoadForImport(lib, srcFolder.c_str(), srcName.c_str(), srcExt.c_str(), name, &r, &f);
+  if (!e) return 0;
+  // Accepted: the file enters the folder, never over one that is there.
+  if (!OsCopyFile(lib->ctx, source, target.c_str(), TRUE)) {
+    const bool taken = GetLastError() == ERROR_FILE_EXISTS || OsFileExists(lib->ctx, target.c_str());
     UsetLibFreeEntry(lib->ctx, e);
-    Message(lib, 25707, 21106);
+    if (taken) UsetDlgError(lib->owner, 0, 21105, 25765);
+    r = taken ? USETIMPORT_FILE_TAKEN : USETIMPORT_NOT_COPIED;
     return 0;
   }
-  // The new entry's slot: the position's own, or the first free one.
-  uint16_t slot = static_cast<uint16_t>(lib->count);
-  for (uint16_t s = 0; lib->entries[slot] && s < kUsetLibMaxEntries; ++s) slot = s;
-  lib->entries[slot] = e;
-  lib->order[lib->count++] = slot;
+  ClearReadOnly(target.c_str());
+  CopyText16(e->folder, kUsetEntryFolderUnits, folder);
+  CopyText16(e->name, kUsetNameUnits, name);
+  CopyText16(e->extension, kUsetExtentUnits, extension);
+  CopyText16(e->prevFolder, kUsetEntryFolderUnits, folder);
+  CopyText16(e->prevName, kUsetNameUnits, name);
+  CopyText16(e->prevExtension, kUsetExtentUnits, extension);
+  if (e->fileType == USETFILE_USABLE && !OsIsFolderWritable(lib->ctx, folder)) e->fileType = USETFILE_READONLY;
+  PlaceNewEntry(lib, e);
+  r = USETIMPORT_DONE;
   return 1;
 }
 
@@ -384,22 +549,50 @@ int UsetLibRenameEntry(UsetLibrary* lib, int16_t position, LPCWSTR name) {
   UsetEntry* e = UsetLibEntryAt(lib, position);
   if (!e) return 0;
   if (std::u16string(e->displayName) == name) return 1;
-  for (uint32_t p = 0; p < lib->count; ++p) {
-    UsetEntry* other = UsetLibEntryAt(lib, static_cast<int>(p));
-    if (other && other != e && lstrcmpiW(other->name, name) == 0) {
-      Message(lib, 25704, 21105);
-      return 0;
-    }
-  }
-  CopyText16(e->displayName, kUsetNameUnits, name);
-  CopyText16(e->name, kUsetNameUnits, name);
-  e->state = USETENTRY_CHANGED;
-  std::u16string path = UsetJoinPath(e->folder, e->name, e->extension);
-  if (path.empty() || !UsetLibWriteEntryFile(lib, e, path.c_str())) {
+  auto refuse = [&] {
     Message(lib, 25704, 21105);
     return 0;
+  };
+  // Checked before anything changes: a name that is a file name, taken by no
+  // other entry and by no other file, and an entry whose own settings are
+  // loaded (in a library opened without them the file cannot be written).
+  if (UsetLibCheckName(name) != USETNAME_OK || FileNameAt(lib, name, e) >= 0 || !lib->loadSettings) return refuse();
+  const bool sameFile = lstrcmpiW(e->name, name) == 0;
+  const std::u16string oldPath = UsetJoinPath(e->folder, e->name, e->extension);
+  const std::u16string newPath = UsetJoinPath(e->folder, name, e->extension);
+  if (oldPath.empty() || newPath.empty() || (!sameFile && OsFileExists(lib->ctx, newPath.c_str()))) return refuse();
+
+  const UsetEntry before = *e;
+  auto restore = [&] {
+    UiContext* settings = e->settings;
+    *e = before;
+    e->settings = settings;
+  };
+  CopyText16(e->displayName, kUsetNameUnits, name);
+  CopyText16(e->name, kUsetNameUnits, name);
+  CopyText16(e->prevName, kUsetNameUnits, name);  // the write leaves the old file in place
+  e->state = USETENTRY_CHANGED;
+  // The new file first, then the index names it, and only then the old file
+  // goes: whenever the process stops, the index names a whole file.
+  bool done = false;
+  {
+    UsetLibLock lock;
+    const uint16_t slot = lib->order[position];
+    if (UsetLibWriteEntryFile(lib, e, newPath.c_str())) {
+      done = sameFile;
+      if (!done) {
+        UsetRegWriteFileInfo(lib, slot, e->folder, e->name, e->extension, e->fileType);
+        done = OsDeleteFile(lib->ctx, oldPath.c_str()) || !OsFileExists(lib->ctx, oldPath.c_str());
+        if (!done) {
+          UsetRegWriteFileInfo(lib, slot, before.folder, before.name, before.extension, before.fileType);
+          OsDeleteFile(lib->ctx, newPath.c_str());
+        }
+      }
+    }
   }
-  return 1;
+  if (done) return 1;
+  restore();
+  return refuse();
 }
 
 int UsetLibSetComment(UsetLibrary* lib, int16_t position, LPCWSTR comment) {

@@ -58,6 +58,7 @@ enum UsetLoadResult : int {
   USETLOAD_NO_COPY = 18,
   USETLOAD_NO_SETTINGS = 19,
   USETLOAD_UNREADABLE = 20,
+  USETLOAD_TOO_LARGE = 21,  // larger than any settings file (kUsetMaxFileBytes)
 };
 
 // Which setting groups a recall applies besides the general settings.
@@ -84,7 +85,54 @@ enum UsetArrangeOp : int {
   USETARRANGE_REMOVE = 3,
 };
 
+// Why a text cannot be the name of an entry, whose file is "<name>.pvx".
+enum UsetNameFault : int {
+  USETNAME_OK = 0,
+  USETNAME_EMPTY = 1,
+  USETNAME_TOO_LONG = 2,       // more than 40 characters (what "Name" holds)
+  USETNAME_RESERVED_CHAR = 3,  // one of \ / : * ? " < > |
+  USETNAME_CONTROL_CHAR = 4,
+  USETNAME_TRAILING = 5,       // ends with a dot or a space
+  USETNAME_DEVICE = 6,         // CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, also before a dot
+};
+
+// Why UsetLibImportCopy refused a file (besides the UsetLoadResult values).
+enum UsetImportResult : int {
+  USETIMPORT_DONE = 0,
+  USETIMPORT_BAD_NAME = 30,     // the name cannot be an entry's file name (UsetLibCheckName)
+  USETIMPORT_FILE_TAKEN = 31,   // an entry or a file of the folder has that file name
+  USETIMPORT_NAME_TAKEN = 32,   // an entry shows the file's display name
+  USETIMPORT_PLACEHOLDER = 33,  // the file is a placeholder
+  USETIMPORT_VALUES = 34,       // a value the driver does not take
+  USETIMPORT_FULL = 35,         // the library holds 25 entries
+  USETIMPORT_NOT_COPIED = 36,   // the file could not be copied into the folder
+};
+
+struct UsetValueFault;
+
 // ---- The library -----------------------------------------------------------
+
+// The lock of the machine's settings libraries: a named mutex every process
+// takes from reading an index to writing it back, so that two processes
+// never write over each other's change. Held for the object's life; it nests
+// within a thread. The front end's library operations hold it from opening
+// the library to closing it; UsetLibSaveIndex takes it for its own writes.
+// It is never held while a person looks at a window.
+class UsetLibLock {
+ public:
+  UsetLibLock();
+  ~UsetLibLock();
+  UsetLibLock(const UsetLibLock&) = delete;
+  UsetLibLock& operator=(const UsetLibLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool held_ = false;
+};
+
+// USETNAME_OK when the text can be an entry's name and the name of its file.
+UsetNameFault UsetLibCheckName(LPCWSTR name);
 
 UsetLibrary* UsetLibOpenNoLoad(HWND owner, UiContext* settings);
 UsetLibrary* UsetLibOpenLoad(HWND owner, UiContext* settings);
@@ -96,6 +144,15 @@ int UsetLibMigrateIndex(UsetLibrary* lib);
 int UsetLibSaveIndex(UsetLibrary* lib);
 int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWSTR name, LPCWSTR comment);
 int UsetLibImportFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension);
+// Registers a copy of the settings file `source` (a path anywhere) as a new
+// entry whose file is "folder\name.extension". The source is checked where
+// it is, as an import checks a file (its values too); only an accepted file
+// is copied into the folder, and never over an existing file. Nothing is
+// written until UsetLibSaveIndex. 1 when added; 0 with the reason in *result
+// (a UsetLoadResult or UsetImportResult; the load results 14 to 17 have
+// shown their own message) and, for USETIMPORT_VALUES, the value in *fault.
+int UsetLibImportCopy(UsetLibrary* lib, LPCWSTR source, LPCWSTR folder, LPCWSTR name, LPCWSTR extension,
+                      int* result, UsetValueFault* fault);
 int UsetLibArrangeEntry(UsetLibrary* lib, int16_t position, int op);
 int UsetLibRenameEntry(UsetLibrary* lib, int16_t position, LPCWSTR name);
 int UsetLibSetComment(UsetLibrary* lib, int16_t position, LPCWSTR comment);

@@ -91,13 +91,23 @@ void FlushProfileCache(LPCWSTR path) { OsWritePrivateProfileString(0, nullptr, n
 
 DWORD OsGetFileSize(ULONG_PTR, HANDLE file) { return GetFileSize(file, nullptr); }
 
+DWORD UsetFileBytes(LPCWSTR path) {
+  HANDLE h = path ? OsCreateFile(0, path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                  : INVALID_HANDLE_VALUE;
+  if (h == INVALID_HANDLE_VALUE) return INVALID_FILE_SIZE;
+  DWORD high = 0;
+  DWORD size = GetFileSize(h, &high);
+  OsCloseHandle(0, h);
+  return high ? INVALID_FILE_SIZE - 1 : size;  // beyond 4 GB: larger than any limit
+}
+
 UsetLoadedFile* UsetFileLoad(UiContext* ctx, LPCWSTR path) {
   if (!path) return nullptr;
   HANDLE h = OsCreateFile(0, path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   DWORD size = OsGetFileSize(0, h);
   char* bytes = nullptr;
-  if (size != 0 && size != INVALID_FILE_SIZE) bytes = static_cast<char*>(WorkAlloc(size_t{size} + 1));
+  if (size != 0 && size != INVALID_FILE_SIZE && size <= kUsetMaxFileBytes) bytes = static_cast<char*>(WorkAlloc(size_t{size} + 1));
   DWORD read = 0;
   bool ok = bytes && OsReadFile(0, h, bytes, size, &read) && read == size;
   OsCloseHandle(0, h);

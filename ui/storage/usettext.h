@@ -55,7 +55,18 @@ struct UsetCodecDef {
 };
 static_assert(sizeof(UsetCodecDef) == 16);
 
-// Null when the file cannot be opened, is empty or unreadable, or memory is short.
+// The largest settings file the driver reads. A file of every list full,
+// every text at its longest in two-byte characters, with the library
+// sections, is about 1.0 MB (tests/ui/usetfile_test.cpp builds one and keeps
+// it at most two thirds of the limit). A larger file is no settings file the
+// driver wrote, and is refused before it is read.
+inline constexpr uint32_t kUsetMaxFileBytes = 2u << 20;
+
+// The size of the file in bytes; INVALID_FILE_SIZE when it cannot be opened.
+DWORD UsetFileBytes(LPCWSTR path);
+
+// Null when the file cannot be opened, is empty, larger than
+// kUsetMaxFileBytes or unreadable, or memory is short.
 UsetLoadedFile* UsetFileLoad(UiContext* ctx, LPCWSTR path);
 void UsetFileFree(UsetLoadedFile* file);
 // The position just after the line "[name]" CR LF (letter case counts), or null.

@@ -37,6 +37,15 @@
 #ifndef ERROR_DLL_INIT_FAILED
 #define ERROR_DLL_INIT_FAILED 1114L
 #endif
+#ifndef ERROR_NOT_OWNER
+#define ERROR_NOT_OWNER 288L
+#endif
+
+// Waits
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_ABANDONED 0x00000080u
+#define WAIT_TIMEOUT 0x00000102u
+#define WAIT_FAILED 0xFFFFFFFFu
 
 // Files
 #define GENERIC_READ 0x80000000u
@@ -164,6 +173,15 @@ UINT GetWindowsDirectoryW(LPWSTR buf, UINT cch);
 HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
 BOOL FindNextFileW(HANDLE h, LPWIN32_FIND_DATAW data);
 BOOL FindClose(HANDLE h);
+
+// Mutexes. A named one is shared by every process of the machine (the name
+// is the whole name, case counts); CloseHandle closes a handle to it.
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES sa, BOOL initialOwner, LPCWSTR name);
+BOOL ReleaseMutex(HANDLE h);
+// WAIT_OBJECT_0 or WAIT_ABANDONED (an owner ended without releasing it)
+// when owned, WAIT_TIMEOUT, or WAIT_FAILED. A thread may own a mutex several
+// times and releases it as often.
+DWORD WaitForSingleObject(HANDLE h, DWORD milliseconds);
 
 // Private profiles (8-bit CP_ACP INI files)
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD cch,

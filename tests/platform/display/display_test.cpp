@@ -13,6 +13,7 @@
 
 #include "platform/display/display.h"
 #include "win/wingdi.h"
+#include "support/wait.h"
 #include "support/xdesktop.h"
 #include "win/commdlg.h"
 #include "win/platui.h"
@@ -262,8 +263,19 @@ struct MenuSeen {
   Rgb picture;                 // the menu as the window system composes it
   std::vector<RECT> items;     // in that picture
   POINT button{};              // in the dialog's picture
+  Rgb dialog;                  // the dialog as the window system composes it
+  std::atomic<bool> composed{false};
   std::atomic<int> opened{0};
 };
+
+// The dialog's picture as it opens: the desktop shows it once it is drawn.
+void ComposeMenuDialog(HWND dlg, void* context) {
+  auto* seen = static_cast<MenuSeen*>(context);
+  std::string png = (std::filesystem::temp_directory_path() / ("zt-menu-" + std::to_string(getpid()) + ".png"));
+  if (PlatUiSnapshot(dlg, png.c_str())) seen->dialog = zt::test::ReadPng(png);
+  std::filesystem::remove(png);
+  seen->composed = true;
+}
 
 Rgb ToRgb(const std::vector<uint8_t>& bgrx, int width, int height) {
   Rgb p;
@@ -348,8 +360,8 @@ TEST_F(Display, APopupMenuShowsOnTheDesktopAndThePersonChooses) {
     auto at = [](const XWindowFound& win, int x, int y) {
       return std::to_string(win.x + x) + " " + std::to_string(win.y + y);
     };
-    // (the dialog takes input once it is drawn)
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The dialog takes input once it is drawn.
+    if (zttest::WaitUntil([&] { return seen.composed.load(); })) zt::test::ScreenshotMatching(w, seen.dialog, 30);
     zt::test::XDo("mousemove " + at(w, seen.button.x, seen.button.y) + " click 1");
     menuFound = zt::test::WaitForWindow("#32768", &menu, 30);
     if (!menuFound) {
@@ -360,8 +372,7 @@ TEST_F(Display, APopupMenuShowsOnTheDesktopAndThePersonChooses) {
     zt::test::XDo("key Down sleep 0.1 key Down sleep 0.1 key Return");
     zt::test::WaitForWindowToGo("#32768", 30);
     zt::test::XDo("sleep 0.3 click 1");
-    for (int i = 0; i < 600 && seen.opened < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (seen.opened < 2 || !zt::test::WaitForWindow("#32768", &menu, 30)) {
+    if (!zttest::WaitUntil([&] { return seen.opened >= 2; }, 30) || !zt::test::WaitForWindow("#32768", &menu, 30)) {
       zt::test::XDo("key Escape");
       return;
     }
@@ -374,6 +385,7 @@ TEST_F(Display, APopupMenuShowsOnTheDesktopAndThePersonChooses) {
     zt::test::WaitForWindowToGo("#32768", 30);
     zt::test::XDo("sleep 0.3 mousemove " + at(w, 5, w.height - 5) + " sleep 0.2 key Escape");
   });
+  PlatUiQueueAction(ComposeMenuDialog, &seen);
   INT_PTR result;
   {
     Watchdog dog(90);

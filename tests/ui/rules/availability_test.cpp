@@ -39,7 +39,9 @@ TEST_F(AvailabilityTest, FactorySettingsKeepEveryCurrentValueAllowed) {
     const uint16_t id = kUiItems[i].id;
     ItemOptions o = GetItemOptions(id);
     int k = o.find(GetItemValue(id));
-    if (k >= 0) EXPECT_EQ(o.state(static_cast<size_t>(k)), OPTSTATE_ALLOWED) << "item " << id;
+    if (k >= 0) {
+      EXPECT_EQ(o.state(static_cast<size_t>(k)), OPTSTATE_ALLOWED) << "item " << id;
+    }
   }
 }
 

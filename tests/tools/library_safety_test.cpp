@@ -1,0 +1,289 @@
+// What the settings library and settings files keep safe from the front end:
+// a refused import changes and leaves nothing, names that are no file names
+// never move anything, settings files are read within their size, the same
+// values are refused by both imports, parallel commands lose no change, and
+// scratch files of commands that died are removed by the next command.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/machine.h"
+#include "tools/zt_run.h"
+#include "ui/storage/usettext.h"
+#include "win/kernel32.h"
+
+namespace {
+
+using zttest::ReadWholeFile;
+using zttest::RunZt;
+using zttest::ZtResult;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class LibrarySafety : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  ZtResult Library(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"library", args[0], "--printer", "ZD"};
+    all.insert(all.end(), args.begin() + 1, args.end());
+    return RunZt(m, all);
+  }
+  void Ok(const std::vector<std::string>& args) {
+    ZtResult r = Library(args);
+    ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
+  }
+  std::string Listing() { return Library({"list"}).out; }
+  // A settings file written by the driver, with each line "KEY=..." of
+  // `replace` given the value there, and the name line `name`.
+  std::string Export(const std::string& file, const std::string& name, const std::map<std::string, std::string>& replace = {}) {
+    // The driver names the entry after the file's stem.
+    std::filesystem::create_directories(m.path("export"));
+    const std::string scratch = m.path("export/" + name + ".pvx");
+    ZtResult r = RunZt(m, {"settings", "export", "--printer", "ZD", scratch});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string text = ReadWholeFile(scratch);
+    std::filesystem::remove(scratch);
+    for (const auto& [key, value] : replace) {
+      const size_t at = text.find("\r\n" + key + "=");
+      EXPECT_NE(at, std::string::npos) << key;
+      const size_t end = text.find("\r\n", at + 2);
+      text.replace(at + 3 + key.size(), end - at - 3 - key.size(), value);
+    }
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+  // Every file of the machine's C: drive with its bytes, but the Windows
+  // folder's, for "nothing else changed".
+  std::map<std::string, std::string> Files() {
+    std::map<std::string, std::string> files;
+    for (auto f = std::filesystem::recursive_directory_iterator(m.path("C"));
+         f != std::filesystem::recursive_directory_iterator(); ++f) {
+      if (f->path().filename() == "WINNT") f.disable_recursion_pending();
+      else if (f->is_regular_file()) files[f->path().string().substr(m.root().size())] = ReadWholeFile(f->path().string());
+    }
+    return files;
+  }
+  std::string LibFile(const std::string& name) { return ReadWholeFile(m.path("C/ZT735 Library/" + name)); }
+
+  // Runs each command line at once in its own zt735 process; their results.
+  std::vector<ZtResult> RunTogether(const std::vector<std::vector<std::string>>& runs) {
+    std::vector<ZtResult> results(runs.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < runs.size(); ++i)
+      threads.emplace_back([&, i] {
+        std::string cmd = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() + "'";
+        for (const auto& a : runs[i]) cmd += " '" + a + "'";
+        const std::string out = m.path(".out" + std::to_string(i)), err = m.path(".err" + std::to_string(i));
+        const int rc = std::system((cmd + " >'" + out + "' 2>'" + err + "'").c_str());
+        results[i] = {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadWholeFile(out), ReadWholeFile(err)};
+      });
+    for (auto& t : threads) t.join();
+    return results;
+  }
+
+  zttest::TempMachine m{false};
+};
+
+TEST_F(LibrarySafety, ARefusedImportChangesAndLeavesNothing) {
+  Ok({"save", "keep", "--comment", "mine"});
+  Ok({"save", "keep2"});
+  const std::string listing = Listing();
+  const auto before = Files();
+  std::ofstream(m.path("keep.pvx")) << "junk\n";
+  Export(m.path("keep2.pvx"), "good");  // a valid file whose name line says "good"
+  std::ofstream(m.path("broken.pvx")) << "[ZD_SETTING LIBRARY NAME]\r\nname=*broken*\r\n";
+  std::string model = ReadWholeFile(Export(m.path("model.pvx"), "model"));
+  model.replace(model.find("model=VARDEN TRUSELO ZD-735"), 27, "model=VARDEN TRUSELO ZD-999");
+  std::ofstream(m.path("model.pvx"), std::ios::binary) << model;
+  Export(m.path("named.pvx"), "keep");  // its name line is an entry's name
+  Export(m.path("values.pvx"), "values", {{"Copies", "-1"}});
+  struct Case {
+    std::string file, why;
+  } cases[] = {
+      {"keep.pvx", "already has a file named 'keep.pvx'"},
+      {"keep2.pvx", "already has a file named 'keep2.pvx'"},
+      {"broken.pvx", "its driver identity is missing"},
+      {"model.pvx", "another printer model"},
+      {"named.pvx", "an entry of that name is already in the library"},
+      {"values.pvx", "the value '-1' of \"Copies\""},
+  };
+  for (const Case& c : cases) {
+    ZtResult r = Library({"import", m.path(c.file)});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_TRUE(Has(r.err, c.why)) << c.file << ": " << r.err;
+  }
+  EXPECT_EQ(Listing(), listing);
+  EXPECT_EQ(Files(), before) << "no entry file changed, no copy left in the library or the temporary folder";
+}
+
+TEST_F(LibrarySafety, SettingsFilesAreReadWithinTheirSize) {
+  const std::string fifo = m.path("fifo.pvx"), folder = m.path("folder.pvx"), big = m.path("big.pvx");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder);
+  const std::string bigText = ReadWholeFile(Export(big, "big")) + std::string(kUsetMaxFileBytes, ';');
+  std::ofstream(big, std::ios::binary) << bigText;
+  const std::string size = std::to_string(std::filesystem::file_size(big));
+  const std::string limit = std::to_string(kUsetMaxFileBytes);
+  struct Case {
+    std::string file, why;
+  } cases[] = {
+      {"/dev/zero", "is not a regular file"},
+      {fifo, "is not a regular file"},
+      {folder, "is not a regular file"},
+      {big, "is " + size + " bytes; a settings file has at most " + limit + " bytes"},
+      {m.path("missing.pvx"), "cannot be read"},
+  };
+  const std::string listing = Listing();
+  for (const Case& c : cases) {
+    ZtResult settings = RunZt(m, {"settings", "import", "--printer", "ZD", c.file, "-o", m.path("out.dm")});
+    ZtResult library = Library({"import", c.file});
+    for (const ZtResult* r : {&settings, &library}) {
+      EXPECT_EQ(r->status, 1) << c.file;
+      EXPECT_TRUE(Has(r->err, c.why)) << c.file << ": " << r->err;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(m.path("out.dm")));
+  EXPECT_EQ(Listing(), listing);
+  EXPECT_TRUE(std::filesystem::is_empty(m.path("C/TEMP")));
+}
+
+TEST_F(LibrarySafety, BothImportsRefuseTheValuesTheDriverDoesNotTake) {
+  struct Case {
+    std::string key, value, why;
+  } cases[] = {
+      {"Copies", "999999999999", "is not a number that fits the setting"},
+      {"Copies", "-1", "is outside the range the setting takes"},
+      {"Zoom", "abc", "is not a number that fits the setting"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "v" + std::to_string(++n);
+    const std::string file = Export(m.path(name + ".pvx"), name, {{c.key, c.value}});
+    ZtResult settings = RunZt(m, {"settings", "import", "--printer", "ZD", file, "-o", m.path("out.dm")});
+    ZtResult library = Library({"import", file});
+    const std::string why = "the value '" + c.value + "' of \"" + c.key + "\" of [ZD_SETTING LIBRARY UIPARAM] " + c.why;
+    for (const ZtResult* r : {&settings, &library}) {
+      EXPECT_EQ(r->status, 1) << c.key << "=" << c.value;
+      EXPECT_TRUE(Has(r->err, why)) << r->err;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(m.path("out.dm")));
+  EXPECT_EQ(Listing(), "");
+  // The driver's own file passes both.
+  const std::string good = Export(m.path("good.pvx"), "good");
+  EXPECT_EQ(RunZt(m, {"settings", "import", "--printer", "ZD", good, "-o", m.path("out.dm")}).status, 0);
+  Ok({"import", good});
+}
+
+TEST_F(LibrarySafety, NamesThatAreNoFileNamesMoveNothing) {
+  Ok({"save", "e1", "--comment", "first"});
+  std::ofstream(m.path("C/ZT735 Library/stray.pvx")) << "someone's file";
+  const std::string listing = Listing();
+  const auto before = Files();
+  const std::string longest(40, 'a');
+  struct Case {
+    std::string name, why;
+  } cases[] = {
+      {"../../../.." + m.root() + "/x", "which a file name cannot hold"},
+      {"a:b", "which a file name cannot hold"},
+      {"CON", "is the name of a device"},
+      {"x.", "ends with a dot or a space"},
+      {longest + "b", "has 41 characters; an entry name has at most 40"},
+  };
+  for (const Case& c : cases) {
+    ZtResult save = Library({"save", c.name});
+    EXPECT_EQ(save.status, 1) << c.name;
+    EXPECT_TRUE(Has(save.err, c.why)) << c.name << ": " << save.err;
+    ZtResult rename = Library({"rename", "e1", c.name});
+    EXPECT_EQ(rename.status, 1) << c.name;
+    EXPECT_TRUE(Has(rename.err, c.why)) << c.name << ": " << rename.err;
+  }
+  // A file of the folder that is no entry is not renamed over.
+  ZtResult onto = Library({"rename", "e1", "stray"});
+  EXPECT_EQ(onto.status, 1);
+  EXPECT_TRUE(Has(onto.err, "already has a file named 'stray.pvx'")) << onto.err;
+  EXPECT_EQ(Listing(), listing);
+  EXPECT_EQ(Files(), before);
+  // Forty characters are a whole name: kept, never cut into another's.
+  Ok({"save", longest});
+  Ok({"rename", "e1", "e2"});
+  EXPECT_TRUE(Has(Listing(), longest + "\tC:\\ZT735 Library\\" + longest + ".pvx"));
+  EXPECT_TRUE(Has(Listing(), "e2\tC:\\ZT735 Library\\e2.pvx\tusable\tfirst"));
+  EXPECT_FALSE(std::filesystem::exists(m.path("C/ZT735 Library/e1.pvx")));
+}
+
+TEST_F(LibrarySafety, ParallelChangesOfTheLibraryAreAllKept) {
+  std::vector<std::vector<std::string>> saves;
+  for (int i = 1; i <= 8; ++i) saves.push_back({"library", "save", "--printer", "ZD", "p" + std::to_string(i)});
+  for (const ZtResult& r : RunTogether(saves)) EXPECT_EQ(r.status, 0) << r.err;
+  std::string listing = Listing();
+  for (int i = 1; i <= 8; ++i) EXPECT_TRUE(Has(listing, "p" + std::to_string(i) + "\t")) << listing;
+
+  // Renames, removals, imports and saves at once.
+  const std::string i1 = Export(m.path("i1.pvx"), "i1"), i2 = Export(m.path("i2.pvx"), "i2");
+  const std::vector<std::vector<std::string>> mixed = {
+      {"library", "rename", "--printer", "ZD", "p1", "q1"}, {"library", "rename", "--printer", "ZD", "p2", "q2"},
+      {"library", "remove", "--printer", "ZD", "p3"},       {"library", "remove", "--printer", "ZD", "p4"},
+      {"library", "import", "--printer", "ZD", i1},         {"library", "import", "--printer", "ZD", i2},
+      {"library", "save", "--printer", "ZD", "s1"},         {"library", "save", "--printer", "ZD", "s2"},
+  };
+  for (const ZtResult& r : RunTogether(mixed)) EXPECT_EQ(r.status, 0) << r.err;
+  listing = Listing();
+  for (const char* name : {"q1", "q2", "p5", "p6", "p7", "p8", "i1", "i2", "s1", "s2"})
+    EXPECT_TRUE(Has(listing, std::string(name) + "\tC:")) << name << "\n" << listing;
+  for (const char* name : {"p1\t", "p2\t", "p3\t", "p4\t"}) EXPECT_FALSE(Has(listing, name)) << listing;
+}
+
+TEST_F(LibrarySafety, ParallelChangesOfTheStoredDefaultAreAllKept) {
+  const std::map<std::string, std::string> changes = {
+      {"Copies=5", "(Copies): 5"},          {"lpOrientation=2", "(lpOrientation)"},
+      {"Collate_Check=1", "(Collate_Check)"}, {"SaveToner=1", "(SaveToner)"},
+      {"lpMediaType=6", "(lpMediaType)"},   {"Sort_Check=0", "(Sort_Check)"},
+      {"lpMediaSource=2", "(lpMediaSource)"}, {"lpSmoothing=3", "(lpSmoothing): 3"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& [set, shown] : changes) runs.push_back({"defaults", "--printer", "ZD", "--set", set});
+  for (const ZtResult& r : RunTogether(runs)) EXPECT_EQ(r.status, 0) << r.err;
+  ZtResult shown = RunZt(m, {"defaults", "--printer", "ZD"});
+  for (const auto& [set, line] : changes) EXPECT_TRUE(Has(shown.out, line)) << set << " was lost:\n" << shown.out;
+}
+
+TEST_F(LibrarySafety, ScratchFilesOfEndedCommandsAreRemoved) {
+  WCHAR dir[MAX_PATH], mine[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, dir), 0u);
+  ASSERT_NE(GetTempFileNameW(dir, u"pvx", 0, mine), 0u);  // of this running process: kept
+  // A command killed while it held its scratch files (its process is gone).
+  pid_t pid = fork();
+  if (pid == 0) {
+    WCHAR a[MAX_PATH], b[MAX_PATH];
+    _exit(GetTempFileNameW(dir, u"pvx", 0, a) && GetTempFileNameW(dir, u"pvx", 0, b) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto scratch = [&] {
+    int n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(m.path("C/TEMP"))) n += f.path().extension() == ".TMP";
+    return n;
+  };
+  ASSERT_EQ(scratch(), 3);
+  EXPECT_EQ(Library({"list"}).status, 0);
+  EXPECT_EQ(scratch(), 1);
+  EXPECT_NE(GetFileAttributesW(mine), INVALID_FILE_ATTRIBUTES);
+  DeleteFileW(mine);
+}
+
+}  // namespace
