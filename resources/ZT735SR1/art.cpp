@@ -96,12 +96,13 @@ void Nup(Art& a, uint32_t id) { GridCells(a, 0, 0, a.w(), a.h(), NupIndex(id) / 
 // Border masks: P 15200.., 15210.. (two pages), 15220.., 15230..; L +5.
 struct BorderKind {
   bool two, turned;
-  int code, width;
+  int code;
+  bool dotted;
 };
 BorderKind Border(uint32_t id) {
   const uint32_t k = id - 15200, group = k / 10, n = k % 10;
   const bool two = group % 2, turned = n >= 5;
-  return {two, turned, static_cast<int>(n % 5) + 1, group >= 2 ? 2 : 1};
+  return {two, turned, static_cast<int>(n % 5) + 1, group >= 2};
 }
 std::pair<int, int> BorderSize(uint32_t id) {
   if (id >= 15240) {
@@ -113,11 +114,17 @@ std::pair<int, int> BorderSize(uint32_t id) {
   if (b.two) return b.turned ? std::pair{41, 52} : std::pair{52, 41};
   return {SheetW(b.turned), SheetH(b.turned)};
 }
+// The second set (15220..) is the dotted border: the same lines, two pixels
+// drawn and two left out.
 void BorderMask(Art& a, uint32_t id) {
   const BorderKind b = Border(id);
-  if (b.two) GridCells(a, 2, 2, a.w() - 4, a.h() - 4, b.code, false, kBlack, b.width);
-  else if (b.turned) GridCells(a, 9, 8, 74, 48, b.code, false, kBlack, b.width);
-  else GridCells(a, 8, 9, 48, 74, b.code, false, kBlack, b.width);
+  if (b.two) GridCells(a, 2, 2, a.w() - 4, a.h() - 4, b.code, false, kBlack, 1);
+  else if (b.turned) GridCells(a, 9, 8, 74, 48, b.code, false, kBlack, 1);
+  else GridCells(a, 8, 9, 48, 74, b.code, false, kBlack, 1);
+  if (!b.dotted) return;
+  for (int y = 0; y < a.h(); ++y)
+    for (int x = 0; x < a.w(); ++x)
+      if ((x + y) / 2 % 2) a.Px(x, y, 255);
 }
 void Solid(Art& a, uint32_t) { a.Fill(0, 0, a.w(), a.h(), kBlack); }
 
@@ -415,7 +422,9 @@ void CentreFinish(Art& a, uint32_t id) {
 }
 
 // ---- Device picture: layers of one 150 x 96 field ---------------------------
-void Device(Art& a, uint32_t id) {
+// The machine and its units on a plan 150 pixels wide (DevicePlan), cut to
+// the 144 pixels of the preview's control.
+void DevicePlan(Art& a, uint32_t id) {
   auto box = [&](int x, int y, int w, int h, uint8_t fill) {
     a.Fill(x, y, w, h, fill);
     a.Frame(x, y, w, h, kGrey);
@@ -450,13 +459,21 @@ void Device(Art& a, uint32_t id) {
     case 19021: mark(50, 67); break;  // tray 1
     case 19022: mark(50, 80); break;  // tray 2
     case 19023: mark(18, 75); break;  // deck
-    case 19024: mark(8, 71); break;   // large deck
+    case 19024: a.Arrow(26, 40, 26, 50, kRed); break;  // large deck: from above, it stands at the edge
     // The chosen output tray: an arrow onto it.
     case 19027: a.Arrow(124, 47, 117, 47, kRed); break;             // exit tray
     case 19028: case 19029: a.Arrow(143, 28, 143, 38, kRed); break;  // top tray
     case 19030: case 19031: a.Arrow(143, 74, 143, 63, kRed); break;  // main tray
     default: a.Arrow(123, 95, 123, 87, kRed); break;                 // booklet tray
   }
+}
+constexpr int kDevicePlanWidth = 150, kDeviceCut = 5;
+void Device(Art& a, uint32_t id) {
+  Canvas plan{kDevicePlanWidth, a.h(), std::vector<uint8_t>(static_cast<size_t>(kDevicePlanWidth) * a.h(), 255)};
+  Art p(plan);
+  DevicePlan(p, id);
+  for (int y = 0; y < a.h(); ++y)
+    for (int x = 0; x < a.w(); ++x) a.Px(x, y, plan.px[static_cast<size_t>(y) * kDevicePlanWidth + x + kDeviceCut]);
 }
 
 // ---- Insert dialogs ---------------------------------------------------------
@@ -597,9 +614,9 @@ const ArtRow kArt[] = {
     {15906, 15907, PictureRole::Plain, 0, 0, InsertSheet, InsertSize},
     {15908, 15911, PictureRole::Plain, 14, 16, TabTypeMark, nullptr},
     {15912, 15912, PictureRole::Plain, 8, 8, TabTexture, nullptr},
-    {19000, 19011, PictureRole::Plain, 150, 96, Device, nullptr},
-    {19020, 19024, PictureRole::Plain, 150, 96, Device, nullptr},
-    {19027, 19035, PictureRole::Plain, 150, 96, Device, nullptr},
+    {19000, 19011, PictureRole::Plain, 144, 96, Device, nullptr},
+    {19020, 19024, PictureRole::Plain, 144, 96, Device, nullptr},
+    {19027, 19035, PictureRole::Plain, 144, 96, Device, nullptr},
     // Feature dialogs, the Version and Image pages, the quick menu.
     {10213, 10215, PictureRole::Plain, 0, 0, DialogArt, DialogArtSize},
     {10216, 10216, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},

@@ -180,6 +180,29 @@ TEST_F(ImageShift, BackFollowsFrontAndCancelPutsAllTwelveValuesBack) {
   EXPECT_EQ(ctx->ImgShiftValueUDF.current, 10);
 }
 
+// A number typed above the maximum becomes the maximum at once, selected,
+// without a message: the range message is for leaving the field or OK.
+TEST_F(ImageShift, TypingAboveTheMaximumClampsSilently) {
+  Run(kDlgImageShift, [&](HWND d) {
+    for (int edit : {2327, 2323}) {  // the first field to be focused, and one the focus moves into
+      PlatUiFocus(Item(d, edit));
+      SendMessageW(Item(d, edit), EM_SETSEL, 0, -1);
+      PlatUiType(Item(d, edit), u"9999");
+      EXPECT_EQ(Text(d, edit), u"2500") << edit;
+      EXPECT_EQ(GetFocus(), Item(d, edit));
+      DWORD start = 0, end = 0;
+      SendMessageW(Item(d, edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      EXPECT_EQ(start, 0u);
+      EXPECT_EQ(end, 4u);
+    }
+    EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
+    Ok(d);
+  });
+  EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
+  EXPECT_EQ(ctx->ImgShiftValueLRF.current, 2500);
+  EXPECT_EQ(ctx->ImgShiftValueUDF.current, 2500);
+}
+
 TEST_F(ImageShift, AnEmptyFieldIsRefusedAtOkWithoutABeep) {
   Run(kDlgImageShift, [&](HWND d) {
     PlatUiSetText(Item(d, 2330), u"");
