@@ -222,6 +222,33 @@ TEST_F(SolverTest, LayoutChangeKeepsThePageOrder) {
   }
 }
 
+// A device-dependent list left with no allowed option after its check box
+// went on (not from the Options page) takes its default, and the pass
+// reports that choice like any other it makes.
+TEST_F(SolverTest, ADeviceListWithNoAllowedOptionTakesItsDefaultAndReportsIt) {
+  OptionList* centre = ctx->lpCenterFinish;
+  ASSERT_NE(centre, nullptr);
+  const uint16_t options = centre->count;
+  const uint16_t other = centre->defaultValue == 5 ? 6 : 5;  // a value no map replaces
+  Set(317, 0);
+  centre->current = other;
+  SnapshotUiItems(ctx);
+  Set(317, 1);
+  ChangeList list;
+  list.trigger = 317;
+  list.entries = {{317, 0, 1}};
+  list.firstCount = 1;
+  ChangeRecord record;
+  centre->count = 0;  // the installed unit offers none of the options
+  const uint32_t bits = RunSpecialPasses(nullptr, ctx, list, record);
+  centre->count = options;
+  EXPECT_TRUE(bits & 2);
+  bool forced = false;
+  for (const ForcedChange& f : record.forced)
+    forced |= f.item == 318 && f.value == centre->defaultValue && f.kind == FORCED_DEVICE_LIST;
+  EXPECT_TRUE(forced);
+}
+
 TEST_F(SolverTest, DialogAndRecallListsHoldOnlyWhatChanged) {
   SnapshotUiItems(ctx);
   BuildDialogChangeList(ctx, 2300);
