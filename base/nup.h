@@ -2,8 +2,8 @@
 // logical page into a cell, the cell each logical page takes, the carry-over
 // across a device-context reset and the frame lines around the cells.
 //
-// The state lives in the device block's N-up area (bytes 4188..5915); the
-// drawing writers map every device coordinate v of a logical page to
+// The state (`NupState`, settings/nupstate.h) lives in the device block's
+// N-up area (bytes 4188..5915); the drawing writers map every device coordinate v of a logical page to
 // v * scale / 10000 + offset through the current-page transform beside it.
 #pragma once
 #include <cstddef>
@@ -12,38 +12,11 @@
 #include "base/pdev.h"
 #include "settings/byteimage.h"
 #include "settings/devmode.h"
+#include "settings/nupstate.h"
 #include "win/winddi.h"
 
-#pragma pack(push, 1)
-
-struct NupRect {
-  LeI32 left, top, right, bottom;
-};
-
-struct NupState {
-  LeU32 valid;                  // 0    grid computed for this document
-  LeU32 scale;                  // 4    1/10000 of a logical page in its cell
-  uint8_t code;                 // 8    layout code the grid was made for
-  uint8_t reserved9;            // 9
-  LeU16 orientation;            // 10   the DEVMODE's orientation copy at that time
-  uint8_t layout784;            // 12   DEVMODE byte 784
-  uint8_t layout786;            // 13   DEVMODE byte 786
-  LeU16 sheetWidth;             // 14   output printable width, pixels
-  LeU16 sheetHeight;            // 16   output printable height, pixels
-  uint8_t reserved18[2];        // 18
-  NupRect pageRects[16];        // 20   scaled printable area of the logical page in each cell
-  NupRect cellRects[16];        // 276  the cells, sheet coordinates
-  DevmodeBasePart snapshot;     // 532  the DEVMODE's base part when the grid was made
-};
-
-#pragma pack(pop)
-
-static_assert(sizeof(NupRect) == 16);
 static_assert(sizeof(NupState) == sizeof(PDEV::nupLayout));
-static_assert(alignof(NupState) == 1);
-static_assert(offsetof(NupState, pageRects) == 20);
 static_assert(offsetof(PDEV, nupLayout) + offsetof(NupState, cellRects) == 4464);
-static_assert(offsetof(NupState, snapshot) == 532);
 
 inline NupState* GetNupState(PDEV* pdev) { return reinterpret_cast<NupState*>(pdev->nupLayout); }
 inline const NupState* GetNupState(const PDEV* pdev) {

@@ -17,6 +17,7 @@
 
 #include "settings/byteimage.h"
 #include "settings/devmode.h"
+#include "settings/escapes.h"
 #include "settings/jobstate.h"
 #include "win/winddi.h"
 
@@ -236,7 +237,7 @@ static_assert(offsetof(PDEV, nupScale) == 4176);
 static_assert(offsetof(PDEV, nupOffsetX) == 4180);
 static_assert(offsetof(PDEV, nupOffsetY) == 4184);
 static_assert(offsetof(PDEV, nupLayout) == 4188);
-static_assert(offsetof(PDEV, docOrientation) == 5916);
+static_assert(offsetof(PDEV, docOrientation) == kJobRecordDocOrientationOffset);
 static_assert(offsetof(PDEV, fileMode) == 5918);
 static_assert(offsetof(PDEV, watermarkDrawing) == 5919);
 static_assert(offsetof(PDEV, writeCallbackToken) == 6440);

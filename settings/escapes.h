@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/byteimage.h"
+#include "settings/nupstate.h"
 #include "win/wingdi.h"
 
 // Job settings and job state.
@@ -105,6 +107,143 @@ inline constexpr ULONG kEscFontSubRowsMax = 500;      // the rows the font subst
 // of the job-settings record (the first 9071 bytes of the graphics module's
 // device block, DEVMODE at record byte 6456), each at a fixed payload offset.
 inline constexpr size_t kPageStateSize = 1972;
+// The record's document orientation before the N-up turn (base/pdev.h asserts it).
+inline constexpr size_t kJobRecordDocOrientationOffset = 5916;
+
+#pragma pack(push, 1)
+
+// The payload. A DEVMODE field of 2 bytes takes a slot of 4; the comments
+// give where a field comes from in the record.
+struct PageState {
+  LeU32 signature;               // 0    "DLXP", travels but is not read
+  LeU32 flags;                   // 4    device block flags
+  LeU32 pageCounter;             // 8    logical page counter
+  LeU16 openCopies;              // 12   OPEN copies
+  uint8_t reserved14[2];         // 14
+  LeI32 nupOffsetX;              // 16   N-up x offset
+  LeI32 nupOffsetY;              // 20   N-up y offset
+  uint8_t fileMode;              // 24   SplFileMode of the job
+  uint8_t nextCommand;           // 25   command of the next record
+  LeU16 openOutputMode;          // 26   OPEN output mode
+  LeU16 sectionKind;             // 28   section of the next SECTION record
+  uint8_t reserved30[2];         // 30
+  LeU32 nupScale;                // 32   N-up scale, 1/10000
+  LeU16 dmOrientation;           // 36   public DEVMODE fields
+  uint8_t reserved38[2];
+  LeU16 dmPaperSize;             // 40
+  uint8_t reserved42[2];
+  LeU16 dmPaperLength;           // 44
+  uint8_t reserved46[2];
+  LeU16 dmPaperWidth;            // 48
+  uint8_t reserved50[2];
+  LeU16 dmScale;                 // 52
+  uint8_t reserved54[2];
+  LeU16 dmCopies;                // 56
+  uint8_t reserved58[2];
+  LeU16 dmDefaultSource;         // 60
+  uint8_t reserved62[2];
+  LeU16 dmDuplex;                // 64
+  uint8_t reserved66[2];
+  LeU16 dmCollate;               // 68
+  uint8_t reserved70[2];
+  LeU16 dmYResolution;           // 72
+  uint8_t reserved74[2];
+  uint8_t toneConversion;        // 76
+  uint8_t watermarkDrawing;      // 77
+  LeU16 docOrientation;          // 78   record byte 5916
+  LeU16 mirrorOrientation;       // 80   the DEVMODE's mirror of its public part
+  uint8_t reserved82[2];
+  LeU16 mirrorPaperSize;         // 84
+  uint8_t reserved86[2];
+  LeU16 mirrorPaperLength;       // 88
+  uint8_t reserved90[2];
+  LeU16 mirrorPaperWidth;        // 92
+  uint8_t reserved94[2];
+  LeU16 mirrorScale;             // 96
+  uint8_t reserved98[2];
+  LeU16 mirrorCopies;            // 100
+  uint8_t reserved102[2];
+  LeU16 mirrorDefaultSource;     // 104
+  uint8_t reserved106[2];
+  LeU16 mirrorDuplex;            // 108
+  uint8_t reserved110[2];
+  LeU16 mirrorCollate;           // 112
+  uint8_t reserved114[2];
+  LeU16 mirrorYResolution;       // 116  travels but is not read
+  uint8_t reserved118[2];
+  LeI32 outputPrintDots[4];      // 120  output printable area in dots: left, top, right, bottom
+  LeI32 outputPrintMm[4];        // 136  the same in 0.01 mm
+  LeI32 printDots[4];            // 152  printable area in dots
+  LeI32 printMm[4];              // 168  printable area in 0.01 mm
+  LeI32 documentPrintCopy[4];    // 184  document printable area copy
+  LeU16 outputPaper;             // 200  lpOutputPaper
+  LeU16 defaultSourceCopy;       // 202
+  LeI32 paperDots[2];            // 204  paper width and length in dots
+  LeI32 outputPaperDots[2];      // 212  output paper width and length in dots
+  LeU16 outputTray;              // 220  lpOutputTray
+  LeU16 outputWidth;             // 222  output paper width, 0.1 mm
+  LeU16 outputLength;            // 224  output paper length, 0.1 mm
+  uint8_t layoutCheck;           // 226  Layout_Check
+  uint8_t layout;                // 227  lpLayout
+  uint8_t order;                 // 228  lpOrder
+  uint8_t splOutputMode;         // 229  spooler output mode
+  uint8_t bookletCheck;          // 230  Booklet_Check
+  uint8_t zoomCheck;             // 231  ZoomCheck
+  LeU16 zoom;                    // 232  Zoom
+  uint8_t layoutSelect;          // 234  lpLayout_Select
+  uint8_t overlay;               // 235  lpOverlay
+  uint8_t overlayIndex;          // 236  bOverlayIndex
+  uint8_t overlayPrompt;         // 237  OverlayPrompt
+  uint8_t watermark[4];          // 238  watermark fields
+  uint8_t pdlType;               // 242  lpPDLType
+  uint8_t reserved243;           // 243
+  NupState nup;                  // 244  the N-up record
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(PageState) == kPageStateSize);
+static_assert(alignof(PageState) == 1);
+static_assert(offsetof(PageState, pageCounter) == 8);
+static_assert(offsetof(PageState, openCopies) == 12);
+static_assert(offsetof(PageState, nupOffsetX) == 16);
+static_assert(offsetof(PageState, fileMode) == 24);
+static_assert(offsetof(PageState, nextCommand) == 25);
+static_assert(offsetof(PageState, openOutputMode) == 26);
+static_assert(offsetof(PageState, sectionKind) == 28);
+static_assert(offsetof(PageState, nupScale) == 32);
+static_assert(offsetof(PageState, dmOrientation) == 36);
+static_assert(offsetof(PageState, dmYResolution) == 72);
+static_assert(offsetof(PageState, toneConversion) == 76);
+static_assert(offsetof(PageState, docOrientation) == 78);
+static_assert(offsetof(PageState, mirrorOrientation) == 80);
+static_assert(offsetof(PageState, mirrorPaperWidth) == 92);
+static_assert(offsetof(PageState, mirrorCopies) == 100);
+static_assert(offsetof(PageState, mirrorYResolution) == 116);
+static_assert(offsetof(PageState, outputPrintDots) == 120);
+static_assert(offsetof(PageState, outputPrintMm) == 136);
+static_assert(offsetof(PageState, printDots) == 152);
+static_assert(offsetof(PageState, printMm) == 168);
+static_assert(offsetof(PageState, documentPrintCopy) == 184);
+static_assert(offsetof(PageState, outputPaper) == 200);
+static_assert(offsetof(PageState, paperDots) == 204);
+static_assert(offsetof(PageState, outputPaperDots) == 212);
+static_assert(offsetof(PageState, outputTray) == 220);
+static_assert(offsetof(PageState, outputWidth) == 222);
+static_assert(offsetof(PageState, outputLength) == 224);
+static_assert(offsetof(PageState, layoutCheck) == 226);
+static_assert(offsetof(PageState, order) == 228);
+static_assert(offsetof(PageState, bookletCheck) == 230);
+static_assert(offsetof(PageState, zoomCheck) == 231);
+static_assert(offsetof(PageState, zoom) == 232);
+static_assert(offsetof(PageState, layoutSelect) == 234);
+static_assert(offsetof(PageState, overlay) == 235);
+static_assert(offsetof(PageState, overlayPrompt) == 237);
+static_assert(offsetof(PageState, watermark) == 238);
+static_assert(offsetof(PageState, pdlType) == 242);
+static_assert(offsetof(PageState, nup) == 244);
+
+// The record field each payload field mirrors.
 struct PageStateField {
   uint16_t payload;  // offset in the page state
   uint16_t record;   // offset in the job-settings record

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "ui/ids/pages.h"
 #include "win/commctrl.h"
 #include "win/user32.h"
 
@@ -100,18 +101,17 @@ constexpr PLAT_DLGTEMPLATE Dialog(LPCWSTR caption, SHORT cx, SHORT cy, const std
 }
 
 // The previews and the view switch that the document pages share, at the
-// place the Setup page has them: 166 is the paper or device picture, 167 the
-// machine picture, 165 the disabled frame behind both; a page's Save/Recall
-// button and its restore-defaults button stand below them (kRecallButton,
-// kDefaultsButton).
+// place the Setup page has them: the paper or device picture, the machine
+// picture and the disabled frame behind both; a page's Save/Recall button and
+// its restore-defaults button stand below them (kRecallButton, kDefaultsButton).
 constexpr std::array<PLAT_DLGITEM, 6> ViewColumn() {
   return {{
-      Push(165, nullptr, {244, 4, 106, 150}, WS_DISABLED),
-      OwnerButton(166, {248, 8, 98, 88}),
-      OwnerButton(167, {248, 98, 98, 52}),
-      Label(168, u"ﾋﾞｭｰ：", {246, 160, 24, 8}),
-      Radio(163, u"用紙(&U)", {272, 159, 39, 10}, true),
-      Radio(164, u"本体(&V)", {312, 159, 39, 10}),
+      Push(kIdcPreviewFrame, nullptr, {244, 4, 106, 150}, WS_DISABLED),
+      OwnerButton(kIdcLayoutPreview, {248, 8, 98, 88}),
+      OwnerButton(kIdcMachinePreview, {248, 98, 98, 52}),
+      Label(kIdcViewLabel, u"ﾋﾞｭｰ：", {246, 160, 24, 8}),
+      Radio(kIdcViewPaper, u"用紙(&U)", {272, 159, 39, 10}, true),
+      Radio(kIdcViewMachine, u"本体(&V)", {312, 159, 39, 10}),
   }};
 }
 constexpr Box kRecallButton = {244, 190, 106, 14};

@@ -66,9 +66,9 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
       {{"devmode", "--printer", "P1", "--set", "Copies"}, "KEY=VALUE"},
       {{"devmode", "--printer", "Nobody"}, "no printer"},
       // Refused by the driver, in its own words (the message box's caption and text).
-      {{"devmode", "--printer", "P1", "--set", "lpOutputPaper=8", "--set", "lpGraphicsMode=1"},
-       "the driver did not take lpGraphicsMode=1"},
-      {{"devmode", "--printer", "P1", "--set", "lpOutputPaper=88", "--set", "lpOutputUnit=2", "--set",
+      {{"devmode", "--printer", "P1", "--set", "lpGraphicsMode=1", "--set", "lpOutputPaper=8"},
+       "the driver did not take lpOutputPaper=8"},
+      {{"devmode", "--printer", "P1", "--set", "lpOutputPaper=2061", "--set", "lpOutputUnit=2", "--set",
         "Staple_Check=1"},
        "the driver did not take Staple_Check=1"},
   };

@@ -162,10 +162,10 @@ TEST_F(PrintJob, UserPaperNeedsASize) {
 TEST_F(PrintJob, SetGoesThroughTheDriversRules) {
   const std::string job = m.root() + "/job.prn";
   ZtResult refused = RunZt(m, {"print", "--printer", "ZD", "-o", job, "--set", "lpOutputUnit=2", "--set",
-                               "lpOutputPaper=88", "--set", "Staple_Check=1", page});
+                               "lpOutputPaper=2061", "--set", "Staple_Check=1", page});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("the driver did not take Staple_Check=1"), std::string::npos) << refused.err;
-  EXPECT_NE(refused.err.find("B6"), std::string::npos) << refused.err;  // the setting that blocks it
+  EXPECT_NE(refused.err.find("B5"), std::string::npos) << refused.err;  // the setting that blocks it
   EXPECT_TRUE(ReadWholeFile(job).empty());
 
   const std::vector<std::string> sets = {"print", "--printer", "ZD", "-o", job, "--set", "Sort_Check=1",

@@ -72,7 +72,7 @@ TEST_F(SettingsCommands, ExportSetGoesThroughTheDriversRules) {
   std::ofstream(file) << "kept";
   // Refused by the rules: the driver's words, nothing written.
   ZtResult refused = RunZt(m, {"settings", "export", "--printer", "ZD", "--set", "lpOutputUnit=2", "--set",
-                               "lpOutputPaper=88", "--set", "Staple_Check=1", file});
+                               "lpOutputPaper=2061", "--set", "Staple_Check=1", file});
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(Has(refused.err, "the driver did not take Staple_Check=1")) << refused.err;
   EXPECT_EQ(ReadWholeFile(file), "kept");

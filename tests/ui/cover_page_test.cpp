@@ -73,7 +73,7 @@ class CoverPage : public zttest::EntryTest {
 
   static HWND Page(HWND sheet) { return PlatUiSheetPage(sheet, 1); }
   static HWND Control(HWND sheet, int id) { return GetDlgItem(Page(sheet), id); }
-  static HWND List(HWND sheet) { return Control(sheet, kInsertListId); }
+  static HWND List(HWND sheet) { return Control(sheet, kIdcCoverInsertList); }
   static UiContext* Ctx(HWND sheet) { return PageContext(Page(sheet)); }
   static InsertEntry* Rows(HWND sheet) { return reinterpret_cast<InsertEntry*>(Ctx(sheet)->insertTable); }
 
@@ -331,7 +331,7 @@ TEST_F(CoverPage, AnEntryInConflictIsGreyUnlessSelected) {
       SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label));
       DRAWITEMSTRUCT item{};
       item.CtlType = ODT_LISTVIEW;
-      item.CtlID = kInsertListId;
+      item.CtlID = kIdcCoverInsertList;
       item.itemID = 1;
       item.itemState = state;
       item.hwndItem = list;

@@ -17,10 +17,10 @@ class FinishingPage : public zttest::PageSheetTest {
   void SetUp() override {
     PageSheetTest::SetUp();
     if (HasFatalFailure()) return;
-    // The saddle-stitch finisher and the punch unit are installed.
+    // The saddle-stitch finisher and the punch and Z-fold unit are installed.
     DriverDevmode dm = Built();
     dm.ext.lpOutputUnit = 3;
-    dm.ext.lpPunchZFold = 2;
+    dm.ext.lpPunchZFold = 3;
     ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, reinterpret_cast<LPBYTE>(&dm),
                               kDmTotalSize),
               static_cast<DWORD>(ERROR_SUCCESS));
@@ -54,9 +54,9 @@ TEST_F(FinishingPage, FinishingChosenOnThePageIsPrintedInTheJobHeader) {
         // Each step's change of other settings is confirmed.
         PlatUiQueueMessageBoxAnswer(IDYES);
         ASSERT_TRUE(PlatUiClick(Control(sheet, 317)));
-        // Folding with a punch unit fitted offers the saddle stitch and the
-        // Z-fold that turns the sheet (values 1 and 6).
-        EXPECT_EQ(Values(Control(sheet, 318)), (std::vector<int>{1, 6}));
+        // While sets are sorted (the default) only the Z-folds are offered:
+        // a saddle-stitched or folded set is not offset.
+        EXPECT_EQ(Values(Control(sheet, 318)), (std::vector<int>{5, 6}));
         PlatUiQueueMessageBoxAnswer(IDYES);
         ASSERT_TRUE(ChooseValue(Control(sheet, 318), 6));
         PlatUiQueueMessageBoxAnswer(IDYES);

@@ -653,14 +653,14 @@ TEST_F(InsertPreviews, IndexPaperSwapsTheSheetAndTabPictures) {
   SetCur(ctx->lpInterSheetListPRNType, 1);
   ctx->PrnTabIndex.current = 0;
   auto sheet = Trace([&] { DrawInsertPreview(nullptr, &item, ctx); });
-  auto tab = Trace([&] { DrawTabPreview(nullptr, &item, ctx, kTabPreviewId); });
+  auto tab = Trace([&] { DrawTabPreview(nullptr, &item, ctx, kIdcSheetTabPreview); });
   EXPECT_TRUE(Has(Bitmaps(sheet), 15892));
   EXPECT_TRUE(Bitmaps(tab).empty());
   EXPECT_TRUE(Texts(tab).empty());
 
   ctx->PrnTabIndex.current = 1;
   sheet = Trace([&] { DrawInsertPreview(nullptr, &item, ctx); });
-  tab = Trace([&] { DrawTabPreview(nullptr, &item, ctx, kTabPreviewId); });
+  tab = Trace([&] { DrawTabPreview(nullptr, &item, ctx, kIdcSheetTabPreview); });
   EXPECT_TRUE(sheet.empty());
   EXPECT_TRUE(Has(Bitmaps(tab), 15910));  // the print-type mark of type 1
   const auto texts = Texts(tab);

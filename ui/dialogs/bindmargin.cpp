@@ -9,6 +9,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/ids/dialogs.h"
 #include "ui/library/preview.h"
 #include "ui/rules/bindmargin_range.h"
 #include "ui/rules/items.h"
@@ -23,13 +24,16 @@ using namespace tpl;
 namespace {
 
 const PLAT_DLGITEM kItems[] = {
-    Label(2303, u"とじ位置(&P)", 10, 10, 60), Combo(2304, 10, 22, 120),
-    Label(2305, u"ｵﾓﾃ面(&F)", 10, 44, 40), Edit(2306, 52, 42, 26), Spin(2307, 78, 42), Label(2308, u"", 92, 44, 50),
-    Label(2309, u"ｳﾗ面(&B)", 10, 62, 40), Edit(2310, 52, 60, 26), Spin(2311, 78, 60), Label(2312, u"", 92, 62, 50),
-    Check(2315, u"ｵﾓﾃ面とｳﾗ面を同じ値にする(&D)", 10, 78, 140), Group(2313, u"ｼﾌﾄﾓｰﾄﾞ", 7, 94, 140, 40),
-    Radio(2301, u"平行移動(&M)", 16, 106, 100, true), Radio(2302, u"自動縮小(&A)", 16, 120, 100),
-    Hidden(2314, 150, 18, 80, 100), {2316, u"Button", nullptr, BS_OWNERDRAW | WS_VISIBLE, 0, 0, 0, 1, 1},
-    Ok(124, 142), Cancel(180, 142),
+    Label(kIdcBindPositionLabel, u"とじ位置(&P)", 10, 10, 60), Combo(kIdcBindPositionList, 10, 22, 120),
+    Label(kIdcBindFrontLabel, u"ｵﾓﾃ面(&F)", 10, 44, 40), Edit(kIdcBindFrontEdit, 52, 42, 26),
+    Spin(kIdcBindFrontSpin, 78, 42), Label(kIdcBindFrontRange, u"", 92, 44, 50),
+    Label(kIdcBindBackLabel, u"ｳﾗ面(&B)", 10, 62, 40), Edit(kIdcBindBackEdit, 52, 60, 26),
+    Spin(kIdcBindBackSpin, 78, 60), Label(kIdcBindBackRange, u"", 92, 62, 50),
+    Check(kIdcBindSameCheck, u"ｵﾓﾃ面とｳﾗ面を同じ値にする(&D)", 10, 78, 140), Group(kIdcBindModeGroup, u"ｼﾌﾄﾓｰﾄﾞ", 7, 94, 140, 40),
+    Radio(kIdcBindShift, u"平行移動(&M)", 16, 106, 100, true), Radio(kIdcBindReduce, u"自動縮小(&A)", 16, 120, 100),
+    Hidden(kIdcBindPicture, 150, 18, 80, 100),
+    {kIdcBindMessageTrigger, u"Button", nullptr, BS_OWNERDRAW | WS_VISIBLE, 0, 0, 0, 1, 1}, Ok(124, 142),
+    Cancel(180, 142),
 };
 
 constexpr uint16_t kDialogEntry = 10;  // the binding-position option that opens this dialog
@@ -49,11 +53,11 @@ BindState* StateOf(HWND dlg) { return DlgState<BindState>(dlg); }
 void SetBindMarginRangeLabels(HWND dlg, const BindState* s) {
   WCHAR text[32];
   wsprintfW(text, u"(%d-%dmm)", s->frontMin, s->frontMax);
-  SetDlgItemTextW(dlg, 2308, text);
-  SendDlgItemMessageW(dlg, 2307, UDM_SETRANGE, 0, MAKELPARAM(s->frontMax, s->frontMin));
+  SetDlgItemTextW(dlg, kIdcBindFrontRange, text);
+  SendDlgItemMessageW(dlg, kIdcBindFrontSpin, UDM_SETRANGE, 0, MAKELPARAM(s->frontMax, s->frontMin));
   wsprintfW(text, u"(%d-%dmm)", s->backMin, s->backMax);
-  SetDlgItemTextW(dlg, 2312, text);
-  SendDlgItemMessageW(dlg, 2311, UDM_SETRANGE, 0, MAKELPARAM(s->backMax, s->backMin));
+  SetDlgItemTextW(dlg, kIdcBindBackRange, text);
+  SendDlgItemMessageW(dlg, kIdcBindBackSpin, UDM_SETRANGE, 0, MAKELPARAM(s->backMax, s->backMin));
 }
 
 void ApplyBindMarginRange(HWND dlg, UiContext* ctx, int mode) {
@@ -69,7 +73,7 @@ void ApplyBindMarginRange(HWND dlg, UiContext* ctx, int mode) {
     s->frontMin = static_cast<int16_t>(ctx->fMargin.minimum);
     s->backMax = static_cast<int16_t>(ctx->bMargin.maximum);
     s->backMin = static_cast<int16_t>(ctx->bMargin.minimum);
-    EnableWindow(GetDlgItem(dlg, 2302), FALSE);
+    EnableWindow(GetDlgItem(dlg, kIdcBindReduce), FALSE);
   } else {
     if (flags & BINDRANGE_FRONT_ADJUSTED) {
       ctx->fMargin.current = static_cast<uint16_t>(front);
@@ -81,8 +85,8 @@ void ApplyBindMarginRange(HWND dlg, UiContext* ctx, int mode) {
     }
   }
   SetBindMarginRangeLabels(dlg, s);
-  SetDlgItemInt(dlg, 2306, ctx->fMargin.current, FALSE);
-  SetDlgItemInt(dlg, 2310, ctx->bMargin.current, FALSE);
+  SetDlgItemInt(dlg, kIdcBindFrontEdit, ctx->fMargin.current, FALSE);
+  SetDlgItemInt(dlg, kIdcBindBackEdit, ctx->bMargin.current, FALSE);
   if (mode == 2) {
     WCHAR text[3072] = {};
     if (BuildBindMarginAdjustText(dlg, ctx, text, 3072)) MessageBoxW(dlg, text, StrGet(21019), MB_ICONINFORMATION);
@@ -203,7 +207,7 @@ void BindMarginDrawPreview(HWND dlg, HDC hdc, const UiContext* ctx) {
     PreviewBlitAt(canvasDc, 0, 0, 15330 + 20 * s + 2 * (p - 1) + t, SRCAND);
     PreviewBlitAt(canvasDc, 0, 0, 15340 + 20 * s + 2 * (p - 1) + t, SRCPAINT);
   }
-  const RECT place = ControlRect(dlg, 2314);
+  const RECT place = ControlRect(dlg, kIdcBindPicture);
   BitBlt(hdc, place.left + (t ? 0 : 7), place.top + (t ? 7 : 0), info.bmWidth, info.bmHeight, canvasDc, 0, 0, SRCCOPY);
   if (layer) {
     SelectObject(layerDc, oldLayer);
@@ -216,7 +220,7 @@ void BindMarginDrawPreview(HWND dlg, HDC hdc, const UiContext* ctx) {
 }
 
 void RepaintPicture(HWND dlg) {
-  RECT r = ControlRect(dlg, 2314);
+  RECT r = ControlRect(dlg, kIdcBindPicture);
   InflateRect(&r, 12, 12);
   InvalidateRect(dlg, &r, TRUE);
 }
@@ -226,7 +230,7 @@ void RepaintPicture(HWND dlg) {
 bool CheckMarginField(HWND dlg, int edit) {
   BindState* s = StateOf(dlg);
   if (!s) return true;
-  const bool front = edit == 2306;
+  const bool front = edit == kIdcBindFrontEdit;
   const int maximum = front ? s->frontMax : s->backMax, minimum = front ? s->frontMin : s->backMin;
   const std::u16string text = DlgItemText(dlg, edit, 4);
   int show = -1;
@@ -253,11 +257,11 @@ LRESULT CALLBACK BindEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
 
 void OnMarginEdit(HWND dlg, BindState* s, int edit, int code) {
   UiContext* ctx = s->head.ctx;
-  const bool front = edit == 2306;
+  const bool front = edit == kIdcBindFrontEdit;
   if (front && Cur(ctx->MarginEqual_Check) == 1) {
-    const std::u16string text = DlgItemText(dlg, 2306, 4);
-    if (DlgItemText(dlg, 2310, 4) != text) SetDlgItemTextW(dlg, 2310, text.c_str());
-    ctx->bMargin.current = static_cast<uint16_t>(GetDlgItemInt(dlg, 2310, nullptr, FALSE));
+    const std::u16string text = DlgItemText(dlg, kIdcBindFrontEdit, 4);
+    if (DlgItemText(dlg, kIdcBindBackEdit, 4) != text) SetDlgItemTextW(dlg, kIdcBindBackEdit, text.c_str());
+    ctx->bMargin.current = static_cast<uint16_t>(GetDlgItemInt(dlg, kIdcBindBackEdit, nullptr, FALSE));
   }
   if (code != EN_CHANGE) return;
   const UINT n = GetDlgItemInt(dlg, edit, nullptr, FALSE);
@@ -280,30 +284,30 @@ void EndBindDialog(HWND dlg, UiContext* ctx, int result) {
 void OnCommand(HWND dlg, BindState* s, int id, int code) {
   UiContext* ctx = s->head.ctx;
   switch (id) {
-    case 2306:
-    case 2310:
+    case kIdcBindFrontEdit:
+    case kIdcBindBackEdit:
       OnMarginEdit(dlg, s, id, code);
       break;
-    case 2315:
+    case kIdcBindSameCheck:
       if (Cur(ctx->MarginEqual_Check) != 1) {
-        SetDlgItemTextW(dlg, 2310, DlgItemText(dlg, 2306, 4).c_str());
-        ctx->bMargin.current = static_cast<uint16_t>(GetDlgItemInt(dlg, 2310, nullptr, FALSE));
+        SetDlgItemTextW(dlg, kIdcBindBackEdit, DlgItemText(dlg, kIdcBindFrontEdit, 4).c_str());
+        ctx->bMargin.current = static_cast<uint16_t>(GetDlgItemInt(dlg, kIdcBindBackEdit, nullptr, FALSE));
         ctx->MarginEqual_Check.current = 1;
       } else {
         ctx->MarginEqual_Check.current = 0;
       }
-      BindMarginMarkDirty(dlg, 2315, ctx->MarginEqual_Check.current);
+      BindMarginMarkDirty(dlg, kIdcBindSameCheck, ctx->MarginEqual_Check.current);
       break;
-    case 2304:
+    case kIdcBindPositionList:
       if (code == CBN_SELCHANGE) {
         uint16_t value = 0;
-        if (ComboChosenValue(dlg, 2304, ctx->lpBindMargin, &value)) SetCur(ctx->lpBindMargin, value);
-        BindMarginMarkDirty(dlg, 2304, value);
+        if (ComboChosenValue(dlg, kIdcBindPositionList, ctx->lpBindMargin, &value)) SetCur(ctx->lpBindMargin, value);
+        BindMarginMarkDirty(dlg, kIdcBindPositionList, value);
       }
       break;
-    case 2301:
-    case 2302: {
-      const uint16_t mode = id == 2301 ? 1 : 2;
+    case kIdcBindShift:
+    case kIdcBindReduce: {
+      const uint16_t mode = id == kIdcBindShift ? 1 : 2;
       if (Cur(ctx->lpMarginMode) == mode) break;
       SetCur(ctx->lpMarginMode, mode);
       BindMarginMarkDirty(dlg, static_cast<uint16_t>(id), mode);
@@ -311,8 +315,8 @@ void OnCommand(HWND dlg, BindState* s, int id, int code) {
       break;
     }
     case IDOK:
-      if (!RunBusy(dlg, [&] { return CheckMarginField(dlg, 2306); })) break;
-      if (!RunBusy(dlg, [&] { return CheckMarginField(dlg, 2310); })) break;
+      if (!RunBusy(dlg, [&] { return CheckMarginField(dlg, kIdcBindFrontEdit); })) break;
+      if (!RunBusy(dlg, [&] { return CheckMarginField(dlg, kIdcBindBackEdit); })) break;
       EndBindDialog(dlg, ctx, IDOK);
       break;
     case IDCANCEL:
@@ -338,19 +342,22 @@ void BindMarginInitDialog(HWND dlg, UiContext* ctx) {
   s->savedPosition = Cur(ctx->lpBindMargin);
   s->savedMode = static_cast<uint8_t>(Cur(ctx->lpMarginMode));
   s->savedEqual = static_cast<uint8_t>(Cur(ctx->MarginEqual_Check));
-  SendDlgItemMessageW(dlg, 2307, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, 2306)), 0);
-  SendDlgItemMessageW(dlg, 2311, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, 2310)), 0);
-  SendDlgItemMessageW(dlg, 2306, EM_LIMITTEXT, 2, 0);
-  SendDlgItemMessageW(dlg, 2310, EM_LIMITTEXT, 2, 0);
+  SendDlgItemMessageW(dlg, kIdcBindFrontSpin, UDM_SETBUDDY,
+                      reinterpret_cast<WPARAM>(GetDlgItem(dlg, kIdcBindFrontEdit)), 0);
+  SendDlgItemMessageW(dlg, kIdcBindBackSpin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, kIdcBindBackEdit)),
+                      0);
+  SendDlgItemMessageW(dlg, kIdcBindFrontEdit, EM_LIMITTEXT, 2, 0);
+  SendDlgItemMessageW(dlg, kIdcBindBackEdit, EM_LIMITTEXT, 2, 0);
   ApplyBindMarginRange(dlg, ctx, 1);
   UpdateBindPositionCaptions(dlg, ctx, 2);
   RefreshWord(ctx, kRefreshBindMargin) = 0x3F;
   BindMarginRefresh(dlg, ctx);
-  CheckDlgButton(dlg, 2315, Cur(ctx->MarginEqual_Check) == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dlg, kIdcBindSameCheck, Cur(ctx->MarginEqual_Check) == 1 ? BST_CHECKED : BST_UNCHECKED);
   if (Cur(ctx->MarginEqual_Check) == 1)
-    for (int id : {2309, 2310, 2311, 2312}) EnableWindow(GetDlgItem(dlg, id), FALSE);
-  SubclassDlgEdit(dlg, 2306, BindEditProc);
-  SubclassDlgEdit(dlg, 2310, BindEditProc);
+    for (int id : {kIdcBindBackLabel, kIdcBindBackEdit, kIdcBindBackSpin, kIdcBindBackRange})
+      EnableWindow(GetDlgItem(dlg, id), FALSE);
+  SubclassDlgEdit(dlg, kIdcBindFrontEdit, BindEditProc);
+  SubclassDlgEdit(dlg, kIdcBindBackEdit, BindEditProc);
   ctx->pendingNotice = 1;
 }
 
@@ -363,12 +370,15 @@ void BindMarginRefresh(HWND dlg, UiContext* ctx) {
   if (!dlg || !s) return;
   if (!ctx) ctx = s->head.ctx;
   uint32_t& word = RefreshWord(ctx, kRefreshBindMargin);
-  if (word & 0x01) CheckRadioButton(dlg, 2301, 2302, Cur(ctx->lpMarginMode) == 2 ? 2302 : 2301);
-  if (word & 0x02) FillOptionCombo(dlg, 2304, ctx, 2304, ctx->lpBindMargin, kDialogEntry);
+  if (word & 0x01)
+    CheckRadioButton(dlg, kIdcBindShift, kIdcBindReduce, Cur(ctx->lpMarginMode) == 2 ? kIdcBindReduce : kIdcBindShift);
+  if (word & 0x02)
+    FillOptionCombo(dlg, kIdcBindPositionList, ctx, kIdcBindPositionList, ctx->lpBindMargin, kDialogEntry);
   if (word & 0x10) {
     const bool equal = Cur(ctx->MarginEqual_Check) == 1;
-    for (int id : {2309, 2310, 2311, 2312}) EnableWindow(GetDlgItem(dlg, id), !equal);
-    CheckDlgButton(dlg, 2315, equal ? BST_CHECKED : BST_UNCHECKED);
+    for (int id : {kIdcBindBackLabel, kIdcBindBackEdit, kIdcBindBackSpin, kIdcBindBackRange})
+      EnableWindow(GetDlgItem(dlg, id), !equal);
+    CheckDlgButton(dlg, kIdcBindSameCheck, equal ? BST_CHECKED : BST_UNCHECKED);
   }
   if (word & 0x0F) RepaintPicture(dlg);
   word = 0;
@@ -380,11 +390,11 @@ void BindMarginMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   uint32_t& word = RefreshWord(s->head.ctx, kRefreshBindMargin);
   word = 0;
   switch (control) {
-    case 2301: case 2302: word |= 0x01; break;
-    case 2304: word |= 0x02; break;
-    case 2306: word |= 0x04; break;
-    case 2310: word |= 0x08; break;
-    case 2315: word |= 0x10; break;
+    case kIdcBindShift: case kIdcBindReduce: word |= 0x01; break;
+    case kIdcBindPositionList: word |= 0x02; break;
+    case kIdcBindFrontEdit: word |= 0x04; break;
+    case kIdcBindBackEdit: word |= 0x08; break;
+    case kIdcBindSameCheck: word |= 0x10; break;
     default: return;
   }
   BindMarginRefresh(dlg, s->head.ctx);
@@ -406,7 +416,7 @@ INT_PTR CALLBACK BindMarginDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     }
     case WM_DRAWITEM:
-      if (s && wp == 2316) ShowBindingMarginNotice(dlg, s->head.ctx);
+      if (s && wp == kIdcBindMessageTrigger) ShowBindingMarginNotice(dlg, s->head.ctx);
       return TRUE;
     case WM_COMMAND:
       if (!s) {
@@ -430,12 +440,12 @@ uint32_t BuildBindMarginAdjustText(HWND window, UiContext* ctx, WCHAR* text, siz
   if (s->frontAdjusted || s->backAdjusted) {
     out += StrGet(25502);
     if (s->frontAdjusted) {
-      const WCHAR* caption = GetItemCaption(2306);
+      const WCHAR* caption = GetItemCaption(kIdcBindFrontEdit);
       out += FormatStr(22311, caption ? caption : u"", ctx->fMargin.current);
       result = 1;
     }
     if (s->backAdjusted) {
-      const WCHAR* caption = GetItemCaption(2310);
+      const WCHAR* caption = GetItemCaption(kIdcBindBackEdit);
       out += FormatStr(22311, caption ? caption : u"", ctx->bMargin.current);
       result = 2;
     }

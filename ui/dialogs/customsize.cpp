@@ -15,6 +15,7 @@
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/feature_words.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/ids/dialogs.h"
 #include "ui/library/preview.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/custom_size_fit.h"
@@ -30,15 +31,16 @@ using namespace tpl;
 namespace {
 
 const PLAT_DLGITEM kItems[] = {
-    Label(2202, u"用紙(&P)", 10, 10, 44), Combo(2201, 56, 8, 176),
-    Label(2214, u"用紙名(&N)", 10, 28, 44), Edit(2215, 56, 26, 100),
-    Group(2203, u"ｻｲｽﾞ設定", 7, 44, 114, 52),
-    Label(2206, u"幅(&W)", 14, 58, 30), Edit(2204, 46, 56, 52), Spin(2205, 98, 56),
-    Label(2209, u"長さ(&L)", 14, 78, 30), Edit(2207, 46, 76, 52), Spin(2208, 98, 76),
-    Hidden(2211, 126, 58, 110, 10), Hidden(2210, 126, 78, 110, 10),
-    Group(2217, u"単位", 7, 100, 114, 26), Radio(2218, u"mm(&M)", 14, 112, 46, true),
-    Radio(2219, u"inch(&I)", 64, 112, 50), Hidden(2213, 140, 96, 60, 40), Hidden(2212, 10, 132, 220, 12),
-    Ok(128, 150), Cancel(184, 150),
+    Label(kIdcCustomPaperLabel, u"用紙(&P)", 10, 10, 44), Combo(kIdcCustomPaperList, 56, 8, 176),
+    Label(kIdcCustomNameLabel, u"用紙名(&N)", 10, 28, 44), Edit(kIdcCustomNameEdit, 56, 26, 100),
+    Group(kIdcCustomSizeGroup, u"ｻｲｽﾞ設定", 7, 44, 114, 52), Label(kIdcCustomWidthLabel, u"幅(&W)", 14, 58, 30),
+    Edit(kIdcCustomWidthEdit, 46, 56, 52), Spin(kIdcCustomWidthSpin, 98, 56),
+    Label(kIdcCustomLengthLabel, u"長さ(&L)", 14, 78, 30), Edit(kIdcCustomLengthEdit, 46, 76, 52),
+    Spin(kIdcCustomLengthSpin, 98, 76), Hidden(kIdcCustomWidthRange, 126, 58, 110, 10),
+    Hidden(kIdcCustomLengthRange, 126, 78, 110, 10), Group(kIdcCustomUnitGroup, u"単位", 7, 100, 114, 26),
+    Radio(kIdcCustomMm, u"mm(&M)", 14, 112, 46, true), Radio(kIdcCustomInch, u"inch(&I)", 64, 112, 50),
+    Hidden(kIdcCustomPicture, 140, 96, 60, 40), Hidden(kIdcCustomSourceCaption, 10, 132, 220, 12), Ok(128, 150),
+    Cancel(184, 150),
 };
 
 constexpr uint32_t kMm = 1;
@@ -109,10 +111,11 @@ void CustomSizeLoadEntry(HWND dlg, UiContext* ctx) {
   w.workLength.current =
       static_cast<uint16_t>(CustomSizeToDisplay(unit, CustomSizeGetValue(ctx, i, u"User Defined Length", 0)));
   if (!dlg) return;
-  SendDlgItemMessageW(dlg, 2205, UDM_SETRANGE, 0, MAKELPARAM(w.workWidth.maximum, w.workWidth.minimum));
-  SendDlgItemMessageW(dlg, 2208, UDM_SETRANGE, 0, MAKELPARAM(w.workLength.maximum, w.workLength.minimum));
-  SendDlgItemMessageW(dlg, 2204, EM_LIMITTEXT, CustomSizeMaxChars(unit), 0);
-  SendDlgItemMessageW(dlg, 2207, EM_LIMITTEXT, CustomSizeMaxChars(unit), 0);
+  SendDlgItemMessageW(dlg, kIdcCustomWidthSpin, UDM_SETRANGE, 0, MAKELPARAM(w.workWidth.maximum, w.workWidth.minimum));
+  SendDlgItemMessageW(dlg, kIdcCustomLengthSpin, UDM_SETRANGE, 0,
+                      MAKELPARAM(w.workLength.maximum, w.workLength.minimum));
+  SendDlgItemMessageW(dlg, kIdcCustomWidthEdit, EM_LIMITTEXT, CustomSizeMaxChars(unit), 0);
+  SendDlgItemMessageW(dlg, kIdcCustomLengthEdit, EM_LIMITTEXT, CustomSizeMaxChars(unit), 0);
 }
 
 std::u16string SizeText(uint32_t unit, uint32_t value) {
@@ -124,7 +127,7 @@ std::u16string SizeText(uint32_t unit, uint32_t value) {
 
 void CustomSizeFillList(HWND dlg, UiContext* ctx) {
   OptionList* list = CustomSizeWorkList(ctx);
-  SendDlgItemMessageW(dlg, 2201, CB_RESETCONTENT, 0, 0);
+  SendDlgItemMessageW(dlg, kIdcCustomPaperList, CB_RESETCONTENT, 0, 0);
   for (uint16_t i = 0; i < list->count; ++i) {
     OptionItem& item = list->Items()[i];
     item.state = OPTSTATE_ALLOWED;
@@ -132,14 +135,14 @@ void CustomSizeFillList(HWND dlg, UiContext* ctx) {
     WCHAR name[kOptionNameUnits + 1] = {};
     CustomSizeFormatName(ctx, i + 1, name, kOptionNameUnits, 2);
     std::memcpy(item.name, name, sizeof item.name);
-    SendDlgItemMessageW(dlg, 2201, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SendDlgItemMessageW(dlg, kIdcCustomPaperList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   }
   int16_t pos = FindComboIndex(list, static_cast<int16_t>(list->current));
   if (pos < 0) {
     list->current = list->defaultValue;
     pos = FindComboIndex(list, static_cast<int16_t>(list->current));
   }
-  SendDlgItemMessageW(dlg, 2201, CB_SETCURSEL, static_cast<WPARAM>(pos), 0);
+  SendDlgItemMessageW(dlg, kIdcCustomPaperList, CB_SETCURSEL, static_cast<WPARAM>(pos), 0);
 }
 
 uint32_t ParseThousandths(const std::u16string& text) {
@@ -176,7 +179,7 @@ void OnSizeEdit(HWND dlg, UiContext* ctx, bool width) {
   FeatureDialogWords& w = W(ctx);
   NumberSlot& work = width ? w.workWidth : w.workLength;
   const WCHAR* key = width ? u"User Defined Width" : u"User Defined Length";
-  const int edit = width ? 2204 : 2207;
+  const int edit = width ? kIdcCustomWidthEdit : kIdcCustomLengthEdit;
   uint32_t value = ParseThousandths(DlgItemText(dlg, edit, 260));
   if (w.workUnit == kMm) value /= 1000;
   if (value == work.current) return;
@@ -188,7 +191,7 @@ void OnSizeEdit(HWND dlg, UiContext* ctx, bool width) {
     CustomSizeSetValue(ctx, Chosen(ctx), key, CustomSizeToStored(w.workUnit, work.maximum));
     CustomSizeMarkDirty(dlg, static_cast<uint16_t>(edit), 0);
   }
-  MarkIds(dlg, {static_cast<uint16_t>(width ? 2205 : 2208), 2201});
+  MarkIds(dlg, {static_cast<uint16_t>(width ? kIdcCustomWidthSpin : kIdcCustomLengthSpin), kIdcCustomPaperList});
 }
 
 bool CheckSize(HWND dlg, bool width) {
@@ -199,7 +202,7 @@ bool CheckSize(HWND dlg, bool width) {
   const NumberSlot& work = width ? w.workWidth : w.workLength;
   const auto v = static_cast<int16_t>(work.current);
   if (v >= static_cast<int16_t>(work.minimum) && v <= static_cast<int16_t>(work.maximum)) return true;
-  const int edit = width ? 2204 : 2207;
+  const int edit = width ? kIdcCustomWidthEdit : kIdcCustomLengthEdit;
   SetDlgItemTextW(dlg, edit, SizeText(w.workUnit, work.current).c_str());
   uint16_t trays = 0;
   const bool trayOk = CheckTrayForCustomSize(dlg, ctx, &trays) && trays >= 2;
@@ -228,7 +231,7 @@ bool CheckCustomSizeName(HWND dlg) {
   }
   if (!message) return true;
   MessageBoxW(dlg, StrGet(message), StrGet(21008), MB_ICONEXCLAMATION);
-  FocusAndSelect(dlg, 2215);
+  FocusAndSelect(dlg, kIdcCustomNameEdit);
   SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
   return false;
 }
@@ -263,7 +266,7 @@ LRESULT CALLBACK CustomSizeEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
   const int id = GetDlgCtrlID(edit);
   if (msg == WM_CHAR && s && !IsPassingControlChar(wp) && !SizeCharAllowed(edit, wp, W(s->head.ctx).workUnit))
     return RefuseKey();
-  if (msg == WM_KILLFOCUS && LeaveCheckApplies(edit, wp) && !CheckSize(dlg, id == 2204)) return 0;
+  if (msg == WM_KILLFOCUS && LeaveCheckApplies(edit, wp) && !CheckSize(dlg, id == kIdcCustomWidthEdit)) return 0;
   return CallSavedEditProc(edit, msg, wp, lp);
 }
 
@@ -300,7 +303,7 @@ std::u16string RangeText(uint32_t unit, uint32_t minimum, uint32_t maximum) {
 }
 
 void PaintCustomSize(HWND dlg, HDC hdc, UiContext* ctx) {
-  const RECT pic = ControlRect(dlg, 2213);
+  const RECT pic = ControlRect(dlg, kIdcCustomPicture);
   PreviewBlitAt(hdc, pic.left, pic.top, 10217, SRCAND);
   PreviewBlitAt(hdc, pic.left, pic.top, 10216, SRCPAINT);
   {
@@ -316,10 +319,12 @@ void PaintCustomSize(HWND dlg, HDC hdc, UiContext* ctx) {
   if (CheckTrayForCustomSize(dlg, ctx, nullptr)) {
     const CustomSizeLimitRow* row = GetCustomSizeLimits(Cur(ctx->lpMediaSource), Cur(ctx->lpSourceUnit));
     std::u16string source = StrGet(static_cast<DWORD>(row->nameStringId));
-    DrawCustomSizeText(hdc, ControlRect(dlg, 2212), FormatStr(25005, source.c_str()), 15);
+    DrawCustomSizeText(hdc, ControlRect(dlg, kIdcCustomSourceCaption), FormatStr(25005, source.c_str()), 15);
   }
-  DrawCustomSizeText(hdc, ControlRect(dlg, 2211), RangeText(w.workUnit, w.workWidth.minimum, w.workWidth.maximum), 12);
-  DrawCustomSizeText(hdc, ControlRect(dlg, 2210), RangeText(w.workUnit, w.workLength.minimum, w.workLength.maximum), 12);
+  DrawCustomSizeText(hdc, ControlRect(dlg, kIdcCustomWidthRange),
+                     RangeText(w.workUnit, w.workWidth.minimum, w.workWidth.maximum), 12);
+  DrawCustomSizeText(hdc, ControlRect(dlg, kIdcCustomLengthRange),
+                     RangeText(w.workUnit, w.workLength.minimum, w.workLength.maximum), 12);
 }
 
 void CustomSizeToTenthMm(UiContext* ctx) {
@@ -352,39 +357,42 @@ void OnCommand(HWND dlg, CustomState* s, int id, int code) {
   UiContext* ctx = s->head.ctx;
   FeatureDialogWords& w = W(ctx);
   switch (id) {
-    case 2201:
+    case kIdcCustomPaperList:
       if (code != CBN_SELCHANGE) return;
       {
-        const LRESULT pos = SendDlgItemMessageW(dlg, 2201, CB_GETCURSEL, 0, 0);
+        const LRESULT pos = SendDlgItemMessageW(dlg, kIdcCustomPaperList, CB_GETCURSEL, 0, 0);
         if (pos < 0 || pos >= kUdPaperChoices) return;
         CustomSizeWorkList(ctx)->current = CustomSizeWorkList(ctx)->Items()[pos].value;
       }
       CustomSizeLoadEntry(dlg, ctx);
       CustomSizeGetName(ctx, Chosen(ctx), s->lastName, 260);
-      MarkIds(dlg, {2201, 2215, 2204, 2207, 2205, 2208, static_cast<uint16_t>(w.workUnit == kMm ? 2218 : 2219)});
+      MarkIds(dlg,
+              {kIdcCustomPaperList, kIdcCustomNameEdit, kIdcCustomWidthEdit, kIdcCustomLengthEdit, kIdcCustomWidthSpin,
+               kIdcCustomLengthSpin, static_cast<uint16_t>(w.workUnit == kMm ? kIdcCustomMm : kIdcCustomInch)});
       InvalidateRect(dlg, nullptr, TRUE);
       return;
-    case 2215: {
+    case kIdcCustomNameEdit: {
       if (code != EN_CHANGE) return;
-      const std::u16string name = DlgItemText(dlg, 2215, 259);
+      const std::u16string name = DlgItemText(dlg, kIdcCustomNameEdit, 259);
       if (name == s->lastName) return;
       CustomSizeSetName(ctx, Chosen(ctx), name.c_str());
       std::fill(std::begin(s->lastName), std::end(s->lastName), u'\0');
       std::copy_n(name.data(), std::min<size_t>(name.size(), 259), s->lastName);
-      CustomSizeMarkDirty(dlg, 2201, 0);
+      CustomSizeMarkDirty(dlg, kIdcCustomPaperList, 0);
       return;
     }
-    case 2204:
-    case 2207:
-      if (code == EN_CHANGE) OnSizeEdit(dlg, ctx, id == 2204);
+    case kIdcCustomWidthEdit:
+    case kIdcCustomLengthEdit:
+      if (code == EN_CHANGE) OnSizeEdit(dlg, ctx, id == kIdcCustomWidthEdit);
       return;
-    case 2218:
-    case 2219: {
-      const uint16_t unit = id == 2218 ? 1 : 2;
+    case kIdcCustomMm:
+    case kIdcCustomInch: {
+      const uint16_t unit = id == kIdcCustomMm ? 1 : 2;
       if (w.workUnit == unit) return;
       CustomSizeSetUnit(ctx, Chosen(ctx), unit);
       CustomSizeLoadEntry(dlg, ctx);
-      MarkIds(dlg, {static_cast<uint16_t>(id), 2201, 2204, 2207, 2205, 2208});
+      MarkIds(dlg, {static_cast<uint16_t>(id), kIdcCustomPaperList, kIdcCustomWidthEdit, kIdcCustomLengthEdit,
+                    kIdcCustomWidthSpin, kIdcCustomLengthSpin});
       InvalidateRect(dlg, nullptr, TRUE);
       return;
     }
@@ -410,20 +418,27 @@ void CustomSizeInitDialog(HWND dlg, UiContext* ctx) {
   s->minLength = static_cast<uint32_t>(row->minLength);
   s->maxLength = static_cast<uint32_t>(row->maxLength);
   CustomSizeLoadEntry(dlg, ctx);
-  SendDlgItemMessageW(dlg, 2215, EM_LIMITTEXT, 16, 0);
-  SendDlgItemMessageW(dlg, 2205, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, 2204)), 0);
-  SendDlgItemMessageW(dlg, 2208, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, 2207)), 0);
+  SendDlgItemMessageW(dlg, kIdcCustomNameEdit, EM_LIMITTEXT, 16, 0);
+  SendDlgItemMessageW(dlg, kIdcCustomWidthSpin, UDM_SETBUDDY,
+                      reinterpret_cast<WPARAM>(GetDlgItem(dlg, kIdcCustomWidthEdit)), 0);
+  SendDlgItemMessageW(dlg, kIdcCustomLengthSpin, UDM_SETBUDDY,
+                      reinterpret_cast<WPARAM>(GetDlgItem(dlg, kIdcCustomLengthEdit)), 0);
   CustomSizeGetName(ctx, Chosen(ctx), s->lastName, 260);
   RefreshWord(ctx, kRefreshCustomSize) = 0x70F;
   CustomSizeRefresh(dlg, ctx);
-  SubclassDlgEdit(dlg, 2215, CustomNameEditProc);
-  SubclassDlgEdit(dlg, 2204, CustomSizeEditProc);
-  SubclassDlgEdit(dlg, 2207, CustomSizeEditProc);
+  SubclassDlgEdit(dlg, kIdcCustomNameEdit, CustomNameEditProc);
+  SubclassDlgEdit(dlg, kIdcCustomWidthEdit, CustomSizeEditProc);
+  SubclassDlgEdit(dlg, kIdcCustomLengthEdit, CustomSizeEditProc);
   if (ctx->mayChange == 0)
-    for (int id : {2201, 2202, 2203, 2215, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212, 2217, 2218, 2219})
+    for (int id : {kIdcCustomPaperList, kIdcCustomPaperLabel, kIdcCustomSizeGroup, kIdcCustomNameEdit,
+                   kIdcCustomWidthEdit, kIdcCustomWidthSpin, kIdcCustomWidthLabel, kIdcCustomLengthEdit,
+                   kIdcCustomLengthSpin, kIdcCustomLengthLabel, kIdcCustomLengthRange, kIdcCustomWidthRange,
+                   kIdcCustomSourceCaption, kIdcCustomUnitGroup, kIdcCustomMm, kIdcCustomInch})
       EnableWindow(GetDlgItem(dlg, id), FALSE);
   if (!CanWritePrinterData(ctx->printer) || ctx->titleSuffixFlag)
-    for (int id : {2215, 2204, 2205, 2207, 2208, 2218, 2219}) EnableWindow(GetDlgItem(dlg, id), FALSE);
+    for (int id : {kIdcCustomNameEdit, kIdcCustomWidthEdit, kIdcCustomWidthSpin, kIdcCustomLengthEdit,
+                   kIdcCustomLengthSpin, kIdcCustomMm, kIdcCustomInch})
+      EnableWindow(GetDlgItem(dlg, id), FALSE);
 }
 
 }  // namespace
@@ -442,13 +457,14 @@ void CustomSizeRefresh(HWND dlg, UiContext* ctx) {
   if (bits & 0x002) {
     WCHAR name[kNameUnits] = {};
     CustomSizeGetName(ctx, Chosen(ctx), name, kNameUnits);
-    SetDlgItemTextW(dlg, 2215, name);
+    SetDlgItemTextW(dlg, kIdcCustomNameEdit, name);
   }
-  if (bits & 0x004) SetDlgItemTextW(dlg, 2204, SizeText(w.workUnit, w.workWidth.current).c_str());
-  if (bits & 0x008) SetDlgItemTextW(dlg, 2207, SizeText(w.workUnit, w.workLength.current).c_str());
-  if (bits & 0x100) CheckRadioButton(dlg, 2218, 2219, w.workUnit == 2 ? 2219 : 2218);
-  if (bits & 0x200) SendDlgItemMessageW(dlg, 2205, UDM_SETPOS, 0, MAKELPARAM(w.workWidth.current, 0));
-  if (bits & 0x400) SendDlgItemMessageW(dlg, 2208, UDM_SETPOS, 0, MAKELPARAM(w.workLength.current, 0));
+  if (bits & 0x004) SetDlgItemTextW(dlg, kIdcCustomWidthEdit, SizeText(w.workUnit, w.workWidth.current).c_str());
+  if (bits & 0x008) SetDlgItemTextW(dlg, kIdcCustomLengthEdit, SizeText(w.workUnit, w.workLength.current).c_str());
+  if (bits & 0x100)
+    CheckRadioButton(dlg, kIdcCustomMm, kIdcCustomInch, w.workUnit == 2 ? kIdcCustomInch : kIdcCustomMm);
+  if (bits & 0x200) SendDlgItemMessageW(dlg, kIdcCustomWidthSpin, UDM_SETPOS, 0, MAKELPARAM(w.workWidth.current, 0));
+  if (bits & 0x400) SendDlgItemMessageW(dlg, kIdcCustomLengthSpin, UDM_SETPOS, 0, MAKELPARAM(w.workLength.current, 0));
 }
 
 void CustomSizeMarkDirty(HWND dlg, uint16_t control, uint16_t) {
@@ -456,13 +472,13 @@ void CustomSizeMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!s) return;
   uint32_t bit = 0;
   switch (control) {
-    case 2201: bit = 0x001; break;
-    case 2215: bit = 0x002; break;
-    case 2204: bit = 0x004; break;
-    case 2207: bit = 0x008; break;
-    case 2218: case 2219: bit = 0x100; break;
-    case 2205: bit = 0x200; break;
-    case 2208: bit = 0x400; break;
+    case kIdcCustomPaperList: bit = 0x001; break;
+    case kIdcCustomNameEdit: bit = 0x002; break;
+    case kIdcCustomWidthEdit: bit = 0x004; break;
+    case kIdcCustomLengthEdit: bit = 0x008; break;
+    case kIdcCustomMm: case kIdcCustomInch: bit = 0x100; break;
+    case kIdcCustomWidthSpin: bit = 0x200; break;
+    case kIdcCustomLengthSpin: bit = 0x400; break;
     default: return;
   }
   RefreshWord(s->head.ctx, kRefreshCustomSize) |= bit;
@@ -487,15 +503,16 @@ INT_PTR CALLBACK CustomSizeDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: {
       if (!s) return TRUE;
       const int from = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
-      if (from != 2205 && from != 2208) return TRUE;
+      if (from != kIdcCustomWidthSpin && from != kIdcCustomLengthSpin) return TRUE;
       UiContext* ctx = s->head.ctx;
       FeatureDialogWords& w = W(ctx);
-      const bool width = from == 2205;
+      const bool width = from == kIdcCustomWidthSpin;
       NumberSlot& work = width ? w.workWidth : w.workLength;
       work.current = static_cast<uint16_t>(HIWORD(wp));
       CustomSizeSetValue(ctx, Chosen(ctx), width ? u"User Defined Width" : u"User Defined Length",
                          CustomSizeToStored(w.workUnit, work.current));
-      MarkIds(dlg, {static_cast<uint16_t>(width ? 2204 : 2207), static_cast<uint16_t>(from), 2201});
+      MarkIds(dlg, {static_cast<uint16_t>(width ? kIdcCustomWidthEdit : kIdcCustomLengthEdit),
+                    static_cast<uint16_t>(from), kIdcCustomPaperList});
       return TRUE;
     }
     case WM_COMMAND:

@@ -6,6 +6,7 @@
 
 #include "settings/strres.h"
 #include "ui/helpids.h"
+#include "ui/ids/dialogs.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/items.h"
 #include "win/kernel32.h"
@@ -132,8 +133,8 @@ void ShowRangeErrorBox(HWND dlg, DWORD fieldName, int minimum, int maximum, DWOR
 namespace {
 void EmptyIdFields(HWND dlg, int fieldId) {
   SetDlgItemTextW(dlg, fieldId, u"");
-  SetDlgItemTextW(dlg, 1802, u"");
-  SetDlgItemTextW(dlg, 1808, u"");
+  SetDlgItemTextW(dlg, kIdcUserPasswordMasked, u"");
+  SetDlgItemTextW(dlg, kIdcUserPasswordPlain, u"");
   FocusAndSelect(dlg, fieldId);
 }
 }  // namespace
@@ -157,9 +158,9 @@ void ShowUserIdRangeError(HWND dlg, int fieldId) {
 
 void ShowPasswordCharError(HWND dlg) {
   ShowCharErrorBox(dlg, 25204, 25203, true);
-  SetDlgItemTextW(dlg, 1802, u"");
-  SetDlgItemTextW(dlg, 1808, u"");
-  FocusAndSelect(dlg, 1802);
+  SetDlgItemTextW(dlg, kIdcUserPasswordMasked, u"");
+  SetDlgItemTextW(dlg, kIdcUserPasswordPlain, u"");
+  FocusAndSelect(dlg, kIdcUserPasswordMasked);
 }
 
 RECT ControlRect(HWND dlg, int id) {

@@ -11,6 +11,7 @@
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/feature_words.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/ids/dialogs.h"
 #include "ui/rules/pagelist_entry.h"
 #include "ui/rules/slotvalue.h"
 
@@ -19,37 +20,42 @@ using namespace tpl;
 namespace {
 
 const PLAT_DLGITEM kUserItems[] = {
-    Label(1805, u"ﾕｰｻﾞｰID(&U)", 10, 12, 60), Edit(1806, 75, 10, 80), Label(1801, u"ﾊﾟｽﾜｰﾄﾞ(&P)", 10, 32, 60),
-    Edit(1802, 75, 30, 80, ES_PASSWORD), Edit(1808, 75, 30, 80), Check(1807, u"ﾊﾟｽﾜｰﾄﾞを隠す(&D)", 75, 48, 100),
+    Label(kIdcUserIdLabel, u"ﾕｰｻﾞｰID(&U)", 10, 12, 60), Edit(kIdcUserIdEdit, 75, 10, 80),
+    Label(kIdcUserPasswordLabel, u"ﾊﾟｽﾜｰﾄﾞ(&P)", 10, 32, 60), Edit(kIdcUserPasswordMasked, 75, 30, 80, ES_PASSWORD),
+    Edit(kIdcUserPasswordPlain, 75, 30, 80), Check(kIdcUserHidePasswordCheck, u"ﾊﾟｽﾜｰﾄﾞを隠す(&D)", 75, 48, 100),
     Ok(50, 70), Cancel(110, 70),
 };
 const PLAT_DLGITEM kConfidentialItems[] = {
-    Label(1805, u"ﾕｰｻﾞｰID(&U)", 10, 12, 60), Edit(1806, 75, 10, 80), Label(1809, u"", 77, 12, 78),
-    Label(1801, u"ﾊﾟｽﾜｰﾄﾞ(&P)", 10, 32, 60), Edit(1802, 75, 30, 80, ES_PASSWORD), Edit(1808, 75, 30, 80),
-    Check(1807, u"ﾊﾟｽﾜｰﾄﾞを隠す(&D)", 75, 48, 100), Ok(50, 70), Cancel(110, 70),
+    Label(kIdcUserIdLabel, u"ﾕｰｻﾞｰID(&U)", 10, 12, 60), Edit(kIdcUserIdEdit, 75, 10, 80),
+    Label(kIdcUserIdShown, u"", 77, 12, 78), Label(kIdcUserPasswordLabel, u"ﾊﾟｽﾜｰﾄﾞ(&P)", 10, 32, 60),
+    Edit(kIdcUserPasswordMasked, 75, 30, 80, ES_PASSWORD), Edit(kIdcUserPasswordPlain, 75, 30, 80),
+    Check(kIdcUserHidePasswordCheck, u"ﾊﾟｽﾜｰﾄﾞを隠す(&D)", 75, 48, 100), Ok(50, 70), Cancel(110, 70),
 };
 const PLAT_DLGITEM kBoxItems[] = {
-    Label(1805, u"ﾕｰｻﾞｰID(&U)", 10, 12, 60), Edit(1806, 75, 10, 80), Label(1809, u"", 77, 12, 78),
-    Label(2002, u"ﾎﾞｯｸｽ番号(&B)", 10, 32, 60), Edit(2003, 75, 30, 80), Label(1801, u"ﾊﾟｽﾜｰﾄﾞ(&P)", 10, 52, 60),
-    Edit(1802, 75, 50, 80, ES_PASSWORD), Edit(1808, 75, 50, 80), Check(1807, u"ﾊﾟｽﾜｰﾄﾞを隠す(&D)", 75, 68, 100),
-    Ok(50, 88), Cancel(110, 88),
+    Label(kIdcUserIdLabel, u"ﾕｰｻﾞｰID(&U)", 10, 12, 60), Edit(kIdcUserIdEdit, 75, 10, 80),
+    Label(kIdcUserIdShown, u"", 77, 12, 78), Label(kIdcUserBoxNumberLabel, u"ﾎﾞｯｸｽ番号(&B)", 10, 32, 60),
+    Edit(kIdcUserBoxNumberEdit, 75, 30, 80), Label(kIdcUserPasswordLabel, u"ﾊﾟｽﾜｰﾄﾞ(&P)", 10, 52, 60),
+    Edit(kIdcUserPasswordMasked, 75, 50, 80, ES_PASSWORD), Edit(kIdcUserPasswordPlain, 75, 50, 80),
+    Check(kIdcUserHidePasswordCheck, u"ﾊﾟｽﾜｰﾄﾞを隠す(&D)", 75, 68, 100), Ok(50, 88), Cancel(110, 88),
 };
 const PLAT_DLGITEM kJobItems[] = {
-    Label(2015, u"ｼﾞｮﾌﾞID(&J)", 10, 12, 60), Edit(2016, 75, 10, 80), Label(2011, u"ﾊﾟｽﾜｰﾄﾞ(&P)", 10, 32, 60),
-    Edit(2012, 75, 30, 80, ES_PASSWORD), Edit(2018, 75, 30, 80), Check(2017, u"ﾊﾟｽﾜｰﾄﾞを隠す(&D)", 75, 48, 100),
-    Ok(50, 70), Cancel(110, 70),
+    Label(kIdcJobIdLabel, u"ｼﾞｮﾌﾞID(&J)", 10, 12, 60), Edit(kIdcJobIdEdit, 75, 10, 80),
+    Label(kIdcJobPasswordLabel, u"ﾊﾟｽﾜｰﾄﾞ(&P)", 10, 32, 60), Edit(kIdcJobPasswordMasked, 75, 30, 80, ES_PASSWORD),
+    Edit(kIdcJobPasswordPlain, 75, 30, 80), Check(kIdcJobHidePasswordCheck, u"ﾊﾟｽﾜｰﾄﾞを隠す(&D)", 75, 48, 100), Ok(50, 70),
+    Cancel(110, 70),
 };
 const PLAT_DLGITEM kCodeItems[] = {
-    Radio(2831, u"ｼﾞｮﾌﾞﾓｰﾄﾞ 1(&1)", 10, 10, 100, true), Radio(2832, u"ｼﾞｮﾌﾞﾓｰﾄﾞ 2(&2)", 10, 24, 100),
-    Label(2833, u"ｺｰﾄﾞ(&N)", 10, 44, 40), Edit(2834, 55, 42, 80), Ok(30, 66), Cancel(90, 66),
+    Radio(kIdcCodeJobMode1, u"ｼﾞｮﾌﾞﾓｰﾄﾞ 1(&1)", 10, 10, 100, true),
+    Radio(kIdcCodeJobMode2, u"ｼﾞｮﾌﾞﾓｰﾄﾞ 2(&2)", 10, 24, 100), Label(kIdcCodeLabel, u"ｺｰﾄﾞ(&N)", 10, 44, 40),
+    Edit(kIdcCodeEdit, 55, 42, 80), Ok(30, 66), Cancel(90, 66),
 };
 
 // Which controls make up one password pair and its hide box.
 struct PasswordControls {
   int masked, plain, hide;
 };
-constexpr PasswordControls kUserPassword{1802, 1808, 1807};
-constexpr PasswordControls kJobPassword{2012, 2018, 2017};
+constexpr PasswordControls kUserPassword{kIdcUserPasswordMasked, kIdcUserPasswordPlain, kIdcUserHidePasswordCheck};
+constexpr PasswordControls kJobPassword{kIdcJobPasswordMasked, kIdcJobPasswordPlain, kIdcJobHidePasswordCheck};
 
 constexpr size_t kIdUnits = 11;       // user ID, job ID and password fields (with the terminator)
 constexpr size_t kBoxUnits = 10;      // box number
@@ -124,23 +130,24 @@ void SetUpUserPassword(HWND dlg, UiContext* ctx, IdDlgState* s) {
   const bool locked = Cur(ctx->lpOutput) == 1 || Cur(ctx->lpHardDisk) == 1;
   ShowPasswordEdit(dlg, kUserPassword, s->hide);
   if (locked) {
-    for (int id : {1801, 1802, 1808, 1807}) EnableWindow(GetDlgItem(dlg, id), FALSE);
+    for (int id : {kIdcUserPasswordLabel, kIdcUserPasswordMasked, kIdcUserPasswordPlain, kIdcUserHidePasswordCheck})
+      EnableWindow(GetDlgItem(dlg, id), FALSE);
   } else {
-    EnableWindow(GetDlgItem(dlg, 1807), TRUE);
+    EnableWindow(GetDlgItem(dlg, kIdcUserHidePasswordCheck), TRUE);
   }
   if (!HasUsableUserName(ctx)) {
     s->hide = 1;
     ShowPasswordEdit(dlg, kUserPassword, 1);
-    EnableWindow(GetDlgItem(dlg, 1807), FALSE);
+    EnableWindow(GetDlgItem(dlg, kIdcUserHidePasswordCheck), FALSE);
   }
-  CheckDlgButton(dlg, 1807, s->hide);
+  CheckDlgButton(dlg, kIdcUserHidePasswordCheck, s->hide);
 }
 
 void ShowUserIdOrStatic(HWND dlg, UiContext* ctx) {
-  SetDlgItemTextW(dlg, 1809, ctx->userId[0] ? ctx->userId : StrGet(21006));
+  SetDlgItemTextW(dlg, kIdcUserIdShown, ctx->userId[0] ? ctx->userId : StrGet(21006));
   const bool confidential = GetConfidentialMode(ctx) == 1;
-  ShowWindow(GetDlgItem(dlg, 1809), confidential ? SW_SHOW : SW_HIDE);
-  ShowWindow(GetDlgItem(dlg, 1806), confidential ? SW_HIDE : SW_SHOW);
+  ShowWindow(GetDlgItem(dlg, kIdcUserIdShown), confidential ? SW_SHOW : SW_HIDE);
+  ShowWindow(GetDlgItem(dlg, kIdcUserIdEdit), confidential ? SW_HIDE : SW_SHOW);
 }
 
 // ---- Edit filters ---------------------------------------------------------
@@ -149,7 +156,7 @@ void ShowUserIdOrStatic(HWND dlg, UiContext* ctx) {
 void ClearPasswordOnce(HWND dlg) {
   IdDlgState* s = IdState(dlg);
   if (!s || s->passwordCleared) return;
-  for (int id : {1802, 1808, 1804}) SetDlgItemTextW(dlg, id, u"");
+  for (int id : {kIdcUserPasswordMasked, kIdcUserPasswordPlain, kIdcUserPasswordOther}) SetDlgItemTextW(dlg, id, u"");
   s->passwordCleared = 1;
 }
 
@@ -208,9 +215,9 @@ LRESULT CALLBACK JobIdEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
 
 bool UserSettingsValidate(HWND dlg, UiContext* ctx) {
   const std::u16string password = ReadPassword(dlg, kUserPassword);
-  const std::u16string id = DlgItemText(dlg, 1806, kReadUnits);
+  const std::u16string id = DlgItemText(dlg, kIdcUserIdEdit, kReadUnits);
   if (!AllOf(id, IsDigitUnit)) {
-    ShowUserIdCharError(dlg, 1806);
+    ShowUserIdCharError(dlg, kIdcUserIdEdit);
     return false;
   }
   if (!AllOf(password, IsAlnumUnit)) {
@@ -226,13 +233,14 @@ void UserSettingsInitDialog(HWND dlg, UiContext* ctx) {
   IdDlgState* s = AllocDlgState<IdDlgState>(dlg, ctx);
   if (!s) return;
   const std::u16string password = StoredPassword(ctx);
-  for (int id : {1802, 1808, 1806}) SendDlgItemMessageW(dlg, id, EM_LIMITTEXT, 8, 0);
-  SetDlgItemTextW(dlg, 1802, password.c_str());
-  SetDlgItemTextW(dlg, 1808, password.c_str());
-  SetDlgItemTextW(dlg, 1806, ctx->userId);
-  SubclassDlgEdit(dlg, 1802, PasswordEditSubclassProc);
-  SubclassDlgEdit(dlg, 1808, PasswordEditSubclassProc);
-  SubclassDlgEdit(dlg, 1806, NumericEditSubclassProc);
+  for (int id : {kIdcUserPasswordMasked, kIdcUserPasswordPlain, kIdcUserIdEdit})
+    SendDlgItemMessageW(dlg, id, EM_LIMITTEXT, 8, 0);
+  SetDlgItemTextW(dlg, kIdcUserPasswordMasked, password.c_str());
+  SetDlgItemTextW(dlg, kIdcUserPasswordPlain, password.c_str());
+  SetDlgItemTextW(dlg, kIdcUserIdEdit, ctx->userId);
+  SubclassDlgEdit(dlg, kIdcUserPasswordMasked, PasswordEditSubclassProc);
+  SubclassDlgEdit(dlg, kIdcUserPasswordPlain, PasswordEditSubclassProc);
+  SubclassDlgEdit(dlg, kIdcUserIdEdit, NumericEditSubclassProc);
   SetUpUserPassword(dlg, ctx, s);
   ShowUserIdOrStatic(dlg, ctx);
   s->passwordCleared = 0;
@@ -247,20 +255,20 @@ void EndIdDialog(HWND dlg, INT_PTR result) {
 
 void ShowBoxNumberError(HWND dlg) {
   ShowCharErrorBox(dlg, 25301, 21011, true);
-  SetDlgItemTextW(dlg, 2003, u"");
-  FocusAndSelect(dlg, 2003);
+  SetDlgItemTextW(dlg, kIdcUserBoxNumberEdit, u"");
+  FocusAndSelect(dlg, kIdcUserBoxNumberEdit);
 }
 
 bool BoxSaveValidate(HWND dlg, UiContext* ctx) {
-  const std::u16string id = DlgItemText(dlg, 1806, kReadUnits);
-  const std::u16string box = DlgItemText(dlg, 2003, kReadUnits);
+  const std::u16string id = DlgItemText(dlg, kIdcUserIdEdit, kReadUnits);
+  const std::u16string box = DlgItemText(dlg, kIdcUserBoxNumberEdit, kReadUnits);
   const std::u16string password = ReadPassword(dlg, kUserPassword);
   if (!AllOf(id, IsDigitUnit)) {
-    ShowUserIdCharError(dlg, 1806);
+    ShowUserIdCharError(dlg, kIdcUserIdEdit);
     return false;
   }
   if (!id.empty() && !HasNonZeroDigit(id.c_str())) {
-    ShowUserIdRangeError(dlg, 1806);
+    ShowUserIdRangeError(dlg, kIdcUserIdEdit);
     return false;
   }
   if (!AllOf(box, IsDigitUnit)) {
@@ -281,40 +289,40 @@ void BoxSaveInitDialog(HWND dlg, UiContext* ctx) {
   IdDlgState* s = AllocDlgState<IdDlgState>(dlg, ctx);
   if (!s) return;
   const std::u16string password = StoredPassword(ctx);
-  SendDlgItemMessageW(dlg, 1806, EM_LIMITTEXT, 8, 0);
-  SendDlgItemMessageW(dlg, 2003, EM_LIMITTEXT, kBoxUnits - 1, 0);
-  SendDlgItemMessageW(dlg, 1802, EM_LIMITTEXT, 8, 0);
-  SendDlgItemMessageW(dlg, 1808, EM_LIMITTEXT, 8, 0);
-  SetDlgItemTextW(dlg, 1806, ctx->userId);
-  SetDlgItemTextW(dlg, 2003, ctx->boxNumber);
-  SetDlgItemTextW(dlg, 1802, password.c_str());
-  SetDlgItemTextW(dlg, 1808, password.c_str());
+  SendDlgItemMessageW(dlg, kIdcUserIdEdit, EM_LIMITTEXT, 8, 0);
+  SendDlgItemMessageW(dlg, kIdcUserBoxNumberEdit, EM_LIMITTEXT, kBoxUnits - 1, 0);
+  SendDlgItemMessageW(dlg, kIdcUserPasswordMasked, EM_LIMITTEXT, 8, 0);
+  SendDlgItemMessageW(dlg, kIdcUserPasswordPlain, EM_LIMITTEXT, 8, 0);
+  SetDlgItemTextW(dlg, kIdcUserIdEdit, ctx->userId);
+  SetDlgItemTextW(dlg, kIdcUserBoxNumberEdit, ctx->boxNumber);
+  SetDlgItemTextW(dlg, kIdcUserPasswordMasked, password.c_str());
+  SetDlgItemTextW(dlg, kIdcUserPasswordPlain, password.c_str());
   ShowUserIdOrStatic(dlg, ctx);
   SetUpUserPassword(dlg, ctx, s);
-  SubclassDlgEdit(dlg, 1806, BoxUserIdEditProc);
-  SubclassDlgEdit(dlg, 2003, BoxNumberEditProc);
-  SubclassDlgEdit(dlg, 1802, PasswordEditSubclassProc);
-  SubclassDlgEdit(dlg, 1808, PasswordEditSubclassProc);
+  SubclassDlgEdit(dlg, kIdcUserIdEdit, BoxUserIdEditProc);
+  SubclassDlgEdit(dlg, kIdcUserBoxNumberEdit, BoxNumberEditProc);
+  SubclassDlgEdit(dlg, kIdcUserPasswordMasked, PasswordEditSubclassProc);
+  SubclassDlgEdit(dlg, kIdcUserPasswordPlain, PasswordEditSubclassProc);
 }
 
 // ---- Job ID and password (2010, 2820) -------------------------------------------
 
 void ShowJobIdCharError(HWND dlg) {
   ShowCharErrorBox(dlg, 25405, 25203, false);
-  SetDlgItemTextW(dlg, 2016, u"");
-  FocusAndSelect(dlg, 2016);
+  SetDlgItemTextW(dlg, kIdcJobIdEdit, u"");
+  FocusAndSelect(dlg, kIdcJobIdEdit);
 }
 
 void ShowJobPasswordCharError(HWND dlg, uint16_t hide) {
   ShowCharErrorBox(dlg, 25204, 25203, true);
-  SetDlgItemTextW(dlg, 2012, u"");
-  SetDlgItemTextW(dlg, 2018, u"");
-  FocusAndSelect(dlg, hide == 1 ? 2012 : 2018);
+  SetDlgItemTextW(dlg, kIdcJobPasswordMasked, u"");
+  SetDlgItemTextW(dlg, kIdcJobPasswordPlain, u"");
+  FocusAndSelect(dlg, hide == 1 ? kIdcJobPasswordMasked : kIdcJobPasswordPlain);
 }
 
 bool JobPasswordCheck(HWND dlg, UiContext* ctx) {
   const std::u16string password = ReadPassword(dlg, kJobPassword);
-  const std::u16string job = DlgItemText(dlg, 2016, kReadUnits);
+  const std::u16string job = DlgItemText(dlg, kIdcJobIdEdit, kReadUnits);
   if (!AllOf(job, IsAlnumUnit)) {
     ShowJobIdCharError(dlg);
     return false;
@@ -333,23 +341,24 @@ void JobPasswordInitDialog(HWND dlg, UiContext* ctx) {
   IdDlgState* s = AllocDlgState<IdDlgState>(dlg, ctx);
   if (!s) return;
   const std::u16string password = StoredPassword(ctx);
-  for (int id : {2012, 2018, 2016}) SendDlgItemMessageW(dlg, id, EM_LIMITTEXT, 8, 0);
-  SetDlgItemTextW(dlg, 2012, password.c_str());
-  SetDlgItemTextW(dlg, 2018, password.c_str());
-  SetDlgItemTextW(dlg, 2016, ctx->jobId);
-  SubclassDlgEdit(dlg, 2012, PasswordEditSubclassProc);
-  SubclassDlgEdit(dlg, 2018, PasswordEditSubclassProc);
-  SubclassDlgEdit(dlg, 2016, JobIdEditProc);
+  for (int id : {kIdcJobPasswordMasked, kIdcJobPasswordPlain, kIdcJobIdEdit})
+    SendDlgItemMessageW(dlg, id, EM_LIMITTEXT, 8, 0);
+  SetDlgItemTextW(dlg, kIdcJobPasswordMasked, password.c_str());
+  SetDlgItemTextW(dlg, kIdcJobPasswordPlain, password.c_str());
+  SetDlgItemTextW(dlg, kIdcJobIdEdit, ctx->jobId);
+  SubclassDlgEdit(dlg, kIdcJobPasswordMasked, PasswordEditSubclassProc);
+  SubclassDlgEdit(dlg, kIdcJobPasswordPlain, PasswordEditSubclassProc);
+  SubclassDlgEdit(dlg, kIdcJobIdEdit, JobIdEditProc);
   s->hide = Cur(ctx->UnDisplayPassword_Check);
   ShowPasswordEdit(dlg, kJobPassword, s->hide);
   if (HasUsableUserName(ctx)) {
-    CheckDlgButton(dlg, 2017, s->hide);
+    CheckDlgButton(dlg, kIdcJobHidePasswordCheck, s->hide);
   } else {
     s->hide = 1;
     ctx->UnDisplayPassword_Check.current = 1;
     ShowPasswordEdit(dlg, kJobPassword, 1);
-    EnableWindow(GetDlgItem(dlg, 2017), FALSE);
-    CheckDlgButton(dlg, 2017, BST_CHECKED);
+    EnableWindow(GetDlgItem(dlg, kIdcJobHidePasswordCheck), FALSE);
+    CheckDlgButton(dlg, kIdcJobHidePasswordCheck, BST_CHECKED);
   }
 }
 
@@ -361,17 +370,17 @@ void CodeDlgRefreshImpl(HWND dlg, UiContext* ctx) {
   if (word & 1) {
     const uint16_t mode = Cur(ctx->lpJobModeSpl);
     if (mode == 1 || mode == 2) {
-      CheckDlgButton(dlg, 2831, mode == 1 ? BST_CHECKED : BST_UNCHECKED);
-      CheckDlgButton(dlg, 2832, mode == 2 ? BST_CHECKED : BST_UNCHECKED);
+      CheckDlgButton(dlg, kIdcCodeJobMode1, mode == 1 ? BST_CHECKED : BST_UNCHECKED);
+      CheckDlgButton(dlg, kIdcCodeJobMode2, mode == 2 ? BST_CHECKED : BST_UNCHECKED);
     }
     word &= ~1u;
   }
 }
 
 bool CodeDlgValidate(HWND dlg, UiContext* ctx) {
-  const std::u16string code = DlgItemText(dlg, 2834, kReadUnits);
+  const std::u16string code = DlgItemText(dlg, kIdcCodeEdit, kReadUnits);
   if (!AllOf(code, IsDigitUnit)) {
-    ShowUserIdCharError(dlg, 2834);
+    ShowUserIdCharError(dlg, kIdcCodeEdit);
     return false;
   }
   WCHAR stored[kIdUnits] = {};
@@ -387,9 +396,9 @@ void CodeDlgInitDialog(HWND dlg, UiContext* ctx) {
   s->savedJobMode = Cur(ctx->lpJobModeSpl);
   RefreshWord(ctx, kRefreshCode) = 1;
   CodeDlgRefreshImpl(dlg, ctx);
-  SendDlgItemMessageW(dlg, 2834, EM_LIMITTEXT, 8, 0);
-  SetDlgItemTextW(dlg, 2834, ctx->userId);
-  SubclassDlgEdit(dlg, 2834, NumericEditSubclassProc);
+  SendDlgItemMessageW(dlg, kIdcCodeEdit, EM_LIMITTEXT, 8, 0);
+  SetDlgItemTextW(dlg, kIdcCodeEdit, ctx->userId);
+  SubclassDlgEdit(dlg, kIdcCodeEdit, NumericEditSubclassProc);
 }
 
 // The common frame of the four identity procedures.
@@ -422,8 +431,8 @@ INT_PTR IdentityProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, InitFn init, Vali
     EndIdDialog(dlg, IDOK);
   } else if (pair && id == pair->hide) {
     OnHideBox(dlg, *pair);
-  } else if (!pair && (id == 2831 || id == 2832)) {
-    const uint16_t mode = id == 2831 ? 1 : 2;
+  } else if (!pair && (id == kIdcCodeJobMode1 || id == kIdcCodeJobMode2)) {
+    const uint16_t mode = id == kIdcCodeJobMode1 ? 1 : 2;
     if (Cur(ctx->lpJobModeSpl) != mode) {
       SetCur(ctx->lpJobModeSpl, mode);
       CodeDlgMarkDirty(dlg, static_cast<uint16_t>(id), mode);
@@ -459,7 +468,7 @@ void CodeDlgMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!s) return;
   uint32_t& word = RefreshWord(s->head.ctx, kRefreshCode);
   word = 0;
-  if (control == 2831 || control == 2832) word |= 1;
+  if (control == kIdcCodeJobMode1 || control == kIdcCodeJobMode2) word |= 1;
   CodeDlgRefreshImpl(dlg, s->head.ctx);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/ids/dialogs.h"
 #include "ui/rules/slotvalue.h"
 
 using namespace tpl;
@@ -13,40 +14,50 @@ using namespace tpl;
 namespace {
 
 const PLAT_DLGITEM kItems[] = {
-    Radio(2350, u"ﾄﾞﾗｲﾊﾞの設定値を使用する(&D)", 10, 6, 140, true), Radio(2351, u"本体の設定値を使用する(&C)", 10, 18, 140),
-    Group(2352, u"ｵﾓﾃ面", 7, 32, 150, 112),
-    Radio(2321, u"左ｼﾌﾄ(&E)", 14, 46, 55, true), Radio(2322, u"右ｼﾌﾄ(&F)", 14, 58, 55),
-    Edit(2323, 72, 50, 32), Spin(2324, 104, 50), Label(2343, u"(0-2500)", 118, 52, 36),
-    Radio(2325, u"上ｼﾌﾄ(&G)", 14, 74, 55, true), Radio(2326, u"下ｼﾌﾄ(&H)", 14, 86, 55),
-    Edit(2327, 72, 78, 32), Spin(2328, 104, 78), Label(2344, u"(0-2500)", 118, 80, 36),
-    Label(2329, u"ﾍﾟｰｼﾞ間隔", 14, 110, 55), Edit(2330, 72, 108, 32), Spin(2331, 104, 108),
-    Label(2347, u"(0-2500)", 118, 110, 36),
-    Group(2353, u"ｳﾗ面", 163, 32, 150, 112),
-    Radio(2332, u"左ｼﾌﾄ(&J)", 170, 46, 55, true), Radio(2333, u"右ｼﾌﾄ(&K)", 170, 58, 55),
-    Edit(2334, 228, 50, 32), Spin(2335, 260, 50), Label(2345, u"(0-2500)", 274, 52, 36),
-    Radio(2336, u"上ｼﾌﾄ(&L)", 170, 74, 55, true), Radio(2337, u"下ｼﾌﾄ(&M)", 170, 86, 55),
-    Edit(2338, 228, 78, 32), Spin(2339, 260, 78), Label(2346, u"(0-2500)", 274, 80, 36),
-    Label(2340, u"ﾍﾟｰｼﾞ間隔", 170, 110, 55), Edit(2341, 228, 108, 32), Spin(2342, 260, 108),
-    Label(2348, u"(0-2500)", 274, 110, 36),
-    Check(2354, u"ｳﾗ面を自動設定(&O)", 170, 128, 120),
-    Label(2349, u"※ 設定値は 0.1mm 単位。", 10, 150, 160), Ok(206, 150), Cancel(262, 150),
+    Radio(kIdcShiftDriverValues, u"ﾄﾞﾗｲﾊﾞの設定値を使用する(&D)", 10, 6, 140, true),
+    Radio(kIdcShiftMachineValues, u"本体の設定値を使用する(&C)", 10, 18, 140),
+    Group(kIdcShiftFrontGroup, u"ｵﾓﾃ面", 7, 32, 150, 112), Radio(kIdcShiftFrontLeft, u"左ｼﾌﾄ(&E)", 14, 46, 55, true),
+    Radio(kIdcShiftFrontRight, u"右ｼﾌﾄ(&F)", 14, 58, 55), Edit(kIdcShiftFrontHorizontalEdit, 72, 50, 32),
+    Spin(kIdcShiftFrontHorizontalSpin, 104, 50), Label(kIdcShiftFrontHorizontalRange, u"(0-2500)", 118, 52, 36),
+    Radio(kIdcShiftFrontUp, u"上ｼﾌﾄ(&G)", 14, 74, 55, true), Radio(kIdcShiftFrontDown, u"下ｼﾌﾄ(&H)", 14, 86, 55),
+    Edit(kIdcShiftFrontVerticalEdit, 72, 78, 32), Spin(kIdcShiftFrontVerticalSpin, 104, 78),
+    Label(kIdcShiftFrontVerticalRange, u"(0-2500)", 118, 80, 36),
+    Label(kIdcShiftFrontIntervalLabel, u"ﾍﾟｰｼﾞ間隔", 14, 110, 55), Edit(kIdcShiftFrontIntervalEdit, 72, 108, 32),
+    Spin(kIdcShiftFrontIntervalSpin, 104, 108), Label(kIdcShiftFrontIntervalRange, u"(0-2500)", 118, 110, 36),
+    Group(kIdcShiftBackGroup, u"ｳﾗ面", 163, 32, 150, 112), Radio(kIdcShiftBackLeft, u"左ｼﾌﾄ(&J)", 170, 46, 55, true),
+    Radio(kIdcShiftBackRight, u"右ｼﾌﾄ(&K)", 170, 58, 55), Edit(kIdcShiftBackHorizontalEdit, 228, 50, 32),
+    Spin(kIdcShiftBackHorizontalSpin, 260, 50), Label(kIdcShiftBackHorizontalRange, u"(0-2500)", 274, 52, 36),
+    Radio(kIdcShiftBackUp, u"上ｼﾌﾄ(&L)", 170, 74, 55, true), Radio(kIdcShiftBackDown, u"下ｼﾌﾄ(&M)", 170, 86, 55),
+    Edit(kIdcShiftBackVerticalEdit, 228, 78, 32), Spin(kIdcShiftBackVerticalSpin, 260, 78),
+    Label(kIdcShiftBackVerticalRange, u"(0-2500)", 274, 80, 36),
+    Label(kIdcShiftBackIntervalLabel, u"ﾍﾟｰｼﾞ間隔", 170, 110, 55), Edit(kIdcShiftBackIntervalEdit, 228, 108, 32),
+    Spin(kIdcShiftBackIntervalSpin, 260, 108), Label(kIdcShiftBackIntervalRange, u"(0-2500)", 274, 110, 36),
+    Check(kIdcShiftBackAutoCheck, u"ｳﾗ面を自動設定(&O)", 170, 128, 120),
+    Label(kIdcShiftUnitNote, u"※ 設定値は 0.1mm 単位。", 10, 150, 160), Ok(206, 150), Cancel(262, 150),
 };
 
-constexpr int kFrontControls[] = {2352, 2321, 2322, 2325, 2326, 2343, 2323, 2324,
-                                  2327, 2328, 2344, 2329, 2330, 2331, 2347, 2349};
-constexpr int kBackControls[] = {2353, 2332, 2333, 2336, 2337, 2345, 2334, 2335,
-                                 2338, 2339, 2346, 2340, 2341, 2342, 2348};
+constexpr int kFrontControls[] = {
+    kIdcShiftFrontGroup, kIdcShiftFrontLeft, kIdcShiftFrontRight, kIdcShiftFrontUp, kIdcShiftFrontDown,
+    kIdcShiftFrontHorizontalRange, kIdcShiftFrontHorizontalEdit, kIdcShiftFrontHorizontalSpin,
+    kIdcShiftFrontVerticalEdit, kIdcShiftFrontVerticalSpin, kIdcShiftFrontVerticalRange, kIdcShiftFrontIntervalLabel,
+    kIdcShiftFrontIntervalEdit, kIdcShiftFrontIntervalSpin, kIdcShiftFrontIntervalRange, kIdcShiftUnitNote};
+constexpr int kBackControls[] = {
+    kIdcShiftBackGroup, kIdcShiftBackLeft, kIdcShiftBackRight, kIdcShiftBackUp, kIdcShiftBackDown,
+    kIdcShiftBackHorizontalRange, kIdcShiftBackHorizontalEdit, kIdcShiftBackHorizontalSpin, kIdcShiftBackVerticalEdit,
+    kIdcShiftBackVerticalSpin, kIdcShiftBackVerticalRange, kIdcShiftBackIntervalLabel, kIdcShiftBackIntervalEdit,
+    kIdcShiftBackIntervalSpin, kIdcShiftBackIntervalRange};
 
 // The six amount edits: front left/right, up/down, interval, then the back.
-constexpr int kEdits[6] = {2323, 2327, 2330, 2334, 2338, 2341};
+constexpr int kEdits[6] = {kIdcShiftFrontHorizontalEdit, kIdcShiftFrontVerticalEdit, kIdcShiftFrontIntervalEdit,
+                           kIdcShiftBackHorizontalEdit,  kIdcShiftBackVerticalEdit,  kIdcShiftBackIntervalEdit};
 
 NumberSlot& Amount(UiContext* ctx, int edit) {
   switch (edit) {
-    case 2323: return ctx->ImgShiftValueLRF;
-    case 2327: return ctx->ImgShiftValueUDF;
-    case 2330: return ctx->ImgShiftPageIntervalF;
-    case 2334: return ctx->ImgShiftValueLRB;
-    case 2338: return ctx->ImgShiftValueUDB;
+    case kIdcShiftFrontHorizontalEdit: return ctx->ImgShiftValueLRF;
+    case kIdcShiftFrontVerticalEdit: return ctx->ImgShiftValueUDF;
+    case kIdcShiftFrontIntervalEdit: return ctx->ImgShiftPageIntervalF;
+    case kIdcShiftBackHorizontalEdit: return ctx->ImgShiftValueLRB;
+    case kIdcShiftBackVerticalEdit: return ctx->ImgShiftValueUDB;
     default: return ctx->ImgShiftPageIntervalB;
   }
 }
@@ -54,18 +65,18 @@ NumberSlot& Amount(UiContext* ctx, int edit) {
 // Refresh bit of a control (0 for none).
 uint32_t BitOf(int id) {
   switch (id) {
-    case 2321: case 2322: return 0x001;
-    case 2323: case 2324: return 0x002;
-    case 2325: case 2326: return 0x004;
-    case 2327: case 2328: return 0x008;
-    case 2330: case 2331: return 0x010;
-    case 2332: case 2333: return 0x020;
-    case 2334: case 2335: return 0x040;
-    case 2336: case 2337: return 0x080;
-    case 2338: case 2339: return 0x100;
-    case 2341: case 2342: return 0x200;
-    case 2350: case 2351: return 0x400;
-    case 2354: return 0x800;
+    case kIdcShiftFrontLeft: case kIdcShiftFrontRight: return 0x001;
+    case kIdcShiftFrontHorizontalEdit: case kIdcShiftFrontHorizontalSpin: return 0x002;
+    case kIdcShiftFrontUp: case kIdcShiftFrontDown: return 0x004;
+    case kIdcShiftFrontVerticalEdit: case kIdcShiftFrontVerticalSpin: return 0x008;
+    case kIdcShiftFrontIntervalEdit: case kIdcShiftFrontIntervalSpin: return 0x010;
+    case kIdcShiftBackLeft: case kIdcShiftBackRight: return 0x020;
+    case kIdcShiftBackHorizontalEdit: case kIdcShiftBackHorizontalSpin: return 0x040;
+    case kIdcShiftBackUp: case kIdcShiftBackDown: return 0x080;
+    case kIdcShiftBackVerticalEdit: case kIdcShiftBackVerticalSpin: return 0x100;
+    case kIdcShiftBackIntervalEdit: case kIdcShiftBackIntervalSpin: return 0x200;
+    case kIdcShiftDriverValues: case kIdcShiftMachineValues: return 0x400;
+    case kIdcShiftBackAutoCheck: return 0x800;
     default: return 0;
   }
 }
@@ -101,7 +112,7 @@ void ImgShiftEnable(HWND dlg, UiContext* ctx) {
   const bool driver = Cur(ctx->lpImgShiftMode) == 0;
   const bool back = driver && Cur(ctx->ImgShiftBackAuto_Check) != 1;
   for (int id : kFrontControls) EnableWindow(GetDlgItem(dlg, id), driver);
-  EnableWindow(GetDlgItem(dlg, 2354), driver);
+  EnableWindow(GetDlgItem(dlg, kIdcShiftBackAutoCheck), driver);
   for (int id : kBackControls) EnableWindow(GetDlgItem(dlg, id), back);
 }
 
@@ -153,7 +164,12 @@ void SetDirection(HWND dlg, CompactOptionList* list, uint16_t value, int control
   ImgShiftMarkDirty(dlg, static_cast<uint16_t>(control), value);
 }
 
-int FrontToBack(int edit) { return edit == 2323 ? 2334 : edit == 2327 ? 2338 : edit == 2330 ? 2341 : 0; }
+int FrontToBack(int edit) {
+  return edit == kIdcShiftFrontHorizontalEdit ? kIdcShiftBackHorizontalEdit
+         : edit == kIdcShiftFrontVerticalEdit ? kIdcShiftBackVerticalEdit
+         : edit == kIdcShiftFrontIntervalEdit ? kIdcShiftBackIntervalEdit
+                                              : 0;
+}
 
 void OnAmountChange(HWND dlg, UiContext* ctx, int edit) {
   UINT n = GetDlgItemInt(dlg, edit, nullptr, FALSE);
@@ -175,48 +191,49 @@ void OnCommand(HWND dlg, ImgShiftState* s, int id, int code) {
   UiContext* ctx = s->head.ctx;
   const bool backAuto = Cur(ctx->ImgShiftBackAuto_Check) == 1;
   switch (id) {
-    case 2350:
-    case 2351:
-      SetDirection(dlg, ctx->lpImgShiftMode, id == 2351 ? 1 : 0, id);
+    case kIdcShiftDriverValues:
+    case kIdcShiftMachineValues:
+      SetDirection(dlg, ctx->lpImgShiftMode, id == kIdcShiftMachineValues ? 1 : 0, id);
       return;
-    case 2321:
-    case 2322: {
-      const uint16_t v = id == 2322 ? 1 : 0;
+    case kIdcShiftFrontLeft:
+    case kIdcShiftFrontRight: {
+      const uint16_t v = id == kIdcShiftFrontRight ? 1 : 0;
       SetDirection(dlg, ctx->lpImgShiftDirectLRF, v, id);
       if (backAuto) {
-        CheckRadioButton(dlg, 2332, 2333, v == 0 ? 2333 : 2332);
+        CheckRadioButton(dlg, kIdcShiftBackLeft, kIdcShiftBackRight, v == 0 ? kIdcShiftBackRight : kIdcShiftBackLeft);
         SetCur(ctx->lpImgShiftDirectLRB, v == 0 ? 1 : 0);
       }
       return;
     }
-    case 2325:
-    case 2326: {
-      const uint16_t v = id == 2326 ? 1 : 0;
+    case kIdcShiftFrontUp:
+    case kIdcShiftFrontDown: {
+      const uint16_t v = id == kIdcShiftFrontDown ? 1 : 0;
       SetDirection(dlg, ctx->lpImgShiftDirectUDF, v, id);
       if (backAuto) {
-        CheckRadioButton(dlg, 2336, 2337, v == 0 ? 2336 : 2337);
+        CheckRadioButton(dlg, kIdcShiftBackUp, kIdcShiftBackDown, v == 0 ? kIdcShiftBackUp : kIdcShiftBackDown);
         SetCur(ctx->lpImgShiftDirectUDB, v);
       }
       return;
     }
-    case 2332:
-    case 2333:
-      SetDirection(dlg, ctx->lpImgShiftDirectLRB, id == 2333 ? 1 : 0, id);
+    case kIdcShiftBackLeft:
+    case kIdcShiftBackRight:
+      SetDirection(dlg, ctx->lpImgShiftDirectLRB, id == kIdcShiftBackRight ? 1 : 0, id);
       return;
-    case 2336:
-    case 2337:
-      SetDirection(dlg, ctx->lpImgShiftDirectUDB, id == 2337 ? 1 : 0, id);
+    case kIdcShiftBackUp:
+    case kIdcShiftBackDown:
+      SetDirection(dlg, ctx->lpImgShiftDirectUDB, id == kIdcShiftBackDown ? 1 : 0, id);
       return;
-    case 2354:
+    case kIdcShiftBackAutoCheck:
       ctx->ImgShiftBackAuto_Check.current = backAuto ? 0 : 1;
-      ImgShiftMarkDirty(dlg, 2354, ctx->ImgShiftBackAuto_Check.current);
+      ImgShiftMarkDirty(dlg, kIdcShiftBackAutoCheck, ctx->ImgShiftBackAuto_Check.current);
       if (!backAuto) {
         const uint16_t lr = Cur(ctx->lpImgShiftDirectLRF) == 0 ? 1 : 0;
         SetCur(ctx->lpImgShiftDirectLRB, lr);
-        CheckRadioButton(dlg, 2332, 2333, lr == 1 ? 2333 : 2332);
+        CheckRadioButton(dlg, kIdcShiftBackLeft, kIdcShiftBackRight, lr == 1 ? kIdcShiftBackRight : kIdcShiftBackLeft);
         SetCur(ctx->lpImgShiftDirectUDB, Cur(ctx->lpImgShiftDirectUDF));
-        CheckRadioButton(dlg, 2336, 2337, Cur(ctx->lpImgShiftDirectUDB) == 1 ? 2337 : 2336);
-        for (int front : {2323, 2327, 2330})
+        CheckRadioButton(dlg, kIdcShiftBackUp, kIdcShiftBackDown,
+                         Cur(ctx->lpImgShiftDirectUDB) == 1 ? kIdcShiftBackDown : kIdcShiftBackUp);
+        for (int front : {kIdcShiftFrontHorizontalEdit, kIdcShiftFrontVerticalEdit, kIdcShiftFrontIntervalEdit})
           Amount(ctx, FrontToBack(front)).current = static_cast<uint16_t>(CopyEditNumber(dlg, front, FrontToBack(front)));
       }
       return;
@@ -238,20 +255,21 @@ void ImgShiftRefresh(HWND dlg, UiContext* ctx) {
   auto radio = [&](uint32_t bit, int first, const CompactOptionList* list) {
     if (word & bit) CheckRadioButton(dlg, first, first + 1, Cur(list) == 1 ? first + 1 : first);
   };
-  radio(0x001, 2321, ctx->lpImgShiftDirectLRF);
-  radio(0x004, 2325, ctx->lpImgShiftDirectUDF);
-  radio(0x020, 2332, ctx->lpImgShiftDirectLRB);
-  radio(0x080, 2336, ctx->lpImgShiftDirectUDB);
+  radio(0x001, kIdcShiftFrontLeft, ctx->lpImgShiftDirectLRF);
+  radio(0x004, kIdcShiftFrontUp, ctx->lpImgShiftDirectUDF);
+  radio(0x020, kIdcShiftBackLeft, ctx->lpImgShiftDirectLRB);
+  radio(0x080, kIdcShiftBackUp, ctx->lpImgShiftDirectUDB);
   constexpr uint32_t kEditBits[6] = {0x002, 0x008, 0x010, 0x040, 0x100, 0x200};
   for (int i = 0; i < 6; ++i)
     if (word & kEditBits[i]) SetDlgItemInt(dlg, kEdits[i], Amount(ctx, kEdits[i]).current, FALSE);
   if (word & 0x400) {
     ImgShiftEnable(dlg, ctx);
-    CheckRadioButton(dlg, 2350, 2351, Cur(ctx->lpImgShiftMode) == 1 ? 2351 : 2350);
+    CheckRadioButton(dlg, kIdcShiftDriverValues, kIdcShiftMachineValues,
+                     Cur(ctx->lpImgShiftMode) == 1 ? kIdcShiftMachineValues : kIdcShiftDriverValues);
   }
   if (word & 0x800) {
     ImgShiftEnable(dlg, ctx);
-    CheckDlgButton(dlg, 2354, Cur(ctx->ImgShiftBackAuto_Check) == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, kIdcShiftBackAutoCheck, Cur(ctx->ImgShiftBackAuto_Check) == 1 ? BST_CHECKED : BST_UNCHECKED);
   }
   word = 0;
 }
@@ -275,10 +293,10 @@ INT_PTR CALLBACK ImgShiftDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       SendDlgItemMessageW(dlg, edit + 1, UDM_SETRANGE, 0, MAKELPARAM(9999, 0));
       SendDlgItemMessageW(dlg, edit, EM_LIMITTEXT, 4, 0);
     }
-    CheckDlgButton(dlg, 2354, Cur(ctx->ImgShiftBackAuto_Check) == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, kIdcShiftBackAutoCheck, Cur(ctx->ImgShiftBackAuto_Check) == 1 ? BST_CHECKED : BST_UNCHECKED);
     RefreshWord(ctx, kRefreshImageShift) = 0xFFF;
-    EnableWindow(GetDlgItem(dlg, 2350), TRUE);
-    EnableWindow(GetDlgItem(dlg, 2351), TRUE);
+    EnableWindow(GetDlgItem(dlg, kIdcShiftDriverValues), TRUE);
+    EnableWindow(GetDlgItem(dlg, kIdcShiftMachineValues), TRUE);
     ImgShiftEnable(dlg, ctx);
     s->saved = ReadValues(ctx);
     ImgShiftRefresh(dlg, ctx);

@@ -11,6 +11,7 @@
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
+#include "ui/ids/dialogs.h"
 #include "ui/library/preview.h"
 #include "ui/rules/insert_entry_rules.h"
 #include "ui/rules/items.h"
@@ -30,10 +31,10 @@ struct Field {
   bool isSigned;
 };
 constexpr Field kFields[4] = {
-    {2729, 2730, 2744, 28571, &UiContext::TabTopMargin, false},
-    {2732, 2733, 2745, 28572, &UiContext::TabBottomMargin, false},
-    {2735, 2736, 2746, 28573, &UiContext::TabIndexSpace, false},
-    {2738, 2739, 2747, 28574, &UiContext::TabTextPosition, true},
+    {kIdcIndexTopEdit, kIdcIndexTopSpin, kIdcIndexTopRange, 28571, &UiContext::TabTopMargin, false},
+    {kIdcIndexBottomEdit, kIdcIndexBottomSpin, kIdcIndexBottomRange, 28572, &UiContext::TabBottomMargin, false},
+    {kIdcIndexSpacingEdit, kIdcIndexSpacingSpin, kIdcIndexSpacingRange, 28573, &UiContext::TabIndexSpace, false},
+    {kIdcIndexTextEdit, kIdcIndexTextSpin, kIdcIndexTextRange, 28574, &UiContext::TabTextPosition, true},
 };
 constexpr int kEditLimits[4] = {3, 3, 2, 3};
 
@@ -124,7 +125,7 @@ LRESULT CALLBACK IndexPaperEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
   return CallSavedEditProc(edit, msg, wp, lp);
 }
 
-void InvalidatePreview(HWND dlg, UiContext* ctx) { InvalidateIndexPreview(dlg, kIndexPreviewId, ctx); }
+void InvalidatePreview(HWND dlg, UiContext* ctx) { InvalidateIndexPreview(dlg, kIdcIndexPreview, ctx); }
 
 void IndexPaperInitDialog(HWND dlg, UiContext* ctx) {
   IndexPaperState* s = AllocDlgState<IndexPaperState>(dlg, ctx);
@@ -155,7 +156,7 @@ void IndexPaperInitDialog(HWND dlg, UiContext* ctx) {
       group.append(name, std::find(name, name + kOptionNameUnits, u'\0'));
     }
   }
-  SetDlgItemTextW(dlg, 2721, group.c_str());
+  SetDlgItemTextW(dlg, kIdcIndexGroup, group.c_str());
   for (const Field& f : kFields) SubclassDlgEdit(dlg, f.edit, IndexPaperEditProc);
   s->head.busy = 0;
 }
@@ -168,10 +169,10 @@ void EndIndexPaper(HWND dlg, int id) {
 void IndexPaperOnCommand(HWND dlg, IndexPaperState* s, int id, int code) {
   UiContext* ctx = s->head.ctx;
   switch (id) {
-    case 2724:
-    case 2726: {
+    case kIdcIndexSizeList:
+    case kIdcIndexTabsList: {
       if (code != CBN_SELCHANGE) return;
-      OptionList* list = id == 2724 ? ctx->lpTabPaperSize : ctx->lpTabIndexNum;
+      OptionList* list = id == kIdcIndexSizeList ? ctx->lpTabPaperSize : ctx->lpTabIndexNum;
       uint16_t value = 0;
       if (ComboChosenValue(dlg, id, list, &value)) SetListChoice(list, value);
       ShowDefaults(dlg, ctx);
@@ -181,10 +182,10 @@ void IndexPaperOnCommand(HWND dlg, IndexPaperState* s, int id, int code) {
       InvalidatePreview(dlg, ctx);
       return;
     }
-    case 2729:
-    case 2732:
-    case 2735:
-    case 2738: {
+    case kIdcIndexTopEdit:
+    case kIdcIndexBottomEdit:
+    case kIdcIndexSpacingEdit:
+    case kIdcIndexTextEdit: {
       if (code != EN_CHANGE) return;
       const int i = FieldOf(id);
       BOOL ok = FALSE;
@@ -200,7 +201,7 @@ void IndexPaperOnCommand(HWND dlg, IndexPaperState* s, int id, int code) {
       InvalidatePreview(dlg, ctx);
       return;
     }
-    case 2741:
+    case kIdcIndexDefaultsButton:
       for (OptionList* list : {ctx->lpTabPaperSize, ctx->lpTabIndexNum})
         if (list) SetListChoice(list, list->defaultValue);
       ShowDefaults(dlg, ctx);
@@ -209,7 +210,7 @@ void IndexPaperOnCommand(HWND dlg, IndexPaperState* s, int id, int code) {
       InvalidatePreview(dlg, ctx);
       ApplyRanges(dlg, s);
       return;
-    case 2752:
+    case kIdcIndexHelp:
       WinHelpW(dlg, DialogHelpFile().c_str(), HELP_CONTEXT, 3109);
       return;
     case IDOK: {
@@ -271,11 +272,11 @@ void IndexPaperRefresh(HWND dlg, UiContext* ctx) {
   uint32_t& word = RefreshWord(ctx, kRefreshIndexPaper);
   if (word & 0x01) {
     word &= ~0x01u;
-    FillOptionCombo(dlg, 2724, ctx, 0, ctx->lpTabPaperSize);  // no rule judges these two
+    FillOptionCombo(dlg, kIdcIndexSizeList, ctx, 0, ctx->lpTabPaperSize);  // no rule judges these two
   }
   if (word & 0x02) {
     word &= ~0x02u;
-    FillOptionCombo(dlg, 2726, ctx, 0, ctx->lpTabIndexNum);
+    FillOptionCombo(dlg, kIdcIndexTabsList, ctx, 0, ctx->lpTabIndexNum);
   }
 }
 
@@ -290,7 +291,7 @@ INT_PTR CALLBACK IndexPaperDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   IndexPaperState* s = StateOf(dlg);
   switch (msg) {
     case WM_DRAWITEM:
-      if (!s || wp != kIndexPreviewId) return FALSE;
+      if (!s || wp != kIdcIndexPreview) return FALSE;
       DrawIndexPreview(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp), s->head.ctx);
       return TRUE;
     case WM_COMMAND:

@@ -14,6 +14,8 @@
 #include "settings/option_engine.h"
 #include "settings/strres.h"
 #include "ui/dialogs/dlgframe.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardrules.h"
@@ -37,10 +39,10 @@ std::u16string Str(DWORD id) {
   return s ? s : u"";
 }
 
-// Row - 1 of the first selected row after the summary row of list view 249;
+// Row - 1 of the first selected row after the summary row of the insert list view;
 // -1 when none is selected.
 int SelectedEntryRow(HWND page) {
-  HWND list = page ? GetDlgItem(page, 249) : nullptr;
+  HWND list = page ? GetDlgItem(page, kIdcCoverInsertList) : nullptr;
   if (!list) return -1;
   const auto row = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, 0, MAKELPARAM(LVNI_SELECTED, 0)));
   return row >= 1 ? row - 1 : -1;
@@ -85,17 +87,20 @@ bool BothEnabled(uint16_t a, uint16_t b) { return IsItemEnabled(a) && IsItemEnab
 bool IndexPaperRuledOut(UiContext* ctx, bool duplexPossible) {
   const uint16_t type = Cur(ctx->lpInterSheetListPRNType);
   bool staple = false;
-  if (BothEnabled(130, 131) || BothEnabled(319, 320)) {
+  if (BothEnabled(kIdcSetupStapleCheck, kIdcSetupStapleList) ||
+      BothEnabled(kIdcFinishingStapleCheck, kIdcFinishingStapleList)) {
     {
-      ItemEnabledForTest test(ctx, 131);
-      staple = ItemValueProhibited(131);
+      ItemEnabledForTest test(ctx, kIdcSetupStapleList);
+      staple = ItemValueProhibited(kIdcSetupStapleList);
     }
   }
   return (ctx->Mixplex_Check.current == 0 && duplexPossible) || type == 5 || staple ||
-         (Cur(ctx->lpInterSheetListTray) == kManualTray && IsItemEnabled(231) &&
+         (Cur(ctx->lpInterSheetListTray) == kManualTray && IsItemEnabled(kIdcCoverPaperTypeList) &&
           Cur(ctx->lpCoverMediaType) != kIndexPaperType) ||
-         BothEnabled(136, 137) || BothEnabled(321, 322) || BothEnabled(308, 309) || BothEnabled(317, 318) ||
-         Cur(ctx->lpGraphicsMode) == 1;
+         BothEnabled(kIdcSetupPunchCheck, kIdcSetupPunchList) ||
+         BothEnabled(kIdcFinishingPunchCheck, kIdcFinishingPunchList) ||
+         BothEnabled(kIdcFinishingCombineCheck, kIdcFinishingCombineList) ||
+         BothEnabled(kIdcFinishingCenterFinishCheck, kIdcFinishingCenterFinishList) || Cur(ctx->lpGraphicsMode) == 1;
 }
 
 }  // namespace
@@ -128,33 +133,36 @@ int PrepareInsertEntryDialog(HWND page, UiContext* ctx, int mode) {
     SetListChoice(ctx->lpPrnTabIndexNo, e.TabIndexAutoNo == 1 ? 0 : e.PrnTabIndexNo);
     TabTextFromEntry(ctx, e);
   } else {
-    for (uint16_t item : {2405, 2407, 2409, 2411, 2415}) TakeItemDefault(item);
+    for (uint16_t item : {kIdcSheetPrintTypeList, kIdcSheetTrayList, kIdcSheetBindingList, kIdcSheetIndexPaperCheck,
+                          kIdcSheetTabPositionList})
+      TakeItemDefault(item);
     if (count == 0)
       TabTextDefaults(ctx);
     else
       LoadTabTextSetting(page, ctx);
   }
 
-  constexpr uint16_t kItems[] = {2405, 2407, 2409, 2411};
+  constexpr uint16_t kItems[] = {kIdcSheetPrintTypeList, kIdcSheetTrayList, kIdcSheetBindingList,
+                                 kIdcSheetIndexPaperCheck};
   uint32_t enabled[4];
   for (int i = 0; i < 4; ++i) enabled[i] = IsItemEnabled(kItems[i]);
   {
     InsertTestPaper paper(ctx);
-    SetItemEnabled(2407, 1);
-    UpdateItemAvailability(ctx, 2407);
+    SetItemEnabled(kIdcSheetTrayList, 1);
+    UpdateItemAvailability(ctx, kIdcSheetTrayList);
     if (MoveInsertTrayToAllowed()) w->forced[kForcedTray] = 1;
-    SetItemEnabled(2405, 1);
-    UpdateItemAvailability(ctx, 2405);
+    SetItemEnabled(kIdcSheetPrintTypeList, 1);
+    UpdateItemAvailability(ctx, kIdcSheetPrintTypeList);
     if (MoveInsertTypeToAllowed(duplex)) w->forced[kForcedType] = 1;
-    SetItemEnabled(2409, 1);
-    UpdateItemAvailability(ctx, 2409);
+    SetItemEnabled(kIdcSheetBindingList, 1);
+    UpdateItemAvailability(ctx, kIdcSheetBindingList);
     if (MoveInsertBindingToAllowed(ctx)) w->forced[kForcedBinding] = 1;
-    SetItemEnabled(2411, 1);
+    SetItemEnabled(kIdcSheetIndexPaperCheck, 1);
     if (ctx->PrnTabIndex.current == 1) {
       if (ctx->Mixplex_Check.current == 1 && Cur(ctx->lpInterSheetListPRNType) == 3) {
         // Per-page two-sided: the two-sided print type becomes one-sided and
         // the tab is kept.
-        SetItemValue(2405, 2);
+        SetItemValue(kIdcSheetPrintTypeList, 2);
         w->forced[kForcedType] = 1;
         w->forced[kForcedBinding] = 0;
       } else if (IndexPaperRuledOut(ctx, duplex)) {
@@ -164,8 +172,9 @@ int PrepareInsertEntryDialog(HWND page, UiContext* ctx, int mode) {
     }
   }
   for (int i = 0; i < 4; ++i) SetItemEnabled(kItems[i], enabled[i]);
-  for (uint16_t item : {2405, 2407, 2409}) UpdateItemAvailability(ctx, item);
-  UpdateItemAvailability(ctx, 131);
+  for (uint16_t item : {kIdcSheetPrintTypeList, kIdcSheetTrayList, kIdcSheetBindingList})
+    UpdateItemAvailability(ctx, item);
+  UpdateItemAvailability(ctx, kIdcSetupStapleList);
   return 1;
 }
 
@@ -207,8 +216,8 @@ int16_t AdjustPaperTypesForInsert(HWND page, UiContext* ctx) {
   bool manualProhibited = false;
   if (e.Tray == kManualTray) {
     {
-      ItemEnabledForTest test(ctx, 2407);
-      ItemOptions o = GetItemOptions(2407);
+      ItemEnabledForTest test(ctx, kIdcSheetTrayList);
+      ItemOptions o = GetItemOptions(kIdcSheetTrayList);
       const int i = o.find(kManualTray);
       manualProhibited = i >= 0 && o.state(i) == OPTSTATE_PROHIBITED;
     }
@@ -236,8 +245,8 @@ int16_t AdjustPaperTypesForInsert(HWND page, UiContext* ctx) {
     const WCHAR* valueCaption = GetValueCaption(item, value);
     text += FormatStr(22310, caption ? caption : u"", valueCaption ? valueCaption : u"");
   };
-  if (typeChanged) line(122, Cur(ctx->lpMediaType));
-  if (coverChanged) line(231, Cur(ctx->lpCoverMediaType));
+  if (typeChanged) line(kIdcSetupPaperTypeList, Cur(ctx->lpMediaType));
+  if (coverChanged) line(kIdcCoverPaperTypeList, Cur(ctx->lpCoverMediaType));
   if (growth > 0) {
     if (typeChanged || coverChanged) text += Str(28583);
     text += Str(28584);

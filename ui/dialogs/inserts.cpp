@@ -11,6 +11,8 @@
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/library/preview.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -76,7 +78,7 @@ bool ConfirmMixplexChange(HWND dlg, InsertDefaultsState* s, bool* confirmed) {
     return true;
   }
   ctx->Mixplex_Check.current = s->openingMixplex;
-  InsertDefaultsMarkDirty(dlg, 2434, 0);
+  InsertDefaultsMarkDirty(dlg, kIdcInsertDefaultsPerPageCheck, 0);
   return false;
 }
 
@@ -91,7 +93,7 @@ bool CheckListName(HWND dlg, UiContext* ctx, const std::u16string& name) {
   }
   if (!message) return true;
   MessageBoxW(dlg, Str(message).c_str(), Str(28546).c_str(), MB_ICONEXCLAMATION);
-  FocusAndSelect(dlg, 2433);
+  FocusAndSelect(dlg, kIdcInsertDefaultsNameEdit);
   return false;
 }
 
@@ -117,7 +119,7 @@ void InsertDefaultsOk(HWND dlg, InsertDefaultsState* s) {
   UiContext* ctx = s->head.ctx;
   bool clearRows = false;
   if (!ConfirmMixplexChange(dlg, s, &clearRows)) return;
-  const std::u16string name = DlgItemText(dlg, 2433, 34);
+  const std::u16string name = DlgItemText(dlg, kIdcInsertDefaultsNameEdit, 34);
   if (!CheckListName(dlg, ctx, name)) return;
   StoreListDefaults(ctx, name);
   if (clearRows) {
@@ -161,14 +163,14 @@ LRESULT CALLBACK CoverPagesEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool CoverPagesFail(HWND dlg) {
-  RefocusInvalidEdit(dlg, 2804);
+  RefocusInvalidEdit(dlg, kIdcInsertionPagesEdit);
   return false;
 }
 
 // The page edit into slot 3 of the page lists; false (reported, focus on the
 // edit) for a bad, too long or repeating list.
 bool CoverInsertParsePages(HWND dlg, UiContext* ctx) {
-  const std::u16string text = DlgItemText(dlg, 2804, 116);
+  const std::u16string text = DlgItemText(dlg, kIdcInsertionPagesEdit, 116);
   const auto length = static_cast<int16_t>(text.size());
   if (const uint8_t kind = ValidatePageList(text.c_str(), length, 3)) {
     MessageBeep(MB_ICONEXCLAMATION);
@@ -219,7 +221,7 @@ void InsertDefaultsRefresh(HWND dlg, UiContext* ctx) {
   uint32_t& word = RefreshWord(ctx, kRefreshInsertDefaults);
   if (!(word & 0x01)) return;
   word &= ~0x01u;
-  CheckDlgButton(dlg, 2434, ctx->Mixplex_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dlg, kIdcInsertDefaultsPerPageCheck, ctx->Mixplex_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void InsertDefaultsMarkDirty(HWND dlg, uint16_t control, uint16_t) {
@@ -227,7 +229,7 @@ void InsertDefaultsMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!h) return;
   uint32_t& word = RefreshWord(h->ctx, kRefreshInsertDefaults);
   word = 0;
-  if (control != 2434) return;
+  if (control != kIdcInsertDefaultsPerPageCheck) return;
   word |= 0x01;
   InsertDefaultsRefresh(dlg, h->ctx);
 }
@@ -238,16 +240,16 @@ INT_PTR CALLBACK InsertDefaultsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     InstallFeatureDialogRoutines();
     auto* s = AllocDlgState<InsertDefaultsState>(dlg, ctx);
     if (!s) return TRUE;
-    SendDlgItemMessageW(dlg, 2433, EM_LIMITTEXT, kListNameChars, 0);
+    SendDlgItemMessageW(dlg, kIdcInsertDefaultsNameEdit, EM_LIMITTEXT, kListNameChars, 0);
     ctx->Mixplex_Check.current = ctx->InterSheetListData_Mixplex;
     s->openingMixplex = ctx->InterSheetListData_Mixplex;
     RefreshWord(ctx, kRefreshInsertDefaults) |= 0x01;
     InsertDefaultsRefresh(dlg, ctx);
     const OptionList* lists = ctx->lpInterSheetList;
-    SetDlgItemTextW(dlg, 2433, OptionName(lists, CurrentListIndex(ctx)).c_str());
+    SetDlgItemTextW(dlg, kIdcInsertDefaultsNameEdit, OptionName(lists, CurrentListIndex(ctx)).c_str());
     const int16_t shown = lists ? FindOptionIndex(lists, static_cast<int16_t>(lists->current)) : -1;
-    SetDlgItemTextW(dlg, 2431, (Str(20158) + OptionName(lists, shown)).c_str());
-    SubclassDlgEdit(dlg, 2433, InsertListNameEditProc);
+    SetDlgItemTextW(dlg, kIdcInsertDefaultsGroup, (Str(20158) + OptionName(lists, shown)).c_str());
+    SubclassDlgEdit(dlg, kIdcInsertDefaultsNameEdit, InsertListNameEditProc);
     return TRUE;
   }
   if (ServeDialogHelp(dlg, msg, lp)) return TRUE;
@@ -256,7 +258,7 @@ INT_PTR CALLBACK InsertDefaultsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
   const int id = LOWORD(wp);
   if (s) s->head.ctx->ActiveDialogId = kDlgInsertDefaults;
   switch (id) {
-    case 2434:
+    case kIdcInsertDefaultsPerPageCheck:
       if (!s) return TRUE;
       if (s->head.ctx->Mixplex_Check.current != 1) {
         const std::u16string text = Str(28540) + Str(28541);
@@ -265,9 +267,9 @@ INT_PTR CALLBACK InsertDefaultsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
       } else {
         s->head.ctx->Mixplex_Check.current = 0;
       }
-      InsertDefaultsMarkDirty(dlg, 2434, 0);
+      InsertDefaultsMarkDirty(dlg, kIdcInsertDefaultsPerPageCheck, 0);
       return TRUE;
-    case 2436:
+    case kIdcInsertDefaultsHelp:
       WinHelpW(dlg, DialogHelpFile().c_str(), HELP_CONTEXT, 3110);
       return TRUE;
     case IDOK:
@@ -298,7 +300,7 @@ void CoverInsertRefresh(HWND dlg, UiContext* ctx) {
   uint32_t& word = RefreshWord(ctx, kRefreshCoverInsert);
   if (!(word & 0x01)) return;
   word &= ~0x01u;
-  FillOptionCombo(dlg, 2802, ctx, 2802, ctx->lpInsertPITray);
+  FillOptionCombo(dlg, kIdcInsertionTrayList, ctx, kIdcInsertionTrayList, ctx->lpInsertPITray);
 }
 
 void CoverInsertMarkDirty(HWND dlg, uint16_t control, uint16_t) {
@@ -306,7 +308,7 @@ void CoverInsertMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!h) return;
   uint32_t& word = RefreshWord(h->ctx, kRefreshCoverInsert);
   word = 0;
-  if (control != 2802) return;
+  if (control != kIdcInsertionTrayList) return;
   word |= 0x01;
   CoverInsertRefresh(dlg, h->ctx);
 }
@@ -317,16 +319,16 @@ INT_PTR CALLBACK CoverInsertDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     auto* s = AllocDlgState<CoverInsertState>(dlg, ctx);
     if (!s) return TRUE;
     s->openingTray = Cur(ctx->lpInsertPITray);
-    SendDlgItemMessageW(dlg, 2804, EM_LIMITTEXT, kCoverPagesChars, 0);
+    SendDlgItemMessageW(dlg, kIdcInsertionPagesEdit, EM_LIMITTEXT, kCoverPagesChars, 0);
     uint8_t count = 0;
     int16_t pages[kCoverMaxPages] = {};
     if (PageBlockGet(&ctx->pagenumStr, kCoverPagesSlot, &count, pages, kCoverMaxPages) && count) {
       WCHAR text[kCoverPagesChars + 1] = {};
-      if (PageListToText(pages, count, text, kCoverPagesChars + 1)) SetDlgItemTextW(dlg, 2804, text);
+      if (PageListToText(pages, count, text, kCoverPagesChars + 1)) SetDlgItemTextW(dlg, kIdcInsertionPagesEdit, text);
     }
     RefreshWord(ctx, kRefreshCoverInsert) = 0x01;
     CoverInsertRefresh(dlg, ctx);
-    SubclassDlgEdit(dlg, 2804, CoverPagesEditProc);
+    SubclassDlgEdit(dlg, kIdcInsertionPagesEdit, CoverPagesEditProc);
     return TRUE;
   }
   if (ServeDialogHelp(dlg, msg, lp)) return TRUE;
@@ -334,11 +336,12 @@ INT_PTR CALLBACK CoverInsertDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   auto* s = DlgState<CoverInsertState>(dlg);
   const int id = LOWORD(wp);
   switch (id) {
-    case 2802:
+    case kIdcInsertionTrayList:
       if (s && HIWORD(wp) == CBN_SELCHANGE) {
         uint16_t value = 0;
-        if (ComboChosenValue(dlg, 2802, s->head.ctx->lpInsertPITray, &value)) SetTray(s->head.ctx->lpInsertPITray, value);
-        CoverInsertMarkDirty(dlg, 2802, 0);
+        if (ComboChosenValue(dlg, kIdcInsertionTrayList, s->head.ctx->lpInsertPITray, &value))
+          SetTray(s->head.ctx->lpInsertPITray, value);
+        CoverInsertMarkDirty(dlg, kIdcInsertionTrayList, 0);
       }
       return TRUE;
     case IDOK:
@@ -361,7 +364,8 @@ void TurnOffCoverInsertWithNotice(HWND window, DWORD captionId, DWORD textId1, D
   const std::u16string text = single == 1 ? Str(textId1) : Str(textId1) + Str(textId2);
   MessageBoxW(window, text.c_str(), Str(captionId).c_str(), MB_ICONINFORMATION);
   ctx->InsertCoverSheet_Check.current = 0;
-  if (GetItemPage(240) == ctx->ActiveDialogId) DispatchItemChange(window, 240, 0);
+  if (GetItemPage(kIdcCoverInsertionCheck) == ctx->ActiveDialogId)
+    DispatchItemChange(window, kIdcCoverInsertionCheck, 0);
   EvaluateEnableRules(window, ctx);
   ApplyEnableStates(window, ctx);
   PreviewInvalidateAll(window, ctx);

@@ -12,6 +12,8 @@
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/library/preview.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
@@ -53,7 +55,7 @@ uint16_t TabCount(const UiContext* ctx) { return Cur(ctx->lpTabIndexNum); }
 // tray falls back to the first allowed tray instead.
 void FillEntryCombo(HWND dlg, UiContext* ctx, uint16_t item, OptionList* list) {
   if (!list) return;
-  const bool tabPosition = item == 2415;
+  const bool tabPosition = item == kIdcSheetTabPositionList;
   // The tab position is judged by the number of tabs alone.
   std::optional<InsertTestPaper> paper;
   if (!tabPosition) paper.emplace(ctx, false);
@@ -77,12 +79,12 @@ void FillEntryCombo(HWND dlg, UiContext* ctx, uint16_t item, OptionList* list) {
   }
   int16_t pos = FindComboIndex(list, static_cast<int16_t>(list->current));
   if (pos < 0) {
-    if (item == 2407 && firstAllowed >= 0) {
+    if (item == kIdcSheetTrayList && firstAllowed >= 0) {
       SetListChoice(list, items[firstAllowed].value);
       pos = 0;
     } else {
       SetListChoice(list, list->defaultValue);
-      pos = item == 2407 ? -1 : FindComboIndex(list, static_cast<int16_t>(list->current));
+      pos = item == kIdcSheetTrayList ? -1 : FindComboIndex(list, static_cast<int16_t>(list->current));
     }
   }
   SendDlgItemMessageW(dlg, item, CB_SETCURSEL, static_cast<WPARAM>(pos), 0);
@@ -109,7 +111,7 @@ void WriteTabPositionCaptions(UiContext* ctx) {
 }
 
 bool PagesHaveSeparators(HWND dlg) {
-  const std::u16string text = DlgItemText(dlg, 2403, kPageChars + 1);
+  const std::u16string text = DlgItemText(dlg, kIdcSheetPagesEdit, kPageChars + 1);
   return text.find_first_of(u",-") != std::u16string::npos;
 }
 
@@ -140,24 +142,29 @@ bool InsertSheetConflictText(HWND dlg, UiContext* ctx) {
   const bool layout = ctx->Layout_Check2.current == 1, pod = ctx->POD_Check.current == 1;
   const uint16_t type = Cur(ctx->lpInterSheetListPRNType), tray = Cur(ctx->lpInterSheetListTray);
   std::u16string lines;
-  if (tray == kDocumentTray) lines += ValueLine(2407, tray);
-  if (type == 3 || type == 5) lines += ValueLine(2405, type);
+  if (tray == kDocumentTray) lines += ValueLine(kIdcSheetTrayList, tray);
+  if (type == 3 || type == 5) lines += ValueLine(kIdcSheetPrintTypeList, type);
   const bool stapleConflict = InsertStapleConflict(ctx);
-  if (layout && ctx->Staple_Check.current == 1 && stapleConflict) lines += ValueLine(131, Cur(ctx->lpStaple));
-  if (pod && ctx->POD_Staple_Check.current == 1 && stapleConflict) lines += ValueLine(320, Cur(ctx->lpStaple));
-  if (layout && ctx->Punch_Check.current == 1) lines += ValueLine(136, ctx->Punch_Check.current);
-  if (pod && ctx->POD_Punch_Check.current == 1) lines += ValueLine(321, ctx->POD_Punch_Check.current);
-  if (pod && ctx->POD_OnePerSheet_Check.current == 1) lines += ValueLine(308, ctx->POD_OnePerSheet_Check.current);
-  if (pod && ctx->CenterFinish_Check.current == 1) lines += ValueLine(317, ctx->CenterFinish_Check.current);
+  if (layout && ctx->Staple_Check.current == 1 && stapleConflict)
+    lines += ValueLine(kIdcSetupStapleList, Cur(ctx->lpStaple));
+  if (pod && ctx->POD_Staple_Check.current == 1 && stapleConflict)
+    lines += ValueLine(kIdcFinishingStapleList, Cur(ctx->lpStaple));
+  if (layout && ctx->Punch_Check.current == 1) lines += ValueLine(kIdcSetupPunchCheck, ctx->Punch_Check.current);
+  if (pod && ctx->POD_Punch_Check.current == 1)
+    lines += ValueLine(kIdcFinishingPunchCheck, ctx->POD_Punch_Check.current);
+  if (pod && ctx->POD_OnePerSheet_Check.current == 1)
+    lines += ValueLine(kIdcFinishingCombineCheck, ctx->POD_OnePerSheet_Check.current);
+  if (pod && ctx->CenterFinish_Check.current == 1)
+    lines += ValueLine(kIdcFinishingCenterFinishCheck, ctx->CenterFinish_Check.current);
   if (InsertDuplexOn(ctx) && ctx->Mixplex_Check.current == 0) {
     if (!layout)
-      lines += ValueLine(310, ctx->POD_Duplex_Check.current);
+      lines += ValueLine(kIdcFinishingDuplexCheck, ctx->POD_Duplex_Check.current);
     else if (ctx->Duplex_Check.current == 1)
-      lines += ValueLine(132, ctx->Duplex_Check.current);
+      lines += ValueLine(kIdcSetupDuplexCheck, ctx->Duplex_Check.current);
     else
-      lines += ValueLine(310, ctx->POD_Duplex_Check.current);
+      lines += ValueLine(kIdcFinishingDuplexCheck, ctx->POD_Duplex_Check.current);
   }
-  if (Cur(ctx->lpGraphicsMode) == 1) lines += ValueLine(612, Cur(ctx->lpGraphicsMode));
+  if (Cur(ctx->lpGraphicsMode) == 1) lines += ValueLine(kIdcImageRasterMode, Cur(ctx->lpGraphicsMode));
   std::u16string text;
   if (!lines.empty()) text = Str(28532) + lines;
   if (PagesHaveSeparators(dlg)) {
@@ -181,25 +188,26 @@ void InsertSheetReleaseIndexPaper(HWND dlg, UiContext* ctx) {
   {
     InsertTestPaper paper(ctx, false);
     {
-      ItemEnabledForTest t(ctx, 2407);
+      ItemEnabledForTest t(ctx, kIdcSheetTrayList);
       moved[0] = MoveInsertTrayToAllowed();
     }
     {
-      ItemEnabledForTest t(ctx, 2405);
+      ItemEnabledForTest t(ctx, kIdcSheetPrintTypeList);
       moved[1] = MoveInsertTypeToAllowed(duplex);
     }
     {
-      ItemEnabledForTest t(ctx, 2409);
+      ItemEnabledForTest t(ctx, kIdcSheetBindingList);
       moved[2] = MoveInsertBindingToAllowed(ctx);
     }
   }
-  for (uint16_t item : {2405, 2407, 2409}) UpdateItemAvailability(ctx, item);
+  for (uint16_t item : {kIdcSheetPrintTypeList, kIdcSheetTrayList, kIdcSheetBindingList})
+    UpdateItemAvailability(ctx, item);
   const uint16_t type = Cur(ctx->lpInterSheetListPRNType);
   if (!moved[0] && !moved[1] && !(moved[2] && type == 3)) return;
   std::u16string text = Str(28535);
-  if (moved[0]) text += ValueLine(2407, Cur(ctx->lpInterSheetListTray));
-  if (moved[1]) text += ValueLine(2405, type);
-  if (moved[2] && type == 3) text += ValueLine(2409, Cur(ctx->lpInterSheetListBinding));
+  if (moved[0]) text += ValueLine(kIdcSheetTrayList, Cur(ctx->lpInterSheetListTray));
+  if (moved[1]) text += ValueLine(kIdcSheetPrintTypeList, type);
+  if (moved[2] && type == 3) text += ValueLine(kIdcSheetBindingList, Cur(ctx->lpInterSheetListBinding));
   MessageBoxW(dlg, text.c_str(), Str(kCaption).c_str(), MB_ICONINFORMATION);
 }
 
@@ -209,7 +217,7 @@ int TypeGroup(uint16_t type) { return type == 0 || type == 6 || type == 1 || typ
 bool PagesFail(HWND dlg, uint8_t kind, uint8_t field) {
   MessageBeep(MB_ICONEXCLAMATION);
   if (kind) ShowPageListError(dlg, kCaption, kind, field);
-  RefocusInvalidEdit(dlg, 2403);
+  RefocusInvalidEdit(dlg, kIdcSheetPagesEdit);
   return false;
 }
 
@@ -219,7 +227,7 @@ bool PagesFail(HWND dlg, uint8_t kind, uint8_t field) {
 bool InsertSheetParsePages(HWND dlg, UiContext* ctx, bool validating) {
   InsertWorkBlock* w = InsertWork(ctx);
   if (!w || !ctx->insertTable) return false;
-  const std::u16string text = DlgItemText(dlg, 2403, kPageChars + 1);
+  const std::u16string text = DlgItemText(dlg, kIdcSheetPagesEdit, kPageChars + 1);
   if (text.empty() && validating) return PagesFail(dlg, PAGELIST_BAD_CHAR, 1);
   if (const uint8_t kind = ValidatePageList(text.c_str(), static_cast<int16_t>(text.size()), 4))
     return PagesFail(dlg, kind, 1);
@@ -254,7 +262,7 @@ bool InsertSheetParsePages(HWND dlg, UiContext* ctx, bool validating) {
     if (const int16_t k = CollectDuplicatePages(all.data(), static_cast<int16_t>(all.size()), twice, 6)) {
       MessageBeep(MB_ICONEXCLAMATION);
       ShowDuplicatePagesMessage(dlg, kCaption, twice, k);
-      RefocusInvalidEdit(dlg, 2403);
+      RefocusInvalidEdit(dlg, kIdcSheetPagesEdit);
       return false;
     }
   }
@@ -300,8 +308,8 @@ std::u16string LiveTabText(UiContext* ctx) {
 }
 
 void InvalidatePreviews(HWND dlg, UiContext* ctx) {
-  InvalidateInsertPreview(dlg, kInsertPreviewId, ctx);
-  InvalidateTabPreview(dlg, kTabPreviewId, ctx);
+  InvalidateInsertPreview(dlg, kIdcSheetPreview, ctx);
+  InvalidateTabPreview(dlg, kIdcSheetTabPreview, ctx);
 }
 
 void InsertSheetInitDialog(HWND dlg, UiContext* ctx) {
@@ -310,13 +318,13 @@ void InsertSheetInitDialog(HWND dlg, UiContext* ctx) {
   InsertWorkBlock* w = InsertWork(ctx);
   if (!s || !w || !ctx->insertTable) return;
   BindItems(ctx);
-  SendDlgItemMessageW(dlg, 2403, EM_LIMITTEXT, kPageChars, 0);
-  SendDlgItemMessageW(dlg, 2413, EM_LIMITTEXT, kTabChars, 0);
+  SendDlgItemMessageW(dlg, kIdcSheetPagesEdit, EM_LIMITTEXT, kPageChars, 0);
+  SendDlgItemMessageW(dlg, kIdcSheetTabTextEdit, EM_LIMITTEXT, kTabChars, 0);
   if (w->mode == kInsertEdit && w->entryIndex >= 0 && w->entryIndex < static_cast<int>(kInsertTableRows)) {
     const InsertEntry& e = InsertRows(ctx)[w->entryIndex];
-    SetDlgItemTextW(dlg, 2403, e.Page.Str().c_str());
+    SetDlgItemTextW(dlg, kIdcSheetPagesEdit, e.Page.Str().c_str());
     const std::u16string tab = e.TabText.Str();
-    SetDlgItemTextW(dlg, 2413, tab.c_str());
+    SetDlgItemTextW(dlg, kIdcSheetTabTextEdit, tab.c_str());
     SetLiveTabText(ctx, tab);
   } else {
     SetLiveTabText(ctx, u"");
@@ -324,7 +332,7 @@ void InsertSheetInitDialog(HWND dlg, UiContext* ctx) {
   WriteTabPositionCaptions(ctx);
   RefreshWord(ctx, kRefreshInsertSheet) = 0x3E;
   InsertSheetEnableControls(dlg, ctx);
-  CheckDlgButton(dlg, 2411, ctx->PrnTabIndex.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dlg, kIdcSheetIndexPaperCheck, ctx->PrnTabIndex.current == 1 ? BST_CHECKED : BST_UNCHECKED);
   std::u16string group = Str(20158);
   if (const OptionList* lists = ctx->lpInterSheetList) {
     const int16_t i = FindOptionIndex(lists, static_cast<int16_t>(lists->current));
@@ -333,9 +341,9 @@ void InsertSheetInitDialog(HWND dlg, UiContext* ctx) {
       group.append(name, std::find(name, name + kOptionNameUnits, u'\0'));
     }
   }
-  SetDlgItemTextW(dlg, 2401, group.c_str());
-  SubclassDlgEdit(dlg, 2403, InsertPagesEditProc);
-  SubclassDlgEdit(dlg, 2413, TabTextEditProc);
+  SetDlgItemTextW(dlg, kIdcSheetGroup, group.c_str());
+  SubclassDlgEdit(dlg, kIdcSheetPagesEdit, InsertPagesEditProc);
+  SubclassDlgEdit(dlg, kIdcSheetTabTextEdit, TabTextEditProc);
   ctx->pendingNotice = 1;
   s->head.busy = 0;
 }
@@ -361,56 +369,56 @@ void InsertSheetOnCommand(HWND dlg, InsertSheetState* s, int id, int code) {
   UiContext* ctx = s->head.ctx;
   ctx->ActiveDialogId = kDlgInsertSheet;
   switch (id) {
-    case 2405:
-    case 2407:
-    case 2409:
-    case 2415: {
+    case kIdcSheetPrintTypeList:
+    case kIdcSheetTrayList:
+    case kIdcSheetBindingList:
+    case kIdcSheetTabPositionList: {
       if (code != CBN_SELCHANGE) return;
-      OptionList* list = id == 2405   ? ctx->lpInterSheetListPRNType
-                         : id == 2407 ? ctx->lpInterSheetListTray
-                         : id == 2409 ? ctx->lpInterSheetListBinding
+      OptionList* list = id == kIdcSheetPrintTypeList   ? ctx->lpInterSheetListPRNType
+                         : id == kIdcSheetTrayList ? ctx->lpInterSheetListTray
+                         : id == kIdcSheetBindingList ? ctx->lpInterSheetListBinding
                                       : ctx->lpPrnTabIndexNo;
       uint16_t value = 0;
       if (!ComboChosenValue(dlg, id, list, &value)) return;
       SetListChoice(list, value);
-      if (id == 2405) {
+      if (id == kIdcSheetPrintTypeList) {
         TakeBindingForType(ctx, value);
         if (value == 5) SetListChoice(ctx->lpInterSheetListTray, kDocumentTray);
-        MarkDirtyAll(dlg, {2405, 2407, 2409, 2411});
+        MarkDirtyAll(dlg, {kIdcSheetPrintTypeList, kIdcSheetTrayList, kIdcSheetBindingList, kIdcSheetIndexPaperCheck});
         InvalidatePreviews(dlg, ctx);
-      } else if (id == 2407) {
-        MarkDirtyAll(dlg, {2407, 2405, 2409, 2411});
-      } else if (id == 2409) {
-        InsertSheetMarkDirty(dlg, 2409, 0);
-        InvalidateInsertPreview(dlg, kInsertPreviewId, ctx);
+      } else if (id == kIdcSheetTrayList) {
+        MarkDirtyAll(dlg, {kIdcSheetTrayList, kIdcSheetPrintTypeList, kIdcSheetBindingList, kIdcSheetIndexPaperCheck});
+      } else if (id == kIdcSheetBindingList) {
+        InsertSheetMarkDirty(dlg, kIdcSheetBindingList, 0);
+        InvalidateInsertPreview(dlg, kIdcSheetPreview, ctx);
       } else {
-        InsertSheetMarkDirty(dlg, 2415, 0);
+        InsertSheetMarkDirty(dlg, kIdcSheetTabPositionList, 0);
       }
       return;
     }
-    case 2411:
+    case kIdcSheetIndexPaperCheck:
       if (ctx->PrnTabIndex.current == 1) {
         ctx->PrnTabIndex.current = 0;
         InsertSheetReleaseIndexPaper(dlg, ctx);
       } else if (!InsertSheetConflictText(dlg, ctx)) {
         ctx->PrnTabIndex.current = 1;
       }
-      MarkDirtyAll(dlg, {2411, 2407, 2405, 2409});
-      InvalidateTabPreview(dlg, kTabPreviewId, ctx);
+      MarkDirtyAll(dlg, {kIdcSheetIndexPaperCheck, kIdcSheetTrayList, kIdcSheetPrintTypeList, kIdcSheetBindingList});
+      InvalidateTabPreview(dlg, kIdcSheetTabPreview, ctx);
       return;
-    case 2413:
+    case kIdcSheetTabTextEdit:
       if (code != EN_CHANGE) return;
-      SetLiveTabText(ctx, DlgItemText(dlg, 2413, kTabChars + 1));
-      EnableWindow(GetDlgItem(dlg, 2416), ctx->PrnTabIndex.current == 1 && !LiveTabText(ctx).empty());
-      InvalidateTabPreview(dlg, kTabPreviewId, ctx);
+      SetLiveTabText(ctx, DlgItemText(dlg, kIdcSheetTabTextEdit, kTabChars + 1));
+      EnableWindow(GetDlgItem(dlg, kIdcSheetTabTextButton), ctx->PrnTabIndex.current == 1 && !LiveTabText(ctx).empty());
+      InvalidateTabPreview(dlg, kIdcSheetTabPreview, ctx);
       return;
-    case 2416:
+    case kIdcSheetTabTextButton:
       OpenFeatureDialog(dlg, kDlgTabText, reinterpret_cast<LPARAM>(ctx));
       ctx->ActiveDialogId = kDlgInsertSheet;
-      InvalidateTabPreview(dlg, kTabPreviewId, ctx);
+      InvalidateTabPreview(dlg, kIdcSheetTabPreview, ctx);
       MarkSheetChanged(dlg);
       return;
-    case 2419:
+    case kIdcSheetHelp:
       WinHelpW(dlg, DialogHelpFile().c_str(), HELP_CONTEXT, 3108);
       return;
     case IDOK: {
@@ -419,7 +427,7 @@ void InsertSheetOnCommand(HWND dlg, InsertSheetState* s, int id, int code) {
       s->head.busy = 0;
       if (!ok) return;
       InsertWorkBlock* w = InsertWork(ctx);
-      w->tabText.Set(DlgItemText(dlg, 2413, kTabChars + 1).substr(0, kTabChars).c_str());
+      w->tabText.Set(DlgItemText(dlg, kIdcSheetTabTextEdit, kTabChars + 1).substr(0, kTabChars).c_str());
       EndInsertSheet(dlg, ctx, IDOK);
       return;
     }
@@ -444,35 +452,36 @@ void InsertSheetEnableControls(HWND dlg, UiContext* ctx) {
   auto enable = [&](int id, bool on) { EnableWindow(GetDlgItem(dlg, id), on ? TRUE : FALSE); };
   if (word & 0x02) {
     word &= ~0x02u;
-    FillEntryCombo(dlg, ctx, 2405, ctx->lpInterSheetListPRNType);
+    FillEntryCombo(dlg, ctx, kIdcSheetPrintTypeList, ctx->lpInterSheetListPRNType);
     const bool twoSided = Cur(ctx->lpInterSheetListPRNType) == 3;
-    enable(2408, twoSided);
-    enable(2409, twoSided);
+    enable(kIdcSheetBindingLabel, twoSided);
+    enable(kIdcSheetBindingList, twoSided);
   }
   if (word & 0x04) {
     word &= ~0x04u;
-    FillEntryCombo(dlg, ctx, 2407, ctx->lpInterSheetListTray);
-    enable(2406, Cur(ctx->lpInterSheetListPRNType) != 5);
-    enable(2407, Cur(ctx->lpInterSheetListPRNType) != 5);
+    FillEntryCombo(dlg, ctx, kIdcSheetTrayList, ctx->lpInterSheetListTray);
+    enable(kIdcSheetTrayLabel, Cur(ctx->lpInterSheetListPRNType) != 5);
+    enable(kIdcSheetTrayList, Cur(ctx->lpInterSheetListPRNType) != 5);
   }
   if (word & 0x08) {
     word &= ~0x08u;
-    FillEntryCombo(dlg, ctx, 2409, ctx->lpInterSheetListBinding);
+    FillEntryCombo(dlg, ctx, kIdcSheetBindingList, ctx->lpInterSheetListBinding);
   }
   if (word & 0x10) {
     word &= ~0x10u;
     const bool index = ctx->PrnTabIndex.current == 1;
-    ShowWindow(GetDlgItem(dlg, kTabPreviewId), index ? SW_SHOW : SW_HIDE);
-    ShowWindow(GetDlgItem(dlg, kInsertPreviewId), index ? SW_HIDE : SW_SHOW);
-    for (int id : {2412, 2413, 2414, 2415}) enable(id, index);
-    enable(2416, index && !LiveTabText(ctx).empty());
-    CheckDlgButton(dlg, 2411, index ? BST_CHECKED : BST_UNCHECKED);
+    ShowWindow(GetDlgItem(dlg, kIdcSheetTabPreview), index ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(dlg, kIdcSheetPreview), index ? SW_HIDE : SW_SHOW);
+    for (int id : {kIdcSheetTabTextLabel, kIdcSheetTabTextEdit, kIdcSheetTabPositionLabel, kIdcSheetTabPositionList})
+      enable(id, index);
+    enable(kIdcSheetTabTextButton, index && !LiveTabText(ctx).empty());
+    CheckDlgButton(dlg, kIdcSheetIndexPaperCheck, index ? BST_CHECKED : BST_UNCHECKED);
   }
   if (word & 0x20) {
     word &= ~0x20u;
-    FillEntryCombo(dlg, ctx, 2415, ctx->lpPrnTabIndexNo);
+    FillEntryCombo(dlg, ctx, kIdcSheetTabPositionList, ctx->lpPrnTabIndexNo);
   }
-  enable(2411, !IndexPaperBlocked(ctx));
+  enable(kIdcSheetIndexPaperCheck, !IndexPaperBlocked(ctx));
 }
 
 void InsertSheetMarkDirty(HWND dlg, uint16_t control, uint16_t) {
@@ -481,11 +490,11 @@ void InsertSheetMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   uint32_t& word = RefreshWord(s->head.ctx, kRefreshInsertSheet);
   word = 0;
   switch (control) {
-    case 2405: word |= 0x02; break;
-    case 2407: word |= 0x04; break;
-    case 2409: word |= 0x08; break;
-    case 2411: word |= 0x10; break;
-    case 2415: word |= 0x20; break;
+    case kIdcSheetPrintTypeList: word |= 0x02; break;
+    case kIdcSheetTrayList: word |= 0x04; break;
+    case kIdcSheetBindingList: word |= 0x08; break;
+    case kIdcSheetIndexPaperCheck: word |= 0x10; break;
+    case kIdcSheetTabPositionList: word |= 0x20; break;
     default: break;
   }
   InsertSheetEnableControls(dlg, s->head.ctx);
@@ -502,9 +511,9 @@ INT_PTR CALLBACK InsertSheetDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DRAWITEM: {
       if (!s) return FALSE;
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-      if (wp == kInsertPreviewId) DrawInsertPreview(dlg, item, s->head.ctx);
-      else if (wp == kTabPreviewId) DrawTabPreview(dlg, item, s->head.ctx, kTabPreviewId);
-      else if (wp == 2429) ShowInsertEntryNotice(dlg, s->head.ctx);
+      if (wp == kIdcSheetPreview) DrawInsertPreview(dlg, item, s->head.ctx);
+      else if (wp == kIdcSheetTabPreview) DrawTabPreview(dlg, item, s->head.ctx, kIdcSheetTabPreview);
+      else if (wp == kIdcSheetMessageTrigger) ShowInsertEntryNotice(dlg, s->head.ctx);
       else return FALSE;
       return TRUE;
     }

@@ -5,6 +5,8 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/library/preview.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
@@ -18,21 +20,21 @@ using namespace tpl;
 namespace {
 
 const PLAT_DLGITEM kOhpItems[] = {
-    Radio(2021, u"白紙合紙を挿入", 10, 10, 100, true), Radio(2022, u"印刷合紙を挿入", 10, 26, 100),
-    Label(2023, u"合紙給紙ﾄﾚｲ(&T)", 10, 46, 70), Combo(2024, 10, 58, 110), Hidden(2025, 130, 8, 70, 64),
-    Ok(94, 82), Cancel(150, 82),
+    Radio(kIdcOhpBlank, u"白紙合紙を挿入", 10, 10, 100, true), Radio(kIdcOhpPrinted, u"印刷合紙を挿入", 10, 26, 100),
+    Label(kIdcOhpTrayLabel, u"合紙給紙ﾄﾚｲ(&T)", 10, 46, 70), Combo(kIdcOhpTrayList, 10, 58, 110),
+    Hidden(kIdcOhpPicture, 130, 8, 70, 64), Ok(94, 82), Cancel(150, 82),
 };
 const PLAT_DLGITEM kPunchItems[] = {
-    Group(2791, u"穴の数", 7, 5, 120, 60), Radio(2792, u"2穴", 16, 20, 60, true), Radio(2793, u"3穴", 16, 34, 60),
-    Radio(2794, u"4穴", 16, 48, 60), Ok(20, 72), Cancel(76, 72),
+    Group(kIdcPunchGroup, u"穴の数", 7, 5, 120, 60), Radio(kIdcPunch2Holes, u"2穴", 16, 20, 60, true),
+    Radio(kIdcPunch3Holes, u"3穴", 16, 34, 60), Radio(kIdcPunch4Holes, u"4穴", 16, 48, 60), Ok(20, 72), Cancel(76, 72),
 };
 const PLAT_DLGITEM kBookletItems[] = {
-    Radio(2761, u"ﾓｰﾄﾞ(*2)(&2)", 10, 10, 80, true), Radio(2762, u"ﾓｰﾄﾞ(*1)(&1)", 10, 24, 80),
-    Hidden(2763, 100, 8, 110, 60), Label(2765, u"※  ［出力用紙］を2倍した用紙に印刷します。", 10, 74, 200),
-    Label(2766, u"※  ［出力用紙］で指定した用紙に印刷します。", 10, 74, 200), Ok(104, 92), Cancel(160, 92),
+    Radio(kIdcBookletDoubleSize, u"ﾓｰﾄﾞ(*2)(&2)", 10, 10, 80, true),
+    Radio(kIdcBookletOutputSize, u"ﾓｰﾄﾞ(*1)(&1)", 10, 24, 80), Hidden(kIdcBookletPicture, 100, 8, 110, 60),
+    Label(kIdcBookletDoubleSizeNote, u"※  ［出力用紙］を2倍した用紙に印刷します。", 10, 74, 200),
+    Label(kIdcBookletOutputSizeNote, u"※  ［出力用紙］で指定した用紙に印刷します。", 10, 74, 200), Ok(104, 92), Cancel(160, 92),
 };
 
-constexpr uint16_t kOutputPaperItem = 114;
 
 struct OhpState {
   DlgHead head;
@@ -86,7 +88,7 @@ bool OutputPaperStaysAllowed(UiContext* ctx, Change change, Restore restore) {
   change();
   BindItems(ctx);
   EvaluateEnableRules(nullptr, ctx);
-  UpdateItemAvailability(ctx, kOutputPaperItem);
+  UpdateItemAvailability(ctx, kIdcSetupOutputPaperList);
   bool allowed = true;
   if (OptionList* list = ctx->lpOutputPaper) {
     const int16_t i = FindOptionIndex(list, static_cast<int16_t>(tested));
@@ -95,12 +97,12 @@ bool OutputPaperStaysAllowed(UiContext* ctx, Change change, Restore restore) {
   restore();
   SetCur(ctx->lpOutputPaper, out);
   EvaluateEnableRules(nullptr, ctx);
-  UpdateItemAvailability(ctx, kOutputPaperItem);
+  UpdateItemAvailability(ctx, kIdcSetupOutputPaperList);
   return allowed;
 }
 
 void PaintOhp(HWND dlg, HDC hdc, UiContext* ctx) {
-  const RECT r = ControlRect(dlg, 2025);
+  const RECT r = ControlRect(dlg, kIdcOhpPicture);
   PreviewBlitAt(hdc, r.left + 20, r.top + 11, Cur(ctx->lpOhpIntlvType) == 1 ? 10214 : 10215, SRCCOPY);
   PreviewBlitAt(hdc, r.left + 11, r.top + 17, 10213, SRCAND);
 }
@@ -125,7 +127,7 @@ bool BookletTurned(const UiContext* ctx) {
 }
 
 void PaintBooklet(HWND dlg, HDC hdc, UiContext* ctx) {
-  RECT r = ControlRect(dlg, 2763);
+  RECT r = ControlRect(dlg, kIdcBookletPicture);
   FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
   const int w = r.right - r.left, h = r.bottom - r.top;
   const int cx = r.left + w / 2 - 37, cy = r.top + h / 2 - 40;
@@ -176,10 +178,10 @@ void OhpInterleaveRefresh(HWND dlg, UiContext* ctx) {
   if (!ctx) ctx = s->head.ctx;
   uint32_t& word = RefreshWord(ctx, kRefreshOhp);
   if (word & 0x01) {
-    CheckRadioButton(dlg, 2021, 2022, Cur(ctx->lpOhpIntlvType) == 1 ? 2022 : 2021);
-    InvalidateControl(dlg, 2025);
+    CheckRadioButton(dlg, kIdcOhpBlank, kIdcOhpPrinted, Cur(ctx->lpOhpIntlvType) == 1 ? kIdcOhpPrinted : kIdcOhpBlank);
+    InvalidateControl(dlg, kIdcOhpPicture);
   }
-  if (word & 0x02) FillOptionCombo(dlg, 2024, ctx, 2024, ctx->lpOIPaperTray);
+  if (word & 0x02) FillOptionCombo(dlg, kIdcOhpTrayList, ctx, kIdcOhpTrayList, ctx->lpOIPaperTray);
   word = 0;
 }
 
@@ -188,8 +190,8 @@ void OhpInterleaveMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!s) return;
   uint32_t& word = RefreshWord(s->head.ctx, kRefreshOhp);
   word = 0;
-  if (control == 2021 || control == 2022) word |= 0x01;
-  if (control == 2024) word |= 0x02;
+  if (control == kIdcOhpBlank || control == kIdcOhpPrinted) word |= 0x01;
+  if (control == kIdcOhpTrayList) word |= 0x02;
   OhpInterleaveRefresh(dlg, s->head.ctx);
 }
 
@@ -225,16 +227,16 @@ INT_PTR CALLBACK OhpInterleaveDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) 
   }
   if (!s) return TRUE;
   ctx->ActiveDialogId = kDlgOhpInterleave;
-  if (id == 2021 || id == 2022) {
-    const uint16_t type = id == 2022 ? 1 : 0;
+  if (id == kIdcOhpBlank || id == kIdcOhpPrinted) {
+    const uint16_t type = id == kIdcOhpPrinted ? 1 : 0;
     if (Cur(ctx->lpOhpIntlvType) != type) {
       SetCur(ctx->lpOhpIntlvType, type);
       OhpInterleaveMarkDirty(dlg, static_cast<uint16_t>(id), type);
     }
-  } else if (id == 2024 && HIWORD(wp) == CBN_SELCHANGE) {
+  } else if (id == kIdcOhpTrayList && HIWORD(wp) == CBN_SELCHANGE) {
     uint16_t tray = 0;
-    if (ComboChosenValue(dlg, 2024, ctx->lpOIPaperTray, &tray)) SetCur(ctx->lpOIPaperTray, tray);
-    OhpInterleaveMarkDirty(dlg, 2024, tray);
+    if (ComboChosenValue(dlg, kIdcOhpTrayList, ctx->lpOIPaperTray, &tray)) SetCur(ctx->lpOIPaperTray, tray);
+    OhpInterleaveMarkDirty(dlg, kIdcOhpTrayList, tray);
   }
   return TRUE;
 }
@@ -248,16 +250,16 @@ void PunchRefresh(HWND dlg, UiContext* ctx) {
   uint32_t& word = RefreshWord(ctx, kRefreshPunch);
   const uint16_t holes = Cur(ctx->lpPunchHoles);
   if (word & 0x01) {
-    for (int id : {2792, 2793, 2794})
-      CheckDlgButton(dlg, id, holes == static_cast<uint16_t>(id - 2790) ? BST_CHECKED : BST_UNCHECKED);
+    for (int id : {kIdcPunch2Holes, kIdcPunch3Holes, kIdcPunch4Holes})
+      CheckDlgButton(dlg, id, holes == static_cast<uint16_t>(id - kDlgPunch) ? BST_CHECKED : BST_UNCHECKED);
   }
   word = 0;
   if (holes != 2 && holes != 3) return;
   const uint16_t other = holes == 2 ? 3 : 2;
   const bool possible = OutputPaperStaysAllowed(
       ctx, [&] { SetCur(ctx->lpPunchHoles, other); }, [&] { SetCur(ctx->lpPunchHoles, holes); });
-  EnableWindow(GetDlgItem(dlg, 2790 + holes), TRUE);
-  EnableWindow(GetDlgItem(dlg, 2790 + other), possible);
+  EnableWindow(GetDlgItem(dlg, kDlgPunch + holes), TRUE);
+  EnableWindow(GetDlgItem(dlg, kDlgPunch + other), possible);
 }
 
 void PunchMarkDirty(HWND dlg, uint16_t control, uint16_t) {
@@ -265,7 +267,7 @@ void PunchMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!s) return;
   uint32_t& word = RefreshWord(s->head.ctx, kRefreshPunch);
   word = 0;
-  if (control == 2792 || control == 2793) {
+  if (control == kIdcPunch2Holes || control == kIdcPunch3Holes) {
     word |= 0x01;
     PunchRefresh(dlg, s->head.ctx);
   }
@@ -289,9 +291,9 @@ INT_PTR CALLBACK PunchDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     EndAndFree(dlg, id);
     return TRUE;
   }
-  if (!s || id < 2792 || id > 2794) return TRUE;
+  if (!s || id < kIdcPunch2Holes || id > kIdcPunch4Holes) return TRUE;
   ctx->ActiveDialogId = kDlgPunch;
-  const uint16_t holes = static_cast<uint16_t>(id - 2790);
+  const uint16_t holes = static_cast<uint16_t>(id - kDlgPunch);
   if (Cur(ctx->lpPunchHoles) != holes) {
     SetCur(ctx->lpPunchHoles, holes);
     PunchMarkDirty(dlg, static_cast<uint16_t>(id), holes);
@@ -308,24 +310,24 @@ void BookletRefresh(HWND dlg, UiContext* ctx) {
   uint32_t& word = RefreshWord(ctx, kRefreshBooklet);
   const uint16_t mode = Cur(ctx->lpBookletMode);
   if (word & 0x01) {
-    CheckDlgButton(dlg, 2761, mode == 1 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dlg, 2762, mode == 2 ? BST_CHECKED : BST_UNCHECKED);
-    InvalidateControl(dlg, 2763);
+    CheckDlgButton(dlg, kIdcBookletDoubleSize, mode == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, kIdcBookletOutputSize, mode == 2 ? BST_CHECKED : BST_UNCHECKED);
+    InvalidateControl(dlg, kIdcBookletPicture);
   }
   word = 0;
   const BookletValues now = ReadBooklet(ctx);
   const bool stays = OutputPaperStaysAllowed(
       ctx, [&] { TransferBooklet(ctx, mode == 1 ? 2 : 1); }, [&] { WriteBooklet(ctx, now); });
   if (mode == 1) {
-    EnableWindow(GetDlgItem(dlg, 2761), TRUE);
-    EnableWindow(GetDlgItem(dlg, 2762), stays && Cur(ctx->Nup_Check) != 1 && Cur(ctx->BindMargin_Check) != 1 &&
-                                            Cur(ctx->lpGraphicsMode) != 1);
+    EnableWindow(GetDlgItem(dlg, kIdcBookletDoubleSize), TRUE);
+    EnableWindow(GetDlgItem(dlg, kIdcBookletOutputSize),
+                 stays && Cur(ctx->Nup_Check) != 1 && Cur(ctx->BindMargin_Check) != 1 && Cur(ctx->lpGraphicsMode) != 1);
   } else if (mode == 2) {
-    EnableWindow(GetDlgItem(dlg, 2762), TRUE);
-    EnableWindow(GetDlgItem(dlg, 2761), stays);
+    EnableWindow(GetDlgItem(dlg, kIdcBookletOutputSize), TRUE);
+    EnableWindow(GetDlgItem(dlg, kIdcBookletDoubleSize), stays);
   }
-  ShowWindow(GetDlgItem(dlg, 2765), mode == 1 ? SW_SHOW : SW_HIDE);
-  ShowWindow(GetDlgItem(dlg, 2766), mode == 2 ? SW_SHOW : SW_HIDE);
+  ShowWindow(GetDlgItem(dlg, kIdcBookletDoubleSizeNote), mode == 1 ? SW_SHOW : SW_HIDE);
+  ShowWindow(GetDlgItem(dlg, kIdcBookletOutputSizeNote), mode == 2 ? SW_SHOW : SW_HIDE);
 }
 
 void BookletMarkDirty(HWND dlg, uint16_t control, uint16_t) {
@@ -333,7 +335,7 @@ void BookletMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!s) return;
   uint32_t& word = RefreshWord(s->head.ctx, kRefreshBooklet);
   word = 0;
-  if (control == 2761 || control == 2762) word |= 0x01;
+  if (control == kIdcBookletDoubleSize || control == kIdcBookletOutputSize) word |= 0x01;
   BookletRefresh(dlg, s->head.ctx);
 }
 
@@ -365,16 +367,16 @@ INT_PTR CALLBACK BookletDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   if (id == IDOK) {
     if (s && Cur(ctx->lpBookletMode) != s->saved.mode) {
       BindItems(ctx);
-      if (Cur(ctx->lpBookletMode) == 2) UpdateAutoZoom(dlg, ctx, 134);
+      if (Cur(ctx->lpBookletMode) == 2) UpdateAutoZoom(dlg, ctx, kIdcSetupBookletCheck);
       SyncLayoutFlags(ctx);
       EvaluateEnableRules(dlg, ctx);
     }
     EndAndFree(dlg, IDOK);
     return TRUE;
   }
-  if (!s || (id != 2761 && id != 2762)) return TRUE;
+  if (!s || (id != kIdcBookletDoubleSize && id != kIdcBookletOutputSize)) return TRUE;
   ctx->ActiveDialogId = kDlgBooklet;
-  const uint16_t mode = id == 2761 ? 1 : 2;
+  const uint16_t mode = id == kIdcBookletDoubleSize ? 1 : 2;
   if (Cur(ctx->lpBookletMode) != mode) {
     TransferBooklet(ctx, mode);
     BookletMarkDirty(dlg, static_cast<uint16_t>(id), mode);

@@ -7,6 +7,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/tplkit.h"
+#include "ui/ids/dialogs.h"
 #include "ui/library/preview.h"
 #include "ui/rules/pagelist_entry.h"
 #include "ui/rules/slotvalue.h"
@@ -20,9 +21,10 @@ namespace {
 // ---- Print position (2355) ------------------------------------------------------
 
 const PLAT_DLGITEM kPrintPosItems[] = {
-    Group(2356, u"ﾜｲﾄﾞ紙/不定形ｻｲｽﾞ 印刷位置", 7, 5, 186, 70), Radio(2357, u"先端(&F)", 16, 20, 60, true),
-    Radio(2358, u"中央(&C)", 16, 36, 60), Radio(2359, u"後端(&E)", 16, 52, 60), Hidden(2360, 204, 12, 60, 40),
-    Label(2361, u"用紙送り方向", 204, 60, 60), Ok(160, 82), Cancel(216, 82),
+    Group(kIdcPositionGroup, u"ﾜｲﾄﾞ紙/不定形ｻｲｽﾞ 印刷位置", 7, 5, 186, 70),
+    Radio(kIdcPositionLeading, u"先端(&F)", 16, 20, 60, true), Radio(kIdcPositionCentre, u"中央(&C)", 16, 36, 60),
+    Radio(kIdcPositionTrailing, u"後端(&E)", 16, 52, 60), Hidden(kIdcPositionPicture, 204, 12, 60, 40),
+    Label(kIdcPositionFeedLabel, u"用紙送り方向", 204, 60, 60), Ok(160, 82), Cancel(216, 82),
 };
 
 constexpr UINT kPrintPosBitmaps[3] = {10230, 10232, 10231};  // leading edge, centre, trailing edge
@@ -35,7 +37,7 @@ struct PrintPosState {
 
 void PaintPrintPos(HWND dlg, HDC hdc, UiContext* ctx) {
   const uint16_t pos = std::min<uint16_t>(Cur(ctx->lpWidePaperPos), 2);
-  const RECT r = ControlRect(dlg, 2360);
+  const RECT r = ControlRect(dlg, kIdcPositionPicture);
   PreviewBlitAt(hdc, r.left, r.top, kPrintPosMask, SRCAND);
   PreviewBlitAt(hdc, r.left, r.top, kPrintPosBitmaps[pos], SRCPAINT);
 }
@@ -43,10 +45,12 @@ void PaintPrintPos(HWND dlg, HDC hdc, UiContext* ctx) {
 // ---- Timer (2770) ---------------------------------------------------------------
 
 const PLAT_DLGITEM kTimerItems[] = {
-    Label(2771, u"印刷開始時刻(&T)", 10, 12, 70), Edit(2772, 82, 10, 24), Spin(2773, 106, 10),
-    Label(2774, u"：", 118, 12, 8), Edit(2775, 126, 10, 24), Spin(2776, 150, 10),
-    Group(2778, u"現在時刻", 10, 30, 90, 28), Label(2779, u"00:00", 20, 42, 60),
-    {2777, u"Button", u"現在時刻を反映(&C)", WS_VISIBLE | WS_TABSTOP, 0, 106, 40, 80, 14}, Ok(80, 68), Cancel(136, 68),
+    Label(kIdcTimerLabel, u"印刷開始時刻(&T)", 10, 12, 70), Edit(kIdcTimerHourEdit, 82, 10, 24),
+    Spin(kIdcTimerHourSpin, 106, 10), Label(kIdcTimerColon, u"：", 118, 12, 8), Edit(kIdcTimerMinuteEdit, 126, 10, 24),
+    Spin(kIdcTimerMinuteSpin, 150, 10), Group(kIdcTimerClockGroup, u"現在時刻", 10, 30, 90, 28),
+    Label(kIdcTimerClock, u"00:00", 20, 42, 60),
+    {kIdcTimerNowButton, u"Button", u"現在時刻を反映(&C)", WS_VISIBLE | WS_TABSTOP, 0, 106, 40, 80, 14}, Ok(80, 68),
+    Cancel(136, 68),
 };
 
 constexpr UINT_PTR kClockTimer = 1;
@@ -57,7 +61,7 @@ struct TimerState {
   uint16_t hourMax, hourMin, minuteMax, minuteMin, savedHour, savedMinute;
 };
 
-NumberSlot& TimerSlot(UiContext* ctx, int edit) { return edit == 2772 ? ctx->p148 : ctx->p149; }
+NumberSlot& TimerSlot(UiContext* ctx, int edit) { return edit == kIdcTimerHourEdit ? ctx->p148 : ctx->p149; }
 
 void SetTwoDigits(HWND dlg, int id, unsigned value) {
   WCHAR text[16];
@@ -69,7 +73,7 @@ void UpdateTimerClock(HWND dlg) {
   WCHAR text[16] = {};
   uint16_t h = 0, m = 0;
   FormatCurrentTime(0, text, &h, &m);
-  SetDlgItemTextW(dlg, 2779, text);
+  SetDlgItemTextW(dlg, kIdcTimerClock, text);
 }
 
 // Empty or non-digit text fails with the minimum to show, a number above the
@@ -89,7 +93,7 @@ bool CheckTimeText(const std::u16string& text, uint16_t maximum, uint16_t minimu
 bool CheckTimerField(HWND dlg, int edit) {
   TimerState* s = DlgState<TimerState>(dlg);
   if (!s) return true;
-  const bool hour = edit == 2772;
+  const bool hour = edit == kIdcTimerHourEdit;
   uint16_t show = 0;
   if (CheckTimeText(DlgItemText(dlg, edit, 2), hour ? s->hourMax : s->minuteMax, hour ? s->hourMin : s->minuteMin,
                     &show)) {
@@ -121,7 +125,7 @@ void TimerInitDialog(HWND dlg, UiContext* ctx) {
   s->hourMin = ctx->p148.minimum;
   s->minuteMax = ctx->p149.maximum;
   s->minuteMin = ctx->p149.minimum;
-  for (int edit : {2772, 2775}) {
+  for (int edit : {kIdcTimerHourEdit, kIdcTimerMinuteEdit}) {
     const NumberSlot& slot = TimerSlot(ctx, edit);
     SendDlgItemMessageW(dlg, edit + 1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, edit)), 0);
     SendDlgItemMessageW(dlg, edit + 1, UDM_SETRANGE, 0, MAKELPARAM(slot.maximum, slot.minimum));
@@ -130,8 +134,8 @@ void TimerInitDialog(HWND dlg, UiContext* ctx) {
   UpdateTimerClock(dlg);
   RefreshWord(ctx, kRefreshTimer) = 0x07;
   TimerRefresh(dlg, ctx);
-  SubclassDlgEdit(dlg, 2772, TimerEditProc);
-  SubclassDlgEdit(dlg, 2775, TimerEditProc);
+  SubclassDlgEdit(dlg, kIdcTimerHourEdit, TimerEditProc);
+  SubclassDlgEdit(dlg, kIdcTimerMinuteEdit, TimerEditProc);
   SetTimer(dlg, kClockTimer, kClockPeriod, nullptr);
 }
 
@@ -156,12 +160,13 @@ void EndTimerDialog(HWND dlg, INT_PTR result) {
 // ---- Network address (1810) -----------------------------------------------------
 
 const PLAT_DLGITEM kNetItems[] = {
-    Label(1811, u"IPｱﾄﾞﾚｽ(&I)", 10, 12, 50),        Edit(1812, 62, 10, 22), Label(1816, u".", 85, 12, 4),
-    Edit(1813, 90, 10, 22),                          Label(1817, u".", 113, 12, 4), Edit(1814, 118, 10, 22),
-    Label(1818, u".", 141, 12, 4),                   Edit(1815, 146, 10, 22), Ok(64, 34), Cancel(120, 34),
+    Label(kIdcAddressLabel, u"IPｱﾄﾞﾚｽ(&I)", 10, 12, 50), Edit(kIdcAddressOctet1, 62, 10, 22),
+    Label(kIdcAddressDot1, u".", 85, 12, 4), Edit(kIdcAddressOctet2, 90, 10, 22),
+    Label(kIdcAddressDot2, u".", 113, 12, 4), Edit(kIdcAddressOctet3, 118, 10, 22),
+    Label(kIdcAddressDot3, u".", 141, 12, 4), Edit(kIdcAddressOctet4, 146, 10, 22), Ok(64, 34), Cancel(120, 34),
 };
 
-constexpr int kOctetEdits[4] = {1812, 1813, 1814, 1815};
+constexpr int kOctetEdits[4] = {kIdcAddressOctet1, kIdcAddressOctet2, kIdcAddressOctet3, kIdcAddressOctet4};
 constexpr size_t kAddressUnits = 16;
 
 struct NetState {
@@ -180,7 +185,7 @@ LRESULT CALLBACK NetOctetEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
   const int first = (text[0] - u'0') * 10 + (text[1] - u'0');
   if (first > 25 || (first == 25 && ch > u'5')) return RefuseKey();
   const LRESULT r = CallSavedEditProc(edit, msg, wp, lp);
-  if (id == 1815) {
+  if (id == kIdcAddressOctet4) {
     SetFocus(GetDlgItem(dlg, IDOK));
   } else {
     FocusAndSelect(dlg, id + 1);
@@ -250,14 +255,17 @@ void PrintPosRefresh(HWND dlg, UiContext* ctx) {
   uint32_t& word = RefreshWord(ctx, kRefreshPrintPos);
   if (word & 0x01) {
     const uint16_t pos = Cur(ctx->lpWidePaperPos);
-    CheckRadioButton(dlg, 2357, 2359, pos == 1 ? 2358 : pos == 2 ? 2359 : 2357);
+    CheckRadioButton(dlg, kIdcPositionLeading, kIdcPositionTrailing,
+                     pos == 1   ? kIdcPositionCentre
+                     : pos == 2 ? kIdcPositionTrailing
+                                : kIdcPositionLeading);
     word &= ~0x01u;
   }
 }
 
 void PrintPosMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   PrintPosState* s = DlgState<PrintPosState>(dlg);
-  if (!s || control < 2357 || control > 2359) return;
+  if (!s || control < kIdcPositionLeading || control > kIdcPositionTrailing) return;
   RefreshWord(s->head.ctx, kRefreshPrintPos) |= 0x01;
   PrintPosRefresh(dlg, s->head.ctx);
 }
@@ -271,9 +279,10 @@ INT_PTR CALLBACK PrintPosDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     s->savedPosition = static_cast<uint8_t>(Cur(ctx->lpWidePaperPos));
     RefreshWord(ctx, kRefreshPrintPos) = 0x01;
     PrintPosRefresh(dlg, ctx);
-    if (Cur(ctx->ImageShift_Check) == 1 && Cur(ctx->POD_Check) == 1) EnableWindow(GetDlgItem(dlg, 2358), FALSE);
+    if (Cur(ctx->ImageShift_Check) == 1 && Cur(ctx->POD_Check) == 1)
+      EnableWindow(GetDlgItem(dlg, kIdcPositionCentre), FALSE);
     if (ctx->mayChange == 0)
-      for (int id = 2356; id <= 2359; ++id) EnableWindow(GetDlgItem(dlg, id), FALSE);
+      for (int id = kIdcPositionGroup; id <= kIdcPositionTrailing; ++id) EnableWindow(GetDlgItem(dlg, id), FALSE);
     return TRUE;
   }
   if (ServeDialogHelp(dlg, msg, lp)) return TRUE;
@@ -291,8 +300,8 @@ INT_PTR CALLBACK PrintPosDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     if (s && id == IDCANCEL) SetCur(s->head.ctx->lpWidePaperPos, s->savedPosition);
     FreeDialogState(dlg);
     EndDialog(dlg, id);
-  } else if (s && id >= 2357 && id <= 2359) {
-    const uint16_t value = static_cast<uint16_t>(id - 2357);
+  } else if (s && id >= kIdcPositionLeading && id <= kIdcPositionTrailing) {
+    const uint16_t value = static_cast<uint16_t>(id - kIdcPositionLeading);
     if (Cur(s->head.ctx->lpWidePaperPos) != value) {
       SetCur(s->head.ctx->lpWidePaperPos, value);
       PrintPosMarkDirty(dlg, static_cast<uint16_t>(id), value);
@@ -318,8 +327,8 @@ void TimerRefresh(HWND dlg, UiContext* ctx) {
   if (!dlg || !s) return;
   if (!ctx) ctx = s->head.ctx;
   uint32_t& word = RefreshWord(ctx, kRefreshTimer);
-  if (word & 0x02) SetTwoDigits(dlg, 2772, ctx->p148.current);
-  if (word & 0x04) SetTwoDigits(dlg, 2775, ctx->p149.current);
+  if (word & 0x02) SetTwoDigits(dlg, kIdcTimerHourEdit, ctx->p148.current);
+  if (word & 0x04) SetTwoDigits(dlg, kIdcTimerMinuteEdit, ctx->p149.current);
   word = 0;
 }
 
@@ -328,8 +337,8 @@ void TimerMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!s) return;
   uint32_t& word = RefreshWord(s->head.ctx, kRefreshTimer);
   word = 0;
-  if (control == 2772 || control == 2773) word |= 0x02;
-  if (control == 2775 || control == 2776) word |= 0x04;
+  if (control == kIdcTimerHourEdit || control == kIdcTimerHourSpin) word |= 0x02;
+  if (control == kIdcTimerMinuteEdit || control == kIdcTimerMinuteSpin) word |= 0x04;
   TimerRefresh(dlg, s->head.ctx);
 }
 
@@ -348,8 +357,8 @@ INT_PTR CALLBACK TimerDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       // The spin that moved names its field; without one the focused control decides.
       int from = lp ? GetDlgCtrlID(reinterpret_cast<HWND>(lp)) : 0;
       if (!from && GetFocus()) from = GetDlgCtrlID(GetFocus());
-      if (from == 2772 || from == 2773) TimerMarkDirty(dlg, 2772, 0);
-      if (from == 2775 || from == 2776) TimerMarkDirty(dlg, 2775, 0);
+      if (from == kIdcTimerHourEdit || from == kIdcTimerHourSpin) TimerMarkDirty(dlg, kIdcTimerHourEdit, 0);
+      if (from == kIdcTimerMinuteEdit || from == kIdcTimerMinuteSpin) TimerMarkDirty(dlg, kIdcTimerMinuteEdit, 0);
       return TRUE;
     }
     case WM_COMMAND:
@@ -364,18 +373,18 @@ INT_PTR CALLBACK TimerDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   }
   UiContext* ctx = s->head.ctx;
   ctx->ActiveDialogId = kDlgTimer;
-  if ((id == 2772 || id == 2775) && HIWORD(wp) == EN_CHANGE) {
+  if ((id == kIdcTimerHourEdit || id == kIdcTimerMinuteEdit) && HIWORD(wp) == EN_CHANGE) {
     TimerOnEditChange(dlg, ctx, id);
-  } else if (id == 2777) {
+  } else if (id == kIdcTimerNowButton) {
     UpdateTimerClock(dlg);
     WCHAR text[16] = {};
     uint16_t h = 0, m = 0;
     FormatCurrentTime(0, text, &h, &m);
-    SetTwoDigits(dlg, 2772, h);
-    SetTwoDigits(dlg, 2775, m);
+    SetTwoDigits(dlg, kIdcTimerHourEdit, h);
+    SetTwoDigits(dlg, kIdcTimerMinuteEdit, m);
   } else if (id == IDOK) {
-    if (!RunBusy(dlg, [&] { return CheckTimerField(dlg, 2772); })) return TRUE;
-    if (!RunBusy(dlg, [&] { return CheckTimerField(dlg, 2775); })) return TRUE;
+    if (!RunBusy(dlg, [&] { return CheckTimerField(dlg, kIdcTimerHourEdit); })) return TRUE;
+    if (!RunBusy(dlg, [&] { return CheckTimerField(dlg, kIdcTimerMinuteEdit); })) return TRUE;
     EndTimerDialog(dlg, IDOK);
   } else if (id == IDCANCEL) {
     ctx->p148.current = s->savedHour;

@@ -6,6 +6,8 @@
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/feature_words.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
@@ -48,7 +50,7 @@ bool StoredPasswordEmpty(const UiContext* ctx) {
 void IdentityNotice(HWND page, DWORD text, DWORD caption) {
   MessageBeep(MB_ICONEXCLAMATION);
   MessageBoxW(page, StrGet(text), StrGet(caption), MB_ICONINFORMATION);
-  SetFocus(GetDlgItem(page, 172));
+  SetFocus(GetDlgItem(page, kIdcSetupOutputMethodList));
 }
 
 // Turns the confidential check box off when no password is stored.
@@ -56,25 +58,27 @@ void DropConfidentialWithoutPassword(HWND page, UiContext* ctx, const SetupStepH
   if (!StoredPasswordEmpty(ctx) || Cur(ctx->Password_Check) != 1) return;
   MessageBoxW(page, StrGet(25201), StrGet(20023), MB_ICONINFORMATION);
   ctx->Password_Check.current = 0;
-  if (hooks.markDirty) hooks.markDirty(page, 144, 0);
+  if (hooks.markDirty) hooks.markDirty(page, kIdcSetupConfidentialCheck, 0);
 }
 
 bool CustomSizeStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t* chosen) {
   UiContext* ctx = *pageCtx;
-  OptionList* list = control == 111 ? ctx->lpMediaSize : ctx->lpOutputPaper;
+  OptionList* list = control == kIdcSetupDocumentSizeList ? ctx->lpMediaSize : ctx->lpOutputPaper;
   UiContext* copy = UiContextClone(ctx);
   if (!copy) return false;
   *pageCtx = copy;
-  SetCustomSizeSet(copy, control == 111 ? 1 : 0);
-  const int16_t current = static_cast<int16_t>(Cur(control == 111 ? copy->lpMediaSize : copy->lpOutputPaper));
+  SetCustomSizeSet(copy, control == kIdcSetupDocumentSizeList ? 1 : 0);
+  const int16_t current =
+      static_cast<int16_t>(Cur(control == kIdcSetupDocumentSizeList ? copy->lpMediaSize : copy->lpOutputPaper));
   if (IsUdPaperCode(current))
-    SetCur(control == 111 ? copy->lpUDPaperType : copy->lpUDMediaType, static_cast<uint16_t>(GetUdPaperIndex(current)));
+    SetCur(control == kIdcSetupDocumentSizeList ? copy->lpUDPaperType : copy->lpUDMediaType,
+           static_cast<uint16_t>(GetUdPaperIndex(current)));
   const INT_PTR result = OpenFeatureDialog(page, kDlgCustomSize, reinterpret_cast<LPARAM>(copy));
   *pageCtx = ctx;
   if (result == IDOK) {
     UiContextCopy(ctx, copy);
     UiContextFree(&copy);
-    const uint16_t index = Cur(control == 111 ? ctx->lpUDPaperType : ctx->lpUDMediaType);
+    const uint16_t index = Cur(control == kIdcSetupDocumentSizeList ? ctx->lpUDPaperType : ctx->lpUDMediaType);
     *chosen = index == 10 ? kUdPaper10 : static_cast<uint16_t>(512 + index);
     RememberPaperSize(control, static_cast<int16_t>(*chosen));
     return true;
@@ -91,23 +95,23 @@ bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t c
   const bool customSize = chosen == kCustomSizeChoice;
   if (customSize && !CustomSizeStep(page, pageCtx, control, &chosen)) return false;
   UiContext* ctx = *pageCtx;
-  if (control == 114 && chosen == kPrintPositionChoice) {
+  if (control == kIdcSetupOutputPaperList && chosen == kPrintPositionChoice) {
     const INT_PTR result = OpenFeatureDialog(page, kDlgPrintPosition, reinterpret_cast<LPARAM>(ctx));
-    Reselect(page, 114, ctx->lpOutputPaper);
+    Reselect(page, kIdcSetupOutputPaperList, ctx->lpOutputPaper);
     if (result == IDOK) MarkSheetChanged(page);
     return false;
   }
-  if (control == 114 && (chosen & kWidePaperBit)) {
+  if (control == kIdcSetupOutputPaperList && (chosen & kWidePaperBit)) {
     ctx->ActiveDialogId = kDlgPrintPosition;
     SnapshotUiItems(ctx);
     if (OpenFeatureDialog(page, kDlgPrintPosition, reinterpret_cast<LPARAM>(ctx)) == IDOK)
       BuildDialogChangeList(ctx, kDlgPrintPosition);
     ctx->ActiveDialogId = kSetupPageId;
   }
-  const int16_t document = static_cast<int16_t>(control == 111 ? chosen : Cur(ctx->lpMediaSize));
-  const int16_t output = static_cast<int16_t>(control == 114 ? chosen : Cur(ctx->lpOutputPaper));
-  if (IsUdPaperCode(document)) CalcPaperMargins(ctx, 111, static_cast<uint16_t>(document));
-  if (IsUdPaperCode(output)) CalcPaperMargins(ctx, 114, static_cast<uint16_t>(output));
+  const int16_t document = static_cast<int16_t>(control == kIdcSetupDocumentSizeList ? chosen : Cur(ctx->lpMediaSize));
+  const int16_t output = static_cast<int16_t>(control == kIdcSetupOutputPaperList ? chosen : Cur(ctx->lpOutputPaper));
+  if (IsUdPaperCode(document)) CalcPaperMargins(ctx, kIdcSetupDocumentSizeList, static_cast<uint16_t>(document));
+  if (IsUdPaperCode(output)) CalcPaperMargins(ctx, kIdcSetupOutputPaperList, static_cast<uint16_t>(output));
   // The list still shows the custom-size entry: the solver puts the size just
   // remembered in its place and asks whether to take it (No keeps the paper).
   ResolveAfterChangeTo(page, ctx, control, customSize ? kCustomSizeChoice : chosen);
@@ -119,38 +123,40 @@ bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t c
 bool SetupPaperTypeStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks) {
   const uint16_t type = Cur(ctx->lpMediaType), tray = Cur(ctx->lpOIPaperTray);
   if (chosen == 127) {
-    const uint32_t enabled = IsItemEnabled(2024);
-    SetItemEnabled(2024, 1);
-    EnsureAllowedValue(page, ctx, 2024);
+    const uint32_t enabled = IsItemEnabled(kIdcOhpTrayList);
+    SetItemEnabled(kIdcOhpTrayList, 1);
+    EnsureAllowedValue(page, ctx, kIdcOhpTrayList);
     ctx->ActiveDialogId = kDlgOhpInterleave;
     SnapshotUiItems(ctx);
     const INT_PTR result = OpenFeatureDialog(page, kDlgOhpInterleave, reinterpret_cast<LPARAM>(ctx));
-    SetItemEnabled(2024, enabled);
+    SetItemEnabled(kIdcOhpTrayList, enabled);
     if (result != IDCANCEL) BuildDialogChangeList(ctx, kDlgOhpInterleave);
     ctx->ActiveDialogId = kSetupPageId;
     if (result == IDCANCEL) {
       SetCur(ctx->lpMediaType, type);
       SetCur(ctx->lpOIPaperTray, tray);
-      Reselect(page, 122, ctx->lpMediaType);
+      Reselect(page, kIdcSetupPaperTypeList, ctx->lpMediaType);
       Previews(page, ctx, hooks);
       return false;
     }
   }
-  ResolveAfterChangeTo(page, ctx, 122, chosen);
+  ResolveAfterChangeTo(page, ctx, kIdcSetupPaperTypeList, chosen);
   MarkSheetChanged(page);
   return true;
 }
 
 void SetupBookletPunchStep(HWND page, UiContext* ctx, uint16_t control, uint16_t chosen, const SetupStepHooks& hooks) {
-  OptionList* list = control == 135 ? ctx->lpBooklet2 : control == 160 ? ctx->lpEngBooklet : ctx->lpPunch;
+  OptionList* list = control == kIdcSetupBookletList      ? ctx->lpBooklet2
+                     : control == kIdcSetupEngBookletList ? ctx->lpEngBooklet
+                                                          : ctx->lpPunch;
   const uint16_t before = Cur(list);
-  const bool opens = control == 137 ? chosen == 4 : chosen == 3;
+  const bool opens = control == kIdcSetupPunchList ? chosen == 4 : chosen == 3;
   if (!opens) {
     ResolveAfterChangeTo(page, ctx, control, chosen);
     MarkSheetChanged(page);
     return;
   }
-  const uint16_t dialog = control == 137 ? kDlgPunch : kDlgBooklet;
+  const uint16_t dialog = control == kIdcSetupPunchList ? kDlgPunch : kDlgBooklet;
   ctx->ActiveDialogId = dialog;
   const INT_PTR result = OpenFeatureDialog(page, dialog, reinterpret_cast<LPARAM>(ctx));
   ctx->ActiveDialogId = kSetupPageId;
@@ -159,7 +165,7 @@ void SetupBookletPunchStep(HWND page, UiContext* ctx, uint16_t control, uint16_t
     Reselect(page, control, list);
   } else {
     Redisplay(page, ctx, hooks);
-    if (control != 137 && hooks.applyZoomControls) hooks.applyZoomControls(page, ctx);
+    if (control != kIdcSetupPunchList && hooks.applyZoomControls) hooks.applyZoomControls(page, ctx);
     MarkSheetChanged(page);
   }
   Previews(page, ctx, hooks);
@@ -191,7 +197,7 @@ bool BindMarginChoiceStep(HWND page, UiContext* ctx, uint16_t control, uint16_t 
 }
 
 bool SetupBindMarginStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks) {
-  return BindMarginChoiceStep(page, ctx, 156, kSetupPageId, chosen, hooks);
+  return BindMarginChoiceStep(page, ctx, kIdcSetupBindMarginList, kSetupPageId, chosen, hooks);
 }
 
 void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupStepHooks& hooks) {
@@ -209,14 +215,14 @@ void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupS
     ctx->ActiveDialogId = kSetupPageId;
     if (result == IDCANCEL) {
       SetCur(ctx->lpOutputMethod, before);
-      Reselect(page, 172, ctx->lpOutputMethod);
+      Reselect(page, kIdcSetupOutputMethodList, ctx->lpOutputMethod);
       return;
     }
     const bool refused = (method == 2 && !CheckStoredPassword(page, ctx)) ||
                          ((method == 3 || method == 4) && !CheckBoxNumber(page, ctx, method));
     if (refused) {
       SetCur(ctx->lpOutputMethod, 1);
-      Reselect(page, 172, ctx->lpOutputMethod);
+      Reselect(page, kIdcSetupOutputMethodList, ctx->lpOutputMethod);
     }
   }
   Redisplay(page, ctx, hooks);
@@ -224,7 +230,7 @@ void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupS
 }
 
 void SetupConfidentialStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks) {
-  ResolveAfterChange(page, ctx, 144);
+  ResolveAfterChange(page, ctx, kIdcSetupConfidentialCheck);
   if (Cur(ctx->Password_Check) == 1) {
     SetConfidentialMode(ctx, 1);
     OpenFeatureDialog(page, kDlgConfidential, reinterpret_cast<LPARAM>(ctx));
@@ -238,7 +244,7 @@ void SetupUserSettingsStep(HWND page, UiContext* ctx, const SetupStepHooks& hook
   if (OpenFeatureDialog(page, kDlgUserSettings, reinterpret_cast<LPARAM>(ctx)) != IDOK) return;
   if (Cur(ctx->lpOutputMethod) == 2 && !CheckStoredPassword(page, ctx)) {
     SetCur(ctx->lpOutputMethod, 1);
-    Reselect(page, 172, ctx->lpOutputMethod);
+    Reselect(page, kIdcSetupOutputMethodList, ctx->lpOutputMethod);
     Redisplay(page, ctx, hooks);
     MarkSheetChanged(page);
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "settings/uicontext.h"
+#include "ui/ids/pages.h"
 #include "win/windef.h"
 
 struct SetupStepHooks {
@@ -16,7 +17,7 @@ struct SetupStepHooks {
   void (*markDirty)(HWND page, uint16_t control, uint16_t value);
   // The enable states of the page's controls after EvaluateEnableRules.
   void (*applyEnableStates)(HWND page, UiContext* ctx);
-  // Refills the binding-position list 156.
+  // Refills the binding-position list (kIdcSetupBindMarginList).
   void (*fillBindPositions)(HWND page, UiContext* ctx);
   // Invalidates the page's previews.
   void (*invalidatePreviews)(HWND page, UiContext* ctx);
@@ -28,29 +29,29 @@ struct SetupStepHooks {
 inline constexpr uint32_t kSetupRefreshAll = 0x9ffbfd7f;
 inline constexpr uint16_t kSetupPageId = 100;
 
-// Paper lists 111 (lpMediaSize) and 114 (lpOutputPaper) with the chosen
+// The document-size (lpMediaSize) and output-paper (lpOutputPaper) lists with the chosen
 // value. *pageCtx is the page block's settings pointer: it points to the
 // working copy while the custom-size dialog is open. Answers whether the
 // change went on to the solver.
 bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t chosen, const SetupStepHooks& hooks);
-// Paper type 122 (lpMediaType).
+// The paper-type list (lpMediaType).
 bool SetupPaperTypeStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks);
-// Booklet 135 / 160 and punch 137.
+// The booklet, engine-booklet and punch lists.
 void SetupBookletPunchStep(HWND page, UiContext* ctx, uint16_t control, uint16_t chosen, const SetupStepHooks& hooks);
-// Binding position 156 (lpBindMargin).
+// The binding-position list (lpBindMargin).
 bool SetupBindMarginStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks);
 // A binding-position list `control` of the page `pageId` (the value 10 opens
 // the binding margin dialog; cancelling it puts the previous value back and
 // runs no solver). Answers whether the change went on to the solver.
 bool BindMarginChoiceStep(HWND page, UiContext* ctx, uint16_t control, uint16_t pageId, uint16_t chosen,
                           const SetupStepHooks& hooks);
-// Output method 172 from the selected position of the list.
+// The output-method list, from its selected position.
 void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupStepHooks& hooks);
-// Confidential check box 144 and the User settings button 145.
+// The confidential check box and the User settings button.
 void SetupConfidentialStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks);
 void SetupUserSettingsStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks);
 
 // The identity checks: false (with message 25202, or 25302) when the stored
-// password, or box number, is empty; the focus then goes to 172.
+// password, or box number, is empty; the focus then goes to the output-method list.
 bool CheckStoredPassword(HWND page, UiContext* ctx);
 bool CheckBoxNumber(HWND page, UiContext* ctx, uint16_t method);

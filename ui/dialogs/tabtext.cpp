@@ -11,6 +11,7 @@
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
+#include "ui/ids/dialogs.h"
 #include "ui/library/preview.h"
 #include "ui/rules/insert_entry_rules.h"
 #include "ui/rules/items.h"
@@ -52,7 +53,7 @@ uint16_t ClampSize(const NumberSlot& slot, uint16_t v) {
 // Selects the typeface in force in combo 2458, else the default typeface,
 // else the first one listed, and makes the field name the face selected.
 void SelectFace(HWND dlg, UiContext* ctx) {
-  HWND combo = GetDlgItem(dlg, 2458);
+  HWND combo = GetDlgItem(dlg, kIdcTabTextFaceList);
   WCHAR face[kFaceUnits + 1] = {};
   CopyText16(face, kFaceUnits, ctx->TabTextFontName, kFaceUnits);
   LRESULT row = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face));
@@ -71,7 +72,7 @@ void SelectFace(HWND dlg, UiContext* ctx) {
 // The size check: one or two digits within the size's range. Otherwise the
 // range is shown, the edit takes the nearer bound and keeps the focus.
 bool CheckSize(HWND dlg, UiContext* ctx) {
-  const std::u16string text = DlgItemText(dlg, 2462, 4);
+  const std::u16string text = DlgItemText(dlg, kIdcTabTextSizeEdit, 4);
   const NumberSlot& size = ctx->TabTextFontSize;
   const bool digits = !text.empty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), IsDigitUnit);
   const int value = digits ? std::stoi(std::string(text.begin(), text.end())) : -1;
@@ -82,8 +83,8 @@ bool CheckSize(HWND dlg, UiContext* ctx) {
   bool above = false;
   if (!text.empty() && std::all_of(text.begin(), text.end(), IsDigitUnit))
     above = std::stoul(std::string(text.begin(), text.begin() + std::min<size_t>(text.size(), 6))) > size.maximum;
-  SetDlgItemInt(dlg, 2462, above ? size.maximum : size.minimum, FALSE);
-  FocusAndSelect(dlg, 2462);
+  SetDlgItemInt(dlg, kIdcTabTextSizeEdit, above ? size.maximum : size.minimum, FALSE);
+  FocusAndSelect(dlg, kIdcTabTextSizeEdit);
   SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
   return false;
 }
@@ -102,7 +103,7 @@ LRESULT CALLBACK TabTextSizeEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) 
   return CallSavedEditProc(edit, msg, wp, lp);
 }
 
-void InvalidatePreview(HWND dlg, UiContext* ctx) { InvalidateTabPreview(dlg, kTabDetailsPreviewId, ctx); }
+void InvalidatePreview(HWND dlg, UiContext* ctx) { InvalidateTabPreview(dlg, kIdcTabTextPreview, ctx); }
 
 void TabTextInitDialog(HWND dlg, UiContext* ctx) {
   InstallFeatureDialogRoutines();
@@ -110,13 +111,14 @@ void TabTextInitDialog(HWND dlg, UiContext* ctx) {
   if (!s) return;
   BindItems(ctx);
   const NumberSlot& size = ctx->TabTextFontSize;
-  SendDlgItemMessageW(dlg, 2463, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, 2462)), 0);
-  SendDlgItemMessageW(dlg, 2463, UDM_SETRANGE, 0, MAKELPARAM(size.maximum, size.minimum));
-  SendDlgItemMessageW(dlg, 2462, EM_LIMITTEXT, 2, 0);
+  SendDlgItemMessageW(dlg, kIdcTabTextSizeSpin, UDM_SETBUDDY,
+                      reinterpret_cast<WPARAM>(GetDlgItem(dlg, kIdcTabTextSizeEdit)), 0);
+  SendDlgItemMessageW(dlg, kIdcTabTextSizeSpin, UDM_SETRANGE, 0, MAKELPARAM(size.maximum, size.minimum));
+  SendDlgItemMessageW(dlg, kIdcTabTextSizeEdit, EM_LIMITTEXT, 2, 0);
   RefreshWord(ctx, kRefreshTabText) = 0x1F;
-  SendDlgItemMessageW(dlg, 2458, CB_RESETCONTENT, 0, 0);
+  SendDlgItemMessageW(dlg, kIdcTabTextFaceList, CB_RESETCONTENT, 0, 0);
   if (HDC dc = GetDC(dlg)) {
-    EnumFontFamiliesW(dc, nullptr, AddTrueTypeFace, reinterpret_cast<LPARAM>(GetDlgItem(dlg, 2458)));
+    EnumFontFamiliesW(dc, nullptr, AddTrueTypeFace, reinterpret_cast<LPARAM>(GetDlgItem(dlg, kIdcTabTextFaceList)));
     ReleaseDC(dlg, dc);
   }
   TabTextRefresh(dlg, nullptr);
@@ -125,7 +127,7 @@ void TabTextInitDialog(HWND dlg, UiContext* ctx) {
   CopyText16(s->face, kFaceUnits, ctx->TabTextFontName, kFaceUnits);
   s->style = Cur(ctx->lpTabTextFontStyle);
   s->size = ctx->TabTextFontSize.current;
-  SubclassDlgEdit(dlg, 2462, TabTextSizeEditProc);
+  SubclassDlgEdit(dlg, kIdcTabTextSizeEdit, TabTextSizeEditProc);
 }
 
 void EndTabText(HWND dlg, int id) {
@@ -138,27 +140,29 @@ void TabTextOnCommand(HWND dlg, TabTextState* s, int id, int code) {
   // The insert sheet dialog that opened this one stays the active dialog.
   ctx->ActiveDialogId = kDlgInsertSheet;
   switch (id) {
-    case 2453:
-    case 2455:
-    case 2460: {
+    case kIdcTabTextDirectionList:
+    case kIdcTabTextAlignList:
+    case kIdcTabTextStyleList: {
       if (code != CBN_SELCHANGE) return;
-      OptionList* list = id == 2453 ? ctx->lpTabTextOrient : id == 2455 ? ctx->lpTabTextAlign : ctx->lpTabTextFontStyle;
+      OptionList* list = id == kIdcTabTextDirectionList ? ctx->lpTabTextOrient
+                         : id == kIdcTabTextAlignList   ? ctx->lpTabTextAlign
+                                                        : ctx->lpTabTextFontStyle;
       uint16_t value = 0;
       if (ComboChosenValue(dlg, id, list, &value)) SetListChoice(list, value);
       TabTextMarkDirty(dlg, static_cast<uint16_t>(id), 0);
       InvalidatePreview(dlg, ctx);
       return;
     }
-    case 2458: {
+    case kIdcTabTextFaceList: {
       if (code != CBN_SELCHANGE) return;
-      SetFace(ctx, DlgItemText(dlg, 2458, kFaceUnits).c_str());
-      TabTextMarkDirty(dlg, 2458, 0);
+      SetFace(ctx, DlgItemText(dlg, kIdcTabTextFaceList, kFaceUnits).c_str());
+      TabTextMarkDirty(dlg, kIdcTabTextFaceList, 0);
       InvalidatePreview(dlg, ctx);
       return;
     }
-    case 2462: {
+    case kIdcTabTextSizeEdit: {
       if (code != EN_CHANGE) return;
-      const std::u16string text = DlgItemText(dlg, 2462, 4);
+      const std::u16string text = DlgItemText(dlg, kIdcTabTextSizeEdit, 4);
       if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigitUnit)) return;
       auto value = static_cast<uint16_t>(std::stoi(std::string(text.begin(), text.end())));
       NumberSlot& size = ctx->TabTextFontSize;
@@ -166,15 +170,15 @@ void TabTextOnCommand(HWND dlg, TabTextState* s, int id, int code) {
       if (value > size.maximum && value >= size.minimum) {
         // Too large is corrected at once; too small waits for the size check.
         value = size.maximum;
-        SetDlgItemInt(dlg, 2462, value, FALSE);
-        SetFocus(GetDlgItem(dlg, 2462));
-        SendDlgItemMessageW(dlg, 2462, EM_SETSEL, 0, 8);
+        SetDlgItemInt(dlg, kIdcTabTextSizeEdit, value, FALSE);
+        SetFocus(GetDlgItem(dlg, kIdcTabTextSizeEdit));
+        SendDlgItemMessageW(dlg, kIdcTabTextSizeEdit, EM_SETSEL, 0, 8);
       }
       size.current = value;
       InvalidatePreview(dlg, ctx);
       return;
     }
-    case 2464:
+    case kIdcTabTextDefaultsButton:
       RefreshWord(ctx, kRefreshTabText) = 0x1F;
       for (OptionList* list : {ctx->lpTabTextOrient, ctx->lpTabTextAlign, ctx->lpTabTextFontStyle})
         if (list) SetListChoice(list, list->defaultValue);
@@ -183,7 +187,7 @@ void TabTextOnCommand(HWND dlg, TabTextState* s, int id, int code) {
       InvalidatePreview(dlg, ctx);
       TabTextRefresh(dlg, nullptr);
       return;
-    case 2465:
+    case kIdcTabTextHelp:
       WinHelpW(dlg, DialogHelpFile().c_str(), HELP_CONTEXT, 3111);
       return;
     case IDOK: {
@@ -220,11 +224,11 @@ void TabTextRefresh(HWND dlg, UiContext* ctx) {
   uint32_t& word = RefreshWord(ctx, kRefreshTabText);
   if (word & 0x01) {
     word &= ~0x01u;
-    FillOptionCombo(dlg, 2453, ctx, 2453, ctx->lpTabTextOrient);
+    FillOptionCombo(dlg, kIdcTabTextDirectionList, ctx, kIdcTabTextDirectionList, ctx->lpTabTextOrient);
   }
   if (word & 0x02) {
     word &= ~0x02u;
-    FillOptionCombo(dlg, 2455, ctx, 2455, ctx->lpTabTextAlign);
+    FillOptionCombo(dlg, kIdcTabTextAlignList, ctx, kIdcTabTextAlignList, ctx->lpTabTextAlign);
   }
   if (word & 0x04) {
     word &= ~0x04u;
@@ -232,11 +236,11 @@ void TabTextRefresh(HWND dlg, UiContext* ctx) {
   }
   if (word & 0x08) {
     word &= ~0x08u;
-    FillOptionCombo(dlg, 2460, ctx, 0, ctx->lpTabTextFontStyle);  // no rule judges the style
+    FillOptionCombo(dlg, kIdcTabTextStyleList, ctx, 0, ctx->lpTabTextFontStyle);  // no rule judges the style
   }
   if (word & 0x10) {
     word &= ~0x10u;
-    SetDlgItemInt(dlg, 2462, size.current, FALSE);
+    SetDlgItemInt(dlg, kIdcTabTextSizeEdit, size.current, FALSE);
   }
 }
 
@@ -246,11 +250,11 @@ void TabTextMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   uint32_t& word = RefreshWord(s->head.ctx, kRefreshTabText);
   word = 0;
   switch (control) {
-    case 2453: word |= 0x01; break;
-    case 2455: word |= 0x02; break;
-    case 2458: word |= 0x04; break;
-    case 2460: word |= 0x08; break;
-    case 2462: word |= 0x10; break;
+    case kIdcTabTextDirectionList: word |= 0x01; break;
+    case kIdcTabTextAlignList: word |= 0x02; break;
+    case kIdcTabTextFaceList: word |= 0x04; break;
+    case kIdcTabTextStyleList: word |= 0x08; break;
+    case kIdcTabTextSizeEdit: word |= 0x10; break;
     default: break;
   }
   TabTextRefresh(dlg, s->head.ctx);
@@ -267,8 +271,8 @@ INT_PTR CALLBACK TabTextDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   TabTextState* s = StateOf(dlg);
   switch (msg) {
     case WM_DRAWITEM:
-      if (!s || wp != kTabDetailsPreviewId) return FALSE;
-      DrawTabPreview(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp), s->head.ctx, kTabDetailsPreviewId);
+      if (!s || wp != kIdcTabTextPreview) return FALSE;
+      DrawTabPreview(dlg, reinterpret_cast<const DRAWITEMSTRUCT*>(lp), s->head.ctx, kIdcTabTextPreview);
       return TRUE;
     case WM_COMMAND:
       if (!s) {

@@ -18,9 +18,9 @@ const PLAT_RESOURCE kRows[] = {
     ROW(kDlgBooklet, kTplBooklet),           ROW(kDlgTimer, kTplTimer),
     ROW(kDlgPunch, kTplPunch),               ROW(kDlgJobPassword2, kTplJobPassword2),
     ROW(kDlgCode, kTplCode),
-    ROW(1100, kWatermarkEditTemplate),       ROW(2400, kInsertSheetTemplate),
-    ROW(2430, kInsertDefaultsTemplate),      ROW(2450, kTabTextTemplate),
-    ROW(2720, kIndexPaperTemplate),          ROW(2800, kCoverInsertTemplate),
+    ROW(kDlgWatermarkEdit, kWatermarkEditTemplate), ROW(kDlgInsertSheet, kInsertSheetTemplate),
+    ROW(kDlgInsertDefaults, kInsertDefaultsTemplate), ROW(kDlgTabText, kTabTextTemplate),
+    ROW(kDlgIndexPaper, kIndexPaperTemplate),   ROW(kDlgCoverInsert, kCoverInsertTemplate),
 };
 #undef ROW
 }  // namespace

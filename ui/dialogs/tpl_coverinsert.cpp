@@ -2,16 +2,17 @@
 // after.
 #include "ui/dialogs/templates.h"
 #include "ui/dlgkit.h"
+#include "ui/ids/dialogs.h"
 
 namespace {
 using namespace dlgkit;
 
 constexpr auto kItems = std::to_array<PLAT_DLGITEM>({
-    Label(2801, u"PI ﾄﾚｲ", {10, 12, 56, 8}),
-    DropList(2802, {68, 10, 100, 15}),
-    Label(2803, u"ﾍﾟｰｼﾞ指定(&P)", {10, 32, 56, 8}),
-    Edit(2804, {68, 30, 164, 12}),
-    Label(2805, u"入力例  2,4,6-10  (ｶﾝﾏ,ﾊｲﾌﾝ）", {68, 45, 164, 8}),
+    Label(kIdcInsertionTrayLabel, u"PI ﾄﾚｲ", {10, 12, 56, 8}),
+    DropList(kIdcInsertionTrayList, {68, 10, 100, 15}),
+    Label(kIdcInsertionPagesLabel, u"ﾍﾟｰｼﾞ指定(&P)", {10, 32, 56, 8}),
+    Edit(kIdcInsertionPagesEdit, {68, 30, 164, 12}),
+    Label(kIdcInsertionExample, u"入力例  2,4,6-10  (ｶﾝﾏ,ﾊｲﾌﾝ）", {68, 45, 164, 8}),
     DefPush(IDOK, u"OK", {126, 66, 50, 14}),
     Push(IDCANCEL, u"ｷｬﾝｾﾙ", {182, 66, 50, 14}),
 });

@@ -7,6 +7,7 @@
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
+#include "ui/ids/dialogs.h"
 #include "ui/library/wmpreview.h"
 #include "settings/listgroup.h"
 #include "ui/storage/lists.h"
@@ -18,14 +19,43 @@ namespace {
 constexpr int kMinSize = 8, kMaxSize = 400;
 constexpr int kMaxAngle = 900;  // tenths of a degree
 constexpr int kTextChars = 32;
-constexpr int kPreviewPlace = 1125, kSamplePlace = 1133;
 constexpr UINT kStrNoWatermark = 20403, kStrStyles = 21115, kStrSizeName = 30001, kStrSizeTitle = 30000;
 constexpr WCHAR kStandardFace[] = u"ＭＳ Ｐゴシック";
 
 // The editing controls, enabled together while a watermark is selected.
-constexpr int kFields[] = {1101, 1105, 1106, 1107, 1108, 1109, 1110, 1111, 1112, 1113, 1114, 1115, 1116,
-                           1117, 1118, 1119, 1120, 1121, 1122, 1123, 1124, 1126, 1127, 1128, 1129, 1130,
-                           1131, 1132, 1134, 1135, 1136, 1137, 1138};
+constexpr int kFields[] = {kIdcWmEditMessageGroup,
+                           kIdcWmEditDelete,
+                           kIdcWmEditText,
+                           kIdcWmEditFaceLabel,
+                           kIdcWmEditFaceList,
+                           kIdcWmEditStyleLabel,
+                           kIdcWmEditStyleList,
+                           kIdcWmEditSizeLabel,
+                           kIdcWmEditSizeMinLabel,
+                           kIdcWmEditSizeMaxLabel,
+                           kIdcWmEditSizeEdit,
+                           kIdcWmEditSizeScroll,
+                           kIdcWmEditSizeSpin,
+                           kIdcWmEditAngleEdit,
+                           kIdcWmEditAngleSpin,
+                           kIdcWmEditAngleGroup,
+                           kIdcWmEditAngleSlider,
+                           kIdcWmEditAngleMinLabel,
+                           kIdcWmEditAngleZeroLabel,
+                           kIdcWmEditAngleMaxLabel,
+                           kIdcWmEditDegreeLabel,
+                           kIdcWmEditXLabel,
+                           kIdcWmEditX,
+                           kIdcWmEditYLabel,
+                           kIdcWmEditY,
+                           kIdcWmEditCentreYScroll,
+                           kIdcWmEditCentreXScroll,
+                           kIdcWmEditCentreButton,
+                           kIdcWmEditDensitySlider,
+                           kIdcWmEditDensityLight,
+                           kIdcWmEditDensityDark,
+                           kIdcWmEditDensityGroup,
+                           kIdcWmEditFontGroup};
 
 struct WmEditState {
   DlgHead head;
@@ -78,13 +108,13 @@ void EnableFields(HWND dlg, bool on) {
 // The centre's place from a value in 0.1 mm, on the scroll bars and labels.
 void ShowCentreX(HWND dlg, WmEditState* s) {
   s->offset.x = WmOffsetToPixels(s->centerX, PaperWidthPx(s), s->page.width);
-  SetScrollPos(GetDlgItem(dlg, 1131), SB_CTL, s->centerX, TRUE);
-  SetMillimetres(dlg, 1127, s->centerX);
+  SetScrollPos(GetDlgItem(dlg, kIdcWmEditCentreXScroll), SB_CTL, s->centerX, TRUE);
+  SetMillimetres(dlg, kIdcWmEditX, s->centerX);
 }
 void ShowCentreY(HWND dlg, WmEditState* s) {
   s->offset.y = WmOffsetToPixels(s->centerY, PaperLengthPx(s), s->page.length);
-  SetScrollPos(GetDlgItem(dlg, 1130), SB_CTL, s->centerY, TRUE);
-  SetMillimetres(dlg, 1129, -s->centerY);
+  SetScrollPos(GetDlgItem(dlg, kIdcWmEditCentreYScroll), SB_CTL, s->centerY, TRUE);
+  SetMillimetres(dlg, kIdcWmEditY, -s->centerY);
 }
 
 void SetStyleFont(WmEditState* s, uint32_t style) {
@@ -99,14 +129,14 @@ void ResolveFace(HWND dlg, WmEditState* s, const WCHAR* face) {
 }
 
 void FillList(HWND dlg, WmListTable* t) {
-  HWND list = GetDlgItem(dlg, 1103);
+  HWND list = GetDlgItem(dlg, kIdcWmEditList);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   for (int i = 1; i < Count(t); ++i) {
     WCHAR text[kTextChars + 2] = {};
     t->entries[i].text.Get(text, kTextChars + 2);
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
-  if (t->count >= kWmEntries) EnableWindow(GetDlgItem(dlg, 1104), FALSE);
+  if (t->count >= kWmEntries) EnableWindow(GetDlgItem(dlg, kIdcWmEditNew), FALSE);
   SendMessageW(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(StrGet(kStrNoWatermark)));
   const LRESULT extent = SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0);
   SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent + 2), 0);
@@ -124,14 +154,15 @@ bool CheckSize(HWND dlg) {
   int32_t shown = size;
   HWND focus = GetFocus();
   const int focusId = focus ? GetDlgCtrlID(focus) : 0;
-  if (focusId != 1120 && focusId != 1134 && focusId != 1115 && focusId != 1131 && focusId != 1130) {
+  if (focusId != kIdcWmEditAngleSlider && focusId != kIdcWmEditDensitySlider && focusId != kIdcWmEditSizeScroll &&
+      focusId != kIdcWmEditCentreXScroll && focusId != kIdcWmEditCentreYScroll) {
     ShowRangeErrorBox(dlg, kStrSizeName, kMinSize, kMaxSize, kStrSizeTitle, false);
     shown = size < kMinSize ? kMinSize : kMaxSize;
   }
-  SetFocus(GetDlgItem(dlg, 1114));
+  SetFocus(GetDlgItem(dlg, kIdcWmEditSizeEdit));
   SetWindowLongPtrW(dlg, DWL_MSGRESULT, 1);
-  SetDlgItemInt(dlg, 1114, static_cast<UINT>(shown), FALSE);
-  SendDlgItemMessageW(dlg, 1114, EM_SETSEL, 0, -1);
+  SetDlgItemInt(dlg, kIdcWmEditSizeEdit, static_cast<UINT>(shown), FALSE);
+  SendDlgItemMessageW(dlg, kIdcWmEditSizeEdit, EM_SETSEL, 0, -1);
   return false;
 }
 
@@ -186,7 +217,7 @@ LRESULT CALLBACK SizeEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
     HWND to = reinterpret_cast<HWND>(wp);
     const int id = to ? GetDlgCtrlID(to) : 0;
     WmEditState* s = State(dlg);
-    if (s && s->head.busy == 0 && id != IDCANCEL && id != 0 && id != 1140 && id != 1105)
+    if (s && s->head.busy == 0 && id != IDCANCEL && id != 0 && id != kIdcWmEditDefaultsButton && id != kIdcWmEditDelete)
       RunBusy(dlg, [&] { return CheckSize(dlg); });
   }
   return CallSavedEditProc(edit, msg, wp, lp);
@@ -216,12 +247,12 @@ void Refresh(HWND dlg, WmEditState* s) {
   if (take(0x002)) {
     WCHAR text[kTextChars + 2] = {};
     r->text.Get(text, kTextChars + 2);
-    SetDlgItemTextW(dlg, 1106, text);
+    SetDlgItemTextW(dlg, kIdcWmEditText, text);
   }
   if (take(0x004)) {
     WCHAR face[LF_FACESIZE] = {};
     r->font.Get(face, LF_FACESIZE);
-    HWND combo = GetDlgItem(dlg, 1108);
+    HWND combo = GetDlgItem(dlg, kIdcWmEditFaceList);
     LRESULT pos = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face));
     if (pos < 0)
       pos = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kStandardFace));
@@ -230,32 +261,32 @@ void Refresh(HWND dlg, WmEditState* s) {
   }
   if (take(0x008)) {
     const uint32_t style = r->style;
-    SendDlgItemMessageW(dlg, 1110, CB_SETCURSEL, style >= 1 && style <= 4 ? style - 1 : 0, 0);
+    SendDlgItemMessageW(dlg, kIdcWmEditStyleList, CB_SETCURSEL, style >= 1 && style <= 4 ? style - 1 : 0, 0);
     SetStyleFont(s, style);
   }
   if (take(0x010)) {
     const int32_t size = std::clamp(static_cast<int32_t>(static_cast<uint32_t>(r->size)), kMinSize, kMaxSize);
     r->size = static_cast<uint32_t>(size);
     s->size = size;
-    SetDlgItemInt(dlg, 1114, static_cast<UINT>(size), FALSE);
-    SetScrollPos(GetDlgItem(dlg, 1115), SB_CTL, size, TRUE);
+    SetDlgItemInt(dlg, kIdcWmEditSizeEdit, static_cast<UINT>(size), FALSE);
+    SetScrollPos(GetDlgItem(dlg, kIdcWmEditSizeScroll), SB_CTL, size, TRUE);
     s->font.lfHeight = FontHeight(size);
   }
   if (take(0x020)) {
     const int32_t angle = std::clamp<int32_t>(r->angle, -kMaxAngle, kMaxAngle);
     r->angle = angle;
     s->angle = angle;
-    SetDlgItemInt(dlg, 1117, static_cast<UINT>(angle / 10), TRUE);
-    SendDlgItemMessageW(dlg, 1120, TBM_SETPOS, TRUE, angle / 10);
+    SetDlgItemInt(dlg, kIdcWmEditAngleEdit, static_cast<UINT>(angle / 10), TRUE);
+    SendDlgItemMessageW(dlg, kIdcWmEditAngleSlider, TBM_SETPOS, TRUE, angle / 10);
     s->font.lfEscapement = angle;
   }
   if (take(0x040)) {
-    SendDlgItemMessageW(dlg, 1142, CB_SETCURSEL, r->selectColor, 0);
+    SendDlgItemMessageW(dlg, kIdcWmEditColourList, CB_SETCURSEL, r->selectColor, 0);
     RepaintSample(dlg, s);
   }
   if (take(0x080)) {
     s->density = static_cast<int32_t>(static_cast<uint32_t>(r->color) & 0xFF);
-    SendDlgItemMessageW(dlg, 1134, TBM_SETPOS, TRUE, 255 - s->density);
+    SendDlgItemMessageW(dlg, kIdcWmEditDensitySlider, TBM_SETPOS, TRUE, 255 - s->density);
     RepaintSample(dlg, s);
   }
   if (take(0x100)) {
@@ -285,45 +316,45 @@ BOOL InitDialog(HWND dlg, UiContext* ctx) {
     SendDlgItemMessageW(dlg, id, TBM_SETRANGEMAX, FALSE, high);
     SendDlgItemMessageW(dlg, id, TBM_SETPOS, TRUE, pos);
   };
-  slider(1120, -90, 90, 10, std::clamp<int32_t>(r.angle, -kMaxAngle, kMaxAngle) / 10);
-  slider(1134, 0, 255, 32, 255 - static_cast<int>(static_cast<uint32_t>(r.color) & 0xFF));
+  slider(kIdcWmEditAngleSlider, -90, 90, 10, std::clamp<int32_t>(r.angle, -kMaxAngle, kMaxAngle) / 10);
+  slider(kIdcWmEditDensitySlider, 0, 255, 32, 255 - static_cast<int>(static_cast<uint32_t>(r.color) & 0xFF));
   auto spin = [&](int updown, int edit, int low, int high) {
     SendDlgItemMessageW(dlg, updown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dlg, edit)), 0);
     SendDlgItemMessageW(dlg, updown, UDM_SETRANGE, 0, MAKELPARAM(high, low));
     SendDlgItemMessageW(dlg, edit, EM_LIMITTEXT, 3, 0);
   };
-  spin(1116, 1114, kMinSize, kMaxSize);
-  spin(1118, 1117, -90, 90);
-  SendDlgItemMessageW(dlg, 1106, EM_LIMITTEXT, kTextChars, 0);
-  SetScrollRange(GetDlgItem(dlg, 1115), SB_CTL, kMinSize, kMaxSize, FALSE);
+  spin(kIdcWmEditSizeSpin, kIdcWmEditSizeEdit, kMinSize, kMaxSize);
+  spin(kIdcWmEditAngleSpin, kIdcWmEditAngleEdit, -90, 90);
+  SendDlgItemMessageW(dlg, kIdcWmEditText, EM_LIMITTEXT, kTextChars, 0);
+  SetScrollRange(GetDlgItem(dlg, kIdcWmEditSizeScroll), SB_CTL, kMinSize, kMaxSize, FALSE);
   s->head.busy = 0;
   // No class cursor: the cursor set on WM_MOUSEMOVE stays.
   SetClassLongW(dlg, GCL_HCURSOR, 0);
 
   Word(ctx) = 0x3FF;
   FillList(dlg, t);
-  SendDlgItemMessageW(dlg, 1103, LB_SETCURSEL, s->selected, 0);
+  SendDlgItemMessageW(dlg, kIdcWmEditList, LB_SETCURSEL, s->selected, 0);
   HDC dc = GetDC(dlg);
-  EnumFontFamiliesW(dc, nullptr, FontFaceEnumProc, reinterpret_cast<LPARAM>(GetDlgItem(dlg, 1108)));
+  EnumFontFamiliesW(dc, nullptr, FontFaceEnumProc, reinterpret_cast<LPARAM>(GetDlgItem(dlg, kIdcWmEditFaceList)));
   ReleaseDC(dlg, dc);
   for (UINT i = 0; i < 4; ++i)
-    SendDlgItemMessageW(dlg, 1110, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StrGet(kStrStyles + i)));
+    SendDlgItemMessageW(dlg, kIdcWmEditStyleList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StrGet(kStrStyles + i)));
   EnableFields(dlg, s->selected > 0);
 
-  WmMeasurePaper(dlg, kPreviewPlace, ctx, &s->page);
-  s->sample = ControlRect(dlg, kSamplePlace);
+  WmMeasurePaper(dlg, kIdcWmEditPagePlace, ctx, &s->page);
+  s->sample = ControlRect(dlg, kIdcWmEditDensitySample);
   const int32_t halfW = s->page.width / 20, halfL = s->page.length / 20;
-  SetScrollRange(GetDlgItem(dlg, 1131), SB_CTL, -halfW, halfW, FALSE);
-  SetScrollRange(GetDlgItem(dlg, 1130), SB_CTL, -halfL, halfL, FALSE);
+  SetScrollRange(GetDlgItem(dlg, kIdcWmEditCentreXScroll), SB_CTL, -halfW, halfW, FALSE);
+  SetScrollRange(GetDlgItem(dlg, kIdcWmEditCentreYScroll), SB_CTL, -halfL, halfL, FALSE);
 
   const HMODULE res = StrDllModule();
   s->openHand = LoadCursorW(reinterpret_cast<HINSTANCE>(res), MAKEINTRESOURCEW(11000));
   s->grabHand = LoadCursorW(reinterpret_cast<HINSTANCE>(res), MAKEINTRESOURCEW(11001));
   s->arrow = LoadCursorW(nullptr, IDC_ARROW);
   Refresh(dlg, s);
-  SubclassDlgEdit(dlg, 1106, TextEditProc);
-  SubclassDlgEdit(dlg, 1114, SizeEditProc);
-  SubclassDlgEdit(dlg, 1117, AngleEditProc);
+  SubclassDlgEdit(dlg, kIdcWmEditText, TextEditProc);
+  SubclassDlgEdit(dlg, kIdcWmEditSizeEdit, SizeEditProc);
+  SubclassDlgEdit(dlg, kIdcWmEditAngleEdit, AngleEditProc);
   return TRUE;
 }
 
@@ -335,7 +366,7 @@ void Close(HWND dlg, INT_PTR result) {
 // ---- Commands ----
 
 void SelectRow(HWND dlg, WmEditState* s, uint32_t word) {
-  SendDlgItemMessageW(dlg, 1103, LB_SETCURSEL, s->selected, 0);
+  SendDlgItemMessageW(dlg, kIdcWmEditList, LB_SETCURSEL, s->selected, 0);
   Word(s->head.ctx) = word;
   Refresh(dlg, s);
 }
@@ -344,16 +375,16 @@ void AddEntry(HWND dlg, WmEditState* s) {
   WmListTable* t = List(s->head.ctx);
   if (!t || t->count >= kWmEntries) return;  // the list is full
   if (t->count == 0) t->count = 1;            // row 0, "no watermark", is always there
-  SendDlgItemMessageW(dlg, 1103, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u""));
+  SendDlgItemMessageW(dlg, kIdcWmEditList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u""));
   const uint16_t index = t->count++;
   s->selected = index;
   t->entries[index] = t->work ? *t->work : WmItem{};
   t->entries[index].text.Set(u"");
   SelectRow(dlg, s, 0x3FF);
-  SetDlgItemTextW(dlg, 1106, u"");
-  SetFocus(GetDlgItem(dlg, 1106));
+  SetDlgItemTextW(dlg, kIdcWmEditText, u"");
+  SetFocus(GetDlgItem(dlg, kIdcWmEditText));
   EnableFields(dlg, true);
-  if (s->selected + 1 >= kWmEntries) EnableWindow(GetDlgItem(dlg, 1104), FALSE);
+  if (s->selected + 1 >= kWmEntries) EnableWindow(GetDlgItem(dlg, kIdcWmEditNew), FALSE);
   InvalidateRect(dlg, nullptr, FALSE);
 }
 
@@ -361,7 +392,7 @@ void DeleteEntry(HWND dlg, WmEditState* s) {
   WmListTable* t = List(s->head.ctx);
   const int r = s->selected;
   if (!t || r <= 0 || r >= Count(t)) return;  // only a listed watermark goes
-  SendDlgItemMessageW(dlg, 1103, LB_DELETESTRING, static_cast<WPARAM>(r), 0);
+  SendDlgItemMessageW(dlg, kIdcWmEditList, LB_DELETESTRING, static_cast<WPARAM>(r), 0);
   const int count = Count(t);
   std::copy(t->entries + r + 1, t->entries + count, t->entries + r);
   t->entries[count - 1] = WmItem{};
@@ -369,7 +400,7 @@ void DeleteEntry(HWND dlg, WmEditState* s) {
   s->selected = static_cast<uint16_t>(r - 1);
   SelectRow(dlg, s, 0x3FF);
   if (s->selected == 0) EnableFields(dlg, false);
-  if (t->count < kWmEntries) EnableWindow(GetDlgItem(dlg, 1104), TRUE);
+  if (t->count < kWmEntries) EnableWindow(GetDlgItem(dlg, kIdcWmEditNew), TRUE);
   InvalidateRect(dlg, nullptr, FALSE);
 }
 
@@ -378,8 +409,8 @@ void TextEdited(HWND dlg, WmEditState* s) {
   if (!r) return;
   // The row holds 32 characters: a longer text (a paste) is cut there.
   WCHAR text[kTextChars + 1] = {};
-  GetDlgItemTextW(dlg, 1106, text, kTextChars + 1);
-  HWND list = GetDlgItem(dlg, 1103);
+  GetDlgItemTextW(dlg, kIdcWmEditText, text, kTextChars + 1);
+  HWND list = GetDlgItem(dlg, kIdcWmEditList);
   SendMessageW(list, LB_DELETESTRING, s->selected, 0);
   SendMessageW(list, LB_INSERTSTRING, s->selected, reinterpret_cast<LPARAM>(text));
   SendMessageW(list, LB_SETCURSEL, s->selected, 0);
@@ -391,15 +422,15 @@ void TextEdited(HWND dlg, WmEditState* s) {
 void SizeEdited(HWND dlg, WmEditState* s) {
   WmItem* r = Watermark(s);
   if (!r) return;
-  auto n = static_cast<int32_t>(GetDlgItemInt(dlg, 1114, nullptr, FALSE));
+  auto n = static_cast<int32_t>(GetDlgItemInt(dlg, kIdcWmEditSizeEdit, nullptr, FALSE));
   if (n == s->size) return;
   if (n > kMaxSize) {
     n = kMaxSize;
-    SetDlgItemInt(dlg, 1114, kMaxSize, FALSE);
-    SetFocus(GetDlgItem(dlg, 1114));
-    SendDlgItemMessageW(dlg, 1114, EM_SETSEL, 0, 8);
+    SetDlgItemInt(dlg, kIdcWmEditSizeEdit, kMaxSize, FALSE);
+    SetFocus(GetDlgItem(dlg, kIdcWmEditSizeEdit));
+    SendDlgItemMessageW(dlg, kIdcWmEditSizeEdit, EM_SETSEL, 0, 8);
   }
-  SetScrollPos(GetDlgItem(dlg, 1115), SB_CTL, n, TRUE);
+  SetScrollPos(GetDlgItem(dlg, kIdcWmEditSizeScroll), SB_CTL, n, TRUE);
   s->size = n;
   r->size = static_cast<uint32_t>(n);
   s->font.lfHeight = FontHeight(n);
@@ -409,15 +440,15 @@ void SizeEdited(HWND dlg, WmEditState* s) {
 void AngleEdited(HWND dlg, WmEditState* s) {
   WmItem* r = Watermark(s);
   if (!r) return;
-  int32_t a = static_cast<int32_t>(GetDlgItemInt(dlg, 1117, nullptr, TRUE)) * 10;
+  int32_t a = static_cast<int32_t>(GetDlgItemInt(dlg, kIdcWmEditAngleEdit, nullptr, TRUE)) * 10;
   if (a == s->angle) return;
   if (a > kMaxAngle || a < -kMaxAngle) {
     a = a > 0 ? kMaxAngle : -kMaxAngle;
-    SetDlgItemInt(dlg, 1117, static_cast<UINT>(a / 10), TRUE);
-    SetFocus(GetDlgItem(dlg, 1117));
-    SendDlgItemMessageW(dlg, 1117, EM_SETSEL, 0, 8);
+    SetDlgItemInt(dlg, kIdcWmEditAngleEdit, static_cast<UINT>(a / 10), TRUE);
+    SetFocus(GetDlgItem(dlg, kIdcWmEditAngleEdit));
+    SendDlgItemMessageW(dlg, kIdcWmEditAngleEdit, EM_SETSEL, 0, 8);
   }
-  SendDlgItemMessageW(dlg, 1120, TBM_SETPOS, TRUE, a / 10);
+  SendDlgItemMessageW(dlg, kIdcWmEditAngleSlider, TBM_SETPOS, TRUE, a / 10);
   s->angle = a;
   r->angle = a;
   s->font.lfEscapement = a;
@@ -457,9 +488,9 @@ INT_PTR OnCommand(HWND dlg, WmEditState* s, WPARAM wp) {
   const int id = LOWORD(wp), code = HIWORD(wp);
   WmItem* r = Watermark(s);
   switch (id) {
-    case 1103:
+    case kIdcWmEditList:
       if (code == LBN_SELCHANGE) {
-        const LRESULT pos = SendDlgItemMessageW(dlg, 1103, LB_GETCURSEL, 0, 0);
+        const LRESULT pos = SendDlgItemMessageW(dlg, kIdcWmEditList, LB_GETCURSEL, 0, 0);
         WmListTable* t = List(ctx);
         if (pos >= 0 && t && pos < Count(t)) s->selected = static_cast<uint16_t>(pos);
         Word(ctx) = 0x3FE;
@@ -469,44 +500,46 @@ INT_PTR OnCommand(HWND dlg, WmEditState* s, WPARAM wp) {
         RepaintSample(dlg, s);
       }
       return TRUE;
-    case 1104: AddEntry(dlg, s); return TRUE;
-    case 1105: DeleteEntry(dlg, s); return TRUE;
-    case 1106:
+    case kIdcWmEditNew: AddEntry(dlg, s); return TRUE;
+    case kIdcWmEditDelete: DeleteEntry(dlg, s); return TRUE;
+    case kIdcWmEditText:
       if (code == EN_CHANGE) TextEdited(dlg, s);
       return TRUE;
-    case 1108:
+    case kIdcWmEditFaceList:
       if (code == CBN_SELCHANGE && r) {
         WCHAR face[LF_FACESIZE] = {};
-        const LRESULT pos = SendDlgItemMessageW(dlg, 1108, CB_GETCURSEL, 0, 0);
-        if (pos >= 0 && SendDlgItemMessageW(dlg, 1108, CB_GETLBTEXTLEN, static_cast<WPARAM>(pos), 0) < LF_FACESIZE)
-          SendDlgItemMessageW(dlg, 1108, CB_GETLBTEXT, static_cast<WPARAM>(pos), reinterpret_cast<LPARAM>(face));
+        const LRESULT pos = SendDlgItemMessageW(dlg, kIdcWmEditFaceList, CB_GETCURSEL, 0, 0);
+        if (pos >= 0 &&
+            SendDlgItemMessageW(dlg, kIdcWmEditFaceList, CB_GETLBTEXTLEN, static_cast<WPARAM>(pos), 0) < LF_FACESIZE)
+          SendDlgItemMessageW(dlg, kIdcWmEditFaceList, CB_GETLBTEXT, static_cast<WPARAM>(pos),
+                              reinterpret_cast<LPARAM>(face));
         r->font.Set(face);
         ResolveFace(dlg, s, face);
-        WatermarkEditMarkDirty(dlg, 1108, 0);
+        WatermarkEditMarkDirty(dlg, kIdcWmEditFaceList, 0);
         RepaintPage(dlg, s);
       }
       return TRUE;
-    case 1110:
+    case kIdcWmEditStyleList:
       if (code == CBN_SELCHANGE && r) {
-        const LRESULT pos = SendDlgItemMessageW(dlg, 1110, CB_GETCURSEL, 0, 0);
+        const LRESULT pos = SendDlgItemMessageW(dlg, kIdcWmEditStyleList, CB_GETCURSEL, 0, 0);
         if (pos >= 0 && pos < 4) {
           r->style = static_cast<uint32_t>(pos + 1);
           SetStyleFont(s, static_cast<uint32_t>(pos + 1));
         }
-        WatermarkEditMarkDirty(dlg, 1110, 0);
+        WatermarkEditMarkDirty(dlg, kIdcWmEditStyleList, 0);
         RepaintPage(dlg, s);
       }
       return TRUE;
-    case 1114:
+    case kIdcWmEditSizeEdit:
       if (code == EN_CHANGE) SizeEdited(dlg, s);
       return TRUE;
-    case 1117:
+    case kIdcWmEditAngleEdit:
       if (code == EN_CHANGE) AngleEdited(dlg, s);
       return TRUE;
-    case 1132:
+    case kIdcWmEditCentreButton:
       if (r) SetCentre(dlg, s, r, 0, 0);
       return TRUE;
-    case 1140:
+    case kIdcWmEditDefaultsButton:
       if (r) {
         RestoreFields(s, 0x1FE, r);
         Word(ctx) = 0x3FC;
@@ -514,15 +547,15 @@ INT_PTR OnCommand(HWND dlg, WmEditState* s, WPARAM wp) {
         InvalidateRect(dlg, nullptr, FALSE);
       }
       return TRUE;
-    case 1142:
+    case kIdcWmEditColourList:
       if (code == CBN_SELCHANGE && r) {
-        const LRESULT pos = SendDlgItemMessageW(dlg, 1142, CB_GETCURSEL, 0, 0);
+        const LRESULT pos = SendDlgItemMessageW(dlg, kIdcWmEditColourList, CB_GETCURSEL, 0, 0);
         if (pos >= 0) r->selectColor = static_cast<uint32_t>(pos);
-        WatermarkEditMarkDirty(dlg, 1142, 0);
+        WatermarkEditMarkDirty(dlg, kIdcWmEditColourList, 0);
         RepaintPage(dlg, s);
       }
       return TRUE;
-    case 2465:
+    case kIdcWmEditHelp:
       WinHelpW(dlg, DialogHelpFile().c_str(), HELP_CONTEXT, 3111);
       return TRUE;
     case IDOK: {
@@ -569,25 +602,25 @@ void OnScroll(HWND dlg, WmEditState* s, WPARAM wp, HWND bar) {
   const int code = LOWORD(wp);
   const int thumb = static_cast<int16_t>(HIWORD(wp));
   switch (GetDlgCtrlID(bar)) {
-    case 1115: {
+    case kIdcWmEditSizeScroll: {
       const int n = MoveBar(bar, code, thumb, 10);
       s->size = n;  // before the edit's EN_CHANGE, which then has nothing to store
       r->size = static_cast<uint32_t>(n);
-      SetDlgItemInt(dlg, 1114, static_cast<UINT>(n), FALSE);
+      SetDlgItemInt(dlg, kIdcWmEditSizeEdit, static_cast<UINT>(n), FALSE);
       s->font.lfHeight = FontHeight(n);
       RepaintPage(dlg, s);
       break;
     }
-    case 1120: {
+    case kIdcWmEditAngleSlider: {
       const auto p = static_cast<int32_t>(SendMessageW(bar, TBM_GETPOS, 0, 0));
       s->angle = p * 10;
       r->angle = p * 10;
       s->font.lfEscapement = p * 10;
-      SetDlgItemInt(dlg, 1117, static_cast<UINT>(p), TRUE);
+      SetDlgItemInt(dlg, kIdcWmEditAngleEdit, static_cast<UINT>(p), TRUE);
       RepaintPage(dlg, s);
       break;
     }
-    case 1134: {
+    case kIdcWmEditDensitySlider: {
       const auto p = static_cast<int32_t>(SendMessageW(bar, TBM_GETPOS, 0, 0));
       s->density = 255 - p;
       r->color = static_cast<uint32_t>(255 - p);
@@ -595,8 +628,8 @@ void OnScroll(HWND dlg, WmEditState* s, WPARAM wp, HWND bar) {
       RepaintSample(dlg, s);
       break;
     }
-    case 1131: SetCentre(dlg, s, r, MoveBar(bar, code, thumb, 100), s->centerY); break;
-    case 1130: SetCentre(dlg, s, r, s->centerX, MoveBar(bar, code, thumb, 100)); break;
+    case kIdcWmEditCentreXScroll: SetCentre(dlg, s, r, MoveBar(bar, code, thumb, 100), s->centerY); break;
+    case kIdcWmEditCentreYScroll: SetCentre(dlg, s, r, s->centerX, MoveBar(bar, code, thumb, 100)); break;
   }
 }
 
@@ -649,10 +682,10 @@ void WatermarkEditMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!s) return;
   uint32_t bit = 0;
   switch (control) {
-    case 1103: bit = 0x001; break;
-    case 1108: bit = 0x004; break;
-    case 1110: bit = 0x008; break;
-    case 1142: bit = 0x040; break;
+    case kIdcWmEditList: bit = 0x001; break;
+    case kIdcWmEditFaceList: bit = 0x004; break;
+    case kIdcWmEditStyleList: bit = 0x008; break;
+    case kIdcWmEditColourList: bit = 0x040; break;
   }
   Word(s->head.ctx) |= bit;
   Refresh(dlg, s);

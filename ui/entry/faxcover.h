@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/escapes.h"
 #include "ui/entry/faxsend.h"
 #include "win/windef.h"
 #include "win/wingdi.h"
@@ -72,7 +73,7 @@ int ParseBitmapBytes(uint8_t* bytes, uint32_t size, CoverBitmap* out);
 void FreeBitmapFile(CoverBitmap* bmp);
 
 // The cover page's switch of the job's set-up.
-void BuildPdevPageState(const uint8_t* record, uint8_t* state);
-int SelectFaxCoverPaper(uint8_t* record, HDC hdc, const uint8_t* saved);
-int SendPdevPageState(uint8_t* record, HDC hdc, const uint8_t* state);
+void BuildPdevPageState(const uint8_t* record, PageState* state);
+int SelectFaxCoverPaper(uint8_t* record, HDC hdc, const PageState* saved);
+int SendPdevPageState(uint8_t* record, HDC hdc, const PageState* state);
 int GetCoverSheetPaper(const uint8_t* record);

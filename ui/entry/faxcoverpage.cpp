@@ -22,7 +22,6 @@ namespace {
 
 // Job-settings record: the DEVMODE and the fields the cover page reads.
 constexpr size_t kRecDevmode = kJobRecordDevmodeOffset;
-constexpr size_t kRecDocOrientation = 5916;  // the document's orientation before the N-up turn
 // DEVMODE bytes.
 constexpr size_t kDmSwitches = DM_OFFSET(ext.FaxCover_Subject);  // the cover's switch bytes start here
 constexpr size_t kDmSendTimeSet = DM_OFFSET(ext.option72Flag);
@@ -32,15 +31,6 @@ constexpr size_t kDmMirrorOrientation = DM_OFFSET(base.mirror.dmOrientation),
                  kDmMirrorYRes = DM_OFFSET(base.mirror.dmYResolution);
 constexpr size_t kDmPrintArea = DM_OFFSET(base.printableArea);  // left, top, right, bottom in 0.01 mm
 constexpr size_t kDmOutputWidth = DM_OFFSET(ext.outputPaperWidth), kDmOutputLength = DM_OFFSET(ext.outputPaperLength);
-// Page-state payload offsets.
-constexpr size_t kStPageCounter = 8, kStOpenCopies = 12, kStFileMode = 24, kStNextCommand = 25,
-                 kStOutputMode = 26, kStSection = 28, kStNupScale = 32, kStDocOrientation = 78,
-                 kStMirrorOrientation = 80, kStMirrorWidth = 92, kStMirrorCopies = 100, kStOutPrintDots = 120,
-                 kStOutPrintMm = 136, kStOutputPaper = 200, kStOutputWidth = 222, kStOutputLength = 224,
-                 kStLayoutCheck = 226, kStLayout = 227, kStOrder = 228, kStZoomCheck = 231, kStZoom = 232,
-                 kStLayoutSelect = 234, kStOverlay = 235, kStOverlayIndex = 236, kStOverlayPrompt = 237,
-                 kStWatermark = 238, kStNup = 244;
-constexpr size_t kNupBlockBytes = kPageStateSize - kStNup;
 
 const uint8_t* Dm(const uint8_t* record) { return record + kRecDevmode; }
 
@@ -588,7 +578,7 @@ int FillFaxCoverLayout(const uint8_t* record, FaxCoverLayout* l, HDC hdc, const 
   l->resolution = static_cast<int16_t>(ImgGetU16(dm, kDmMirrorYRes));
   if (l->resolution <= 0) l->resolution = 600;
 
-  bool portrait = ImgGetU16(record, kRecDocOrientation) == 1;
+  bool portrait = ImgGetU16(record, kJobRecordDocOrientationOffset) == 1;
   if (l->sw[CSW_A4PFIX]) {
     l->printWidth = 20492;
     l->printLength = 29192;
@@ -694,15 +684,15 @@ void DrawCoverSheet(FaxCoverLayout* l) {
 
 // ---- The cover page's set-up ------------------------------------------------------
 
-void BuildPdevPageState(const uint8_t* record, uint8_t* state) {
+void BuildPdevPageState(const uint8_t* record, PageState* state) {
   if (!record || !state) return;
-  std::memset(state, 0, kPageStateSize);
-  PageStateFromRecord(record, state);
+  std::memset(state, 0, sizeof *state);
+  PageStateFromRecord(record, reinterpret_cast<uint8_t*>(state));
 }
 
-int SendPdevPageState(uint8_t* record, HDC hdc, const uint8_t* state) {
-  if (!state || !SendEsc(hdc, ESC_FAX_SET_PAGE_STATE, static_cast<ULONG>(kPageStateSize), state)) return 0;
-  if (record) PageStateToRecord(state, record);
+int SendPdevPageState(uint8_t* record, HDC hdc, const PageState* state) {
+  if (!state || !SendEsc(hdc, ESC_FAX_SET_PAGE_STATE, static_cast<ULONG>(sizeof *state), state)) return 0;
+  if (record) PageStateToRecord(reinterpret_cast<const uint8_t*>(state), record);
   return 1;
 }
 
@@ -723,17 +713,17 @@ int GetCoverSheetPaper(const uint8_t* record) {
   return static_cast<int>(value);
 }
 
-int SelectFaxCoverPaper(uint8_t* record, HDC hdc, const uint8_t* saved) {
+int SelectFaxCoverPaper(uint8_t* record, HDC hdc, const PageState* saved) {
   if (!record || !saved) return 0;
   const uint8_t* dm = Dm(record);
   bool fixed = dm[kDmSwitches + 17] != 0;
   int p = fixed ? GetCoverSheetPaper(record) : 0;
-  uint8_t state[kPageStateSize];
-  std::memcpy(state, saved, sizeof state);
-  ImgPutU32(state, kStPageCounter, 0);
-  ImgPutU32(state, kStNupScale, 10000);
-  ImgPutU16(state, kStOpenCopies, 0);
-  state[kStFileMode] = 1;
+  PageState state;
+  std::memcpy(&state, saved, sizeof state);
+  state.pageCounter = 0;
+  state.nupScale = 10000;
+  state.openCopies = 0;
+  state.fileMode = 1;
   if (fixed) {
     if (p < 0 || p >= static_cast<int>(kFaxPaperRowCount)) return 0;
     const FaxPaperRow& row = kFaxPaperRows[static_cast<size_t>(p)];
@@ -742,61 +732,62 @@ int SelectFaxCoverPaper(uint8_t* record, HDC hdc, const uint8_t* saved) {
     if (!PaperMarginsDevice(res, static_cast<int16_t>(row.code), &dots, p) ||
         !PaperMargins(static_cast<int16_t>(row.code), &mm, p))
       return 0;
-    state[kStNextCommand] = 3;
-    ImgPutU16(state, kStOutputMode, 1);
-    ImgPutU16(state, kStSection, 1);
-    uint16_t mirror = ImgGetU16(saved, kStMirrorOrientation);
-    ImgPutU16(state, kStDocOrientation, mirror);
-    ImgPutU16(state, kStMirrorOrientation, 1);
-    ImgPutU16(state, kStOutputPaper, row.code);
-    ImgPutU16(state, kStOutputWidth, row.width);
-    ImgPutU16(state, kStOutputLength, row.length);
-    state[kStZoomCheck] = 1;
-    state[kStLayoutSelect] = 0;
+    state.nextCommand = 3;
+    state.openOutputMode = 1;
+    state.sectionKind = 1;
+    uint16_t mirror = saved->mirrorOrientation;
+    state.docOrientation = mirror;
+    state.mirrorOrientation = 1;
+    state.outputPaper = row.code;
+    state.outputWidth = row.width;
+    state.outputLength = row.length;
+    state.zoomCheck = 1;
+    state.layoutSelect = 0;
     for (int i = 0; i < 4; ++i) {
       const LONG* d = &dots.left;
       const LONG* m = &mm.left;
-      ImgPutU32(state, kStOutPrintDots + 4 * static_cast<size_t>(i), static_cast<uint32_t>(d[i]));
-      ImgPutU32(state, kStOutPrintMm + 4 * static_cast<size_t>(i), static_cast<uint32_t>(m[i]));
+      state.outputPrintDots[i] = static_cast<int32_t>(d[i]);
+      state.outputPrintMm[i] = static_cast<int32_t>(m[i]);
     }
-    std::memset(state + kStNup, 0, kNupBlockBytes);
-    int64_t paperWidth = ImgGetU16(saved, kStMirrorWidth);
+    std::memset(&state.nup, 0, sizeof state.nup);
+    int64_t paperWidth = saved->mirrorPaperWidth;
     int64_t f = mirror == 1 ? 10000 : 20000;
     uint32_t zx = paperWidth ? static_cast<uint32_t>((int64_t{row.width} * f + paperWidth / 2) / paperWidth) : 10000;
     // The row's pixels are 600-dpi pixels; the job's dots follow its resolution.
     auto dotsOf = [&](int v) { return static_cast<uint32_t>(res > 0 ? int64_t{v} * res / 600 : v); };
-    uint8_t* nup = state + kStNup;
-    ImgPutU32(nup, 4, zx);
-    ImgPutU16(nup, 10, 1);
-    ImgPutU16(nup, 14, static_cast<uint16_t>(dotsOf(row.printWidth)));
-    ImgPutU16(nup, 16, static_cast<uint16_t>(dotsOf(row.printLength)));
-    ImgPutU32(nup, 28, dotsOf(row.pixWidth));
-    ImgPutU32(nup, 32, dotsOf(row.pixLength));
-    ImgPutU32(nup, 276, dotsOf(row.marginLeft));
-    ImgPutU32(nup, 280, dotsOf(row.marginTop));
-    ImgPutU32(nup, 284, dotsOf(row.pixWidth) - dotsOf(row.marginRight));
-    ImgPutU32(nup, 288, dotsOf(row.pixLength) - dotsOf(row.marginBottom));
-    ImgPutU16(state, kStZoom, static_cast<uint16_t>((zx + 50) / 100));
+    // The N-up record of one cell on the cover page's paper.
+    NupState& nup = state.nup;
+    nup.scale = zx;
+    nup.orientation = 1;
+    nup.sheetWidth = static_cast<uint16_t>(dotsOf(row.printWidth));
+    nup.sheetHeight = static_cast<uint16_t>(dotsOf(row.printLength));
+    nup.pageRects[0].right = static_cast<int32_t>(dotsOf(row.pixWidth));
+    nup.pageRects[0].bottom = static_cast<int32_t>(dotsOf(row.pixLength));
+    nup.cellRects[0].left = static_cast<int32_t>(dotsOf(row.marginLeft));
+    nup.cellRects[0].top = static_cast<int32_t>(dotsOf(row.marginTop));
+    nup.cellRects[0].right = static_cast<int32_t>(dotsOf(row.pixWidth) - dotsOf(row.marginRight));
+    nup.cellRects[0].bottom = static_cast<int32_t>(dotsOf(row.pixLength) - dotsOf(row.marginBottom));
+    state.zoom = static_cast<uint16_t>((zx + 50) / 100);
   } else {
-    state[kStLayoutCheck] = 0;
-    state[kStLayout] = 1;
-    state[kStLayoutSelect] = 1;
+    state.layoutCheck = 0;
+    state.layout = 1;
+    state.layoutSelect = 1;
   }
-  ImgPutU16(state, kStMirrorCopies, 1);
-  state[kStOrder] = 1;
-  state[kStOrder + 1] = 0;
-  state[kStOrder + 2] = 0;
-  state[kStOverlay] = 1;
-  state[kStOverlayIndex] = 0;
-  state[kStOverlayPrompt] = 0;
-  std::memset(state + kStWatermark, 0, 4);
-  return SendPdevPageState(record, hdc, state);
+  state.mirrorCopies = 1;
+  state.order = 1;
+  state.splOutputMode = 0;
+  state.bookletCheck = 0;
+  state.overlay = 1;
+  state.overlayIndex = 0;
+  state.overlayPrompt = 0;
+  std::memset(state.watermark, 0, sizeof state.watermark);
+  return SendPdevPageState(record, hdc, &state);
 }
 
 int PrintFaxCoverPage(uint8_t* record, HDC hdc, const DestRecordWArray* dests, uint32_t first, uint32_t end,
                       const FaxSendDate* date) {
   if (!record) return 0;
-  auto* saved = static_cast<uint8_t*>(GlobalAlloc(GPTR, kPageStateSize));
+  auto* saved = static_cast<PageState*>(GlobalAlloc(GPTR, sizeof(PageState)));
   if (!saved) return 0;
   BuildPdevPageState(record, saved);
   int ok = 0;

@@ -89,7 +89,7 @@ int ZtPreview(HANDLE printer, const void* devmode, int size, int kind, int scale
     HWND window = CreateWindowExW(0, kHostClass, u"", WS_POPUP, 0, 0, w, ht, nullptr, nullptr, nullptr, nullptr);
     HWND control = window ? CreateWindowExW(0, u"Button", u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, w, ht, window,
                                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(
-                                                machine ? kMachinePreviewId : kLayoutPreviewId)),
+                                                machine ? kIdcMachinePreview : kIdcLayoutPreview)),
                                             nullptr, nullptr)
                           : nullptr;
     if (!control) {

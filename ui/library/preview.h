@@ -1,7 +1,8 @@
 // The previews of the pages and library dialogs: the machine picture
-// (control 167), the device picture (control 166 in the machine view, 816 on
-// the Options page) and the page-layout picture (control 166 in the paper
-// view), and the bitmap drawing operations that every preview shares.
+// (kIdcMachinePreview), the device picture (kIdcLayoutPreview in the machine
+// view, kIdcOptionsDevicePreview on the Options page) and the page-layout
+// picture (kIdcLayoutPreview in the paper view), and the bitmap drawing
+// operations that every preview shares.
 // The pictures keep no state of their own: each WM_DRAWITEM rebuilds them
 // from the settings object, which keeps the rectangles of the last paint so
 // that holders of the settings object alone can invalidate them.
@@ -9,13 +10,11 @@
 #include <cstdint>
 
 #include "settings/uicontext.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "win/user32.h"
 #include "win/wingdi.h"
 
-// Control ids of the pictures.
-inline constexpr int kLayoutPreviewId = 166;
-inline constexpr int kMachinePreviewId = 167;
-inline constexpr int kOptionsDevicePreviewId = 816;
 // Sizes in pixels that the pictures are drawn for (the placements of their
 // bitmaps assume at least these).
 inline constexpr int kLayoutPreviewWidth = 200;
@@ -35,7 +34,7 @@ void PreviewBlitAt(HDC dc, int x, int y, UINT bitmapId, DWORD rop);
 // memory DC of the caller that the bitmap is selected into for the blit.
 void PreviewBlitCentered(HDC dc, HDC memDc, POINT centre, UINT bitmapId, BOOL masked);
 
-// ---- Machine picture (167) -------------------------------------------------
+// ---- Machine picture ---------------------------------------------------------
 struct MachineParts {
   uint8_t watermark;  // 0 none, 1 over, 2 under
   uint8_t overlay;    // 1..4
@@ -50,17 +49,17 @@ MachineParts* PreviewPickMachineParts(MachineParts* out, UiContext* ctx);
 // Choose and draw the feed-side and output-side pictures at their places.
 void PreviewPickFeedSide(HDC dc, MachineParts* parts, UiContext* ctx);
 void PreviewPickOutputSide(HDC dc, MachineParts* parts, UiContext* ctx);
-// WM_DRAWITEM of control 167; a null settings object draws the empty frame.
+// WM_DRAWITEM of the machine picture; a null settings object draws the empty frame.
 void PreviewDrawMachine(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
 void PreviewSetMachineRect(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
 
-// ---- Device picture (166 / 816) --------------------------------------------
+// ---- Device picture ----------------------------------------------------------
 // The machine with its installed units, model and emulation names.
 void PreviewDrawDevice(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
 // The chosen paper source and output tray over the device picture.
 void PreviewDrawDeviceParts(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
 
-// ---- Page-layout picture (166) ---------------------------------------------
+// ---- Page-layout picture -----------------------------------------------------
 // What the layout painters read of the settings (byte meanings in
 // preview_layout.cpp).
 struct LayoutPreviewDesc {
@@ -76,7 +75,7 @@ UINT PreviewPaperBitmapId(const LayoutPreviewDesc& d);
 UINT PreviewPaperMaskId(const LayoutPreviewDesc& d);
 // Shortens text in place (ending it in "..") until it fits rect.
 void PreviewFitText(HDC dc, WCHAR* text, const RECT* rect);
-// WM_DRAWITEM of control 166 in the paper view.
+// WM_DRAWITEM of kIdcLayoutPreview in the paper view.
 void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
 
 // ---- Invalidation ----------------------------------------------------------
@@ -87,18 +86,15 @@ void InvalidateMachinePreview(HWND window, int control, UiContext* ctx);
 void InvalidatePaperPreview(HWND window, int control, UiContext* ctx);
 void InvalidateLayoutPreviewParts(HWND window, int control, UiContext* ctx);
 void InvalidateLayoutPreview(HWND window, int control, UiContext* ctx);
-// Everything of 166 and 167 that a change can alter.
+// Everything of the two previews that a change can alter.
 void PreviewInvalidateAll(HWND window, UiContext* ctx);
 
-// WM_DRAWITEM of control 166: the layout in the paper view (view setting 1),
+// WM_DRAWITEM of kIdcLayoutPreview: the layout in the paper view (view setting 1),
 // else the device picture and its parts.
 void PreviewDrawPaperOrDevice(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx);
 
-// ---- Insert dialogs: index paper (2743), insert sheet (2417), tab (2418, 2466)
-inline constexpr int kIndexPreviewId = 2743;
-inline constexpr int kInsertPreviewId = 2417;
-inline constexpr int kTabPreviewId = 2418;
-inline constexpr int kTabDetailsPreviewId = 2466;
+// ---- Insert dialogs: index paper (kIdcIndexPreview), insert sheet (kIdcSheetPreview),
+// tab (kIdcSheetTabPreview, kIdcTabTextPreview) ----
 // Where the tab preview puts the tab and its text for a control of the given
 // size and resolution (the tab paper's proportions scaled into the control).
 struct TabPreviewLayout {

@@ -1,6 +1,6 @@
 // The pictures of the insert dialogs: the index paper with its tabs and
-// their numbers (2743), the inserted sheet by its print type (2417), and one
-// tab of the index paper with its text as it will be printed (2418, 2466).
+// their numbers, the inserted sheet by its print type, and one tab of the
+// index paper with its text as it will be printed.
 #include <algorithm>
 #include <iterator>
 #include <string>

@@ -1,4 +1,4 @@
-// The page-layout picture (control 166 in the paper view): a sheet or booklet
+// The page-layout picture (kIdcLayoutPreview in the paper view): a sheet or booklet
 // spread with marks for N-up frames and their order, borders, staples, punch
 // holes, binding margin, duplex binding, one page per sheet and zoom, with the
 // names and sizes of the document paper and the output paper, the zoom and the
@@ -257,12 +257,12 @@ void InvalidateLayoutPreviewParts(HWND window, int control, UiContext* ctx) {
 
 void PreviewInvalidateAll(HWND window, UiContext* ctx) {
   if (!window || !ctx) return;
-  InvalidatePaperPreview(window, kLayoutPreviewId, ctx);
+  InvalidatePaperPreview(window, kIdcLayoutPreview, ctx);
   if (!ctx->p100 || ctx->p100->current == 1)
-    InvalidateLayoutPreviewParts(window, kLayoutPreviewId, ctx);
+    InvalidateLayoutPreviewParts(window, kIdcLayoutPreview, ctx);
   else
-    InvalidateLayoutPreview(window, kLayoutPreviewId, ctx);
-  InvalidateMachinePreview(window, kMachinePreviewId, ctx);
+    InvalidateLayoutPreview(window, kIdcLayoutPreview, ctx);
+  InvalidateMachinePreview(window, kIdcMachinePreview, ctx);
 }
 
 void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx) {

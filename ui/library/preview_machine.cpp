@@ -1,4 +1,4 @@
-// The machine picture (control 167): the printing system with the job's
+// The machine picture (kIdcMachinePreview): the printing system with the job's
 // features as icons: watermark and form overlay in the top row between the
 // feed side and the output side, and up to four icons in the bottom row in
 // the order in which they were switched on.

@@ -39,8 +39,8 @@ struct SwitchRow {
 };
 constexpr SwitchRow kSwitches[kRecallSwitches] = {
     {kIdcDetailsSizes, 0, 1},     {kIdcDetailsCustomSize, 1, 2}, {kIdcDetailsInsertList, 3, 4},
-    {kIdcDetailsWatermark, 2, 8}, {kIdcDetails2547, 5, 16},      {kIdcDetailsFormList, 6, 32},
-    {kIdcDetails2548, 4, 64},
+    {kIdcDetailsWatermark, 2, 8}, {kIdcDetailsSwitch5, 5, 16},      {kIdcDetailsFormList, 6, 32},
+    {kIdcDetailsSwitch7, 4, 64},
 };
 // The order in which a refresh pass serves the bits.
 constexpr uint32_t kRefreshOrder[] = {1, 2, 32, 4, 8, 16, 64};
@@ -316,7 +316,9 @@ INT_PTR CALLBACK RecallDetailsDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
     for (int i = 0; i < kRecallSwitches; ++i) r->on[i] = static_cast<uint8_t>(RecallSwitch(ctx, i).current);
     RefreshAll(dialog, r);
     if (!ctx->mayChange)
-      for (int id : {2541, 2542, 2543, 2544, 2545, 2546, 2547, 2548, 2550, 2549})
+      for (int id :
+           {kIdcDetailsGroup, kIdcDetailsSizes, kIdcDetailsCustomSize, kIdcDetailsFormList, kIdcDetailsInsertList,
+            kIdcDetailsWatermark, kIdcDetailsSwitch5, kIdcDetailsSwitch7, kIdcDetailsDefaults, kIdcDetailsSelectAll})
         EnableWindow(GetDlgItem(dialog, id), FALSE);
     if (!r->customSizeAvailable) {
       CheckDlgButton(dialog, kIdcDetailsCustomSize, BST_UNCHECKED);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "settings/optslot.h"
+#include "ui/ids/library.h"
 #include "ui/storage/usetlibrary.h"
 #include "win/user32.h"
 
@@ -22,19 +23,6 @@ enum RecallMenuId : UINT {
   kMenuNotice = 2587,
   kMenuPlaceholderEntry = 2600,  // + display position, placeholder entries
   kMenuEntry = 2625,             // + display position, other entries
-};
-
-// Check boxes of dialog 2540.
-enum RecallDetailsControl : int {
-  kIdcDetailsSizes = 2542,
-  kIdcDetailsCustomSize = 2543,
-  kIdcDetailsFormList = 2544,
-  kIdcDetailsInsertList = 2545,
-  kIdcDetailsWatermark = 2546,
-  kIdcDetails2547 = 2547,
-  kIdcDetails2548 = 2548,
-  kIdcDetailsSelectAll = 2549,
-  kIdcDetailsDefaults = 2550,
 };
 
 // Recall switch i (0..6, the settings object's order).

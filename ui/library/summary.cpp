@@ -10,6 +10,7 @@
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
+#include "ui/ids/pages.h"
 #include "ui/library/preview.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr size_t kLineUnits = 256;
-constexpr int kLayoutPreview = 166;
-constexpr int kMachinePreview = 167;
 constexpr int kDeviceTab = 6;
 
 // Appends src to out (capacity units, terminator included), cutting it.
@@ -223,13 +222,13 @@ void UsetDrawPreviewFrame(HWND dialog, int control) {
 
 BOOL PaintSummaryPreviews(HWND dialog, UiContext* shown) {
   if (!shown) {
-    UsetDrawPreviewFrame(dialog, kLayoutPreview);
-    UsetDrawPreviewFrame(dialog, kMachinePreview);
+    UsetDrawPreviewFrame(dialog, kIdcLayoutPreview);
+    UsetDrawPreviewFrame(dialog, kIdcMachinePreview);
     return FALSE;
   }
   LoadUserPaperSizes(shown);
-  InvalidateLayoutPreviewParts(dialog, kLayoutPreview, shown);
-  InvalidatePaperPreview(dialog, kLayoutPreview, shown);
-  InvalidateMachinePreview(dialog, kMachinePreview, shown);
+  InvalidateLayoutPreviewParts(dialog, kIdcLayoutPreview, shown);
+  InvalidatePaperPreview(dialog, kIdcLayoutPreview, shown);
+  InvalidateMachinePreview(dialog, kIdcMachinePreview, shown);
   return TRUE;
 }

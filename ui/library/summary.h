@@ -76,7 +76,7 @@ BOOL IsSumItemEnabled(uint16_t item);
 // returns pos plus the units written.
 uint32_t SumWrite(WCHAR* buffer, uint32_t pos, const WCHAR* format, ...);
 
-// The two preview controls of a library dialog (166 layout, 167 machine).
+// The two preview controls of a library dialog (kIdcLayoutPreview, kIdcMachinePreview).
 BOOL PaintSummaryPreviews(HWND dialog, UiContext* shown);
 void UsetDrawPreviewFrame(HWND dialog, int control);
 BOOL UsetIsTabSelected(HWND dialog, int tabControl);

@@ -5,15 +5,16 @@
 #include <iterator>
 
 #include "ui/library/tpl_library.h"
+#include "ui/library/usetdlg.h"
 
 namespace {
 // {PLAT_RT_DIALOG, id, &template, sizeof(PLAT_DLGTEMPLATE)}
 constexpr PLAT_RESOURCE kRows[] = {
     {0, 0, nullptr, 0},  // placeholder: keeps the array non-empty
-    {PLAT_RT_DIALOG, 2500, &kTplUsetSave, sizeof(PLAT_DLGTEMPLATE)},
-    {PLAT_RT_DIALOG, 2520, &kTplUsetRecall, sizeof(PLAT_DLGTEMPLATE)},
-    {PLAT_RT_DIALOG, 2540, &kTplRecallDetails, sizeof(PLAT_DLGTEMPLATE)},
-    {PLAT_RT_DIALOG, 2560, &kTplUsetEdit, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, kUsetSaveDlg, &kTplUsetSave, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, kUsetRecallDlg, &kTplUsetRecall, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, kRecallDetailsDlg, &kTplRecallDetails, sizeof(PLAT_DLGTEMPLATE)},
+    {PLAT_RT_DIALOG, kUsetEditDlg, &kTplUsetEdit, sizeof(PLAT_DLGTEMPLATE)},
 };
 }  // namespace
 

@@ -6,7 +6,7 @@
 namespace {
 using namespace tpl;
 const PLAT_DLGITEM kItems[] = {
-    Group(2541, u"呼び出す項目", 7, 7, 190, 84),
+    Group(kIdcDetailsGroup, u"呼び出す項目", 7, 7, 190, 84),
     Check(kIdcDetailsSizes, u"原稿ｻｲｽﾞ､用紙方向､部数(&S)", 14, 20, 176),
     Check(kIdcDetailsCustomSize, u"用紙の［不定形ｻｲｽﾞ情報］(&U)", 14, 34, 176),
     Check(kIdcDetailsInsertList, u"挿入紙の［ﾘｽﾄ情報］(&I)", 14, 48, 176),

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/ids/library.h"
 #include "ui/storage/usetlibrary.h"
 #include "win/user32.h"
 
@@ -21,24 +22,6 @@ enum UsetDialogId : int16_t {
 
 // Library refresh words of the settings object (UiContext::libraryRefresh).
 enum UsetRefreshWord : int { kRefreshSave = 0, kRefreshRecall = 1, kRefreshDetails = 2, kRefreshEdit = 3 };
-
-// Controls.
-enum UsetControl : int {
-  kIdcLayoutPreview = 166,
-  kIdcMachinePreview = 167,
-  // Save
-  kIdcSaveHelp = 2501, kIdcSaveList = 2503, kIdcSaveNameLabel = 2504, kIdcSaveName = 2505,
-  kIdcSaveCommentLabel = 2506, kIdcSaveComment = 2507, kIdcSaveFolderLabel = 2508, kIdcSaveFolder = 2509,
-  kIdcSaveBrowse = 2510, kIdcSaveCount = 2513, kIdcSaveTabs = 2700,
-  // Recall
-  kIdcRecallHelp = 2521, kIdcRecallList = 2523, kIdcRecallName = 2525, kIdcRecallComment = 2527,
-  kIdcRecallFolder = 2529, kIdcRecallLocation1 = 2533, kIdcRecallLocation2 = 2534, kIdcRecallDetails = 2535,
-  kIdcRecallCount = 2537, kIdcRecallTabs = 2702,
-  // Organise
-  kIdcEditHelp = 2561, kIdcEditList = 2563, kIdcEditName = 2565, kIdcEditComment = 2567, kIdcEditUp = 2569,
-  kIdcEditDown = 2570, kIdcEditRemove = 2571, kIdcEditRegister = 2572, kIdcEditCount = 2574, kIdcEditClose = 2575,
-  kIdcEditTabs = 2704,
-};
 
 inline constexpr int kUsetDlgPathUnits = 261;
 inline constexpr int kUsetFieldNameUnits = 41;

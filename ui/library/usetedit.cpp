@@ -171,8 +171,10 @@ BOOL InitDialog(HWND dialog, UiContext* ctx) {
   RefreshWith(dialog, r, 127);
   UsetDlgSubclassEdits(dialog, r);
   if (!ctx->mayChange) {
-    static constexpr int kLocked[] = {2573, 2574, 2561, 2562, 2563, 2564, 2565, 2566, 2567, 2568, 2569, 2570,
-                                      2571, 2572, kIdcLayoutPreview, kIdcMachinePreview};
+    static constexpr int kLocked[] = {kIdcEditCountLabel, kIdcEditCount,        kIdcEditHelp,      kIdcEditListLabel,
+                                      kIdcEditList,       kIdcEditNameLabel,    kIdcEditName,      kIdcEditCommentLabel,
+                                      kIdcEditComment,    kIdcEditSummaryLabel, kIdcEditUp,        kIdcEditDown,
+                                      kIdcEditRemove,     kIdcEditRegister,     kIdcLayoutPreview, kIdcMachinePreview};
     UsetDlgDisable(dialog, kLocked, std::size(kLocked));
   }
   InitSummaryTabs(dialog, kIdcEditTabs, r->shown);

@@ -1,5 +1,5 @@
-// The two pictures of the library dialogs (control 166: page layout, or the
-// device on the summary's device tab; control 167: the machine) drawn from
+// The two pictures of the library dialogs (kIdcLayoutPreview: page layout, or
+// the device on the summary's device tab; kIdcMachinePreview: the machine) drawn from
 // the shown settings.
 #pragma once
 #include "win/user32.h"

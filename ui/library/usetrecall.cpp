@@ -73,8 +73,12 @@ BOOL InitDialog(HWND dialog, UiContext* ctx) {
   RefreshWord(r) = 63;
   Refresh(dialog, r);
   if (!ctx->mayChange) {
-    static constexpr int kLocked[] = {2536, 2537, 2521, 2522, 2523, 2524, 2525, 2526, 2527, 2528, 2529, 2531, 2532,
-                                      2534, 2533, 2535, kIdcLayoutPreview, kIdcMachinePreview};
+    static constexpr int kLocked[] = {kIdcRecallCountLabel,    kIdcRecallCount,        kIdcRecallHelp,
+                                      kIdcRecallListLabel,     kIdcRecallList,         kIdcRecallNameLabel,
+                                      kIdcRecallName,          kIdcRecallCommentLabel, kIdcRecallComment,
+                                      kIdcRecallFolderLabel,   kIdcRecallFolder,       kIdcRecallSummaryLabel,
+                                      kIdcRecallLocationLabel, kIdcRecallLocation2,    kIdcRecallLocation1,
+                                      kIdcRecallDetails,       kIdcLayoutPreview,      kIdcMachinePreview};
     UsetDlgDisable(dialog, kLocked, std::size(kLocked));
   }
   InitSummaryTabs(dialog, kIdcRecallTabs, r->shown);

@@ -116,8 +116,10 @@ BOOL InitDialog(HWND dialog, UiContext* ctx) {
   Refresh(dialog, r);
   UsetDlgSubclassEdits(dialog, r);
   if (!ctx->mayChange) {
-    static constexpr int kLocked[] = {2501, 2502, 2503, 2504, 2505, 2506, 2507, 2508, 2509, 2510, 2511, 2512, 2513,
-                                      kIdcLayoutPreview, kIdcMachinePreview};
+    static constexpr int kLocked[] = {kIdcSaveHelp,   kIdcSaveListLabel,    kIdcSaveList,         kIdcSaveNameLabel,
+                                      kIdcSaveName,   kIdcSaveCommentLabel, kIdcSaveComment,      kIdcSaveFolderLabel,
+                                      kIdcSaveFolder, kIdcSaveBrowse,       kIdcSaveSummaryLabel, kIdcSaveCountLabel,
+                                      kIdcSaveCount,  kIdcLayoutPreview,    kIdcMachinePreview};
     UsetDlgDisable(dialog, kLocked, std::size(kLocked));
   }
   InitSummaryTabs(dialog, kIdcSaveTabs, r->shown);

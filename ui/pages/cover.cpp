@@ -2,6 +2,8 @@
 // the covers of the cover sheet feeder and cover insertion, the paper type of
 // covers and inserts from the manual tray, and the insert sheets of the
 // chosen named list in the list view below.
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/library/recallmenu.h"
 #include "ui/pages/cover.h"
 
@@ -25,17 +27,23 @@ namespace {
 constexpr uint32_t kCoverHelpContext = 2003;
 constexpr uint16_t kNotAnItem = 0xFFFF;
 constexpr uint16_t kOhpInterleave = 127;
-constexpr uint16_t kOhpTrayItem = 2024;
 constexpr int kCoverPagesSlot = 3;
 constexpr DWORD kStrCoverCaption = 20167;
 constexpr DWORD kStrNoCoverPages = 28598;
 
 // Controls disabled when the caller gave no permission to change settings
-// (the cover source 210 and the cover insertion button 241 stay).
+// (the cover source list and the cover insertion button stay).
 constexpr uint16_t kInputControls[] = {
-    201, 202, 203, 204, 205, 206, 207, 208, 237, 227, 168, 163, 164, 165, 166, 167, 256, 211, 212, 213,
-    214, 215, 228, 229, 230, 231, 243, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 232, 233, 234,
-    235, 236, 240,
+    kIdcCoverFrontCheck, kIdcCoverFrontBlank, kIdcCoverFrontPrinted, kIdcCoverFrontOther, kIdcCoverBackCheck,
+    kIdcCoverBackBlank, kIdcCoverBackPrinted, kIdcCoverBackOther, kIdcCoverDefaultsButton, kIdcCoverTrayOther,
+    kIdcViewLabel, kIdcViewPaper, kIdcViewMachine, kIdcPreviewFrame, kIdcLayoutPreview, kIdcMachinePreview,
+    kIdcCoverRecallButton, kIdcCoverFrontTrayLabel, kIdcCoverFrontTrayList, kIdcCoverBackTrayLabel,
+    kIdcCoverBackTrayList, kIdcCoverInsertCheck, kIdcCoverPaperTypeGroup, kIdcCoverPaperTypeLabel,
+    kIdcCoverManualTrayLabel, kIdcCoverPaperTypeList, kIdcCoverInsertGroup, kIdcCoverListNameLabel,
+    kIdcCoverListNameList, kIdcCoverInsertDefaultsButton, kIdcCoverInsertList, kIdcCoverInsertAdd, kIdcCoverInsertEdit,
+    kIdcCoverInsertDelete, kIdcCoverInsertUp, kIdcCoverInsertDown, kIdcCoverIndexPaperButton, kIdcCoverFeederGroup,
+    kIdcCoverFeederFrontCheck, kIdcCoverFeederFrontList, kIdcCoverFeederBackCheck, kIdcCoverFeederBackList,
+    kIdcCoverInsertionCheck,
 };
 
 struct DirtyBits {
@@ -43,9 +51,12 @@ struct DirtyBits {
   uint32_t bits;
 };
 constexpr DirtyBits kDirtyBits[] = {
-    {163, 0x80000}, {164, 0x80000}, {201, 0x1},     {202, 0x2},     {203, 0x2},      {205, 0x4},
-    {206, 0x8},     {207, 0x8},     {210, 0x10},    {212, 0x2000},  {214, 0x4000},   {215, 0x1000},
-    {231, 0x8000},  {233, 0x10000}, {234, 0x10000}, {235, 0x20000}, {236, 0x20000},  {247, 0x40000},
+    {kIdcViewPaper, 0x80000}, {kIdcViewMachine, 0x80000}, {kIdcCoverFrontCheck, 0x1}, {kIdcCoverFrontBlank, 0x2},
+    {kIdcCoverFrontPrinted, 0x2}, {kIdcCoverBackCheck, 0x4}, {kIdcCoverBackBlank, 0x8}, {kIdcCoverBackPrinted, 0x8},
+    {kIdcCoverSourceList, 0x10}, {kIdcCoverFrontTrayList, 0x2000}, {kIdcCoverBackTrayList, 0x4000},
+    {kIdcCoverInsertCheck, 0x1000}, {kIdcCoverPaperTypeList, 0x8000}, {kIdcCoverFeederFrontCheck, 0x10000},
+    {kIdcCoverFeederFrontList, 0x10000}, {kIdcCoverFeederBackCheck, 0x20000}, {kIdcCoverFeederBackList, 0x20000},
+    {kIdcCoverListNameList, 0x40000},
 };
 
 uint16_t Cur(const OptionListHeader* list) { return list ? list->current : 0; }
@@ -60,26 +71,26 @@ void SetCheck(HWND page, int id, const CheckSlot& slot) {
 // The combo boxes of the page and their lists.
 OptionList* ComboList(UiContext* ctx, uint16_t control) {
   switch (control) {
-    case 210: return ctx->lpCoverSource;
-    case 212: return ctx->lpFrontCoverTray;
-    case 214: return ctx->lpBackCoverTray;
-    case 231: return ctx->lpCoverMediaType;
-    case 234: return ctx->lpFrontPITray;
-    case 236: return ctx->lpBackPITray;
-    case 247: return ctx->lpInterSheetList;
+    case kIdcCoverSourceList: return ctx->lpCoverSource;
+    case kIdcCoverFrontTrayList: return ctx->lpFrontCoverTray;
+    case kIdcCoverBackTrayList: return ctx->lpBackCoverTray;
+    case kIdcCoverPaperTypeList: return ctx->lpCoverMediaType;
+    case kIdcCoverFeederFrontList: return ctx->lpFrontPITray;
+    case kIdcCoverFeederBackList: return ctx->lpBackPITray;
+    case kIdcCoverListNameList: return ctx->lpInterSheetList;
   }
   return nullptr;
 }
 
 void FillCombo(HWND page, UiContext* ctx, uint16_t control) { FillOptionCombo(page, ctx, {control, ComboList(ctx, control)}); }
 
-// The cover source (210), the feeder trays (234, 236) and cover insertion
-// (240) have no row in the item table, so the solver cannot read them from
+// The cover source, the feeder trays and cover insertion have no row in
+// the item table, so the solver cannot read them from
 // the page: the page takes the user's choice itself.
 void TakeUnboundChoice(HWND page, UiContext* ctx, uint16_t control) {
   if (GetItemType(control) != kNotAnItem) return;
-  if (control == 240) {
-    ctx->InsertCoverSheet_Check.current = IsDlgButtonChecked(page, 240) == BST_CHECKED ? 1 : 0;
+  if (control == kIdcCoverInsertionCheck) {
+    ctx->InsertCoverSheet_Check.current = IsDlgButtonChecked(page, kIdcCoverInsertionCheck) == BST_CHECKED ? 1 : 0;
     return;
   }
   OptionList* list = ComboList(ctx, control);
@@ -116,17 +127,17 @@ bool AskCoverPages(HWND page, UiContext* ctx) {
   RunDialog(page, ctx, kDlgCoverInsert);
   if (HasCoverPages(ctx)) return true;
   TurnOffCoverInsertWithNotice(page, kStrCoverCaption, kStrNoCoverPages, 0, 1, ctx);
-  CoverPageMarkDirty(page, 240, 0);
+  CoverPageMarkDirty(page, kIdcCoverInsertionCheck, 0);
   return false;
 }
 
 void CoverInsertionChecked(HWND page, UiContext* ctx) {
   const uint16_t before = ctx->InsertCoverSheet_Check.current;
-  TakeUnboundChoice(page, ctx, 240);
-  ResolveAfterChange(page, ctx, 240);
-  CoverPageMarkDirty(page, 240, 0);
+  TakeUnboundChoice(page, ctx, kIdcCoverInsertionCheck);
+  ResolveAfterChange(page, ctx, kIdcCoverInsertionCheck);
+  CoverPageMarkDirty(page, kIdcCoverInsertionCheck, 0);
   if (before == 0 && ctx->InsertCoverSheet_Check.current == 1 && !AskCoverPages(page, ctx)) return;
-  InvalidateMachinePreview(page, 167, ctx);
+  InvalidateMachinePreview(page, kIdcMachinePreview, ctx);
   MarkSheetChanged(page);
 }
 
@@ -135,28 +146,29 @@ void PaperTypeChosen(HWND page, UiContext* ctx) {
   if (!list) return;
   const uint16_t oldType = list->current;
   const uint16_t oldTray = Cur(ctx->lpOIPaperTray);
-  const uint16_t i = FindOptionByComboItem(GetDlgItem(page, 231), list);
+  const uint16_t i = FindOptionByComboItem(GetDlgItem(page, kIdcCoverPaperTypeList), list);
   if (i < list->count && list->Items()[i].value == kOhpInterleave) {
-    const uint32_t trayEnabled = IsItemEnabled(kOhpTrayItem);
-    SetItemEnabled(kOhpTrayItem, 1);
-    EnsureAllowedValue(page, ctx, kOhpTrayItem);
+    const uint32_t trayEnabled = IsItemEnabled(kIdcOhpTrayList);
+    SetItemEnabled(kIdcOhpTrayList, 1);
+    EnsureAllowedValue(page, ctx, kIdcOhpTrayList);
     ctx->ActiveDialogId = kDlgOhpInterleave;
     SnapshotUiItems(ctx);
     INT_PTR r = OpenFeatureDialog(page, kDlgOhpInterleave, reinterpret_cast<LPARAM>(ctx));
     if (r == -1) r = IDCANCEL;
-    SetItemEnabled(kOhpTrayItem, trayEnabled);
+    SetItemEnabled(kIdcOhpTrayList, trayEnabled);
     if (r != IDCANCEL) BuildDialogChangeList(ctx, kDlgOhpInterleave);
     ctx->ActiveDialogId = kCoverPageId;
     if (r == IDCANCEL) {
       list->current = oldType;
       if (ctx->lpOIPaperTray) ctx->lpOIPaperTray->current = oldTray;
       const int16_t position = FindComboIndex(list, static_cast<int16_t>(oldType));
-      SendDlgItemMessageW(page, 231, CB_SETCURSEL, position < 0 ? static_cast<WPARAM>(-1) : position, 0);
+      SendDlgItemMessageW(page, kIdcCoverPaperTypeList, CB_SETCURSEL, position < 0 ? static_cast<WPARAM>(-1) : position,
+                          0);
       PreviewInvalidateAll(page, ctx);
       return;
     }
   }
-  ResolveAfterChange(page, ctx, 231);
+  ResolveAfterChange(page, ctx, kIdcCoverPaperTypeList);
   MarkSheetChanged(page);
 }
 
@@ -182,8 +194,8 @@ void IndexPaper(HWND page, UiContext* ctx) {
 
 void RestoreDefaults(HWND page, UiContext* ctx) {
   SetFocus(page);
-  ResolveAfterChange(page, ctx, 237);
-  if (HWND button = GetDlgItem(page, 237)) SetFocus(button);
+  ResolveAfterChange(page, ctx, kIdcCoverDefaultsButton);
+  if (HWND button = GetDlgItem(page, kIdcCoverDefaultsButton)) SetFocus(button);
   ClearCoverInsertPages(ctx);
   MarkSheetChanged(page);
 }
@@ -193,45 +205,46 @@ INT_PTR CoverCommand(HWND page, UiContext* ctx, WPARAM wParam) {
   const bool selChange = HIWORD(wParam) == CBN_SELCHANGE;
   auto checked = [&] { return IsDlgButtonChecked(page, id) == BST_CHECKED; };
   switch (id) {
-    case 201: case 205: case 215: case 233: case 235:
+    case kIdcCoverFrontCheck: case kIdcCoverBackCheck: case kIdcCoverInsertCheck: case kIdcCoverFeederFrontCheck:
+    case kIdcCoverFeederBackCheck:
       Resolve(page, ctx, id);
       return TRUE;
-    case 210: case 212: case 214: case 234: case 236: case 247:
+    case kIdcCoverSourceList: case kIdcCoverFrontTrayList: case kIdcCoverBackTrayList: case kIdcCoverFeederFrontList:
+    case kIdcCoverFeederBackList: case kIdcCoverListNameList:
       if (selChange) Resolve(page, ctx, id);
       return TRUE;
-    case 202: case 203:
-      if (checked() && Cur(ctx->lpFrontCover) != (id == 202 ? 2 : 3)) Resolve(page, ctx, id);
+    case kIdcCoverFrontBlank: case kIdcCoverFrontPrinted:
+      if (checked() && Cur(ctx->lpFrontCover) != (id == kIdcCoverFrontBlank ? 2 : 3)) Resolve(page, ctx, id);
       return TRUE;
-    case 206: case 207:
-      if (checked() && Cur(ctx->lpBackCover) != (id == 206 ? 2 : 3)) Resolve(page, ctx, id);
+    case kIdcCoverBackBlank: case kIdcCoverBackPrinted:
+      if (checked() && Cur(ctx->lpBackCover) != (id == kIdcCoverBackBlank ? 2 : 3)) Resolve(page, ctx, id);
       return TRUE;
-    case 231:
+    case kIdcCoverPaperTypeList:
       if (selChange) PaperTypeChosen(page, ctx);
       return TRUE;
-    case 240:
+    case kIdcCoverInsertionCheck:
       CoverInsertionChecked(page, ctx);
       return TRUE;
-    case 241:
-      ResolveAfterChange(page, ctx, 241);
+    case kIdcCoverInsertionButton:
+      ResolveAfterChange(page, ctx, kIdcCoverInsertionButton);
       if (ctx->InsertCoverSheet_Check.current == 1) AskCoverPages(page, ctx);
-      InvalidateMachinePreview(page, 167, ctx);
+      InvalidateMachinePreview(page, kIdcMachinePreview, ctx);
       MarkSheetChanged(page);
       return TRUE;
-    case 248: InsertDefaults(page, ctx); return TRUE;
-    case 255: IndexPaper(page, ctx); return TRUE;
-    case 250: EditInsertEntry(page, ctx, 1); return TRUE;
-    case 251: EditInsertEntry(page, ctx, 2); return TRUE;
-    case 252: DeleteInsertEntry(page, ctx); return TRUE;
-    case 253: MoveInsertEntry(page, ctx, 1); return TRUE;
-    case 254: MoveInsertEntry(page, ctx, 2); return TRUE;
-    case 256:
+    case kIdcCoverInsertDefaultsButton: InsertDefaults(page, ctx); return TRUE;
+    case kIdcCoverIndexPaperButton: IndexPaper(page, ctx); return TRUE;
+    case kIdcCoverInsertAdd: EditInsertEntry(page, ctx, 1); return TRUE;
+    case kIdcCoverInsertEdit: EditInsertEntry(page, ctx, 2); return TRUE;
+    case kIdcCoverInsertDelete: DeleteInsertEntry(page, ctx); return TRUE;
+    case kIdcCoverInsertUp: MoveInsertEntry(page, ctx, 1); return TRUE;
+    case kIdcCoverInsertDown: MoveInsertEntry(page, ctx, 2); return TRUE;
+    case kIdcCoverRecallButton:
       StoreInsertList(page, ctx);
       ShowRecallMenu(page, ctx, static_cast<int>(wParam));
       return TRUE;
-    case 237: RestoreDefaults(page, ctx); return TRUE;
-    case 163:
-    case 164: {
-      const uint16_t view = id == 163 ? 1 : 2;
+    case kIdcCoverDefaultsButton: RestoreDefaults(page, ctx); return TRUE;
+    case kIdcViewPaper: case kIdcViewMachine: {
+      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
       if (ctx->p100 && ctx->p100->current != view) {
         PreviewInvalidateAll(page, ctx);
         ctx->p100->current = view;
@@ -250,17 +263,19 @@ void CoverPageInit(HWND page, UiContext* ctx) {
   SetMarkDirtyRoutine(kCoverPageId, CoverPageMarkDirty);
   CheckSheetTitle(page, ctx);
   CoverMask(ctx) = kCoverMaskAll;
-  auto committed = [&](int id, const CheckSlot& s) { CheckDlgButton(page, id, s.committed == 1 ? BST_CHECKED : BST_UNCHECKED); };
-  committed(201, ctx->Front_Check);
-  committed(205, ctx->Back_Check);
-  committed(215, ctx->InterSheet_Check);
-  committed(240, ctx->InsertCoverSheet_Check);
+  auto committed = [&](int id, const CheckSlot& s) {
+    CheckDlgButton(page, id, s.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
+  };
+  committed(kIdcCoverFrontCheck, ctx->Front_Check);
+  committed(kIdcCoverBackCheck, ctx->Back_Check);
+  committed(kIdcCoverInsertCheck, ctx->InterSheet_Check);
+  committed(kIdcCoverInsertionCheck, ctx->InsertCoverSheet_Check);
   BindItems(ctx);
   ctx->ActiveDialogId = kCoverPageId;
   EvaluateEnableRules(page, ctx);
   ApplyEnableStates(page, ctx);
   CoverPageRefresh(page);
-  if (HWND list = GetDlgItem(page, kInsertListId))
+  if (HWND list = GetDlgItem(page, kIdcCoverInsertList))
     b->listProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InsertListSubclassProc)));
   if (!ctx->mayChange) EnablePageControls(page, kInputControls, std::size(kInputControls), FALSE);
@@ -276,7 +291,7 @@ void CoverPageInit(HWND page, UiContext* ctx) {
 void CoverPageFree(HWND page) {
   CoverBlock* b = CoverBlockOf(page);
   if (!b) return;
-  HWND list = GetDlgItem(page, kInsertListId);
+  HWND list = GetDlgItem(page, kIdcCoverInsertList);
   if (list && b->listProc) SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(b->listProc));
   if (list)
     if (auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, 0)))
@@ -286,7 +301,7 @@ void CoverPageFree(HWND page) {
 
 INT_PTR CoverNotify(HWND page, CoverBlock* b, const NMHDR* hdr) {
   UiContext* ctx = b->head.ctx;
-  if (hdr->idFrom == kInsertListId) {
+  if (hdr->idFrom == kIdcCoverInsertList) {
     ctx->ActiveDialogId = kCoverPageId;
     OnInsertListNotify(page, b, hdr);
     return TRUE;
@@ -323,10 +338,10 @@ INT_PTR CoverDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   EvaluateEnableRules(page, ctx);
   switch (item->CtlID) {
     case 0: return UsetDrawMenuItem(item);
-    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
-    case 239: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case kInsertListId: DrawInsertListItem(ctx, item); return TRUE;
+    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
+    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
+    case kIdcCoverMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
+    case kIdcCoverInsertList: DrawInsertListItem(ctx, item); return TRUE;
   }
   return FALSE;
 }
@@ -337,7 +352,7 @@ void CoverPageMarkDirty(HWND page, uint16_t control, uint16_t) {
   UiContext* ctx = PageContext(page);
   if (!ctx) return;
   CoverMask(ctx) = 0;
-  if (control == 240) {
+  if (control == kIdcCoverInsertionCheck) {
     CoverMask(ctx) = 0x100000;
     CoverPageRefresh(page);
     CoverMask(ctx) = 0x80000;
@@ -363,26 +378,27 @@ void CoverPageRefresh(HWND page) {
     CheckDlgButton(page, blank, isBlank ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(page, printed, isBlank ? BST_UNCHECKED : BST_CHECKED);
   };
-  if (take(0x1)) SetCheck(page, 201, ctx->Front_Check);
-  if (take(0x2)) radios(202, 203, ctx->lpFrontCover);
-  if (take(0x4)) SetCheck(page, 205, ctx->Back_Check);
-  if (take(0x8)) radios(206, 207, ctx->lpBackCover);
-  if (take(0x10)) FillCombo(page, ctx, 210);
-  if (take(0x2000)) FillCombo(page, ctx, 212);
-  if (take(0x4000)) FillCombo(page, ctx, 214);
-  if (take(0x1000)) SetCheck(page, 215, ctx->InterSheet_Check);
-  if (take(0x40000)) FillCombo(page, ctx, 247);
-  if (take(0x8000)) FillCombo(page, ctx, 231);
+  if (take(0x1)) SetCheck(page, kIdcCoverFrontCheck, ctx->Front_Check);
+  if (take(0x2)) radios(kIdcCoverFrontBlank, kIdcCoverFrontPrinted, ctx->lpFrontCover);
+  if (take(0x4)) SetCheck(page, kIdcCoverBackCheck, ctx->Back_Check);
+  if (take(0x8)) radios(kIdcCoverBackBlank, kIdcCoverBackPrinted, ctx->lpBackCover);
+  if (take(0x10)) FillCombo(page, ctx, kIdcCoverSourceList);
+  if (take(0x2000)) FillCombo(page, ctx, kIdcCoverFrontTrayList);
+  if (take(0x4000)) FillCombo(page, ctx, kIdcCoverBackTrayList);
+  if (take(0x1000)) SetCheck(page, kIdcCoverInsertCheck, ctx->InterSheet_Check);
+  if (take(0x40000)) FillCombo(page, ctx, kIdcCoverListNameList);
+  if (take(0x8000)) FillCombo(page, ctx, kIdcCoverPaperTypeList);
   if (take(0x10000)) {
-    SetCheck(page, 233, ctx->FrontCoverSheet_Check);
-    FillCombo(page, ctx, 234);
+    SetCheck(page, kIdcCoverFeederFrontCheck, ctx->FrontCoverSheet_Check);
+    FillCombo(page, ctx, kIdcCoverFeederFrontList);
   }
   if (take(0x20000)) {
-    SetCheck(page, 235, ctx->BackCoverSheet_Check);
-    FillCombo(page, ctx, 236);
+    SetCheck(page, kIdcCoverFeederBackCheck, ctx->BackCoverSheet_Check);
+    FillCombo(page, ctx, kIdcCoverFeederBackList);
   }
-  if (take(0x80000)) CheckRadioButton(page, 163, 164, Cur(ctx->p100) == 1 ? 163 : 164);
-  if (take(0x100000)) SetCheck(page, 240, ctx->InsertCoverSheet_Check);
+  if (take(0x80000))
+    CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, Cur(ctx->p100) == 1 ? kIdcViewPaper : kIdcViewMachine);
+  if (take(0x100000)) SetCheck(page, kIdcCoverInsertionCheck, ctx->InsertCoverSheet_Check);
 }
 
 void CoverPageApply(UiContext* ctx) {

@@ -1,22 +1,22 @@
 // The Cover and insert sheets page: its block, and what the page procedure
-// and the insert-sheet list view (control 249) share.
+// and the insert-sheet list view (kIdcCoverInsertList) share.
 #pragma once
 #include <cstdint>
 
+#include "ui/ids/pages.h"
 #include "ui/pages/pagekit.h"
 #include "win/wingdi.h"
 
 inline constexpr uint16_t kCoverPageId = 200;
-inline constexpr uint16_t kInsertListId = 249;
 // Every refresh group of the page.
 inline constexpr uint32_t kCoverMaskAll = 0x1FF01F;
-// The paper type of covers and inserts from the manual tray (combo 231).
+// The paper type of covers and inserts from the manual tray (kIdcCoverPaperTypeList).
 inline constexpr uint32_t kCoverMaskPaperType = 0x8000;
 
 struct CoverBlock {
   PageBlockHead head;
   HWND page;
-  WNDPROC listProc;            // list view 249's procedure before the subclass
+  WNDPROC listProc;            // the list view's procedure before the subclass
   uint32_t upOnFirstEntry;     // Up was pressed on the first entry
   uint32_t pageUp;             // Page Up was pressed
   int16_t rememberedRow;       // the last selected entry row; -1 none

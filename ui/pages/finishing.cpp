@@ -2,6 +2,8 @@
 // booklet, binding margin, chapters), the finishing unit (stitch/fold/trim,
 // staple, punch) and job control (pause, image shift, image save), with the
 // previews, the restore-defaults button and the Save/Recall menu.
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/library/recallmenu.h"
 #include "ui/library/usetdlg.h"
 #include "ui/pages/finishing.h"
@@ -24,9 +26,17 @@ constexpr uint32_t kFinishingHelpContext = 2004;
 
 // Controls disabled when the caller gave no permission to change settings.
 constexpr uint16_t kInputControls[] = {
-    301, 302, 303, 304, 305, 306, 307, 308, 310, 311, 312, 313, 317, 318, 319, 320, 321, 322, 323, 324, 325,
-    346, 338, 340, 341, 314, 315, 316, 391, 326, 327, 328, 329, 330, 345, 342, 343, 168, 163, 164, 165, 166,
-    167, 347, 309,
+    kIdcFinishingCheck, kIdcFinishingNupCheck, kIdcFinishingLayoutList, kIdcFinishingOrderList, kIdcFinishingOrderLabel,
+    kIdcFinishingBorderList, kIdcFinishingBorderLabel, kIdcFinishingCombineCheck, kIdcFinishingDuplexCheck,
+    kIdcFinishingDuplexList, kIdcFinishingBookletCheck, kIdcFinishingBookletList, kIdcFinishingCenterFinishCheck,
+    kIdcFinishingCenterFinishList, kIdcFinishingStapleCheck, kIdcFinishingStapleList, kIdcFinishingPunchCheck,
+    kIdcFinishingPunchList, kIdcFinishingPauseCheck, kIdcFinishingProofOn, kIdcFinishingProofOff,
+    kIdcFinishingProofLabel, kIdcFinishingDefaultsButton, kIdcFinishingSaveOnly, kIdcFinishingSaveAndPrint,
+    kIdcFinishingChapterCheck, kIdcFinishingChapterEdit, kIdcFinishingChapterLabel, kIdcFinishingChapterExample,
+    kIdcFinishingImageSaveCheck, kIdcFinishingJobPasswordButton, kIdcFinishingImageShiftCheck, kIdcFinishingTandemCheck,
+    kIdcFinishingTandemList, kIdcFinishingImageShiftButton, kIdcFinishingBindMarginCheck, kIdcFinishingBindMarginList,
+    kIdcViewLabel, kIdcViewPaper, kIdcViewMachine, kIdcPreviewFrame, kIdcLayoutPreview, kIdcMachinePreview,
+    kIdcFinishingRecallButton, kIdcFinishingCombineList,
 };
 // Check boxes set from their committed values when the page opens.
 struct CheckRow {
@@ -34,13 +44,16 @@ struct CheckRow {
   CheckSlot UiContext::*slot;
 };
 constexpr CheckRow kChecks[] = {
-    {301, &UiContext::POD_Check},          {302, &UiContext::POD_Nup_Check},
-    {308, &UiContext::POD_OnePerSheet_Check}, {310, &UiContext::POD_Duplex_Check},
-    {312, &UiContext::POD_Booklet_Check},  {314, &UiContext::Chapter_Check},
-    {317, &UiContext::CenterFinish_Check}, {319, &UiContext::POD_Staple_Check},
-    {321, &UiContext::POD_Punch_Check},    {323, &UiContext::WaitMode_Check},
-    {326, &UiContext::JobComb_Check},      {328, &UiContext::ImageShift_Check},
-    {329, &UiContext::TandemMode_Check},   {342, &UiContext::POD_BindMargin_Check},
+    {kIdcFinishingCheck, &UiContext::POD_Check}, {kIdcFinishingNupCheck, &UiContext::POD_Nup_Check},
+    {kIdcFinishingCombineCheck, &UiContext::POD_OnePerSheet_Check},
+    {kIdcFinishingDuplexCheck, &UiContext::POD_Duplex_Check},
+    {kIdcFinishingBookletCheck, &UiContext::POD_Booklet_Check}, {kIdcFinishingChapterCheck, &UiContext::Chapter_Check},
+    {kIdcFinishingCenterFinishCheck, &UiContext::CenterFinish_Check},
+    {kIdcFinishingStapleCheck, &UiContext::POD_Staple_Check}, {kIdcFinishingPunchCheck, &UiContext::POD_Punch_Check},
+    {kIdcFinishingPauseCheck, &UiContext::WaitMode_Check}, {kIdcFinishingImageSaveCheck, &UiContext::JobComb_Check},
+    {kIdcFinishingImageShiftCheck, &UiContext::ImageShift_Check},
+    {kIdcFinishingTandemCheck, &UiContext::TandemMode_Check},
+    {kIdcFinishingBindMarginCheck, &UiContext::POD_BindMargin_Check},
 };
 
 // The mark-dirty table: control id -> bits.
@@ -49,12 +62,18 @@ struct DirtyBits {
   uint32_t bits;
 };
 constexpr DirtyBits kDirtyBits[] = {
-    {163, 0x200000}, {164, 0x200000}, {301, 0x1},     {302, 0x2},      {303, 0x6},      {304, 0xA},
-    {306, 0x12},     {308, 0x20},     {309, 0x20},    {310, 0x40},     {311, 0x40},     {312, 0x80},
-    {313, 0x80},     {314, 0x100},    {315, 0x100},   {317, 0x200},    {318, 0x200},    {319, 0x400},
-    {320, 0x400},    {321, 0x800},    {322, 0x800},   {323, 0x2000},   {324, 0x2000},   {325, 0x2000},
-    {328, 0x8000},   {329, 0x40000},  {330, 0x40000}, {326, 0x80000},  {327, 0x80000},  {340, 0x80000},
-    {341, 0x80000},  {348, 0x80000},  {349, 0x80000}, {342, 0x100000}, {343, 0x100000},
+    {kIdcViewPaper, 0x200000}, {kIdcViewMachine, 0x200000}, {kIdcFinishingCheck, 0x1}, {kIdcFinishingNupCheck, 0x2},
+    {kIdcFinishingLayoutList, 0x6}, {kIdcFinishingOrderList, 0xA}, {kIdcFinishingBorderList, 0x12},
+    {kIdcFinishingCombineCheck, 0x20}, {kIdcFinishingCombineList, 0x20}, {kIdcFinishingDuplexCheck, 0x40},
+    {kIdcFinishingDuplexList, 0x40}, {kIdcFinishingBookletCheck, 0x80}, {kIdcFinishingBookletList, 0x80},
+    {kIdcFinishingChapterCheck, 0x100}, {kIdcFinishingChapterEdit, 0x100}, {kIdcFinishingCenterFinishCheck, 0x200},
+    {kIdcFinishingCenterFinishList, 0x200}, {kIdcFinishingStapleCheck, 0x400}, {kIdcFinishingStapleList, 0x400},
+    {kIdcFinishingPunchCheck, 0x800}, {kIdcFinishingPunchList, 0x800}, {kIdcFinishingPauseCheck, 0x2000},
+    {kIdcFinishingProofOn, 0x2000}, {kIdcFinishingProofOff, 0x2000}, {kIdcFinishingImageShiftCheck, 0x8000},
+    {kIdcFinishingTandemCheck, 0x40000}, {kIdcFinishingTandemList, 0x40000}, {kIdcFinishingImageSaveCheck, 0x80000},
+    {kIdcFinishingJobPasswordButton, 0x80000}, {kIdcFinishingSaveOnly, 0x80000}, {kIdcFinishingSaveAndPrint, 0x80000},
+    {kIdcFinishingIdentityList, 0x80000}, {kIdcFinishingIdentityButton, 0x80000},
+    {kIdcFinishingBindMarginCheck, 0x100000}, {kIdcFinishingBindMarginList, 0x100000},
 };
 
 FinishingBlock* Block(HWND page) { return GetPageBlock<FinishingBlock>(page); }
@@ -96,7 +115,7 @@ const SetupStepHooks kFinishingHooks = {
     [](HWND page, UiContext* ctx, uint32_t) { Redisplay(page, ctx); },
     FinishingPageMarkDirty,
     ApplyEnableStates,
-    [](HWND page, UiContext*) { FillFinishingCombo(page, 343); },
+    [](HWND page, UiContext*) { FillFinishingCombo(page, kIdcFinishingBindMarginList); },
     PreviewInvalidateAll,
     nullptr,  // the page has no zoom controls
 };
@@ -117,7 +136,7 @@ void FinishingPageInit(HWND page, UiContext* ctx) {
   FinishingPageRefresh(page);
   if (!ctx->mayChange) EnablePageControls(page, kInputControls, std::size(kInputControls), FALSE);
   ShowChapterPages(page, ctx);
-  if (HWND edit = GetDlgItem(page, 315))
+  if (HWND edit = GetDlgItem(page, kIdcFinishingChapterEdit))
     b->chapterProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PageRangeEditSubclassProc)));
   PreviewInvalidateAll(page, ctx);
@@ -126,7 +145,7 @@ void FinishingPageInit(HWND page, UiContext* ctx) {
 void FinishingPageFreeState(HWND page) {
   FinishingBlock* b = Block(page);
   if (!b) return;
-  HWND edit = GetDlgItem(page, 315);
+  HWND edit = GetDlgItem(page, kIdcFinishingChapterEdit);
   if (edit && b->chapterProc) SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(b->chapterProc));
   FreeFinishingPictures(b);
   FreePageBlock(page);
@@ -145,30 +164,32 @@ INT_PTR FinishingCommand(HWND page, UiContext* ctx, WPARAM wParam) {
   const bool selChange = code == CBN_SELCHANGE;
   auto nowChecked = [&] { return IsDlgButtonChecked(page, id) == BST_CHECKED; };
   switch (id) {
-    case 301: case 302: case 308: case 310: case 312: case 314: case 317: case 319: case 321: case 323:
-    case 328: case 329: case 342: case 2016:
+    case kIdcFinishingCheck: case kIdcFinishingNupCheck: case kIdcFinishingCombineCheck: case kIdcFinishingDuplexCheck:
+    case kIdcFinishingBookletCheck: case kIdcFinishingChapterCheck: case kIdcFinishingCenterFinishCheck:
+    case kIdcFinishingStapleCheck: case kIdcFinishingPunchCheck: case kIdcFinishingPauseCheck:
+    case kIdcFinishingImageShiftCheck: case kIdcFinishingTandemCheck: case kIdcFinishingBindMarginCheck:
+    case kIdcJobIdEdit:
       Resolve(page, ctx, id);
       return TRUE;
-    case 303: case 304: case 306: case 309: case 311: case 313: case 318: case 320: case 322: case 330:
-    case 348:
+    case kIdcFinishingLayoutList: case kIdcFinishingOrderList: case kIdcFinishingBorderList:
+    case kIdcFinishingCombineList: case kIdcFinishingDuplexList: case kIdcFinishingBookletList:
+    case kIdcFinishingCenterFinishList: case kIdcFinishingStapleList: case kIdcFinishingPunchList:
+    case kIdcFinishingTandemList: case kIdcFinishingIdentityList:
       if (selChange) Resolve(page, ctx, id);
       return TRUE;
-    case 315:
+    case kIdcFinishingChapterEdit:
       if (code == EN_CHANGE && IsChapterTextChanged(page, ctx)) Resolve(page, ctx, id);
       return TRUE;
-    case 324:
-    case 325:
-      if (nowChecked() && Current(ctx->lpWaitMode) != (id == 324 ? 1 : 2)) Resolve(page, ctx, id);
+    case kIdcFinishingProofOn: case kIdcFinishingProofOff:
+      if (nowChecked() && Current(ctx->lpWaitMode) != (id == kIdcFinishingProofOn ? 1 : 2)) Resolve(page, ctx, id);
       return TRUE;
-    case 340:
-    case 341:
-      if (nowChecked() && Current(ctx->lpJobMode) != (id == 340 ? 1 : 2)) Resolve(page, ctx, id);
+    case kIdcFinishingSaveOnly: case kIdcFinishingSaveAndPrint:
+      if (nowChecked() && Current(ctx->lpJobMode) != (id == kIdcFinishingSaveOnly ? 1 : 2)) Resolve(page, ctx, id);
       return TRUE;
-    case 326:
-    case 327:
+    case kIdcFinishingImageSaveCheck: case kIdcFinishingJobPasswordButton:
       ImageSaveIdentity(page, ctx, id);
       return TRUE;
-    case 343:
+    case kIdcFinishingBindMarginList:
       if (selChange) {
         const OptionList* list = ctx->lpBindMargin;
         const uint16_t i = FindOptionByComboItem(GetDlgItem(page, id), list);
@@ -176,35 +197,34 @@ INT_PTR FinishingCommand(HWND page, UiContext* ctx, WPARAM wParam) {
           BindMarginChoiceStep(page, ctx, id, kFinishingPageId, list->Items()[i].value, kFinishingHooks);
       }
       return TRUE;
-    case 345:
+    case kIdcFinishingImageShiftButton:
       ResolveAfterChange(page, ctx, id);
       OpenFeatureDialog(page, kDlgImageShift, reinterpret_cast<LPARAM>(ctx));
       MarkSheetChanged(page);
       return TRUE;
-    case 349:
+    case kIdcFinishingIdentityButton:
       ResolveAfterChange(page, ctx, id);
       if (ctx->JobComb_Check.current == 1) {
         const uint16_t type = Current(ctx->lpJobCombType);
         if (type == 1) OpenFeatureDialog(page, kDlgCode, reinterpret_cast<LPARAM>(ctx));
         else if (type == 2) OpenFeatureDialog(page, kDlgJobPassword2, reinterpret_cast<LPARAM>(ctx));
       }
-      InvalidateMachinePreview(page, 167, ctx);
+      InvalidateMachinePreview(page, kIdcMachinePreview, ctx);
       UpdateWindow(page);
       MarkSheetChanged(page);
       return TRUE;
-    case 338:
+    case kIdcFinishingDefaultsButton:
       SetFocus(page);
       ResolveAfterChange(page, ctx, id);
       if (HWND button = GetDlgItem(page, id)) SetFocus(button);
       ClearChapterPages(page, ctx);
       MarkSheetChanged(page);
       return TRUE;
-    case 347:
+    case kIdcFinishingRecallButton:
       if (CheckChapterPages(page, ctx)) ShowRecallMenu(page, ctx, static_cast<int>(wParam));
       return TRUE;
-    case 163:
-    case 164: {
-      const uint16_t view = id == 163 ? 1 : 2;
+    case kIdcViewPaper: case kIdcViewMachine: {
+      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
       if (ViewOf(ctx) != view && ctx->p100) {
         PreviewInvalidateAll(page, ctx);
         ctx->p100->current = view;
@@ -227,9 +247,9 @@ bool FinishingMenuCommand(HWND page, UiContext* ctx, UINT command) {
     MarkSheetChanged(page);
     return true;
   }
-  if (command == 2583) {
+  if (command == kMenuRecall) {
     SnapshotUiItems(ctx);
-    if (OpenModuleDialog(page, 2520, UsetRecallDlgProc, ctx) == IDOK) {
+    if (OpenModuleDialog(page, kUsetRecallDlg, UsetRecallDlgProc, ctx) == IDOK) {
       ShowChapterPages(page, ctx);
       BuildRecallChangeList(ctx);
       ResolveAfterRecall(page, ctx);
@@ -307,10 +327,13 @@ INT_PTR FinishingNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
 INT_PTR FinishingDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   switch (item->CtlID) {
     case 0: return UsetDrawMenuItem(item);
-    case 303: case 304: case 306: case 309: DrawFinishingComboItem(page, item); return TRUE;
-    case 344: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
+    case kIdcFinishingLayoutList: case kIdcFinishingOrderList: case kIdcFinishingBorderList:
+    case kIdcFinishingCombineList:
+      DrawFinishingComboItem(page, item);
+      return TRUE;
+    case kIdcFinishingMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
+    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
+    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
   return FALSE;
 }
@@ -345,12 +368,12 @@ void FinishingPageRefresh(HWND page) {
   };
   pictures();
   if (take(0x2)) {
-    SetCheck(page, 302, ctx->POD_Nup_Check);
+    SetCheck(page, kIdcFinishingNupCheck, ctx->POD_Nup_Check);
     layoutPair(ctx->POD_Nup_Check.current == 1);
-    if (take(0x4)) FillFinishingCombo(page, 303);
-    if (take(0x8)) FillFinishingCombo(page, 304);
+    if (take(0x4)) FillFinishingCombo(page, kIdcFinishingLayoutList);
+    if (take(0x8)) FillFinishingCombo(page, kIdcFinishingOrderList);
     if (take(0x10)) {
-      FillFinishingCombo(page, 306);
+      FillFinishingCombo(page, kIdcFinishingBorderList);
       SetCurrent(ctx->lpBorder, Current(ctx->lpBorder2));
     }
   }
@@ -361,9 +384,12 @@ void FinishingPageRefresh(HWND page) {
     bool repaint;
   };
   const Row rows[] = {
-      {0x20, 308, 309, &ctx->POD_OnePerSheet_Check, false}, {0x40, 310, 311, &ctx->POD_Duplex_Check, true},
-      {0x80, 312, 313, &ctx->POD_Booklet_Check, true},      {0x400, 319, 320, &ctx->POD_Staple_Check, false},
-      {0x200, 317, 318, &ctx->CenterFinish_Check, false},   {0x800, 321, 322, &ctx->POD_Punch_Check, false},
+      {0x20, kIdcFinishingCombineCheck, kIdcFinishingCombineList, &ctx->POD_OnePerSheet_Check, false},
+      {0x40, kIdcFinishingDuplexCheck, kIdcFinishingDuplexList, &ctx->POD_Duplex_Check, true},
+      {0x80, kIdcFinishingBookletCheck, kIdcFinishingBookletList, &ctx->POD_Booklet_Check, true},
+      {0x400, kIdcFinishingStapleCheck, kIdcFinishingStapleList, &ctx->POD_Staple_Check, false},
+      {0x200, kIdcFinishingCenterFinishCheck, kIdcFinishingCenterFinishList, &ctx->CenterFinish_Check, false},
+      {0x800, kIdcFinishingPunchCheck, kIdcFinishingPunchList, &ctx->POD_Punch_Check, false},
   };
   for (const Row& r : rows) {
     if (!take(r.bit)) continue;
@@ -372,42 +398,43 @@ void FinishingPageRefresh(HWND page) {
     if (r.repaint) pictures();
   }
   if (take(0x2000)) {
-    SetCheck(page, 323, ctx->WaitMode_Check);
-    SetRadioPair(page, 324, 325, ctx->lpWaitMode);
+    SetCheck(page, kIdcFinishingPauseCheck, ctx->WaitMode_Check);
+    SetRadioPair(page, kIdcFinishingProofOn, kIdcFinishingProofOff, ctx->lpWaitMode);
     pictures();
   }
   if (take(0x4000)) {
-    SetCheck(page, 326, ctx->JobComb_Check);
+    SetCheck(page, kIdcFinishingImageSaveCheck, ctx->JobComb_Check);
     pictures();
   }
   if (take(0x8000)) {
-    SetCheck(page, 328, ctx->ImageShift_Check);
+    SetCheck(page, kIdcFinishingImageShiftCheck, ctx->ImageShift_Check);
     pictures();
   }
   if (take(0x100)) {
-    SetCheck(page, 314, ctx->Chapter_Check);
+    SetCheck(page, kIdcFinishingChapterCheck, ctx->Chapter_Check);
     ShowChapterPages(page, ctx);
     pictures();
   }
   if (take(0x40000)) {
-    SetCheck(page, 329, ctx->TandemMode_Check);
-    FillFinishingCombo(page, 330);
+    SetCheck(page, kIdcFinishingTandemCheck, ctx->TandemMode_Check);
+    FillFinishingCombo(page, kIdcFinishingTandemList);
   }
   if (take(0x100000)) {
-    SetCheck(page, 342, ctx->POD_BindMargin_Check);
-    FillFinishingCombo(page, 343);
+    SetCheck(page, kIdcFinishingBindMarginCheck, ctx->POD_BindMargin_Check);
+    FillFinishingCombo(page, kIdcFinishingBindMarginList);
   }
   if (take(0x80000)) {
-    SetCheck(page, 326, ctx->JobComb_Check);
-    SetRadioPair(page, 340, 341, ctx->lpJobMode);
-    FillFinishingCombo(page, 348);
+    SetCheck(page, kIdcFinishingImageSaveCheck, ctx->JobComb_Check);
+    SetRadioPair(page, kIdcFinishingSaveOnly, kIdcFinishingSaveAndPrint, ctx->lpJobMode);
+    FillFinishingCombo(page, kIdcFinishingIdentityList);
     pictures();
   }
   if (take(0x1)) {
     layoutPair(ctx->POD_Check.current == 1 && ctx->POD_Nup_Check.current == 1);
-    SetCheck(page, 301, ctx->POD_Check);
+    SetCheck(page, kIdcFinishingCheck, ctx->POD_Check);
   }
-  if (take(0x200000)) CheckRadioButton(page, 163, 164, ViewOf(ctx) == 1 ? 163 : 164);
+  if (take(0x200000))
+    CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, ViewOf(ctx) == 1 ? kIdcViewPaper : kIdcViewMachine);
 }
 
 INT_PTR CALLBACK FinishingPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/ids/pages.h"
 #include "ui/pages/pagekit.h"
 
 inline constexpr uint16_t kFinishingPageId = 300;
@@ -11,7 +12,7 @@ inline constexpr uint32_t kFinishingMaskAll = 0x3CEFFF;
 
 struct FinishingBlock {
   PageBlockHead head;
-  WNDPROC chapterProc;  // edit 315's own procedure while it is subclassed
+  WNDPROC chapterProc;  // the chapter edit's own procedure while it is subclassed
   HBITMAP layoutBitmaps[12];  // 10000..10011
   HBITMAP orderBitmaps[14];   // 10020..10033
   HBITMAP combineBitmaps[4];  // 10660..10663
@@ -32,7 +33,7 @@ void FreeFinishingPictures(FinishingBlock* block);
 // Repaints the state pictures of pause, image shift, image save and chapters.
 void DrawFinishingStatePictures(HWND page, FinishingBlock* block);
 
-// The chapter page list of edit 315.
+// The chapter page list of the chapter edit.
 bool StoreChapterPageList(HWND page, UiContext* ctx);
 void ShowChapterPages(HWND page, UiContext* ctx);
 void ClearChapterPages(HWND page, UiContext* ctx);

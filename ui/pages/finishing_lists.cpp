@@ -1,5 +1,5 @@
 // The Finishing page's lists and their pictures, the state pictures of job
-// control, the chapter page list of edit 315 and the checks that keep the
+// control, the chapter page list of the chapter edit and the checks that keep the
 // page when something needed is missing.
 #include <iterator>
 #include <string>
@@ -7,6 +7,7 @@
 #include "settings/destlist.h"
 #include "settings/pagelist.h"
 #include "settings/strres.h"
+#include "ui/ids/pages.h"
 #include "ui/library/pict.h"
 #include "ui/library/preview.h"
 #include "ui/pages/finishing.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kLayoutFirst = 10000, kOrderFirst = 10020, kCombineFirst = 10660;
-constexpr uint16_t kChapterEdit = 315;
 constexpr int kChapterReadUnits = 124;
 constexpr int kChapterTextUnits = 120;
 constexpr int16_t kChapterDigits = 3;
@@ -36,17 +36,17 @@ bool On(const CheckSlot& slot) { return slot.current == 1; }
 
 OptionList* FinishingList(UiContext* ctx, uint16_t control) {
   switch (control) {
-    case 303: return ctx->lpLayout;
-    case 306: return ctx->lpBorder2;
-    case 309: return ctx->lpPOD_OnePerSheet;
-    case 311: return ctx->lpDuplex;
-    case 313: return ctx->lpPOD_Booklet;
-    case 318: return ctx->lpCenterFinish;
-    case 320: return ctx->lpStaple;
-    case 322: return ctx->lpPunch;
-    case 330: return ctx->lpTandemMode;
-    case 343: return ctx->lpBindMargin;
-    case 348: return ctx->lpJobCombType;
+    case kIdcFinishingLayoutList: return ctx->lpLayout;
+    case kIdcFinishingBorderList: return ctx->lpBorder2;
+    case kIdcFinishingCombineList: return ctx->lpPOD_OnePerSheet;
+    case kIdcFinishingDuplexList: return ctx->lpDuplex;
+    case kIdcFinishingBookletList: return ctx->lpPOD_Booklet;
+    case kIdcFinishingCenterFinishList: return ctx->lpCenterFinish;
+    case kIdcFinishingStapleList: return ctx->lpStaple;
+    case kIdcFinishingPunchList: return ctx->lpPunch;
+    case kIdcFinishingTandemList: return ctx->lpTandemMode;
+    case kIdcFinishingBindMarginList: return ctx->lpBindMargin;
+    case kIdcFinishingIdentityList: return ctx->lpJobCombType;
   }
   return nullptr;
 }
@@ -99,7 +99,7 @@ void ShowFinishingWarning(HWND page, uint32_t caption, uint32_t text1, uint32_t 
   std::u16string text = StrGet(text1);
   if (!single) text += u"\n" + std::u16string(StrGet(text2));
   MessageBoxW(page, text.c_str(), StrGet(caption), MB_ICONINFORMATION);
-  (control == 326 ? ctx->JobComb_Check : ctx->Chapter_Check).current = 0;
+  (control == kIdcFinishingImageSaveCheck ? ctx->JobComb_Check : ctx->Chapter_Check).current = 0;
   if (GetItemPage(control) == ctx->ActiveDialogId) FinishingPageMarkDirty(page, control, 0);
   if (ctx->ActiveDialogId == kFinishingPageId) {
     EvaluateEnableRules(page, ctx);
@@ -114,12 +114,13 @@ void ShowFinishingWarning(HWND page, uint32_t caption, uint32_t text1, uint32_t 
 void FillFinishingCombo(HWND page, uint16_t control) {
   UiContext* ctx = PageContext(page);
   if (!ctx) return;
-  if (control == 304) {
-    FillOrderCombo(page, ctx, 304);
+  if (control == kIdcFinishingOrderList) {
+    FillOrderCombo(page, ctx, kIdcFinishingOrderList);
     return;
   }
   ComboFill fill{control, FinishingList(ctx, control)};
-  fill.pictures = control == 303 || control == 306 || control == 309;
+  fill.pictures =
+      control == kIdcFinishingLayoutList || control == kIdcFinishingBorderList || control == kIdcFinishingCombineList;
   FillOptionCombo(page, ctx, fill);
 }
 
@@ -131,14 +132,14 @@ void DrawFinishingComboItem(HWND page, const DRAWITEMSTRUCT* item) {
   const auto value = static_cast<uint16_t>(item->itemData);
   ComboPicture p;
   switch (item->CtlID) {
-    case 303: p = LayoutPicture(ctx, value); break;
-    case 304: p = OrderPicture(ctx, value); break;
-    case 309: p = CombinePicture(ctx, value); break;
+    case kIdcFinishingLayoutList: p = LayoutPicture(ctx, value); break;
+    case kIdcFinishingOrderList: p = OrderPicture(ctx, value); break;
+    case kIdcFinishingCombineList: p = CombinePicture(ctx, value); break;
   }
   DrawComboPicture(item, BitmapById(b, p.background), BitmapById(b, p.overlay), 3);
-  if (item->CtlID == 304) return;  // the order list shows pictures only
+  if (item->CtlID == kIdcFinishingOrderList) return;  // the order list shows pictures only
   const uint16_t control = static_cast<uint16_t>(item->CtlID);
-  DrawComboItemText(item, FinishingList(ctx, control), control == 306 ? 2 : 28);
+  DrawComboItemText(item, FinishingList(ctx, control), control == kIdcFinishingBorderList ? 2 : 28);
 }
 
 void LoadFinishingPictures(HWND page, FinishingBlock* b) {
@@ -146,15 +147,15 @@ void LoadFinishingPictures(HWND page, FinishingBlock* b) {
   auto pict = [&](uint16_t area, uint32_t image, uint32_t mask) {
     return PictCreate(res, page, GetDlgItem(page, area), image, mask, 0, 0, 0, 0);
   };
-  b->pauseOn = pict(2363, 15801, 15804);
-  b->pauseOff = pict(2363, 15807, 15804);
-  b->saveOn = pict(2364, 15802, 15805);
-  b->saveOff = pict(2364, 15808, 15805);
-  b->shiftOn = pict(2365, 15820, 15821);
-  b->shiftOff = pict(2365, 15822, 15821);
-  b->chaptersNone = pict(2372, 15810, 15813);
-  b->chaptersOff = pict(2372, 15811, 15813);
-  b->chaptersOn = pict(2372, 15812, 15814);
+  b->pauseOn = pict(kIdcFinishingPauseArea, 15801, 15804);
+  b->pauseOff = pict(kIdcFinishingPauseArea, 15807, 15804);
+  b->saveOn = pict(kIdcFinishingImageSaveArea, 15802, 15805);
+  b->saveOff = pict(kIdcFinishingImageSaveArea, 15808, 15805);
+  b->shiftOn = pict(kIdcFinishingImageShiftArea, 15820, 15821);
+  b->shiftOff = pict(kIdcFinishingImageShiftArea, 15822, 15821);
+  b->chaptersNone = pict(kIdcFinishingChapterArea, 15810, 15813);
+  b->chaptersOff = pict(kIdcFinishingChapterArea, 15811, 15813);
+  b->chaptersOn = pict(kIdcFinishingChapterArea, 15812, 15814);
   for (int i = 0; i < 12; ++i) b->layoutBitmaps[i] = LoadModuleBitmap(res, kLayoutFirst + i);
   for (int i = 0; i < 14; ++i) b->orderBitmaps[i] = LoadModuleBitmap(res, kOrderFirst + i);
   for (int i = 0; i < 4; ++i) b->combineBitmaps[i] = LoadModuleBitmap(res, kCombineFirst + i);
@@ -173,7 +174,7 @@ void DrawFinishingStatePictures(HWND page, FinishingBlock* b) {
   auto paint = [](HGLOBAL p) {
     if (p) PictPaint(p, nullptr);
   };
-  ClearPictureArea(page, 2372);
+  ClearPictureArea(page, kIdcFinishingChapterArea);
   if (!On(ctx->POD_Check)) {
     for (HGLOBAL p : {b->pauseOff, b->shiftOff, b->saveOff, b->chaptersNone}) paint(p);
     return;
@@ -186,13 +187,13 @@ void DrawFinishingStatePictures(HWND page, FinishingBlock* b) {
 }
 
 bool StoreChapterPageList(HWND page, UiContext* ctx) {
-  if (!GetDlgItem(page, kChapterEdit)) return true;
-  const std::u16string text = EditText(page, kChapterEdit, kChapterReadUnits);
+  if (!GetDlgItem(page, kIdcFinishingChapterEdit)) return true;
+  const std::u16string text = EditText(page, kIdcFinishingChapterEdit, kChapterReadUnits);
   const auto length = static_cast<int16_t>(text.size());
   auto refuse = [&](auto show) {
     MessageBeep(MB_ICONEXCLAMATION);
     show();
-    RefocusInvalidEdit(page, kChapterEdit);
+    RefocusInvalidEdit(page, kIdcFinishingChapterEdit);
     return false;
   };
   if (const uint8_t kind = ValidatePageList(text.c_str(), length, kChapterDigits))
@@ -214,16 +215,16 @@ bool StoreChapterPageList(HWND page, UiContext* ctx) {
 }
 
 void ShowChapterPages(HWND page, UiContext* ctx) {
-  SetDlgItemTextW(page, kChapterEdit, StoredChapterText(ctx).c_str());
+  SetDlgItemTextW(page, kIdcFinishingChapterEdit, StoredChapterText(ctx).c_str());
 }
 
 void ClearChapterPages(HWND page, UiContext* ctx) {
-  SetDlgItemTextW(page, kChapterEdit, u"");
+  SetDlgItemTextW(page, kIdcFinishingChapterEdit, u"");
   PageBlockClear(&ctx->pagenumStr, PAGELIST_CHAPTERS);
 }
 
 bool IsChapterTextChanged(HWND page, UiContext* ctx) {
-  const std::u16string text = EditText(page, kChapterEdit, kChapterTextUnits);
+  const std::u16string text = EditText(page, kIdcFinishingChapterEdit, kChapterTextUnits);
   return !text.empty() && text != StoredChapterText(ctx);
 }
 
@@ -246,23 +247,25 @@ LRESULT CALLBACK PageRangeEditSubclassProc(HWND edit, UINT message, WPARAM wPara
       }
     }
   } else if (message == WM_KILLFOCUS && b) {
-    // Leaving for OK (1), Cancel (2) or restore defaults (338) skips the check.
+    // Leaving for OK, Cancel or restore defaults skips the check.
     HWND next = reinterpret_cast<HWND>(wParam);
     const int id = next ? GetDlgCtrlID(next) : 0;
-    if (next && id != IDOK && id != IDCANCEL && id != 338 && !StoreChapterPageList(page, b->head.ctx)) return 0;
+    if (next && id != IDOK && id != IDCANCEL && id != kIdcFinishingDefaultsButton &&
+        !StoreChapterPageList(page, b->head.ctx))
+      return 0;
   }
   return saved ? CallWindowProcW(saved, edit, message, wParam, lParam) : DefWindowProcW(edit, message, wParam, lParam);
 }
 
 bool CheckChapterPages(HWND page, UiContext* ctx) {
-  if (!On(ctx->Chapter_Check) || !EditText(page, kChapterEdit, kChapterTextUnits).empty()) return true;
-  ShowFinishingWarning(page, kCaptionFinishing, 29002, 0, true, 314, ctx);
+  if (!On(ctx->Chapter_Check) || !EditText(page, kIdcFinishingChapterEdit, kChapterTextUnits).empty()) return true;
+  ShowFinishingWarning(page, kCaptionFinishing, 29002, 0, true, kIdcFinishingChapterCheck, ctx);
   return false;
 }
 
 bool CheckUserIdForImageSave(HWND page, UiContext* ctx) {
   if (ctx->userId[0]) return true;
-  ShowFinishingWarning(page, 25408, 25409, 25406, false, 326, ctx);
+  ShowFinishingWarning(page, 25408, 25409, 25406, false, kIdcFinishingImageSaveCheck, ctx);
   return false;
 }
 
@@ -273,6 +276,6 @@ bool CheckJobIdPassword(HWND page, UiContext* ctx) {
   const bool hasJob = ctx->jobId[0] != u'\0', hasPassword = password[0] != u'\0';
   if (hasJob && hasPassword) return true;
   const uint32_t text = !hasJob && !hasPassword ? 25403 : hasJob ? 25402 : 25404;
-  ShowFinishingWarning(page, 25401, text, 0, true, 326, ctx);
+  ShowFinishingWarning(page, 25401, text, 0, true, kIdcFinishingImageSaveCheck, ctx);
   return false;
 }

@@ -1,5 +1,5 @@
 // The Font page: the switch for the printer's resident fonts and the
-// TrueType font substitution table. List box 705 holds one row per TrueType
+// TrueType font substitution table. The table list box holds one row per TrueType
 // face of the screen, "face<TAB>printer font"; it is the working form of the
 // user's substitution list until Apply stores it.
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "settings/listgroup.h"
 #include "settings/strres.h"
+#include "ui/ids/pages.h"
 #include "ui/library/facelist.h"
 #include "ui/library/recallmenu.h"
 #include "ui/pages/pagekit.h"
@@ -24,16 +25,20 @@ namespace {
 
 constexpr uint32_t kFontHelpContext = 2009;
 constexpr DWORD kStrNoSubstitution = 31000;
-constexpr size_t kRowUnits = 64;  // a row of 705: face, TAB, printer font
+constexpr size_t kRowUnits = 64;  // a row of the table: face, TAB, printer font
 
-enum : uint16_t {
-  kUsePrinterFonts = 701, kTable = 705, kPrinterFont = 709, kFace = 710, kDefaults = 711, kPageSel = 713,
-  kPending = 714,
-};
 // The substitution controls that follow the printer-font switch.
-constexpr uint16_t kTableControls[] = {702, 703, 704, 705, 706, 707, 708, 709, 710};
-constexpr uint16_t kAllControls[] = {701, 702, 703, 704, 705, 706, 707, 708, 709, 710};
-constexpr uint16_t kInputControls[] = {701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711};
+constexpr uint16_t kTableControls[] = {
+    kIdcFontTableGroup, kIdcFontTableFaceHead, kIdcFontTablePrinterHead, kIdcFontTable, kIdcFontRowGroup,
+    kIdcFontRowFaceLabel, kIdcFontRowPrinterLabel, kIdcFontPrinterFontList, kIdcFontFace};
+constexpr uint16_t kAllControls[] = {
+    kIdcFontUsePrinterFontsCheck, kIdcFontTableGroup, kIdcFontTableFaceHead, kIdcFontTablePrinterHead,
+    kIdcFontTable, kIdcFontRowGroup, kIdcFontRowFaceLabel, kIdcFontRowPrinterLabel,
+    kIdcFontPrinterFontList, kIdcFontFace};
+constexpr uint16_t kInputControls[] = {
+    kIdcFontUsePrinterFontsCheck, kIdcFontTableGroup, kIdcFontTableFaceHead, kIdcFontTablePrinterHead,
+    kIdcFontTable, kIdcFontRowGroup, kIdcFontRowFaceLabel, kIdcFontRowPrinterLabel,
+    kIdcFontPrinterFontList, kIdcFontFace, kIdcFontDefaultsButton};
 
 struct FontBlock {
   PageBlockHead head;
@@ -73,13 +78,13 @@ std::u16string MakeRow(const std::u16string& face, const std::u16string& printer
   return row;
 }
 
-int SelectedRow(HWND page) { return static_cast<int>(SendDlgItemMessageW(page, kTable, LB_GETCURSEL, 0, 0)); }
+int SelectedRow(HWND page) { return static_cast<int>(SendDlgItemMessageW(page, kIdcFontTable, LB_GETCURSEL, 0, 0)); }
 
 void SelectCurrentRow(HWND page, UiContext* ctx) {
   const FontSubTable* t = Table(ctx);
-  SendDlgItemMessageW(page, kTable, LB_SETCURSEL, t ? t->Index : 0, 0);
+  SendDlgItemMessageW(page, kIdcFontTable, LB_SETCURSEL, t ? t->Index : 0, 0);
 }
-void ClearSelection(HWND page) { SendDlgItemMessageW(page, kTable, LB_SETCURSEL, static_cast<WPARAM>(-1), 0); }
+void ClearSelection(HWND page) { SendDlgItemMessageW(page, kIdcFontTable, LB_SETCURSEL, static_cast<WPARAM>(-1), 0); }
 
 template <size_t N>
 void Enable(HWND page, const uint16_t (&ids)[N], bool on) {
@@ -95,7 +100,7 @@ void SplitFontSubstRow(const WCHAR* row, std::u16string* trueType, std::u16strin
 
 // Adds a row at index with the list's one tab stop between the two columns.
 void SetFontListTabStops(HWND page, int index, const WCHAR* row) {
-  HWND list = GetDlgItem(page, kTable);
+  HWND list = GetDlgItem(page, kIdcFontTable);
   if (!list) return;
   RECT r{};
   GetWindowRect(list, &r);
@@ -113,13 +118,13 @@ void SetFontListTabStops(HWND page, int index, const WCHAR* row) {
 void FillTrueTypeFontList(FontBlock* b, int source) {
   HWND page = b->page;
   UiContext* ctx = b->head.ctx;
-  HWND list = GetDlgItem(page, kTable);
+  HWND list = GetDlgItem(page, kIdcFontTable);
   if (!list) return;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   FontComboContext enumeration{};
   enumeration.mode = 0;
   enumeration.dialog = page;
-  enumeration.controlId = kTable;
+  enumeration.controlId = kIdcFontTable;
   HDC screen = GetDC(nullptr);
   EnumFontFamiliesW(screen, nullptr, FillFontComboProc, reinterpret_cast<LPARAM>(&enumeration));
   ReleaseDC(nullptr, screen);
@@ -155,7 +160,7 @@ void FillTrueTypeFontList(FontBlock* b, int source) {
 
 // The printer fonts offered: none, then the printer face of every factory row.
 void FillPrinterFontCombo(FontBlock* b) {
-  HWND combo = GetDlgItem(b->page, kPrinterFont);
+  HWND combo = GetDlgItem(b->page, kIdcFontPrinterFontList);
   if (!combo) return;
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   const std::u16string none = NoSubstitution();
@@ -165,7 +170,7 @@ void FillPrinterFontCombo(FontBlock* b) {
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(defaults[k].devFace));
   const int row = SelectedRow(b->page);
   std::u16string printer;
-  if (row >= 0) SplitFontSubstRow(ListText(GetDlgItem(b->page, kTable), row).c_str(), nullptr, &printer);
+  if (row >= 0) SplitFontSubstRow(ListText(GetDlgItem(b->page, kIdcFontTable), row).c_str(), nullptr, &printer);
   const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i)
     if (ComboText(combo, i) == printer) {
@@ -174,14 +179,14 @@ void FillPrinterFontCombo(FontBlock* b) {
     }
 }
 
-// After a new row of 705: its face in 710, its printer font chosen in 709.
+// After a new row of the table: its face shown, its printer font chosen in the list.
 void SyncFontSubstSelection(FontBlock* b) {
   HWND page = b->page;
   const int row = SelectedRow(page);
   if (row < 0) return;
   std::u16string face, printer;
-  SplitFontSubstRow(ListText(GetDlgItem(page, kTable), row).c_str(), &face, &printer);
-  SetDlgItemTextW(page, kFace, face.c_str());
+  SplitFontSubstRow(ListText(GetDlgItem(page, kIdcFontTable), row).c_str(), &face, &printer);
+  SetDlgItemTextW(page, kIdcFontFace, face.c_str());
   int entry = 0;
   const FontSubDefault* defaults = FontSubGetDefaults();
   for (int k = 0; defaults && k < FontSubCountDefaults(); ++k)
@@ -189,19 +194,19 @@ void SyncFontSubstSelection(FontBlock* b) {
       entry = k + 1;
       break;
     }
-  SendDlgItemMessageW(page, kPrinterFont, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+  SendDlgItemMessageW(page, kIdcFontPrinterFontList, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
   if (FontSubTable* t = Table(b->head.ctx)) t->Index = static_cast<uint16_t>(row);
 }
 
-// The printer font chosen in 709 replaces the selected row's.
+// The printer font chosen in the list replaces the selected row's.
 void SetFontSubstRow(FontBlock* b) {
   HWND page = b->page;
-  HWND list = GetDlgItem(page, kTable);
+  HWND list = GetDlgItem(page, kIdcFontTable);
   const int row = SelectedRow(page);
   if (!list || row < 0) return;
   WCHAR face[kFontSubNameUnits + 1] = {};
-  GetDlgItemTextW(page, kFace, face, kFontSubNameUnits + 1);
-  HWND combo = GetDlgItem(page, kPrinterFont);
+  GetDlgItemTextW(page, kIdcFontFace, face, kFontSubNameUnits + 1);
+  HWND combo = GetDlgItem(page, kIdcFontPrinterFontList);
   const auto choice = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
   const std::u16string text = MakeRow(face, choice >= 0 ? ComboText(combo, choice) : NoSubstitution());
   SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
@@ -211,11 +216,11 @@ void SetFontSubstRow(FontBlock* b) {
   MarkSheetChanged(page);
 }
 
-// The table's controls follow the printer-font switch 701.
+// The table's controls follow the printer-font switch.
 void FontPageEnableControls(FontBlock* b) {
   HWND page = b->page;
   UiContext* ctx = b->head.ctx;
-  const bool on = IsDlgButtonChecked(page, kUsePrinterFonts) == BST_CHECKED;
+  const bool on = IsDlgButtonChecked(page, kIdcFontUsePrinterFontsCheck) == BST_CHECKED;
   Enable(page, kTableControls, on);
   ctx->FontUseFlg.current = on ? 1 : 0;
   if (on) SelectCurrentRow(page, ctx);
@@ -229,7 +234,7 @@ void FontPageUpdateControls(FontBlock* b) {
   const bool raster = ctx->lpGraphicsMode && ctx->lpGraphicsMode->current == 1;
   if (raster) {
     Enable(page, kAllControls, false);
-    CheckDlgButton(page, kUsePrinterFonts, BST_UNCHECKED);
+    CheckDlgButton(page, kIdcFontUsePrinterFontsCheck, BST_UNCHECKED);
     ClearSelection(page);
     return;
   }
@@ -238,18 +243,19 @@ void FontPageUpdateControls(FontBlock* b) {
     SelectCurrentRow(page, ctx);
   } else {
     Enable(page, kTableControls, false);
-    if (HWND use = GetDlgItem(page, kUsePrinterFonts)) EnableWindow(use, TRUE);
+    if (HWND use = GetDlgItem(page, kIdcFontUsePrinterFontsCheck)) EnableWindow(use, TRUE);
     ClearSelection(page);
   }
   if (ctx->p243)
-    SendDlgItemMessageW(page, kPageSel, CB_SETCURSEL, static_cast<WPARAM>(static_cast<int>(ctx->p243->current) - 1), 0);
-  CheckDlgButton(page, kUsePrinterFonts, ctx->FontUseFlg.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+    SendDlgItemMessageW(page, kIdcFontPageSelList, CB_SETCURSEL,
+                        static_cast<WPARAM>(static_cast<int>(ctx->p243->current) - 1), 0);
+  CheckDlgButton(page, kIdcFontUsePrinterFontsCheck, ctx->FontUseFlg.current == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 // The rows that name a printer font become the user's substitution list.
 void StoreFontSubstTable(FontBlock* b) {
   FontSubTable* t = Table(b->head.ctx);
-  HWND list = GetDlgItem(b->page, kTable);
+  HWND list = GetDlgItem(b->page, kIdcFontTable);
   if (!t || !t->pairs || !list) return;
   std::memset(static_cast<void*>(t->pairs), 0, sizeof(FontSubEntry) * kFontSubPairs);
   const std::u16string none = NoSubstitution();
@@ -283,7 +289,7 @@ void FontPageInit(HWND page, UiContext* ctx) {
   if (!b) return;
   b->page = page;
   CheckSheetTitle(page, ctx);
-  CheckDlgButton(page, kUsePrinterFonts, ctx->FontUseFlg.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, kIdcFontUsePrinterFontsCheck, ctx->FontUseFlg.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
   FontPageEnableControls(b);
   FillTrueTypeFontList(b, 1);
   FillPrinterFontCombo(b);
@@ -297,21 +303,22 @@ INT_PTR FontCommand(FontBlock* b, WPARAM wParam) {
   UiContext* ctx = b->head.ctx;
   const uint16_t code = HIWORD(wParam);
   switch (LOWORD(wParam)) {
-    case kUsePrinterFonts:
+    case kIdcFontUsePrinterFontsCheck:
       FontPageEnableControls(b);
       MarkSheetChanged(page);
       return TRUE;
-    case kTable:
+    case kIdcFontTable:
       if (code == LBN_SELCHANGE) {
         SyncFontSubstSelection(b);
         MarkSheetChanged(page);
       }
       return TRUE;
-    case kPrinterFont:
+    case kIdcFontPrinterFontList:
       if (code == CBN_SELCHANGE) SetFontSubstRow(b);
       return TRUE;
-    case kDefaults:
-      CheckDlgButton(page, kUsePrinterFonts, ctx->FontUseFlg.defaultValue == 1 ? BST_CHECKED : BST_UNCHECKED);
+    case kIdcFontDefaultsButton:
+      CheckDlgButton(page, kIdcFontUsePrinterFontsCheck,
+                     ctx->FontUseFlg.defaultValue == 1 ? BST_CHECKED : BST_UNCHECKED);
       FontPageEnableControls(b);
       if (ctx->p243) ctx->p243->current = ctx->p243->defaultValue;
       FillTrueTypeFontList(b, 0);
@@ -319,9 +326,10 @@ INT_PTR FontCommand(FontBlock* b, WPARAM wParam) {
       FontPageUpdateControls(b);
       MarkSheetChanged(page);
       return TRUE;
-    case kPageSel:
+    case kIdcFontPageSelList:
       if (code == CBN_SELCHANGE && ctx->p243) {
-        ctx->p243->current = static_cast<uint16_t>(SendDlgItemMessageW(page, kPageSel, CB_GETCURSEL, 0, 0) + 1);
+        ctx->p243->current =
+            static_cast<uint16_t>(SendDlgItemMessageW(page, kIdcFontPageSelList, CB_GETCURSEL, 0, 0) + 1);
         FontPageUpdateControls(b);
         MarkSheetChanged(page);
       }
@@ -365,7 +373,7 @@ INT_PTR CALLBACK FontPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM 
       return FontNotify(b, reinterpret_cast<const NMHDR*>(lParam));
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (!item || item->CtlID != kPending) return FALSE;
+      if (!item || item->CtlID != kIdcFontMessageTrigger) return FALSE;
       ShowPendingSolverMessage(page, b->head.ctx);
       return TRUE;
     }

@@ -3,6 +3,7 @@
 // suit the job's page-description language, with their sizes and dates,
 // sorting, deleting and browsing, and the checks of the chosen name when the
 // user leaves the page.
+#include "ui/ids/pages.h"
 #include "ui/library/recallmenu.h"
 #include "ui/pages/form.h"
 
@@ -58,8 +59,11 @@ enum Column { kColName, kColFolder, kColLanguage, kColSize, kColDate };
 // Message texts of the file errors: {create mode, other modes}; 0 none.
 constexpr uint32_t kErrorText[5][2] = {{29516, 29517}, {29514, 29515}, {29520, 29520}, {0, 29521}, {0, 29522}};
 
-constexpr uint16_t kInputControls[] = {401, 402, 403, 404, 405, 406, 407, 409, 410, 411, 412,
-                                       414, 416, 417, 163, 164, 165, 166, 167, 168};
+constexpr uint16_t kInputControls[] = {
+    kIdcFormNone,         kIdcFormCreate,      kIdcFormPrint,        kIdcFormPromptCheck, kIdcFormTransparentCheck,
+    kIdcFormDeleteButton, kIdcFormFolderLabel, kIdcFormFileLabel,    kIdcFormFileEdit,    kIdcFormBrowseButton,
+    kIdcFormList,         kIdcFormModeGroup,   kIdcFormRecallButton, kIdcFormFolderEdit,  kIdcViewPaper,
+    kIdcViewMachine,      kIdcPreviewFrame,    kIdcLayoutPreview,    kIdcMachinePreview,  kIdcViewLabel};
 
 // The state pictures: the place, the bitmap and its mask.
 struct Picture {
@@ -67,8 +71,9 @@ struct Picture {
   uint16_t image, mask;
 };
 constexpr Picture kPictures[7] = {
-    {2366, 15830, 15833}, {2366, 15836, 15833}, {2367, 15831, 15834}, {2367, 15837, 15834},
-    {2367, 15841, 15842}, {2368, 15832, 15835}, {2368, 15838, 15835},
+    {kIdcFormNoneArea, 15830, 15833}, {kIdcFormNoneArea, 15836, 15833}, {kIdcFormCreateArea, 15831, 15834},
+    {kIdcFormCreateArea, 15837, 15834}, {kIdcFormCreateArea, 15841, 15842}, {kIdcFormPrintArea, 15832, 15835},
+    {kIdcFormPrintArea, 15838, 15835},
 };
 enum PictureName { kA1, kA2, kB1, kB2, kB3, kC1, kC2 };
 
@@ -81,7 +86,7 @@ struct FormBlock {
   uint32_t rowFound;             // set by the last row search
   HGLOBAL pictures[7];
   LPARAM nextRowData;            // item data of the next row added
-  uint32_t writing;              // the page itself writes edit 410
+  uint32_t writing;              // the page itself writes the file-name edit
 };
 
 FormBlock* Block(HWND page) { return GetPageBlock<FormBlock>(page); }
@@ -140,7 +145,7 @@ Text ItemText(HWND page, int id) {
   GetDlgItemTextW(page, id, buf, static_cast<int>(std::size(buf)));
   return buf;
 }
-bool FolderIsNone(HWND page) { return ItemText(page, 417) == StrGet(kStrNoFolder); }
+bool FolderIsNone(HWND page) { return ItemText(page, kIdcFormFolderEdit) == StrGet(kStrNoFolder); }
 
 // ---- The path table ----------------------------------------------------------
 
@@ -188,7 +193,7 @@ int MatchFormPdlToSetting(uint16_t pdl, int language) {
 
 // ---- The list ----------------------------------------------------------------
 
-HWND List(HWND page) { return GetDlgItem(page, 412); }
+HWND List(HWND page) { return GetDlgItem(page, kIdcFormList); }
 int RowCount(HWND page) { return static_cast<int>(SendMessageW(List(page), LVM_GETITEMCOUNT, 0, 0)); }
 
 // The list column of a kind: the language column exists only for PCL jobs.
@@ -340,33 +345,33 @@ void SelectRow(HWND page, int row) {
 
 void ShowName(HWND page, FormBlock* b, const Text& name) {
   b->writing = 1;
-  SetDlgItemTextW(page, 410, name.c_str());
+  SetDlgItemTextW(page, kIdcFormFileEdit, name.c_str());
   b->writing = 0;
 }
 void ShowNone(HWND page, FormBlock* b) {
   ShowName(page, b, kAnyForm);
-  SetDlgItemTextW(page, 417, StrGet(kStrNoFolder));
+  SetDlgItemTextW(page, kIdcFormFolderEdit, StrGet(kStrNoFolder));
 }
 
 void ShowRow(HWND page, FormBlock* b, int row) {
   const Text name = row >= 0 && row < RowCount(page) ? RowName(page, row) : Text();
   if (name.empty()) return ShowNone(page, b);
   ShowName(page, b, name);
-  SetDlgItemTextW(page, 417, WithSlash(RowFolder(page, row)).c_str());
+  SetDlgItemTextW(page, kIdcFormFolderEdit, WithSlash(RowFolder(page, row)).c_str());
 }
 
 void ShowPath(HWND page, FormBlock* b, const Text& path) {
   if (path.empty()) return ShowNone(page, b);
   if (!HasBackslash(path)) return ShowName(page, b, path);
   ShowName(page, b, NameOf(path));
-  SetDlgItemTextW(page, 417, FolderOf(path).c_str());
+  SetDlgItemTextW(page, kIdcFormFolderEdit, FolderOf(path).c_str());
 }
 
-// The path as a message shows it: with the folder of 417 when it has none,
+// The path as a message shows it: with the folder edit's folder when it has none,
 // folder and name each cut to 29 units and "..." from 32 on.
 Text ShownPath(HWND page, const Text& path) {
   Text full = path;
-  if (!HasBackslash(path) && !FolderIsNone(page)) full = ItemText(page, 417) + path;
+  if (!HasBackslash(path) && !FolderIsNone(page)) full = ItemText(page, kIdcFormFolderEdit) + path;
   WCHAR out[kFormNameUnits] = {};
   ShortenPathForMessage(out, full.c_str());
   return out;
@@ -379,7 +384,7 @@ Text Formatted(uint32_t id, const Text& arg) {
 }
 
 void FocusName(HWND page) {
-  if (HWND edit = GetDlgItem(page, 410)) {
+  if (HWND edit = GetDlgItem(page, kIdcFormFileEdit)) {
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
   }
@@ -417,7 +422,7 @@ void PaintPictures(HWND page, FormBlock* b, bool clear) {
   if (mode == kModeCreate) shown[0] = kA2, shown[2] = kC1;
   if (mode == kModePrint) shown[0] = kA2, shown[1] = ctx->OverlayOrder_Check.current == 1 ? kB3 : kB1;
   if (clear)
-    for (uint16_t place : {2366, 2367, 2368}) ClearPictureArea(page, place);
+    for (uint16_t place : {kIdcFormNoneArea, kIdcFormCreateArea, kIdcFormPrintArea}) ClearPictureArea(page, place);
   for (PictureName p : shown)
     if (b->pictures[p]) PictPaint(b->pictures[p], nullptr);
 }
@@ -433,7 +438,10 @@ void Refresh(HWND page) {
   if (((mask & kBitMode) && !activating) || (mask & (kBitModeAgain | kBitRecalled | kBitLanguage))) {
     mask &= ~kBitMode;
     const uint16_t mode = ModeOf(ctx);
-    CheckRadioButton(page, 401, 403, mode == kModeCreate ? 402 : mode == kModePrint ? 403 : 401);
+    CheckRadioButton(page, kIdcFormNone, kIdcFormPrint,
+                     mode == kModeCreate  ? kIdcFormCreate
+                     : mode == kModePrint ? kIdcFormPrint
+                                          : kIdcFormNone);
     if (mode == kModePrint) {
       if (b->selected >= kNoRow) b->selected = 0;
       ShowRow(page, b, b->selected);
@@ -445,16 +453,16 @@ void Refresh(HWND page) {
   }
   if (mask & (kBitOrder | kBitRecalled)) {
     mask &= ~kBitOrder;
-    CheckDlgButton(page, 405, ctx->OverlayOrder_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, kIdcFormTransparentCheck, ctx->OverlayOrder_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
     PaintPictures(page, b, true);
   }
   if (((mask & kBitPrompt) && !activating) || (mask & kBitRecalled)) {
     mask &= ~kBitPrompt;
-    CheckDlgButton(page, 404, ctx->OverlayPrompt.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, kIdcFormPromptCheck, ctx->OverlayPrompt.current == 1 ? BST_CHECKED : BST_UNCHECKED);
   }
   if (mask & (kBitView | kBitRecalled)) {
     mask &= ~kBitView;
-    CheckRadioButton(page, 163, 164, Current(ctx->p100) == 1 ? 163 : 164);
+    CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, Current(ctx->p100) == 1 ? kIdcViewPaper : kIdcViewMachine);
   }
   mask &= ~(kBitRecalled | kBitActivating | kBitModeAgain | kBitLanguage);
   PreviewInvalidateAll(page, ctx);
@@ -480,7 +488,7 @@ void Init(HWND page, UiContext* ctx) {
         PictCreate(res, page, GetDlgItem(page, kPictures[i].place), kPictures[i].image, kPictures[i].mask, 0, 0, 0, 0);
   CheckSheetTitle(page, ctx);
   Mask(ctx) = kMaskInit;
-  CheckDlgButton(page, 404, ctx->OverlayPrompt.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, kIdcFormPromptCheck, ctx->OverlayPrompt.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
   // A job in create mode has written its form: the file joins the list.
   const Text created = Stored(t->CreateFileName);
   Store(b->chosen, created);
@@ -511,7 +519,7 @@ void FreeState(HWND page) {
 
 // ---- Commands ----------------------------------------------------------------
 
-// Edit 410 emptied by the user: the selected row's file comes back.
+// The file-name edit emptied by the user: the selected row's file comes back.
 void NameCleared(HWND page, FormBlock* b) {
   const int row = b->selected;
   const Text name = row < RowCount(page) ? RowName(page, row) : Text();
@@ -523,7 +531,7 @@ void NameCleared(HWND page, FormBlock* b) {
   const Text folder = RowFolder(page, row);
   Store(b->chosen, (folder + name).size() <= kPathLimit ? folder + name : Text());
   ShowName(page, b, name);
-  SetDlgItemTextW(page, 417, folder.c_str());
+  SetDlgItemTextW(page, kIdcFormFolderEdit, folder.c_str());
 }
 
 void Browse(HWND page, FormBlock* b) {
@@ -531,7 +539,7 @@ void Browse(HWND page, FormBlock* b) {
   const uint16_t mode = ModeOf(ctx);
   const bool save = mode == kModeCreate;
   WCHAR file[kFormNameUnits] = {};
-  lstrcpynW(file, ItemText(page, 410).c_str(), kFormNameUnits);
+  lstrcpynW(file, ItemText(page, kIdcFormFileEdit).c_str(), kFormNameUnits);
   // The filter's separator is its text's last character.
   WCHAR filter[256] = {};
   lstrcpynW(filter, StrGet(kStrFilter), static_cast<int>(std::size(filter)) - 1);
@@ -541,7 +549,7 @@ void Browse(HWND page, FormBlock* b) {
     for (int i = 0; i < length; ++i)
       if (filter[i] == separator) filter[i] = 0;
   }
-  const Text folder = FolderIsNone(page) ? Text(u"c:\\") : ItemText(page, 417);
+  const Text folder = FolderIsNone(page) ? Text(u"c:\\") : ItemText(page, kIdcFormFolderEdit);
   const Text title = StrGet(save ? kStrSaveTitle : kStrOpenTitle);
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
@@ -590,7 +598,7 @@ void Browse(HWND page, FormBlock* b) {
     }
     TableFromRows(page, ctx);
     SelectRow(page, b->selected);
-    SetDlgItemTextW(page, 417, FolderOf(path).c_str());
+    SetDlgItemTextW(page, kIdcFormFolderEdit, FolderOf(path).c_str());
   } else {
     Store(b->chosen, path);
     ShowPath(page, b, path);
@@ -602,8 +610,9 @@ void Browse(HWND page, FormBlock* b) {
 // ones shown, never another row of the same name.
 void Delete(HWND page, FormBlock* b) {
   UiContext* ctx = b->head.ctx;
-  const Text name = ItemText(page, 410);
-  const Text path = HasBackslash(name) || FolderIsNone(page) ? name : WithSlash(ItemText(page, 417)) + name;
+  const Text name = ItemText(page, kIdcFormFileEdit);
+  const Text path =
+      HasBackslash(name) || FolderIsNone(page) ? name : WithSlash(ItemText(page, kIdcFormFolderEdit)) + name;
   if (!SearchRow(page, b, path)) {
     const Text text = Formatted(kStrNotFound, ShownPath(page, name));
     const Text caption = StrGet(kStrOpenTitle);
@@ -695,22 +704,18 @@ INT_PTR Command(HWND page, FormBlock* b, WPARAM wParam) {
   UiContext* ctx = b->head.ctx;
   const uint16_t id = LOWORD(wParam), code = HIWORD(wParam);
   switch (id) {
-    case 401:
-    case 402:
-    case 403:
+    case kIdcFormNone: case kIdcFormCreate: case kIdcFormPrint:
       if (IsDlgButtonChecked(page, id) == BST_CHECKED && ModeOf(ctx) != id - 400) {
         ResolveAfterChange(page, ctx, id);
         MarkSheetChanged(page);
       }
       return TRUE;
-    case 404:
-    case 405:
+    case kIdcFormPromptCheck: case kIdcFormTransparentCheck:
       ResolveAfterChange(page, ctx, id);
       MarkSheetChanged(page);
       return TRUE;
-    case 163:
-    case 164: {
-      const uint16_t view = id == 163 ? 1 : 2;
+    case kIdcViewPaper: case kIdcViewMachine: {
+      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
       if (ctx->p100 && Current(ctx->p100) != view) {
         PreviewInvalidateAll(page, ctx);
         ctx->p100->current = view;
@@ -718,14 +723,14 @@ INT_PTR Command(HWND page, FormBlock* b, WPARAM wParam) {
       }
       return TRUE;
     }
-    case 410:
+    case kIdcFormFileEdit:
       if (code != EN_CHANGE || b->writing) return TRUE;
-      if (ItemText(page, 410).empty()) NameCleared(page, b);
+      if (ItemText(page, kIdcFormFileEdit).empty()) NameCleared(page, b);
       if (!(Mask(ctx) & kBitActivating)) MarkSheetChanged(page);
       return TRUE;
-    case 411: Browse(page, b); return TRUE;
-    case 406: Delete(page, b); return TRUE;
-    case 416: ShowRecallMenu(page, ctx, static_cast<int>(wParam)); return TRUE;
+    case kIdcFormBrowseButton: Browse(page, b); return TRUE;
+    case kIdcFormDeleteButton: Delete(page, b); return TRUE;
+    case kIdcFormRecallButton: ShowRecallMenu(page, ctx, static_cast<int>(wParam)); return TRUE;
   }
   return FALSE;
 }
@@ -740,7 +745,7 @@ void TakeCreatePath(FormBlock* b, const Text& path) {
 
 // The folder can take a new file: a probe file is made there and removed.
 bool FolderWritable(HWND page, const Text& path) {
-  Text folder = HasBackslash(path) ? FolderOf(path) : ItemText(page, 417);
+  Text folder = HasBackslash(path) ? FolderOf(path) : ItemText(page, kIdcFormFolderEdit);
   if (folder.size() > 1 && folder.back() == u'\\') folder.pop_back();
   return OsIsFolderWritable(0, folder.c_str()) != 0;
 }
@@ -759,7 +764,7 @@ INT_PTR KillActive(HWND page, FormBlock* b) {
   UiContext* ctx = b->head.ctx;
   const uint16_t mode = ModeOf(ctx);
   if (mode != kModeCreate && mode != kModePrint) return SetPageResult(page, 0);
-  Text name = ItemText(page, 410);
+  Text name = ItemText(page, kIdcFormFileEdit);
   if (name.size() >= kPathLimit) return ShowFileError(page, kTooLong, name);
   const size_t dot = name.find(u'.');
   if (dot != Text::npos && (dot == 0 || name[dot - 1] == u'*' || name[dot - 1] == u' '))
@@ -770,7 +775,7 @@ INT_PTR KillActive(HWND page, FormBlock* b) {
     ShowPath(page, b, name);
   }
   const bool full = HasBackslash(name);
-  const Text folder = ItemText(page, 417);
+  const Text folder = ItemText(page, kIdcFormFolderEdit);
   Text path = name;
   if (mode == kModePrint) {
     if (!full) {
@@ -819,15 +824,15 @@ void Apply(HWND page, FormBlock* b) {
   Mask(ctx) = kMaskApplied;
   ReportPageApplied(ctx);
   if (ModeOf(ctx) == kModeCreate) {
-    const Text name = ItemText(page, 410);
-    const Text path = HasBackslash(name) ? name : ItemText(page, 417) + name;
+    const Text name = ItemText(page, kIdcFormFileEdit);
+    const Text path = HasBackslash(name) ? name : ItemText(page, kIdcFormFolderEdit) + name;
     if (path.size() <= kPathLimit) Store(b->chosen, path);
   }
 }
 
 INT_PTR Notify(HWND page, FormBlock* b, const NMHDR* hdr) {
   UiContext* ctx = b->head.ctx;
-  if (hdr->idFrom == 412) {
+  if (hdr->idFrom == kIdcFormList) {
     const auto* lv = reinterpret_cast<const NMLISTVIEW*>(hdr);
     if (hdr->code == LVN_COLUMNCLICK) {
       Sort(page, b, lv->iSubItem);
@@ -872,9 +877,9 @@ INT_PTR Notify(HWND page, FormBlock* b, const NMHDR* hdr) {
 INT_PTR DrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   switch (item->CtlID) {
     case 0: return UsetDrawMenuItem(item);
-    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
-    case 415: ShowPendingSolverMessage(page, ctx); return TRUE;
+    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
+    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
+    case kIdcFormMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
   }
   return FALSE;
 }
@@ -892,10 +897,10 @@ void FormPageMarkDirty(HWND page, uint16_t control, uint16_t) {
   UiContext* ctx = PageContext(page);
   if (!ctx) return;
   switch (control) {
-    case 163: case 164: Mask(ctx) |= kBitView; break;
-    case 401: case 402: case 403: Mask(ctx) |= kBitMode; break;
-    case 404: Mask(ctx) |= kBitPrompt; break;
-    case 405: Mask(ctx) |= kBitOrder; break;
+    case kIdcViewPaper: case kIdcViewMachine: Mask(ctx) |= kBitView; break;
+    case kIdcFormNone: case kIdcFormCreate: case kIdcFormPrint: Mask(ctx) |= kBitMode; break;
+    case kIdcFormPromptCheck: Mask(ctx) |= kBitPrompt; break;
+    case kIdcFormTransparentCheck: Mask(ctx) |= kBitOrder; break;
   }
   Refresh(page);
 }
@@ -913,7 +918,8 @@ INT_PTR CALLBACK FormPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM 
       const UINT command = LOWORD(wParam);
       const uint8_t before = ctx->bOverlayIndex;
       if (HandleQuickMenuCommand(page, ctx, command)) {
-        if (IsLibraryMenuEntryId(command) || (command == 2583 && ctx->bOverlayIndex != before)) Recalled(page, b);
+        if (IsLibraryMenuEntryId(command) || (command == kMenuRecall && ctx->bOverlayIndex != before))
+          Recalled(page, b);
         return TRUE;
       }
       return Command(page, b, wParam);

@@ -2,6 +2,7 @@
 // list box that carries their focus), print intensity and density on
 // sliders, graphics mode, smoothing and resolution, printing in black, and a
 // picture of the chosen image processing.
+#include "ui/ids/pages.h"
 #include "ui/library/recallmenu.h"
 #include "ui/pages/image.h"
 
@@ -31,18 +32,19 @@ constexpr uint32_t kFormGraphicsBit = 0x100;
 constexpr UINT kPictureFirst = 11202;  // plain, CAD text and graphics, CAD all
 constexpr UINT kStrDitherCaption = 30500, kStrDiffusionCaption = 30501;
 
-enum : uint16_t {
-  kPicture = 601, kSaveToner = 602, kDitherButton = 603, kDiffusionButton = 604, kIntensity = 608,
-  kSmoothing = 614, kDefaults = 615, kHalftoneList = 616, kResolution = 625, kDensity = 630,
-  kEngSaveToner = 634, kPending = 636, kPrintCad = 637, kWindowsDither = 640, kParam242 = 646, kParam241 = 647,
-  kRecall = 648,
-};
-
 // Controls disabled when the caller gave no permission to change settings.
 constexpr uint16_t kInputControls[] = {
-    601, 602, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615, 616, 618, 619, 620, 621, 622,
-    623, 624, 625, 627, 628, 629, 630, 631, 632, 633, 634, 637, 638, 639, 640, 642, 643, 644, 646, 647, 648,
-    163, 164, 165, 166, 167, 168,
+    kIdcImagePictureArea, kIdcImageSaveTonerCheck, kIdcImageDitherButton, kIdcImageDiffusionButton, kIdcImageDitherFine,
+    kIdcImageDitherDense, kIdcImageDitherCoarse, kIdcImageIntensitySlider, kIdcImageIntensityLight,
+    kIdcImageIntensityDark, kIdcImageVectorMode, kIdcImageRasterMode, kIdcImageSmoothingLabel, kIdcImageSmoothingList,
+    kIdcImageDefaultsButton, kIdcImageHalftoneFocus, kIdcImagePictureGroup, kIdcImageHalftoneGroup,
+    kIdcImageDitherGroup, kIdcImageIntensityGroup, kIdcImageGraphicsGroup, kIdcImageSmoothingGroup,
+    kIdcImageResolutionLabel, kIdcImageResolutionList, kIdcImageDiffusionMode2, kIdcImageDiffusionMode1,
+    kIdcImageDiffusionMode0, kIdcImageDensitySlider, kIdcImageDensityLight, kIdcImageDensityStandard,
+    kIdcImageDensityGroup, kIdcImageEngineSaveTonerCheck, kIdcImagePrintBlackCheck, kIdcImageBlackTextGraphics,
+    kIdcImageBlackAll, kIdcImageWindowsDitherCheck, kIdcImageOption240Value1, kIdcImageOption240Value2,
+    kIdcImageOption240Value3, kIdcImageOption242List, kIdcImageSwitch241Check, kIdcImageRecallButton, kIdcViewPaper,
+    kIdcViewMachine, kIdcPreviewFrame, kIdcLayoutPreview, kIdcMachinePreview, kIdcViewLabel,
 };
 
 // A change of the graphics mode also redisplays the halftone list and the
@@ -52,19 +54,31 @@ struct DirtyBit {
   uint32_t bit;
 };
 constexpr DirtyBit kDirtyBits[] = {
-    {602, 602, 0x1},     {603, 607, 0x2},     {627, 629, 0x2},      {608, 608, 0x4},    {611, 612, 0xE},
-    {614, 614, 0x10},    {625, 625, 0x100},   {630, 630, 0x200},    {634, 634, 0x400},  {637, 637, 0x800},
-    {638, 639, 0x1000},  {640, 640, 0x2000},  {642, 644, 0x4000},   {646, 646, 0x8000}, {647, 647, 0x10000},
-    {163, 164, 0x20000},
+    {kIdcImageSaveTonerCheck, kIdcImageSaveTonerCheck, 0x1},
+    {kIdcImageDitherButton, kIdcImageDitherCoarse, 0x2},
+    {kIdcImageDiffusionMode2, kIdcImageDiffusionMode0, 0x2},
+    {kIdcImageIntensitySlider, kIdcImageIntensitySlider, 0x4},
+    {kIdcImageVectorMode, kIdcImageRasterMode, 0xE},
+    {kIdcImageSmoothingList, kIdcImageSmoothingList, 0x10},
+    {kIdcImageResolutionList, kIdcImageResolutionList, 0x100},
+    {kIdcImageDensitySlider, kIdcImageDensitySlider, 0x200},
+    {kIdcImageEngineSaveTonerCheck, kIdcImageEngineSaveTonerCheck, 0x400},
+    {kIdcImagePrintBlackCheck, kIdcImagePrintBlackCheck, 0x800},
+    {kIdcImageBlackTextGraphics, kIdcImageBlackAll, 0x1000},
+    {kIdcImageWindowsDitherCheck, kIdcImageWindowsDitherCheck, 0x2000},
+    {kIdcImageOption240Value1, kIdcImageOption240Value3, 0x4000},
+    {kIdcImageOption242List, kIdcImageOption242List, 0x8000},
+    {kIdcImageSwitch241Check, kIdcImageSwitch241Check, 0x10000},
+    {kIdcViewPaper, kIdcViewMachine, 0x20000},
 };
 
 struct ImageBlock {
   PageBlockHead head;
-  uint16_t* maps;                  // one value per option of 614, 625 and 646
-  uint16_t* map614;                // combo position -> option value
-  uint16_t* map625;
-  uint16_t* map646;
-  uint32_t listFocus;              // 1 while list box 616 has the focus
+  uint16_t* maps;                  // one value per option of the three lists
+  uint16_t* smoothingMap;          // combo position -> option value
+  uint16_t* resolutionMap;
+  uint16_t* option242Map;
+  uint32_t listFocus;              // 1 while the halftone focus list box has the focus
   uint32_t reserved[2];
   HGLOBAL pictures[3];             // bitmaps 11202, 11203, 11204
 };
@@ -102,11 +116,13 @@ struct RadioRow {
   uint16_t value;
 };
 constexpr RadioRow kRadios[] = {
-    {605, Setting::kDither, 2},       {606, Setting::kDither, 3},       {607, Setting::kDither, 4},
-    {611, Setting::kGraphicsMode, 2}, {612, Setting::kGraphicsMode, 1}, {627, Setting::kErrDiffMode, 2},
-    {628, Setting::kErrDiffMode, 1},  {629, Setting::kErrDiffMode, 0},  {638, Setting::kPrintCadMode, 1},
-    {639, Setting::kPrintCadMode, 2}, {642, Setting::kParam240, 1},     {643, Setting::kParam240, 2},
-    {644, Setting::kParam240, 3},
+    {kIdcImageDitherFine, Setting::kDither, 2}, {kIdcImageDitherDense, Setting::kDither, 3},
+    {kIdcImageDitherCoarse, Setting::kDither, 4}, {kIdcImageVectorMode, Setting::kGraphicsMode, 2},
+    {kIdcImageRasterMode, Setting::kGraphicsMode, 1}, {kIdcImageDiffusionMode2, Setting::kErrDiffMode, 2},
+    {kIdcImageDiffusionMode1, Setting::kErrDiffMode, 1}, {kIdcImageDiffusionMode0, Setting::kErrDiffMode, 0},
+    {kIdcImageBlackTextGraphics, Setting::kPrintCadMode, 1}, {kIdcImageBlackAll, Setting::kPrintCadMode, 2},
+    {kIdcImageOption240Value1, Setting::kParam240, 1}, {kIdcImageOption240Value2, Setting::kParam240, 2},
+    {kIdcImageOption240Value3, Setting::kParam240, 3},
 };
 const RadioRow* FindRadio(uint16_t id) {
   for (const RadioRow& r : kRadios)
@@ -119,18 +135,20 @@ void CheckRadios(HWND page, UiContext* ctx, Setting setting) {
     if (r.setting == setting) Check(page, r.id, Cur(ListOf(ctx, setting)) == r.value);
 }
 
-// ---- Combo boxes 614, 625 and 646: every option, whatever the rules say ----
+// ---- Smoothing, resolution and option-242 lists: every option, whatever the rules say ----
 
 OptionList* ComboList(UiContext* ctx, uint16_t control) {
   switch (control) {
-    case kSmoothing: return ctx->lpSmoothing;
-    case kResolution: return ctx->lpResolution;
-    case kParam242: return ctx->p242;
+    case kIdcImageSmoothingList: return ctx->lpSmoothing;
+    case kIdcImageResolutionList: return ctx->lpResolution;
+    case kIdcImageOption242List: return ctx->p242;
   }
   return nullptr;
 }
 uint16_t* ComboMap(ImageBlock* b, uint16_t control) {
-  return control == kSmoothing ? b->map614 : control == kResolution ? b->map625 : b->map646;
+  return control == kIdcImageSmoothingList    ? b->smoothingMap
+         : control == kIdcImageResolutionList ? b->resolutionMap
+                                              : b->option242Map;
 }
 
 void FillAllOptions(HWND page, ImageBlock* b, uint16_t control) {
@@ -152,7 +170,7 @@ void FillAllOptions(HWND page, ImageBlock* b, uint16_t control) {
     SendMessageW(combo, CB_SETITEMDATA, i, items[i].value);
   }
   int16_t position = FindComboIndex(list, static_cast<int16_t>(list->current));
-  if (position < 0 && control == kResolution) {
+  if (position < 0 && control == kIdcImageResolutionList) {
     // A resolution the device does not offer falls back to its default.
     list->current = list->defaultValue;
     position = FindComboIndex(list, static_cast<int16_t>(list->defaultValue));
@@ -161,14 +179,14 @@ void FillAllOptions(HWND page, ImageBlock* b, uint16_t control) {
   if (combo) SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(position < 0 ? -1 : position), 0);
 }
 
-// ---- Halftone buttons 603 and 604 and their list box 616 ----
+// ---- The two halftone buttons and the list box that carries their focus ----
 
 int HalftoneSelection(HWND page) {
-  return static_cast<int>(SendDlgItemMessageW(page, kHalftoneList, LB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendDlgItemMessageW(page, kIdcImageHalftoneFocus, LB_GETCURSEL, 0, 0));
 }
 
 void FillHalftoneList(HWND page, UiContext* ctx) {
-  if (HWND list = GetDlgItem(page, kHalftoneList)) {
+  if (HWND list = GetDlgItem(page, kIdcImageHalftoneFocus)) {
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"D"));
     // Error diffusion is offered in vector mode only.
@@ -176,7 +194,7 @@ void FillHalftoneList(HWND page, UiContext* ctx) {
     SendMessageW(list, LB_SETCURSEL, Cur(ctx->lpDitherType), 0);
   }
   CheckRadios(page, ctx, Setting::kDither);
-  for (int id : {kDitherButton, kDiffusionButton})
+  for (int id : {kIdcImageDitherButton, kIdcImageDiffusionButton})
     if (HWND button = GetDlgItem(page, id)) InvalidateRect(button, nullptr, TRUE);
 }
 
@@ -205,7 +223,7 @@ void DrawButtonFace(HDC dc, const RECT& rc, bool sunken) {
 }
 
 void DrawHalftoneButton(HWND page, ImageBlock* b, const DRAWITEMSTRUCT* item) {
-  const bool dither = item->CtlID == kDitherButton;
+  const bool dither = item->CtlID == kIdcImageDitherButton;
   const bool disabled = (item->itemState & ODS_DISABLED) != 0;
   const bool chosen = HalftoneSelection(page) == (dither ? 0 : 1);
   const bool sunken = chosen && !(disabled && !dither);
@@ -278,28 +296,28 @@ void ImagePageRefresh(HWND page) {
     return set;
   };
   auto slider = [&](int id, int16_t pos) { SendDlgItemMessageW(page, id, TBM_SETPOS, TRUE, pos); };
-  if (take(0x1)) Check(page, kSaveToner, ctx->SaveToner.current == 1);
+  if (take(0x1)) Check(page, kIdcImageSaveTonerCheck, ctx->SaveToner.current == 1);
   if (take(0x2)) FillHalftoneList(page, ctx);
-  if (take(0x4)) slider(kIntensity, Cur(ctx->lpGraphicsMode) == 1 ? 0 : Signed(ctx->Intensity));
+  if (take(0x4)) slider(kIdcImageIntensitySlider, Cur(ctx->lpGraphicsMode) == 1 ? 0 : Signed(ctx->Intensity));
   if (take(0x8)) {
-    Check(page, 612, Cur(ctx->lpGraphicsMode) == 1);
-    Check(page, 611, Cur(ctx->lpGraphicsMode) != 1);
+    Check(page, kIdcImageRasterMode, Cur(ctx->lpGraphicsMode) == 1);
+    Check(page, kIdcImageVectorMode, Cur(ctx->lpGraphicsMode) != 1);
     ctx->pageRefresh[kFormRefreshSlot] |= kFormGraphicsBit;
   }
-  if (take(0x10)) FillAllOptions(page, b, kSmoothing);
+  if (take(0x10)) FillAllOptions(page, b, kIdcImageSmoothingList);
   take(0x20);
-  if (take(0x100)) FillAllOptions(page, b, kResolution);
-  if (take(0x200)) slider(kDensity, Signed(ctx->Density));
-  if (take(0x400)) Check(page, kEngSaveToner, ctx->EngSaveToner_Check.current == 1);
-  if (take(0x800)) Check(page, kPrintCad, ctx->PrintCAD_Check.current == 1);
+  if (take(0x100)) FillAllOptions(page, b, kIdcImageResolutionList);
+  if (take(0x200)) slider(kIdcImageDensitySlider, Signed(ctx->Density));
+  if (take(0x400)) Check(page, kIdcImageEngineSaveTonerCheck, ctx->EngSaveToner_Check.current == 1);
+  if (take(0x800)) Check(page, kIdcImagePrintBlackCheck, ctx->PrintCAD_Check.current == 1);
   if (take(0x1000)) CheckRadios(page, ctx, Setting::kPrintCadMode);
-  if (take(0x2000)) Check(page, kWindowsDither, ctx->f1Plane1Bit_Check.current == 1);
+  if (take(0x2000)) Check(page, kIdcImageWindowsDitherCheck, ctx->f1Plane1Bit_Check.current == 1);
   if (take(0x4000)) CheckRadios(page, ctx, Setting::kParam240);
-  if (take(0x8000)) FillAllOptions(page, b, kParam242);
-  if (take(0x10000)) Check(page, kParam241, ctx->p241.current == 1);
+  if (take(0x8000)) FillAllOptions(page, b, kIdcImageOption242List);
+  if (take(0x10000)) Check(page, kIdcImageSwitch241Check, ctx->p241.current == 1);
   if (take(0x20000)) {
-    Check(page, 163, Cur(ctx->p100) == 1);
-    Check(page, 164, Cur(ctx->p100) == 2);
+    Check(page, kIdcViewPaper, Cur(ctx->p100) == 1);
+    Check(page, kIdcViewMachine, Cur(ctx->p100) == 2);
   }
 }
 
@@ -308,15 +326,16 @@ void ImagePageRefresh(HWND page) {
 void ImagePageInit(HWND page, UiContext* ctx) {
   ImageBlock* b = ctx ? AllocPageBlock<ImageBlock>(page, ctx) : nullptr;
   if (!b) return;
-  const size_t n614 = ctx->lpSmoothing ? ctx->lpSmoothing->count : 0;
-  const size_t n625 = ctx->lpResolution ? ctx->lpResolution->count : 0;
-  const size_t n646 = ctx->p242 ? ctx->p242->count : 0;
+  const size_t smoothingCount = ctx->lpSmoothing ? ctx->lpSmoothing->count : 0;
+  const size_t resolutionCount = ctx->lpResolution ? ctx->lpResolution->count : 0;
+  const size_t option242Count = ctx->p242 ? ctx->p242->count : 0;
   // Without the map block the lists are still filled; only the maps are missing.
-  b->maps = static_cast<uint16_t*>(AllocLockedBlock(sizeof(uint16_t) * std::max<size_t>(1, n614 + n625 + n646)));
+  b->maps = static_cast<uint16_t*>(
+      AllocLockedBlock(sizeof(uint16_t) * std::max<size_t>(1, smoothingCount + resolutionCount + option242Count)));
   if (b->maps) {
-    b->map614 = b->maps;
-    b->map625 = b->maps + n614;
-    b->map646 = b->maps + n614 + n625;
+    b->smoothingMap = b->maps;
+    b->resolutionMap = b->maps + smoothingCount;
+    b->option242Map = b->maps + smoothingCount + resolutionCount;
   }
   auto setUpSlider = [&](int id, int low, int high) {
     HWND bar = GetDlgItem(page, id);
@@ -326,10 +345,10 @@ void ImagePageInit(HWND page, UiContext* ctx) {
     SendMessageW(bar, TBM_SETTICFREQ, 1, 0);
     SendMessageW(bar, TBM_SETRANGE, TRUE, MAKELPARAM(static_cast<WORD>(low), static_cast<WORD>(high)));
   };
-  setUpSlider(kIntensity, -2, 2);
-  setUpSlider(kDensity, -2, 0);
+  setUpSlider(kIdcImageIntensitySlider, -2, 2);
+  setUpSlider(kIdcImageDensitySlider, -2, 0);
   HMODULE res = StrDllModule();
-  HWND place = GetDlgItem(page, kPicture);
+  HWND place = GetDlgItem(page, kIdcImagePictureArea);
   for (int i = 0; i < 3; ++i) {
     b->pictures[i] = PictCreate(res, page, place, kPictureFirst + i, 0, 0, 0, 0, 0);
     CentrePicture(b->pictures[i]);
@@ -337,11 +356,11 @@ void ImagePageInit(HWND page, UiContext* ctx) {
   SetMarkDirtyRoutine(kImagePageId, ImagePageMarkDirty);
   CheckSheetTitle(page, ctx);
   Mask(ctx) = kImageMaskAll;
-  Check(page, kSaveToner, ctx->SaveToner.committed == 1);
-  Check(page, kEngSaveToner, ctx->EngSaveToner_Check.committed == 1);
-  Check(page, kPrintCad, ctx->PrintCAD_Check.committed == 1);
-  Check(page, kWindowsDither, ctx->f1Plane1Bit_Check.committed == 1);
-  Check(page, kParam241, ctx->p241.committed == 1);
+  Check(page, kIdcImageSaveTonerCheck, ctx->SaveToner.committed == 1);
+  Check(page, kIdcImageEngineSaveTonerCheck, ctx->EngSaveToner_Check.committed == 1);
+  Check(page, kIdcImagePrintBlackCheck, ctx->PrintCAD_Check.committed == 1);
+  Check(page, kIdcImageWindowsDitherCheck, ctx->f1Plane1Bit_Check.committed == 1);
+  Check(page, kIdcImageSwitch241Check, ctx->p241.committed == 1);
   BindItems(ctx);
   EvaluateEnableRules(page, ctx);
   ApplyEnableStates(page, ctx);
@@ -376,7 +395,7 @@ void Resolve(HWND page, UiContext* ctx, uint16_t id, OptionListHeader* list = nu
   }
   if (list) {
     list->current = value;
-  } else if (id == kParam241) {
+  } else if (id == kIdcImageSwitch241Check) {
     ctx->p241.current = IsDlgButtonChecked(page, id) == BST_CHECKED ? 1 : 0;
   }
   ImagePageMarkDirty(page, id, value);
@@ -384,13 +403,13 @@ void Resolve(HWND page, UiContext* ctx, uint16_t id, OptionListHeader* list = nu
 
 void HalftoneClicked(HWND page, ImageBlock* b, uint16_t id) {
   UiContext* ctx = b->head.ctx;
-  const uint16_t value = id == kDitherButton ? 0 : 1;
+  const uint16_t value = id == kIdcImageDitherButton ? 0 : 1;
   if (Cur(ctx->lpDitherType) != value) {
-    SendDlgItemMessageW(page, kHalftoneList, LB_SETCURSEL, value, 0);
+    SendDlgItemMessageW(page, kIdcImageHalftoneFocus, LB_SETCURSEL, value, 0);
     ResolveAfterChange(page, ctx, id);
     Changed(page, b);
   }
-  if (HWND list = GetDlgItem(page, kHalftoneList)) SetFocus(list);
+  if (HWND list = GetDlgItem(page, kIdcImageHalftoneFocus)) SetFocus(list);
 }
 
 void HalftoneListNotified(HWND page, ImageBlock* b, uint16_t code) {
@@ -399,7 +418,7 @@ void HalftoneListNotified(HWND page, ImageBlock* b, uint16_t code) {
     const int sel = HalftoneSelection(page);
     const uint16_t dither = Cur(ctx->lpDitherType);
     if ((sel == 0 && dither != 0) || (sel == 1 && dither != 1)) {
-      ResolveAfterChange(page, ctx, sel == 0 ? kDitherButton : kDiffusionButton);
+      ResolveAfterChange(page, ctx, sel == 0 ? kIdcImageDitherButton : kIdcImageDiffusionButton);
       Changed(page, b);
     }
   } else if (code == LBN_SETFOCUS) {
@@ -409,7 +428,7 @@ void HalftoneListNotified(HWND page, ImageBlock* b, uint16_t code) {
   } else {
     return;
   }
-  ImagePageMarkDirty(page, kDitherButton, 0);
+  ImagePageMarkDirty(page, kIdcImageDitherButton, 0);
   EvaluateEnableRules(page, ctx);
   ApplyEnableStates(page, ctx);
 }
@@ -421,47 +440,49 @@ INT_PTR ImageCommand(HWND page, ImageBlock* b, WPARAM wParam) {
     OptionListHeader* list = ListOf(ctx, radio->setting);
     if (IsDlgButtonChecked(page, id) == BST_CHECKED && list && list->current != radio->value) {
       Resolve(page, ctx, id, list, radio->value);
-      Changed(page, b, id < 642);
+      Changed(page, b, id < kIdcImageOption240Value1);
     }
     return TRUE;
   }
   switch (id) {
-    case kSaveToner: case kEngSaveToner: case kPrintCad: case kWindowsDither: case kParam241:
+    case kIdcImageSaveTonerCheck: case kIdcImageEngineSaveTonerCheck: case kIdcImagePrintBlackCheck:
+    case kIdcImageWindowsDitherCheck: case kIdcImageSwitch241Check:
       Resolve(page, ctx, id);
       Changed(page, b);
       return TRUE;
-    case kDefaults:
+    case kIdcImageDefaultsButton:
       SetFocus(page);
       ResolveAfterChange(page, ctx, id);
       if (HWND button = GetDlgItem(page, id)) SetFocus(button);
       Changed(page, b);
       return TRUE;
-    case kSmoothing: case kResolution: case kParam242:
+    case kIdcImageSmoothingList: case kIdcImageResolutionList: case kIdcImageOption242List:
       if (code != CBN_SELCHANGE) return TRUE;
-      if (id == kParam242) {
+      if (id == kIdcImageOption242List) {
         const auto pos = static_cast<int>(SendDlgItemMessageW(page, id, CB_GETCURSEL, 0, 0));
-        if (ctx->p242 && b->map646 && pos >= 0 && pos < ctx->p242->count) Resolve(page, ctx, id, ctx->p242, b->map646[pos]);
+        if (ctx->p242 && b->option242Map && pos >= 0 && pos < ctx->p242->count)
+          Resolve(page, ctx, id, ctx->p242, b->option242Map[pos]);
       } else {
         ResolveAfterChange(page, ctx, id);
       }
       Changed(page, b);
       return TRUE;
-    case kDitherButton: case kDiffusionButton:
+    case kIdcImageDitherButton: case kIdcImageDiffusionButton:
       HalftoneClicked(page, b, id);
       return TRUE;
-    case kHalftoneList:
+    case kIdcImageHalftoneFocus:
       HalftoneListNotified(page, b, code);
       return TRUE;
-    case 163: case 164: {
-      const uint16_t view = id == 163 ? 1 : 2;
+    case kIdcViewPaper: case kIdcViewMachine: {
+      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
       if (ctx->p100 && Cur(ctx->p100) != view) {
         PreviewInvalidateAll(page, ctx);
         ctx->p100->current = view;
-        ImagePageMarkDirty(page, 163, 0);
+        ImagePageMarkDirty(page, kIdcViewPaper, 0);
       }
       return TRUE;
     }
-    case kRecall:
+    case kIdcImageRecallButton:
       ShowRecallMenu(page, ctx, static_cast<int>(wParam));
       return TRUE;
   }
@@ -513,10 +534,10 @@ INT_PTR ImageDrawItem(HWND page, ImageBlock* b, DRAWITEMSTRUCT* item) {
   UiContext* ctx = b->head.ctx;
   switch (item->CtlID) {
     case 0: return UsetDrawMenuItem(item);
-    case kDitherButton: case kDiffusionButton: DrawHalftoneButton(page, b, item); return TRUE;
-    case kPending: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
+    case kIdcImageDitherButton: case kIdcImageDiffusionButton: DrawHalftoneButton(page, b, item); return TRUE;
+    case kIdcImageMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
+    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
+    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
   return FALSE;
 }
@@ -548,9 +569,9 @@ INT_PTR CALLBACK ImagePageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
       return ImageCommand(page, b, wParam);
     case WM_HSCROLL: {
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-      if (id != kIntensity && id != kDensity) return FALSE;
+      if (id != kIdcImageIntensitySlider && id != kIdcImageDensitySlider) return FALSE;
       const auto pos = static_cast<int16_t>(SendMessageW(reinterpret_cast<HWND>(lParam), TBM_GETPOS, 0, 0));
-      (id == kIntensity ? ctx->Intensity : ctx->Density).current = static_cast<uint16_t>(pos);
+      (id == kIdcImageIntensitySlider ? ctx->Intensity : ctx->Density).current = static_cast<uint16_t>(pos);
       Changed(page, b);
       return TRUE;
     }

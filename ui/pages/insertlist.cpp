@@ -10,6 +10,8 @@
 #include "settings/pagelist.h"
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/library/preview.h"
 #include "ui/pages/cover.h"
 #include "ui/rules/enable.h"
@@ -49,7 +51,7 @@ int EntryCount(const UiContext* ctx) {
   return ctx->insertTable ? std::min<int>(ctx->InterSheetListData_PageListNum, kInsertTableRows) : 0;
 }
 uint16_t Cur(const OptionListHeader* list) { return list ? list->current : 0; }
-HWND ListOf(HWND page) { return GetDlgItem(page, kInsertListId); }
+HWND ListOf(HWND page) { return GetDlgItem(page, kIdcCoverInsertList); }
 
 // The document prints on both sides (simple or bookbinding finishing).
 bool TwoSided(const UiContext* ctx) {
@@ -69,16 +71,16 @@ void RowTexts(const UiContext* ctx, int row, std::u16string (&cells)[kColumnCoun
   if (row == 0) {
     const bool both = TwoSided(ctx);
     cells[0] = Str(kStrSummaryPages);
-    cells[1] = Caption(2405, both ? 3 : 2);
+    cells[1] = Caption(kIdcSheetPrintTypeList, both ? 3 : 2);
     if (both) cells[2] = Str(Cur(ctx->lpDuplex) == 2 ? kStrLongEdge : kStrShortEdge);
-    cells[3] = Caption(120, Cur(ctx->lpMediaSource));
+    cells[3] = Caption(kIdcSetupPaperTrayList, Cur(ctx->lpMediaSource));
     return;
   }
   const InsertEntry& e = Rows(ctx)[row - 1];
   cells[0] = e.Page.Str();
-  cells[1] = Caption(2405, e.Type);
+  cells[1] = Caption(kIdcSheetPrintTypeList, e.Type);
   if (e.Binding != 1) cells[2] = Str(e.Binding == 2 ? kStrLongEdge : kStrShortEdge);
-  if (e.Type != 5) cells[3] = Caption(2407, e.Tray);
+  if (e.Type != 5) cells[3] = Caption(kIdcSheetTrayList, e.Tray);
   if (e.PrnTabIndex == 1) {
     cells[4] = e.TabText.Str();
     WCHAR number[32] = {};
@@ -245,7 +247,7 @@ void FillInsertListView(HWND page, UiContext* ctx) {
       }
     }
   }
-  InvalidateMachinePreview(page, 167, ctx);
+  InvalidateMachinePreview(page, kIdcMachinePreview, ctx);
 }
 
 int GetSelectedInsertIndex(HWND page) {
@@ -315,7 +317,8 @@ void DrawInsertListItem(UiContext* ctx, const DRAWITEMSTRUCT* item) {
   }
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
   Look look = Look::Normal;
-  if (!IsItemEnabled(kInsertListId) || (item->itemState & ODS_DISABLED) || !ctx->mayChange || (!selected && stat == 4))
+  if (!IsItemEnabled(kIdcCoverInsertList) || (item->itemState & ODS_DISABLED) || !ctx->mayChange ||
+      (!selected && stat == 4))
     look = Look::Grey;
   else if (selected)
     look = Look::Highlight;
@@ -443,7 +446,7 @@ void CompactInsertTable(HWND page, UiContext* ctx) {
   }
   if (count > 0 && deleted > 0) SelectRow(list, std::min(deleted, count));
   ctx->InterSheetListData_PageListNum = static_cast<uint16_t>(count);
-  InvalidateMachinePreview(page, 167, ctx);
+  InvalidateMachinePreview(page, kIdcMachinePreview, ctx);
 }
 
 void DeleteInsertEntry(HWND page, UiContext* ctx) {

@@ -1,11 +1,17 @@
-// The Options page's control-to-refresh-bit table. 828 has its own bit above
-// the others, and the two language lists 844 and 845 share one.
+// The Options page's control-to-refresh-bit table. The punch-kit list has its
+// own bit above the others, and the two language radios share one.
 #include "ui/pages/option_bits.h"
 
+#include "ui/ids/pages.h"
+
 constexpr OptionRefreshRow OptionRefreshBits[kOptionRefreshRows + 1] = {
-    {802, 0x1},     {804, 0x2},     {806, 0x4},     {808, 0x8},       {810, 0x10},      {812, 0x20},     {820, 0x80},
-    {822, 0x100},   {824, 0x200},   {826, 0x400},   {828, 0x80000},   {830, 0x800},     {832, 0x1000},   {834, 0x2000},
-    {836, 0x4000},  {838, 0x8000},  {840, 0x10000}, {842, 0x20000},   {844, 0x100000},  {845, 0x100000}, {0, 0},
+    {kIdcOptionsSourceUnitList, 0x1}, {kIdcOptionsOutputUnitList, 0x2}, {kIdcOptionsHardDiskList, 0x4},
+    {kIdcOptionsFaxUnitList, 0x8}, {kIdcOptionsMemoryList, 0x10}, {kIdcOptionsNetworkCardList, 0x20},
+    {kIdcOptionsFinisherList, 0x80}, {kIdcOptionsLargeTrayList, 0x100}, {kIdcOptionsCoverFeederList, 0x200},
+    {kIdcOptionsTrimmerList, 0x400}, {kIdcOptionsPunchKitList, 0x80000}, {kIdcOptionsPunchUnitList, 0x800},
+    {kIdcOptionsFoldUnitList, 0x1000}, {kIdcOptionsEngineList, 0x2000}, {kIdcOptionsTandemList, 0x4000},
+    {kIdcOptionsCopierDiskList, 0x8000}, {kIdcOptionsAutoDuplexList, 0x10000}, {kIdcOptionsSaddleUnitList, 0x20000},
+    {kIdcOptionsPcl5e, 0x100000}, {kIdcOptionsPclXl, 0x100000}, {0, 0},
 };
 
 namespace {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "ui/dialogs/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/library/preview.h"
 #include "ui/pages/option_bits.h"
 #include "ui/pages/pagekit.h"
@@ -35,39 +36,55 @@ struct OptionBlock {
 };
 
 // The installed-option lists in the order the page refreshes them.
-constexpr uint16_t kCombos[] = {802, 804, 806, 808, 810, 812, 820, 822, 824,
-                                826, 828, 830, 832, 834, 836, 838, 840, 842};
+constexpr uint16_t kCombos[] = {kIdcOptionsSourceUnitList, kIdcOptionsOutputUnitList, kIdcOptionsHardDiskList,
+                                kIdcOptionsFaxUnitList,    kIdcOptionsMemoryList,     kIdcOptionsNetworkCardList,
+                                kIdcOptionsFinisherList,   kIdcOptionsLargeTrayList,  kIdcOptionsCoverFeederList,
+                                kIdcOptionsTrimmerList,    kIdcOptionsPunchKitList,   kIdcOptionsPunchUnitList,
+                                kIdcOptionsFoldUnitList,   kIdcOptionsEngineList,     kIdcOptionsTandemList,
+                                kIdcOptionsCopierDiskList, kIdcOptionsAutoDuplexList, kIdcOptionsSaddleUnitList};
 
 // The list a combo shows (the settings object's cells are read one by one:
 // its layout is packed).
 OptionList* ListOf(UiContext* ctx, uint16_t control) {
   switch (control) {
-    case 802: return ctx->lpSourceUnit;
-    case 804: return ctx->lpOutputUnit;
-    case 806: return ctx->lpHardDisk;
-    case 808: return ctx->lpFAXUnit;
-    case 810: return ctx->lpMemory;
-    case 812: return ctx->lpNetworkCard;
-    case 820: return ctx->lpFinisher;
-    case 822: return ctx->lpLargeCapacityTray;
-    case 824: return ctx->lpCoverSheetTray;
-    case 826: return ctx->lpTrimmer;
-    case 828: return ctx->lpPunchKit;
-    case 830: return ctx->lpPunchZFold;
-    case 832: return ctx->lpFoldUnit;
-    case 834: return ctx->lpEngine;
-    case 836: return ctx->lpTandem;
-    case 838: return ctx->lpCopierHardDisk;
-    case 840: return ctx->lpAutoDuplexUnit;
-    case 842: return ctx->lpSaddleUnit;
+    case kIdcOptionsSourceUnitList: return ctx->lpSourceUnit;
+    case kIdcOptionsOutputUnitList: return ctx->lpOutputUnit;
+    case kIdcOptionsHardDiskList: return ctx->lpHardDisk;
+    case kIdcOptionsFaxUnitList: return ctx->lpFAXUnit;
+    case kIdcOptionsMemoryList: return ctx->lpMemory;
+    case kIdcOptionsNetworkCardList: return ctx->lpNetworkCard;
+    case kIdcOptionsFinisherList: return ctx->lpFinisher;
+    case kIdcOptionsLargeTrayList: return ctx->lpLargeCapacityTray;
+    case kIdcOptionsCoverFeederList: return ctx->lpCoverSheetTray;
+    case kIdcOptionsTrimmerList: return ctx->lpTrimmer;
+    case kIdcOptionsPunchKitList: return ctx->lpPunchKit;
+    case kIdcOptionsPunchUnitList: return ctx->lpPunchZFold;
+    case kIdcOptionsFoldUnitList: return ctx->lpFoldUnit;
+    case kIdcOptionsEngineList: return ctx->lpEngine;
+    case kIdcOptionsTandemList: return ctx->lpTandem;
+    case kIdcOptionsCopierDiskList: return ctx->lpCopierHardDisk;
+    case kIdcOptionsAutoDuplexList: return ctx->lpAutoDuplexUnit;
+    case kIdcOptionsSaddleUnitList: return ctx->lpSaddleUnit;
   }
   return nullptr;
 }
 
 // Controls disabled when the caller gave no permission to change settings.
-constexpr uint16_t kInputControls[] = {801, 802, 803, 804, 805, 806, 809, 810, 815, 816, 817, 821, 822, 823,
-                                       824, 825, 826, 827, 828, 829, 830, 831, 832, 835, 836, 837, 838, 843,
-                                       844, 845};
+constexpr uint16_t kInputControls[] = {kIdcOptionsSourceUnitLabel, kIdcOptionsSourceUnitList,
+                                       kIdcOptionsOutputUnitLabel, kIdcOptionsOutputUnitList,
+                                       kIdcOptionsHardDiskLabel,   kIdcOptionsHardDiskList,
+                                       kIdcOptionsMemoryLabel,     kIdcOptionsMemoryList,
+                                       kIdcOptionsDefaultsButton,  kIdcOptionsDevicePreview,
+                                       kIdcOptionsGroup,           kIdcOptionsLargeTrayLabel,
+                                       kIdcOptionsLargeTrayList,   kIdcOptionsCoverFeederLabel,
+                                       kIdcOptionsCoverFeederList, kIdcOptionsTrimmerLabel,
+                                       kIdcOptionsTrimmerList,     kIdcOptionsPunchKitLabel,
+                                       kIdcOptionsPunchKitList,    kIdcOptionsPunchUnitLabel,
+                                       kIdcOptionsPunchUnitList,   kIdcOptionsFoldUnitLabel,
+                                       kIdcOptionsFoldUnitList,    kIdcOptionsTandemLabel,
+                                       kIdcOptionsTandemList,      kIdcOptionsCopierDiskLabel,
+                                       kIdcOptionsCopierDiskList,  kIdcOptionsLanguageLabel,
+                                       kIdcOptionsPcl5e,           kIdcOptionsPclXl};
 
 OptionBlock* Block(HWND page) { return GetPageBlock<OptionBlock>(page); }
 uint32_t& OptionMask(UiContext* ctx) { return ctx->pageRefresh[7]; }
@@ -94,7 +111,7 @@ void OptionPageRefresh(HWND page) {
     mask &= ~bit;
     FillOptionCombo(page, ctx, ComboFill{control, ListOf(ctx, control)});
     // Without a hard disk no job can be kept under a password.
-    if (control == 806 && Current(ctx->lpHardDisk) == kNoHardDisk) {
+    if (control == kIdcOptionsHardDiskList && Current(ctx->lpHardDisk) == kNoHardDisk) {
       std::fill(std::begin(ctx->confidentialPassword), std::end(ctx->confidentialPassword), u'\0');
       ctx->UnDisplayPassword_Check.current = ctx->UnDisplayPassword_Check.defaultValue;
     }
@@ -102,8 +119,8 @@ void OptionPageRefresh(HWND page) {
   if (mask & kPdlBit) {
     mask &= ~kPdlBit;
     const uint16_t pdl = Current(ctx->lpPDLType);
-    CheckDlgButton(page, 844, pdl == 1 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(page, 845, pdl == 2 || pdl == 3 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, kIdcOptionsPcl5e, pdl == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, kIdcOptionsPclXl, pdl == 2 || pdl == 3 ? BST_CHECKED : BST_UNCHECKED);
     FormPageMask(ctx) |= kFormPageOverlayBit;
   }
 }
@@ -131,7 +148,7 @@ void OptionPageInit(HWND page, UiContext* ctx) {
   ApplyEnableStates(page, ctx);
   OptionPageRefresh(page);
   if (!ctx->mayChange) EnablePageControls(page, kInputControls, std::size(kInputControls), FALSE);
-  InvalidateLayoutPreview(page, 816, ctx);
+  InvalidateLayoutPreview(page, kIdcOptionsDevicePreview, ctx);
 }
 
 INT_PTR OptionCommand(HWND page, UiContext* ctx, WPARAM wParam) {
@@ -144,19 +161,19 @@ INT_PTR OptionCommand(HWND page, UiContext* ctx, WPARAM wParam) {
   const uint16_t pdl = Current(ctx->lpPDLType);
   const bool checked = IsDlgButtonChecked(page, id) == BST_CHECKED;
   switch (id) {
-    case 844:
+    case kIdcOptionsPcl5e:
       // While the printer speaks its own language the two radios change nothing.
       if (checked && pdl != 1 && pdl != 0) Resolve(page, ctx, id);
       return TRUE;
-    case 845:
+    case kIdcOptionsPclXl:
       if (checked && pdl != 2 && pdl != 3 && pdl != 0) Resolve(page, ctx, id);
       return TRUE;
-    case 813:
+    case kIdcOptionsNetAddressButton:
       if (OptionBlock* b = Block(page);
           OpenFeatureDialog(page, kDlgNetAddress, reinterpret_cast<LPARAM>(b->address)) == 1)
         MarkSheetChanged(page);
       return TRUE;
-    case 815:
+    case kIdcOptionsDefaultsButton:
       SetFocus(page);
       ResolveAfterChange(page, ctx, id);
       if (HWND button = GetDlgItem(page, id)) SetFocus(button);
@@ -207,7 +224,7 @@ INT_PTR OptionNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
         ctx->ActiveDialogId = kOptionPageId;
         EvaluateEnableRules(page, ctx);
         ApplyEnableStates(page, ctx);
-        InvalidateLayoutPreview(page, 816, ctx);
+        InvalidateLayoutPreview(page, kIdcOptionsDevicePreview, ctx);
       }
       return SetPageResult(page, 0);
     case PSN_KILLACTIVE:
@@ -245,8 +262,8 @@ INT_PTR CALLBACK OptionPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARA
       ctx->ActiveDialogId = kOptionPageId;
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
       if (!item) return FALSE;
-      if (item->CtlID == 816) PreviewDrawDevice(page, item, ctx);
-      else if (item->CtlID == 848) ShowPendingSolverMessage(page, ctx);
+      if (item->CtlID == kIdcOptionsDevicePreview) PreviewDrawDevice(page, item, ctx);
+      else if (item->CtlID == kIdcOptionsMessageTrigger) ShowPendingSolverMessage(page, ctx);
       else return FALSE;
       return TRUE;
     }

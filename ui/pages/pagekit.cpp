@@ -182,26 +182,26 @@ bool HandleQuickMenuCommand(HWND page, UiContext* ctx, UINT command) {
     return true;
   }
   switch (command) {
-    case 2582:
-      if (OpenModuleDialog(page, 2500, UsetSaveDlgProc, ctx) == 1) MarkSheetChanged(page);
+    case kMenuSave:
+      if (OpenModuleDialog(page, kUsetSaveDlg, UsetSaveDlgProc, ctx) == 1) MarkSheetChanged(page);
       return true;
-    case 2583:
+    case kMenuRecall:
       SnapshotUiItems(ctx);
-      if (OpenModuleDialog(page, 2520, UsetRecallDlgProc, ctx) == 1) {
+      if (OpenModuleDialog(page, kUsetRecallDlg, UsetRecallDlgProc, ctx) == 1) {
         BuildRecallChangeList(ctx);
         ResolveAfterRecall(page, ctx);
         MarkSheetChanged(page);
       }
       return true;
-    case 2584:
-      OpenModuleDialog(page, 2560, UsetEditDlgProc, ctx);
+    case kMenuOrganise:
+      OpenModuleDialog(page, kUsetEditDlg, UsetEditDlgProc, ctx);
       MarkSheetChanged(page);
       return true;
-    case 2585:
-      if (OpenModuleDialog(page, 2540, RecallDetailsDlgProc, ctx) == 1) MarkSheetChanged(page);
+    case kMenuDetails:
+      if (OpenModuleDialog(page, kRecallDetailsDlg, RecallDetailsDlgProc, ctx) == 1) MarkSheetChanged(page);
       return true;
-    case 2586: UsetShowLibraryFull(page); return true;
-    case 2587: UsetShowMenuNotice(page); return true;
+    case kMenuSaveFull: UsetShowLibraryFull(page); return true;
+    case kMenuNotice: UsetShowMenuNotice(page); return true;
   }
   return false;
 }

@@ -14,7 +14,7 @@ INT_PTR CALLBACK FontPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 INT_PTR CALLBACK VersionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK OptionPageDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// The Version page's logo in its frame, at the place of control 1006.
+// The Version page's logo in its frame, at the place of kIdcVersionLogo.
 void DrawLogoBitmap(HWND page, const DRAWITEMSTRUCT* item);
 
 // What the settings rules ask of the pages, feature dialogs and previews; the

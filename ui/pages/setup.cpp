@@ -7,6 +7,7 @@
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/setup_steps.h"
+#include "ui/ids/pages.h"
 #include "ui/library/preview.h"
 #include "ui/pages/pages.h"
 #include "ui/library/recallmenu.h"
@@ -26,11 +27,21 @@ constexpr uint32_t kStrZoomName = 21016;
 
 // Controls disabled when the caller gave no permission to change settings.
 constexpr uint16_t kInputControls[] = {
-    101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123,
-    124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146,
-    147, 148, 150, 151, 155, 156, 157, 158, 163, 164, 165, 166, 167, 168, 170, 171, 172,
+    kIdcSetupCopiesLabel, kIdcSetupCopiesRange, kIdcSetupCopiesEdit, kIdcSetupCopiesSpin, kIdcSetupOrientationLabel,
+    kIdcSetupPortrait, kIdcSetupLandscape, kIdcSetupOrientationArea, kIdcSetupDocumentSizeLabel,
+    kIdcSetupDocumentSizeList, kIdcSetupOutputPaperLabel, kIdcSetupOutputPaperList, kIdcSetupZoomLabel,
+    kIdcSetupZoomEdit, kIdcSetupZoomSpin, kIdcSetupZoomPercent, kIdcSetupPaperTrayLabel, kIdcSetupPaperTrayList,
+    kIdcSetupPaperTypeLabel, kIdcSetupPaperTypeList, kIdcSetupQuickFinishingCheck, kIdcSetupNupCheck,
+    kIdcSetupLayoutList, kIdcSetupOrderLabel, kIdcSetupOrderList, kIdcSetupBorderLabel, kIdcSetupBorderList,
+    kIdcSetupStapleCheck, kIdcSetupStapleList, kIdcSetupDuplexCheck, kIdcSetupDuplexList, kIdcSetupPunchCheck,
+    kIdcSetupPunchList, kIdcSetupOutputTrayLabel, kIdcSetupOutputTrayList, kIdcSetupOutputModeLabel,
+    kIdcSetupOutputModeList, kIdcSetupSortCheck, kIdcSetupGroupCheck, kIdcSetupConfidentialCheck,
+    kIdcSetupUserSettingsButton, kIdcSetupSortArea, kIdcSetupGroupArea, kIdcSetupPaperGroup, kIdcSetupOutputGroup,
+    kIdcSetupDefaultsButton, kIdcSetupBindMarginCheck, kIdcSetupBindMarginList, kIdcSetupBlankPageCheck,
+    kIdcSetupBlankPageArea, kIdcViewPaper, kIdcViewMachine, kIdcPreviewFrame, kIdcLayoutPreview, kIdcMachinePreview,
+    kIdcViewLabel, kIdcSetupRecallButton, kIdcSetupOutputMethodLabel, kIdcSetupOutputMethodList,
 };
-constexpr uint16_t kZoomControls[] = {115, 116, 117, 118};
+constexpr uint16_t kZoomControls[] = {kIdcSetupZoomLabel, kIdcSetupZoomEdit, kIdcSetupZoomSpin, kIdcSetupZoomPercent};
 
 // The mark-dirty table: control id -> bits.
 struct DirtyBits {
@@ -38,14 +49,18 @@ struct DirtyBits {
   uint32_t bits;
 };
 constexpr DirtyBits kDirtyBits[] = {
-    {103, 0x1},        {106, 0x2},        {107, 0x2},        {111, 0x4},        {114, 0x8},
-    {116, 0x10},       {120, 0x20},       {123, 0x40},       {125, 0x200100},   {127, 0x220000},
-    {129, 0x210000},   {130, 0x400},      {131, 0x400},      {132, 0x800},      {133, 0x800},
-    {139, 0x1000},     {142, 0x2000},     {143, 0x4000},     {144, 0x8000},     {122, 0x100000},
-    {124, 0x200000},   {134, 0x400000},   {135, 0x400000},   {136, 0x800000},   {137, 0x800000},
-    {141, 0x1000000},  {157, 0x2000000},  {155, 0x4000000},  {156, 0x4000000},  {159, 0x8000000},
-    {160, 0x8000000},  {161, 0x10000000}, {162, 0x10000000}, {163, 0x40000000}, {164, 0x40000000},
-    {172, 0x80000000},
+    {kIdcSetupCopiesEdit, 0x1}, {kIdcSetupPortrait, 0x2}, {kIdcSetupLandscape, 0x2}, {kIdcSetupDocumentSizeList, 0x4},
+    {kIdcSetupOutputPaperList, 0x8}, {kIdcSetupZoomEdit, 0x10}, {kIdcSetupPaperTrayList, 0x20},
+    {kIdcSetupQuickFinishingCheck, 0x40}, {kIdcSetupLayoutList, 0x200100}, {kIdcSetupOrderList, 0x220000},
+    {kIdcSetupBorderList, 0x210000}, {kIdcSetupStapleCheck, 0x400}, {kIdcSetupStapleList, 0x400},
+    {kIdcSetupDuplexCheck, 0x800}, {kIdcSetupDuplexList, 0x800}, {kIdcSetupOutputTrayList, 0x1000},
+    {kIdcSetupSortCheck, 0x2000}, {kIdcSetupGroupCheck, 0x4000}, {kIdcSetupConfidentialCheck, 0x8000},
+    {kIdcSetupPaperTypeList, 0x100000}, {kIdcSetupNupCheck, 0x200000}, {kIdcSetupBookletCheck, 0x400000},
+    {kIdcSetupBookletList, 0x400000}, {kIdcSetupPunchCheck, 0x800000}, {kIdcSetupPunchList, 0x800000},
+    {kIdcSetupOutputModeList, 0x1000000}, {kIdcSetupBlankPageCheck, 0x2000000}, {kIdcSetupBindMarginCheck, 0x4000000},
+    {kIdcSetupBindMarginList, 0x4000000}, {kIdcSetupEngBookletCheck, 0x8000000}, {kIdcSetupEngBookletList, 0x8000000},
+    {kIdcSetupCenterFinishCheck, 0x10000000}, {kIdcSetupCenterFinishList, 0x10000000}, {kIdcViewPaper, 0x40000000},
+    {kIdcViewMachine, 0x40000000}, {kIdcSetupOutputMethodList, 0x80000000},
 };
 
 SetupBlock* Block(HWND page) { return GetPageBlock<SetupBlock>(page); }
@@ -82,10 +97,10 @@ LRESULT CALLBACK ZoomEditSubclassProc(HWND edit, UINT message, WPARAM wParam, LP
   HWND page = GetParent(edit);
   SetupBlock* b = Block(page);
   if (message == WM_KILLFOCUS && b) {
-    // Leaving for Cancel (2), the help button (5) or restore defaults (151) skips the check.
+    // Leaving for Cancel, the help button (5) or restore defaults skips the check.
     HWND next = reinterpret_cast<HWND>(wParam);
     int id = next ? GetDlgCtrlID(next) : 0;
-    if (next && id != IDCANCEL && id != 5 && id != 151) {
+    if (next && id != IDCANCEL && id != 5 && id != kIdcSetupDefaultsButton) {
       b->zoomRefused = CheckZoomRange(page, b);
       if (b->zoomRefused) return 0;  // the check put the focus back
     }
@@ -103,8 +118,8 @@ SetupBlock* SetupPageAllocState(HWND page, UiContext* ctx) {
     }
     SendDlgItemMessageW(page, edit, EM_LIMITTEXT, digits, 0);
   };
-  buddy(104, 103, ctx->Copies, 4);
-  buddy(117, 116, ctx->Zoom, 3);
+  buddy(kIdcSetupCopiesSpin, kIdcSetupCopiesEdit, ctx->Copies, 4);
+  buddy(kIdcSetupZoomSpin, kIdcSetupZoomEdit, ctx->Zoom, 3);
   LoadSetupPictures(page, b);
   return b;
 }
@@ -126,8 +141,8 @@ void SetupPageInit(HWND page, UiContext* ctx) {
     return edit ? reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)))
                 : nullptr;
   };
-  b->copiesProc = subclass(103, CopiesEditSubclassProc);
-  b->zoomProc = subclass(116, ZoomEditSubclassProc);
+  b->copiesProc = subclass(kIdcSetupCopiesEdit, CopiesEditSubclassProc);
+  b->zoomProc = subclass(kIdcSetupZoomEdit, ZoomEditSubclassProc);
   ApplyZoomRule(page, ctx, false);
   if (!ctx->mayChange) EnablePageControls(page, kInputControls, std::size(kInputControls), FALSE);
 }
@@ -139,19 +154,19 @@ void SetupPageFreeState(HWND page) {
     HWND edit = GetDlgItem(page, id);
     if (edit && proc) SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
   };
-  restore(103, b->copiesProc);
-  restore(116, b->zoomProc);
+  restore(kIdcSetupCopiesEdit, b->copiesProc);
+  restore(kIdcSetupZoomEdit, b->zoomProc);
   FreeSetupPictures(b);
   FreePageBlock(page);
 }
 
-// A new number typed into the copies (103) or zoom (116) edit.
+// A new number typed into the copies or zoom edit.
 void NumberEdited(HWND page, UiContext* ctx, int id) {
-  NumberSlot& slot = id == 103 ? ctx->Copies : ctx->Zoom;
+  NumberSlot& slot = id == kIdcSetupCopiesEdit ? ctx->Copies : ctx->Zoom;
   const auto n = static_cast<uint16_t>(GetDlgItemInt(page, id, nullptr, FALSE));
   const bool changed = n != slot.current;
   if (changed) slot.current = n;
-  if (id == 103) {
+  if (id == kIdcSetupCopiesEdit) {
     if (changed) MarkSheetChanged(page);
     ClampCopies(page, ctx, 1);
     if (changed) PreviewInvalidateAll(page, ctx);
@@ -172,13 +187,13 @@ void Resolve(HWND page, UiContext* ctx, uint16_t id) {
 // The list that shows a control of the page.
 OptionList* ListOf(UiContext* ctx, uint16_t control) {
   switch (control) {
-    case 111: return ctx->lpMediaSize;
-    case 114: return ctx->lpOutputPaper;
-    case 122: return ctx->lpMediaType;
-    case 135: return ctx->lpBooklet2;
-    case 137: return ctx->lpPunch;
-    case 156: return ctx->lpBindMargin;
-    case 160: return ctx->lpEngBooklet;
+    case kIdcSetupDocumentSizeList: return ctx->lpMediaSize;
+    case kIdcSetupOutputPaperList: return ctx->lpOutputPaper;
+    case kIdcSetupPaperTypeList: return ctx->lpMediaType;
+    case kIdcSetupBookletList: return ctx->lpBooklet2;
+    case kIdcSetupPunchList: return ctx->lpPunch;
+    case kIdcSetupBindMarginList: return ctx->lpBindMargin;
+    case kIdcSetupEngBookletList: return ctx->lpEngBooklet;
   }
   return nullptr;
 }
@@ -198,7 +213,7 @@ const SetupStepHooks kSetupHooks = {
     },
     SetupPageMarkDirty,
     ApplyEnableStates,
-    [](HWND page, UiContext*) { FillSetupCombo(page, 156); },
+    [](HWND page, UiContext*) { FillSetupCombo(page, kIdcSetupBindMarginList); },
     PreviewInvalidateAll,
     [](HWND page, UiContext* ctx) { ApplyZoomRule(page, ctx, true); },
 };
@@ -208,55 +223,54 @@ INT_PTR SetupCommand(HWND page, UiContext* ctx, WPARAM wParam) {
   const uint16_t code = HIWORD(wParam);
   const bool selChange = code == CBN_SELCHANGE;
   switch (id) {
-    case 103:
-    case 116:
+    case kIdcSetupCopiesEdit: case kIdcSetupZoomEdit:
       if (code == EN_CHANGE) NumberEdited(page, ctx, id);
       return TRUE;
-    case 106:
-    case 107: {
-      const uint16_t value = id == 106 ? 1 : 2;
+    case kIdcSetupPortrait: case kIdcSetupLandscape: {
+      const uint16_t value = id == kIdcSetupPortrait ? 1 : 2;
       if (IsDlgButtonChecked(page, id) == BST_CHECKED && Current(ctx->lpOrientation) != value) Resolve(page, ctx, id);
       return TRUE;
     }
-    case 123: case 124: case 130: case 132: case 134: case 136: case 142: case 143: case 155: case 157:
-    case 159: case 161:
+    case kIdcSetupQuickFinishingCheck: case kIdcSetupNupCheck: case kIdcSetupStapleCheck: case kIdcSetupDuplexCheck:
+    case kIdcSetupBookletCheck: case kIdcSetupPunchCheck: case kIdcSetupSortCheck: case kIdcSetupGroupCheck:
+    case kIdcSetupBindMarginCheck: case kIdcSetupBlankPageCheck: case kIdcSetupEngBookletCheck:
+    case kIdcSetupCenterFinishCheck:
       Resolve(page, ctx, id);
       return TRUE;
-    case 125: case 127: case 129: case 131: case 133: case 139: case 141: case 162:
+    case kIdcSetupLayoutList: case kIdcSetupOrderList: case kIdcSetupBorderList: case kIdcSetupStapleList:
+    case kIdcSetupDuplexList: case kIdcSetupOutputTrayList: case kIdcSetupOutputModeList:
+    case kIdcSetupCenterFinishList:
       if (selChange) Resolve(page, ctx, id);
       return TRUE;
-    case 120:
+    case kIdcSetupPaperTrayList:
       if (selChange) {
-        ResolveAfterChange(page, ctx, 120);
+        ResolveAfterChange(page, ctx, kIdcSetupPaperTrayList);
         CustomSizeCheckLimits(page, ctx);
         MarkSheetChanged(page);
       }
       return TRUE;
-    case 111:
-    case 114:
+    case kIdcSetupDocumentSizeList: case kIdcSetupOutputPaperList:
       if (selChange) SetupPaperStep(page, &SetupContext(Block(page)), id, Chosen(page, id), kSetupHooks);
       return TRUE;
-    case 122:
+    case kIdcSetupPaperTypeList:
       if (selChange) SetupPaperTypeStep(page, ctx, Chosen(page, id), kSetupHooks);
       return TRUE;
-    case 135:
-    case 137:
-    case 160:
+    case kIdcSetupBookletList: case kIdcSetupPunchList: case kIdcSetupEngBookletList:
       if (selChange) SetupBookletPunchStep(page, ctx, id, Chosen(page, id), kSetupHooks);
       return TRUE;
-    case 156:
+    case kIdcSetupBindMarginList:
       if (selChange) SetupBindMarginStep(page, ctx, Chosen(page, id), kSetupHooks);
       return TRUE;
-    case 172:
+    case kIdcSetupOutputMethodList:
       if (selChange)
-        SetupOutputMethodStep(page, ctx, static_cast<int>(SendDlgItemMessageW(page, 172, CB_GETCURSEL, 0, 0)),
-                              kSetupHooks);
+        SetupOutputMethodStep(
+            page, ctx, static_cast<int>(SendDlgItemMessageW(page, kIdcSetupOutputMethodList, CB_GETCURSEL, 0, 0)),
+            kSetupHooks);
       return TRUE;
-    case 144: SetupConfidentialStep(page, ctx, kSetupHooks); return TRUE;
-    case 145: SetupUserSettingsStep(page, ctx, kSetupHooks); return TRUE;
-    case 163:
-    case 164: {
-      const uint16_t view = id == 163 ? 1 : 2;
+    case kIdcSetupConfidentialCheck: SetupConfidentialStep(page, ctx, kSetupHooks); return TRUE;
+    case kIdcSetupUserSettingsButton: SetupUserSettingsStep(page, ctx, kSetupHooks); return TRUE;
+    case kIdcViewPaper: case kIdcViewMachine: {
+      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
       if (ViewOf(ctx) != view && ctx->p100) {
         PreviewInvalidateAll(page, ctx);
         ctx->p100->current = view;
@@ -264,13 +278,13 @@ INT_PTR SetupCommand(HWND page, UiContext* ctx, WPARAM wParam) {
       }
       return TRUE;
     }
-    case 151:
+    case kIdcSetupDefaultsButton:
       SetFocus(page);
-      ResolveAfterChange(page, ctx, 151);
-      if (HWND button = GetDlgItem(page, 151)) SetFocus(button);
+      ResolveAfterChange(page, ctx, kIdcSetupDefaultsButton);
+      if (HWND button = GetDlgItem(page, kIdcSetupDefaultsButton)) SetFocus(button);
       MarkSheetChanged(page);
       return TRUE;
-    case 170:
+    case kIdcSetupRecallButton:
       ShowRecallMenu(page, ctx, wParam);
       return TRUE;
   }
@@ -317,10 +331,12 @@ INT_PTR SetupNotify(HWND page, SetupBlock* b, const NMHDR* hdr) {
 INT_PTR SetupDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   switch (item->CtlID) {
     case 0: return UsetDrawMenuItem(item);
-    case 125: case 127: case 129: case 172: DrawPictureComboItem(page, item, ctx); return TRUE;
-    case 154: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
+    case kIdcSetupLayoutList: case kIdcSetupOrderList: case kIdcSetupBorderList: case kIdcSetupOutputMethodList:
+      DrawPictureComboItem(page, item, ctx);
+      return TRUE;
+    case kIdcSetupMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
+    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
+    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
   return FALSE;
 }
@@ -357,13 +373,13 @@ void ClampZoom(HWND page, BOOL force) {
     zoom.current = zoom.maximum;
     reset = true;
   }
-  if (reset) ShowReset(page, 116, zoom.current);
+  if (reset) ShowReset(page, kIdcSetupZoomEdit, zoom.current);
 }
 
 uint32_t CheckZoomRange(HWND page, SetupBlock* b) {
   UiContext* ctx = SetupContext(b);
-  if (!GetDlgItem(page, 116)) return 0;  // a page without the zoom field has nothing to check
-  const int n = static_cast<int>(GetDlgItemInt(page, 116, nullptr, TRUE));
+  if (!GetDlgItem(page, kIdcSetupZoomEdit)) return 0;  // a page without the zoom field has nothing to check
+  const int n = static_cast<int>(GetDlgItemInt(page, kIdcSetupZoomEdit, nullptr, TRUE));
   if (n >= ctx->Zoom.minimum && n <= ctx->Zoom.maximum) return 0;
   if (b->guard == 1) return 1;
   b->guard = 1;
@@ -371,7 +387,7 @@ uint32_t CheckZoomRange(HWND page, SetupBlock* b) {
   lstrcpynW(name, StrGet(kStrZoomName), 256);
   wsprintfW(text, StrGet(kStrRangeText), name, static_cast<int>(ctx->Zoom.minimum), static_cast<int>(ctx->Zoom.maximum));
   MessageBoxW(page, text, name, MB_ICONEXCLAMATION);
-  if (HWND edit = GetDlgItem(page, 116)) {
+  if (HWND edit = GetDlgItem(page, kIdcSetupZoomEdit)) {
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
   }
@@ -408,80 +424,81 @@ void SetupPageRefresh(HWND page) {
     NumberSlot& c = ctx->Copies;
     if (c.current < c.minimum) c.current = c.minimum;
     if (c.current > c.maximum) c.current = c.maximum;
-    SetDlgItemInt(page, 103, c.current, FALSE);
+    SetDlgItemInt(page, kIdcSetupCopiesEdit, c.current, FALSE);
   }
   if (take(0x2)) {
     const bool portrait = Current(ctx->lpOrientation) == 1;
-    CheckDlgButton(page, 106, portrait ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(page, 107, portrait ? BST_UNCHECKED : BST_CHECKED);
-    ClearPictureArea(page, 108);
+    CheckDlgButton(page, kIdcSetupPortrait, portrait ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, kIdcSetupLandscape, portrait ? BST_UNCHECKED : BST_CHECKED);
+    ClearPictureArea(page, kIdcSetupOrientationArea);
     DrawSetupStatePictures(page, b, 0x1);
   }
-  if (take(0x4)) FillOptionCombo111(page);
+  if (take(0x4)) FillDocumentSizeCombo(page);
   if (take(0x8)) {
-    FillOptionCombo114(page);
-    if (HWND ud = GetDlgItem(page, 117)) SendMessageW(ud, UDM_SETRANGE, 0, MAKELPARAM(ctx->Zoom.maximum, ctx->Zoom.minimum));
+    FillOutputPaperCombo(page);
+    if (HWND ud = GetDlgItem(page, kIdcSetupZoomSpin))
+      SendMessageW(ud, UDM_SETRANGE, 0, MAKELPARAM(ctx->Zoom.maximum, ctx->Zoom.minimum));
   }
   if (take(0x10)) {
     NumberSlot& z = ctx->Zoom;
     if (z.current < z.minimum) z.current = z.minimum;
     if (z.current > z.maximum) z.current = z.maximum;
-    SetDlgItemInt(page, 116, z.current, FALSE);
+    SetDlgItemInt(page, kIdcSetupZoomEdit, z.current, FALSE);
   }
-  if (take(0x20)) FillSetupCombo(page, 120);
-  if (take(0x1000)) FillSetupCombo(page, 139);
-  if (take(0x1000000)) FillSetupCombo(page, 141);
-  if (take(0x2000)) stateCheck(142, ctx->Sort_Check, 146, 0x8);
-  if (take(0x4000)) stateCheck(143, ctx->Collate_Check, 147, 0x10);
-  if (take(0x2000000)) stateCheck(157, ctx->PaperLess_Check, 158, 0x20);
-  if (take(0x80000000)) FillSetupCombo(page, 172);
+  if (take(0x20)) FillSetupCombo(page, kIdcSetupPaperTrayList);
+  if (take(0x1000)) FillSetupCombo(page, kIdcSetupOutputTrayList);
+  if (take(0x1000000)) FillSetupCombo(page, kIdcSetupOutputModeList);
+  if (take(0x2000)) stateCheck(kIdcSetupSortCheck, ctx->Sort_Check, kIdcSetupSortArea, 0x8);
+  if (take(0x4000)) stateCheck(kIdcSetupGroupCheck, ctx->Collate_Check, kIdcSetupGroupArea, 0x10);
+  if (take(0x2000000)) stateCheck(kIdcSetupBlankPageCheck, ctx->PaperLess_Check, kIdcSetupBlankPageArea, 0x20);
+  if (take(0x80000000)) FillSetupCombo(page, kIdcSetupOutputMethodList);
   if (take(0x8000)) {
-    CheckDlgButton(page, 144, ctx->Password_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, kIdcSetupConfidentialCheck, ctx->Password_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
     DrawSetupStatePictures(page, b, 0);
-    InvalidateMachinePreview(page, 167, ctx);
+    InvalidateMachinePreview(page, kIdcMachinePreview, ctx);
   }
-  if (take(0x100000)) FillOptionCombo122(page);
+  if (take(0x100000)) FillPaperTypeCombo(page);
   if (take(0x400000)) {
-    SetCheck(page, 134, ctx->Booklet_Check.current);
+    SetCheck(page, kIdcSetupBookletCheck, ctx->Booklet_Check.current);
     if (ctx->Booklet_Check.current == 1) SetLayoutPair(ctx, 1, 2);
     else if (ctx->Nup_Check.current == 0) SetLayoutPair(ctx, 0, 0);
     else SetLayoutPair(ctx, 1, 1);
-    FillSetupCombo(page, 135);
+    FillSetupCombo(page, kIdcSetupBookletList);
     SetCurrent(ctx->lpBooklet, Current(ctx->lpBooklet2));
   }
   if (take(0x8000000)) {
-    SetCheck(page, 159, ctx->EngBooklet_Check.current);
-    FillSetupCombo(page, 160);
+    SetCheck(page, kIdcSetupEngBookletCheck, ctx->EngBooklet_Check.current);
+    FillSetupCombo(page, kIdcSetupEngBookletList);
   }
   if (take(0x10000000)) {
-    SetCheck(page, 161, ctx->Set_CenterFinish_Check.current);
-    FillSetupCombo(page, 162);
+    SetCheck(page, kIdcSetupCenterFinishCheck, ctx->Set_CenterFinish_Check.current);
+    FillSetupCombo(page, kIdcSetupCenterFinishList);
   }
   if (take(0x400)) {
-    SetCheck(page, 130, ctx->Staple_Check.current);
-    FillSetupCombo(page, 131);
+    SetCheck(page, kIdcSetupStapleCheck, ctx->Staple_Check.current);
+    FillSetupCombo(page, kIdcSetupStapleList);
   }
   if (take(0x800)) {
-    SetCheck(page, 132, ctx->Duplex_Check.current);
-    FillSetupCombo(page, 133);
+    SetCheck(page, kIdcSetupDuplexCheck, ctx->Duplex_Check.current);
+    FillSetupCombo(page, kIdcSetupDuplexList);
   }
   if (take(0x800000)) {
-    SetCheck(page, 136, ctx->Punch_Check.current);
-    FillSetupCombo(page, 137);
+    SetCheck(page, kIdcSetupPunchCheck, ctx->Punch_Check.current);
+    FillSetupCombo(page, kIdcSetupPunchList);
   }
   if (take(0x4000000)) {
-    SetCheck(page, 155, ctx->BindMargin_Check.current);
-    FillSetupCombo(page, 156);
+    SetCheck(page, kIdcSetupBindMarginCheck, ctx->BindMargin_Check.current);
+    FillSetupCombo(page, kIdcSetupBindMarginList);
   }
   if (take(0x200000)) {
-    SetCheck(page, 124, ctx->Nup_Check.current);
+    SetCheck(page, kIdcSetupNupCheck, ctx->Nup_Check.current);
     if (ctx->Nup_Check.current == 1) SetLayoutPair(ctx, 1, 1);
     else if (ctx->Booklet_Check.current == 0) SetLayoutPair(ctx, 0, 0);
     else SetLayoutPair(ctx, 1, 2);
-    if (take(0x100)) FillSetupCombo(page, 125);
-    if (take(0x20000)) FillOptionCombo127(page);
+    if (take(0x100)) FillSetupCombo(page, kIdcSetupLayoutList);
+    if (take(0x20000)) FillSetupOrderCombo(page);
     if (take(0x10000)) {
-      FillSetupCombo(page, 129);
+      FillSetupCombo(page, kIdcSetupBorderList);
       SetCurrent(ctx->lpBorder, Current(ctx->lpBorder2));
     }
   }
@@ -493,9 +510,10 @@ void SetupPageRefresh(HWND page) {
     } else {
       SetLayoutPair(ctx, 0, 0);
     }
-    CheckDlgButton(page, 123, ctx->Layout_Check2.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, kIdcSetupQuickFinishingCheck, ctx->Layout_Check2.current == 1 ? BST_CHECKED : BST_UNCHECKED);
   }
-  if (take(0x40000000)) CheckRadioButton(page, 163, 164, ViewOf(ctx) == 1 ? 163 : 164);
+  if (take(0x40000000))
+    CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, ViewOf(ctx) == 1 ? kIdcViewPaper : kIdcViewMachine);
 }
 
 void SetupPageApply(UiContext* ctx, HWND) {
@@ -557,7 +575,7 @@ INT_PTR CALLBACK SetupPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
     case WM_DRAWITEM:
       return SetupDrawItem(page, ctx, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     case WM_VSCROLL:
-      if (reinterpret_cast<HWND>(lParam) == GetDlgItem(page, 117)) PreviewInvalidateAll(page, ctx);
+      if (reinterpret_cast<HWND>(lParam) == GetDlgItem(page, kIdcSetupZoomSpin)) PreviewInvalidateAll(page, ctx);
       return TRUE;
     case WM_DESTROY:
       SetupPageFreeState(page);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ui/dialogs/setup_steps.h"
+#include "ui/ids/pages.h"
 #include "ui/pages/pagekit.h"
 
 // Refresh-mask values the page writes whole.
@@ -38,16 +39,17 @@ void SetupPageApply(UiContext* ctx, HWND page);
 void ShowReset(HWND page, int id, uint16_t value);
 void ClampZoom(HWND page, BOOL force);
 uint32_t CheckZoomRange(HWND page, SetupBlock* block);
-// Enables 115-118 together by the zoom rule; withBindMargin adds the
-// binding-margin clause.
+// Enables the zoom label, edit, spin and percent sign together by the zoom
+// rule; withBindMargin adds the binding-margin clause.
 void ApplyZoomRule(HWND page, UiContext* ctx, bool withBindMargin);
 
-// Lists and pictures.
-void FillOptionCombo111(HWND page);
-void FillOptionCombo114(HWND page);
-void FillOptionCombo122(HWND page);
-void FillOptionCombo127(HWND page);
-// The plain members of the page, by control id (125, 129 and 172 as pictures).
+// Lists and pictures: the lists with rules of their own (document size,
+// output paper, paper type, order)...
+void FillDocumentSizeCombo(HWND page);
+void FillOutputPaperCombo(HWND page);
+void FillPaperTypeCombo(HWND page);
+void FillSetupOrderCombo(HWND page);
+// ... and the plain ones, by control id (layout, border and output method as pictures).
 void FillSetupCombo(HWND page, uint16_t control);
 void LoadSetupPictures(HWND page, SetupBlock* block);
 void FreeSetupPictures(SetupBlock* block);

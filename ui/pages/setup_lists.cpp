@@ -5,6 +5,7 @@
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/library/pict.h"
 #include "ui/pages/layout_lists.h"
 #include "ui/pages/setup.h"
@@ -49,23 +50,23 @@ uint16_t OutputPaperRule(UiContext* ctx, const OptionList* list, uint16_t i, uin
 
 OptionList* SetupList(UiContext* ctx, uint16_t control) {
   switch (control) {
-    case 111: return ctx->lpMediaSize;
-    case 114: return ctx->lpOutputPaper;
-    case 120: return ctx->lpMediaSource;
-    case 122: return ctx->lpMediaType;
-    case 125: return ctx->lpLayout;
-    case 127: return ctx->lpOrder;
-    case 129: return ctx->lpBorder2;
-    case 131: return ctx->lpStaple;
-    case 133: return ctx->lpDuplex;
-    case 135: return ctx->lpBooklet2;
-    case 137: return ctx->lpPunch;
-    case 139: return ctx->lpOutputTray;
-    case 141: return ctx->lpOutputOrder;
-    case 156: return ctx->lpBindMargin;
-    case 160: return ctx->lpEngBooklet;
-    case 162: return ctx->lpCenterFinish;
-    case 172: return ctx->lpOutputMethod;
+    case kIdcSetupDocumentSizeList: return ctx->lpMediaSize;
+    case kIdcSetupOutputPaperList: return ctx->lpOutputPaper;
+    case kIdcSetupPaperTrayList: return ctx->lpMediaSource;
+    case kIdcSetupPaperTypeList: return ctx->lpMediaType;
+    case kIdcSetupLayoutList: return ctx->lpLayout;
+    case kIdcSetupOrderList: return ctx->lpOrder;
+    case kIdcSetupBorderList: return ctx->lpBorder2;
+    case kIdcSetupStapleList: return ctx->lpStaple;
+    case kIdcSetupDuplexList: return ctx->lpDuplex;
+    case kIdcSetupBookletList: return ctx->lpBooklet2;
+    case kIdcSetupPunchList: return ctx->lpPunch;
+    case kIdcSetupOutputTrayList: return ctx->lpOutputTray;
+    case kIdcSetupOutputModeList: return ctx->lpOutputOrder;
+    case kIdcSetupBindMarginList: return ctx->lpBindMargin;
+    case kIdcSetupEngBookletList: return ctx->lpEngBooklet;
+    case kIdcSetupCenterFinishList: return ctx->lpCenterFinish;
+    case kIdcSetupOutputMethodList: return ctx->lpOutputMethod;
   }
   return nullptr;
 }
@@ -74,12 +75,12 @@ HBITMAP LayoutBitmap(SetupBlock* b, int id) { return b->layoutBitmaps[id - kLayo
 HBITMAP OrderBitmap(SetupBlock* b, int id) { return b->orderBitmaps[id - kOrderFirst]; }
 HBITMAP MethodBitmap(SetupBlock* b, int id) { return b->methodBitmaps[id - kMethodFirst]; }
 
-// The pictures of one item of 125, 127 or 172.
+// The pictures of one item of the layout, order or output-method list.
 ComboPicture PictureOf(const UiContext* ctx, uint16_t control, uint16_t value) {
-  if (control == 125) return LayoutPicture(ctx, value);
-  if (control == 127) return OrderPicture(ctx, value);
+  if (control == kIdcSetupLayoutList) return LayoutPicture(ctx, value);
+  if (control == kIdcSetupOrderList) return OrderPicture(ctx, value);
   ComboPicture p;
-  if (control == 172 && value >= 1 && value <= 5) p = {10244 + value, 10239 + value};
+  if (control == kIdcSetupOutputMethodList && value >= 1 && value <= 5) p = {10244 + value, 10239 + value};
   return p;
 }
 
@@ -96,36 +97,39 @@ void FillSetupCombo(HWND page, uint16_t control) {
   UiContext* ctx = PageContext(page);
   if (!ctx) return;
   ComboFill fill{control, SetupList(ctx, control)};
-  fill.pictures = control == 125 || control == 129 || control == 172;
+  fill.pictures =
+      control == kIdcSetupLayoutList || control == kIdcSetupBorderList || control == kIdcSetupOutputMethodList;
   FillOptionCombo(page, ctx, fill);
 }
 
-void FillOptionCombo111(HWND page) {
+void FillDocumentSizeCombo(HWND page) {
   UiContext* ctx = PageContext(page);
   if (!ctx) return;
-  FillOptionCombo(page, ctx, ComboFill{111, ctx->lpMediaSize, false, DocumentSizeRule, UserPaperName});
+  FillOptionCombo(page, ctx,
+                  ComboFill{kIdcSetupDocumentSizeList, ctx->lpMediaSize, false, DocumentSizeRule, UserPaperName});
 }
 
-void FillOptionCombo114(HWND page) {
+void FillOutputPaperCombo(HWND page) {
   UiContext* ctx = PageContext(page);
   if (!ctx) return;
-  FillOptionCombo(page, ctx, ComboFill{114, ctx->lpOutputPaper, false, OutputPaperRule, UserPaperName});
+  FillOptionCombo(page, ctx,
+                  ComboFill{kIdcSetupOutputPaperList, ctx->lpOutputPaper, false, OutputPaperRule, UserPaperName});
 }
 
-void FillOptionCombo122(HWND page) {
+void FillPaperTypeCombo(HWND page) {
   UiContext* ctx = PageContext(page);
   if (!ctx) return;
-  FillOptionCombo(page, ctx, ComboFill{122, ctx->lpMediaType});
-  if (IsItemEnabled(122)) return;
+  FillOptionCombo(page, ctx, ComboFill{kIdcSetupPaperTypeList, ctx->lpMediaType});
+  if (IsItemEnabled(kIdcSetupPaperTypeList)) return;
   // A paper type the tray does not let the user choose: one line saying so.
-  if (HWND combo = GetDlgItem(page, 122)) {
+  if (HWND combo = GetDlgItem(page, kIdcSetupPaperTypeList)) {
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StrGet(kStrNoPaperType)));
     SendMessageW(combo, CB_SETCURSEL, 0, 0);
   }
 }
 
-void FillOptionCombo127(HWND page) { FillOrderCombo(page, PageContext(page), 127); }
+void FillSetupOrderCombo(HWND page) { FillOrderCombo(page, PageContext(page), kIdcSetupOrderList); }
 
 void ClearPictureArea(HWND page, uint16_t staticId) {
   HWND area = GetDlgItem(page, staticId);
@@ -143,17 +147,17 @@ void LoadSetupPictures(HWND page, SetupBlock* b) {
   auto pict = [&](uint16_t area, uint32_t image, uint32_t mask) {
     return PictCreate(res, page, GetDlgItem(page, area), image, mask, 0, 0, 0, 0);
   };
-  b->portrait = pict(108, 10200, 10201);
-  b->landscape = pict(108, 10202, 10203);
-  b->sortOn = pict(146, 10204, 10206);
-  b->sortOff = pict(146, 10205, 10206);
-  b->groupOn = pict(147, 10207, 10208);
-  b->groupOff = pict(147, 10209, 10210);
-  b->blankOn = pict(158, 10220, 10222);
-  b->blankOff = pict(158, 10221, 10222);
-  b->groupOther = pict(147, 10211, 10212);
-  b->confidentialOn = pict(2362, 15800, 15803);
-  b->confidentialOff = pict(2362, 15806, 15803);
+  b->portrait = pict(kIdcSetupOrientationArea, 10200, 10201);
+  b->landscape = pict(kIdcSetupOrientationArea, 10202, 10203);
+  b->sortOn = pict(kIdcSetupSortArea, 10204, 10206);
+  b->sortOff = pict(kIdcSetupSortArea, 10205, 10206);
+  b->groupOn = pict(kIdcSetupGroupArea, 10207, 10208);
+  b->groupOff = pict(kIdcSetupGroupArea, 10209, 10210);
+  b->blankOn = pict(kIdcSetupBlankPageArea, 10220, 10222);
+  b->blankOff = pict(kIdcSetupBlankPageArea, 10221, 10222);
+  b->groupOther = pict(kIdcSetupGroupArea, 10211, 10212);
+  b->confidentialOn = pict(kIdcSetupConfidentialArea, 15800, 15803);
+  b->confidentialOff = pict(kIdcSetupConfidentialArea, 15806, 15803);
   for (int i = 0; i < 12; ++i) b->layoutBitmaps[i] = LoadModuleBitmap(res, kLayoutFirst + i);
   for (int i = 0; i < 14; ++i) b->orderBitmaps[i] = LoadModuleBitmap(res, kOrderFirst + i);
   for (int i = 0; i < 10; ++i) b->methodBitmaps[i] = LoadModuleBitmap(res, kMethodFirst + i);
@@ -188,13 +192,15 @@ void DrawPictureComboItem(HWND page, DRAWITEMSTRUCT* item, UiContext* ctx) {
   if (!b || !item || !ctx) return;
   DrawOwnerItemBackground(item, (item->itemState & ODS_FOCUS) != 0);
   const uint16_t control = static_cast<uint16_t>(item->CtlID);
-  if (control == 125 || control == 127 || control == 172) {
+  if (control == kIdcSetupLayoutList || control == kIdcSetupOrderList || control == kIdcSetupOutputMethodList) {
     const ComboPicture ids = PictureOf(ctx, control, static_cast<uint16_t>(item->itemData));
     // A picture is drawn only over its mask.
     if (HBITMAP mask = BitmapById(b, ids.background))
-      DrawComboPicture(item, mask, BitmapById(b, ids.overlay), control == 172 ? 1 : 3);
+      DrawComboPicture(item, mask, BitmapById(b, ids.overlay), control == kIdcSetupOutputMethodList ? 1 : 3);
   }
-  if (control == 127) return;  // the order list shows pictures only
-  const OptionList* list = control == 125 ? ctx->lpLayout : control == 129 ? ctx->lpBorder2 : ctx->lpOutputMethod;
-  DrawComboItemText(item, list, control == 125 ? 28 : control == 129 ? 2 : 24);
+  if (control == kIdcSetupOrderList) return;  // the order list shows pictures only
+  const OptionList* list = control == kIdcSetupLayoutList   ? ctx->lpLayout
+                           : control == kIdcSetupBorderList ? ctx->lpBorder2
+                                                            : ctx->lpOutputMethod;
+  DrawComboItemText(item, list, control == kIdcSetupLayoutList ? 28 : control == kIdcSetupBorderList ? 2 : 24);
 }

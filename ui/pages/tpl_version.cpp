@@ -1,4 +1,5 @@
 // Dialog template 1000: the Version page, the size of the Setup page.
+#include "ui/ids/pages.h"
 #include "ui/pages/page_templates.h"
 
 namespace {
@@ -6,13 +7,13 @@ namespace {
 constexpr DWORD kCentred = WS_VISIBLE | SS_CENTER;
 
 constexpr PLAT_DLGITEM kItems[] = {
-    {1006, u"Button", nullptr, WS_VISIBLE | BS_OWNERDRAW, 0, 165, 40, 24, 23},
-    {1001, u"Static", nullptr, kCentred, 0, 20, 76, 314, 10},
-    {1002, u"Static", u"QUILM2 Driver", kCentred, 0, 20, 90, 314, 10},
-    {1003, u"Static", nullptr, kCentred, 0, 20, 104, 314, 10},
-    {1004, u"Static", u"Copyright (C) VARDEN. All rights reserved.", kCentred, 0, 20, 140, 314, 10},
-    {1005, u"Static", u"このソフトウェアの一部または全部を無断で複製することを禁じます。", kCentred, 0, 20, 154, 314, 10},
-    {1007, u"Button", nullptr, WS_VISIBLE | BS_OWNERDRAW, 0, 352, 228, 1, 1},
+    {kIdcVersionLogo, u"Button", nullptr, WS_VISIBLE | BS_OWNERDRAW, 0, 165, 40, 24, 23},
+    {kIdcVersionModel, u"Static", nullptr, kCentred, 0, 20, 76, 314, 10},
+    {kIdcVersionDriverName, u"Static", u"QUILM2 Driver", kCentred, 0, 20, 90, 314, 10},
+    {kIdcVersionNumber, u"Static", nullptr, kCentred, 0, 20, 104, 314, 10},
+    {kIdcVersionCopyright, u"Static", u"Copyright (C) VARDEN. All rights reserved.", kCentred, 0, 20, 140, 314, 10},
+    {kIdcVersionNotice, u"Static", u"このソフトウェアの一部または全部を無断で複製することを禁じます。", kCentred, 0, 20, 154, 314, 10},
+    {kIdcVersionMessageTrigger, u"Button", nullptr, WS_VISIBLE | BS_OWNERDRAW, 0, 352, 228, 1, 1},
 };
 
 }  // namespace

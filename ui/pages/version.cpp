@@ -3,6 +3,7 @@
 #include "settings/locked_block.h"
 #include "settings/oswrap.h"
 #include "settings/strres.h"
+#include "ui/ids/pages.h"
 #include "ui/pages/pagekit.h"
 #include "ui/pages/pages.h"
 #include "ui/rules/changelists.h"
@@ -17,11 +18,11 @@ constexpr uint32_t kLogo = 12000, kLogoMask = 12001;
 
 void InitVersionPage(HWND page, UiContext* ctx) {
   if (!AllocPageBlock<PageBlockHead>(page, ctx)) return;
-  SetDlgItemTextW(page, 1003, u"Version : 03.00");
+  SetDlgItemTextW(page, kIdcVersionNumber, u"Version : 03.00");
   WCHAR model[128] = {};
   lstrcpynW(model, GetModelName(), 96);
   lstrcatW(model, u" series Print Controller");
-  SetDlgItemTextW(page, 1001, model);
+  SetDlgItemTextW(page, kIdcVersionModel, model);
 }
 
 }  // namespace
@@ -74,8 +75,8 @@ INT_PTR CALLBACK VersionPageDlgProc(HWND page, UINT message, WPARAM, LPARAM lPar
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
       UiContext* ctx = PageContext(page);
       if (!item || !ctx) return FALSE;
-      if (item->CtlID == 1006) DrawLogoBitmap(page, item);
-      else if (item->CtlID == 1007) ShowPendingSolverMessage(page, ctx);
+      if (item->CtlID == kIdcVersionLogo) DrawLogoBitmap(page, item);
+      else if (item->CtlID == kIdcVersionMessageTrigger) ShowPendingSolverMessage(page, ctx);
       else return FALSE;
       return TRUE;
     }

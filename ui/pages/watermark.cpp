@@ -1,6 +1,7 @@
 // The Watermark page: watermark printing on or off, the watermark of the
 // job from the user's list, overwrite or transparent, first page only, the
 // watermark editor, and a picture of the chosen watermark on the job's paper.
+#include "ui/ids/pages.h"
 #include "ui/library/recallmenu.h"
 #include "ui/pages/watermark.h"
 
@@ -26,19 +27,36 @@ namespace {
 
 constexpr uint32_t kHelpContext = 2006;
 constexpr uint32_t kStrNoWatermark = 20403;
-constexpr int kPreviewPlace = 507;
-constexpr int kStatePlace = 2369;
 
 // Disabled when the caller gave no permission to change settings.
-constexpr uint16_t kInputControls[] = {501, 502, 503, 504, 505, 506, 507, 509, 510, 512,
-                                       163, 164, 165, 166, 167, 168};
+constexpr uint16_t kInputControls[] = {kIdcWatermarkCheck,
+                                       kIdcWatermarkList,
+                                       kIdcWatermarkEditButton,
+                                       kIdcWatermarkOverwrite,
+                                       kIdcWatermarkTransparent,
+                                       kIdcWatermarkFirstPageCheck,
+                                       kIdcWatermarkPictureArea,
+                                       kIdcWatermarkOrderGroup,
+                                       kIdcWatermarkPictureGroup,
+                                       kIdcWatermarkRecallButton,
+                                       kIdcViewPaper,
+                                       kIdcViewMachine,
+                                       kIdcPreviewFrame,
+                                       kIdcLayoutPreview,
+                                       kIdcMachinePreview,
+                                       kIdcViewLabel};
 
 struct DirtyBit {
   uint16_t control;
   uint32_t bit;
 };
-constexpr DirtyBit kDirtyBits[] = {{163, 0x20}, {164, 0x20}, {501, 0x01}, {502, 0x02},
-                                   {504, 0x04}, {505, 0x04}, {506, 0x08}};
+constexpr DirtyBit kDirtyBits[] = {{kIdcViewPaper, 0x20},
+                                   {kIdcViewMachine, 0x20},
+                                   {kIdcWatermarkCheck, 0x01},
+                                   {kIdcWatermarkList, 0x02},
+                                   {kIdcWatermarkOverwrite, 0x04},
+                                   {kIdcWatermarkTransparent, 0x04},
+                                   {kIdcWatermarkFirstPageCheck, 0x08}};
 
 struct WatermarkBlock {
   PageBlockHead head;       // while the editor is open: its working copy
@@ -69,7 +87,7 @@ void PaintState(HWND page, WatermarkBlock* b) {
   UiContext* ctx = b->head.ctx;
   const int which = ctx->Watermark_Use.current != 1 ? 0 : Cur(ctx->lpWatermarkOrder) == 1 ? 1 : 2;
   if (!b->states[which]) return;
-  ClearPictureArea(page, kStatePlace);
+  ClearPictureArea(page, kIdcWatermarkOrderArea);
   PictPaint(b->states[which], nullptr);
 }
 
@@ -77,7 +95,7 @@ void PaintState(HWND page, WatermarkBlock* b) {
 // watermarks 1 to count - 1 after it, so a position is an entry index. An
 // index the list no longer holds becomes 0.
 void FillWatermarkCombo(HWND page, UiContext* ctx, WmListTable* t) {
-  HWND combo = GetDlgItem(page, 502);
+  HWND combo = GetDlgItem(page, kIdcWatermarkList);
   if (!combo) return;
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   const int count = t->count > kWmEntries ? kWmEntries : t->count;
@@ -105,16 +123,19 @@ void Refresh(HWND page) {
   };
   PaintState(page, b);
   if (take(0x01)) {
-    CheckDlgButton(page, 501, ctx->Watermark_Use.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, kIdcWatermarkCheck, ctx->Watermark_Use.current == 1 ? BST_CHECKED : BST_UNCHECKED);
     PaintState(page, b);
   }
   if (take(0x02)) FillWatermarkCombo(page, ctx, t);
   if (take(0x04)) {
-    CheckRadioButton(page, 504, 505, Cur(ctx->lpWatermarkOrder) == 1 ? 504 : 505);
+    CheckRadioButton(page, kIdcWatermarkOverwrite, kIdcWatermarkTransparent,
+                     Cur(ctx->lpWatermarkOrder) == 1 ? kIdcWatermarkOverwrite : kIdcWatermarkTransparent);
     PaintState(page, b);
   }
-  if (take(0x08)) CheckDlgButton(page, 506, ctx->FirstPageOnly.current == 1 ? BST_CHECKED : BST_UNCHECKED);
-  if (take(0x20)) CheckRadioButton(page, 163, 164, ViewOf(ctx) == 1 ? 163 : 164);
+  if (take(0x08))
+    CheckDlgButton(page, kIdcWatermarkFirstPageCheck, ctx->FirstPageOnly.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+  if (take(0x20))
+    CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, ViewOf(ctx) == 1 ? kIdcViewPaper : kIdcViewMachine);
   PreviewInvalidateAll(page, ctx);
 }
 
@@ -122,24 +143,24 @@ void Init(HWND page, UiContext* ctx) {
   WatermarkBlock* b = ctx ? AllocPageBlock<WatermarkBlock>(page, ctx) : nullptr;
   if (!b) return;
   const HMODULE res = StrDllModule();
-  HWND place = GetDlgItem(page, kStatePlace);
+  HWND place = GetDlgItem(page, kIdcWatermarkOrderArea);
   const UINT kImages[3][2] = {{15850, 15853}, {15851, 15854}, {15852, 15855}};
   for (int i = 0; i < 3; ++i) b->states[i] = PictCreate(res, page, place, kImages[i][0], kImages[i][1], 0, 0, 0, 0);
   SetMarkDirtyRoutine(kWatermarkPageId, WatermarkPageMarkDirty);
   CheckSheetTitle(page, ctx);
   Mask(ctx) = kWatermarkMaskAll;
-  CheckDlgButton(page, 501, ctx->Watermark_Use.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(page, 506, ctx->FirstPageOnly.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, kIdcWatermarkCheck, ctx->Watermark_Use.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, kIdcWatermarkFirstPageCheck, ctx->FirstPageOnly.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
   BindItems(ctx);
   ctx->ActiveDialogId = kWatermarkPageId;
   EvaluateEnableRules(page, ctx);
   ApplyEnableStates(page, ctx);
   Refresh(page);
-  if (HWND combo = GetDlgItem(page, 502)) {
+  if (HWND combo = GetDlgItem(page, kIdcWatermarkList)) {
     const LRESULT h = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
     if (h > 0) SendMessageW(combo, CB_SETITEMHEIGHT, 0, h + 2);
   }
-  WmMeasurePaper(page, kPreviewPlace, ctx, &b->geometry);
+  WmMeasurePaper(page, kIdcWatermarkPictureArea, ctx, &b->geometry);
   if (!ctx->mayChange) EnablePageControls(page, kInputControls, std::size(kInputControls), FALSE);
 }
 
@@ -159,7 +180,7 @@ void Paint(HWND page, WatermarkBlock* b) {
   HDC dc = BeginPaint(page, &ps);
   const WmItem* w = Chosen(ctx);
   WmPaperGeometry& g = b->geometry;
-  if (dc && Watermarks(ctx) && WmMeasurePaper(page, kPreviewPlace, ctx, &g)) {
+  if (dc && Watermarks(ctx) && WmMeasurePaper(page, kIdcWatermarkPictureArea, ctx, &g)) {
     PaintState(page, b);
     FrameRect(dc, &g.paper, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const bool use = ctx->Watermark_Use.current == 1;
@@ -205,7 +226,7 @@ void Edit(HWND page, WatermarkBlock* b) {
   sheet->ActiveDialogId = kWatermarkPageId;
   UiContextFree(&copy);
   if (r != IDOK) return;
-  WatermarkPageMarkDirty(page, 502, sheet->bWatermarkCurrent);
+  WatermarkPageMarkDirty(page, kIdcWatermarkList, sheet->bWatermarkCurrent);
   MarkSheetChanged(page);
   InvalidatePaper(page, b);
 }
@@ -219,34 +240,33 @@ INT_PTR Command(HWND page, WatermarkBlock* b, WPARAM wParam) {
   UiContext* ctx = b->head.ctx;
   const uint16_t id = LOWORD(wParam);
   switch (id) {
-    case 501:
+    case kIdcWatermarkCheck:
       Resolve(page, ctx, id);
       InvalidatePaper(page, b);
       return TRUE;
-    case 502: {
+    case kIdcWatermarkList: {
       if (HIWORD(wParam) != CBN_SELCHANGE) return TRUE;  // opening or focusing the list changes nothing
       // A position that names no entry (nothing selected) changes nothing.
-      const LRESULT pos = SendDlgItemMessageW(page, 502, CB_GETCURSEL, 0, 0);
+      const LRESULT pos = SendDlgItemMessageW(page, kIdcWatermarkList, CB_GETCURSEL, 0, 0);
       WmListTable* t = Watermarks(ctx);
       if (pos >= 0 && t && pos < t->count && pos < kWmEntries) ctx->bWatermarkCurrent = static_cast<uint8_t>(pos);
       MarkSheetChanged(page);
       InvalidatePaper(page, b);
       return TRUE;
     }
-    case 503:
+    case kIdcWatermarkEditButton:
       Edit(page, b);
       return TRUE;
-    case 504:
-    case 505:
-      if (IsDlgButtonChecked(page, id) == BST_CHECKED && Cur(ctx->lpWatermarkOrder) != (id == 504 ? 1 : 2))
+    case kIdcWatermarkOverwrite: case kIdcWatermarkTransparent:
+      if (IsDlgButtonChecked(page, id) == BST_CHECKED &&
+          Cur(ctx->lpWatermarkOrder) != (id == kIdcWatermarkOverwrite ? 1 : 2))
         Resolve(page, ctx, id);
       return TRUE;
-    case 506:
+    case kIdcWatermarkFirstPageCheck:
       Resolve(page, ctx, id);
       return TRUE;
-    case 163:
-    case 164: {
-      const uint16_t view = id == 163 ? 1 : 2;
+    case kIdcViewPaper: case kIdcViewMachine: {
+      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
       if (ViewOf(ctx) != view && ctx->p100) {
         PreviewInvalidateAll(page, ctx);
         ctx->p100->current = view;
@@ -254,7 +274,7 @@ INT_PTR Command(HWND page, WatermarkBlock* b, WPARAM wParam) {
       }
       return TRUE;
     }
-    case 512:
+    case kIdcWatermarkRecallButton:
       ShowRecallMenu(page, ctx, static_cast<int>(wParam));
       return TRUE;
   }
@@ -297,10 +317,10 @@ INT_PTR DrawItem(HWND page, WatermarkBlock* b, const DRAWITEMSTRUCT* item) {
   UiContext* ctx = b->head.ctx;
   PaintState(page, b);
   switch (item->CtlID) {
-    case 511: ShowPendingSolverMessage(page, ctx); return TRUE;
+    case kIdcWatermarkMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
     case 0: return UsetDrawMenuItem(const_cast<DRAWITEMSTRUCT*>(item));
-    case 166: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case 167: PreviewDrawMachine(page, item, ctx); return TRUE;
+    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
+    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
   return FALSE;
 }

@@ -9,6 +9,7 @@ inline constexpr uint16_t kWatermarkPageId = 500;
 // Refresh-mask value of initialisation, activation and a recall.
 inline constexpr uint32_t kWatermarkMaskAll = 0x2F;
 
-// Sets the page's refresh bit of a control (501, 502, 504/505, 506, 163/164)
+// Sets the page's refresh bit of a control (the watermark check box and list,
+// the order radios, the first-page check box, the view radios)
 // and redisplays it.
 void WatermarkPageMarkDirty(HWND page, uint16_t control, uint16_t value);

@@ -5,6 +5,7 @@
 
 #include "settings/listrecords.h"
 #include "settings/paper.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/bindmargin_range.h"
 #include "ui/rules/changelists.h"
@@ -27,11 +28,8 @@ RulesHooks g_hooks;
 
 constexpr uint16_t kItemGraphicsMode = 612;
 constexpr uint16_t kItemInsertList = 247;
-constexpr uint16_t kInsertListView = 249;
 constexpr uint16_t kBindMarginDialog = 2300, kInsertDefaultsDialog = 2430;
 constexpr uint16_t kSetupPage = 100, kCoverPage = 200, kOptionsPage = 800;
-constexpr int kPaperPreview = 166, kMachinePreview = 167, kDevicePicture = 816;
-constexpr int kViewPaper = 163, kViewMachine = 164;
 constexpr uint16_t kInsertConflict = 4;
 
 void Invalidate(void (*hook)(HWND, int, UiContext*), HWND window, int control, UiContext* ctx) {
@@ -204,11 +202,11 @@ void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const Cha
   }
   if (ctx->ActiveDialogId != kCoverPage || !window) return;
   if (g_hooks.fillInsertListView) g_hooks.fillInsertListView(window, ctx);
-  if (!IsItemEnabled(kInsertListView) || record.insertConflict <= 0 || !ctx->insertTable) return;
+  if (!IsItemEnabled(kIdcCoverInsertList) || record.insertConflict <= 0 || !ctx->insertTable) return;
   for (uint16_t i = 0; i < ctx->InterSheetListData_PageListNum && i < kInsertTableRows; ++i) {
     const InsertEntry* entry = reinterpret_cast<const InsertEntry*>(ctx->insertTable) + i;
     if (entry->Stat == kInsertConflict) {
-      SendDlgItemMessageW(window, kInsertListView, LVM_ENSUREVISIBLE, i + 1, FALSE);
+      SendDlgItemMessageW(window, kIdcCoverInsertList, LVM_ENSUREVISIBLE, i + 1, FALSE);
       break;
     }
   }
@@ -216,13 +214,15 @@ void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const Cha
 
 void InvalidateInsertListView(HWND window, UiContext* ctx) {
   BindItems(ctx);
-  if (ctx->ActiveDialogId == kCoverPage && window) InvalidateRect(GetDlgItem(window, kInsertListView), nullptr, FALSE);
+  if (ctx->ActiveDialogId == kCoverPage && window)
+    InvalidateRect(GetDlgItem(window, kIdcCoverInsertList), nullptr, FALSE);
 }
 
 void RefreshPreviewsAfterChange(HWND window, UiContext* ctx) {
   BindItems(ctx);
   if (!window) return;
-  CheckRadioButton(window, kViewPaper, kViewMachine, GetItemValue(kViewPaper) == 1 ? kViewPaper : kViewMachine);
+  CheckRadioButton(window, kIdcViewPaper, kIdcViewMachine,
+                   GetItemValue(kIdcViewPaper) == 1 ? kIdcViewPaper : kIdcViewMachine);
   const uint16_t page = ctx->ActiveDialogId;
   switch (page) {
     case 100:
@@ -231,13 +231,13 @@ void RefreshPreviewsAfterChange(HWND window, UiContext* ctx) {
     case 600:
     case 400:
     case 500:
-      Invalidate(g_hooks.invalidatePaperPreview, window, kPaperPreview, ctx);
-      Invalidate(g_hooks.invalidateLayoutPreviewParts, window, kPaperPreview, ctx);
-      Invalidate(g_hooks.invalidateMachinePreview, window, kMachinePreview, ctx);
-      Invalidate(g_hooks.invalidateLayoutPreview, window, kPaperPreview, ctx);
-      if (page != 400 && page != 500) Invalidate(g_hooks.invalidateMachinePreview, window, kMachinePreview, ctx);
+      Invalidate(g_hooks.invalidatePaperPreview, window, kIdcLayoutPreview, ctx);
+      Invalidate(g_hooks.invalidateLayoutPreviewParts, window, kIdcLayoutPreview, ctx);
+      Invalidate(g_hooks.invalidateMachinePreview, window, kIdcMachinePreview, ctx);
+      Invalidate(g_hooks.invalidateLayoutPreview, window, kIdcLayoutPreview, ctx);
+      if (page != 400 && page != 500) Invalidate(g_hooks.invalidateMachinePreview, window, kIdcMachinePreview, ctx);
       break;
-    case kOptionsPage: Invalidate(g_hooks.invalidateLayoutPreview, window, kDevicePicture, ctx); break;
+    case kOptionsPage: Invalidate(g_hooks.invalidateLayoutPreview, window, kIdcOptionsDevicePreview, ctx); break;
     default: return;
   }
   UpdateWindow(window);

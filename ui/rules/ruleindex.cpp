@@ -12,7 +12,7 @@
 #include "ui/rules/items.h"
 #include "win/kernel32.h"
 
-uint16_t g_prohibitCount[4] = {764, 1159, 1190, 122};
+uint16_t g_prohibitCount[4] = {kProhibitRows[0], kProhibitRows[1], kProhibitRows[2], kProhibitRows[3]};
 
 const uint16_t* ProhibitRow(uint16_t terms, size_t row) {
   if (terms < 2 || terms > 5 || row >= kProhibitRows[terms - 2]) return nullptr;

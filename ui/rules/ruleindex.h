@@ -9,20 +9,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/rules/prohibit_counts.h"
 #include "win/windef.h"
 
 struct UiContext;
 struct ChangeList;
 struct ChangeRecord;
 
-// The four tables. A row of the k-term table is k condition pairs {item,
-// value} (the first is the trigger) and one result pair {target, value}, all
-// 16-bit; each table ends with an all-zero row.
-inline constexpr size_t kProhibitRows[4] = {764, 1159, 1190, 122};
-extern const uint16_t kProhibit2[764 + 1][6];
-extern const uint16_t kProhibit3[1159 + 1][8];
-extern const uint16_t kProhibit4[1190 + 1][10];
-extern const uint16_t kProhibit5[122 + 1][12];
+// The four tables, generated from the device model (ui/rules/model). A row
+// of the k-term table is k condition pairs {item, value} (the first is the
+// trigger) and one result pair {target, value}, all 16-bit; each table ends
+// with an all-zero row. kProhibitRows comes with the generated tables.
+extern const uint16_t kProhibit2[kProhibitRows[0] + 1][6];
+extern const uint16_t kProhibit3[kProhibitRows[1] + 1][8];
+extern const uint16_t kProhibit4[kProhibitRows[2] + 1][10];
+extern const uint16_t kProhibit5[kProhibitRows[3] + 1][12];
 
 // Row `row` of the terms-term table (terms 2..5), null outside; the row counts
 // taken by CountStaticTables.

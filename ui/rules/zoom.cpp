@@ -7,6 +7,7 @@
 #include "settings/option_engine.h"
 #include "settings/option_ids.h"
 #include "settings/paper.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/slotvalue.h"
 #include "win/user32.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr uint16_t kItemDocumentSize = 111;
 constexpr uint16_t kSetupPage = 100;
-constexpr int kZoomEdit = 116;
 constexpr uint16_t kWideFlag = 0x1000;   // the "_F" family of a paper code
 constexpr int32_t kSameSizeTolerance = 5;  // 0.01 mm
 
@@ -54,7 +54,7 @@ int32_t FitRatio(int32_t w0, int32_t h0, int32_t w1, int32_t h1) {
 }
 
 void ShowZoom(HWND window, const UiContext* ctx) {
-  if (window && ctx->ActiveDialogId == kSetupPage) SetDlgItemInt(window, kZoomEdit, ctx->Zoom.current, FALSE);
+  if (window && ctx->ActiveDialogId == kSetupPage) SetDlgItemInt(window, kIdcSetupZoomEdit, ctx->Zoom.current, FALSE);
 }
 
 // Step 1 and step 3 of the recomputation.

@@ -116,10 +116,10 @@ TEST_F(AvailabilityTest, ACentreFinishExcludesOutputTrays) {
 
 TEST_F(AvailabilityTest, APaperThatCannotBeStapledIsRefusedAndSwitchesTheStapleOff) {
   Set({{804, 2}, {123, 1}, {130, 1}});
-  EXPECT_EQ(StateAfterUpdate(114, 88), OPTSTATE_PROHIBITED);  // staple capability 3
-  OptionVerdict why = ExplainOptionAvailability(ctx, 114, static_cast<uint16_t>(GetItemOptions(114).find(88)));
+  EXPECT_EQ(StateAfterUpdate(114, 2061), OPTSTATE_PROHIBITED);  // staple capability 3
+  OptionVerdict why = ExplainOptionAvailability(ctx, 114, static_cast<uint16_t>(GetItemOptions(114).find(2061)));
   EXPECT_EQ(why.kind, 2);
-  Set({{114, 88}});
+  Set({{114, 2061}});
   ChangeList list;
   list.entries.push_back(ChangeEntry{130, 0, 1});
   list.firstCount = 1;
@@ -130,7 +130,7 @@ TEST_F(AvailabilityTest, APaperThatCannotBeStapledIsRefusedAndSwitchesTheStapleO
   EXPECT_EQ(record.forced[0].value, 0);
   ASSERT_EQ(record.blocking.size(), 1u);  // the user's own staple: the paper blocks it
   EXPECT_EQ(record.blocking[0].item, 114);
-  EXPECT_EQ(record.blocking[0].value, 88);
+  EXPECT_EQ(record.blocking[0].value, 2061);
 }
 
 TEST_F(AvailabilityTest, TheOutputTrayPassMovesATrayThatAFinishExcludes) {
