@@ -9,6 +9,8 @@
 #include "settings/udpaper.h"
 #include "ui/dialogs/setup_steps.h"
 #include "ui/feature_dialog_fixture.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/items.h"
 #include "ui/rules/zoom.h"
 
@@ -133,12 +135,12 @@ TEST_F(CustomSize, ConfirmedCustomSizeIsAskedAboutAndNoKeepsThePaper) {
     PlatUiQueueAction([](HWND d, void*) { PlatUiClick(GetDlgItem(d, IDOK)); }, nullptr);
     PlatUiQueueMessageBoxAnswer(answer);
     const UINT boxes = PlatUiMessageBoxCount();
-    SetupPaperStep(nullptr, &page, 111, 512, hooks);
+    SetupPaperStep(nullptr, &page, kIdcSetupDocumentSizeList, 512, hooks);  // the custom-size entry
     ASSERT_EQ(PlatUiMessageBoxCount(), boxes + 1) << answer;
     PLATUI_MSGBOX box{};
     ASSERT_TRUE(PlatUiMessageBox(boxes, &box));
     EXPECT_EQ(std::u16string(box.caption), std::u16string(StrGet(21008)));
-    EXPECT_EQ(std::u16string(box.text), FormatStr(22215, GetItemCaption(111)));
+    EXPECT_EQ(std::u16string(box.text), FormatStr(22215, GetItemCaption(kIdcSetupDocumentSizeList)));
     EXPECT_EQ(box.type & 0xF, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(ctx->lpMediaSize->current, answer == IDYES ? 513 : before) << answer;
   }

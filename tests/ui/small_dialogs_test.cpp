@@ -4,6 +4,7 @@
 
 #include "settings/strres.h"
 #include "ui/feature_dialog_fixture.h"
+#include "ui/ids/dialogs.h"
 #include "win/platctl.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST_F(ImageShift, BackFollowsFrontAndCancelPutsAllTwelveValuesBack) {
 // without a message: the range message is for leaving the field or OK.
 TEST_F(ImageShift, TypingAboveTheMaximumClampsSilently) {
   Run(kDlgImageShift, [&](HWND d) {
-    for (int edit : {2327, 2323}) {  // the first field to be focused, and one the focus moves into
+    for (int edit : {kIdcShiftFrontVerticalEdit, kIdcShiftFrontHorizontalEdit}) {
       PlatUiFocus(Item(d, edit));
       SendMessageW(Item(d, edit), EM_SETSEL, 0, -1);
       PlatUiType(Item(d, edit), u"9999");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "settings/oswrap.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/apply.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
@@ -230,13 +231,13 @@ TEST_F(SolverTest, ADeviceListWithNoAllowedOptionTakesItsDefaultAndReportsIt) {
   ASSERT_NE(centre, nullptr);
   const uint16_t options = centre->count;
   const uint16_t other = centre->defaultValue == 5 ? 6 : 5;  // a value no map replaces
-  Set(317, 0);
+  Set(kIdcFinishingCenterFinishCheck, 0);
   centre->current = other;
   SnapshotUiItems(ctx);
-  Set(317, 1);
+  Set(kIdcFinishingCenterFinishCheck, 1);
   ChangeList list;
-  list.trigger = 317;
-  list.entries = {{317, 0, 1}};
+  list.trigger = kIdcFinishingCenterFinishCheck;
+  list.entries = {{kIdcFinishingCenterFinishCheck, 0, 1}};
   list.firstCount = 1;
   ChangeRecord record;
   centre->count = 0;  // the installed unit offers none of the options
@@ -245,7 +246,7 @@ TEST_F(SolverTest, ADeviceListWithNoAllowedOptionTakesItsDefaultAndReportsIt) {
   EXPECT_TRUE(bits & 2);
   bool forced = false;
   for (const ForcedChange& f : record.forced)
-    forced |= f.item == 318 && f.value == centre->defaultValue && f.kind == FORCED_DEVICE_LIST;
+    forced |= f.item == kIdcFinishingCenterFinishList && f.value == centre->defaultValue && f.kind == FORCED_DEVICE_LIST;
   EXPECT_TRUE(forced);
 }
 
