@@ -89,7 +89,7 @@ TEST(Install, RefusesBadArguments) {
   const Case cases[] = {
       {{"install"}, 2, "--printer is required"},
       {{"install", "--printer"}, 2, "NAME missing"},
-      {{"install", "--printer", "A", "--colour"}, 2, "not expected: --colour"},
+      {{"install", "--printer", "A", "--colour"}, 2, "unknown option '--colour'"},
       {{"install", "--printer", "a,b"}, 2, "must not hold '\\' or ','"},
       {{"install", "--printer", std::string(221, 'x')}, 2, "at most 220 characters, not 221"},
       {{"install", "--printer", "P", "--port", "C:\\bad|name.prn"}, 1, "is not a valid path"},

@@ -279,7 +279,7 @@ TEST_P(OutputFile, EachKindOfTargetIsWrittenItsWay) {
     } else {
       ZtResult r = RunTo(out);
       EXPECT_EQ(r.status, 1);
-      EXPECT_FALSE(r.err.empty());
+      EXPECT_NE(r.err.find(out), std::string::npos) << "the file that cannot be written is not named: " << r.err;
       EXPECT_EQ(ReadWholeFile(out), "old");
       EXPECT_EQ(Others(dir, {"out"}), std::vector<std::string>{});
     }

@@ -27,16 +27,7 @@ class SheetCommand : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  std::string Stored() {
-    HANDLE h = nullptr;
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (!OpenPrinterW(const_cast<LPWSTR>(u"ZD"), &h, &access)) return {};
-    std::string dm(2615, '\0');
-    DWORD type = 0, needed = 0;
-    GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, reinterpret_cast<LPBYTE>(dm.data()), 2615, &needed);
-    ClosePrinter(h);
-    return dm;
-  }
+  std::string Stored() { return zttest::StoredDevmode(u"ZD"); }
   zttest::TempMachine m{false};
 };
 

@@ -22,6 +22,8 @@
 #include "win/advapi32.h"
 #include "win/winspool.h"
 
+extern char** environ;
+
 namespace zttest {
 
 struct ZtResult {
@@ -37,7 +39,7 @@ inline std::string ReadWholeFile(const std::string& path) {
 }
 
 // zt735 --root <machine root> ARGS... as a child process with stdin, stdout
-// and stderr on the given descriptors (-1: /dev/null); its pid.
+// and stderr on the given descriptors (-1: /dev/null); its pid, or -1.
 inline pid_t SpawnZt(const TempMachine& m, const std::vector<std::string>& args, int in = -1, int out = -1,
                      int err = -1) {
   std::vector<std::string> all = {std::string(ZT_BIN_DIR) + "/zt735", "--root", m.root()};
@@ -138,6 +140,19 @@ inline std::string SettingCaption(const TempMachine& m, const std::string& print
     return allowed.substr(at + lead.size(), close - at - lead.size());
   }
   return "";
+}
+
+// The printer's stored DEVMODE (printer data "TAMOR NT"); empty when it cannot be read.
+inline std::string StoredDevmode(const char16_t* printer) {
+  HANDLE h = nullptr;
+  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ACCESS_USE};
+  if (!OpenPrinterW(const_cast<LPWSTR>(printer), &h, &access)) return {};
+  std::string dm(2615, '\0');
+  DWORD type = 0, needed = 0;
+  const bool ok = GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, reinterpret_cast<LPBYTE>(dm.data()),
+                                  2615, &needed) == 0;
+  ClosePrinter(h);
+  return ok ? dm : std::string();
 }
 
 // Sets bytes of the printer's stored DEVMODE (printer data "TAMOR NT"), as an

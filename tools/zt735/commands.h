@@ -68,4 +68,10 @@ namespace zt {
 // "cannot write PATH: reason".
 bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error);
 
+// Binary data (a DEVMODE, a job) are not written to a terminal: when `output`
+// is "-" (standard output) and standard output is a terminal, RefuseTerminal
+// answers the usage error (2) "WHAT is binary and is not written to a
+// terminal; give -o FILE or redirect"; otherwise 0.
+int RefuseTerminal(const std::string& cmd, const std::string& output, const std::string& what);
+
 }  // namespace zt

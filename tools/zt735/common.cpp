@@ -119,4 +119,9 @@ bool WriteWholeFile(const std::string& path, const std::string& data, std::strin
   return true;
 }
 
+int RefuseTerminal(const std::string& cmd, const std::string& output, const std::string& what) {
+  if (output != "-" || !isatty(STDOUT_FILENO)) return 0;
+  return UsageFail(cmd, what + " is binary and is not written to a terminal; give -o FILE or redirect");
+}
+
 }  // namespace zt

@@ -1,7 +1,6 @@
 // zt735 devmode: the DEVMODE the driver builds for a printer, with settings
 // changed by name.
 #include <CLI/CLI.hpp>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -30,8 +29,7 @@ int RunDevmode(const DevmodeOptions& o) {
     std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
     return 0;
   }
-  if ((o.output.empty() || o.output == "-") && isatty(STDOUT_FILENO))
-    return UsageFail("devmode", "the DEVMODE is binary and is not written to a terminal; give -o FILE or redirect");
+  if (int usage = RefuseTerminal("devmode", o.output.empty() ? "-" : o.output, "the DEVMODE")) return usage;
   std::vector<unsigned char> dm;
   std::string error;
   {

@@ -172,6 +172,7 @@ int RunExport(const SettingsOptions& o) {
 }
 
 int RunImport(const SettingsOptions& o) {
+  if (int usage = RefuseTerminal("settings", o.output.empty() ? "-" : o.output, "the DEVMODE")) return usage;
   std::string data, error;
   if (!ReadSettingsFile(o.file, data, error)) return Fail("settings", error);
   DriverExport entry;
@@ -196,6 +197,8 @@ struct LibraryOptions {
 };
 
 int RunLibrary(const std::string& op, const LibraryOptions& o) {
+  if (op == "recall")
+    if (int usage = RefuseTerminal("library", o.output.empty() ? "-" : o.output, "the DEVMODE")) return usage;
   std::string data, error;
   if (op == "import" && !ReadSettingsFile(o.file, data, error)) return Fail("library", error);
   DriverExport entry;
@@ -263,8 +266,11 @@ CommandAction DefineSettings(CLI::App& cmd) {
 
 CommandAction DefineLibrary(CLI::App& cmd) {
   auto o = std::make_shared<LibraryOptions>();
-  cmd.description("The printer's settings library: at most 25 named settings, saved, recalled and organised.\n"
-                  "The driver's messages are printed on stderr; --yes or --no answers its questions.\n");
+  // Each subcommand's --help says what it does, then what the library is.
+  static constexpr const char* kAbout =
+      "The printer's settings library: at most 25 named settings, saved, recalled and organised.\n"
+      "The driver's messages are printed on stderr; --yes or --no answers its questions.\n";
+  cmd.description(kAbout);
   cmd.require_subcommand(1);
   auto answers = [o](CLI::App* s) {
     s->add_flag("--yes", o->answers.yes, "answer the driver's questions with yes");
@@ -272,7 +278,7 @@ CommandAction DefineLibrary(CLI::App& cmd) {
   };
   std::vector<std::pair<std::string, CLI::App*>> subs;
   auto sub = [&](const char* name, const char* help) {
-    CLI::App* s = cmd.add_subcommand(name, help);
+    CLI::App* s = cmd.add_subcommand(name, std::string(help) + "\n\n" + kAbout);
     AddPrinterOption(*s, o->printer);
     answers(s);
     subs.emplace_back(name, s);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,19 +26,108 @@ const CLI::App* Chosen(const CLI::App& app) {
   return subs.empty() ? nullptr : subs.front();
 }
 
+// A command's one-line summary: a top-level command's from the command
+// table; a subcommand's (of library, settings) is the first line of its
+// description.
+std::string Summary(const CLI::App* sub) {
+  const CLI::App* parent = sub->get_parent();
+  if (parent && !parent->get_parent())
+    for (const zt::Command& c : zt::Commands())
+      if (sub->get_name() == c.name) return c.summary;
+  const std::string& d = sub->get_description();
+  return d.substr(0, d.find('\n'));
+}
+
 // The top-level help lists each command with its one-line summary; the
 // command's own help shows its whole description.
 class Formatter : public CLI::Formatter {
  public:
   std::string make_subcommand(const CLI::App* sub) const override {
-    std::string summary = sub->get_description();
-    for (const zt::Command& c : zt::Commands())
-      if (sub->get_name() == c.name) summary = c.summary;
     std::stringstream out;
-    CLI::detail::format_help(out, sub->get_name(), summary, 12);
+    CLI::detail::format_help(out, sub->get_name(), Summary(sub), 12);
     return out.str();
   }
 };
+
+// The commands of `app`, one a line with its summary.
+std::string CommandList(const CLI::App& app) {
+  std::stringstream out;
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    CLI::detail::format_help(out, sub->get_name(), Summary(sub), 12);
+  return out.str();
+}
+
+// Levenshtein distance with a swap of two neighbours as one edit.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// The option of `app` (or of the commands above it, whose options may follow
+// it) named `name`, or null.
+const CLI::Option* FindOption(const CLI::App* app, const std::string& name) {
+  for (; app; app = app->get_parent())
+    if (const CLI::Option* opt = app->get_option_no_throw(name)) return opt;
+  return nullptr;
+}
+
+// The long option of `app` and the commands above it nearest to the long
+// option `name` ("" when none is near enough to be a typo of it).
+std::string NearestOption(const CLI::App* app, const std::string& name) {
+  if (name.rfind("--", 0) != 0) return "";
+  std::string best;
+  size_t most = std::clamp<size_t>((name.size() - 2) / 3, 1, 2);  // edits a typo may hold
+  for (; app; app = app->get_parent())
+    for (const CLI::Option* opt : app->get_options())
+      for (const std::string& l : opt->get_lnames()) {
+        const size_t d = EditDistance(name, "--" + l);
+        if (d <= most && (best.empty() || d < most)) best = "--" + l, most = d;
+      }
+  return best;
+}
+
+// What made a command line fail, said in the user's terms where CLI11's
+// words do not: a word that names no command, or an option that no command
+// on the line has. Walks the line as CLI11 reads it (an option's value
+// skipped); "" when neither is found. Exit status 2 either way.
+std::string UnknownWord(const CLI::App& app, int argc, char** argv, std::string& who) {
+  const CLI::App* at = &app;
+  who = "zt735";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") break;
+    if (arg.size() > 1 && arg[0] == '-') {
+      const bool isLong = arg[1] == '-';
+      const std::string name = isLong ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
+      const CLI::Option* opt = FindOption(at, name);
+      if (!opt) {
+        const std::string near = NearestOption(at, name);
+        return "unknown option '" + name + "'" + (near.empty() ? "" : " (did you mean '" + near + "'?)");
+      }
+      // A value follows as the next word unless it is attached (--opt=VALUE, -oVALUE).
+      const bool attached = isLong ? arg.find('=') != std::string::npos : arg.size() > 2;
+      if (opt->get_type_size_max() > 0 && !attached) ++i;
+      continue;
+    }
+    const auto subs = at->get_subcommands([](const CLI::App*) { return true; });
+    if (subs.empty()) continue;  // a positional value
+    const auto sub = std::find_if(subs.begin(), subs.end(), [&](const CLI::App* s) { return s->get_name() == arg; });
+    if (sub == subs.end()) {
+      const std::string list = CommandList(*at);
+      return "unknown command '" + arg + "'; the commands are:\n" + list.substr(0, list.size() - 1);
+    }
+    at = *sub;
+    who += " " + at->get_name();
+  }
+  return "";
+}
 
 // Data go to standard output: a command whose data did not all reach it
 // fails, whatever else it did.
@@ -82,9 +172,14 @@ int main(int argc, char** argv) {
       const CLI::App* cmd = Chosen(app);
       return StdoutChecked(app.exit(e), cmd ? "zt735 " + cmd->get_name() : "zt735");
     }
-    const CLI::App* cmd = Chosen(app);
-    const std::string who = cmd ? "zt735 " + cmd->get_name() : "zt735";
-    std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", who.c_str(), e.what(), who.c_str());
+    std::string who;
+    const std::string unknown = UnknownWord(app, argc, argv, who);
+    if (unknown.empty()) {
+      const CLI::App* cmd = Chosen(app);
+      who = cmd ? "zt735 " + cmd->get_name() : "zt735";
+    }
+    std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", who.c_str(),
+                 unknown.empty() ? e.what() : unknown.c_str(), who.c_str());
     return 2;
   }
   zt::SetQuiet(quiet);

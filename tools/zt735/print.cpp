@@ -209,8 +209,7 @@ bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, S
 
 int RunPrint(const PrintOptions& o) {
   const std::string docName = o.document.empty() ? "the sample" : o.document == "-" ? "standard input" : o.document;
-  if (o.output == "-" && isatty(STDOUT_FILENO))
-    return UsageFail("print", "the job is binary and is not written to a terminal; give -o FILE or redirect");
+  if (int usage = RefuseTerminal("print", o.output, "the job")) return usage;
   std::string error;
   FILE* in = OpenDocument(o.document, error);
   if (!in) return Fail("print", error);
@@ -267,13 +266,22 @@ int RunPrint(const PrintOptions& o) {
       return Fail("print", "the port " + port + " of \"" + o.printer + "\" cannot be written: " +
                                WinError(GetLastError()));
     CloseHandle(f);
-  } else if (o.output != "-" && PlatOutputFileKind(o.output.c_str()) == PLAT_OUTPUT_REFUSED) {
-    // Decided as the spooler decides it when the job ends: refused before the document is drawn.
-    return Fail("print", "cannot write " + o.output + ": " + PlatOutputFileError());
   }
-
   std::u16string output;
   if (!o.output.empty() && !OutputPath(o.output, output, error)) return Fail("print", error);
+  if (!o.output.empty() && o.output != "-") {
+    // Decided as the spooler decides it: a target the host refuses, or a file
+    // the machine marks read-only, is refused before the document is drawn.
+    const int kind = PlatOutputFileKind(o.output.c_str());
+    if (kind == PLAT_OUTPUT_REFUSED) return Fail("print", "cannot write " + o.output + ": " + PlatOutputFileError());
+    HANDLE f = kind == PLAT_OUTPUT_REPLACE ? CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                           : nullptr;
+    const DWORD why = f == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (f && f != INVALID_HANDLE_VALUE) CloseHandle(f);
+    if (why != ERROR_SUCCESS && why != ERROR_FILE_NOT_FOUND)
+      return Fail("print", "cannot write " + o.output + ": " + WinError(why));
+  }
   const std::string title = !o.title.empty()         ? o.title
                             : o.document.empty()      ? "Sample"
                             : o.document == "-"       ? "stdin"

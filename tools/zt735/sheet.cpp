@@ -100,6 +100,7 @@ bool StoreUnlessChanged(const std::string& printer, const std::vector<unsigned c
 }
 
 int RunSheet(const SheetOptions& o) {
+  if (int usage = RefuseTerminal("sheet", o.output, "the DEVMODE")) return usage;
   std::vector<SheetAction> actions;
   SheetUser user;
   user.run.device = o.device;
@@ -142,10 +143,15 @@ int RunSheet(const SheetOptions& o) {
   CloseWindowDisplay();
   ReportMessageBoxes();
 
+  // A script that failed, or ended before ok or cancel, confirmed nothing:
+  // even what an apply passed on is not kept.
+  const bool failed = !user.run.error.empty();
+  const bool unconfirmed = !o.script.empty() && user.ran && !failed && !user.run.closed;
   // The device sheet stores its settings itself; only --store keeps them.
   std::vector<unsigned char> storedAfter;
   StoredDefault(entry.printer(), storedAfter);
-  const bool restore = o.device && !o.store && storedAfter != storedBefore && !storedBefore.empty();
+  const bool restore = o.device && (!o.store || failed || unconfirmed) && storedAfter != storedBefore &&
+                       !storedBefore.empty();
   std::string error;
   if (restore && !StoreUnlessChanged(o.printer, storedAfter, storedBefore, error))
     return Fail("sheet", "the printer's stored settings could not be put back: " + error);
@@ -155,9 +161,11 @@ int RunSheet(const SheetOptions& o) {
     std::fputs(user.listing.c_str(), stdout);
     return 0;
   }
+  if (unconfirmed)
+    return Fail("sheet", o.script + ": the script ended without ok, so the sheet was not confirmed; it was "
+                                    "cancelled and nothing was written");
   if (r != CPSUI_OK) {
-    Done(user.run.closed || o.window ? "the sheet was cancelled; nothing was written"
-                         : "the script ended without ok; the sheet was cancelled and nothing was written");
+    Done("the sheet was cancelled; nothing was written");
     return 0;
   }
   const std::vector<unsigned char>& dm = o.device ? storedAfter : out;

@@ -40,7 +40,8 @@ struct Shot {
   std::string gallery;  // or every page into this folder, named prefix-N.png
   std::string prefix;
   bool taken = false;
-  bool ran = false;  // the queued picture taker was used
+  bool ran = false;      // the queued picture taker was used
+  std::string noPage;    // why the page asked for could not be shown (already reported)
 };
 
 bool ShowPage(HWND sheet, int page) {
@@ -59,7 +60,9 @@ void TakeSheetPicture(HWND sheet, void* context) {
       if (ShowPage(sheet, i)) shot->taken = PlatUiSnapshot(sheet, path.c_str()) && shot->taken;
     }
   } else if (shot->page >= 0 && !ShowPage(sheet, shot->page)) {
-    Fail("show", "the sheet has no page " + std::to_string(shot->page));
+    const UINT pages = PlatUiSheetPageCount(sheet);
+    shot->noPage = "the sheet has no page " + std::to_string(shot->page) + " (its pages are 0 to " +
+                   std::to_string(pages ? pages - 1 : 0) + ")";
   } else {
     shot->taken = PlatUiSnapshot(sheet, shot->path.c_str()) != FALSE;
   }
@@ -190,6 +193,7 @@ int RunShow(const ShowOptions& o) {
       return UsageFail("show", "--gallery takes no --sheet, --dialog or -o");
     std::error_code ec;
     std::filesystem::create_directories(o.gallery, ec);
+    if (ec) return Fail("show", "cannot make the folder " + o.gallery + ": " + ec.message());
     int failed = 0;
     for (bool document : {true, false}) {
       Shot each;
@@ -216,6 +220,7 @@ int RunShow(const ShowOptions& o) {
   shot.page = o.page;
   shot.path = o.output;
   if (int r = PictureSheet(o.printer, document, dm, shot)) return r;
+  if (!shot.noPage.empty()) return Fail("show", shot.noPage);
   if (!shot.taken) return Fail("show", "cannot write " + o.output + ": " + PlatOutputFileError());
   Done("picture written to " + o.output);
   return 0;
