@@ -9,84 +9,12 @@
 #include <tuple>
 #include <utility>
 
+#include "artkit.h"
 #include "srtables.h"
 
 namespace sr {
 
 namespace {
-
-// Palette indices of the resource pictures.
-enum : uint8_t {
-  kBlack = 0, kDarkRed = 1, kDarkGreen = 2, kOlive = 3, kNavy = 4, kPurple = 5, kTeal = 6, kSilver = 7,
-  kGrey = 8, kRed = 9, kGreen = 10, kYellow = 11, kBlue = 12, kMagenta = 13, kCyan = 14, kWhite = 15,
-};
-
-class Art {
- public:
-  explicit Art(Canvas& c) : c_(c) {}
-  int w() const { return c_.width; }
-  int h() const { return c_.height; }
-  void Px(int x, int y, uint8_t v) {
-    if (x >= 0 && y >= 0 && x < c_.width && y < c_.height) c_.px[static_cast<size_t>(y) * c_.width + x] = v;
-  }
-  void Fill(int x, int y, int w, int h, uint8_t v) {
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i) Px(i, j, v);
-  }
-  void Frame(int x, int y, int w, int h, uint8_t v, int t = 1) {
-    Fill(x, y, w, t, v);
-    Fill(x, y + h - t, w, t, v);
-    Fill(x, y, t, h, v);
-    Fill(x + w - t, y, t, h, v);
-  }
-  void Line(int x0, int y0, int x1, int y1, uint8_t v, int t = 1) {
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    for (int err = dx + dy;;) {
-      Fill(x0 - t / 2, y0 - t / 2, t, t, v);
-      if (x0 == x1 && y0 == y1) break;
-      const int e2 = 2 * err;
-      if (e2 >= dy) err += dy, x0 += sx;
-      if (e2 <= dx) err += dx, y0 += sy;
-    }
-  }
-  void Dashed(int x0, int y0, int x1, int y1, uint8_t v) {
-    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; ++i)
-      if (i % 4 < 2) Px(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0), v);
-  }
-  void Disc(int cx, int cy, int r, uint8_t v) {
-    for (int j = -r; j <= r; ++j)
-      for (int i = -r; i <= r; ++i)
-        if (i * i + j * j <= r * r + r / 2) Px(cx + i, cy + j, v);
-  }
-  void Ring(int cx, int cy, int r, uint8_t v) {
-    for (int j = -r; j <= r; ++j)
-      for (int i = -r; i <= r; ++i) {
-        const int d = i * i + j * j;
-        if (d <= r * r + r && d >= (r - 1) * (r - 1)) Px(cx + i, cy + j, v);
-      }
-  }
-  // A line ending in an arrowhead at (x1, y1).
-  void Arrow(int x0, int y0, int x1, int y1, uint8_t v) {
-    Line(x0, y0, x1, y1, v, 2);
-    const int dx = (x1 > x0) - (x1 < x0), dy = (y1 > y0) - (y1 < y0);
-    for (int k = 0; k <= 4; ++k) {  // the head widens from the tip backwards
-      const int cx = x1 - dx * k, cy = y1 - dy * k;
-      Line(cx + dy * k, cy - dx * k, cx - dy * k, cy + dx * k, v);
-    }
-  }
-  // A document page: white, framed, with grey text lines.
-  void Page(int x, int y, int w, int h, uint8_t frame = kGrey) {
-    Fill(x, y, w, h, kWhite);
-    Frame(x, y, w, h, frame);
-    const int m = std::max(2, std::min(w, h) / 6);
-    for (int j = y + m; j + 1 < y + h - m + 1; j += 3)
-      Fill(x + m, j, std::max(1, (j / 3) % 3 == 2 ? (w - 2 * m) * 2 / 3 : w - 2 * m), 1, kSilver);
-  }
-
- private:
-  Canvas& c_;
-};
 
 // Columns and rows of an N-up picture code on a w x h area.
 std::pair<int, int> Grid(int code, int w, int h) {
@@ -168,12 +96,13 @@ void Nup(Art& a, uint32_t id) { GridCells(a, 0, 0, a.w(), a.h(), NupIndex(id) / 
 // Border masks: P 15200.., 15210.. (two pages), 15220.., 15230..; L +5.
 struct BorderKind {
   bool two, turned;
-  int code, width;
+  int code;
+  bool dotted;
 };
 BorderKind Border(uint32_t id) {
   const uint32_t k = id - 15200, group = k / 10, n = k % 10;
   const bool two = group % 2, turned = n >= 5;
-  return {two, turned, static_cast<int>(n % 5) + 1, group >= 2 ? 2 : 1};
+  return {two, turned, static_cast<int>(n % 5) + 1, group >= 2};
 }
 std::pair<int, int> BorderSize(uint32_t id) {
   if (id >= 15240) {
@@ -185,11 +114,17 @@ std::pair<int, int> BorderSize(uint32_t id) {
   if (b.two) return b.turned ? std::pair{41, 52} : std::pair{52, 41};
   return {SheetW(b.turned), SheetH(b.turned)};
 }
+// The second set (15220..) is the dotted border: the same lines, two pixels
+// drawn and two left out.
 void BorderMask(Art& a, uint32_t id) {
   const BorderKind b = Border(id);
-  if (b.two) GridCells(a, 2, 2, a.w() - 4, a.h() - 4, b.code, false, kBlack, b.width);
-  else if (b.turned) GridCells(a, 9, 8, 74, 48, b.code, false, kBlack, b.width);
-  else GridCells(a, 8, 9, 48, 74, b.code, false, kBlack, b.width);
+  if (b.two) GridCells(a, 2, 2, a.w() - 4, a.h() - 4, b.code, false, kBlack, 1);
+  else if (b.turned) GridCells(a, 9, 8, 74, 48, b.code, false, kBlack, 1);
+  else GridCells(a, 8, 9, 48, 74, b.code, false, kBlack, 1);
+  if (!b.dotted) return;
+  for (int y = 0; y < a.h(); ++y)
+    for (int x = 0; x < a.w(); ++x)
+      if ((x + y) / 2 % 2) a.Px(x, y, 255);
 }
 void Solid(Art& a, uint32_t) { a.Fill(0, 0, a.w(), a.h(), kBlack); }
 
@@ -259,6 +194,8 @@ void OnePage(Art& a, uint32_t) {
   a.Line(cx, top, cx, bottom, kBlue);
   a.Line(cx, top, cx - 2, top + 2, kBlue);
   a.Line(cx - 2, bottom, cx + 2, bottom, kBlue);
+  for (int x : {0, a.w() - 1})  // rounded corners, where the list shows through
+    for (int y : {0, a.h() - 1}) a.Px(x, y, 255);
 }
 
 // Staples: first part (a shadow, SRCAND) 15040.., second part 15020.. (image)
@@ -273,8 +210,9 @@ std::pair<int, int> StapleSize(uint32_t id) {
 }
 void Staple(Art& a, uint32_t id) {
   const uint32_t k = id % 10;
+  // The staple itself (over its mask) is steel grey; its shadow silver.
   const bool shadow = id < 15020 || id >= 15040;
-  const uint8_t v = shadow ? kSilver : kBlack;
+  const uint8_t v = shadow ? kSilver : id < 15030 ? kGrey : kBlack;
   auto bar = [&](int x0, int y0, int x1, int y1) { a.Line(x0 + shadow, y0 + shadow, x1 + shadow, y1 + shadow, v, 2); };
   if (k == 0) bar(3, 9, 9, 3);
   else if (k == 1) bar(a.w() - 4, 9, a.w() - 10, 3);
@@ -484,7 +422,9 @@ void CentreFinish(Art& a, uint32_t id) {
 }
 
 // ---- Device picture: layers of one 150 x 96 field ---------------------------
-void Device(Art& a, uint32_t id) {
+// The machine and its units on a plan 150 pixels wide (DevicePlan), cut to
+// the 144 pixels of the preview's control.
+void DevicePlan(Art& a, uint32_t id) {
   auto box = [&](int x, int y, int w, int h, uint8_t fill) {
     a.Fill(x, y, w, h, fill);
     a.Frame(x, y, w, h, kGrey);
@@ -519,12 +459,21 @@ void Device(Art& a, uint32_t id) {
     case 19021: mark(50, 67); break;  // tray 1
     case 19022: mark(50, 80); break;  // tray 2
     case 19023: mark(18, 75); break;  // deck
-    case 19024: mark(8, 71); break;   // large deck
-    case 19027: a.Fill(101, 45, 14, 2, kRed); break;
-    case 19028: case 19029: a.Fill(139, 40, 9, 4, kRed); break;  // top tray
-    case 19030: case 19031: a.Fill(139, 58, 9, 4, kRed); break;  // main tray
-    default: a.Fill(112, 77, 22, 8, kRed); break;                  // booklet tray
+    case 19024: a.Arrow(26, 40, 26, 50, kRed); break;  // large deck: from above, it stands at the edge
+    // The chosen output tray: an arrow onto it.
+    case 19027: a.Arrow(124, 47, 117, 47, kRed); break;             // exit tray
+    case 19028: case 19029: a.Arrow(143, 28, 143, 38, kRed); break;  // top tray
+    case 19030: case 19031: a.Arrow(143, 74, 143, 63, kRed); break;  // main tray
+    default: a.Arrow(123, 95, 123, 87, kRed); break;                 // booklet tray
   }
+}
+constexpr int kDevicePlanWidth = 150, kDeviceCut = 5;
+void Device(Art& a, uint32_t id) {
+  Canvas plan{kDevicePlanWidth, a.h(), std::vector<uint8_t>(static_cast<size_t>(kDevicePlanWidth) * a.h(), 255)};
+  Art p(plan);
+  DevicePlan(p, id);
+  for (int y = 0; y < a.h(); ++y)
+    for (int x = 0; x < a.w(); ++x) a.Px(x, y, plan.px[static_cast<size_t>(y) * kDevicePlanWidth + x + kDeviceCut]);
 }
 
 // ---- Insert dialogs ---------------------------------------------------------
@@ -595,7 +544,10 @@ void InsertSheet(Art& a, uint32_t id) {
 void TabTypeMark(Art& a, uint32_t id) {
   a.Page(1, 1, 11, 14);
   if (id == 15910) a.Fill(9, 1, 3, 14, kRed);
-  if (id == 15911) a.Fill(1, 1, 11, 14, kCyan), a.Frame(1, 1, 11, 14, kNavy);
+  if (id == 15911) {  // the whole tab sheet printed
+    a.Fill(1, 1, 11, 14, kCyan), a.Frame(1, 1, 11, 14, kNavy);
+    for (int y = 4; y < 13; y += 3) a.Fill(3, y, 7, 1, kNavy);
+  }
   if (id == 15909) a.Fill(1, 1, 3, 14, kRed);
 }
 void TabTexture(Art& a, uint32_t) {
@@ -662,16 +614,47 @@ const ArtRow kArt[] = {
     {15906, 15907, PictureRole::Plain, 0, 0, InsertSheet, InsertSize},
     {15908, 15911, PictureRole::Plain, 14, 16, TabTypeMark, nullptr},
     {15912, 15912, PictureRole::Plain, 8, 8, TabTexture, nullptr},
-    {19000, 19011, PictureRole::Plain, 150, 96, Device, nullptr},
-    {19020, 19024, PictureRole::Plain, 150, 96, Device, nullptr},
-    {19027, 19035, PictureRole::Plain, 150, 96, Device, nullptr},
+    {19000, 19011, PictureRole::Plain, 144, 96, Device, nullptr},
+    {19020, 19024, PictureRole::Plain, 144, 96, Device, nullptr},
+    {19027, 19035, PictureRole::Plain, 144, 96, Device, nullptr},
+    // Feature dialogs, the Version and Image pages, the quick menu.
+    {10213, 10215, PictureRole::Plain, 0, 0, DialogArt, DialogArtSize},
+    {10216, 10216, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {10217, 10217, PictureRole::Mask, 0, 0, DialogArt, DialogArtSize},
+    {10230, 10232, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {10233, 10233, PictureRole::Mask, 0, 0, DialogArt, DialogArtSize},
+    {10660, 10663, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {11202, 11204, PictureRole::Plain, 0, 0, DialogArt, DialogArtSize},
+    {11205, 11205, PictureRole::Mask, 0, 0, DialogArt, DialogArtSize},
+    {12000, 12000, PictureRole::Plain, 0, 0, DialogArt, DialogArtSize},
+    {12001, 12001, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {12200, 12211, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},  // even ids images, odd masks
+    {12220, 12223, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {15850, 15852, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {15853, 15855, PictureRole::Mask, 0, 0, DialogArt, DialogArtSize},
+    {15920, 15937, PictureRole::Mask, 0, 0, DialogArt, DialogArtSize},  // even ids masks, odd images
+    {15280, 15281, PictureRole::Plain, 0, 0, DialogArt, DialogArtSize},
+    {15290, 15294, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {15300, 15304, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {15310, 15327, PictureRole::Plain, 0, 0, DialogArt, DialogArtSize},
+    {15330, 15337, PictureRole::Mask, 0, 0, DialogArt, DialogArtSize},
+    {15340, 15347, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {15350, 15357, PictureRole::Mask, 0, 0, DialogArt, DialogArtSize},
+    {15360, 15367, PictureRole::Image, 0, 0, DialogArt, DialogArtSize},
+    {15370, 15373, PictureRole::Plain, 0, 0, DialogArt, DialogArtSize},
+    {15380, 15384, PictureRole::Plain, 0, 0, DialogArt, DialogArtSize},
+    {15390, 15394, PictureRole::Mask, 0, 0, DialogArt, DialogArtSize},
 };
 
 // Pairs drawn through a mask where the mask is the even id and the image the
 // odd one.
 bool OddIsImage(uint32_t id) {
-  return (id >= 15120 && id <= 15173) || (id >= 15180 && id <= 15191) || (id >= 15870 && id <= 15873);
+  return (id >= 15120 && id <= 15173) || (id >= 15180 && id <= 15191) || (id >= 15870 && id <= 15873) ||
+         (id >= 15920 && id <= 15937);
 }
+// Pairs drawn through a mask where the image is the even id and the mask the
+// odd one: the quick menu's icons.
+bool EvenIsImage(uint32_t id) { return (id >= 12200 && id <= 12211) || (id >= 12220 && id <= 12223); }
 // Margin-mode-2 pairs: 15250, 15251, 15254, 15255, 15258..15262 and
 // 15268..15272 are masks, the others images.
 bool Mode2IsImage(uint32_t id) {
@@ -715,9 +698,15 @@ void Groups(Art& a, uint8_t band) {
     }
 }
 
+// A blank sheet with its corner folded; crossed out where blank pages are
+// left out.
 void BlankPage(Art& a, bool on) {
+  const uint8_t frame = on ? kBlack : kGrey;
   a.Fill(5, 1, 14, 22, kWhite);
-  a.Frame(5, 1, 14, 22, on ? kBlack : kGrey);
+  a.Frame(5, 1, 14, 22, frame);
+  for (int i = 0; i < 5; ++i) a.Fill(19 - 5 + i, 1, 5 - i, 1, 255), a.Px(14 + i, 1 + i, frame);
+  a.Fill(14, 1, 1, 5, frame);
+  a.Fill(14, 5, 5, 1, frame);
   if (on) {
     a.Line(7, 4, 16, 19, kRed, 2);
     a.Line(16, 4, 7, 19, kRed, 2);
@@ -832,8 +821,11 @@ void MethodItem(Art& a, uint32_t id) {
   }
 }
 
-// Form modes (32 x 32): no form, creating a form, printing over a form; the
-// active picture in colour, the others grey.
+// Form modes (32 x 32), one picture each in three places: no form (15830
+// on, 15836 off, mask 15833), printing over a form (15831 on, 15837 off, mask
+// 15834; 15841 with the form showing through, mask 15842) and creating a form
+// (15832 on, 15838 off, mask 15835); the active picture in colour, the others
+// grey.
 void FormMode(Art& a, uint32_t id) {
   const bool on = id == 15830 || id == 15831 || id == 15832 || (id >= 15833 && id <= 15835) || id >= 15841;
   const uint8_t frame = on ? kBlack : kGrey;
@@ -841,16 +833,23 @@ void FormMode(Art& a, uint32_t id) {
     case 15830: case 15833: case 15836:  // no form: a plain page
       PagePicture(a, 8, 3, 17, 25, frame, kSilver);
       break;
-    case 15831: case 15834: case 15837: case 15841: case 15842:  // creating: the page goes into a form file
+    case 15831: case 15834: case 15837:  // printing over a form: the form behind the page
+      PagePicture(a, 11, 2, 17, 22, frame, on ? kCyan : kSilver);
+      PagePicture(a, 4, 8, 17, 22, frame, kSilver);
+      break;
+    case 15841: case 15842:  // the same with the page transparent: the form shows through it
+      PagePicture(a, 11, 2, 17, 22, frame, kCyan);
+      PagePicture(a, 4, 8, 17, 22, frame, kSilver);
+      for (int y = 9; y < 24; y += 3) a.Fill(12, y, 8, 1, kCyan);
+      a.Fill(11, 8, 10, 1, frame);
+      a.Fill(20, 3, 1, 21, frame);
+      break;
+    default:  // creating a form: the page goes into a form file
       PagePicture(a, 3, 2, 15, 21, frame, kSilver);
+      a.Arrow(12, 22, 18, 26, on ? kRed : kGrey);
       a.Fill(17, 19, 13, 11, on ? kNavy : kSilver);
       a.Frame(17, 19, 13, 11, frame);
       a.Fill(20, 20, 7, 4, kWhite);
-      if (id == 15841 || id == 15842) a.Disc(8, 26, 4, on ? kYellow : kSilver);
-      break;
-    default:  // printing over a form: the form behind the page
-      PagePicture(a, 11, 2, 17, 22, frame, kCyan);
-      PagePicture(a, 4, 8, 17, 22, frame, kSilver);
       break;
   }
 }
@@ -891,6 +890,7 @@ bool ArtPicture(uint32_t id, PictureRole& role, int& w, int& h) {
     if (id < row.first || id > row.last) continue;
     role = row.role;
     if (OddIsImage(id)) role = id % 2 ? PictureRole::Image : PictureRole::Mask;
+    if (EvenIsImage(id)) role = id % 2 ? PictureRole::Mask : PictureRole::Image;
     if (id >= 15250 && id <= 15277) role = Mode2IsImage(id) ? PictureRole::Image : PictureRole::Mask;
     if (row.size) std::tie(w, h) = row.size(id);
     else if (id >= 15870 && id <= 15873) std::tie(w, h) = id >= 15872 ? std::pair{18, 12} : std::pair{12, 18};

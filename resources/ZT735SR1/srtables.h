@@ -44,6 +44,9 @@ bool ArtPicture(uint32_t id, PictureRole& role, int& w, int& h);
 void ArtPaint(Canvas& canvas, uint32_t id);
 // The state pictures of the pages on a canvas of their size; false for any other id.
 bool StatePaint(Canvas& canvas, uint32_t id);
+// The icons of the insert list and the cursors of the watermark editor; false
+// for any other id.
+bool DialogPaint(Canvas& canvas, uint32_t id);
 // Every id ArtPicture answers for, ascending.
 std::vector<uint32_t> ArtIds();
 

@@ -68,17 +68,6 @@ std::vector<uint8_t> EncodeIcon(const sr::Canvas& c) {
   return d;
 }
 
-// The placeholder figure of a picture without its own drawing: a coloured,
-// black-framed box inset by two pixels.
-sr::Canvas Placeholder(uint32_t id, int w, int h) {
-  sr::Canvas c{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 255)};
-  const uint8_t fill = static_cast<uint8_t>(1 + id % 14);  // never black or white
-  for (int y = 2; y < h - 2; ++y)
-    for (int x = 2; x < w - 2; ++x)
-      c.px[static_cast<size_t>(y) * w + x] = (x == 2 || y == 2 || x == w - 3 || y == h - 3) ? 0 : fill;
-  return c;
-}
-
 sr::Canvas Art(uint32_t id, int w, int h) {
   sr::Canvas c{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 255)};
   sr::ArtPaint(c, id);
@@ -122,7 +111,7 @@ struct Table {
                                                              : PLAT_RT_BITMAP;
       pictures[rows.size()] = Picture{false, i, p.role, p.width, p.height};
       rows.push_back({type, p.id, nullptr,
-                      p.kind == sr::PictureKind::Icon ? IconSize(p.width, p.height) : DibSize(p.width, p.height)});
+                      p.kind == sr::PictureKind::Bitmap ? DibSize(p.width, p.height) : IconSize(p.width, p.height)});
     }
     for (uint32_t id : art) {
       Picture pic;
@@ -145,8 +134,9 @@ struct Table {
       d = EncodeDib(Art(r.id, pic.width, pic.height), pic.role);
     } else {
       sr::Canvas figure{pic.width, pic.height, std::vector<uint8_t>(static_cast<size_t>(pic.width) * pic.height, 255)};
-      if (!sr::StatePaint(figure, r.id)) figure = Placeholder(r.id, pic.width, pic.height);
-      d = r.type == PLAT_RT_ICON ? EncodeIcon(figure) : EncodeDib(figure, pic.role);
+      if (!sr::StatePaint(figure, r.id) && !sr::DialogPaint(figure, r.id)) return;  // every row has its painter
+      // Icons and cursors carry their AND mask: clear where the field stays.
+      d = r.type == PLAT_RT_BITMAP ? EncodeDib(figure, pic.role) : EncodeIcon(figure);
     }
     if (d.size() != r.size) return;  // never: the sizes above are those the encoders make
     bytes[i] = std::move(d);

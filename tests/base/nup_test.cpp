@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/basedrv.h"
 #include "base/nup.h"
 #include "pdl/pdl_job.h"
+#include "settings/option_tables.h"
+#include "support/driverdir.h"
+#include "support/machine.h"
+#include "win/kernel32.h"
+#include "win/user32.h"
 
 namespace {
 
@@ -250,3 +257,92 @@ TEST_F(NupSheet, FrameLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caption of a list row, from the resource module the pages show it from.
+std::u16string Caption(HMODULE module, uint16_t stringId) {
+  WCHAR text[128] = {};
+  LoadStringW(module, stringId, text, 128);
+  return text;
+}
+
+// The rows of a choice option, in table order.
+std::vector<OptChoiceRow> OptionRows(uint16_t option) {
+  std::vector<OptChoiceRow> rows;
+  for (const OptChoiceRow& row : kOptChoiceTable) {
+    if (row.optionId == kOptEndId) break;
+    if (row.optionId == option) rows.push_back(row);
+  }
+  return rows;
+}
+
+// Where a cell lies as words: its column ("左" first, "右" last) and, for a
+// grid of more than one row, its row ("上" first, "下" last).
+std::u16string CornerWords(const NupGrid& g, int cell) {
+  const int col = cell % g.columns, row = cell / g.columns;
+  std::u16string out;
+  if (g.columns > 1) out += col == 0 ? u"左" : u"右";
+  if (g.rows > 1) out += row == 0 ? u"上" : u"下";
+  return out;
+}
+
+// The way from one cell to the next as a word.
+std::u16string StepWord(const NupGrid& g, int from, int to) {
+  const int dx = to % g.columns - from % g.columns, dy = to / g.columns - from / g.columns;
+  if (dy == 0) return dx > 0 ? u"右" : u"左";
+  return dy > 0 ? u"下" : u"上";
+}
+
+}  // namespace
+
+// The captions of the N-up list count the cells of their layout code, and
+// those of the order list name the corner where page 1 goes and the way to
+// page 2, as the cell tables place them.
+TEST(Nup, ListCaptionsSayWhatTheCellTablesDo) {
+  zttest::TempMachine machine;
+  ASSERT_TRUE(zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL"));
+  HMODULE module = LoadLibraryW(u"ZT735SR1.DLL");
+  ASSERT_NE(module, nullptr);
+
+  const std::vector<OptChoiceRow> layouts = OptionRows(12);
+  ASSERT_EQ(layouts.size(), 5u);
+  for (const OptChoiceRow& row : layouts) {
+    const std::u16string caption = Caption(module, row.stringId);
+    int shown = 0;
+    for (char16_t c : caption) {
+      if (c < u'0' || c > u'9') break;
+      shown = shown * 10 + (c - u'0');
+    }
+    const NupGrid g = NupGridOf(row.value, 1);
+    EXPECT_EQ(shown, g.columns * g.rows) << "layout " << row.value << " " << testing::PrintToString(caption);
+  }
+
+  // Order rows: two pages side by side (portrait pages), the same stacked
+  // (landscape pages), then the orders of four, nine and sixteen cells.
+  const std::vector<OptChoiceRow> orders = OptionRows(31);
+  ASSERT_EQ(orders.size(), 8u);
+  struct Use {
+    uint8_t code, orientation;
+  };
+  for (size_t i = 0; i < orders.size(); ++i) {
+    const std::u16string caption = Caption(module, orders[i].stringId);
+    const size_t from = caption.find(u"から");
+    ASSERT_NE(from, std::u16string::npos) << testing::PrintToString(caption);
+    std::u16string start = caption.substr(0, from), way = caption.substr(from + 2);
+    if (!way.empty() && way.back() == u'へ') way.pop_back();
+    const std::vector<Use> uses = i < 2 ? std::vector<Use>{{8, 1}} : i < 4 ? std::vector<Use>{{8, 2}}
+                                        : std::vector<Use>{{10, 1}, {6, 1}, {7, 1}};
+    for (const Use& u : uses) {
+      const NupGrid g = NupGridOf(u.code, u.orientation);
+      const uint8_t order = static_cast<uint8_t>(orders[i].value);
+      const int first = NupCellPosition(1, u.code, order, u.orientation);
+      const int second = NupCellPosition(2, u.code, order, u.orientation);
+      EXPECT_EQ(start, CornerWords(g, first)) << "order " << int(order) << " code " << int(u.code) << " "
+                                             << testing::PrintToString(caption);
+      EXPECT_EQ(way, StepWord(g, first, second)) << "order " << int(order) << " code " << int(u.code) << " "
+                                                << testing::PrintToString(caption);
+    }
+  }
+  FreeLibrary(module);
+}

@@ -30,10 +30,18 @@ TEST(MaskedIcons, DrawnDirectlyAndFromAnImageListKeepTheBackground) {
   ASSERT_EQ(ImageList_ReplaceIcon(list, -1, icon), 0);
   ASSERT_TRUE(ImageList_Draw(list, 0, dc, 40, 0, ILD_NORMAL));
   for (int x : {0, 40}) {
-    EXPECT_EQ(GetPixel(dc, x + 0, 0), RGB(0, 160, 0)) << x;    // the clear border of the figure
+    // The icon of an inserted sheet: a cyan sheet framed in black, clear
+    // around it.
+    EXPECT_EQ(GetPixel(dc, x + 0, 0), RGB(0, 160, 0)) << x;
     EXPECT_EQ(GetPixel(dc, x + 31, 31), RGB(0, 160, 0)) << x;
-    EXPECT_EQ(GetPixel(dc, x + 2, 2), RGB(0, 0, 0)) << x;      // its black frame
-    EXPECT_NE(GetPixel(dc, x + 16, 16), RGB(0, 160, 0)) << x;  // its colour
+    int frame = 0, sheet = 0;
+    for (int py = 0; py < 32; ++py)
+      for (int px = 0; px < 32; ++px) {
+        frame += GetPixel(dc, x + px, py) == RGB(0, 0, 0);
+        sheet += GetPixel(dc, x + px, py) == RGB(0, 255, 255);
+      }
+    EXPECT_GT(frame, 0) << x;
+    EXPECT_GT(sheet, 0) << x;
   }
   EXPECT_EQ(GetPixel(dc, 8, 8), GetPixel(dc, 48, 8));
   ImageList_Destroy(list);

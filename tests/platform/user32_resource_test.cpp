@@ -1,6 +1,7 @@
 // Module resources: strings, bitmaps, icons and cursors from a module's table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -134,8 +135,8 @@ TEST(ResourceModule, TheResourceModuleCarriesItsTextsAndPictures) {
       EXPECT_LE(rows[i].id, 64000u);
       EXPECT_GT(rows[i].size, 0u) << rows[i].id;
       EXPECT_LT(rows[i].size / 2, 1000u) << rows[i].id;
-    } else if (rows[i].type == PLAT_RT_ICON) {
-      // An icon is a DIB of twice its height: the picture, then its mask.
+    } else if (rows[i].type == PLAT_RT_ICON || rows[i].type == PLAT_RT_CURSOR) {
+      // An icon or a cursor is a DIB of twice its height: the picture, then its mask.
       std::vector<uint8_t> copy(static_cast<const uint8_t*>(r->data), static_cast<const uint8_t*>(r->data) + r->size);
       int32_t h = 0;
       std::memcpy(&h, copy.data() + 8, 4);
@@ -149,6 +150,82 @@ TEST(ResourceModule, TheResourceModuleCarriesItsTextsAndPictures) {
     }
   }
   EXPECT_NE(LoadCursorW(m, MAKEINTRESOURCEW(11000)), nullptr);
+  FreeLibrary(m);
+}
+
+// A picture is flat when it is one colour, or when it is in colour and what
+// stands out from its field (the colour of its top left corner, or where an
+// icon is clear) is a box of one colour, framed or not, over half its canvas
+// or more: a filled rectangle says nothing. A picture of black and white
+// alone is a mask, the silhouette of its image, which for a sheet is a box.
+bool IsFlatFill(const std::vector<uint32_t>& px, const std::vector<bool>& clear, int w, int h) {
+  const uint32_t field = px[0];
+  auto out = [&](int x, int y) { return !clear[y * w + x] && px[y * w + x] != field; };
+  int left = w, top = h, right = -1, bottom = -1;
+  std::set<uint32_t> colours;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (clear[y * w + x]) continue;
+      colours.insert(px[y * w + x]);
+      if (!out(x, y)) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (colours.size() < 2 || right < 0) return true;
+  const bool mask = std::all_of(colours.begin(), colours.end(),
+                                [](uint32_t c) { return (c & 0xFFFFFF) == 0 || (c & 0xFFFFFF) == 0xFFFFFF; });
+  if (mask || 2 * (right - left + 1) * (bottom - top + 1) < w * h) return false;
+  std::set<uint32_t> frame, inner;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      if (!out(x, y)) return false;  // a shape, not a box
+      const bool edge = x == left || x == right || y == top || y == bottom;
+      (edge ? frame : inner).insert(px[y * w + x]);
+    }
+  return frame.size() <= 1 && inner.size() <= 1;
+}
+
+// No picture of the resource module is a flat fill standing in for a
+// drawing: each bitmap, icon and cursor draws what its place shows. (The
+// border images are black throughout on purpose: drawn over their masks they
+// leave the masks' lines black and add nothing.)
+TEST(ResourceModule, EveryPictureIsADrawingNotAFlatFill) {
+  zttest::TempMachine machine;
+  ASSERT_TRUE(zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL"));
+  HMODULE m = LoadLibraryW(u"ZT735SR1.DLL");
+  ASSERT_NE(m, nullptr);
+  auto table = reinterpret_cast<PLAT_RESOURCE_TABLE_PROC>(
+      reinterpret_cast<void (*)()>(GetProcAddress(m, PLAT_RESOURCE_TABLE_EXPORT)));
+  ASSERT_NE(table, nullptr);
+  DWORD count = 0;
+  const PLAT_RESOURCE* rows = table(&count);
+  const std::set<DWORD> kBlackOverMasks = {15240, 15241, 15242, 15243};
+  int pictures = 0;
+  for (DWORD i = 0; i < count; ++i) {
+    if (rows[i].type == PLAT_RT_STRING || kBlackOverMasks.count(rows[i].id)) continue;
+    const PLAT_RESOURCE* r = PlatFindResource(m, rows[i].type, rows[i].id);
+    ASSERT_NE(r, nullptr) << rows[i].id;
+    std::vector<uint8_t> copy(static_cast<const uint8_t*>(r->data), static_cast<const uint8_t*>(r->data) + r->size);
+    const bool masked = rows[i].type != PLAT_RT_BITMAP;
+    int32_t h = 0;
+    std::memcpy(&h, copy.data() + 8, 4);
+    if (masked) h /= 2, std::memcpy(copy.data() + 8, &h, 4);
+    plat::DibPicture pic;
+    ASSERT_TRUE(pic.Parse(copy.data(), copy.size())) << rows[i].id;
+    const int w = pic.width;
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    std::vector<bool> clear(px.size(), false);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[y * w + x] = pic.Pixel(x, y);
+    if (masked) {  // the AND mask after the picture: 1 where the icon is clear
+      const size_t stride = ((static_cast<size_t>(w) + 31) / 32) * 4, start = r->size - stride * h;
+      const auto* bits = static_cast<const uint8_t*>(r->data) + start;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) clear[y * w + x] = bits[(h - 1 - y) * stride + x / 8] & (0x80 >> (x % 8));
+    }
+    EXPECT_FALSE(IsFlatFill(px, clear, w, h)) << "picture " << rows[i].id << " (" << w << " x " << h << ")";
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 400);
   FreeLibrary(m);
 }
 

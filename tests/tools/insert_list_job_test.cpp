@@ -51,6 +51,9 @@ TEST(InsertListJob, TheListMadeOnTheCoverPageShapesThePrintedJob) {
   zttest::TempMachine m{false};
   ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
   const std::string script = m.root() + "/inserts.txt";
+  // Print type 2: the pages printed on one side of the inserted sheet.
+  const std::string oneSided = zttest::SettingCaption(m, "ZD", "lpInterSheetListPRNType", 2);
+  ASSERT_FALSE(oneSided.empty());
   std::ofstream(script, std::ios::binary) <<
       "page 200\n"
       "answer yes\n"
@@ -65,7 +68,7 @@ TEST(InsertListJob, TheListMadeOnTheCoverPageShapesThePrintedJob) {
       "dialog\ntype 2403 12\nselect 2407 トレイ1\ncheck 2411 on\ntype 2413 Index\nok\nend\n"
       "click 250\n"
       "# page 5 printed from tray 2\n"
-      "dialog\ntype 2403 5\nselect 2405 合紙(白紙)\nselect 2407 トレイ2\nok\nend\n"
+      "dialog\ntype 2403 5\nselect 2405 " + oneSided + "\nselect 2407 トレイ2\nok\nend\n"
       "click 250\n"
       "select 249 12\n"
       "dialog\ntype 2413 Appendix\nok\nend\n"

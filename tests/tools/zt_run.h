@@ -121,6 +121,27 @@ inline std::string PrintScript(const TempMachine& m, const std::string& printer,
   return r.status == 0 ? ReadWholeFile(job) : std::string();
 }
 
+// The caption the driver's lists give `value` of the setting `key`, as
+// `zt735 settings list` reads it from the option tables ("value (caption)"
+// on the line under the key); empty when the list does not hold the value.
+inline std::string SettingCaption(const TempMachine& m, const std::string& printer, const std::string& key,
+                                  int value) {
+  const ZtResult r = RunZt(m, {"settings", "list", "--printer", printer});
+  const size_t line = r.out.find("\n" + key + "=");
+  if (line == std::string::npos) return "";
+  const size_t start = r.out.find("\n    ", line + 1), end = r.out.find('\n', start + 1);
+  if (start == std::string::npos) return "";
+  const std::string allowed = r.out.substr(start + 5, end - start - 5) + ", ";
+  const std::string lead = std::to_string(value) + " (";
+  for (size_t at = 0; (at = allowed.find(lead, at)) != std::string::npos; at += lead.size()) {
+    if (at != 0 && allowed.compare(at - 2, 2, ", ") != 0) continue;
+    // The caption ends at the ")" that closes it before the next ", ".
+    const size_t close = allowed.find("), ", at);
+    return allowed.substr(at + lead.size(), close - at - lead.size());
+  }
+  return "";
+}
+
 // The printer's stored DEVMODE (printer data "TAMOR NT"); empty when it cannot be read.
 inline std::string StoredDevmode(const char16_t* printer) {
   HANDLE h = nullptr;

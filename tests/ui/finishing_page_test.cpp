@@ -46,7 +46,8 @@ class FinishingPage : public zttest::PageSheetTest {
 // shows at OK is what the job header asks the finisher for.
 TEST_F(FinishingPage, FinishingChosenOnThePageIsPrintedInTheJobHeader) {
   DriverDevmode out{};
-  std::u16string shownStaple, shownPunch;
+  int shownStaple = 0;
+  std::u16string shownPunch;
   const LONG r = RunDocument(
       [&](HWND sheet) {
         OpenWithFinishing(sheet);
@@ -55,21 +56,20 @@ TEST_F(FinishingPage, FinishingChosenOnThePageIsPrintedInTheJobHeader) {
         ASSERT_TRUE(PlatUiClick(Control(sheet, 317)));
         // While sets are sorted (the default) only the Z-folds are offered:
         // a saddle-stitched or folded set is not offset.
-        EXPECT_EQ(Items(Control(sheet, 318)), (std::vector<std::u16string>{u"三つ折り(外)", u"Z折り"}));
+        EXPECT_EQ(Values(Control(sheet, 318)), (std::vector<int>{5, 6}));
         PlatUiQueueMessageBoxAnswer(IDYES);
-        ASSERT_TRUE(Choose(Control(sheet, 318), u"Z折り"));
+        ASSERT_TRUE(ChooseValue(Control(sheet, 318), 6));
         PlatUiQueueMessageBoxAnswer(IDYES);
         ASSERT_TRUE(PlatUiClick(Control(sheet, 319)));
         HWND staple = Control(sheet, 320);
         ASSERT_TRUE(IsWindowEnabled(staple));
-        ASSERT_TRUE(Choose(staple, u"上2か所")) << testing::PrintToString(Items(staple));
-        EXPECT_EQ(Text(staple), u"上2か所");
+        ASSERT_TRUE(ChooseValue(staple, 5)) << testing::PrintToString(Values(staple));  // two on the top edge
         PlatUiQueueMessageBoxAnswer(IDYES);
         ASSERT_TRUE(PlatUiClick(Control(sheet, 321)));
         HWND punch = Control(sheet, 322);
         ASSERT_TRUE(Choose(punch, Items(punch).back().c_str()));
         for (int id : {301, 317, 319, 321}) EXPECT_TRUE(Checked(sheet, id)) << id;
-        shownStaple = Text(staple);
+        shownStaple = Values(staple).at(static_cast<size_t>(SendMessageW(staple, CB_GETCURSEL, 0, 0)));
         shownPunch = Text(punch);
         EXPECT_TRUE(PlatUiSheetChanged(sheet));
         EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_OK));
@@ -83,12 +83,11 @@ TEST_F(FinishingPage, FinishingChosenOnThePageIsPrintedInTheJobHeader) {
   EXPECT_EQ(out.ext.CenterFinish_Check, 1);
   EXPECT_FALSE(shownPunch.empty());
 
-  // The staple positions by the names the page shows.
+  // The staple positions by the values the page shows.
   const struct {
-    const char16_t* shown;
+    int shown;
     const char* pjl;
-  } kStaples[] = {{u"左上1か所", "LEFT"}, {u"右上1か所", "RIGHT"}, {u"左2か所", "LEFT2"},
-                  {u"上2か所", "TOP2"},   {u"右2か所", "RIGHT2"}};
+  } kStaples[] = {{2, "LEFT"}, {3, "RIGHT"}, {4, "LEFT2"}, {5, "TOP2"}, {6, "RIGHT2"}};
   std::string staple;
   for (const auto& s : kStaples)
     if (shownStaple == s.shown) staple = s.pjl;
@@ -219,7 +218,7 @@ TEST_F(FinishingPage, CancelledBindingMarginDialogLeavesTheChoice) {
           PlatUiClick(GetDlgItem(dlg, IDCANCEL));
         },
         &opened);
-    ASSERT_TRUE(Choose(margin, u"自動"));
+    ASSERT_TRUE(ChooseValue(margin, 10));  // the entry that opens the dialog
     EXPECT_TRUE(opened);
     EXPECT_EQ(Text(margin), before);
     EXPECT_EQ(PlatUiMessageBoxCount(), boxes);
@@ -234,13 +233,14 @@ TEST_F(FinishingPage, OrderListFollowsTheLayout) {
     OpenWithFinishing(sheet);
     PlatUiQueueMessageBoxAnswer(IDYES);
     ASSERT_TRUE(PlatUiClick(Control(sheet, 302)));
+    // Layout codes: 10 four pages a sheet, 8 two, 6 nine.
     struct Case {
-      const char16_t* layout;
+      int layout;
       size_t orders;
-    } cases[] = {{u"2ページ", 4}, {u"1ページ", 2}, {u"9ページ", 4}};
+    } cases[] = {{10, 4}, {8, 2}, {6, 4}};
     for (const Case& c : cases) {
       PlatUiQueueMessageBoxAnswer(IDYES);
-      ASSERT_TRUE(Choose(Control(sheet, 303), c.layout)) << testing::PrintToString(Items(Control(sheet, 303)));
+      ASSERT_TRUE(ChooseValue(Control(sheet, 303), c.layout)) << testing::PrintToString(Values(Control(sheet, 303)));
       EXPECT_EQ(Items(Control(sheet, 304)).size(), c.orders) << testing::PrintToString(Items(Control(sheet, 304)));
       EXPECT_GE(SendMessageW(Control(sheet, 304), CB_GETCURSEL, 0, 0), 0) << "an order is always chosen";
     }

@@ -213,8 +213,8 @@ TEST_F(InsertDialogs, CoverInsertionCanBeSwitchedOffAndCleared) {
   TurnOffCoverInsertWithNotice(nullptr, 20167, 28540, 28541, 1, ctx);
   TurnOffCoverInsertWithNotice(nullptr, 20167, 28540, 28541, 0, ctx);
   ASSERT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(Boxes()[1].text, Boxes()[0].text + u"挿入紙の両面設定が有効になります。");
-  EXPECT_EQ(Boxes()[0].caption, u"表紙・挿入紙");
+  EXPECT_EQ(Boxes()[1].text, Boxes()[0].text + StrGet(28541));
+  EXPECT_EQ(Boxes()[0].caption, StrGet(20167));
   EXPECT_EQ(ctx->InsertCoverSheet_Check.current, 0);
 
   int16_t pages[] = {4, 2};

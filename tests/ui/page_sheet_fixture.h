@@ -84,6 +84,20 @@ class PageSheetTest : public EntryTest {
     const auto i = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
     return i >= 0 && PlatUiSelect(combo, static_cast<int>(i));
   }
+  // The option values a combo box lists (its items' data), in list order.
+  static std::vector<int> Values(HWND combo) {
+    std::vector<int> out;
+    const auto n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) out.push_back(static_cast<int>(SendMessageW(combo, CB_GETITEMDATA, i, 0)));
+    return out;
+  }
+  // Chooses the entry of this option value, as a person picks its caption.
+  static bool ChooseValue(HWND combo, int value) {
+    const std::vector<int> values = Values(combo);
+    for (size_t i = 0; i < values.size(); ++i)
+      if (values[i] == value) return PlatUiSelect(combo, static_cast<int>(i));
+    return false;
+  }
   // Selects the whole text of an edit and types over it, key by key.
   static void TypeOver(HWND edit, const char16_t* text) {
     PlatUiFocus(edit);

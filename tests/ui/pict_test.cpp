@@ -122,16 +122,19 @@ TEST_F(PictTest, ComposeReplacesThePicturesAndDrawsThemGrey) {
   ASSERT_EQ(blits.size(), 1u);
   EXPECT_EQ(blits[0].rect.left, 20);
   EXPECT_EQ(blits[0].rect.top, 10);
-  EXPECT_EQ(blits[0].rect.right - blits[0].rect.left, 32);
   auto* p = static_cast<PictControl*>(GlobalLock(pict));
   EXPECT_EQ(PlatBitmapResourceId(p->image), 11204u);
   EXPECT_EQ(PlatBitmapResourceId(p->mask), 11205u);
+  BITMAP sample{};
+  GetObjectW(p->image, sizeof sample, &sample);
   GlobalUnlock(pict);
-  // Without a tone, a halftone or a screen the sample keeps its greys: the
-  // white field stays white and the figure's black frame stays black.
+  EXPECT_EQ(blits[0].rect.right - blits[0].rect.left, sample.bmWidth);
+  // Without a tone, a halftone or a screen the sample keeps its greys: its
+  // grey frame, the white sky and the land printed all in black.
   HDC dc = GetDC(parent);
-  EXPECT_EQ(GetPixel(dc, 20, 10), RGB(255, 255, 255));
-  EXPECT_EQ(GetPixel(dc, 22, 12), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 20, 10), RGB(128, 128, 128));
+  EXPECT_EQ(GetPixel(dc, 30, 14), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 30, 75), RGB(0, 0, 0));
   ReleaseDC(parent, dc);
   PictComposeDib(pict, nullptr, nullptr, 11204);  // no parameters: nothing happens
   PictDestroy(pict);

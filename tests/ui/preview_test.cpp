@@ -382,7 +382,7 @@ TEST_F(PreviewTest, DeviceCentreAndTexts) {
   EXPECT_EQ(ctx->preview.deviceCentre.x, 2 + 196 / 2);
   EXPECT_EQ(ctx->preview.deviceCentre.y, 2 + 166 / 2 + 14);
   ASSERT_FALSE(blits.empty());
-  EXPECT_EQ(blits[0], (Blit{19000, kAnd, 100 - 75, 85 + 14 - 48}));
+  EXPECT_EQ(blits[0], (Blit{19000, kAnd, 100 - 72, 85 + 14 - 48}));  // the picture is 144 x 96
   EXPECT_TRUE(HasId(blits, 19021)) << "paper source 1";
   bool pcl = false;
   for (UINT i = 0; i < PlatDrawTraceCount(); ++i) {

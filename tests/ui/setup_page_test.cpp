@@ -11,9 +11,11 @@
 #include "ui/pages/helpids.h"
 #include "entry_fixture.h"
 #include "settings/devmode.h"
+#include "settings/strres.h"
 #include "support/driverdir.h"
 #include "ui/entry/entry.h"
 #include "ui/helpids.h"
+#include "ui/rules/items.h"
 #include "win/compstui.h"
 #include "win/platctl.h"
 #include "win/platui.h"
@@ -45,8 +47,14 @@ TEST_F(SetupPage, ZoomBelowTheRangeIsReportedOnceWhenThePageIsLeftAndKeepsIt) {
     ASSERT_EQ(PlatUiMessageBoxCount(), 1u);
     PLATUI_MSGBOX box{};
     ASSERT_TRUE(PlatUiMessageBox(0, &box));
-    EXPECT_EQ(std::u16string(box.caption), u"部数");
-    EXPECT_EQ(std::u16string(box.text), u"部数には25から400までの値を入力してください。");
+    // The message names the zoom field by the name its item has everywhere.
+    StrDllLoad();
+    const std::u16string zoomName = GetItemCaption(116);
+    WCHAR want[256] = {};
+    wsprintfW(want, StrGet(21017), zoomName.c_str(), 25, 400);
+    StrDllUnload();
+    EXPECT_EQ(std::u16string(box.caption), zoomName);
+    EXPECT_EQ(std::u16string(box.text), want);
     EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(GetFocus(), zoom);
     EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));

@@ -9,6 +9,9 @@
 #include "settings/udpaper.h"
 #include "ui/dialogs/setup_steps.h"
 #include "ui/feature_dialog_fixture.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
+#include "ui/rules/items.h"
 #include "ui/rules/zoom.h"
 
 namespace {
@@ -118,6 +121,29 @@ TEST_F(CustomSize, SetupStepKeepsTheCopyOnlyOnOk) {
   EXPECT_EQ(page, ctx);
   EXPECT_EQ(Paper(0).width, 300u * 10000 / 254);
   EXPECT_EQ(ctx->lpUDPaperType->current, 1);
+}
+
+// Confirming the dialog asks whether the paper becomes the custom size just
+// set: Yes takes it, No keeps the paper chosen before.
+TEST_F(CustomSize, ConfirmedCustomSizeIsAskedAboutAndNoKeepsThePaper) {
+  BindItems(ctx);
+  const uint16_t before = ctx->lpMediaSize->current;
+  ASSERT_NE(before, 513);
+  for (const int answer : {IDNO, IDYES}) {
+    UiContext* page = ctx;
+    SetupStepHooks hooks{};
+    PlatUiQueueAction([](HWND d, void*) { PlatUiClick(GetDlgItem(d, IDOK)); }, nullptr);
+    PlatUiQueueMessageBoxAnswer(answer);
+    const UINT boxes = PlatUiMessageBoxCount();
+    SetupPaperStep(nullptr, &page, kIdcSetupDocumentSizeList, 512, hooks);  // the custom-size entry
+    ASSERT_EQ(PlatUiMessageBoxCount(), boxes + 1) << answer;
+    PLATUI_MSGBOX box{};
+    ASSERT_TRUE(PlatUiMessageBox(boxes, &box));
+    EXPECT_EQ(std::u16string(box.caption), std::u16string(StrGet(21008)));
+    EXPECT_EQ(std::u16string(box.text), FormatStr(22215, GetItemCaption(kIdcSetupDocumentSizeList)));
+    EXPECT_EQ(box.type & 0xF, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(ctx->lpMediaSize->current, answer == IDYES ? 513 : before) << answer;
+  }
 }
 
 class BindMargin : public FeatureDialogTest {

@@ -4,6 +4,7 @@
 
 #include "settings/strres.h"
 #include "ui/feature_dialog_fixture.h"
+#include "ui/ids/dialogs.h"
 #include "win/platctl.h"
 
 namespace {
@@ -178,6 +179,29 @@ TEST_F(ImageShift, BackFollowsFrontAndCancelPutsAllTwelveValuesBack) {
   EXPECT_EQ(ctx->ImgShiftValueLRF.current, 10);
   EXPECT_EQ(ctx->ImgShiftValueLRB.current, 10);
   EXPECT_EQ(ctx->ImgShiftValueUDF.current, 10);
+}
+
+// A number typed above the maximum becomes the maximum at once, selected,
+// without a message: the range message is for leaving the field or OK.
+TEST_F(ImageShift, TypingAboveTheMaximumClampsSilently) {
+  Run(kDlgImageShift, [&](HWND d) {
+    for (int edit : {kIdcShiftFrontVerticalEdit, kIdcShiftFrontHorizontalEdit}) {
+      PlatUiFocus(Item(d, edit));
+      SendMessageW(Item(d, edit), EM_SETSEL, 0, -1);
+      PlatUiType(Item(d, edit), u"9999");
+      EXPECT_EQ(Text(d, edit), u"2500") << edit;
+      EXPECT_EQ(GetFocus(), Item(d, edit));
+      DWORD start = 0, end = 0;
+      SendMessageW(Item(d, edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      EXPECT_EQ(start, 0u);
+      EXPECT_EQ(end, 4u);
+    }
+    EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
+    Ok(d);
+  });
+  EXPECT_EQ(PlatUiMessageBoxCount(), 0u);
+  EXPECT_EQ(ctx->ImgShiftValueLRF.current, 2500);
+  EXPECT_EQ(ctx->ImgShiftValueUDF.current, 2500);
 }
 
 TEST_F(ImageShift, AnEmptyFieldIsRefusedAtOkWithoutABeep) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "settings/oswrap.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/apply.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
@@ -220,6 +221,33 @@ TEST_F(SolverTest, LayoutChangeKeepsThePageOrder) {
     EXPECT_EQ(entries[1].newValue, c.expect.newValue);
     EXPECT_EQ(Value(127), c.expect.newValue);
   }
+}
+
+// A device-dependent list left with no allowed option after its check box
+// went on (not from the Options page) takes its default, and the pass
+// reports that choice like any other it makes.
+TEST_F(SolverTest, ADeviceListWithNoAllowedOptionTakesItsDefaultAndReportsIt) {
+  OptionList* centre = ctx->lpCenterFinish;
+  ASSERT_NE(centre, nullptr);
+  const uint16_t options = centre->count;
+  const uint16_t other = centre->defaultValue == 5 ? 6 : 5;  // a value no map replaces
+  Set(kIdcFinishingCenterFinishCheck, 0);
+  centre->current = other;
+  SnapshotUiItems(ctx);
+  Set(kIdcFinishingCenterFinishCheck, 1);
+  ChangeList list;
+  list.trigger = kIdcFinishingCenterFinishCheck;
+  list.entries = {{kIdcFinishingCenterFinishCheck, 0, 1}};
+  list.firstCount = 1;
+  ChangeRecord record;
+  centre->count = 0;  // the installed unit offers none of the options
+  const uint32_t bits = RunSpecialPasses(nullptr, ctx, list, record);
+  centre->count = options;
+  EXPECT_TRUE(bits & 2);
+  bool forced = false;
+  for (const ForcedChange& f : record.forced)
+    forced |= f.item == kIdcFinishingCenterFinishList && f.value == centre->defaultValue && f.kind == FORCED_DEVICE_LIST;
+  EXPECT_TRUE(forced);
 }
 
 TEST_F(SolverTest, DialogAndRecallListsHoldOnlyWhatChanged) {

@@ -177,8 +177,10 @@ TEST_F(WatermarkEditor, SizeAndAngleOutsideTheirRangesAreRefused) {
     ASSERT_EQ(PlatUiMessageBoxCount(), 1u);
     PLATUI_MSGBOX box{};
     PlatUiMessageBox(0, &box);
-    EXPECT_EQ(std::u16string(box.text), u"文字サイズには8から400までの値を入力してください。");
-    EXPECT_EQ(std::u16string(box.caption), u"ｳｫｰﾀｰﾏｰｸ編集");
+    WCHAR want[256] = {};
+    wsprintfW(want, StrGet(21014), StrGet(30001), 8, 400);
+    EXPECT_EQ(std::u16string(box.text), want);
+    EXPECT_EQ(std::u16string(box.caption), StrGet(30000));
     EXPECT_EQ(Text(d, 1114), u"8");
     EXPECT_EQ(GetFocus(), size);
     ASSERT_NE(PlatUiActiveModal(), nullptr) << "the dialog stays open";

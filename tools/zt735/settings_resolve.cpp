@@ -125,11 +125,11 @@ Described Describe(UiContext* ctx, uint16_t param) {
   if (!slot) return d;
   const int item = ItemRowOf(param, 0xFFFF);
   const uint16_t itemId = item >= 0 ? kUiItems[item].id : 0;
-  // A choice as "value (caption)": the caption the page shows, else the
-  // list's own name of it.
+  // A choice as "value (caption)": the name the list shows for it, else the
+  // caption the summary and the messages give the value.
   auto choice = [&](uint16_t value, const WCHAR* name) {
-    const WCHAR* caption = itemId ? GetValueCaption(itemId, value) : nullptr;
-    if (!caption || !*caption) caption = name;
+    const WCHAR* caption = name;
+    if ((!caption || !*caption) && itemId) caption = GetValueCaption(itemId, value);
     std::string text = std::to_string(static_cast<int16_t>(value));
     if (caption && *caption) text += " (" + ToUtf8(caption) + ")";
     return text;
@@ -138,7 +138,8 @@ Described Describe(UiContext* ctx, uint16_t param) {
   switch (ctx->paramRt[row].type) {
     case UIPARAM_OPTION_LIST: {
       const auto* list = reinterpret_cast<const OptionList*>(slot);
-      d.value = choice(list->current, nullptr);
+      const int16_t now = FindOptionIndex(list, static_cast<int16_t>(list->current));
+      d.value = choice(list->current, now < 0 ? nullptr : list->Items()[now].name);
       for (uint16_t i = 0; i < list->count; ++i)
         d.allowed += (i ? ", " : "") + choice(list->Items()[i].value, list->Items()[i].name);
       break;

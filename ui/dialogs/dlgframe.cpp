@@ -187,7 +187,8 @@ void FillOptionCombo(HWND dlg, int combo, UiContext* ctx, uint16_t item, OptionL
     if (items[i].state != OPTSTATE_ALLOWED) continue;
     WCHAR name[kOptionNameUnits + 1] = {};
     std::memcpy(name, items[i].name, sizeof items[i].name);
-    SendDlgItemMessageW(dlg, combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    const LRESULT at = SendDlgItemMessageW(dlg, combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SendDlgItemMessageW(dlg, combo, CB_SETITEMDATA, static_cast<WPARAM>(at), items[i].value);
   }
   int16_t pos = FindComboIndex(list, static_cast<int16_t>(list->current));
   if (pos < 0) {
@@ -198,7 +199,7 @@ void FillOptionCombo(HWND dlg, int combo, UiContext* ctx, uint16_t item, OptionL
 }
 
 bool ComboChosenValue(HWND dlg, int combo, const OptionList* list, uint16_t* value) {
-  const uint16_t i = FindOptionByComboText(GetDlgItem(dlg, combo), list);
+  const uint16_t i = FindOptionByComboItem(GetDlgItem(dlg, combo), list);
   if (!list || i >= list->count) return false;
   *value = list->Items()[i].value;
   return true;

@@ -74,7 +74,8 @@ void FillEntryCombo(HWND dlg, UiContext* ctx, uint16_t item, OptionList* list) {
     if (firstAllowed < 0) firstAllowed = i;
     WCHAR name[kOptionNameUnits + 1] = {};
     std::memcpy(name, items[i].name, sizeof items[i].name);
-    SendDlgItemMessageW(dlg, item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    const LRESULT at = SendDlgItemMessageW(dlg, item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SendDlgItemMessageW(dlg, item, CB_SETITEMDATA, static_cast<WPARAM>(at), items[i].value);
   }
   int16_t pos = FindComboIndex(list, static_cast<int16_t>(list->current));
   if (pos < 0) {

@@ -92,7 +92,8 @@ bool CustomSizeStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t* 
 
 bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t chosen, const SetupStepHooks&) {
   if (!pageCtx || !*pageCtx) return false;
-  if (chosen == kCustomSizeChoice && !CustomSizeStep(page, pageCtx, control, &chosen)) return false;
+  const bool customSize = chosen == kCustomSizeChoice;
+  if (customSize && !CustomSizeStep(page, pageCtx, control, &chosen)) return false;
   UiContext* ctx = *pageCtx;
   if (control == kIdcSetupOutputPaperList && chosen == kPrintPositionChoice) {
     const INT_PTR result = OpenFeatureDialog(page, kDlgPrintPosition, reinterpret_cast<LPARAM>(ctx));
@@ -111,7 +112,9 @@ bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t c
   const int16_t output = static_cast<int16_t>(control == kIdcSetupOutputPaperList ? chosen : Cur(ctx->lpOutputPaper));
   if (IsUdPaperCode(document)) CalcPaperMargins(ctx, kIdcSetupDocumentSizeList, static_cast<uint16_t>(document));
   if (IsUdPaperCode(output)) CalcPaperMargins(ctx, kIdcSetupOutputPaperList, static_cast<uint16_t>(output));
-  ResolveAfterChangeTo(page, ctx, control, chosen);
+  // The list still shows the custom-size entry: the solver puts the size just
+  // remembered in its place and asks whether to take it (No keeps the paper).
+  ResolveAfterChangeTo(page, ctx, control, customSize ? kCustomSizeChoice : chosen);
   CustomSizeCheckLimits(page, ctx);
   MarkSheetChanged(page);
   return true;

@@ -146,7 +146,7 @@ void PaperTypeChosen(HWND page, UiContext* ctx) {
   if (!list) return;
   const uint16_t oldType = list->current;
   const uint16_t oldTray = Cur(ctx->lpOIPaperTray);
-  const uint16_t i = FindOptionByComboText(GetDlgItem(page, kIdcCoverPaperTypeList), list);
+  const uint16_t i = FindOptionByComboItem(GetDlgItem(page, kIdcCoverPaperTypeList), list);
   if (i < list->count && list->Items()[i].value == kOhpInterleave) {
     const uint32_t trayEnabled = IsItemEnabled(kIdcOhpTrayList);
     SetItemEnabled(kIdcOhpTrayList, 1);

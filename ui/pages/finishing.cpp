@@ -192,7 +192,7 @@ INT_PTR FinishingCommand(HWND page, UiContext* ctx, WPARAM wParam) {
     case kIdcFinishingBindMarginList:
       if (selChange) {
         const OptionList* list = ctx->lpBindMargin;
-        const uint16_t i = FindOptionByComboText(GetDlgItem(page, id), list);
+        const uint16_t i = FindOptionByComboItem(GetDlgItem(page, id), list);
         if (list && i < list->count)
           BindMarginChoiceStep(page, ctx, id, kFinishingPageId, list->Items()[i].value, kFinishingHooks);
       }

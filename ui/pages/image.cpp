@@ -165,7 +165,9 @@ void FillAllOptions(HWND page, ImageBlock* b, uint16_t control) {
     if (map) map[i] = items[i].value;
     WCHAR name[kOptionNameUnits + 1] = {};
     std::copy(items[i].name, items[i].name + kOptionNameUnits, name);
-    if (combo) SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    if (!combo) continue;
+    SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    SendMessageW(combo, CB_SETITEMDATA, i, items[i].value);
   }
   int16_t position = FindComboIndex(list, static_cast<int16_t>(list->current));
   if (position < 0 && control == kIdcImageResolutionList) {

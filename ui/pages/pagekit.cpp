@@ -112,12 +112,11 @@ uint16_t FillOptionCombo(HWND page, UiContext* ctx, const ComboFill& fill) {
       if (fill.name) fill.name(ctx, items[i]);
       WCHAR name[kOptionNameUnits + 1] = {};
       std::copy(items[i].name, items[i].name + kOptionNameUnits, name);
-      if (fill.pictures) {
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-        SendMessageW(combo, CB_SETITEMDATA, position, items[i].value);
-      } else {
-        SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
-      }
+      // Each item carries its option's value, by which the page reads the
+      // choice back.
+      if (fill.pictures) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+      else SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+      SendMessageW(combo, CB_SETITEMDATA, position, items[i].value);
       ++position;
     }
   }

@@ -198,10 +198,10 @@ OptionList* ListOf(UiContext* ctx, uint16_t control) {
   return nullptr;
 }
 
-// The value of the option a list shows now (its text read back); 65535 when none.
+// The value of the option a list shows now (its item data); 65535 when none.
 uint16_t Chosen(HWND page, uint16_t control) {
   const OptionList* list = ListOf(PageContext(page), control);
-  const uint16_t i = FindOptionByComboText(GetDlgItem(page, control), list);
+  const uint16_t i = FindOptionByComboItem(GetDlgItem(page, control), list);
   return list && i < list->count ? list->Items()[i].value : 65535;
 }
 

@@ -136,6 +136,13 @@ const WCHAR* GetItemCaption(uint16_t id) {
 
 const WCHAR* GetValueCaption(uint16_t id, uint16_t value) {
   if (id == 111 || id == 114) return PaperGetName(static_cast<int16_t>(value));
+  // Two pages of a landscape document stand one above the other on the
+  // sheet: orders 1 and 2 then read downwards and upwards, as the order list
+  // shows them (its third and fourth options).
+  if ((id == 127 || id == 304) && (value == 1 || value == 2)) {
+    const uint16_t layout = GetItemValue(125);
+    if ((layout == 1 || layout == 8) && GetItemValue(106) == 2) return StrGet(value == 1 ? 21429 : 21430);
+  }
   for (size_t i = 0; i < g_valueCaptionCount; ++i) {
     const ValueCaption& c = kValueCaptions[i];
     if (c.item == id && c.value == value) return StrGet(c.text);
@@ -169,28 +176,28 @@ int16_t FindOptionIndex(const OptionList* list, int16_t value) {
   return -1;
 }
 
-uint16_t FindOptionByComboText(HWND combo, const OptionList* list) {
+uint16_t FindOptionByComboItem(HWND combo, const OptionList* list) {
   if (!combo || !list) return kNotItem16;
-  LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+  const LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
   if (sel < 0) return kNotItem16;
-  // The text is read into a buffer of 66 units; a longer entry matches no
-  // option (no display name is that long), and is not read at all.
-  WCHAR text[66] = {};
-  LRESULT len = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0);
-  if (len < 0 || len >= 66) return kNotItem16;
-  SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text));
+  // Every list carries its option's value as item data: two options may
+  // share a caption, never a value among the options shown.
+  const LRESULT data = SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0);
+  if (data == CB_ERR) return kNotItem16;
+  const uint16_t value = static_cast<uint16_t>(data);
   const OptionItem* items = list->Items();
+  uint16_t any = kNotItem16;
   for (uint16_t i = 0; i < list->count; ++i) {
-    WCHAR name[kOptionNameUnits + 1] = {};
-    for (size_t k = 0; k < kOptionNameUnits; ++k) name[k] = items[i].name[k];
-    if (lstrcmpW(name, text) == 0) return i;
+    if (items[i].value != value) continue;
+    if (items[i].state == OPTSTATE_ALLOWED) return i;
+    if (any == kNotItem16) any = i;
   }
-  return kNotItem16;
+  return any;
 }
 
-void SelectOptionByComboText(HWND dialog, uint16_t comboId, OptionList* list) {
+void SelectOptionByComboItem(HWND dialog, uint16_t comboId, OptionList* list) {
   if (!list) return;
-  uint16_t i = FindOptionByComboText(GetDlgItem(dialog, comboId), list);
+  uint16_t i = FindOptionByComboItem(GetDlgItem(dialog, comboId), list);
   if (i != kNotItem16) list->current = list->Items()[i].value;
 }
 

@@ -127,8 +127,11 @@ int16_t GetRadioButtonValue(uint16_t control);  // -1 when not a radio button of
 // Combo-box positions of an OptionList.
 int16_t FindComboIndex(const OptionList* list, int16_t value);
 int16_t FindOptionIndex(const OptionList* list, int16_t value);
-uint16_t FindOptionByComboText(HWND combo, const OptionList* list);
-void SelectOptionByComboText(HWND dialog, uint16_t comboId, OptionList* list);
+// The option of a combo box's selection, read by the item data (the option's
+// value) that every list filler gives its items: the allowed option of that
+// value, else the first one; 65535 when nothing is selected.
+uint16_t FindOptionByComboItem(HWND combo, const OptionList* list);
+void SelectOptionByComboItem(HWND dialog, uint16_t comboId, OptionList* list);
 
 // The mark-dirty routine of a page or feature dialog.
 typedef void (*MarkDirtyRoutine)(HWND window, uint16_t item, uint16_t value);

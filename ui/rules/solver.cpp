@@ -58,7 +58,7 @@ bool Listed(const std::vector<ChangeEntry>& entries, uint16_t item, size_t from 
 uint16_t ReadControl(HWND window, UiContext* ctx, uint16_t control) {
   switch (GetItemType(control)) {
     case kItemList:
-      if (window) SelectOptionByComboText(window, control, static_cast<OptionList*>(GetItemStorage(control)));
+      if (window) SelectOptionByComboItem(window, control, static_cast<OptionList*>(GetItemStorage(control)));
       return GetItemValue(control);
     case kItemRadio: return static_cast<uint16_t>(GetRadioButtonValue(control));
     case kItemCheck:

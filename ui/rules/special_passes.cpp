@@ -126,7 +126,7 @@ uint32_t ResolveDeviceOptionLists(HWND window, UiContext* ctx, const ChangeList&
         else if (mResetFound) decided = 2;
         else resetMaster = true, decided = 2;
       } else if (current != lDefault) {
-        take = lDefault;
+        take = lDefault, decided = 2;  // a choice the solver made: reported like the others
       }
     }
     if (take != kNoValue) {
