@@ -2,10 +2,6 @@
 // and the printer's settings library, without a window. What the driver says
 // in message boxes is printed on stderr; its questions are answered by
 // --yes or --no (default: no).
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -15,6 +11,7 @@
 #include <vector>
 
 #include "tools/zt735/commands.h"
+#include "tools/zt735/picture.h"
 #include "tools/zt735/uimodule.h"
 #include "ui/entry/settings_export.h"
 #include "ui/storage/usettext.h"
@@ -30,47 +27,9 @@ struct Answers {
 };
 
 // Reads the settings file `path` of this system: a regular file of at most
-// kUsetMaxFileBytes, taking at most one byte more than that (a file that
-// grows meanwhile is refused too). A device, a FIFO or a folder is refused
-// without being read.
+// kUsetMaxFileBytes (a device, a FIFO or a folder is refused without being read).
 bool ReadSettingsFile(const std::string& path, std::string& data, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = path + ": cannot be read: " + SysError(errno);
-    return false;
-  }
-  struct stat st {};
-  const std::string limit = std::to_string(kUsetMaxFileBytes) + " bytes";
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    error = path + ": is not a regular file; a settings file is one";
-    return false;
-  }
-  if (st.st_size > static_cast<off_t>(kUsetMaxFileBytes)) {
-    close(fd);
-    error = path + ": is " + std::to_string(st.st_size) + " bytes; a settings file has at most " + limit;
-    return false;
-  }
-  data.assign(size_t{kUsetMaxFileBytes} + 1, '\0');
-  size_t got = 0;
-  while (got < data.size()) {
-    const ssize_t n = read(fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = path + ": cannot be read: " + SysError(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  data.resize(got);
-  if (got > kUsetMaxFileBytes) {
-    error = path + ": is more than " + limit + " long; a settings file has at most " + limit;
-    return false;
-  }
-  return true;
+  return ReadRegularFile(path, kUsetMaxFileBytes, "a settings file", data, error);
 }
 
 // A new scratch file in the machine's temporary folder holding `data`; its

@@ -1,0 +1,170 @@
+// PNG pictures of page scripts through libpng's simplified reader, and the
+// bounded whole-file read.
+#include "tools/zt735/picture.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <algorithm>
+#include <new>
+
+#include "tools/zt735/text.h"
+
+namespace zt {
+
+bool ReadRegularFile(const std::string& path, size_t limit, const char* what, std::string& data, std::string& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = path + ": cannot be read: " + SysError(errno);
+    return false;
+  }
+  struct stat st {};
+  const std::string most = std::to_string(limit) + " bytes";
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = path + ": is not a regular file; " + what + " is one";
+    return false;
+  }
+  if (st.st_size > static_cast<off_t>(limit)) {
+    close(fd);
+    error = path + ": is " + std::to_string(st.st_size) + " bytes; " + what + " has at most " + most;
+    return false;
+  }
+  // One byte more than the limit tells a file that grew while it was read.
+  data.assign(static_cast<size_t>(st.st_size) + 1, '\0');
+  size_t got = 0;
+  for (;;) {
+    if (got == data.size()) {
+      if (data.size() > limit) break;
+      data.resize(std::min(limit + 1, data.size() * 2 + 1));
+    }
+    const ssize_t n = read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = path + ": cannot be read: " + SysError(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  data.resize(got);
+  if (got > limit) {
+    error = path + ": is more than " + most + " long; " + what + " has at most " + most;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+const char* KindOfPng(int depth, int type) {
+  switch (type) {
+    case 0: return depth == 16 ? "16-bit grey" : "grey of fewer than 8 bits";
+    case 2: return "48-bit colour";
+    case 3: return "palette colour";
+    case 4: return "grey with alpha";
+    case 6: return "colour with alpha";
+  }
+  return "of an unknown colour type";
+}
+
+}  // namespace
+
+bool DecodePng(const uint8_t* data, size_t size, Picture& out, std::string& error) {
+  // The header is read here first: the kind of picture and its size decide
+  // before libpng allocates anything.
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 33 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+    error = "is not a PNG file";
+    return false;
+  }
+  const uint32_t width = BigEndian32(data + 16), height = BigEndian32(data + 20);
+  const int depth = data[24], type = data[25];
+  if (!((depth == 8 && (type == 0 || type == 2)))) {
+    error = std::string("is a PNG of ") + KindOfPng(depth, type) + "; pictures are PNG files of 8-bit grey or 24-bit colour";
+    return false;
+  }
+  if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    error = "is a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels; each side has 1 to " +
+            std::to_string(kMaxPictureSide);
+    return false;
+  }
+  const bool colour = type == 2;
+  const size_t stride = (size_t{width} * (colour ? 3 : 1) + 3) & ~size_t{3};
+  if (stride * height > kMaxPictureBytes) {
+    error = "is a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
+            std::to_string(kMaxPictureBytes >> 20) + " MiB decoded";
+    return false;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    error = std::string("is a damaged PNG file (") + image.message + ")";
+    png_image_free(&image);
+    return false;
+  }
+  image.format = colour ? PNG_FORMAT_BGR : PNG_FORMAT_GRAY;
+  std::vector<uint8_t> bits;
+  try {
+    bits.assign(stride * height, 0);
+  } catch (const std::bad_alloc&) {
+    png_image_free(&image);
+    error = "is too large a picture for the memory there is";
+    return false;
+  }
+  // A transparent colour (tRNS) is drawn on white paper.
+  png_color white{255, 255, 255};
+  if (!png_image_finish_read(&image, &white, bits.data(), static_cast<png_int_32>(stride), nullptr)) {
+    error = std::string("is a damaged PNG file (") + image.message + ")";
+    png_image_free(&image);
+    return false;
+  }
+  png_image_free(&image);
+  out.width = static_cast<int>(width);
+  out.height = static_cast<int>(height);
+  out.colour = colour;
+  out.stride = stride;
+  out.bits = std::move(bits);
+  return true;
+}
+
+bool ReadPngFile(const std::string& path, Picture& out, std::string& error) {
+  std::string data;
+  if (!ReadRegularFile(path, kMaxPictureFileBytes, "a picture file", data, error)) return false;
+  if (DecodePng(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out, error)) return true;
+  error = path + ": " + error;
+  return false;
+}
+
+bool DrawPicture(HDC hdc, int x, int y, int w, int h, const Picture& p) {
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } info{};
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = p.width;
+  info.header.biHeight = -p.height;  // top-down
+  info.header.biPlanes = 1;
+  info.header.biBitCount = p.colour ? 24 : 8;
+  info.header.biCompression = BI_RGB;
+  if (!p.colour) {
+    info.header.biClrUsed = 256;
+    for (int i = 0; i < 256; ++i)
+      info.colours[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+  }
+  return StretchDIBits(hdc, x, y, w, h, 0, 0, p.width, p.height, p.bits.data(),
+                       reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY) != 0;
+}
+
+}  // namespace zt
