@@ -5,7 +5,8 @@
 //   mixed   three faces and six sizes, a face and size chosen per line
 //   sizes   a new size on every page (97 sizes in turn)
 //   shapes  500 random rectangles and ellipses a page, each with its own pen and brush
-//   photos  four photo-like 24-bit pictures a page (PNG files for zt735, raw RGB for the peer), eight
+//   photos  four photo-like 24-bit pictures a page (PNG files stored without compression for zt735, raw
+//           RGB for the peer), eight
 //           different ones in turn, no two rows alike, each drawn twice its size
 // Each benchmark is one document, page count and graphics mode. Its runs go in pairs, zt735 then the
 // peer (Ghostscript's pxlmono for vector mode, ljet4 for raster mode, where `gs` is on the PATH), so that
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +154,8 @@ std::string PhotoPath(const fs::path& dir, int n, const char* ext) {
   return (dir / ("photo" + std::to_string(n) + ext)).string();
 }
 
+void WritePng(const std::vector<uint8_t>& rgb, const std::string& path);
+
 // The pictures as PNG files (zt735) and raw RGB (Ghostscript reads it with colorimage), made once.
 void WritePhotos(const fs::path& dir) {
   for (int n = 0; n < kPhotos; ++n) {
@@ -159,14 +163,28 @@ void WritePhotos(const fs::path& dir) {
     const std::vector<uint8_t> rgb = PhotoPixels(n);
     std::ofstream(PhotoPath(dir, n, ".rgb"), std::ios::binary)
         .write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kPhotoW;
-    image.height = kPhotoH;
-    image.format = PNG_FORMAT_RGB;
-    image.flags = PNG_IMAGE_FLAG_FAST;
-    png_image_write_to_file(&image, PhotoPath(dir, n, ".png").c_str(), 0, rgb.data(), 0, nullptr);
+    WritePng(rgb, PhotoPath(dir, n, ".png"));
   }
+}
+
+// Stored without compression, as the peer's raw file is: the road is measured, not inflate.
+void WritePng(const std::vector<uint8_t>& rgb, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, kPhotoW, kPhotoH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 0);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < kPhotoH; ++y) png_write_row(png, rgb.data() + size_t(y) * kPhotoW * 3);
+    png_write_end(png, nullptr);
+  }
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
 }
 
 // PostScript y of a device pixel row (PostScript counts from the bottom).

@@ -156,6 +156,9 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     }
     return TRUE;
   }
+  // A hatch or pattern is looked up once for the whole transfer.
+  BrushTile tile;
+  const bool tiled = needPattern && tile.Make(pbo, psoTrg);
   for (const RECTL& c : clip) {
     RECTL r = Intersect(c, trg);
     for (LONG y = r.top; y < r.bottom; ++y)
@@ -171,7 +174,7 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
           if (!sv.Inside(sx, sy)) continue;
           s = xlate(sv.At(sx, sy));
         }
-        ULONG p = needPattern ? BrushValueAt(pbo, psoTrg, x, y) : 0;
+        ULONG p = !needPattern ? 0 : tiled ? tile.At(x, y) : BrushValueAt(pbo, psoTrg, x, y);
         ULONG d = needDest ? ReadPixel(psoTrg, x, y) : 0;
         WritePixel(psoTrg, x, y, ApplyRop3(rop3, p, s, d) & mask);
       }

@@ -315,7 +315,7 @@ bool PageDrawer::Run(const ScriptCall& c) {
     }
     case kImage: {
       if (!c.rest.empty()) {
-        Picture picture;
+        static Picture picture;  // its memory kept for the next picture
         if (!ReadPngFile(c.rest, picture, why_)) return false;
         return DrawPicture(hdc, I(0), I(1), I(2), I(3), picture);
       }

@@ -35,7 +35,8 @@ bool ReadRegularFile(const std::string& path, size_t limit, const char* what, st
     return false;
   }
   // One byte more than the limit tells a file that grew while it was read.
-  data.assign(static_cast<size_t>(st.st_size) + 1, '\0');
+  data.clear();
+  data.resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
   for (;;) {
     if (got == data.size()) {
@@ -115,34 +116,39 @@ bool DecodePng(const uint8_t* data, size_t size, Picture& out, std::string& erro
     return false;
   }
   image.format = colour ? PNG_FORMAT_BGR : PNG_FORMAT_GRAY;
-  std::vector<uint8_t> bits;
-  try {
-    bits.assign(stride * height, 0);
-  } catch (const std::bad_alloc&) {
+  // Not cleared: the reader writes every row, and the padding of each is cleared below.
+  if (out.capacity < stride * height) {
+    out.bits.reset(new (std::nothrow) uint8_t[stride * height]);
+    out.capacity = out.bits ? stride * height : 0;
+  }
+  uint8_t* const bits = out.bits.get();
+  out.width = out.height = 0;
+  if (!bits) {
     png_image_free(&image);
     error = "is too large a picture for the memory there is";
     return false;
   }
   // A transparent colour (tRNS) is drawn on white paper.
   png_color white{255, 255, 255};
-  if (!png_image_finish_read(&image, &white, bits.data(), static_cast<png_int_32>(stride), nullptr)) {
+  if (!png_image_finish_read(&image, &white, bits, static_cast<png_int_32>(stride), nullptr)) {
     error = std::string("is a damaged PNG file (") + image.message + ")";
     png_image_free(&image);
     return false;
   }
   png_image_free(&image);
+  const size_t used = size_t{width} * (colour ? 3 : 1);
+  if (used < stride)
+    for (size_t y = 0; y < height; ++y) std::memset(bits + y * stride + used, 0, stride - used);
   out.width = static_cast<int>(width);
   out.height = static_cast<int>(height);
   out.colour = colour;
   out.stride = stride;
-  out.bits = std::move(bits);
   return true;
 }
 
 bool ReadPngFile(const std::string& path, Picture& out, std::string& error) {
-  std::string data;
-  if (!ReadRegularFile(path, kMaxPictureFileBytes, "a picture file", data, error)) return false;
-  if (DecodePng(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out, error)) return true;
+  if (!ReadRegularFile(path, kMaxPictureFileBytes, "a picture file", out.file, error)) return false;
+  if (DecodePng(reinterpret_cast<const uint8_t*>(out.file.data()), out.file.size(), out, error)) return true;
   error = path + ": " + error;
   return false;
 }
@@ -163,7 +169,8 @@ bool DrawPicture(HDC hdc, int x, int y, int w, int h, const Picture& p) {
     for (int i = 0; i < 256; ++i)
       info.colours[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
   }
-  return StretchDIBits(hdc, x, y, w, h, 0, 0, p.width, p.height, p.bits.data(),
+  if (!p.bits || p.width <= 0) return false;
+  return StretchDIBits(hdc, x, y, w, h, 0, 0, p.width, p.height, p.bits.get(),
                        reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY) != 0;
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "win/wingdi.h"
 
@@ -23,12 +23,16 @@ inline constexpr size_t kMaxPictureBytes = 128u << 20;    // the decoded picture
 inline constexpr long kMaxPictureTarget = 16384;          // the drawn size, either side
 
 // A decoded picture as a top-down DIB: 8-bit grey (with a grey palette) or
-// 24-bit BGR, rows padded to four bytes.
+// 24-bit BGR, rows padded to four bytes. A Picture read into again keeps its
+// memory (a page of pictures would otherwise map and fault in tens of
+// megabytes for each one).
 struct Picture {
   int width = 0, height = 0;
   bool colour = false;
   size_t stride = 0;
-  std::vector<uint8_t> bits;
+  std::unique_ptr<uint8_t[]> bits;
+  size_t capacity = 0;  // of bits
+  std::string file;     // the last file's bytes (ReadPngFile)
 };
 
 // Decodes a PNG of 8-bit grey or 8-bit-per-sample RGB; false with the reason
