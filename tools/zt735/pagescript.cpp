@@ -588,7 +588,7 @@ std::string PageScriptHelp() {
          "                                to W x H; FILE (the rest of the line) is a path of this system\n") +
          "Limits: lines of at most " + std::to_string(kMaxLineBytes) + " bytes, at most " +
          std::to_string(kMaxPoints) + " points per polygon or polyline, coordinates from " +
-         std::to_string(-kMaxCoordinate) + " to " + std::to_string(kMaxCoordinate) + "; pictures of at most " +
+         std::to_string(-kMaxCoordinate) + " to " + std::to_string(kMaxCoordinate) + ".\nPictures: files of at most " +
          std::to_string(kMaxPictureFileBytes >> 20) + " MiB, " + std::to_string(kMaxPictureSide) + " pixels a side and " +
          std::to_string(kMaxPictureBytes >> 20) + " MiB decoded, drawn at most " + std::to_string(kMaxPictureTarget) +
          " pixels a side.\n";
