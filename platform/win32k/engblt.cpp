@@ -210,6 +210,7 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
   Translator xlate(pxlo);
   ULONG fmask = FormatMask(psoDest);
   std::vector<LONG> columns;
+  std::vector<ULONG> rowValues;
   for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy})) {
     RECTL r = Intersect(c, d);
     if (r.left >= r.right || r.top >= r.bottom) continue;
@@ -235,6 +236,23 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
       }
       lastSy = sy;
       lastWhole = whole;
+      if (whole) {
+        // Every column inside: the row is made in values and written at once,
+        // each source pixel read and translated once however often it repeats.
+        const size_t n = columns.size();
+        rowValues.resize(n);
+        LONG prevSx = -1;
+        ULONG value = 0;
+        for (size_t i = 0; i < n; ++i) {
+          if (columns[i] != prevSx) {
+            prevSx = columns[i];
+            value = xlate(sv.At(prevSx, sy)) & fmask;
+          }
+          rowValues[i] = value;
+        }
+        WriteRow(psoDest, r.left, y, static_cast<LONG>(n), rowValues.data());
+        continue;
+      }
       for (LONG x = r.left; x < r.right; ++x) {
         LONG sx = columns[static_cast<size_t>(x - r.left)];
         if (!sv.Inside(sx, sy)) continue;
