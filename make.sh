@@ -72,8 +72,8 @@ case "$cmd" in
     ;;
   bench)
     configure_build build/bench -DCMAKE_BUILD_TYPE=Release -DZT735_TESTS=OFF -DZT735_BENCH=ON
-    # The road benchmark keeps its documents and Ghostscript's medians between runs (delete the folder
-    # to measure the peer again); its printer is installed afresh, so it runs the modules just built.
+    # The road benchmark keeps its documents between runs; its printer is installed afresh, so it runs
+    # the modules just built.
     export ZT735_ROAD_DIR=${ZT735_ROAD_DIR:-$PWD/build/bench/road}
     rm -rf "$ZT735_ROAD_DIR/root"
     for b in build/bench/bin/bench_*; do "$b" "$@"; done

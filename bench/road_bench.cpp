@@ -1,22 +1,28 @@
-// The whole print road against the peer a Linux user has: four documents
-// (text in a face the printer lacks, the same text in a resident face, 500
-// filled and stroked shapes a page, full-page 24-bit grey images) made here as
-// page scripts for `zt735 print` and as PostScript for Ghostscript, printed
-// on A4 at 600 dpi. Each benchmark is one document, size and graphics mode of
-// zt735 (its wall time is the benchmark's time); when `gs` is on the PATH the
-// same document goes through Ghostscript's pxlmono (vector mode) or ljet4
-// (raster mode, one-bit halftones as raster mode makes) and the counters give
-// the peer's median time, the ratio zt735 / gs, both output sizes and both
-// peak memories (resident set, MB).
+// The whole print road against the peer a Linux user has, on documents in
+// which no page repeats another, made here as page scripts for `zt735 print`
+// and as PostScript for Ghostscript, printed on A4 at 600 dpi:
+//   words   random words in one face (a face the printer lacks: its glyphs go out as images)
+//   mixed   three faces and six sizes, a face and size chosen per line
+//   sizes   a new size on every page (97 sizes in turn)
+//   shapes  500 random rectangles and ellipses a page, each with its own pen and brush
+//   photos  four photo-like 24-bit pictures a page (PNG files stored without compression for zt735, raw
+//           RGB for the peer), eight
+//           different ones in turn, no two rows alike, each drawn twice its size
+// Each benchmark is one document, page count and graphics mode. Its runs go in pairs, zt735 then the
+// peer (Ghostscript's pxlmono for vector mode, ljet4 for raster mode, where `gs` is on the PATH), so that
+// both meet the same load of a shared machine; the ratio zt735 / gs is taken in each pair and the table
+// at the end gives the median of the paired ratios, the median times, output sizes, peak resident sets
+// and the load average when the row began.
 //
-// Sizes: ZT735_ROAD_PAGES (comma-separated page counts, default "10,100"). ZT735_ROAD_DIR: a folder
-// that keeps the documents, the printer root and the last job (for profiling). ZT735_ROAD_PEERS: a file
-// that keeps the peer's medians between runs (default peers.txt in ZT735_ROAD_DIR when that is given), so
-// that a run measuring only zt735 does not wait for Ghostscript again.
-//
-// After the benchmarks a table gives each row's medians side by side.
+// Knobs (environment):
+//   ZT735_ROAD_PAGES  comma-separated page counts (default "10,100"; 1000 pages take long)
+//   ZT735_ROAD_PAIRS  pairs a row (default 5)
+//   ZT735_ROAD_DOCS   comma-separated documents (default all)
+//   ZT735_ROAD_MODES  "vector", "raster" or both (default both)
+//   ZT735_ROAD_DIR    a folder that keeps the documents, the printer root and the last job (profiling)
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <png.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,11 +31,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,49 +51,164 @@ namespace fs = std::filesystem;
 constexpr int kPageHeightPx = 7016;
 constexpr double kPt = 72.0 / 600.0;
 
-enum class Doc { TextFreeFace, TextResident, Shapes, Images };
-constexpr Doc kDocs[] = {Doc::TextFreeFace, Doc::TextResident, Doc::Shapes, Doc::Images};
+enum class Doc { Words, Mixed, Sizes, Shapes, Photos };
+constexpr Doc kDocs[] = {Doc::Words, Doc::Mixed, Doc::Sizes, Doc::Shapes, Doc::Photos};
 
 const char* DocName(Doc d) {
   switch (d) {
-    case Doc::TextFreeFace: return "text_dejavu";
-    case Doc::TextResident: return "text_arial";
+    case Doc::Words: return "words";
+    case Doc::Mixed: return "mixed";
+    case Doc::Sizes: return "sizes";
     case Doc::Shapes: return "shapes";
-    case Doc::Images: return "images";
+    case Doc::Photos: return "photos";
   }
   return "";
 }
 
-// Deterministic numbers for the shapes, the same in both documents.
+// Deterministic numbers, the same in both forms of a document.
 struct Lcg {
   uint32_t s = 12345;
-  int Next(int lo, int hi) {
+  uint32_t Raw() {
     s = s * 1664525u + 1013904223u;
-    return lo + static_cast<int>((s >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    return s >> 8;
   }
+  int Next(int lo, int hi) { return lo + static_cast<int>(Raw() % static_cast<uint32_t>(hi - lo + 1)); }
 };
 
-std::string Line(int page, int line) {
-  char text[128];
-  std::snprintf(text, sizeof text, "Line %d of page %d: the quick brown fox jumps over the lazy dog 0123456789",
-                line + 1, page + 1);
-  return text;
+// A random word of two to five syllables.
+std::string Word(Lcg& rng) {
+  static const char* kSyllables[] = {"ka", "lo", "mi", "ten", "ra", "sus", "ve", "do", "qui", "pan",
+                                     "ber", "ox", "ly", "ga", "fre", "zu", "nor", "it", "wha", "est"};
+  std::string w;
+  for (int n = rng.Next(2, 5); n > 0; --n) w += kSyllables[rng.Next(0, 19)];
+  if (rng.Next(0, 7) == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
+  return w;
+}
+
+// A line of random words about `chars` characters long.
+std::string Words(Lcg& rng, size_t chars) {
+  std::string line = Word(rng);
+  while (line.size() < chars) line += ' ' + Word(rng);
+  return line;
+}
+
+// The faces and sizes (pixel heights) of the documents, by both names.
+struct Face {
+  const char* script;
+  const char* ps;
+};
+constexpr Face kFaces[] = {{"DejaVu Sans", "/DejaVuSans"}, {"DejaVu Serif", "/DejaVuSerif"},
+                           {"DejaVu Sans Mono", "/DejaVuSansMono"}};
+constexpr int kMixedSizes[] = {40, 55, 70, 90, 110, 140};
+
+// One line of text of a document: its face, size and words.
+struct TextLine {
+  int face, size, y;
+  std::string text;
+};
+
+// The lines of page p of a text document (the same numbers drawn for both forms).
+std::vector<TextLine> TextPage(Doc d, int p, Lcg& rng) {
+  std::vector<TextLine> lines;
+  const int pageSize = 40 + (p * 37) % 97;  // sizes: a new one on each page, 97 in turn
+  for (int y = 300;;) {
+    TextLine l{0, 80, y, {}};
+    if (d == Doc::Mixed) {
+      l.face = rng.Next(0, 2);
+      l.size = kMixedSizes[rng.Next(0, 5)];
+    } else if (d == Doc::Sizes) {
+      l.size = pageSize;
+    }
+    if (y + l.size > kPageHeightPx - 300) break;
+    l.text = Words(rng, static_cast<size_t>(4200 / (l.size / 2 + 1)));
+    lines.push_back(l);
+    y += l.size * 5 / 4;
+  }
+  return lines;
+}
+
+// Photo-like pictures: smooth light and colour over the picture with fine grain, different in every row.
+constexpr int kPhotos = 8;
+constexpr int kPhotoW = 1210, kPhotoH = 1724;  // drawn at twice the size, four to a page
+
+std::vector<uint8_t> PhotoPixels(int n) {
+  std::vector<uint8_t> rgb(size_t(kPhotoW) * kPhotoH * 3);
+  const double fx = 2.0 + n, fy = 3.0 + 0.5 * n, phase = 0.7 * n;
+  std::vector<double> col(kPhotoW), row(kPhotoH);
+  for (int x = 0; x < kPhotoW; ++x) col[x] = std::sin(fx * x / kPhotoW * 6.2832 + phase);
+  for (int y = 0; y < kPhotoH; ++y) row[y] = std::cos(fy * y / kPhotoH * 6.2832 - phase);
+  Lcg grain{static_cast<uint32_t>(977 + n)};
+  uint8_t* p = rgb.data();
+  for (int y = 0; y < kPhotoH; ++y)
+    for (int x = 0; x < kPhotoW; ++x) {
+      const double light = 128 + 60 * col[x] * row[y] + 40 * col[(x + y) % kPhotoW];
+      for (int c = 0; c < 3; ++c) {
+        const double v = light + (c - 1) * 30 * row[(y + 97 * c) % kPhotoH] + static_cast<int>(grain.Raw() % 9) - 4;
+        *p++ = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+      }
+    }
+  return rgb;
+}
+
+std::string PhotoPath(const fs::path& dir, int n, const char* ext) {
+  return (dir / ("photo" + std::to_string(n) + ext)).string();
+}
+
+void WritePng(const std::vector<uint8_t>& rgb, const std::string& path);
+
+// The pictures as PNG files (zt735) and raw RGB (Ghostscript reads it with colorimage), made once.
+void WritePhotos(const fs::path& dir) {
+  for (int n = 0; n < kPhotos; ++n) {
+    if (fs::exists(PhotoPath(dir, n, ".png")) && fs::exists(PhotoPath(dir, n, ".rgb"))) continue;
+    const std::vector<uint8_t> rgb = PhotoPixels(n);
+    std::ofstream(PhotoPath(dir, n, ".rgb"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    WritePng(rgb, PhotoPath(dir, n, ".png"));
+  }
+}
+
+// Stored without compression, as the peer's raw file is: the road is measured, not inflate.
+void WritePng(const std::vector<uint8_t>& rgb, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, kPhotoW, kPhotoH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 0);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < kPhotoH; ++y) png_write_row(png, rgb.data() + size_t(y) * kPhotoW * 3);
+    png_write_end(png, nullptr);
+  }
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
 }
 
 // PostScript y of a device pixel row (PostScript counts from the bottom).
 double PsY(int y) { return (kPageHeightPx - y) * kPt; }
 
-void WriteScript(Doc d, int pages, const std::string& path) {
+void WriteScript(Doc d, int pages, const fs::path& dir, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   Lcg rng;
   for (int p = 0; p < pages; ++p) {
-    if (p) out << "page\n";
+    out << "page\n";
     switch (d) {
-      case Doc::TextFreeFace:
-      case Doc::TextResident:
-        out << (d == Doc::TextFreeFace ? "font 100 400 DejaVu Sans\n" : "font 100 400 Arial\n");
-        for (int l = 0; l < 50; ++l) out << "text 300 " << 300 + 128 * l << ' ' << Line(p, l) << '\n';
+      case Doc::Words:
+      case Doc::Mixed:
+      case Doc::Sizes: {
+        int face = -1, size = 0;
+        for (const TextLine& l : TextPage(d, p, rng)) {
+          if (l.face != face || l.size != size)
+            out << "font " << l.size << " 400 " << kFaces[l.face].script << '\n';
+          face = l.face;
+          size = l.size;
+          out << "text 300 " << l.y << ' ' << l.text << '\n';
+        }
         break;
+      }
       case Doc::Shapes:
         for (int i = 0; i < 500; ++i) {
           int x = rng.Next(200, 4300), y = rng.Next(200, 6300), w = rng.Next(20, 400), h = rng.Next(20, 400);
@@ -96,29 +218,35 @@ void WriteScript(Doc d, int pages, const std::string& path) {
           out << colours << (i % 2 ? "ellipse " : "rect ") << x << ' ' << y << ' ' << x + w << ' ' << y + h << '\n';
         }
         break;
-      case Doc::Images:
-        for (int t = 0; t < 4; ++t) out << "image " << (t % 2) * 2420 << ' ' << (t / 2) * 3447 << " 2420 3447\n";
+      case Doc::Photos:
+        for (int t = 0; t < 4; ++t)
+          out << "image " << (t % 2) * 2420 << ' ' << (t / 2) * 3448 << ' ' << 2 * kPhotoW << ' ' << 2 * kPhotoH
+              << ' ' << PhotoPath(dir, (4 * p + t) % kPhotos, ".png") << '\n';
         break;
     }
   }
 }
 
-void WritePostScript(Doc d, int pages, const std::string& path) {
+void WritePostScript(Doc d, int pages, const fs::path& dir, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   out << "%!PS-Adobe-3.0\n<< /PageSize [595 842] >> setpagedevice\n";
-  if (d == Doc::Images)  // one row of the grey ramp, black to white, 3 bytes a pixel
-    out << "/row 7260 string def 0 1 2419 { /x exch def /g x 255 mul 2419 idiv def "
-           "row x 3 mul g put row x 3 mul 1 add g put row x 3 mul 2 add g put } for\n";
   Lcg rng;
   for (int p = 0; p < pages; ++p) {
     switch (d) {
-      case Doc::TextFreeFace:
-      case Doc::TextResident:
-        out << (d == Doc::TextFreeFace ? "/DejaVuSans" : "/Helvetica") << " findfont " << 100 * kPt
-            << " scalefont setfont 0 setgray\n";
-        for (int l = 0; l < 50; ++l)
-          out << 300 * kPt << ' ' << PsY(300 + 128 * l + 80) << " moveto (" << Line(p, l) << ") show\n";
+      case Doc::Words:
+      case Doc::Mixed:
+      case Doc::Sizes: {
+        int face = -1, size = 0;
+        out << "0 setgray\n";
+        for (const TextLine& l : TextPage(d, p, rng)) {
+          if (l.face != face || l.size != size)
+            out << kFaces[l.face].ps << " findfont " << l.size * kPt << " scalefont setfont\n";
+          face = l.face;
+          size = l.size;
+          out << 300 * kPt << ' ' << PsY(l.y + l.size * 4 / 5) << " moveto (" << l.text << ") show\n";
+        }
         break;
+      }
       case Doc::Shapes:
         for (int i = 0; i < 500; ++i) {
           int x = rng.Next(200, 4300), y = rng.Next(200, 6300), w = rng.Next(20, 400), h = rng.Next(20, 400);
@@ -139,11 +267,12 @@ void WritePostScript(Doc d, int pages, const std::string& path) {
           out << "gsave " << rgb(brush) << "fill grestore " << rgb(pen) << width * kPt << " setlinewidth stroke\n";
         }
         break;
-      case Doc::Images:
+      case Doc::Photos:
         for (int t = 0; t < 4; ++t)
-          out << "gsave " << (t % 2) * 2420 * kPt << ' ' << PsY((t / 2 + 1) * 3447) << " translate "
-              << 2420 * kPt << ' ' << 3447 * kPt
-              << " scale 2420 3447 8 [2420 0 0 -3447 0 3447] {row} false 3 colorimage grestore\n";
+          out << "gsave " << (t % 2) * 2420 * kPt << ' ' << PsY((t / 2) * 3448 + 2 * kPhotoH) << " translate "
+              << 2 * kPhotoW * kPt << ' ' << 2 * kPhotoH * kPt << " scale " << kPhotoW << ' ' << kPhotoH << " 8 ["
+              << kPhotoW << " 0 0 -" << kPhotoH << " 0 " << kPhotoH << "] (" << PhotoPath(dir, (4 * p + t) % kPhotos, ".rgb")
+              << ") (r) file false 3 colorimage grestore\n";
         break;
     }
     out << "showpage\n";
@@ -182,8 +311,8 @@ Run Spawn(const std::vector<std::string>& argv, const std::string& output) {
   }
   posix_spawn_file_actions_destroy(&actions);
   struct stat st{};
-  if (stat(output.c_str(), &st) == 0) r.bytes = static_cast<double>(st.st_size);
-  std::remove(output.c_str());
+  if (!output.empty() && stat(output.c_str(), &st) == 0) r.bytes = static_cast<double>(st.st_size);
+  if (!output.empty()) std::remove(output.c_str());
   return r;
 }
 
@@ -192,11 +321,17 @@ bool HaveGs() {
   return have;
 }
 
+double Load() {
+  double one = 0;
+  std::ifstream("/proc/loadavg") >> one;
+  return one;
+}
+
 struct Workspace {
   fs::path dir;
   std::string root, zt;
+  bool kept = false;
   Workspace() {
-    // ZT735_ROAD_DIR keeps the documents, the root and the last job for profiling.
     if (const char* keep = std::getenv("ZT735_ROAD_DIR")) {
       dir = keep;
       fs::create_directories(dir);
@@ -205,11 +340,11 @@ struct Workspace {
       char pattern[] = "/tmp/zt735-road-bench-XXXXXX";
       dir = mkdtemp(pattern) ? fs::path(pattern) : fs::temp_directory_path();
     }
+    dir = fs::absolute(dir);
     root = (dir / "root").string();
     zt = std::string(ZT_BIN_DIR) + "/zt735";
     Spawn({zt, "--root", root, "install", "--printer", "ZD"}, "");
   }
-  bool kept = false;
   ~Workspace() {
     std::error_code ec;
     if (!kept) fs::remove_all(dir, ec);
@@ -218,7 +353,8 @@ struct Workspace {
   std::string Document(Doc d, int pages, bool postscript) {
     const std::string path =
         (dir / (std::string(DocName(d)) + "_" + std::to_string(pages) + (postscript ? ".ps" : ".txt"))).string();
-    if (!fs::exists(path)) (postscript ? WritePostScript : WriteScript)(d, pages, path);
+    if (d == Doc::Photos) WritePhotos(dir);
+    if (!fs::exists(path)) (postscript ? WritePostScript : WriteScript)(d, pages, dir, path);
     return path;
   }
 };
@@ -228,101 +364,65 @@ Workspace& Work() {
   return w;
 }
 
-std::string PeerFile() {
-  if (const char* f = std::getenv("ZT735_ROAD_PEERS")) return f;
-  return Work().kept ? (Work().dir / "peers.txt").string() : std::string();
-}
-
-// The peer medians kept in PeerFile: "key seconds bytes peakMb" a line.
-std::map<std::string, Run>& KeptPeers() {
-  static std::map<std::string, Run> kept = [] {
-    std::map<std::string, Run> m;
-    std::ifstream in(PeerFile());
-    std::string key;
-    Run r;
-    while (in >> key >> r.seconds >> r.bytes >> r.peakMb) {
-      r.ok = true;
-      m[key] = r;
-    }
-    return m;
-  }();
-  return kept;
-}
-
-// The median of three peer runs of one document on one device, kept.
-Run Peer(Doc d, int pages, const char* device) {
-  auto& kept = KeptPeers();
-  const std::string key = std::string(DocName(d)) + "/" + std::to_string(pages) + "/" + device;
-  auto it = kept.find(key);
-  if (it != kept.end()) return it->second;
-  const std::string out = (Work().dir / "peer.out").string();
-  std::vector<Run> runs;
-  for (int i = 0; i < 3; ++i)
-    runs.push_back(Spawn({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=" + std::string(device), "-r600",
-                          "-sPAPERSIZE=a4", "-sOutputFile=" + out, Work().Document(d, pages, true)},
-                         out));
-  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-  if (runs[1].ok && !PeerFile().empty())
-    std::ofstream(PeerFile(), std::ios::app) << key << ' ' << runs[1].seconds << ' ' << runs[1].bytes << ' '
-                                               << runs[1].peakMb << '\n';
-  return kept[key] = runs[1];
-}
-
-// What the table at the end shows of one benchmark: every zt735 run, and the peer's median.
+// One row of the table: the runs of both, pair by pair.
 struct Row {
   std::string doc, mode;
   int pages = 0;
-  std::vector<Run> runs;
-  Run peer;
+  double load = 0;
+  std::vector<Run> zt, gs;
 };
 std::vector<Row>& Rows() {
   static std::vector<Row> rows;
   return rows;
 }
 
-Row& RowOf(Doc d, int pages, bool raster) {
-  const std::string mode = raster ? "raster" : "vector";
-  for (Row& r : Rows())
-    if (r.doc == DocName(d) && r.pages == pages && r.mode == mode) return r;
-  Rows().push_back(Row{DocName(d), mode, pages, {}, {}});
-  return Rows().back();
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 void PrintTable() {
   if (Rows().empty()) return;
-  std::printf("\nThe print road, median of the runs (ratio = zt735 / gs; %s)\n",
-              HaveGs() ? "gs: pxlmono for vector, ljet4 for raster" : "gs is not installed");
-  std::printf("%-12s %6s %-7s %9s %9s %7s %9s %9s %8s %8s\n", "document", "pages", "mode", "zt735_s", "gs_s",
-              "ratio", "MB_out", "gs_MB_out", "MB_peak", "gs_peak");
-  for (Row& r : Rows()) {
-    if (r.runs.empty()) continue;
-    std::sort(r.runs.begin(), r.runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-    const Run& m = r.runs[r.runs.size() / 2];
-    double peak = 0;
-    for (const Run& run : r.runs) peak = std::max(peak, run.peakMb);
-    std::printf("%-12s %6d %-7s %9.3f ", r.doc.c_str(), r.pages, r.mode.c_str(), m.seconds);
-    if (r.peer.ok)
-      std::printf("%9.3f %7.2f ", r.peer.seconds, m.seconds / r.peer.seconds);
-    else
-      std::printf("%9s %7s ", "-", "-");
-    std::printf("%9.2f ", m.bytes / 1e6);
-    if (r.peer.ok)
-      std::printf("%9.2f ", r.peer.bytes / 1e6);
-    else
-      std::printf("%9s ", "-");
-    std::printf("%8.1f ", peak);
-    if (r.peer.ok)
-      std::printf("%8.1f\n", r.peer.peakMb);
-    else
-      std::printf("%8s\n", "-");
+  std::printf("\nThe print road in pairs (zt735 then %s), median of the paired ratios zt735 / gs\n",
+              HaveGs() ? "gs: pxlmono for vector, ljet4 for raster" : "nothing: gs is not installed");
+  std::printf("%-7s %5s %-6s %5s %8s %8s %6s %12s %8s %8s %7s %7s %5s\n", "doc", "pages", "mode", "pairs", "zt735_s",
+              "gs_s", "ratio", "ratio_range", "MB_out", "gs_MB", "peak_MB", "gs_peak", "load");
+  for (const Row& r : Rows()) {
+    if (r.zt.empty()) continue;
+    std::vector<double> zs, gs, ratios;
+    double peak = 0, gsPeak = 0;
+    for (size_t i = 0; i < r.zt.size(); ++i) {
+      zs.push_back(r.zt[i].seconds);
+      peak = std::max(peak, r.zt[i].peakMb);
+      if (i < r.gs.size() && r.gs[i].ok) {
+        gs.push_back(r.gs[i].seconds);
+        ratios.push_back(r.zt[i].seconds / r.gs[i].seconds);
+        gsPeak = std::max(gsPeak, r.gs[i].peakMb);
+      }
+    }
+    std::printf("%-7s %5d %-6s %5zu %8.3f ", r.doc.c_str(), r.pages, r.mode.c_str(), r.zt.size(), Median(zs));
+    if (!ratios.empty()) {
+      char range[32];
+      std::snprintf(range, sizeof range, "%.2f-%.2f", *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()));
+      std::printf("%8.3f %6.2f %12s ", Median(gs), Median(ratios), range);
+    } else {
+      std::printf("%8s %6s %12s ", "-", "-", "-");
+    }
+    std::printf("%8.1f %8.1f %7.1f %7.1f %5.1f\n", r.zt.back().bytes / 1e6, r.gs.empty() ? 0.0 : r.gs.back().bytes / 1e6,
+                peak, gsPeak, r.load);
   }
   std::fflush(stdout);
 }
 
+// One pair a repetition: zt735, then the peer on the same document.
 void BM_Road(benchmark::State& state, Doc d, int pages, bool raster) {
   Workspace& w = Work();
   const std::string script = w.Document(d, pages, false), out = (w.dir / "job.prn").string();
-  Run last;
+  const std::string ps = HaveGs() ? w.Document(d, pages, true) : std::string();
+  Rows().push_back(Row{DocName(d), raster ? "raster" : "vector", pages, Load(), {}, {}});
+  Row& row = Rows().back();
   for (auto _ : state) {
     // Raster mode goes without font substitution (the printer's rules forbid the pair).
     std::vector<std::string> args = {w.zt, "--root", w.root, "print", "--printer", "ZD", "-o", out};
@@ -332,52 +432,56 @@ void BM_Road(benchmark::State& state, Doc d, int pages, bool raster) {
       args.push_back(set);
     }
     args.push_back(script);
-    last = Spawn(args, out);
-    if (!last.ok) {
+    const Run zt = Spawn(args, out);
+    if (!zt.ok) {
       state.SkipWithError("zt735 print failed");
       return;
     }
-    state.SetIterationTime(last.seconds);
-    RowOf(d, pages, raster).runs.push_back(last);
-  }
-  state.counters["MB_out"] = last.bytes / 1e6;
-  state.counters["MB_peak"] = last.peakMb;
-  if (HaveGs()) {
-    const char* device = raster ? "ljet4" : "pxlmono";
-    Run peer = Peer(d, pages, device);
-    RowOf(d, pages, raster).peer = peer;
-    if (peer.ok) {
-      state.counters["gs_s"] = peer.seconds;
-      state.counters["gs_MB_out"] = peer.bytes / 1e6;
-      state.counters["gs_MB_peak"] = peer.peakMb;
-      state.counters["ratio"] = last.seconds / peer.seconds;
+    state.SetIterationTime(zt.seconds);
+    row.zt.push_back(zt);
+    if (HaveGs()) {
+      const std::string peerOut = (w.dir / "peer.out").string();
+      row.gs.push_back(Spawn({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + w.dir.string() + "/",
+                              "-sDEVICE=" + std::string(raster ? "ljet4" : "pxlmono"), "-r600", "-sPAPERSIZE=a4",
+                              "-sOutputFile=" + peerOut, ps},
+                             peerOut));
     }
   }
+  state.counters["MB_peak"] = row.zt.back().peakMb;
+  std::vector<double> ratios;
+  for (size_t i = 0; i < row.gs.size() && i < row.zt.size(); ++i)
+    if (row.gs[i].ok) ratios.push_back(row.zt[i].seconds / row.gs[i].seconds);
+  if (!ratios.empty()) state.counters["ratio"] = Median(ratios);
 }
 
-std::vector<int> PageCounts() {
-  std::vector<int> counts;
-  const char* env = std::getenv("ZT735_ROAD_PAGES");
-  std::stringstream s(env && *env ? env : "10,100");
+std::vector<std::string> List(const char* name, const char* fallback) {
+  std::vector<std::string> items;
+  const char* env = std::getenv(name);
+  std::stringstream s(env && *env ? env : fallback);
   for (std::string item; std::getline(s, item, ',');)
-    if (int n = std::atoi(item.c_str()); n > 0) counts.push_back(n);
-  return counts;
+    if (!item.empty()) items.push_back(item);
+  return items;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (Doc d : kDocs)
-    for (int pages : PageCounts())
-      for (bool raster : {false, true})
-        benchmark::RegisterBenchmark(
-            (std::string("Road/") + DocName(d) + "/" + std::to_string(pages) + (raster ? "/raster" : "/vector")).c_str(),
-            BM_Road, d, pages, raster)
+  const std::vector<std::string> docs = List("ZT735_ROAD_DOCS", "words,mixed,sizes,shapes,photos");
+  const std::vector<std::string> modes = List("ZT735_ROAD_MODES", "vector,raster");
+  const int pairs = std::max(1, std::atoi(List("ZT735_ROAD_PAIRS", "5")[0].c_str()));
+  for (const std::string& count : List("ZT735_ROAD_PAGES", "10,100"))
+    for (Doc d : kDocs)
+      for (const std::string& mode : modes) {
+        const int pages = std::atoi(count.c_str());
+        if (pages <= 0 || std::find(docs.begin(), docs.end(), DocName(d)) == docs.end()) continue;
+        const bool raster = mode == "raster";
+        benchmark::RegisterBenchmark(("Road/" + std::string(DocName(d)) + "/" + count + "/" + mode).c_str(), BM_Road,
+                                     d, pages, raster)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
+            ->Iterations(pairs)
+            ->Repetitions(1);
+      }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   PrintTable();

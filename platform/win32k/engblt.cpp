@@ -156,6 +156,9 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     }
     return TRUE;
   }
+  // A hatch or pattern is looked up once for the whole transfer.
+  BrushTile tile;
+  const bool tiled = needPattern && tile.Make(pbo, psoTrg);
   for (const RECTL& c : clip) {
     RECTL r = Intersect(c, trg);
     for (LONG y = r.top; y < r.bottom; ++y)
@@ -171,7 +174,7 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
           if (!sv.Inside(sx, sy)) continue;
           s = xlate(sv.At(sx, sy));
         }
-        ULONG p = needPattern ? BrushValueAt(pbo, psoTrg, x, y) : 0;
+        ULONG p = !needPattern ? 0 : tiled ? tile.At(x, y) : BrushValueAt(pbo, psoTrg, x, y);
         ULONG d = needDest ? ReadPixel(psoTrg, x, y) : 0;
         WritePixel(psoTrg, x, y, ApplyRop3(rop3, p, s, d) & mask);
       }
@@ -207,6 +210,7 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
   Translator xlate(pxlo);
   ULONG fmask = FormatMask(psoDest);
   std::vector<LONG> columns;
+  std::vector<ULONG> rowValues;
   for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy})) {
     RECTL r = Intersect(c, d);
     if (r.left >= r.right || r.top >= r.bottom) continue;
@@ -232,6 +236,23 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
       }
       lastSy = sy;
       lastWhole = whole;
+      if (whole) {
+        // Every column inside: the row is made in values and written at once,
+        // each source pixel read and translated once however often it repeats.
+        const size_t n = columns.size();
+        rowValues.resize(n);
+        LONG prevSx = -1;
+        ULONG value = 0;
+        for (size_t i = 0; i < n; ++i) {
+          if (columns[i] != prevSx) {
+            prevSx = columns[i];
+            value = xlate(sv.At(prevSx, sy)) & fmask;
+          }
+          rowValues[i] = value;
+        }
+        WriteRow(psoDest, r.left, y, static_cast<LONG>(n), rowValues.data());
+        continue;
+      }
       for (LONG x = r.left; x < r.right; ++x) {
         LONG sx = columns[static_cast<size_t>(x - r.left)];
         if (!sv.Inside(sx, sy)) continue;

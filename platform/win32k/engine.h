@@ -167,6 +167,19 @@ void MakePatternBrush(Brush& b, std::shared_ptr<const std::vector<ULONG>> pixels
                       SURFOBJ* target);
 // The pattern value at a device pixel (hatch and pattern brushes), else the solid colour.
 ULONG BrushValueAt(BRUSHOBJ* pbo, const SURFOBJ* target, LONG x, LONG y);
+// The values BrushValueAt gives a hatch or pattern brush on a surface, worked out once for a
+// drawing: one repeat of the pattern in device values, so that a span reads a table rather than
+// looking the brush, the palette and the nearest colour up again at every pixel.
+struct BrushTile {
+  // False (and no tile) for a solid brush or one the engine did not make.
+  bool Make(BRUSHOBJ* pbo, const SURFOBJ* target);
+  // The values of row y from column x on: row[(start + i) % w].
+  const ULONG* Row(LONG y) const { return values.data() + static_cast<size_t>(((y % h) + h) % h) * static_cast<size_t>(w); }
+  LONG Column(LONG x) const { return ((x % w) + w) % w; }
+  ULONG At(LONG x, LONG y) const { return Row(y)[Column(x)]; }
+  std::vector<ULONG> values;
+  LONG w = 0, h = 0;
+};
 
 // A clip region: rectangles in device pixels, kept by the engine.
 struct Clip : CLIPOBJ {

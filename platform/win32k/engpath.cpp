@@ -252,12 +252,17 @@ namespace {
 // pixel mask and, for a solid colour copied over the destination, the value,
 // worked out once for a drawing rather than for every run.
 struct SpanPainter {
-  SpanPainter(SURFOBJ* s, const std::vector<RECTL>& c, BRUSHOBJ* b, ULONG r) : pso(s), clip(c), pbo(b), rop3(r) {
+  // useTile: a drawing of many spans looks a hatch or pattern up once (one
+  // span alone is cheaper without).
+  SpanPainter(SURFOBJ* s, const std::vector<RECTL>& c, BRUSHOBJ* b, ULONG r, bool useTile = true)
+      : pso(s), clip(c), pbo(b), rop3(r) {
     mask = BitsPerPixel(pso->iBitmapFormat) >= 32 ? 0xFFFFFFFF : (1u << BitsPerPixel(pso->iBitmapFormat)) - 1;
     // A solid colour copied over the destination needs neither the destination
     // nor the brush at each pixel.
     solidCopy = rop3 == 0xF0 && (!pbo || pbo->iSolidColor != 0xFFFFFFFF);
     solid = (pbo ? pbo->iSolidColor : 0) & mask;
+    // A hatch or pattern is read from its tile, looked up once here.
+    if (!solidCopy && useTile) tiled = tile.Make(pbo, pso);
   }
 
   // Paints pixels x0..x1 - 1 of row y inside the clip.
@@ -269,11 +274,40 @@ struct SpanPainter {
         SetRun(pso, y, a, b, solid);
         continue;
       }
+      if (tiled) {
+        TiledRun(y, a, b);
+        continue;
+      }
       for (LONG x = a; x < b; ++x) {
         ULONG d = ReadPixel(pso, x, y);
         ULONG p = BrushValueAt(pbo, pso, x, y);
         WritePixel(pso, x, y, ApplyRop3(rop3, p, 0, d) & mask);
       }
+    }
+  }
+
+  // Pixels a..b - 1 of row y through the brush's tile, as the pixel loop
+  // above paints them (pixels outside the surface are left).
+  void TiledRun(LONG y, LONG a, LONG b) const {
+    a = std::max<LONG>(a, 0);
+    b = std::min<LONG>(b, pso->sizlBitmap.cx);
+    if (a >= b || y < 0 || y >= pso->sizlBitmap.cy || !pso->pvScan0) return;
+    const ULONG* values = tile.Row(y);
+    LONG px = tile.Column(a);
+    if (rop3 == 0xF0 && pso->iBitmapFormat == BMF_1BPP) {
+      // The pattern copied: bits set and cleared straight in the row.
+      uint8_t* row = static_cast<uint8_t*>(pso->pvScan0) + static_cast<ptrdiff_t>(y) * pso->lDelta;
+      for (LONG x = a; x < b; ++x) {
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+        row[x >> 3] = (values[px] & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
+        if (++px == tile.w) px = 0;
+      }
+      return;
+    }
+    for (LONG x = a; x < b; ++x) {
+      const ULONG d = ReadPixel(pso, x, y);
+      WritePixel(pso, x, y, ApplyRop3(rop3, values[px], 0, d) & mask);
+      if (++px == tile.w) px = 0;
     }
   }
 
@@ -284,12 +318,14 @@ struct SpanPainter {
   ULONG mask = 0;
   bool solidCopy = false;
   ULONG solid = 0;
+  bool tiled = false;
+  BrushTile tile;
 };
 
 }  // namespace
 
 void FillSpans(SURFOBJ* pso, const std::vector<RECTL>& clip, BRUSHOBJ* pbo, ULONG rop3, LONG y, LONG x0, LONG x1) {
-  SpanPainter(pso, clip, pbo, rop3).Span(y, x0, x1);
+  SpanPainter(pso, clip, pbo, rop3, false).Span(y, x0, x1);
 }
 
 namespace {

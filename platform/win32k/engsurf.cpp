@@ -454,6 +454,39 @@ void MakePatternBrush(Brush& b, std::shared_ptr<const std::vector<ULONG>> pixels
   b.iSolidColor = 0xFFFFFFFF;
 }
 
+bool BrushTile::Make(BRUSHOBJ* pbo, const SURFOBJ* target) {
+  values.clear();
+  w = h = 0;
+  if (!pbo || pbo->iSolidColor != 0xFFFFFFFF || !Brushes().Has(pbo)) return false;
+  auto* b = static_cast<Brush*>(pbo);
+  Palette scratch;
+  const Palette* pal = SurfacePalette(target, scratch);
+  ULONG format = target ? target->iBitmapFormat : BMF_24BPP;
+  if (b->pattern) {
+    // A picture too large to be worth a table is read pixel by pixel.
+    if (int64_t(b->patternWidth) * b->patternHeight > 1 << 16) return false;
+    w = b->patternWidth;
+    h = b->patternHeight;
+    values.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // A colour of the pattern is matched to the palette once.
+    ULONG lastRgb = 0, lastValue = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const ULONG rgb = (*b->pattern)[i];
+      if (i == 0 || rgb != lastRgb) lastValue = ValueOfRgb(*pal, format, rgb);
+      lastRgb = rgb;
+      values[i] = lastValue;
+    }
+    return true;
+  }
+  w = h = 8;
+  values.resize(64);
+  const ULONG fore = ValueOfRgb(*pal, format, b->rgb), back = ValueOfRgb(*pal, format, b->backRgb);
+  for (LONG y = 0; y < 8; ++y)
+    for (LONG x = 0; x < 8; ++x)
+      values[static_cast<size_t>(y * 8 + x)] = ((kHatch[b->hatch % HS_DDI_MAX][y] >> (7 - x)) & 1) ? fore : back;
+  return true;
+}
+
 ULONG BrushValueAt(BRUSHOBJ* pbo, const SURFOBJ* target, LONG x, LONG y) {
   if (!pbo) return 0;
   if (pbo->iSolidColor != 0xFFFFFFFF || !Brushes().Has(pbo)) return pbo->iSolidColor;

@@ -1,6 +1,7 @@
 // What the commands share: the common options, messages and error texts.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -139,9 +140,16 @@ bool ReadUserFile(const std::string& path, size_t limit, const std::string& what
     error = path + ": is " + std::to_string(st.st_size) + " bytes; " + what + " has at most " + most;
     return false;
   }
-  data.assign(limit + 1, '\0');
+  // One byte more than the limit tells a file that grew while it was read;
+  // the buffer starts at the file's size and grows only with the file.
+  data.clear();
+  data.resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
-  while (got < data.size()) {
+  for (;;) {
+    if (got == data.size()) {
+      if (data.size() > limit) break;
+      data.resize(std::min(limit + 1, data.size() * 2 + 1));
+    }
     const ssize_t n = read(fd, data.data() + got, data.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

@@ -2,10 +2,6 @@
 // and the printer's settings library, without a window. What the driver says
 // in message boxes is printed on stderr; its questions are answered by
 // --yes or --no (default: no).
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -30,7 +26,7 @@ struct Answers {
 };
 
 // Reads the settings file `path` of this system: a regular file of at most
-// kUsetMaxFileBytes.
+// kUsetMaxFileBytes (a device, a FIFO or a folder is refused without being read).
 bool ReadSettingsFile(const std::string& path, std::string& data, std::string& error) {
   return ReadUserFile(path, kUsetMaxFileBytes, "a settings file", data, error);
 }

@@ -1,5 +1,6 @@
 // Page scripts: parsing, drawing on a DC, and the built-in sample.
 #include "tools/zt735/pagescript.h"
+#include "tools/zt735/picture.h"
 #include "tools/zt735/text.h"
 
 #include <cctype>
@@ -210,7 +211,14 @@ std::string CheckCall(ScriptCall& c) {
       if (a.size() == 5 && std::strtoul(a[4].c_str(), nullptr, 16) == 0) return "a raster operation is hexadecimal";
       break;
     case kImage:
-      if (a.size() == 5 || !allInts(0, a.size())) return "'image X Y W H [DW DH]', numbers in pixels";
+      if (!c.rest.empty()) {  // a picture file
+        if (!allInts(0, 4)) return "'image X Y W H FILE', numbers in pixels";
+        for (size_t i = 2; i < 4; ++i)
+          if (!number(i) || n < 1 || n > kMaxPictureTarget)
+            return "a picture is drawn 1 to " + std::to_string(kMaxPictureTarget) + " pixels wide and high";
+        break;
+      }
+      if (a.size() == 5 || !allInts(0, a.size())) return "'image X Y W H [DW DH]' or 'image X Y W H FILE', numbers in pixels";
       for (size_t i = 2; i < a.size(); ++i)
         if (!number(i) || n < 1 || n > 4096) return "image sizes are 1 to 4096 pixels";
       break;
@@ -306,6 +314,11 @@ bool PageDrawer::Run(const ScriptCall& c) {
       return PatBlt(hdc, I(0), I(1), I(2), I(3), rop);
     }
     case kImage: {
+      if (!c.rest.empty()) {
+        static Picture picture;  // its memory kept for the next picture
+        if (!ReadPngFile(c.rest, picture, why_)) return false;
+        return DrawPicture(hdc, I(0), I(1), I(2), I(3), picture);
+      }
       // A grey ramp, black on the left to white on the right, as a 24-bit DIB.
       int w = I(2), h = I(3);
       // One row is made and copied into every row, in a buffer kept for the
@@ -352,8 +365,12 @@ bool PageDrawer::Run(const ScriptCall& c) {
 }
 
 bool PageDrawer::Draw(const ScriptCall& c, std::string& error) {
+  why_.clear();
   if (Run(c)) return true;
-  error = "line " + std::to_string(c.line) + ": '" + c.verb + "' failed (" + WinError(GetLastError()) + ")";
+  if (!why_.empty())
+    error = "line " + std::to_string(c.line) + ": " + why_;
+  else
+    error = "line " + std::to_string(c.line) + ": '" + c.verb + "' failed (" + WinError(GetLastError()) + ")";
   return false;
 }
 
@@ -473,8 +490,6 @@ int ScriptReader::Next(ScriptCall& call) {
     }
     const Verb& verb = kVerbs[kind];
     call.kind = kind;
-    // Text and font faces take the rest of the line after their fixed arguments.
-    const bool takesRest = kind == kText || kind == kFont;
     bool ended = false;  // a word was looked for and the line had none left
     while (static_cast<int>(call.args.size()) < verb.maxArgs) {
       if (!NextWord(line, pos, w)) {
@@ -487,8 +502,15 @@ int ScriptReader::Next(ScriptCall& call) {
       }
       const size_t i = call.args.size();
       call.number[i] = ReadNumber(w, call.value[i]);
+      // A fifth word of an image call that is no number names a picture file (the rest of the line).
+      if (kind == kImage && i == 4 && call.number[i] == ScriptCall::kNotNumber) {
+        call.rest = w;
+        break;
+      }
       call.args.emplace_back(w);
     }
+    // Text, font faces and picture files take the rest of the line after their fixed arguments.
+    const bool takesRest = kind == kText || kind == kFont || (kind == kImage && !call.rest.empty());
     // The rest of the line after the last word taken, without the spaces before it.
     const size_t start = ended ? std::string_view::npos : line.find_first_not_of(' ', pos);
     const std::string_view tail = start == std::string_view::npos ? std::string_view() : line.substr(start);
@@ -561,10 +583,15 @@ std::string PageScriptHelp() {
          "  text X Y TEXT                 the rest of the line, UTF-8\n"
          "  patblt X Y W H [ROP]          a rectangle of the brush (ROP in hex, default F00021)\n"
          "  clip L T R B | clip none      limit drawing to a rectangle\n"
-         "  image X Y W H [DW DH]         a W x H grey ramp, stretched to DW x DH\n") +
+         "  image X Y W H [DW DH]         a W x H grey ramp, stretched to DW x DH\n"
+         "  image X Y W H FILE            the picture of a PNG file (8-bit grey or 24-bit colour), scaled\n"
+         "                                to W x H; FILE (the rest of the line) is a path of this system\n") +
          "Limits: lines of at most " + std::to_string(kMaxLineBytes) + " bytes, at most " +
          std::to_string(kMaxPoints) + " points per polygon or polyline, coordinates from " +
-         std::to_string(-kMaxCoordinate) + " to " + std::to_string(kMaxCoordinate) + ".\n";
+         std::to_string(-kMaxCoordinate) + " to " + std::to_string(kMaxCoordinate) + ".\nPictures: files of at most " +
+         std::to_string(kMaxPictureFileBytes >> 20) + " MiB, " + std::to_string(kMaxPictureSide) + " pixels a side and " +
+         std::to_string(kMaxPictureBytes >> 20) + " MiB decoded, drawn at most " + std::to_string(kMaxPictureTarget) +
+         " pixels a side.\n";
 }
 
 }  // namespace zt

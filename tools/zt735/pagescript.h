@@ -22,7 +22,7 @@ struct ScriptCall {
   int line = 0;
   std::string verb;
   std::vector<std::string> args;
-  std::string rest;  // the text after the verb (text calls)
+  std::string rest;  // the text after the verb (text calls), the face of a font, the file of a picture
   // The reader reads every argument as a whole number once, as it splits the
   // line: how it reads, and its value when it is a number in range.
   enum Number : unsigned char { kNotNumber, kOutOfRange, kInRange };
@@ -77,6 +77,7 @@ class PageDrawer {
   bool Run(const ScriptCall& c);
   HDC hdc_;
   HGDIOBJ made_[3] = {};  // the pen, brush and font this page selected
+  std::string why_;       // why the last call failed, when the system's error does not say
 };
 
 // The built-in sample document.

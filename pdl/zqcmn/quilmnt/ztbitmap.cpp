@@ -289,6 +289,14 @@ ULONG DibGetPaletteSrc(XLATEOBJ* pxlo, ULONG n, ULONG* out) {
   return XLATEOBJ_cGetPalette(pxlo, XO_SRCPALETTE, n, out);
 }
 
+// The division of the weighted grey sum by 100 as a multiply and shift, exact for every sum there is.
+constexpr bool ShiftDividesBy100() {
+  for (uint32_t sum = 0; sum <= 255 * 100; ++sum)
+    if ((sum * 5243u >> 19) != sum / 100) return false;
+  return true;
+}
+static_assert(ShiftDividesBy100());
+
 uint8_t InkOfColour(ULONG colour) {
   ULONG grey = (30 * ((colour >> 16) & 0xFF) + 59 * ((colour >> 8) & 0xFF) + 11 * (colour & 0xFF)) / 100;
   return static_cast<uint8_t>(255 - grey);
@@ -310,6 +318,18 @@ void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp,
   } else if (bpp == 8) {
     if (!pxlo) {
       for (LONG i = 0; i < width; ++i) dst[i] = static_cast<uint8_t>(255 - src[i]);
+      return;
+    }
+    if (cache) {
+      // Each of the 256 values is translated once in the image, when a row first has it.
+      for (LONG i = 0; i < width; ++i) {
+        const uint8_t v = src[i];
+        if (!cache->indexKnown[v]) {
+          cache->index[v] = InkOfColour(XLATEOBJ_iXlate(pxlo, v));
+          cache->indexKnown[v] = 1;
+        }
+        dst[i] = cache->index[v];
+      }
       return;
     }
     // Each of the 256 values is translated once, when the row first has it.
@@ -339,14 +359,12 @@ void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp,
     ULONG last = 0;
     uint8_t lastInk = 0;
     if (bpp == 24 && (!pxlo || (pxlo->flXlate & XO_TRIVIAL))) {
-      // Colours as they are: the ink is worked out here, with no call.
+      // Colours as they are: InkOfColour worked out here for every pixel,
+      // without a branch (x / 100 is x * 5243 >> 19 for every weighted sum up
+      // to 255 x 100).
       for (LONG i = 0; i < width; ++i, src += 3) {
-        const ULONG v = ULONG(src[0]) | ULONG(src[1]) << 8 | ULONG(src[2]) << 16;
-        if (i == 0 || v != last) {
-          last = v;
-          lastInk = InkOfColour(v);
-        }
-        dst[i] = lastInk;
+        const uint32_t sum = 30u * src[2] + 59u * src[1] + 11u * src[0];
+        dst[i] = static_cast<uint8_t>(255 - (sum * 5243u >> 19));
       }
       return;
     }
@@ -463,7 +481,7 @@ BOOL OutputBitmap(const BitmapRequest& rq) {
   ULONG bufferBytes = aligned ? 0 : static_cast<ULONG>((uint64_t(sw) * bpp + 7) / 8);
   bool oneBitMode = IsOneBitOutput(pdev);
   std::unique_ptr<InkCache> inks;
-  if (bpp > 8 && !oneBitMode) inks.reset(new (std::nothrow) InkCache{});
+  if ((bpp > 8 || (bpp == 8 && rq.xlate)) && !oneBitMode) inks.reset(new (std::nothrow) InkCache{});
   RowMaker rows{so, rq.xlate, sx, sy, sw, bpp, rowBytes, nullptr, oneBitMode, inks.get()};
 
   // An ink image that goes out dithered as it is is made a row at a time,

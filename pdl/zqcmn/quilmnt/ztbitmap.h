@@ -71,13 +71,16 @@ uint8_t InkOfColour(ULONG colour);
 // One row of `width` source pixels to ink bytes; the Alt form for one-bit
 // output takes colours from the source palette.
 void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp, LONG width);
-// The inks of the colours of 16, 24 and 32 bpp pixels already translated in
-// one image, so that a colour costs one translation per image, not per run.
+// The inks of the colours of 8, 16, 24 and 32 bpp pixels already translated in
+// one image, so that a colour costs one translation per image, not per run or row.
 struct InkCache {
   static constexpr ULONG kSlots = 4096;
   ULONG colour[kSlots];
   uint8_t ink[kSlots];
   uint8_t filled[kSlots];  // zero: empty
+  // The inks of the 256 values of an 8 bpp image, each translated when the image first has it.
+  uint8_t index[256];
+  uint8_t indexKnown[256];  // zero: not yet
 };
 void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp, LONG width, InkCache* cache);
 void ConvertRowsToInkAlt(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp, LONG width);
