@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/zt735/text.h"
+#include "tools/zt735/userfile.h"
 #include "win/windef.h"
 
 namespace CLI {
@@ -82,11 +83,5 @@ bool WriteWholeFile(const std::string& path, const std::string& data, std::strin
 // terminal; give -o FILE or redirect"; otherwise 0.
 int RefuseTerminal(const std::string& cmd, const std::string& output, const std::string& what);
 
-// Reads the user's file `path`: a regular file of at most `limit` bytes,
-// taking at most one byte more (a file that grows meanwhile is refused too);
-// a device, FIFO or folder is refused without being read. `what` names the
-// kind of file in the errors ("a settings file"). False with the reason.
-bool ReadUserFile(const std::string& path, size_t limit, const std::string& what, std::string& data,
-                  std::string& error);
 
 }  // namespace zt

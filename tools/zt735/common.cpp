@@ -1,7 +1,6 @@
 // What the commands share: the common options, messages and error texts.
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -120,54 +119,6 @@ bool WriteAll(int fd, const char* p, size_t n) {
   return true;
 }
 }  // namespace
-
-bool ReadUserFile(const std::string& path, size_t limit, const std::string& what, std::string& data,
-                  std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = path + ": cannot be read: " + SysError(errno);
-    return false;
-  }
-  struct stat st {};
-  const std::string most = std::to_string(limit) + " bytes";
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    error = path + ": is not a regular file; " + what + " is one";
-    return false;
-  }
-  if (st.st_size > static_cast<off_t>(limit)) {
-    close(fd);
-    error = path + ": is " + std::to_string(st.st_size) + " bytes; " + what + " has at most " + most;
-    return false;
-  }
-  // One byte more than the limit tells a file that grew while it was read;
-  // the buffer starts at the file's size and grows only with the file.
-  data.clear();
-  data.resize(static_cast<size_t>(st.st_size) + 1);
-  size_t got = 0;
-  for (;;) {
-    if (got == data.size()) {
-      if (data.size() > limit) break;
-      data.resize(std::min(limit + 1, data.size() * 2 + 1));
-    }
-    const ssize_t n = read(fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = path + ": cannot be read: " + SysError(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  data.resize(got);
-  if (got > limit) {
-    error = path + ": is more than " + most + " long; " + what + " has at most " + most;
-    return false;
-  }
-  return true;
-}
 
 bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error) {
   if (path == "-") {
