@@ -292,6 +292,9 @@ LONG OpenMemory(Store& s, Mode mode) {
 LONG OpenFile(Store& s, const std::string& path) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // The first read already waits for another process that holds the store
+  // (one closing its last connection folds the log into the file meanwhile).
+  if (db) sqlite3_busy_timeout(db, kBusyTimeoutMs);
   bool readOnly = rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1;
   bool ready = false;
   if (rc == SQLITE_OK) rc = CheckReady(db, ready);
@@ -300,6 +303,7 @@ LONG OpenFile(Store& s, const std::string& path) {
     db = nullptr;
     rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &db,
                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (db) sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (rc == SQLITE_OK) rc = CheckReady(db, ready);
   }
   if (rc == SQLITE_OK && !readOnly) rc = Run(db, "PRAGMA synchronous=NORMAL");

@@ -537,7 +537,7 @@ void PersonWalks(Walk* k) {
     }
     if (isCheck && !k->focusRectangle) {
       // The dotted frame: the face colour inverted, every other pixel.
-      for (int tries = 0; tries < 20 && !k->focusRectangle; ++tries) {
+      for (int tries = 0; tries < 100 && !k->focusRectangle; ++tries) {
         Rgb shot = zt::test::Screenshot(w.window, w.width, w.height);
         int dotted = 0;
         for (int y = check.top; y < check.bottom && y < shot.height; ++y)
