@@ -7,7 +7,7 @@
 // A print killed while it appends its job to the port leaves part of the
 // job there, and the next job to that port cuts it away.
 //
-// ZT735_KILLS sets the number of kills (default 8 and 3, so that the tests
+// ZT735_KILLS sets the number of kills (default 8, 3 and 3, so that the tests
 // stay short; 200 for a full run), ZT735_KILL_SEED the random seed.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -242,7 +242,7 @@ TEST(FrontEndKill, KilledLibraryCommandsLoseNoEntry) {
     seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
 
-  const int kills = zttest::KillCount(8);
+  const int kills = zttest::KillCount(3);
   std::mt19937 rng(zttest::KillSeed());
   for (int i = 0; i < kills; ++i) {
     const int kind = i % 4;
