@@ -549,6 +549,23 @@ LRESULT OnSetMinVisible(const ListMsg& m) {
   return TRUE;
 }
 
+// The item a navigation key moves to from `from` in a list of n items,
+// `page` items a page: false for another key or an empty list.
+bool KeyTarget(WPARAM key, int from, int page, int n, int& to) {
+  switch (key) {
+    case VK_UP: case VK_LEFT: to = from - 1; break;
+    case VK_DOWN: case VK_RIGHT: to = from + 1; break;
+    case VK_PRIOR: to = from - page; break;
+    case VK_NEXT: to = from + page; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = n - 1; break;
+    default: return false;
+  }
+  if (n == 0) return false;
+  to = std::clamp(to, 0, n - 1);
+  return true;
+}
+
 LRESULT OnGetMinVisible(const ListMsg& m) { return m.d->minVisible > 0 ? m.d->minVisible : 30; }
 
 // Keys on a combo box: while its list is open the arrows, pages, Home and
@@ -567,18 +584,8 @@ LRESULT OnComboKeyDown(const ListMsg& m) {
   }
   const int from = d->dropped ? d->hot : d->cur;
   const int page = std::max(1, d->dropped ? d->dropShown - 1 : 1);
-  int to = from;
-  switch (m.wp) {
-    case VK_UP: case VK_LEFT: to = from < 0 ? 0 : from - 1; break;
-    case VK_DOWN: case VK_RIGHT: to = from + 1; break;
-    case VK_PRIOR: to = from - page; break;
-    case VK_NEXT: to = from + page; break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = n - 1; break;
-    default: return 0;
-  }
-  if (n == 0) return 0;
-  to = std::clamp(to, 0, n - 1);
+  int to = 0;
+  if (!KeyTarget(m.wp, from, page, n, to)) return 0;
   if (d->dropped) {
     Light(d, to);
     RedrawTop(m.h);
@@ -777,18 +784,8 @@ LRESULT OnListKeyDown(const ListMsg& m) {
   RECT rc;
   GetClientRect(m.h, &rc);
   const int page = std::max(1, static_cast<int>(rc.bottom / std::max(1, m.d->itemHeight)) - 1);
-  int to = from;
-  switch (m.wp) {
-    case VK_UP: case VK_LEFT: to = from - 1; break;
-    case VK_DOWN: case VK_RIGHT: to = from + 1; break;
-    case VK_PRIOR: to = from - page; break;
-    case VK_NEXT: to = from + page; break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = n - 1; break;
-    default: return 0;
-  }
-  if (n == 0) return 0;
-  to = std::clamp(to, 0, n - 1);
+  int to = 0;
+  if (!KeyTarget(m.wp, from, page, n, to)) return 0;
   if (to != from) UserSelect(m, to);
   return 0;
 }

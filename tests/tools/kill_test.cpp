@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -61,6 +62,37 @@ std::string StoredCopiesLine(const zttest::TempMachine& m, const std::string& pr
   return at == std::string::npos ? "no copies line" : text.substr(at, text.find('\n', at) - at);
 }
 
+// Times each of the four kinds of command once whole, which sets its window;
+// then runs `kills` commands in turn (kind i % 4), each killed (SIGKILL)
+// anywhere from at once to a little after it would have ended, and calls
+// `check(i)` after each kill.
+void KillAtRandomMoments(const zttest::TempMachine& m, int kills,
+                         const std::function<std::vector<std::string>(int kind, int i)>& command,
+                         const std::function<void(int i)>& check) {
+  std::vector<double> seconds;
+  for (int kind = 0; kind < 4; ++kind) {
+    const std::vector<std::string> args = command(kind, 1000 + kind);
+    const auto start = Clock::now();
+    ZtResult r = RunZt(m, args);
+    ASSERT_EQ(r.status, 0) << args[0] << " " << args[1] << ": " << r.err;
+    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::mt19937 rng(zttest::KillSeed());
+  for (int i = 0; i < kills; ++i) {
+    const int kind = i % 4;
+    std::uniform_real_distribution<double> when(0.0, seconds[static_cast<size_t>(kind)] * 1.1);
+    std::vector<std::string> args = command(kind, i);
+    args.insert(args.begin(), "--quiet");
+    pid_t pid = zttest::SpawnZt(m, args);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    check(i);
+  }
+}
+
 TEST(FrontEndKill, KilledCommandsLeaveARegistryAndPrintersThatWork) {
   zttest::TempMachine m(false);
   ASSERT_EQ(RunZt(m, {"install", "--printer", "Base"}).status, 0);
@@ -77,34 +109,12 @@ TEST(FrontEndKill, KilledCommandsLeaveARegistryAndPrintersThatWork) {
       default: return {"defaults", "--printer", "Base", "--set", "Copies=2"};
     }
   };
-  // Each command timed once whole sets its window: killed anywhere from at
-  // once to a little after it would have ended.
-  std::vector<double> seconds;
-  for (int kind = 0; kind < 4; ++kind) {
-    const auto start = Clock::now();
-    ZtResult r = RunZt(m, command(kind, 1000));
-    ASSERT_EQ(r.status, 0) << r.err;
-    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-
-  const int kills = zttest::KillCount(8);
-  std::mt19937 rng(zttest::KillSeed());
-  for (int i = 0; i < kills; ++i) {
-    const int kind = i % 4;
-    std::uniform_real_distribution<double> when(0.0, seconds[static_cast<size_t>(kind)] * 1.1);
-    std::vector<std::string> args = command(kind, i);
-    args.insert(args.begin(), "--quiet");
-    pid_t pid = zttest::SpawnZt(m, args);
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+  ASSERT_NO_FATAL_FAILURE(KillAtRandomMoments(m, zttest::KillCount(8), command, [&](int i) {
     // A DEVMODE file is whole or not there.
     if (fs::exists(dm)) {
       EXPECT_EQ(fs::file_size(dm), 2615u) << "after kill " << i;
     }
-  }
+  }));
 
   EXPECT_EQ(IntegrityCheck(m.path("registry.db")), "ok");
   EXPECT_EQ(StoredCopiesLine(m, "Base"), "@PJL SET COPIES = 2");
@@ -233,29 +243,7 @@ TEST(FrontEndKill, KilledLibraryCommandsLoseNoEntry) {
       default: return library({"remove", "s"});
     }
   };
-  std::vector<double> seconds;
-  for (int kind = 0; kind < 4; ++kind) {
-    const std::vector<std::string> args = command(kind, 1000 + kind);
-    const auto start = Clock::now();
-    ZtResult r = RunZt(m, args);
-    ASSERT_EQ(r.status, 0) << args[1] << ": " << r.err;
-    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-
-  const int kills = zttest::KillCount(3);
-  std::mt19937 rng(zttest::KillSeed());
-  for (int i = 0; i < kills; ++i) {
-    const int kind = i % 4;
-    std::uniform_real_distribution<double> when(0.0, seconds[static_cast<size_t>(kind)] * 1.1);
-    std::vector<std::string> args = command(kind, i);
-    args.insert(args.begin(), "--quiet");
-    pid_t pid = zttest::SpawnZt(m, args);
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
+  ASSERT_NO_FATAL_FAILURE(KillAtRandomMoments(m, zttest::KillCount(3), command, [&](int i) {
     const std::string list = listing();
     EXPECT_TRUE(has(list, "keep\tC:\\ZT735 Library\\ZD\\keep.pvx\tusable\tmine\n")) << "after kill " << i << ":\n" << list;
     EXPECT_EQ(ReadWholeFile(folder + "keep.pvx"), keep) << "after kill " << i;
@@ -265,7 +253,7 @@ TEST(FrontEndKill, KilledLibraryCommandsLoseNoEntry) {
         EXPECT_TRUE(fs::exists(folder + name + ".pvx")) << name;
       }
     }
-  }
+  }));
 
   EXPECT_EQ(IntegrityCheck(m.path("registry.db")), "ok");
   std::istringstream lines(listing());
