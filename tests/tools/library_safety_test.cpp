@@ -247,14 +247,14 @@ TEST_F(LibrarySafety, EveryRefusalShowsTheDriversBoxAndChangesNothing) {
     std::vector<std::string> args;
     std::string box, why;
   } cases[] = {
-      {{"rename", "e1", "entry5"}, "設定の整理\n  同じ名前のファイルがすでにあります。", "already has a file named 'entry5.pvx'"},
+      {{"rename", "e1", "entry5"}, "ライブラリの整理\n  同じ名前のファイルがすでにあります。", "already has a file named 'entry5.pvx'"},
       {{"import", m.path("noid.pvx")}, "設定の読み込み\n  設定ファイルを読み込めませんでした。", "driver identity is missing"},
       {{"import", m.path("ph.pvx")}, "設定の読み込み\n  この設定は読み込めません。", "preset placeholder"},
       {{"import", m.path("om.pvx")},
-       "設定の呼び出し\n  「om」は機種が異なります。\n  ファイル: VARDEN TRUSELO ZD-999 (機種)\n"
+       "設定の呼出\n  「om」は機種が異なります。\n  ファイル: VARDEN TRUSELO ZD-999 (機種)\n"
        "  ドライバ: VARDEN TRUSELO ZD-735 (機種)\n  \n  機種の異なる設定は読み込めません。",
        "another printer model"},
-      {{"import", m.path("again/e1.pvx")}, "設定の整理\n  このファイルはすでに登録されています。", "already has a file named 'e1.pvx'"},
+      {{"import", m.path("again/e1.pvx")}, "ライブラリの整理\n  このファイルはすでに登録されています。", "already has a file named 'e1.pvx'"},
       {{"save", "a:b"}, "", "which a file name cannot hold"},
       {{"rename", "e1", "a/b"}, "", "which a file name cannot hold"},
       {{"remove", "nothing"}, "", "no entry named 'nothing'"},
