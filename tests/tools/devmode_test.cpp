@@ -81,6 +81,20 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
   }
 }
 
+// settings list offers only keys a user sets: one that refuses even the
+// value it holds (derived, read-only, kept by a list) is left out.
+TEST(DevmodeCommand, SettingsListOffersOnlyKeysThatTakeAValue) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(Zt(m, {"install", "--printer", "P1"}).status, 0);
+  ZtRun list = Zt(m, {"settings", "list", "--printer", "P1"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  for (const char* key : {"\nCopies=1", "\nStaple_Check=0", "\nlpOutputUnit=1", "\nlpMediaSource="})
+    EXPECT_NE(("\n" + list.out).find(key), std::string::npos) << key;
+  for (const char* key : {"\nbWatermarkCurrent=", "\nZTOutputPaperSize=", "\nlpOutputMethod=", "\nbTimeH=",
+                          "\nInterSheetListData_nCurrent=", "\nlpFinisher="})
+    EXPECT_EQ(("\n" + list.out).find(key), std::string::npos) << key;
+}
+
 // --set changes only what the page lets the user change in the resulting
 // settings: a control its unit or another setting disables is refused with
 // the reason; its current value, or the same change with the unit installed

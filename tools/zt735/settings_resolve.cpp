@@ -380,6 +380,16 @@ std::string ListSettings(UiContext* ctx) {
     if (!name) continue;
     const Described d = Describe(ctx, param);
     if (!d.settable) continue;
+    // A key that refuses even the value it holds (derived, read-only or
+    // kept by a list) is no setting a user makes: it is not offered.
+    if (d.value.empty() || d.value[0] != '"') {
+      UiContext* trial = UiContextClone(ctx);
+      std::string refused;
+      const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, refused);
+      UiContextFree(&trial);
+      BindItems(ctx);
+      if (!takes) continue;
+    }
     const int row = ItemRowOf(param, 0xFFFF);
     const std::string caption = row >= 0 ? PlainCaption(GetItemCaption(kUiItems[row].id)) : "";
     text += std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +
