@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -77,5 +78,55 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
     EXPECT_NE(r.status, 0) << e.message;
     EXPECT_NE(r.err.find(e.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
+  }
+}
+
+// settings list offers only keys a user sets: one that refuses even the
+// value it holds (derived, read-only, kept by a list) is left out.
+TEST(DevmodeCommand, SettingsListOffersOnlyKeysThatTakeAValue) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(Zt(m, {"install", "--printer", "P1"}).status, 0);
+  ZtRun list = Zt(m, {"settings", "list", "--printer", "P1"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  for (const char* key : {"\nCopies=1", "\nStaple_Check=0", "\nlpOutputUnit=1", "\nlpMediaSource="})
+    EXPECT_NE(("\n" + list.out).find(key), std::string::npos) << key;
+  for (const char* key : {"\nbWatermarkCurrent=", "\nZTOutputPaperSize=", "\nlpOutputMethod=", "\nbTimeH=",
+                          "\nInterSheetListData_nCurrent=", "\nlpFinisher="})
+    EXPECT_EQ(("\n" + list.out).find(key), std::string::npos) << key;
+}
+
+// --set changes only what the page lets the user change in the resulting
+// settings: a control its unit or another setting disables is refused with
+// the reason; its current value, or the same change with the unit installed
+// in the same request, is taken.
+TEST(DevmodeCommand, ASettingThePageDisablesIsRefusedWithTheReason) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(Zt(m, {"install", "--printer", "P1"}).status, 0);
+  struct {
+    std::vector<std::string> sets;
+    const char* message;  // null: taken
+  } cases[] = {
+      {{"Staple_Check=1"},
+       "Staple_Check=1 cannot be set: the unit it needs is not installed: 排紙ユニット (lpOutputUnit) is なし; "
+       "install the unit on the device sheet first"},
+      {{"Punch_Check=1"}, "Punch_Check=1 cannot be set: the unit it needs is not installed: パンチユニット (lpPunchZFold) is なし"},
+      {{"lpMediaSource=2", "lpMediaType=6"},
+       "lpMediaType=6 cannot be set: the page disables it in these settings: 給紙トレイ (lpMediaSource) is トレイ2"},
+      {{"Staple_Check=0"}, nullptr},
+      {{"lpOutputUnit=2", "Sort_Check=0", "Staple_Check=1"}, nullptr},
+  };
+  const std::string file = m.root() + "/dm.bin";
+  for (auto& c : cases) {
+    std::vector<std::string> args = {"devmode", "--printer", "P1", "-o", file};
+    for (const std::string& set : c.sets) args.insert(args.end(), {"--set", set});
+    std::filesystem::remove(file);
+    ZtRun r = Zt(m, args);
+    if (!c.message) {
+      EXPECT_EQ(r.status, 0) << c.sets.back() << ": " << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.message;
   }
 }

@@ -339,8 +339,8 @@ TEST_F(LibrarySafety, ParallelChangesOfTheLibraryAreAllKept) {
 TEST_F(LibrarySafety, ParallelChangesOfTheStoredDefaultAreAllKept) {
   const std::map<std::string, std::string> changes = {
       {"Copies=5", "(Copies): 5"},          {"lpOrientation=2", "(lpOrientation)"},
-      {"Collate_Check=1", "(Collate_Check)"}, {"SaveToner=1", "(SaveToner)"},
-      {"lpMediaType=6", "(lpMediaType)"},   {"Sort_Check=0", "(Sort_Check)"},
+      {"lpDither=2", "(lpDither)"},           {"SaveToner=1", "(SaveToner)"},
+      {"PaperLess_Check=1", "(PaperLess_Check)"}, {"Sort_Check=0", "(Sort_Check)"},
       {"lpMediaSource=2", "(lpMediaSource)"}, {"lpSmoothing=3", "(lpSmoothing): 3"},
   };
   std::vector<std::vector<std::string>> runs;

@@ -116,7 +116,8 @@ TEST_F(PrintJob, SettingsChangeTheirLines) {
       {"blank_default.prn", {}},
       {"blank_copies3.prn", {"Copies=3"}},
       {"blank_duplex.prn", {"Layout_Check2=1", "Duplex_Check=1", "lpDuplex=2"}},
-      {"blank_staple.prn", {"Layout_Check2=1", "Staple_Check=1", "lpStaple=2"}},
+      // Stapling needs the finisher; the driver turns sorting off for it.
+      {"blank_staple.prn", {"lpOutputUnit=2", "Sort_Check=0", "Layout_Check2=1", "Staple_Check=1", "lpStaple=2"}},
       {"blank_b5_tray3.prn", {"lpMediaSize=13", "lpMediaSource=258"}},
   };
   for (const Case& c : cases) ExpectGolden(c.golden, Print(c.sets));

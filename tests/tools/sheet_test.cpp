@@ -74,6 +74,41 @@ TEST_F(SheetCommand, AnActionThatCannotBeDoneNamesTheControlAndChangesNothing) {
   }
 }
 
+// The person at the machine administers its printers: on the printer's
+// settings the custom-size dialog edits the size, which the stored settings
+// and the printed job then carry. A user who may not administer the printer
+// (--no-admin), or an application's sheet on the driver's defaults, finds the
+// size fields disabled and changes nothing.
+TEST_F(SheetCommand, TheCustomSizeDialogEditsTheSizeOnlyWithTheRightToWritePrinterData) {
+  const std::string script = Script(
+      "page ｾｯﾄｱｯﾌﾟ\n"
+      "dialog\n"
+      "type 2204 200\n"
+      "type 2207 300\n"
+      "ok\n"
+      "end\n"
+      "answer yes\n"
+      "select 111 不定形サイズ...\n"
+      "ok\n");
+  const std::string before = Stored();
+  for (const char* flag : {"--no-admin", "--driver-defaults"}) {
+    ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store", flag});
+    EXPECT_EQ(r.status, 1) << flag;
+    EXPECT_NE(r.err.find("line 3: control 2204 is disabled"), std::string::npos) << flag << ": " << r.err;
+    EXPECT_EQ(Stored(), before) << flag;
+  }
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store", "-o", m.root() + "/dm.bin"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dm = ReadWholeFile(m.root() + "/dm.bin");
+  ASSERT_GE(dm.size(), 84u);
+  auto word = [&](size_t at) { return static_cast<unsigned char>(dm[at]) | static_cast<unsigned char>(dm[at + 1]) << 8; };
+  EXPECT_EQ(word(78), 513);   // dmPaperSize: the first user paper
+  EXPECT_EQ(word(80), 3000);  // dmPaperLength, tenths of a millimetre
+  EXPECT_EQ(word(82), 2000);  // dmPaperWidth
+  const std::string job = zttest::PrintScript(m, "ZD", "page\n");
+  EXPECT_NE(job.find("pps USERDEF %200.00 %300.00 "), std::string::npos) << job.substr(0, 2000);
+}
+
 TEST_F(SheetCommand, WithoutAScriptThePagesAreListedWithTheirControls) {
   ZtResult r = RunZt(m, {"sheet", "--printer", "ZD"});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -235,6 +235,30 @@ void PrepareItems(UiContext* ctx) {
   UpdateAllOptionAvailability(ctx);
 }
 
+// Why the page would not let the user change item in the state just
+// evaluated (its control disabled); empty when it would.
+std::string DisabledReason(uint16_t item) {
+  auto master = [](uint16_t control) {
+    const int row = FindItemRow(control);
+    const char* key = row >= 0 ? ParamNameOf(kUiItems[row].param) : nullptr;
+    return PlainCaption(GetItemCaption(control)) + " (" + (key ? key : std::to_string(control)) + ") is " +
+           ValueText(control, GetItemValue(control));
+  };
+  if (!GetDeviceEnableState(item)) {
+    for (size_t i = 0; i < g_deviceEnableRuleCount; ++i)
+      if (kDeviceEnableRules[i].control == item)
+        return "the unit it needs is not installed: " + master(kDeviceEnableRules[i].master) +
+               "; install the unit on the device sheet first (zt735 sheet --device --store)";
+    return "the unit it needs is not installed";
+  }
+  if (!IsItemEnabled(item)) {
+    const uint16_t by = GetEnableMaster(item);
+    return "the page disables it in these settings" +
+           (by != 65535 && by != 0 && FindItemRow(by) >= 0 ? std::string(": ") + master(by) : std::string());
+  }
+  return {};
+}
+
 }  // namespace
 
 int ResolveRecall(UiContext* ctx, const std::function<int()>& recall) {
@@ -265,6 +289,11 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
   PrepareItems(ctx);
   std::string error;
   int ok = 1;
+  struct Changed {
+    uint16_t item;
+    size_t set;
+  };
+  std::vector<Changed> changed;  // the items a setting changes, to check against the page at the end
   for (size_t i = 0; i < sets.size() && ok; ++i) {
     const char* name = sets[i].name.c_str();
     const char* text = sets[i].value.c_str();
@@ -301,12 +330,25 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
       continue;
     }
     const uint16_t item = kUiItems[row].id;
+    if (GetItemValue(item) != value) changed.push_back({item, i});
     ctx->ActiveDialogId = kUiItems[row].page;
     ResolveAfterChangeTo(nullptr, ctx, item, value);
     BindItems(ctx);
     if (GetItemValue(item) != value) {
       error = std::string("the driver did not take ") + name + "=" + text;
       ok = 0;
+    }
+  }
+  // A change the page would not allow in the resulting settings (its control
+  // disabled there) is refused, as the user could not have made it.
+  if (ok) {
+    EvaluateEnableRules(nullptr, ctx);
+    for (const Changed& c : changed) {
+      const std::string why = DisabledReason(c.item);
+      if (why.empty()) continue;
+      error = sets[c.set].name + "=" + sets[c.set].value + " cannot be set: " + why;
+      ok = 0;
+      break;
     }
   }
   if (ok) {
@@ -338,6 +380,16 @@ std::string ListSettings(UiContext* ctx) {
     if (!name) continue;
     const Described d = Describe(ctx, param);
     if (!d.settable) continue;
+    // A key that refuses even the value it holds (derived, read-only or
+    // kept by a list) is no setting a user makes: it is not offered.
+    if (d.value.empty() || d.value[0] != '"') {
+      UiContext* trial = UiContextClone(ctx);
+      std::string refused;
+      const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, refused);
+      UiContextFree(&trial);
+      BindItems(ctx);
+      if (!takes) continue;
+    }
     const int row = ItemRowOf(param, 0xFFFF);
     const std::string caption = row >= 0 ? PlainCaption(GetItemCaption(kUiItems[row].id)) : "";
     text += std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +

@@ -23,7 +23,7 @@ namespace {
 
 struct SheetOptions {
   std::string printer, script, output;
-  bool device = false, store = false, window = false, driverDefaults = false;
+  bool device = false, store = false, window = false, driverDefaults = false, noAdmin = false;
   SettingsRequest request;
 };
 
@@ -121,8 +121,13 @@ int RunSheet(const SheetOptions& o) {
     user.window = true;
     user.actions = &actions;  // nothing to list: the person acts
   }
+  // The person at the machine administers its printers, so the sheets get a
+  // handle that may write printer data (the custom sizes); --no-admin opens
+  // the document sheet for use only, as for a user without that right.
+  if (o.device && o.noAdmin) return UsageFail("sheet", "--no-admin is for the document sheet");
   DriverExport entry;
-  if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets", o.device))
+  if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets",
+                  !o.noAdmin))
     return 1;
   // What --store checks is unchanged is read before the sheet's settings are
   // made from it.
@@ -148,7 +153,10 @@ int RunSheet(const SheetOptions& o) {
   doc.pdmIn = in.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(in.data());
   doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
   doc.cbOut = static_cast<DWORD>(out.size());
-  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT | (in.empty() ? 0 : DM_IN_BUFFER);
+  // On the printer's settings the sheet is the printer's document defaults
+  // (DM_USER_DEFAULT), where the custom sizes are edited; on the driver's
+  // defaults it is an application's sheet, where they are not.
+  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT | (in.empty() ? 0 : DM_IN_BUFFER) | (o.driverDefaults ? 0 : DM_USER_DEFAULT);
   DEVICEPROPERTYHEADER dev{};
   dev.cbSize = sizeof dev;
   dev.hPrinter = entry.printer();
@@ -215,6 +223,9 @@ CommandAction DefineSheet(CLI::App& cmd) {
   cmd.add_option("--script", o->script, "the sheet script to act out ('-': standard input)")->type_name("FILE");
   cmd.add_option("-o,--output", o->output, "write the resulting DEVMODE to FILE")->type_name("FILE");
   cmd.add_flag("--store", o->store, "keep the result as the printer's default settings");
+  cmd.add_flag("--no-admin", o->noAdmin,
+               "open the document sheet as a user who may not administer the printer (the custom sizes "
+               "cannot be edited)");
   cmd.add_flag("--window", o->window, "open the sheet in a desktop window for a person to use");
   AddDevmodeOption(cmd, o->request.devmode);
   AddLibraryOption(cmd, o->request.library);
