@@ -6,6 +6,7 @@
 #include "win/advapi32.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
+#include "win/winddiui.h"
 
 namespace zt {
 
@@ -94,6 +95,17 @@ HMODULE LoadUiModule() {
   if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(dir), sizeof dir, &needed))
     return nullptr;
   return LoadLibraryW((std::u16string(dir) + u"\\2\\ZT735UI1.DLL").c_str());
+}
+
+LONG InstalledDocumentProperties(HANDLE printer, DEVMODEW* out, const DEVMODEW* in) {
+  using Fn = LONG (*)(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD);
+  static const Fn fn = [] {
+    HMODULE ui = LoadUiModule();
+    FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+  }();
+  if (!fn) return -1;
+  return fn(nullptr, printer, nullptr, out, const_cast<DEVMODEW*>(in), DM_OUT_BUFFER | (in ? DM_IN_BUFFER : 0));
 }
 
 }  // namespace zt

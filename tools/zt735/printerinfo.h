@@ -75,6 +75,12 @@ DriverData ReadDriverData(HANDLE printer);
 // Loads the installed ZT735UI1.DLL from <driver directory>\2; null when it is not there.
 HMODULE LoadUiModule();
 
+// The installed module's DrvDocumentProperties as an application calls it:
+// the printer's DEVMODE into `out`, merged with `in` when there is one. Its
+// answer (1 for success), or -1 when the module is not installed. The module
+// stays loaded for the process.
+LONG InstalledDocumentProperties(HANDLE printer, DEVMODEW* out, const DEVMODEW* in);
+
 // The host path of a Windows path ("" when it cannot be mapped).
 std::string HostPath(const std::u16string& win);
 

@@ -44,30 +44,18 @@ namespace zt {
 
 namespace {
 
-// The installed module's DrvDocumentProperties, as an application calls it
-// (the module stays loaded for the process); 0 when it is not installed.
-LONG DocumentProperties(HANDLE printer, DEVMODEW* out, const DEVMODEW* in) {
-  using Fn = LONG (*)(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD);
-  static const Fn fn = [] {
-    HMODULE ui = LoadUiModule();
-    FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
-  }();
-  return fn ? fn(nullptr, printer, nullptr, out, const_cast<DEVMODEW*>(in), DM_COPY | (in ? DM_MODIFY : 0)) : 0;
-}
-
 // The printer's settings object as a document sheet starts it.
 class Session {
  public:
   // `in`: a DEVMODE of the application to start from (null: the printer's).
-  Session(HANDLE printer, std::string& error, const DEVMODEW* in = nullptr) : error_(error) {
+  Session(HANDLE printer, std::string& error, const DEVMODEW* in = nullptr) {
     InstallUiContextServices();
     h_ = StrDllOpen();
     if (!h_) {
       error = "out of memory";
       return;
     }
-    if (DocumentProperties(printer, &dm_.pub, in) != 1) {
+    if (InstalledDocumentProperties(printer, &dm_.pub, in) != 1) {
       error = "the driver cannot build the printer's DEVMODE";
       return;
     }
@@ -80,9 +68,6 @@ class Session {
   }
   UiContext* ctx() const { return ctx_; }
 
-  // Each named setting as the Setup page changes it, through the solver.
-  bool Set(const std::vector<NamedSetting>& sets) { return ResolveSettingsByName(ctx_, sets, error_); }
-
   // The DEVMODE of the settings object with its geometry completed.
   void Devmode(std::vector<unsigned char>& out) {
     CommitCurrentValues(ctx_);
@@ -93,7 +78,6 @@ class Session {
   }
 
  private:
-  std::string& error_;
   StrDllHandle h_ = nullptr;
   HANDLE printer_ = nullptr;
   DriverDevmode dm_{};

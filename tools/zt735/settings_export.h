@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/zt735/settings_resolve.h"
 #include "win/windef.h"
 
 struct UiContext;

@@ -28,8 +28,6 @@ namespace zt {
 
 namespace {
 
-using DocumentPropertiesFn = LONG (*)(HWND, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD);
-
 // The user-defined paper of the DEVMODE itself (code 256) must have a size
 // within the custom-size limits of its paper source; any other paper passes.
 bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
@@ -215,16 +213,10 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
     return false;
   }
   if (!request.devmode.empty() && !ReadDevmodeFile(request.devmode, file, error)) return false;
-  HMODULE ui = LoadUiModule();
-  FARPROC proc = ui ? GetProcAddress(ui, "DrvDocumentProperties") : nullptr;
-  auto documentProperties = reinterpret_cast<DocumentPropertiesFn>(reinterpret_cast<void (*)()>(proc));
   DriverDevmode base{};
   auto* in = stored.empty() ? nullptr : reinterpret_cast<PDEVMODEW>(stored.data());
-  const LONG got = documentProperties ? documentProperties(nullptr, printer, nullptr, &base.pub, in,
-                                                           DM_OUT_BUFFER | (in ? DM_IN_BUFFER : 0))
-                                      : 0;
-  if (ui) FreeLibrary(ui);
-  if (!documentProperties) {
+  const LONG got = InstalledDocumentProperties(printer, &base.pub, in);
+  if (got < 0) {
     error = "the driver's ZT735UI1.DLL cannot be loaded (install the printer first)";
     return false;
   }
