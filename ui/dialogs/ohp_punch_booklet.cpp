@@ -29,8 +29,8 @@ const PLAT_DLGITEM kPunchItems[] = {
     Radio(kIdcPunch3Holes, u"3穴", 16, 34, 60), Radio(kIdcPunch4Holes, u"4穴", 16, 48, 60), Ok(20, 72), Cancel(76, 72),
 };
 const PLAT_DLGITEM kBookletItems[] = {
-    Radio(kIdcBookletDoubleSize, u"ﾓｰﾄﾞ(*2)(&2)", 10, 10, 80, true),
-    Radio(kIdcBookletOutputSize, u"ﾓｰﾄﾞ(*1)(&1)", 10, 24, 80), Hidden(kIdcBookletPicture, 100, 8, 110, 60),
+    Radio(kIdcBookletDoubleSize, u"2倍の用紙に印刷(&2)", 10, 10, 88, true),
+    Radio(kIdcBookletOutputSize, u"出力用紙に印刷(&1)", 10, 24, 88), Hidden(kIdcBookletPicture, 100, 8, 110, 60),
     Label(kIdcBookletDoubleSizeNote, u"※  ［出力用紙］を2倍した用紙に印刷します。", 10, 74, 200),
     Label(kIdcBookletOutputSizeNote, u"※  ［出力用紙］で指定した用紙に印刷します。", 10, 74, 200), Ok(104, 92), Cancel(160, 92),
 };
