@@ -32,6 +32,7 @@
 #include "ui/rules/enable.h"
 #include "ui/rules/apply_checks.h"
 #include "ui/rules/items.h"
+#include "ui/rules/zoom.h"
 #include "ui/storage/usetfile.h"
 #include "ui/storage/usetlibrary.h"
 #include "ui/storage/usetreg.h"
@@ -61,6 +62,7 @@ class Session {
     }
     printer_ = printer;
     if (!UiContextCreate(h_, &ctx_, &dm_, 0, printer)) error = "the settings object cannot be made";
+    OpenOutputPaperChoice(ctx_);
   }
   ~Session() {
     UiContextDestroy(&ctx_);
@@ -276,6 +278,19 @@ void CommitCurrentValues(UiContext* ctx) {
       words->committed = words->current;
     }
   }
+  // The output paper resolved from the user's choice, which is kept.
+  CommitOutputPaperChoice(ctx);
+}
+
+void OpenOutputPaperChoice(UiContext* ctx) {
+  if (!ctx || !ctx->lpOutputPaper || !ctx->lpMediaSize) return;
+  // What the DEVMODE prints, and what its kept choice gives.
+  const uint16_t zoom = ctx->ZoomCheck.current, printed = ctx->lpOutputPaper->current;
+  const uint16_t choice = ctx->ZTOutputPaperSize, paper = ctx->lpMediaSize->current;
+  const uint16_t resolved = (zoom == 0 || choice == kPaperFollowsDocument) ? paper : choice;
+  constexpr uint16_t kWholeSheet = 0x1000;
+  if ((zoom != 0) == (ctx->zoomOnSaved != 0) && (resolved & ~kWholeSheet) == (printed & ~kWholeSheet))
+    RestoreOutputPaperChoice(ctx);
 }
 
 

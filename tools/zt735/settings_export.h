@@ -15,8 +15,16 @@ struct UiContext;
 
 namespace zt {
 
-// Makes the values being edited the accepted ones, as Apply does on a sheet.
+// Makes the values being edited the accepted ones, as Apply does on a sheet,
+// the output paper resolved from the user's choice (CommitOutputPaperChoice).
 void CommitCurrentValues(UiContext* ctx);
+// The output paper and the zoom switch of a settings object made from a
+// DEVMODE, as a sheet opens it: the user's choice that the DEVMODE keeps
+// beside the output paper it resolved (RestoreOutputPaperChoice), so that
+// "same as the document" reads as itself and not as the paper it gave. A
+// DEVMODE whose kept choice does not give what it prints (one written
+// without a sheet's Apply) keeps what it prints.
+void OpenOutputPaperChoice(UiContext* ctx);
 
 // Recalls the entry of the printer's settings library whose name is `name`
 // (UTF-8, compared without regard to case) into ctx, as a page recalls one:

@@ -200,15 +200,21 @@ std::string Refusal(UiContext* ctx, const char* name, const char* text, ParamSet
   return std::string(name) + ": the value '" + text + "' is not allowed for this setting" + takes;
 }
 
-// "caption: value (default: value)" for every item whose value is not its
-// default; items sharing one value slot are listed once.
-std::string Explain() {
+// "caption (key): value  [default: value]" for every item whose value is not
+// its default (items sharing one value slot are listed once); then "key:
+// value  [default: value]" for every other named setting whose value is not
+// the one `defaults` (the driver's defaults) holds, so nothing that differs
+// is left out for want of a caption.
+std::string Explain(UiContext* ctx, UiContext* defaults) {
   std::string out;
   std::vector<const void*> seen;
+  std::vector<uint16_t> shown;  // the parameters the items show
   for (size_t row = 0; row < g_uiItemCount; ++row) {
     const UiItem& item = kUiItems[row];
     const void* slot = ItemRowStorage(row);
-    if (!slot || std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
+    if (!slot) continue;
+    shown.push_back(item.param);
+    if (std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
     seen.push_back(slot);
     const uint16_t value = GetItemValue(item.id);
     const uint16_t def = static_cast<uint16_t>(GetItemDefault(item.id));
@@ -216,6 +222,13 @@ std::string Explain() {
     const char* key = ParamNameOf(item.param);
     out += PlainCaption(GetItemCaption(item.id)) + " (" + (key ? key : std::to_string(item.param)) +
            "): " + ValueText(item.id, value) + "  [default: " + ValueText(item.id, def) + "]\n";
+  }
+  for (uint16_t param = 1; param < kFirstListItemParam && defaults; ++param) {
+    const char* key = ParamNameOf(param);
+    if (!key || std::find(shown.begin(), shown.end(), param) != shown.end()) continue;
+    const Described now = Describe(ctx, param), def = Describe(defaults, param);
+    if (now.settable && now.value != def.value)
+      out += std::string(key) + ": " + now.value + "  [default: " + def.value + "]\n";
   }
   return out;
 }
@@ -361,11 +374,11 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
   return ok != 0;
 }
 
-std::string ExplainSettings(UiContext* ctx) {
+std::string ExplainSettings(UiContext* ctx, UiContext* defaults) {
   StrDllLoad();
   PaperLoadNames();
   BindItems(ctx);
-  std::string text = Explain();
+  std::string text = Explain(ctx, defaults);
   StrDllUnload();
   return text;
 }

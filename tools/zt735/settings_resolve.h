@@ -24,8 +24,10 @@ std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets);
 // unknown, not allowed, refused or not confirmed.
 bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& error);
 // One line "caption (name): value  [default: value]" per item whose value is
-// not its default.
-std::string ExplainSettings(UiContext* ctx);
+// not its default, and "name: value  [default: value]" per other named
+// setting whose value differs from the one `defaults` holds (a settings
+// object of the driver's defaults; null: items only).
+std::string ExplainSettings(UiContext* ctx, UiContext* defaults);
 // Every setting that --set can name, two lines each:
 // "Name=value (caption)  "item caption"" and, indented, what it takes (its
 // choices with their captions, "0 (off), 1 (on)", a range "lo..hi", or a

@@ -20,6 +20,7 @@
 #include "tools/zt735/settings_resolve.h"
 #include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
+#include "ui/rules/apply_checks.h"
 #include "win/platctl.h"
 #include "win/platui.h"
 #include "win/winddiui.h"
@@ -200,6 +201,25 @@ bool ReadDevmodeFile(const std::string& path, std::vector<unsigned char>& dm, st
   return true;
 }
 
+// The settings of ctx that differ from the driver's defaults (a settings
+// object of DrvDocumentProperties without an input DEVMODE), one line each.
+bool ExplainDifferences(HANDLE printer, StrDllHandle h, UiContext* ctx, std::string& text, std::string& error) {
+  DriverDevmode driver{};
+  UiContext* defaults = nullptr;
+  if (InstalledDocumentProperties(printer, &driver.pub, nullptr) != 1 ||
+      !UiContextCreate(h, &defaults, &driver, 0, printer)) {
+    error = "the driver's defaults cannot be made to compare the settings with";
+    return false;
+  }
+  // As ctx, the defaults as a sheet opens them and Apply commits them (the
+  // values that follow the layout synchronised).
+  OpenOutputPaperChoice(defaults);
+  CommitCurrentValues(defaults);
+  text = ExplainSettings(ctx, defaults);
+  UiContextDestroy(&defaults);
+  return true;
+}
+
 }  // namespace
 
 bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector<unsigned char>& dm,
@@ -249,6 +269,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
     error = "the settings object cannot be made (out of memory)";
     return false;
   }
+  OpenOutputPaperChoice(ctx);
   // The recall and each KEY=VALUE run through the driver's solver; its
   // message boxes are answered beforehand (Yes with --yes, else No) and
   // printed in the driver's own words.
@@ -259,7 +280,11 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   const bool declined = ShowDriverMessages();
   PlatUiReset();
   if (!ok && declined) error += ": the driver would change the other settings above; give --yes to accept";
-  if (ok && explain) *explain = request.listEvery ? ListSettings(ctx) : ExplainSettings(ctx);
+  // The output paper as Apply keeps it: resolved from the user's choice,
+  // which the DEVMODE keeps beside it.
+  if (ok) CommitOutputPaperChoice(ctx);
+  if (ok && explain && request.listEvery) *explain = ListSettings(ctx);
+  if (ok && explain && !request.listEvery) ok = ExplainDifferences(printer, h, ctx, *explain, error);
   if (ok) UiContextToDevmode(ctx, &base, h);
   if (ok && (!sets.empty() || !request.library.empty() || !file.empty()) && !UserPaperSizeFits(base, error))
     ok = false;

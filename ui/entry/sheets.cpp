@@ -276,9 +276,7 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
 
   // The sheet-open steps.
   SaveListsOnApply(ui, 1);
-  SetListValue(ui->lpOutputPaper, ui->ZTOutputPaperSize);
-  ui->ZoomCheck.current = ui->zoomOnSaved;
-  ui->ZoomCheck.committed = ui->zoomOnSaved;
+  RestoreOutputPaperChoice(ui);
   LoadUserPaperSizes(ui);
   if (ui->lpMediaSize && IsUdPaperCode(static_cast<int16_t>(ui->lpMediaSize->current)))
     CalcPaperMargins(ui, 111, ui->lpMediaSize->current);

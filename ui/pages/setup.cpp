@@ -521,19 +521,10 @@ void SetupPageApply(UiContext* ctx, HWND) {
   Commit(ctx->Copies);
   Commit(ctx->lpOrientation);
   Commit(ctx->lpMediaSize);
-  Commit(ctx->ZoomCheck);
   Commit(ctx->Zoom);
-  // What the next sheet of this DEVMODE puts back: the zoom switch and the
-  // output paper the user chose.
-  ctx->zoomOnSaved = static_cast<uint8_t>(ctx->ZoomCheck.current & 0xFF);
-  ctx->ZTOutputPaperSize = Current(ctx->lpOutputPaper);
-  if (ctx->lpOutputPaper) {
-    const uint16_t media = Current(ctx->lpMediaSize);
-    uint16_t out = media;
-    if (ctx->ZoomCheck.committed != 0) out = ctx->lpOutputPaper->current == 257 ? media : ctx->lpOutputPaper->current;
-    if (ctx->lpMediaSize && (ctx->lpMediaSize->committed & 0x1000)) out |= 0x1000;
-    ctx->lpOutputPaper->committed = out;
-  }
+  // The zoom switch and the output paper the user chose, kept for the next
+  // sheet of this DEVMODE to put back.
+  CommitOutputPaperChoice(ctx);
   OptionListHeader* lists[] = {
       ctx->lpMediaSource, ctx->lpLayout_Select, ctx->lpLayout,      ctx->lpBorder,       ctx->lpOrder,
       ctx->lpBooklet,     ctx->lpStaple,        ctx->lpDuplex,      ctx->lpOutputTray,   ctx->lpOutputOrder,

@@ -142,19 +142,36 @@ void CommitLayoutFlags(UiContext* ctx) {
   Commit(ctx->lpBooklet);
 }
 
+void CommitOutputPaperChoice(UiContext* ctx) {
+  if (!ctx) return;
+  ctx->ZoomCheck.committed = ctx->ZoomCheck.current;
+  ctx->zoomOnSaved = static_cast<uint8_t>(ctx->ZoomCheck.current & 0xFF);
+  ctx->ZTOutputPaperSize = Cur(ctx->lpOutputPaper);
+  if (!ctx->lpOutputPaper) return;
+  const uint16_t out = ctx->lpOutputPaper->current;
+  uint16_t committed = (ctx->ZoomCheck.current == 0 || out == kPaperFollowsDocument) ? Cur(ctx->lpMediaSize) : out;
+  if (ctx->lpMediaSize && (ctx->lpMediaSize->committed & kWideFlag)) committed |= kWideFlag;
+  ctx->lpOutputPaper->committed = committed;
+}
+
+void RestoreOutputPaperChoice(UiContext* ctx) {
+  if (!ctx) return;
+  if (OptionList* list = ctx->lpOutputPaper) {
+    list->current = ctx->ZTOutputPaperSize;
+    list->committed = ctx->ZTOutputPaperSize;
+    const int16_t at = FindOptionIndex(list, static_cast<int16_t>(ctx->ZTOutputPaperSize));
+    if (at >= 0) list->currentIndex = static_cast<uint16_t>(at);
+  }
+  ctx->ZoomCheck.current = ctx->zoomOnSaved;
+  ctx->ZoomCheck.committed = ctx->zoomOnSaved;
+}
+
 void CheckSettingsOnApply(UiContext* ctx) {
   if (!ctx) return;
   BindItems(ctx);
   SyncLayoutFlags(ctx);
   CommitSlots(ctx);
-  ctx->zoomOnSaved = static_cast<uint8_t>(ctx->ZoomCheck.current);
-  ctx->ZTOutputPaperSize = Cur(ctx->lpOutputPaper);
-  if (ctx->lpOutputPaper) {
-    const uint16_t out = ctx->lpOutputPaper->current;
-    uint16_t committed = (ctx->ZoomCheck.current == 0 || out == kPaperFollowsDocument) ? Cur(ctx->lpMediaSize) : out;
-    if (ctx->lpMediaSize && (ctx->lpMediaSize->committed & kWideFlag)) committed |= kWideFlag;
-    ctx->lpOutputPaper->committed = committed;
-  }
+  CommitOutputPaperChoice(ctx);
   if (!IsItemEnabled(kUserSettingsButton)) {
     ClearText(ctx->confidentialPassword, std::size(ctx->confidentialPassword));
     ClearText(ctx->userId, std::size(ctx->userId));

@@ -10,6 +10,17 @@
 #include "win/windef.h"
 
 void CheckSettingsOnApply(UiContext* ctx);
+// The output paper as Apply keeps it: the zoom switch committed, the zoom
+// switch and the user's choice of output paper saved for the next sheet
+// (zoomOnSaved, ZTOutputPaperSize), and the committed output paper resolved
+// from the choice: the document paper without zoom or for "same as the
+// document" (257), else the paper chosen, with the document paper's
+// whole-sheet flag.
+void CommitOutputPaperChoice(UiContext* ctx);
+// What a sheet puts back when it opens: the output paper list and the zoom
+// switch take the choice that CommitOutputPaperChoice saved, in place of the
+// output paper the DEVMODE resolved from it.
+void RestoreOutputPaperChoice(UiContext* ctx);
 // The values that follow the N-up and booklet layout (the layout flag, the
 // layout select, border and booklet lists) take the layout's current choice
 // and are committed with it, as Apply commits them.
