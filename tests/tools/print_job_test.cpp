@@ -184,10 +184,68 @@ TEST_F(PrintJob, SetGoesThroughTheDriversRules) {
   EXPECT_NE(ReadWholeFile(job).find("@PJL SET FRONTCOVER = ON"), std::string::npos);
 }
 
+// --explain lists every setting that differs from the driver's defaults: a
+// setting of the pages with its caption, any other by its key, with the
+// caption of its value where it has a list.
 TEST_F(PrintJob, DevmodeExplainNamesTheChangedSettings) {
-  ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=3", "--explain"});
+  ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=3", "--set", "Booklet_Check=1", "--set",
+                         "Intensity=2", "--set", "szSenderID=abc", "--set", "lpHardDisk=1", "--explain"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("(Copies): 3  [default: 1]"), std::string::npos) << r.out;
+  for (const char* line : {"部数 (Copies): 3  [default: 1]\n", "\nBooklet_Check: 1  [default: 0]\n",
+                           "\nIntensity: 2  [default: 0]\n", "\nszSenderID: \"abc\"  [default: \"\"]\n",
+                           "\nlpHardDisk: 1 (なし)  [default: 2 (あり)]\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
+
+// The output paper is the user's choice, "same as the document" by default:
+// an untouched printer differs in nothing, one whose output paper was set
+// lists it and prints on it, and a stored DEVMODE whose kept choice does
+// not give the paper it prints (as earlier versions stored it) keeps that paper.
+TEST_F(PrintJob, TheOutputPaperDiffersOnlyWhereTheUserSetIt) {
+  for (const char* command : {"defaults", "devmode"}) {
+    std::vector<std::string> args = {command, "--printer", "ZD"};
+    if (std::string(command) == "devmode") args.push_back("--explain");
+    ZtResult r = RunZt(m, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "every setting has its default\n") << command;
+  }
+  const char* const a3 = "出力用紙 (lpOutputPaper): A3  [default: 原稿サイズと同じ]\n";
+  ZtResult set = RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputPaper=8"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  ZtResult listed = RunZt(m, {"defaults", "--printer", "ZD"});
+  EXPECT_NE(listed.out.find(a3), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("\nZoomCheck: 1  [default: 0]\n"), std::string::npos) << listed.out;
+  EXPECT_NE(Print({"Copies=2"}).find("@PJL SET PAPER = A3\n"), std::string::npos);
+
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "Old"}).status, 0);
+  // Output paper A3 with zoom on, the kept choice still "same as the document".
+  ASSERT_TRUE(zttest::PatchStoredDevmode(u"Old", {{776, 8}, {777, 0}, {873, 1}, {2423, 1}, {2424, 1}, {2564, 0}}));
+  ZtResult old = RunZt(m, {"defaults", "--printer", "Old"});
+  EXPECT_NE(old.out.find(a3), std::string::npos) << old.out;
+  ZtResult kept = RunZt(m, {"defaults", "--printer", "Old", "--set", "Copies=2"});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  const std::string dm = zttest::StoredDevmode(u"Old");
+  ASSERT_EQ(dm.size(), 2615u);
+  EXPECT_EQ(dm[776], 8);
+  EXPECT_EQ(dm[2423], 8);  // the choice kept beside it now
+  EXPECT_EQ(dm[2564], 1);
+}
+
+// A custom size prints its size in the page set-up and, on the PAPER line,
+// the PJL name of its row of the paper table, A4.
+TEST_F(PrintJob, ACustomSizePrintsItsSize) {
+  struct {
+    std::vector<std::string> sets;
+    const char* size;
+  } cases[] = {
+      {{"lpMediaSize=513"}, "pps USERDEF %210.00 %210.00 "},
+      {{"lpMediaSize=256", "UDPaperWidth=1500", "UDPaperLength=2000"}, "pps USERDEF %150.00 %200.00 "},
+  };
+  for (const auto& c : cases) {
+    const std::string job = Print(c.sets);
+    EXPECT_NE(job.find("\n@PJL SET PAPER = A4\n"), std::string::npos) << c.sets[0];
+    EXPECT_NE(job.find(c.size), std::string::npos) << c.sets[0];
+  }
 }
 
 }  // namespace
