@@ -184,9 +184,9 @@ TEST_F(PrintJob, SetGoesThroughTheDriversRules) {
   EXPECT_NE(ReadWholeFile(job).find("@PJL SET FRONTCOVER = ON"), std::string::npos);
 }
 
-// --explain lists every setting that differs from the driver's defaults: a
-// setting of the pages with its caption, any other by its key, with the
-// caption of its value where it has a list.
+// --explain lists every setting that differs from the driver's defaults for
+// the printer: a setting of the pages with its caption, any other by its
+// key, with the caption of its value where it has a list.
 TEST_F(PrintJob, DevmodeExplainNamesTheChangedSettings) {
   ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=3", "--set", "Booklet_Check=1", "--set",
                          "Intensity=2", "--set", "szSenderID=abc", "--set", "lpHardDisk=1", "--explain"});
@@ -195,6 +195,15 @@ TEST_F(PrintJob, DevmodeExplainNamesTheChangedSettings) {
                            "\nIntensity: 2  [default: 0]\n", "\nszSenderID: \"abc\"  [default: \"\"]\n",
                            "\nlpHardDisk: 1 (なし)  [default: 2 (あり)]\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+
+  // The units installed on the printer (a finisher) are the driver's defaults for it.
+  ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{2325, 2}}));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"defaults", "--printer", "ZD"},
+        std::vector<std::string>{"devmode", "--printer", "ZD", "--driver-defaults", "--explain"}}) {
+    ZtResult none = RunZt(m, args);
+    EXPECT_EQ(none.out, "every setting has its default\n") << args[0] << ": " << none.err;
+  }
 }
 
 // The output paper is the user's choice, "same as the document" by default:

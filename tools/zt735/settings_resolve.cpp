@@ -201,11 +201,16 @@ std::string Refusal(UiContext* ctx, const char* name, const char* text, ParamSet
 }
 
 // "caption (key): value  [default: value]" for every item whose value is not
-// its default (items sharing one value slot are listed once); then "key:
-// value  [default: value]" for every other named setting whose value is not
-// the one `defaults` (the driver's defaults) holds, so nothing that differs
-// is left out for want of a caption.
+// the one `defaults` (the driver's defaults; null: the item's default) holds
+// (items sharing one value slot are listed once); then "key: value
+// [default: value]" for every other named setting that differs, so nothing
+// is left out for want of a caption. The items are bound to ctx.
 std::string Explain(UiContext* ctx, UiContext* defaults) {
+  std::vector<uint16_t> driver(g_uiItemCount);
+  if (defaults) BindItems(defaults);
+  for (size_t row = 0; row < g_uiItemCount; ++row)
+    driver[row] = defaults ? GetItemValue(kUiItems[row].id) : static_cast<uint16_t>(GetItemDefault(kUiItems[row].id));
+  BindItems(ctx);
   std::string out;
   std::vector<const void*> seen;
   std::vector<uint16_t> shown;  // the parameters the items show
@@ -216,8 +221,7 @@ std::string Explain(UiContext* ctx, UiContext* defaults) {
     shown.push_back(item.param);
     if (std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
     seen.push_back(slot);
-    const uint16_t value = GetItemValue(item.id);
-    const uint16_t def = static_cast<uint16_t>(GetItemDefault(item.id));
+    const uint16_t value = GetItemValue(item.id), def = driver[row];
     if (value == def) continue;
     const char* key = ParamNameOf(item.param);
     out += PlainCaption(GetItemCaption(item.id)) + " (" + (key ? key : std::to_string(item.param)) +
