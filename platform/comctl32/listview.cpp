@@ -41,7 +41,8 @@ struct ListViewData : ControlData {
 constexpr LONG kRowHeight = 16;
 constexpr LONG kHeaderHeight = 18;
 constexpr LONG kIconWidth = 18;
-constexpr LONG kScrollWidth = 16;
+LONG BarWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+LONG BarHeight() { return GetSystemMetrics(SM_CYHSCROLL); }
 
 DWORD LvStyle(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
 bool Report(HWND h) { return (LvStyle(h) & 3) == LVS_REPORT; }
@@ -58,16 +59,42 @@ LONG ColumnsWidth(const ListViewData* d) {
   for (const auto& col : d->columns) w += col.cx;
   return w;
 }
-// A report whose columns are wider than the view scrolls sideways: it has a
-// scroll bar along its bottom.
-bool SideBar(HWND h, const ListViewData* d) {
-  const RECT c = Inner(h);
-  return Report(h) && !d->columns.empty() && ColumnsWidth(d) > c.right - c.left;
+// Where the list view puts its parts. The scroll bars take their room from
+// the area inside the border, as a window's bars do: a vertical one when the
+// rows do not all fit, one along the bottom when a report's columns are
+// wider than the view. Header and rows are laid out and cut in `view`, the
+// area the bars leave.
+struct LvLayout {
+  RECT inner;       // inside the border
+  RECT view;        // left of the vertical bar, above the one along the bottom
+  bool upright;     // a vertical scroll bar
+  bool sideways;    // a scroll bar along the bottom
+  int page;         // rows the view shows whole (at least 1)
+};
+
+LvLayout LayoutOf(HWND h, const ListViewData* d) {
+  LvLayout l{};
+  l.inner = Inner(h);
+  const LONG width = l.inner.right - l.inner.left;
+  const LONG rows = l.inner.bottom - l.inner.top - HeaderHeight(h);
+  const bool columns = Report(h) && !d->columns.empty();
+  const auto count = static_cast<LONG>(d->items.size());
+  // Each bar narrows the room of the other: twice round settles both.
+  for (int round = 0; round < 2; ++round) {
+    l.sideways = columns && ColumnsWidth(d) > width - (l.upright ? BarWidth() : 0);
+    l.upright = count > std::max<LONG>(1, (rows - (l.sideways ? BarHeight() : 0)) / kRowHeight);
+  }
+  l.view = RECT{l.inner.left, l.inner.top, l.inner.right - (l.upright ? BarWidth() : 0),
+                l.inner.bottom - (l.sideways ? BarHeight() : 0)};
+  l.view.right = std::max(l.view.right, l.view.left);
+  l.view.bottom = std::max(l.view.bottom, l.view.top);
+  l.page = static_cast<int>(std::max<LONG>(1, (l.view.bottom - l.view.top - HeaderHeight(h)) / kRowHeight));
+  return l;
 }
 
 // The rectangle of item i of a kind of LVIR_*, in client coordinates.
 RECT ItemRect(HWND h, const ListViewData* d, int i, int kind) {
-  RECT c = Inner(h);
+  RECT c = LayoutOf(h, d).view;
   if (Report(h)) c.left -= d->left;
   LONG top = c.top + HeaderHeight(h) + static_cast<LONG>(i - d->top) * kRowHeight;
   LONG right = c.right;
@@ -396,15 +423,11 @@ LRESULT OnRedrawItems(const LvMsg& m) {
 
 LRESULT OnGetTopIndex(const LvMsg& m) { return m.d->top; }
 
-LRESULT OnGetCountPerPage(const LvMsg& m) {
-  RECT r = Inner(m.h);
-  const LONG bar = SideBar(m.h, m.d) ? kScrollWidth : 0;
-  return std::max<LONG>(1, (r.bottom - r.top - HeaderHeight(m.h) - bar) / kRowHeight);
-}
+LRESULT OnGetCountPerPage(const LvMsg& m) { return LayoutOf(m.h, m.d).page; }
 
 // Scrolls the columns sideways to `left` pixels (within their width).
 void ScrollSideways(const LvMsg& m, LONG left) {
-  const RECT c = Inner(m.h);
+  const RECT c = LayoutOf(m.h, m.d).view;
   left = std::clamp<LONG>(left, 0, std::max<LONG>(0, ColumnsWidth(m.d) - (c.right - c.left)));
   if (left == m.d->left) return;
   m.d->left = left;
@@ -412,10 +435,10 @@ void ScrollSideways(const LvMsg& m, LONG left) {
 }
 
 LRESULT OnHScroll(const LvMsg& m) {
-  const RECT c = Inner(m.h);
+  const RECT c = LayoutOf(m.h, m.d).view;
   switch (LOWORD(m.wp)) {
-    case SB_LINELEFT: ScrollSideways(m, m.d->left - kScrollWidth); break;
-    case SB_LINERIGHT: ScrollSideways(m, m.d->left + kScrollWidth); break;
+    case SB_LINELEFT: ScrollSideways(m, m.d->left - BarWidth()); break;
+    case SB_LINERIGHT: ScrollSideways(m, m.d->left + BarWidth()); break;
     case SB_PAGELEFT: ScrollSideways(m, m.d->left - (c.right - c.left)); break;
     case SB_PAGERIGHT: ScrollSideways(m, m.d->left + (c.right - c.left)); break;
     case SB_THUMBPOSITION:
@@ -524,8 +547,8 @@ LRESULT OnKeyDown(const LvMsg& m) {
   const int top = static_cast<int>(OnGetTopIndex(m)), bottom = top + page - 1;
   int to = from;
   switch (m.wp) {
-    case VK_LEFT: ScrollSideways(m, m.d->left - kScrollWidth); return 0;
-    case VK_RIGHT: ScrollSideways(m, m.d->left + kScrollWidth); return 0;
+    case VK_LEFT: ScrollSideways(m, m.d->left - BarWidth()); return 0;
+    case VK_RIGHT: ScrollSideways(m, m.d->left + BarWidth()); return 0;
     case VK_UP: to = from < 0 ? 0 : from - 1; break;
     case VK_DOWN: to = from + 1; break;
     case VK_PRIOR: to = from > top ? top : from - page; break;
@@ -598,44 +621,20 @@ void PaintRow(HDC dc, const LvMsg& m, size_t i, bool enabled) {
   }
 }
 
-// A vertical scroll bar at the right of the rows when they do not all fit:
-// its arrows and a thumb for the rows in view.
-void PaintScrollBar(HDC dc, const LvMsg& m, const RECT& rows) {
-  const int page = static_cast<int>(OnGetCountPerPage(m)), n = Count(m);
-  if (SideBar(m.h, m.d)) {
-    const bool upright = n > page;
-    RECT bar{rows.left, rows.bottom - kScrollWidth, rows.right - (upright ? kScrollWidth : 0), rows.bottom};
-    FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-    RECT l{bar.left, bar.top, bar.left + kScrollWidth, bar.bottom};
-    RECT r{bar.right - kScrollWidth, bar.top, bar.right, bar.bottom};
-    DrawFrameControl(dc, &l, DFC_SCROLL, DFCS_SCROLLLEFT);
-    DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLRIGHT);
-    const LONG track = r.left - l.right, view = rows.right - rows.left, width = ColumnsWidth(m.d);
-    if (track > 0 && width > view) {
-      const LONG thumb = std::max<LONG>(8, track * view / width);
-      const LONG at = l.right + (track - thumb) * m.d->left / std::max<LONG>(1, width - view);
-      RECT t{at, bar.top, at + thumb, bar.bottom};
-      DrawFrameControl(dc, &t, DFC_BUTTON, DFCS_BUTTONPUSH);
-    }
-    if (upright) {
-      RECT corner{bar.right, bar.top, rows.right, rows.bottom};
-      FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
-    }
+// The scroll bars in the room the layout gave them, with the box between
+// them where both show.
+void PaintScrollBars(HDC dc, const LvMsg& m, const LvLayout& l, bool enabled) {
+  const RECT& c = l.inner;
+  const RECT& v = l.view;
+  if (l.upright)
+    PaintScrollBar(dc, RECT{v.right, c.top, c.right, v.bottom}, true, m.d->top, l.page, Count(m), enabled);
+  if (l.sideways)
+    PaintScrollBar(dc, RECT{c.left, v.bottom, v.right, c.bottom}, false, static_cast<int>(m.d->left),
+                   static_cast<int>(v.right - v.left), static_cast<int>(ColumnsWidth(m.d)), enabled);
+  if (l.upright && l.sideways) {
+    RECT corner{v.right, v.bottom, c.right, c.bottom};
+    FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
-  if (n <= page) return;
-  RECT bar{rows.right - kScrollWidth, rows.top, rows.right,
-           rows.bottom - (SideBar(m.h, m.d) ? kScrollWidth : 0)};
-  FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-  RECT up{bar.left, bar.top, bar.right, bar.top + kScrollWidth};
-  RECT down{bar.left, bar.bottom - kScrollWidth, bar.right, bar.bottom};
-  DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP);
-  DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
-  const LONG track = down.top - up.bottom;
-  if (track <= 0) return;
-  const LONG thumb = std::max<LONG>(8, track * page / n);
-  const LONG at = up.bottom + (track - thumb) * m.d->top / std::max(1, n - page);
-  RECT t{bar.left, at, bar.right, at + thumb};
-  DrawFrameControl(dc, &t, DFC_BUTTON, DFCS_BUTTONPUSH);
 }
 
 LRESULT OnPaint(const LvMsg& m) {
@@ -646,12 +645,14 @@ LRESULT OnPaint(const LvMsg& m) {
   FillRect(dc, &ps.rcPaint, br);
   DeleteObject(br);
   PaintBorder(m.h, dc, ps.rcPaint);
-  RECT c = Inner(m.h);
+  const LvLayout l = LayoutOf(m.h, m.d);
+  PaintScrollBars(dc, m, l, enabled);
+  // Header and rows only in the view, never under the bars.
+  const RECT& c = l.view;
   IntersectClipRect(dc, c.left, c.top, c.right, c.bottom);
   SetBkMode(dc, TRANSPARENT);
   if (HeaderHeight(m.h)) PaintHeader(dc, m, c);
   bool ownerDrawn = Report(m.h) && (LvStyle(m.h) & LVS_OWNERDRAWFIXED);
-  const LONG rowsTop = c.top + HeaderHeight(m.h);
   for (size_t i = static_cast<size_t>(m.d->top); i < m.d->items.size(); ++i) {
     if (ItemRect(m.h, m.d, static_cast<int>(i), LVIR_BOUNDS).top >= c.bottom) break;
     if (ownerDrawn) {
@@ -670,7 +671,6 @@ LRESULT OnPaint(const LvMsg& m) {
       }
     }
   }
-  PaintScrollBar(dc, m, RECT{c.left, rowsTop, c.right, c.bottom});
   EndPaint(m.h, &ps);
   return 0;
 }

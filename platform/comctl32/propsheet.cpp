@@ -427,12 +427,17 @@ HWND CreateSheet(HWND owner, const std::u16string& title, const std::vector<HPRO
   SheetData* d = Sheet(sheet);
   if (!d) return nullptr;
   d->hooks = hooks;
-  for (int i = 0; i < 4; ++i)
-    CreateWindowExW(0, u"Button", kButtons[i],
-                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
-                        (kButtonIds[i] == kIdApply ? WS_DISABLED : 0),
-                    0, 0, kButtonW, kButtonH, sheet, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonIds[i])),
-                    nullptr, nullptr);
+  // The sheet is a dialog: it and its buttons have the dialog font.
+  const WPARAM font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageW(sheet, WM_SETFONT, font, FALSE);
+  for (int i = 0; i < 4; ++i) {
+    HWND button = CreateWindowExW(0, u"Button", kButtons[i],
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
+                                      (kButtonIds[i] == kIdApply ? WS_DISABLED : 0),
+                                  0, 0, kButtonW, kButtonH, sheet,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonIds[i])), nullptr, nullptr);
+    if (button) SendMessageW(button, WM_SETFONT, font, FALSE);
+  }
   PlaceButtons(sheet, d);
   for (HPROPSHEETPAGE pg : pages) {
     if (PageObj* p = FindPage(pg)) p->taken = true;

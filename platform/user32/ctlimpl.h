@@ -80,7 +80,8 @@ constexpr UINT kGetComboBoxInfo = 0x7FF5;  // lParam: COMBOBOXINFO*
 // The open drop-down lists of combo boxes in a top-level window, drawn over
 // its picture (origin: where the window system's screen point 0,0 lies in it).
 void ComposeDropLists(HWND top, HDC canvas, POINT origin, RECT clip);
-// The classic vertical scroll bar in bar: arrows, track and a thumb for
-// `page` of `count` rows starting at `first`.
-void PaintVScrollBar(HDC dc, RECT bar, int first, int page, int count);
+// The classic scroll bar in bar (vertical or along the bottom): arrows, track
+// and a thumb for `page` of `count` units starting at `first` (greyed arrows
+// and no thumb when disabled).
+void PaintScrollBar(HDC dc, RECT bar, bool vertical, int first, int page, int count, bool enabled = true);
 }  // namespace plat::ui

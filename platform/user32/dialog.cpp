@@ -7,6 +7,7 @@
 #include "win/kernel32.h"
 #include "win/platui.h"
 #include "win/resource.h"
+#include "win/wingdi.h"
 
 using namespace plat::ui;
 
@@ -16,8 +17,18 @@ constexpr int kBaseX = 6;   // dialog base units of the dialog font, in pixels
 constexpr int kBaseY = 13;
 constexpr UINT kMaxItems = 4096;
 
-int DuX(int v) { return v * kBaseX / 4; }
-int DuY(int v) { return v * kBaseY / 8; }
+// Dialog units to pixels as MapDialogRect converts them: each coordinate
+// scaled and rounded to the nearest pixel (halves away from zero). A
+// control's place is converted by its edges, so that a control whose bottom
+// is the dialog's bottom in dialog units also ends there in pixels.
+int Scale(int v, int base, int units) {
+  const long long p = static_cast<long long>(v) * base;
+  const long long q = (p < 0 ? -p : p) + units / 2;
+  return static_cast<int>(p < 0 ? -(q / units) : q / units);
+}
+int DuX(int v) { return Scale(v, kBaseX, 4); }
+int DuY(int v) { return Scale(v, kBaseY, 8); }
+RECT DuRect(int x, int y, int cx, int cy) { return RECT{DuX(x), DuY(y), DuX(x + cx), DuY(y + cy)}; }
 
 const PLAT_DLGTEMPLATE* FindTemplate(HINSTANCE inst, LPCWSTR name, int* id) {
   if (!name || !IS_INTRESOURCE(name)) {
@@ -59,8 +70,9 @@ HWND BuildDialog(HINSTANCE inst, const PLAT_DLGTEMPLATE* t, int templateId, HWND
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  HWND dlg = CreateWindowExW(t->exStyle, u"#32770", t->caption, style & ~static_cast<DWORD>(WS_VISIBLE),
-                             DuX(t->x), DuY(t->y), DuX(t->cx), DuY(t->cy), parent, nullptr, inst, nullptr);
+  const RECT place = DuRect(t->x, t->y, t->cx, t->cy);
+  HWND dlg = CreateWindowExW(t->exStyle, u"#32770", t->caption, style & ~static_cast<DWORD>(WS_VISIBLE), place.left,
+                             place.top, DuX(t->cx), DuY(t->cy), parent, nullptr, inst, nullptr);
   if (!dlg) return nullptr;
   WindowPtr w = Find(dlg);
   w->isDialog = true;
@@ -70,17 +82,25 @@ HWND BuildDialog(HINSTANCE inst, const PLAT_DLGTEMPLATE* t, int templateId, HWND
   w->dlgProc = proc;
   w->templateId = templateId;
   w->modal = modal;
-  for (UINT i = 0; i < t->cItems; ++i) {
+  // A template names no font: every dialog has the system's dialog font, as
+  // if DS_SETFONT named it. The dialog hears of it before its controls are
+  // made, and each control as it is made, so WM_GETFONT answers it and text
+  // drawn by a control or its owner is in it.
+  const WPARAM font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageW(dlg, WM_SETFONT, font, FALSE);
+  for (UINT i = 0; i < t->cItems && IsWindow(dlg); ++i) {
     const PLAT_DLGITEM& it = t->items[i];
-    HWND c = CreateWindowExW(it.exStyle, it.className, it.text, it.style | WS_CHILD, DuX(it.x), DuY(it.y),
-                             DuX(it.cx), DuY(it.cy), dlg, reinterpret_cast<HMENU>(static_cast<intptr_t>(it.id)),
-                             inst, nullptr);
+    const RECT r = DuRect(it.x, it.y, it.cx, it.cy);
+    HWND c = CreateWindowExW(it.exStyle, it.className, it.text, it.style | WS_CHILD, r.left, r.top, r.right - r.left,
+                             r.bottom - r.top, dlg, reinterpret_cast<HMENU>(static_cast<intptr_t>(it.id)), inst,
+                             nullptr);
     if (!c) {
       DWORD err = GetLastError();
       DestroyWindow(dlg);
       SetLastError(err);
       return nullptr;
     }
+    SendMessageW(c, WM_SETFONT, font, FALSE);
     if ((it.style & 0xF) == BS_DEFPUSHBUTTON && IsClass(c, u"Button")) w->defId = it.id;
   }
   HWND first = FirstTabStop(dlg);

@@ -483,7 +483,7 @@ void PaintDropList(HWND h, ListData* d, HDC dc) {
     DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (lit) DrawFocusRect(dc, &r);
   }
-  if (Scrolls(d)) PaintVScrollBar(dc, RECT{right, 1, w - 1, ht - 1}, d->dropTop, d->dropShown, n);
+  if (Scrolls(d)) PaintScrollBar(dc, RECT{right, 1, w - 1, ht - 1}, true, d->dropTop, d->dropShown, n);
   FrameRect(dc, &all, GetSysColorBrush(COLOR_WINDOWFRAME));
   SelectObject(dc, oldFont);
 }

@@ -79,9 +79,9 @@ LRESULT OnPaint(const ScrollMsg& m) {
   UINT inactive = IsWindowEnabled(m.h) ? 0 : DFCS_INACTIVE;
   LONG side = vertical ? r.right - r.left : r.bottom - r.top;
   RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + side} : RECT{r.left, r.top, r.left + side, r.bottom};
-  RECT last = vertical ? RECT{r.left, r.bottom - side, r.right, r.bottom} : RECT{r.right - side, r.top, r.right, r.bottom};
+  RECT tail = vertical ? RECT{r.left, r.bottom - side, r.right, r.bottom} : RECT{r.right - side, r.top, r.right, r.bottom};
   DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
-  DrawFrameControl(dc, &last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  DrawFrameControl(dc, &tail, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
   LONG track = (vertical ? r.bottom - r.top : r.right - r.left) - 3 * side;
   int span = std::max(1, m.d->max - m.d->min);
   if (track > 0) {
@@ -120,19 +120,23 @@ void RegisterScrollBar() {
 
 void ResetScrollBars() { WindowBars().clear(); }
 
-
-void PaintVScrollBar(HDC dc, RECT bar, int first, int page, int count) {
+void PaintScrollBar(HDC dc, RECT bar, bool vertical, int first, int page, int count, bool enabled) {
   FillRect(dc, &bar, GetSysColorBrush(COLOR_3DLIGHT));
-  const LONG side = bar.right - bar.left;
-  RECT up{bar.left, bar.top, bar.right, bar.top + side};
-  RECT down{bar.left, bar.bottom - side, bar.right, bar.bottom};
-  DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP);
-  DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
-  const LONG track = down.top - up.bottom;
-  if (track <= 0 || count <= 0) return;
-  const LONG thumb = std::clamp<LONG>(track * page / count, 8, track);
-  const LONG at = up.bottom + (track - thumb) * first / std::max(1, count - page);
-  RECT t{bar.left, at, bar.right, at + thumb};
+  const LONG side = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+  const UINT inactive = enabled ? 0 : DFCS_INACTIVE;
+  RECT head = vertical ? RECT{bar.left, bar.top, bar.right, bar.top + side}
+                       : RECT{bar.left, bar.top, bar.left + side, bar.bottom};
+  RECT tail = vertical ? RECT{bar.left, bar.bottom - side, bar.right, bar.bottom}
+                       : RECT{bar.right - side, bar.top, bar.right, bar.bottom};
+  DrawFrameControl(dc, &head, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
+  DrawFrameControl(dc, &tail, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  const LONG start = vertical ? head.bottom : head.right;
+  const LONG track = (vertical ? tail.top : tail.left) - start;
+  // A disabled bar shows no thumb.
+  if (track <= 0 || count <= 0 || !enabled) return;
+  const LONG thumb = std::clamp<LONG>(static_cast<LONG>(static_cast<long long>(track) * page / count), 8, track);
+  const LONG at = start + static_cast<LONG>(static_cast<long long>(track - thumb) * first / std::max(1, count - page));
+  RECT t = vertical ? RECT{bar.left, at, bar.right, at + thumb} : RECT{at, bar.top, at + thumb, bar.bottom};
   DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 

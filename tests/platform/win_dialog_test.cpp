@@ -8,6 +8,7 @@
 #include "win/commctrl.h"
 #include "win/commdlg.h"
 #include "win/platui.h"
+#include "win/wingdi.h"
 
 namespace {
 
@@ -193,6 +194,73 @@ TEST_F(WinDialog, SubclassSeesTypedCharactersFirst) {
 void PressOk(HWND dlg, void*) {
   PlatUiType(GetDlgItem(dlg, kEdit), u"9");
   PlatUiClick(GetDlgItem(dlg, IDOK));
+}
+
+// Dialog units become pixels as MapDialogRect makes them: each coordinate
+// scaled by the base units (x * 6 / 4, y * 13 / 8) and rounded to the
+// nearest pixel, so a template's place loses no pixel and a control whose
+// bottom is the dialog's bottom ends exactly there.
+TEST(WinDialogUnits, EveryCoordinateIsScaledAndRounded) {
+  PlatUiReset();
+  struct Case {
+    RECT du, px;
+  };
+  const Case cases[] = {
+      {{0, 0, 4, 8}, {0, 0, 6, 13}},
+      {{1, 1, 3, 230}, {2, 2, 5, 374}},  // 1.5, 1.625, 4.5, 373.75
+      {{354, 112, 355, 118}, {531, 182, 533, 192}},
+      {{-1, -3, 0, 0}, {-2, -5, 0, 0}},  // halves away from zero
+  };
+  static const PLAT_DLGITEM items[] = {
+      {101, u"Static", u"", WS_VISIBLE, 0, 1, 1, 1, 1},         // 1.625 + 1.625: ends at 3.25
+      {102, u"Button", u"", BS_GROUPBOX | WS_VISIBLE, 0, 4, 112, 148, 118},
+  };
+  static const PLAT_DLGTEMPLATE tpl = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP, 0, 0, 0, 354, 230, u"", 2, items};
+  HWND dlg = CreateDialogIndirectParamW(nullptr, &tpl, nullptr, TestDlgProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  for (const Case& c : cases) {
+    RECT r = c.du;
+    ASSERT_TRUE(MapDialogRect(dlg, &r));
+    EXPECT_TRUE(r.left == c.px.left && r.top == c.px.top && r.right == c.px.right && r.bottom == c.px.bottom)
+        << c.du.left << "," << c.du.top << "," << c.du.right << "," << c.du.bottom << " -> " << r.left << "," << r.top
+        << "," << r.right << "," << r.bottom;
+  }
+  RECT client;
+  GetClientRect(dlg, &client);
+  EXPECT_EQ(client.right, 531);
+  EXPECT_EQ(client.bottom, 374);
+  auto place = [&](int id) {
+    RECT r;
+    GetWindowRect(GetDlgItem(dlg, id), &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  EXPECT_EQ(place(101).top, 2);
+  EXPECT_EQ(place(101).bottom, 3) << "by its edges, not its size";
+  EXPECT_EQ(place(102).bottom, client.bottom) << "the last control ends at the dialog's bottom";
+  DestroyWindow(dlg);
+  PlatUiReset();
+}
+
+// Each dialog's controls have the dialog's font from the start: WM_GETFONT
+// answers it, and it is the 9-point Japanese dialog face.
+TEST(WinDialogFont, ControlsAnswerTheDialogsFont) {
+  PlatUiReset();
+  HWND dlg = CreateDialogIndirectParamW(nullptr, &kTemplate, nullptr, TestDlgProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(dlg, WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  LOGFONTW lf{};
+  ASSERT_TRUE(GetObjectW(font, sizeof lf, &lf));
+  EXPECT_EQ(lf.lfHeight, -12);
+  EXPECT_EQ(std::u16string(lf.lfFaceName), u"ＭＳ Ｐゴシック");
+  for (const PLAT_DLGITEM& it : kItems)
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessageW(dlg, it.id, WM_GETFONT, 0, 0)), font) << "control " << it.id;
+  // A window made outside a template has none until it is given one.
+  HWND plain = CreateWindowExW(0, u"Static", u"", WS_CHILD, 0, 0, 10, 10, dlg, nullptr, nullptr, nullptr);
+  EXPECT_EQ(SendMessageW(plain, WM_GETFONT, 0, 0), 0);
+  DestroyWindow(dlg);
+  PlatUiReset();
 }
 
 TEST(WinModal, DialogBoxReturnsEndDialogValueOrIsCancelledWithoutScript) {

@@ -289,6 +289,86 @@ TEST_F(WinInput, ListViewKeysMoveTheSelectionAndScrollTheView) {
   EXPECT_EQ(labelLeft(), before) << "not past the first column";
 }
 
+// The scroll bars of a list view take their room from its client area: the
+// rows and columns lie left of the vertical bar and above the one along the
+// bottom, so scrolled fully to the right the last column ends at the bar,
+// and what the parent draws for a row never shows under a bar.
+TEST(ListViewBars, RowsAndColumnsLieInTheRoomTheBarsLeave) {
+  PlatUiReset();
+  constexpr int kReport = 201;
+  static const PLAT_DLGITEM items[] = {
+      {kReport, WC_LISTVIEWW, nullptr, LVS_REPORT | LVS_OWNERDRAWFIXED | WS_BORDER | WS_VISIBLE, 0, 5, 5, 100, 60},
+  };
+  static const PLAT_DLGTEMPLATE tpl = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION, 0, 0, 0, 110, 70, u"Bars", 1,
+                                       items};
+  // The parent paints each row's whole rectangle black.
+  auto proc = [](HWND, UINT msg, WPARAM, LPARAM lp) -> INT_PTR {
+    if (msg == WM_INITDIALOG) return TRUE;
+    if (msg != WM_DRAWITEM) return FALSE;
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+    FillRect(d->hDC, &d->rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return TRUE;
+  };
+  HWND dlg = CreateDialogIndirectParamW(nullptr, &tpl, nullptr, proc, 0);
+  ASSERT_NE(dlg, nullptr);
+  HWND view = GetDlgItem(dlg, kReport);
+  RECT inner;
+  GetClientRect(view, &inner);
+  InflateRect(&inner, -2, -2);  // the border
+  const LONG bar = GetSystemMetrics(SM_CXVSCROLL);
+  // Columns exactly as wide as the list: they fit while every row does.
+  const int widths[] = {static_cast<int>(inner.right - inner.left) - 60, 60};
+  for (int k = 0; k < 2; ++k) {
+    LVCOLUMNW col{};
+    col.mask = LVCF_WIDTH;
+    col.cx = widths[k];
+    SendMessageW(view, LVM_INSERTCOLUMNW, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&col));
+  }
+  auto bounds = [&](int row) {
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    return r;
+  };
+  auto addRow = [&] {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = 1000;
+    item.pszText = const_cast<LPWSTR>(u"row");
+    SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  };
+  addRow();
+  const auto pageWithout = static_cast<int>(SendMessageW(view, LVM_GETCOUNTPERPAGE, 0, 0));
+  EXPECT_EQ(bounds(0).right, inner.right) << "no bar: the columns fill the list";
+  while (SendMessageW(view, LVM_GETITEMCOUNT, 0, 0) <= pageWithout) addRow();
+  // Now a vertical bar: the columns no longer fit beside it, so a bar along
+  // the bottom comes too and the view holds fewer rows.
+  EXPECT_LT(SendMessageW(view, LVM_GETCOUNTPERPAGE, 0, 0), pageWithout);
+  SendMessageW(view, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1000), 0);
+  EXPECT_EQ(bounds(0).right, inner.right - bar) << "scrolled to the end, the last column ends at the bar";
+  EXPECT_EQ(bounds(0).left, inner.left - bar);
+  // In the picture the bars' track shows, never a row.
+  int w = 0, h = 0;
+  POINT client{};
+  PlatUiCompose(dlg, nullptr, 0, &w, &h, &client);
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  ASSERT_TRUE(PlatUiCompose(dlg, px.data(), static_cast<UINT>(px.size()), &w, &h, &client));
+  RECT place;
+  GetWindowRect(view, &place);
+  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&place), 2);
+  auto at = [&](LONG x, LONG y) {
+    const uint8_t* p = &px[(static_cast<size_t>(client.y + place.top + y) * w + client.x + place.left + x) * 4];
+    return RGB(p[2], p[1], p[0]);
+  };
+  const RECT row = bounds(0);
+  EXPECT_EQ(at(inner.right - bar - 1, (row.top + row.bottom) / 2), RGB(0, 0, 0)) << "the row, left of the bar";
+  for (LONG x = inner.right - bar; x < inner.right; ++x)
+    EXPECT_NE(at(x, (row.top + row.bottom) / 2), RGB(0, 0, 0)) << "under the vertical bar, x " << x;
+  for (LONG y = inner.bottom - bar; y < inner.bottom; ++y)
+    EXPECT_NE(at(inner.left + 20, y), RGB(0, 0, 0)) << "under the bar along the bottom, y " << y;
+  DestroyWindow(dlg);
+  PlatUiReset();
+}
+
 TEST(ResourcePictures, AMaskedBlitLeavesTheBackgroundAndTheTraceNamesTheBitmaps) {
   zttest::TempMachine machine;
   ASSERT_TRUE(zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL"));

@@ -106,6 +106,11 @@ void Act(HWND sheet, void* button) {
   PlatUiSheetTitle(sheet, title, 32);
   EXPECT_EQ(std::u16string(title), u"Printer 1");
   EXPECT_TRUE(PlatUiSheetSelect(sheet, 1));
+  // The sheet, its buttons and its pages' controls have the one dialog font.
+  const LRESULT font = SendMessageW(sheet, WM_GETFONT, 0, 0);
+  EXPECT_NE(font, 0);
+  EXPECT_EQ(SendMessageW(GetDlgItem(sheet, IDOK), WM_GETFONT, 0, 0), font);
+  EXPECT_EQ(SendMessageW(PlatUiFindControl(PlatUiSheetPage(sheet, 1), 201), WM_GETFONT, 0, 0), font);
   EXPECT_TRUE(PlatUiClick(PlatUiFindControl(PlatUiSheetPage(sheet, 1), 201)));
   EXPECT_TRUE(PlatUiSheetChanged(sheet));
   EXPECT_TRUE(PlatUiSheetPress(sheet, static_cast<int>(reinterpret_cast<intptr_t>(button))));

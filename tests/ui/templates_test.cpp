@@ -406,6 +406,32 @@ TEST(DialogTemplates, LayoutsKeepControlsInsideAndApart) {
   }
 }
 
+// What a template places inside its dialog is drawn inside it: no control's
+// last rows or columns fall off the dialog's picture (the conversion from
+// dialog units keeps the edges where the units put them).
+TEST(DialogTemplates, ControlsInsideTheTemplateAreDrawnInsideTheDialog) {
+  for (auto [id, t] : ModuleTemplates()) {
+    ASSERT_NE(t, nullptr);
+    HWND dlg = Open(t);
+    ASSERT_NE(dlg, nullptr) << "template " << id;
+    RECT client;
+    GetClientRect(dlg, &client);
+    for (UINT i = 0; i < t->cItems; ++i) {
+      const PLAT_DLGITEM& it = t->items[i];
+      if (!(it.style & WS_VISIBLE) || it.x + it.cx > t->cx || it.y + it.cy > t->cy) continue;
+      HWND c = GetDlgItem(dlg, it.id);
+      if (!c) continue;
+      RECT r;
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+          << "template " << id << ": control " << it.id << " at " << r.left << "," << r.top << "," << r.right << ","
+          << r.bottom << " in " << client.right << "x" << client.bottom;
+    }
+    DestroyWindow(dlg);
+  }
+}
+
 // The room a control leaves its caption, in pixels, as the platform paints
 // it: check boxes and radio buttons draw their text right of the mark, push
 // buttons inside their edge, group boxes between their corners.
