@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <atomic>
@@ -43,6 +44,61 @@ FT_Library Library() {
     return l;
   }();
   return lib;
+}
+
+// One FreeType face per font file, shared by every realisation of it: each
+// realisation has a size object of its own on the face, made active before
+// its glyphs are loaded, so a new size costs a size object rather than a
+// second opening and parsing of the file. A face is closed with the last
+// realisation that uses it, so open faces never outnumber live realisations.
+// Guarded by g_ft.
+struct SharedFace {
+  FT_Face face = nullptr;
+  size_t users = 0;
+};
+std::map<std::pair<std::string, int>, SharedFace>& SharedFaces() {
+  static auto* faces = new std::map<std::pair<std::string, int>, SharedFace>;
+  return *faces;
+}
+
+// The face of a font file with a new size of its own, made active (the
+// caller sets it); false when the file cannot be opened.
+bool OpenSized(const std::string& path, int index, FT_Face* face, FT_Size* size) {
+  auto& faces = SharedFaces();
+  auto it = faces.find({path, index});
+  if (it == faces.end()) {
+    FT_Face opened = nullptr;
+    if (FT_New_Face(Library(), path.c_str(), index, &opened)) return false;
+    it = faces.emplace(std::make_pair(path, index), SharedFace{opened, 0}).first;
+  }
+  FT_Size made = nullptr;
+  if (FT_New_Size(it->second.face, &made) || FT_Activate_Size(made)) {
+    if (made) FT_Done_Size(made);
+    if (it->second.users == 0) {
+      FT_Done_Face(it->second.face);
+      faces.erase(it);
+    }
+    return false;
+  }
+  ++it->second.users;
+  *face = it->second.face;
+  *size = made;
+  return true;
+}
+
+// Lets go of a size made by OpenSized, and of its face with its last size.
+void CloseSized(FT_Face face, FT_Size size) {
+  if (!face) return;
+  if (size) FT_Done_Size(size);
+  auto& faces = SharedFaces();
+  for (auto it = faces.begin(); it != faces.end(); ++it) {
+    if (it->second.face != face) continue;
+    if (--it->second.users == 0) {
+      FT_Done_Face(face);
+      faces.erase(it);
+    }
+    return;
+  }
 }
 
 struct FaceFile {
@@ -206,12 +262,13 @@ struct RealFont : FONTOBJ {
     g_fontsEnded.fetch_add(1, std::memory_order_acq_rel);
     Fonts().Remove(this);
     std::lock_guard<std::recursive_mutex> lock(g_ft);
-    if (face) FT_Done_Face(face);
-    for (const Lender& l : lenders) FT_Done_Face(l.face);
+    CloseSized(face, size);
+    for (const Lender& l : lenders) CloseSized(l.face, l.size);
   }
   RealFont(const RealFont&) = delete;
   RealFont& operator=(const RealFont&) = delete;
-  FT_Face face = nullptr;
+  FT_Face face = nullptr;  // shared with the other realisations of its file
+  FT_Size size = nullptr;  // this realisation's size on it
   FaceFile* file = nullptr;
   LOGFONTW lf{};
   double angle = 0;          // radians, counter-clockwise
@@ -255,6 +312,7 @@ struct RealFont : FONTOBJ {
   // its low 16 bits the glyph in that face.
   struct Lender {
     FT_Face face;
+    FT_Size size;
     std::string path;
   };
   std::vector<Lender> lenders;
@@ -262,9 +320,14 @@ struct RealFont : FONTOBJ {
   double emX = 0, emY = 0;                    // the size in pixels every face is set to
   static constexpr size_t kMaxLenders = 8;
 
+  // The face of a glyph with this font's size on it made active; null for a
+  // glyph of no face.
   FT_Face FaceOf(HGLYPH g) const {
     const size_t k = g >> 16;
-    return k == 0 ? face : k <= lenders.size() ? lenders[k - 1].face : nullptr;
+    FT_Face from = k == 0 ? face : k <= lenders.size() ? lenders[k - 1].face : nullptr;
+    FT_Size sized = k == 0 ? size : k <= lenders.size() ? lenders[k - 1].size : nullptr;
+    if (from && from->size != sized) FT_Activate_Size(sized);
+    return from;
   }
   // The glyph of character c: this face's, else a lender's; 0 (the face's
   // missing-glyph box) when no installed face has it.
@@ -298,10 +361,11 @@ struct RealFont : FONTOBJ {
       const int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
       const FaceFile& file = LenderFile(c, weight, lf.lfItalic != 0);
       FT_Face lender = nullptr;
+      FT_Size lenderSize = nullptr;
       if (!file.path.empty() && file.path != this->file->path &&
-          !FT_New_Face(Library(), file.path.c_str(), file.index, &lender)) {
+          OpenSized(file.path, file.index, &lender, &lenderSize)) {
         FT_Set_Char_Size(lender, static_cast<FT_F26Dot6>(emX * 64), static_cast<FT_F26Dot6>(emY * 64), 72, 72);
-        lenders.push_back(Lender{lender, file.path});
+        lenders.push_back(Lender{lender, lenderSize, file.path});
         if (FT_UInt g = FT_Get_Char_Index(lender, c)) found = static_cast<HGLYPH>(lenders.size() << 16 | g);
       }
     }
@@ -603,8 +667,7 @@ RealFont* NewRealFont(const LOGFONTW& lf, LONG dpiX, LONG dpiY) {
   int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
   FaceFile& file = const_cast<FaceFile&>(MatchFile(family, weight, lf.lfItalic != 0, lf.lfCharSet == SHIFTJIS_CHARSET));
   auto f = std::make_unique<RealFont>();
-  if (FT_New_Face(Library(), file.path.c_str(), file.index, &f->face) &&
-      FT_New_Face(Library(), kFallbackFont, 0, &f->face))
+  if (!OpenSized(file.path, file.index, &f->face, &f->size) && !OpenSized(kFallbackFont, 0, &f->face, &f->size))
     return nullptr;
   f->file = &file;
   f->lf = lf;
@@ -668,7 +731,7 @@ void FontMetrics(RealFont* f, TEXTMETRICW* tm) {
   *tm = TEXTMETRICW{};
   FT_Face face = f->face;
   double upem = face->units_per_EM ? face->units_per_EM : 2048;
-  double em = face->size ? face->size->metrics.y_ppem : upem;
+  double em = f->size ? f->size->metrics.y_ppem : upem;
   tm->tmAscent = f->ascent;
   tm->tmDescent = f->descent;
   tm->tmHeight = f->ascent + f->descent;

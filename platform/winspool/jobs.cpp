@@ -5,7 +5,9 @@
 // WritePrinter spools the finished job.
 //
 // The spool file is written by a thread of the job once the job outgrows one
-// buffer, so that drawing goes on while the kernel takes the bytes.
+// buffer, so that drawing goes on while the kernel takes the bytes (where the
+// process may use more than one processor; on one, the buffers are written
+// as they fill).
 //
 // A job reaches its destination only whole, at EndDocPrinter:
 // - a port (or any destination that is not a plain file, such as a pipe) gets
@@ -23,6 +25,7 @@
 // is never reported as printed.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -448,11 +451,23 @@ bool WritePending(Job* job) {
   return ok || !Refused(job, k32::ErrorFromErrno(errno));
 }
 
+// Whether the process may run on more than one processor. On one, a writer
+// thread cannot write while the driver draws: it only adds two switches per
+// buffer and lets the buffer go cold before the kernel copies it.
+bool ManyProcessors() {
+  static const bool many = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) > 1;
+  }();
+  return many;
+}
+
 // Hands a full buffer to the writer, started for the job's first one (or
-// writes it here when no thread can be had); false (the error kept) when
-// the file refused bytes.
+// writes it here on one processor, or when no thread can be had); false
+// (the error kept) when the file refused bytes.
 bool HandPending(Job* job) {
-  if (!job->writer) job->writer = SpoolWriter::Start(job);
+  if (!job->writer && ManyProcessors()) job->writer = SpoolWriter::Start(job);
   if (!job->writer) return WritePending(job);
   return !Refused(job, job->writer->Hand(job->pending));
 }

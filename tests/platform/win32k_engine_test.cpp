@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <new>
@@ -216,3 +217,71 @@ TEST(EngineFonts, ARealisationIdIsNeverGivenToAnotherFont) {
 }
 
 }  // namespace
+
+namespace {
+
+// The glyph images of `text` in a font, each as its GLYPHBITS block.
+std::vector<std::vector<uint8_t>> GlyphImages(eng::RealFont* font, const char16_t* text, UINT n) {
+  std::vector<std::vector<uint8_t>> images;
+  STROBJ* s = eng::MakeString(font, 0, 0, reinterpret_cast<const WCHAR*>(text), n, nullptr, false);
+  ULONG count = 0;
+  GLYPHPOS* pos = nullptr;
+  STROBJ_vEnumStart(s);
+  STROBJ_bEnum(s, &count, &pos);
+  for (ULONG i = 0; i < count; ++i) {
+    HGLYPH g = pos[i].hg;
+    GLYPHDATA* gd = nullptr;
+    if (FONTOBJ_cGetGlyphs(eng::FontObj(font), FO_GLYPHBITS, 1, &g, reinterpret_cast<PVOID*>(&gd)) != 1 || !gd) {
+      images.emplace_back();
+      continue;
+    }
+    const GLYPHBITS* gb = gd->gdf.pgb;
+    const size_t bytes = offsetof(GLYPHBITS, aj) + size_t((gb->sizlBitmap.cx + 7) / 8) * gb->sizlBitmap.cy;
+    const auto* p = reinterpret_cast<const uint8_t*>(gb);
+    images.emplace_back(p, p + bytes);
+  }
+  eng::DeleteString(s);
+  return images;
+}
+
+eng::RealFont* DejaVu(LONG pixels, LONG dpi) {
+  LOGFONTW lf{};
+  lf.lfHeight = -pixels;
+  std::memcpy(lf.lfFaceName, u"DejaVu Sans", sizeof u"DejaVu Sans");
+  return eng::RealizeFont(lf, dpi, dpi);
+}
+
+}  // namespace
+
+// Realisations of one font file at several sizes share the file's face, each
+// with its own size: a glyph is made at its own font's size whichever size
+// was made or used last, the same as one made while its size was the only one.
+TEST(EngineFonts, SizesOfOneFileRenderTheirOwnGlyphs) {
+  const char16_t text[] = u"hm@Wq";
+  const UINT n = 5;
+  eng::RealFont* small = DejaVu(41, 600);
+  ASSERT_NE(small, nullptr);
+  const auto alone = GlyphImages(small, text, 2);
+  eng::RealFont* large = DejaVu(93, 600);
+  // The same sizes once more, realisations of their own (another resolution,
+  // the same pixels).
+  eng::RealFont* smallAgain = DejaVu(41, 300);
+  eng::RealFont* largeAgain = DejaVu(93, 300);
+  ASSERT_TRUE(large && smallAgain && largeAgain);
+  ASSERT_NE(smallAgain, small);
+  // Glyphs of each size in turn, each made after the other size was made and used.
+  const auto smallRest = GlyphImages(small, text + 2, n - 2);
+  const auto big = GlyphImages(large, text, n);
+  const auto smallTwice = GlyphImages(smallAgain, text, n);
+  const auto bigTwice = GlyphImages(largeAgain, text, n);
+  std::vector<std::vector<uint8_t>> smallOnce = alone;
+  smallOnce.insert(smallOnce.end(), smallRest.begin(), smallRest.end());
+  ASSERT_EQ(smallOnce.size(), n);
+  for (UINT i = 0; i < n; ++i) {
+    EXPECT_FALSE(smallOnce[i].empty()) << i;
+    EXPECT_EQ(smallTwice[i], smallOnce[i]) << "glyph " << i;
+    EXPECT_EQ(bigTwice[i], big[i]) << "glyph " << i;
+    EXPECT_GT(big[i].size(), smallOnce[i].size()) << "glyph " << i;
+  }
+  for (eng::RealFont* f : {largeAgain, smallAgain, large, small}) eng::DeleteFont(f);
+}
