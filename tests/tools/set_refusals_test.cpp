@@ -238,45 +238,77 @@ TEST_F(SetRefusals, TheFormModesGoThroughTheFormPage) {
   EXPECT_TRUE(Has(ReadWholeFile(m.path("over.prn")), form)) << "the job prints over the form";
 }
 
-// The installed units the Options page offers: in each state of the printer,
-// --set takes exactly the values the page's list shows while it is enabled
-// (and the value a disabled list holds).
+// A list control of a page and the key it sets.
+struct PageList {
+  int control;
+  const char* key;
+};
+
+// In the printer's stored settings as they are, --set takes exactly the
+// values that each list of the sheet (`sheet` args) shows while it is
+// enabled, and the value a disabled list holds; a refusal says why.
+void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vector<std::string>& sheet,
+                                    const std::map<std::string, Listed>& list, const std::vector<PageList>& lists) {
+  const std::string listing = RunZt(m, sheet).out;
+  std::vector<std::vector<std::string>> runs;
+  std::vector<bool> expected;
+  for (const PageList& l : lists) {
+    const Shown shown = ShownList(listing, l.control);
+    ASSERT_TRUE(shown.found) << l.control;
+    ASSERT_TRUE(list.count(l.key)) << l.key;
+    // Every choice of the key, shown or not.
+    const std::string allowed = list.at(l.key).allowed;
+    const std::string current = ValueOf(allowed, shown.current);
+    for (size_t at = 0; at < allowed.size();) {
+      size_t comma = allowed.find(", ", at);
+      if (comma == std::string::npos) comma = allowed.size();
+      const std::string choice = allowed.substr(at, comma - at);
+      const std::string value = choice.substr(0, choice.find(' '));
+      const std::string caption = choice.substr(value.size() + 2, choice.size() - value.size() - 3);
+      runs.push_back({"devmode", "--printer", "ZD", "--yes", "-o", "/dev/null", "--set", std::string(l.key) + "=" + value});
+      const bool listed = std::find(shown.captions.begin(), shown.captions.end(), caption) != shown.captions.end();
+      expected.push_back(value == current || (shown.enabled && listed));
+      at = comma + 2;
+    }
+  }
+  const std::vector<ZtResult> results = RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].status == 0, expected[i]) << runs[i].back() << ": " << results[i].err;
+    if (!expected[i]) {
+      EXPECT_TRUE(Has(results[i].err, "the page disables it") || Has(results[i].err, "(the page offers "))
+          << results[i].err;
+    }
+  }
+}
+
+// The installed units the Options page offers, with no finisher, a finisher
+// and a saddle-stitch finisher.
 TEST_F(SetRefusals, InstalledUnitsTakeWhatTheOptionsPageOffers) {
-  const struct {
-    int control;
-    const char* key;
-  } units[] = {{802, "lpSourceUnit"}, {804, "lpOutputUnit"}, {824, "lpCoverSheetTray"}, {826, "lpTrimmer"},
-               {830, "lpPunchZFold"}};
   const std::map<std::string, Listed> list = List();
   for (const char* state : {"lpOutputUnit=1", "lpOutputUnit=2", "lpOutputUnit=3"}) {
     SCOPED_TRACE(state);
     ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", state}).status, 0);
-    const std::string device = RunZt(m, {"sheet", "--printer", "ZD", "--device"}).out;
-    std::vector<std::vector<std::string>> runs;
-    std::vector<bool> expected;
-    std::vector<std::string> what;
-    for (const auto& u : units) {
-      const Shown shown = ShownList(device, u.control);
-      ASSERT_TRUE(shown.found) << u.control;
-      ASSERT_TRUE(list.count(u.key)) << u.key;
-      const Listed& l = list.at(u.key);
-      const std::string current = ValueOf(l.allowed, shown.current);
-      for (const std::string& caption : shown.captions) {
-        const std::string value = ValueOf(l.allowed, caption);
-        ASSERT_FALSE(value.empty()) << u.key << ": " << caption;
-        runs.push_back({"devmode", "--printer", "ZD", "--yes", "-o", "/dev/null", "--set",
-                        std::string(u.key) + "=" + value});
-        expected.push_back(shown.enabled || value == current);
-        what.push_back(runs.back().back());
-      }
-    }
-    const std::vector<ZtResult> results = RunZtAll(m, runs);
-    for (size_t i = 0; i < results.size(); ++i) {
-      EXPECT_EQ(results[i].status == 0, expected[i]) << what[i] << ": " << results[i].err;
-      if (!expected[i]) {
-        EXPECT_TRUE(Has(results[i].err, "the page disables it")) << results[i].err;
-      }
-    }
+    ExpectSetTakesWhatThePageShows(m, {"sheet", "--printer", "ZD", "--device"}, list,
+                                   {{802, "lpSourceUnit"}, {804, "lpOutputUnit"}, {824, "lpCoverSheetTray"},
+                                    {826, "lpTrimmer"}, {830, "lpPunchZFold"}});
+  }
+}
+
+// The booklet is the Finishing page's: the Setup page has no booklet
+// control, and the booklet's opening side takes what the Finishing page's
+// list shows, portrait and landscape.
+TEST_F(SetRefusals, TheBookletTakesWhatTheFinishingPageOffers) {
+  const std::map<std::string, Listed> list = List();
+  const std::string listing = RunZt(m, {"sheet", "--printer", "ZD"}).out;
+  for (const char* control : {"\n  134 ", "\n  135 ", "\n  159 ", "\n  160 "})
+    EXPECT_FALSE(Has(listing, control)) << control;
+  for (const char* state : {"lpOrientation=1", "lpOrientation=2"}) {
+    SCOPED_TRACE(state);
+    ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "POD_Check=1", "--set",
+                        "POD_Booklet_Check=1", "--set", state})
+                  .status,
+              0);
+    ExpectSetTakesWhatThePageShows(m, {"sheet", "--printer", "ZD"}, list, {{313, "lpPOD_Booklet"}});
   }
 }
 

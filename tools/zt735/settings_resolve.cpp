@@ -343,6 +343,28 @@ void MarkOfferedOrders(UiContext* ctx) {
   BindItems(ctx);
 }
 
+// " (the page offers ... in these settings)": the choices of a list that
+// the page shows in the settings as they are; empty for any other setting.
+std::string OfferedNow(UiContext* ctx, uint16_t param, uint16_t item) {
+  const uint16_t row = UiContextFindRow(ctx, param);
+  if (row == kNoIndex || ctx->paramRt[row].type != UIPARAM_OPTION_LIST) return {};
+  UpdateItemAvailability(ctx, item);
+  uint8_t* slot = nullptr;
+  uint32_t size = 0;
+  uint16_t type = 0;
+  CallParamBinder(param, row, ctx, &slot, &size, &type);
+  const auto* list = reinterpret_cast<const OptionList*>(slot);
+  std::string offered;
+  for (uint16_t i = 0; list && i < list->count; ++i) {
+    const OptionItem& option = list->Items()[i];
+    if (option.state == OPTSTATE_PROHIBITED || !Offered(param, option)) continue;
+    offered += (offered.empty() ? "" : ", ") + std::to_string(static_cast<int16_t>(option.value));
+    const std::u16string caption(option.name, std::find(option.name, option.name + kOptionNameUnits, u'\0'));
+    if (!caption.empty()) offered += " (" + ToUtf8(caption.c_str()) + ")";
+  }
+  return offered.empty() ? std::string() : " (the page offers " + offered + " in these settings)";
+}
+
 // Two key names alike, regardless of case.
 bool SameKey(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
@@ -415,6 +437,7 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
       break;
     }
     if (SameKey(name, kWatermarkKey)) {
+      if (GetItemValue(kIdcWatermarkCheck) != 1) changed.push_back({kIdcWatermarkCheck, i});
       ok = ChooseWatermark(ctx, sets[i].value, error);
       if (ok) watermarkNamed = true;
       continue;
@@ -450,7 +473,7 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
     ResolveAfterChangeTo(nullptr, ctx, item, value);
     BindItems(ctx);
     if (GetItemValue(item) != value) {
-      error = std::string("the driver did not take ") + name + "=" + text;
+      error = std::string("the driver did not take ") + name + "=" + text + OfferedNow(ctx, param, item);
       ok = 0;
     }
   }

@@ -22,6 +22,18 @@ inline constexpr char kWhereUnitsAreSet[] =
     "the printer's installed units are set on the device sheet's Options page (zt735 sheet --device --store) "
     "or kept with zt735 defaults --set";
 
+// A setting of a fax job: this model's pages offer no fax (no output choice,
+// no destinations, no cover sheet).
+constexpr UnsettableSetting Fax(const char* name) {
+  return {name, -1, "it is a setting of a fax job, which no page of this model offers", "print the job instead", ""};
+}
+// An installed unit that the Options page of this model has no control for.
+constexpr UnsettableSetting NoControl(const char* name) {
+  return {name, -1, "the Options page of this model has no control for it",
+          "the units it sets are lpSourceUnit, lpOutputUnit, lpCoverSheetTray, lpTrimmer and lpPunchZFold",
+          "lpSourceUnit lpOutputUnit lpCoverSheetTray lpTrimmer lpPunchZFold", true};
+}
+
 inline constexpr UnsettableSetting kUnsettableSettings[] = {
     // Values the layout writes.
     {"Layout_Check", -1, "it follows the layout the page shows", "give Layout_Check2=1 with Nup_Check=1",
@@ -86,6 +98,33 @@ inline constexpr UnsettableSetting kUnsettableSettings[] = {
     {"lpJobModeSpl", -1, "this model offers no choice of the image-save kind",
      "give JobComb_Check=1 with lpJobMode", "JobComb_Check lpJobMode"},
     // The fax: this model's pages offer no fax job, nor its destinations.
+    Fax("lpQuality"),
+    Fax("EcmTab"),
+    Fax("IntlComTab"),
+    Fax("FaxV34_CheckTab"),
+    Fax("CoverSheet"),
+    Fax("SubAddress"),
+    Fax("SenderID"),
+    Fax("szSubAddress"),
+    Fax("szSenderID"),
+    Fax("FaxCover_Subject"),
+    Fax("FaxCover_ReceiveName"),
+    Fax("FaxCover_ReceiveCompany1"),
+    Fax("FaxCover_ReceiveCompany2"),
+    Fax("FaxCover_ReceiveSetup"),
+    Fax("FaxCover_ReceivePersonal"),
+    Fax("FaxCover_ReceiveFaxnum"),
+    Fax("FaxCover_SenderName"),
+    Fax("FaxCover_SenderCompany1"),
+    Fax("FaxCover_SenderCompany2"),
+    Fax("FaxCover_SenderTelnum"),
+    Fax("FaxCover_SenderFaxnum"),
+    Fax("FaxCover_SenderEmail"),
+    Fax("FaxCover_Date"),
+    Fax("FaxCover_Pagenum"),
+    Fax("FaxCover_Image"),
+    Fax("FaxCover_Zoom"),
+    Fax("FaxCover_A4PFix"),
     {"bTimeH", -1, "it is the send time of a fax job, which this model's pages do not offer", "print the job instead",
      ""},
     {"bTimeM", -1, "it is the send time of a fax job, which this model's pages do not offer", "print the job instead",
@@ -118,7 +157,14 @@ inline constexpr UnsettableSetting kUnsettableSettings[] = {
     {"lpFoldUnit", -1, "this model has no unit of that name", "the Z-fold unit is lpPunchZFold=3", "lpPunchZFold", true},
     {"lpAutoDuplexUnit", -1, "this model prints both sides without a unit",
      "give Duplex_Check=1 with lpDuplex", "Duplex_Check lpDuplex"},
+    NoControl("lpHardDisk"),
+    NoControl("lpFAXUnit"),
+    NoControl("lpMemory"),
+    NoControl("lpNetworkCard"),
+    NoControl("lpEngine"),
+    NoControl("lpCopierHardDisk"),
     {"lpTandem", -1, "this model has no tandem printing", "no page of this model offers it", ""},
+    {"TandemMode_Check", -1, "this model has no tandem printing", "no page of this model offers it", ""},
     {"lpTandemMode", -1, "this model has no tandem printing", "no page of this model offers it", ""},
 };
 
