@@ -332,7 +332,9 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
         RunZtAll(m, {{"sheet", "--printer", "ZD"}, {"settings", "list", "--printer", "ZD"}});
     const Shown shown = ShownList(r[0].out, 127);
     ASSERT_TRUE(shown.found);
-    const std::string allowed = ParseList(r[1].out)["lpOrder"].allowed;
+    EXPECT_FALSE(shown.current.empty()) << "the page shows an order chosen";
+    const Listed order = ParseList(r[1].out)["lpOrder"];
+    const std::string& allowed = order.allowed;
     std::vector<std::string> values;
     std::string captions;
     for (const std::string& caption : shown.captions) {
@@ -343,6 +345,17 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
       captions += (captions.empty() ? "" : ", ") + value + " (" + caption + ")";
     }
     EXPECT_EQ(allowed, captions);
+    // And --set takes those orders (only the one it holds while the list is disabled).
+    const std::string current = order.value.substr(0, order.value.find(' '));
+    std::vector<std::vector<std::string>> runs;
+    for (int v = 1; v <= 6; ++v)
+      runs.push_back({"devmode", "--printer", "ZD", "-o", "/dev/null", "--set", "lpOrder=" + std::to_string(v)});
+    const std::vector<ZtResult> set = RunZtAll(m, runs);
+    for (int v = 1; v <= 6; ++v) {
+      const std::string value = std::to_string(v);
+      const bool offered = shown.enabled ? std::count(values.begin(), values.end(), value) > 0 : value == current;
+      EXPECT_EQ(set[v - 1].status == 0, offered) << "lpOrder=" << v << ": " << set[v - 1].err;
+    }
   }
 }
 

@@ -200,7 +200,14 @@ Described Describe(UiContext* ctx, uint16_t param) {
   switch (ctx->paramRt[row].type) {
     case UIPARAM_OPTION_LIST: {
       const auto* list = reinterpret_cast<const OptionList*>(slot);
-      const int16_t now = FindOptionIndex(list, static_cast<int16_t>(list->current));
+      // The value's name as the list offers it (the page order has one value
+      // under a name for each orientation).
+      int16_t now = FindOptionIndex(list, static_cast<int16_t>(list->current));
+      for (uint16_t i = 0; i < list->count; ++i)
+        if (list->Items()[i].value == list->current && Offered(param, list->Items()[i])) {
+          now = static_cast<int16_t>(i);
+          break;
+        }
       d.value = choice(list->current, now < 0 ? nullptr : list->Items()[now].name);
       for (uint16_t i = 0; i < list->count; ++i) {
         const OptionItem& item = list->Items()[i];
@@ -343,6 +350,13 @@ void MarkOfferedOrders(UiContext* ctx) {
   BindItems(ctx);
 }
 
+// "value (name)" of a list's option.
+std::string OptionText(const OptionItem& option) {
+  std::string text = std::to_string(static_cast<int16_t>(option.value));
+  const std::u16string name(option.name, std::find(option.name, option.name + kOptionNameUnits, u'\0'));
+  return name.empty() ? text : text + " (" + ToUtf8(name.c_str()) + ")";
+}
+
 // " (the page offers ... in these settings)": the choices of a list that
 // the page shows in the settings as they are; empty for any other setting.
 std::string OfferedNow(UiContext* ctx, uint16_t param, uint16_t item) {
@@ -358,9 +372,7 @@ std::string OfferedNow(UiContext* ctx, uint16_t param, uint16_t item) {
   for (uint16_t i = 0; list && i < list->count; ++i) {
     const OptionItem& option = list->Items()[i];
     if (option.state == OPTSTATE_PROHIBITED || !Offered(param, option)) continue;
-    offered += (offered.empty() ? "" : ", ") + std::to_string(static_cast<int16_t>(option.value));
-    const std::u16string caption(option.name, std::find(option.name, option.name + kOptionNameUnits, u'\0'));
-    if (!caption.empty()) offered += " (" + ToUtf8(caption.c_str()) + ")";
+    offered += (offered.empty() ? "" : ", ") + OptionText(option);
   }
   return offered.empty() ? std::string() : " (the page offers " + offered + " in these settings)";
 }
@@ -427,6 +439,7 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
   };
   std::vector<Changed> changed;  // the items a setting changes, to check against the page at the end
   bool watermarkNamed = false, watermarkUse = false;
+  size_t orderSet = sets.size();  // the last lpOrder given
   for (size_t i = 0; i < sets.size() && ok; ++i) {
     const char* name = sets[i].name.c_str();
     const char* text = sets[i].value.c_str();
@@ -444,6 +457,7 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
     }
     const uint16_t param = FindParamByName(name);
     if (param == kWatermarkUseParam) watermarkUse = true;
+    if (param == kOrderParam) orderSet = i;
     uint16_t value = 0;
     int row = -1;
     if (param) {
@@ -482,6 +496,25 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
     error = "Watermark_Use=1 prints no watermark: none is chosen; choose one by its name with Watermark=NAME (" +
             WatermarkNames(ctx) + ")";
     ok = 0;
+  }
+  // The page order must be one the order list offers with the resulting
+  // layout and orientation.
+  if (ok && orderSet < sets.size() && ctx->lpOrder) {
+    MarkOfferedOrders(ctx);
+    bool offered = false;
+    std::string orders;
+    for (uint16_t i = 0; i < ctx->lpOrder->count; ++i) {
+      const OptionItem& option = ctx->lpOrder->Items()[i];
+      if (!Offered(kOrderParam, option)) continue;
+      offered = offered || option.value == ctx->lpOrder->current;
+      orders += (orders.empty() ? "" : ", ") + OptionText(option);
+    }
+    if (!offered) {
+      error = sets[orderSet].name + "=" + sets[orderSet].value +
+              " cannot be set: the order list does not offer it with this layout and orientation (it offers " +
+              orders + ")";
+      ok = 0;
+    }
   }
   // A change the page would not allow in the resulting settings (its control
   // disabled there) is refused, as the user could not have made it.
@@ -523,6 +556,8 @@ std::string ListSettings(UiContext* ctx) {
   for (uint16_t param = 1; param < kFirstListItemParam; ++param) {
     const char* name = ParamNameOf(param);
     if (!name) continue;
+    // A key that no page sets is not offered (any value of it is refused).
+    if (UnsettableRow(name, "")) continue;
     const Described d = Describe(ctx, param);
     if (!d.settable) continue;
     // A key that refuses even the value it holds (derived, read-only or
