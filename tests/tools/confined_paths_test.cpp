@@ -46,9 +46,12 @@ class ConfinedPaths : public ::testing::Test {
 // a host file, taken into the library and printed with.
 TEST_F(ConfinedPaths, AFormPathInAnImportedSettingsFileLeavesTheHostFileAlone) {
   const std::string victim = HostFile("victim.txt");
-  ZtResult r = RunZt(m, {"settings", "export", "--printer", "ZD", "--set", "lpOverlay=2", Path("shared.pvx")});
+  ZtResult r = RunZt(m, {"settings", "export", "--printer", "ZD", Path("shared.pvx")});
   ASSERT_EQ(r.status, 0) << r.err;
   std::string pvx = ReadWholeFile(Path("shared.pvx"));
+  const size_t mode = pvx.find("lpOverlay=1\r\n");
+  ASSERT_NE(mode, std::string::npos);
+  pvx[mode + 10] = '2';  // create a form
   const size_t at = pvx.find("CreateFileName=\r\n");
   ASSERT_NE(at, std::string::npos);
   pvx.insert(at + 15, victim);

@@ -301,7 +301,7 @@ TEST_F(FrontEnd, TheClosingLineCountsSheets) {
       {{"Layout_Check2=1", "Duplex_Check=1"}, "printed 5 page(s) on 3 sheet(s), "},
       {{"Layout_Check2=1", "Nup_Check=1", "lpLayout=10"}, "printed 5 page(s) on 2 sheet(s), "},
       {{"Layout_Check2=1", "Nup_Check=1", "lpLayout=8", "Duplex_Check=1"}, "printed 5 page(s) on 2 sheet(s), "},
-      {{"Layout_Check2=1", "Booklet_Check=1"}, "printed 5 page(s) on 2 sheet(s), "},
+      {{"POD_Check=1", "POD_Booklet_Check=1"}, "printed 5 page(s) on 2 sheet(s), "},
       {{"Layout_Check2=1", "Duplex_Check=1", "Copies=2"}, "printed 5 page(s) on 6 sheet(s) (2 copies of 3), "},
   };
   std::vector<std::vector<std::string>> runs;

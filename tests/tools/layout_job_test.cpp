@@ -93,7 +93,7 @@ TEST_F(LayoutJob, TwoUpPutsTwoPagesOnASheetAndFinishesTheHalfEmptyOne) {
 }
 
 TEST_F(LayoutJob, FourUpNeverStacksPagesWhateverTheOrder) {
-  // Orders the settings allow (1 and 2 belong to 2-up, 3 to 6 to 4-up)...
+  // Orders the page offers for 4-up (3 to 6; --set refuses 1 and 2, which belong to 2-up)...
   const std::string page = m.path("four.txt");
   std::ofstream(page, std::ios::binary) << LinePages(4);
   std::vector<std::vector<std::string>> runs;
@@ -103,6 +103,12 @@ TEST_F(LayoutJob, FourUpNeverStacksPagesWhateverTheOrder) {
                     "lpOrder=" + std::to_string(order), page});
   const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
   for (int order = 1; order <= 6; ++order) {
+    if (order < 3) {
+      EXPECT_EQ(results[order - 1].status, 1);
+      EXPECT_NE(results[order - 1].err.find("the order list does not offer it"), std::string::npos)
+          << results[order - 1].err;
+      continue;
+    }
     EXPECT_EQ(results[order - 1].status, 0) << results[order - 1].err;
     std::string job = zttest::ReadWholeFile(m.path("four" + std::to_string(order) + ".prn"));
     std::vector<std::string> sheets = Sheets(job);
@@ -112,7 +118,15 @@ TEST_F(LayoutJob, FourUpNeverStacksPagesWhateverTheOrder) {
     EXPECT_EQ(starts.size(), 4u) << "order " << order;
     EXPECT_EQ(std::unique(starts.begin(), starts.end()), starts.end()) << "order " << order << ": " << sheets[0];
   }
-  // ...and orders that no setting gives, left in a DEVMODE by another program.
+  // ...the 2-up orders, left in a DEVMODE by another program...
+  for (unsigned char order : {1, 2}) {
+    ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{781, 1}, {782, 10}, {783, order}}));
+    std::vector<std::pair<int, int>> starts = Starts(Print(LinePages(4).c_str(), {}));
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts.size(), 4u) << "order " << int{order};
+    EXPECT_EQ(std::unique(starts.begin(), starts.end()), starts.end()) << "order " << int{order};
+  }
+  // ...and orders that no setting gives.
   for (unsigned char order : {0, 7, 9, 255}) {
     ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{781, 1}, {782, 10}, {783, order}}));
     std::string job = Print(LinePages(4).c_str(), {});

@@ -39,7 +39,9 @@ void AddPrinterOption(CLI::App& cmd, std::string& printer, bool newPrinter) {
 }
 
 void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {
-  cmd.add_option("--set", sets, "change a setting by its name, e.g. Copies=3 (see 'zt735 settings list')")
+  cmd.add_option("--set", sets,
+                 "change a setting by its name, e.g. Copies=3, or choose a watermark of the printer's list by "
+                 "its name with Watermark=NAME (see 'zt735 settings list')")
       ->type_name("KEY=VALUE")
       ->allow_extra_args(false)
       ->check([](const std::string& s) -> std::string {

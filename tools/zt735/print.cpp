@@ -319,7 +319,10 @@ CommandAction DefinePrint(CLI::App& cmd) {
       "spooler, starting from the printer's stored default settings with the --devmode\n"
       "file merged, the --library entry recalled and each --set applied. The job is appended whole to the printer's port (see 'zt735 printers'),\n"
       "jobs of several runs one after the other; with -o it replaces FILE only when it\n"
-      "succeeded. Without DOCUMENT the built-in sample is printed; '-' reads standard input.\n");
+      "succeeded. Without DOCUMENT the built-in sample is printed; '-' reads standard input.\n"
+      "--set Watermark=NAME prints the watermark of that name on the pages. The form modes\n"
+      "(create a form, print over a form) take a form file that only the Form page names:\n"
+      "choose them with 'zt735 sheet --script' and print its -o FILE with --devmode FILE.\n");
   AddPrinterOption(cmd, o->printer);
   cmd.add_option("-o,--output", o->output, "write the job to FILE (a path of this system; '-' for stdout)")
       ->type_name("FILE");

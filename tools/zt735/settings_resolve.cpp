@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/solver.h"
+#include "ui/ids/pages.h"
+#include "ui/pages/layout_lists.h"
+#include "ui/storage/lists.h"
+#include "settings/listgroup.h"
+#include "tools/zt735/text.h"
+#include "tools/zt735/unsettable.h"
 #include "platform/core/text.h"
 #include "win/kernel32.h"
 
@@ -30,6 +37,10 @@ namespace zt {
 namespace {
 
 using plat::ToUtf8;
+
+constexpr uint16_t kOrderParam = 10;        // lpOrder
+constexpr uint16_t kWatermarkUseParam = 37; // Watermark_Use
+constexpr uint16_t kWatermarkPage = 500;
 
 // The item that edits a parameter the way the Setup page would: a radio
 // button of the value, else the parameter's row on the Setup page, else its
@@ -64,17 +75,61 @@ int ParseValue(UiContext* ctx, uint16_t item, const char* name, const char* text
   return 0;
 }
 
-// The settings that follow the N-up and booklet layout, and what sets them.
-struct FollowerSetting {
-  const char* name;
-  const char* how;
-};
-constexpr FollowerSetting kLayoutFollowers[] = {
-    {"Layout_Check", "give Layout_Check2=1 with Nup_Check=1 or Booklet_Check=1"},
-    {"lpLayout_Select", "give Layout_Check2=1 with Nup_Check=1 or Booklet_Check=1"},
-    {"lpBorder", "give lpBorder2"},
-    {"lpBooklet", "give lpBooklet2"},
-};
+// The row of kUnsettableSettings that refuses name=text; null when none does.
+const UnsettableSetting* UnsettableRow(const char* name, const char* text) {
+  const uint16_t param = FindParamByName(name);
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  const bool number = *text && end && !*end;
+  for (const UnsettableSetting& row : kUnsettableSettings)
+    if (param && FindParamByName(row.name) == param && (row.value < 0 || (number && value == row.value)))
+      return &row;
+  return nullptr;
+}
+
+// "KEY cannot be set: why; what instead" (KEY=VALUE for a refused value).
+std::string UnsettableText(const UnsettableSetting& row) {
+  std::string text = row.name;
+  if (row.value >= 0) text += "=" + std::to_string(row.value);
+  text += std::string(" cannot be set: ") + row.why + "; " + row.instead;
+  if (row.unit) text += std::string("; ") + kWhereUnitsAreSet;
+  return text;
+}
+
+// The watermarks a user chooses by name: entries 1.. of the watermark list
+// (entry 0 is the page's "none").
+const WmListTable* Watermarks(const UiContext* ctx) {
+  const WmListTable* t = ctx && ctx->listGroup ? ctx->listGroup->watermark : nullptr;
+  return t && t->entries ? t : nullptr;
+}
+int WatermarkCount(const WmListTable* t) { return t ? std::min<int>(t->count, kWmEntries) : 0; }
+
+// The names of the watermarks, quoted and separated by commas.
+std::string WatermarkNames(const UiContext* ctx) {
+  const WmListTable* t = Watermarks(ctx);
+  std::string names;
+  for (int i = 1; i < WatermarkCount(t); ++i) {
+    const std::u16string name = t->entries[i].text.Str();
+    if (!name.empty()) names += (names.empty() ? "\"" : ", \"") + ToUtf8(name.c_str()) + "\"";
+  }
+  return names.empty() ? std::string("none: the list is empty") : names;
+}
+
+// The entry of the watermark named `name`; 0 when none is.
+int FindWatermark(const UiContext* ctx, const std::string& name) {
+  const WmListTable* t = Watermarks(ctx);
+  const std::u16string wanted = Wide(name);
+  for (int i = 1; i < WatermarkCount(t) && !wanted.empty(); ++i)
+    if (t->entries[i].text.Str() == wanted) return i;
+  return 0;
+}
+
+// Whether the chosen watermark is one that prints (an entry with a text).
+bool WatermarkChosen(const UiContext* ctx) {
+  const WmListTable* t = Watermarks(ctx);
+  const int i = ctx->bWatermarkFixed;
+  return i > 0 && i < WatermarkCount(t) && !t->entries[i].text.Str().empty();
+}
 
 // The committed value of every item takes its current one, as a page does
 // at Apply for the values it shows; then the layout's follow-up flags, which
@@ -114,6 +169,13 @@ struct Described {
   std::string value, allowed;
 };
 
+// Whether a choice of a list is one --set takes and, for the page order, one
+// the page offers with the current layout and orientation.
+bool Offered(uint16_t param, const OptionItem& item) {
+  if (UnsettableRow(ParamNameOf(param), std::to_string(item.value).c_str())) return false;
+  return param != kOrderParam || item.state != OPTSTATE_PROHIBITED;
+}
+
 Described Describe(UiContext* ctx, uint16_t param) {
   Described d;
   const uint16_t row = UiContextFindRow(ctx, param);
@@ -138,16 +200,30 @@ Described Describe(UiContext* ctx, uint16_t param) {
   switch (ctx->paramRt[row].type) {
     case UIPARAM_OPTION_LIST: {
       const auto* list = reinterpret_cast<const OptionList*>(slot);
-      const int16_t now = FindOptionIndex(list, static_cast<int16_t>(list->current));
-      d.value = choice(list->current, now < 0 ? nullptr : list->Items()[now].name);
+      // The value's name as the list offers it (the page order has one value
+      // under a name for each orientation).
+      int16_t now = FindOptionIndex(list, static_cast<int16_t>(list->current));
       for (uint16_t i = 0; i < list->count; ++i)
-        d.allowed += (i ? ", " : "") + choice(list->Items()[i].value, list->Items()[i].name);
+        if (list->Items()[i].value == list->current && Offered(param, list->Items()[i])) {
+          now = static_cast<int16_t>(i);
+          break;
+        }
+      d.value = choice(list->current, now < 0 ? nullptr : list->Items()[now].name);
+      for (uint16_t i = 0; i < list->count; ++i) {
+        const OptionItem& item = list->Items()[i];
+        if (!Offered(param, item)) continue;
+        d.allowed += (d.allowed.empty() ? "" : ", ") + choice(item.value, item.name);
+      }
       break;
     }
     case UIPARAM_COMPACT_LIST: {
       const auto* list = reinterpret_cast<const CompactOptionList*>(slot);
       d.value = choice(list->current, nullptr);
-      for (uint16_t i = 0; i < list->count; ++i) d.allowed += (i ? ", " : "") + choice(list->Items()[i].value, nullptr);
+      for (uint16_t i = 0; i < list->count; ++i) {
+        const uint16_t value = list->Items()[i].value;
+        if (UnsettableRow(ParamNameOf(param), std::to_string(value).c_str())) continue;
+        d.allowed += (d.allowed.empty() ? "" : ", ") + choice(value, nullptr);
+      }
       break;
     }
     case UIPARAM_CHECK:
@@ -276,6 +352,74 @@ std::string DisabledReason(uint16_t item) {
   return {};
 }
 
+// The page orders that the Setup page's order list offers with the current
+// layout and orientation marked in ctx's lpOrder (the others prohibited),
+// worked out on a copy so that ctx's values stay as they are.
+void MarkOfferedOrders(UiContext* ctx) {
+  UiContext* copy = ctx->lpOrder ? UiContextClone(ctx) : nullptr;
+  if (!copy) return;
+  BindItems(copy);
+  EvaluateEnableRules(nullptr, copy);
+  FillOrderCombo(nullptr, copy, kIdcSetupOrderList);
+  for (uint16_t i = 0; i < ctx->lpOrder->count && i < copy->lpOrder->count; ++i)
+    ctx->lpOrder->Items()[i].state = copy->lpOrder->Items()[i].state;
+  UiContextFree(&copy);
+  BindItems(ctx);
+}
+
+// "value (name)" of a list's option.
+std::string OptionText(const OptionItem& option) {
+  std::string text = std::to_string(static_cast<int16_t>(option.value));
+  const std::u16string name(option.name, std::find(option.name, option.name + kOptionNameUnits, u'\0'));
+  return name.empty() ? text : text + " (" + ToUtf8(name.c_str()) + ")";
+}
+
+// " (the page offers ... in these settings)": the choices of a list that
+// the page shows in the settings as they are; empty for any other setting.
+std::string OfferedNow(UiContext* ctx, uint16_t param, uint16_t item) {
+  const uint16_t row = UiContextFindRow(ctx, param);
+  if (row == kNoIndex || ctx->paramRt[row].type != UIPARAM_OPTION_LIST) return {};
+  UpdateItemAvailability(ctx, item);
+  uint8_t* slot = nullptr;
+  uint32_t size = 0;
+  uint16_t type = 0;
+  CallParamBinder(param, row, ctx, &slot, &size, &type);
+  const auto* list = reinterpret_cast<const OptionList*>(slot);
+  std::string offered;
+  for (uint16_t i = 0; list && i < list->count; ++i) {
+    const OptionItem& option = list->Items()[i];
+    if (option.state == OPTSTATE_PROHIBITED || !Offered(param, option)) continue;
+    offered += (offered.empty() ? "" : ", ") + OptionText(option);
+  }
+  return offered.empty() ? std::string() : " (the page offers " + offered + " in these settings)";
+}
+
+// Two key names alike, regardless of case.
+bool SameKey(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// Watermark=NAME: the watermark of that name chosen, as the Watermark page's
+// list chooses it, and watermark printing turned on through the solver, as
+// its check box turns it on.
+bool ChooseWatermark(UiContext* ctx, const std::string& name, std::string& error) {
+  const int entry = FindWatermark(ctx, name);
+  if (!entry) {
+    error = std::string(kWatermarkKey) + "=" + name + ": no watermark of the printer's list has that name (" +
+            WatermarkNames(ctx) + ")";
+    return false;
+  }
+  ctx->bWatermarkCurrent = ctx->bWatermarkFixed = static_cast<uint8_t>(entry);
+  if (GetItemValue(kIdcWatermarkCheck) != 1) {
+    ctx->ActiveDialogId = kWatermarkPage;
+    ResolveAfterChangeTo(nullptr, ctx, kIdcWatermarkCheck, 1);
+    BindItems(ctx);
+  }
+  if (GetItemValue(kIdcWatermarkCheck) != 1) {
+    error = "the driver did not turn the watermark on for " + std::string(kWatermarkKey) + "=" + name;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ResolveRecall(UiContext* ctx, const std::function<int()>& recall) {
@@ -311,18 +455,26 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
     size_t set;
   };
   std::vector<Changed> changed;  // the items a setting changes, to check against the page at the end
+  bool watermarkNamed = false, watermarkUse = false;
+  size_t orderSet = sets.size();  // the last lpOrder given
   for (size_t i = 0; i < sets.size() && ok; ++i) {
     const char* name = sets[i].name.c_str();
     const char* text = sets[i].value.c_str();
-    // Values that follow the layout take no value of their own: Apply
-    // would replace it with the layout's.
-    for (const FollowerSetting& f : kLayoutFollowers)
-      if (std::strcmp(name, f.name) == 0) {
-        error = std::string(name) + " follows the layout and takes no value of its own; " + f.how;
-        ok = 0;
-      }
-    if (!ok) break;
+    // A setting no page lets a user make is refused with what to use.
+    if (const UnsettableSetting* row = UnsettableRow(name, text)) {
+      error = UnsettableText(*row);
+      ok = 0;
+      break;
+    }
+    if (SameKey(name, kWatermarkKey)) {
+      if (GetItemValue(kIdcWatermarkCheck) != 1) changed.push_back({kIdcWatermarkCheck, i});
+      ok = ChooseWatermark(ctx, sets[i].value, error);
+      if (ok) watermarkNamed = true;
+      continue;
+    }
     const uint16_t param = FindParamByName(name);
+    if (param == kWatermarkUseParam) watermarkUse = true;
+    if (param == kOrderParam) orderSet = i;
     uint16_t value = 0;
     int row = -1;
     if (param) {
@@ -352,7 +504,32 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
     ResolveAfterChangeTo(nullptr, ctx, item, value);
     BindItems(ctx);
     if (GetItemValue(item) != value) {
-      error = std::string("the driver did not take ") + name + "=" + text;
+      error = std::string("the driver did not take ") + name + "=" + text + OfferedNow(ctx, param, item);
+      ok = 0;
+    }
+  }
+  // Watermark_Use=1 prints nothing without a watermark chosen.
+  if (ok && watermarkUse && !watermarkNamed && ctx->Watermark_Use.current == 1 && !WatermarkChosen(ctx)) {
+    error = "Watermark_Use=1 prints no watermark: none is chosen; choose one by its name with Watermark=NAME (" +
+            WatermarkNames(ctx) + ")";
+    ok = 0;
+  }
+  // The page order must be one the order list offers with the resulting
+  // layout and orientation.
+  if (ok && orderSet < sets.size() && ctx->lpOrder) {
+    MarkOfferedOrders(ctx);
+    bool offered = false;
+    std::string orders;
+    for (uint16_t i = 0; i < ctx->lpOrder->count; ++i) {
+      const OptionItem& option = ctx->lpOrder->Items()[i];
+      if (!Offered(kOrderParam, option)) continue;
+      offered = offered || option.value == ctx->lpOrder->current;
+      orders += (orders.empty() ? "" : ", ") + OptionText(option);
+    }
+    if (!offered) {
+      error = sets[orderSet].name + "=" + sets[orderSet].value +
+              " cannot be set: the order list does not offer it with this layout and orientation (it offers " +
+              orders + ")";
       ok = 0;
     }
   }
@@ -390,11 +567,14 @@ std::string ExplainSettings(UiContext* ctx, UiContext* defaults) {
 std::string ListSettings(UiContext* ctx) {
   StrDllLoad();
   PaperLoadNames();
+  MarkOfferedOrders(ctx);
   BindItems(ctx);
   std::string text;
   for (uint16_t param = 1; param < kFirstListItemParam; ++param) {
     const char* name = ParamNameOf(param);
     if (!name) continue;
+    // A key that no page sets is not offered (any value of it is refused).
+    if (UnsettableRow(name, "")) continue;
     const Described d = Describe(ctx, param);
     if (!d.settable) continue;
     // A key that refuses even the value it holds (derived, read-only or
@@ -411,6 +591,14 @@ std::string ListSettings(UiContext* ctx) {
     const std::string caption = row >= 0 ? PlainCaption(GetItemCaption(kUiItems[row].id)) : "";
     text += std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +
             d.allowed + "\n";
+    // The watermark by its name, beside the switch that prints it.
+    if (param == kWatermarkUseParam) {
+      const WmListTable* t = Watermarks(ctx);
+      const int i = ctx->bWatermarkFixed;
+      const std::string now = i > 0 && i < WatermarkCount(t) ? ToUtf8(t->entries[i].text.Str().c_str()) : "";
+      text += std::string(kWatermarkKey) + "=\"" + now + "\"\n    the name of a watermark of the list (" +
+              WatermarkNames(ctx) + "); turns Watermark_Use on\n";
+    }
   }
   StrDllUnload();
   return text;

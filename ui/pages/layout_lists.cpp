@@ -84,7 +84,12 @@ void FillOrderCombo(HWND page, UiContext* ctx, uint16_t control) {
     position = 4;
   }
   list->currentIndex = position;
-  SendDlgItemMessageW(page, control, CB_SETCURSEL, position, 0);
+  // The combo holds only the allowed orders: select the place where the
+  // fallback order stands among them.
+  uint16_t shown = 0;
+  for (uint16_t i = 0; i < position && i < list->count; ++i)
+    if (list->Items()[i].state == OPTSTATE_ALLOWED) ++shown;
+  SendDlgItemMessageW(page, control, CB_SETCURSEL, shown, 0);
 }
 
 void DrawComboPicture(const DRAWITEMSTRUCT* item, HBITMAP background, HBITMAP overlay, int dx) {

@@ -1,0 +1,362 @@
+// --set as the pages allow it: the keys no page sets refused with why and
+// what to use instead, the watermark chosen by its name, the form modes
+// through the Form page, the installed units as the Options page offers them,
+// and the page orders as the Setup page lists them.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/machine.h"
+#include "tools/zt735/unsettable.h"
+#include "tools/zt_run.h"
+
+namespace {
+
+using zttest::ReadWholeFile;
+using zttest::RunZt;
+using zttest::RunZtAll;
+using zttest::ZtResult;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The settings list of `settings list`: key -> {value line, allowed line}.
+struct Listed {
+  std::string value, allowed;
+};
+std::map<std::string, Listed> ParseList(const std::string& text) {
+  std::map<std::string, Listed> out;
+  std::istringstream in(text);
+  std::string line, key;
+  while (std::getline(in, line)) {
+    if (line.rfind("    ", 0) == 0) {
+      if (!key.empty()) out[key].allowed = line.substr(4);
+      continue;
+    }
+    const size_t eq = line.find('=');
+    key = line.substr(0, eq);
+    out[key].value = line.substr(eq + 1);
+  }
+  return out;
+}
+
+// The value of a choice whose caption the list gives as "V (caption)".
+std::string ValueOf(const std::string& allowed, const std::string& caption) {
+  const size_t at = allowed.find(" (" + caption + ")");
+  if (at == std::string::npos) return {};
+  size_t start = allowed.rfind(", ", at);
+  start = start == std::string::npos ? 0 : start + 2;
+  return allowed.substr(start, at - start);
+}
+
+// The captions of a list control in a `sheet` listing, and whether it is
+// enabled: "  NNN list = "X" [a | b | c] (disabled)".
+struct Shown {
+  std::string current;
+  std::vector<std::string> captions;
+  bool enabled = false;
+  bool found = false;
+};
+Shown ShownList(const std::string& listing, int control) {
+  Shown s;
+  std::istringstream in(listing);
+  const std::string head = "  " + std::to_string(control) + " list = ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(head, 0) != 0) continue;
+    s.found = true;
+    s.enabled = !Has(line, "(disabled)");
+    const size_t quote = head.size() + 1;
+    s.current = line.substr(quote, line.find('"', quote) - quote);
+    const size_t open = line.find(" ["), close = line.rfind(']');
+    std::string items = line.substr(open + 2, close - open - 2);
+    for (size_t at = 0;;) {
+      const size_t bar = items.find(" | ", at);
+      s.captions.push_back(items.substr(at, bar - at));
+      if (bar == std::string::npos) break;
+      at = bar + 3;
+    }
+    break;
+  }
+  return s;
+}
+
+// The Shift-JIS code of each character, as the job's text calls write it
+// ("txo #XXXX").
+std::vector<std::string> ShiftJisCodes(const std::string& utf8) {
+  std::vector<std::string> codes;
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return codes;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t len = 1;
+    while (i + len < utf8.size() && (static_cast<unsigned char>(utf8[i + len]) & 0xC0) == 0x80) ++len;
+    std::string ch = utf8.substr(i, len);
+    char out[8] = {};
+    char* in = ch.data();
+    char* o = out;
+    size_t inLeft = ch.size(), outLeft = sizeof out;
+    iconv(cd, &in, &inLeft, &o, &outLeft);
+    std::string code = "#";
+    for (char* p = out; p < o; ++p) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(*p));
+      code += hex;
+    }
+    codes.push_back(code);
+    i += len;
+  }
+  iconv_close(cd);
+  return codes;
+}
+
+class SetRefusals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  std::map<std::string, Listed> List() {
+    ZtResult r = RunZt(m, {"settings", "list", "--printer", "ZD"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return ParseList(r.out);
+  }
+  zttest::TempMachine m{false};
+};
+
+// Every row of the table is refused in its own words, names what to use
+// instead, and what it names is a key settings list offers; the refused key
+// (or value) itself is not offered.
+TEST_F(SetRefusals, EveryKeyNoPageSetsIsRefusedWithWhatToUseInstead) {
+  const std::map<std::string, Listed> list = List();
+  std::vector<std::vector<std::string>> runs;
+  for (const zt::UnsettableSetting& row : zt::kUnsettableSettings)
+    runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("dm.bin"), "--set",
+                    std::string(row.name) + "=" + std::to_string(row.value < 0 ? 1 : row.value)});
+  const std::vector<ZtResult> results = RunZtAll(m, runs);
+  size_t i = 0;
+  for (const zt::UnsettableSetting& row : zt::kUnsettableSettings) {
+    const ZtResult& r = results[i++];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(r.status, 1);
+    const std::string key = std::string(row.name) + (row.value < 0 ? "" : "=" + std::to_string(row.value));
+    EXPECT_TRUE(Has(r.err, key + " cannot be set: " + row.why + "; " + row.instead)) << r.err;
+    EXPECT_EQ(Has(r.err, zt::kWhereUnitsAreSet), row.unit) << r.err;
+    for (const std::string& use : Words(row.uses)) {
+      EXPECT_TRUE(Has(r.err, use)) << use;
+      EXPECT_TRUE(list.count(use)) << use << " is not offered by settings list";
+    }
+    if (row.value < 0) {
+      EXPECT_FALSE(list.count(row.name)) << "offered although refused";
+    } else if (list.count(row.name)) {
+      const std::string allowed = ", " + list.at(row.name).allowed + ",";
+      EXPECT_FALSE(Has(allowed, ", " + std::to_string(row.value) + " ") || Has(allowed, ", " + std::to_string(row.value) + ","))
+          << "the refused value is offered: " << allowed;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(m.path("dm.bin")));
+}
+
+// Watermark=NAME chooses the watermark of the list and prints it; the switch
+// alone is refused while no watermark is chosen, and prints the chosen one.
+TEST_F(SetRefusals, AWatermarkIsChosenByItsNameAndPrinted) {
+  const std::map<std::string, Listed> list = List();
+  ASSERT_TRUE(list.count(zt::kWatermarkKey));
+  const std::string& names = list.at(zt::kWatermarkKey).allowed;
+  const size_t open = names.find('"'), close = names.find('"', open + 1);
+  ASSERT_NE(close, std::string::npos) << names;
+  const std::string name = names.substr(open + 1, close - open - 1);
+  const std::string page = m.path("page.txt");
+  std::ofstream(page) << "page\n";
+
+  const std::string plain = m.path("plain.prn"), marked = m.path("marked.prn"), again = m.path("again.prn");
+  const std::vector<ZtResult> r = RunZtAll(
+      m, {{"print", "--printer", "ZD", "-o", plain, page},
+          {"print", "--printer", "ZD", "-o", marked, "--set", std::string(zt::kWatermarkKey) + "=" + name, page},
+          {"print", "--printer", "ZD", "-o", m.path("none.prn"), "--set", "Watermark_Use=1", page},
+          {"print", "--printer", "ZD", "-o", m.path("none.prn"), "--set", std::string(zt::kWatermarkKey) + "=no such",
+           page}});
+  ASSERT_EQ(r[0].status, 0) << r[0].err;
+  ASSERT_EQ(r[1].status, 0) << r[1].err;
+  const std::vector<std::string> codes = ShiftJisCodes(name);
+  ASSERT_FALSE(codes.empty());
+  for (const std::string& code : codes) {
+    EXPECT_TRUE(Has(ReadWholeFile(marked), "txo " + code + " ")) << code;
+    EXPECT_FALSE(Has(ReadWholeFile(plain), "txo " + code + " ")) << code;
+  }
+  EXPECT_EQ(r[2].status, 1);
+  EXPECT_TRUE(Has(r[2].err, "Watermark_Use=1 prints no watermark")) << r[2].err;
+  EXPECT_TRUE(Has(r[2].err, std::string(zt::kWatermarkKey) + "=NAME")) << r[2].err;
+  EXPECT_TRUE(Has(r[2].err, "\"" + name + "\"")) << "the names to choose from: " << r[2].err;
+  EXPECT_EQ(r[3].status, 1);
+  EXPECT_TRUE(Has(r[3].err, "no watermark of the printer's list has that name")) << r[3].err;
+  EXPECT_FALSE(std::filesystem::exists(m.path("none.prn")));
+
+  // Chosen and switched off in the stored default, the switch alone prints it.
+  ZtResult stored = RunZt(m, {"defaults", "--printer", "ZD", "--set", std::string(zt::kWatermarkKey) + "=" + name,
+                              "--set", "Watermark_Use=0"});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  EXPECT_TRUE(Has(RunZt(m, {"settings", "list", "--printer", "ZD"}).out,
+                  std::string(zt::kWatermarkKey) + "=\"" + name + "\""));
+  ZtResult on = RunZt(m, {"print", "--printer", "ZD", "-o", again, "--set", "Watermark_Use=1", page});
+  ASSERT_EQ(on.status, 0) << on.err;
+  EXPECT_TRUE(Has(ReadWholeFile(again), "txo " + codes[0] + " "));
+}
+
+// The form modes the refusal points to: a form created with the Form page's
+// file name is written by the job, and a job printed over it carries it.
+TEST_F(SetRefusals, TheFormModesGoThroughTheFormPage) {
+  const std::string create = m.path("create.txt"), over = m.path("over.txt");
+  std::ofstream(create) << "page 400\nclick 402\ntype 410 C:\\form.qmr\nok\n";
+  std::ofstream(over) << "page 400\nclick 403\ntype 410 C:\\form.qmr\nok\n";
+  const std::string page = m.path("page.txt");
+  std::ofstream(page) << "page\ntext 300 300 FORM BODY\n";
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", create, "-o", m.path("create.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("create.dm"), "-o", m.path("create.prn"), page});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string form = ReadWholeFile(m.root() + "/C/form.qmr");
+  ASSERT_FALSE(form.empty()) << "the job wrote the form file";
+  EXPECT_TRUE(ReadWholeFile(m.path("create.prn")).empty()) << "a form job prints nothing";
+
+  r = RunZt(m, {"sheet", "--printer", "ZD", "--script", over, "-o", m.path("over.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("over.dm"), "-o", m.path("over.prn")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(ReadWholeFile(m.path("over.prn")), form)) << "the job prints over the form";
+}
+
+// A list control of a page and the key it sets.
+struct PageList {
+  int control;
+  const char* key;
+};
+
+// In the printer's stored settings as they are, --set takes exactly the
+// values that each list of the sheet (`sheet` args) shows while it is
+// enabled, and the value a disabled list holds; a refusal says why.
+void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vector<std::string>& sheet,
+                                    const std::map<std::string, Listed>& list, const std::vector<PageList>& lists) {
+  const std::string listing = RunZt(m, sheet).out;
+  std::vector<std::vector<std::string>> runs;
+  std::vector<bool> expected;
+  for (const PageList& l : lists) {
+    const Shown shown = ShownList(listing, l.control);
+    ASSERT_TRUE(shown.found) << l.control;
+    ASSERT_TRUE(list.count(l.key)) << l.key;
+    // Every choice of the key, shown or not.
+    const std::string allowed = list.at(l.key).allowed;
+    const std::string current = ValueOf(allowed, shown.current);
+    for (size_t at = 0; at < allowed.size();) {
+      size_t comma = allowed.find(", ", at);
+      if (comma == std::string::npos) comma = allowed.size();
+      const std::string choice = allowed.substr(at, comma - at);
+      const std::string value = choice.substr(0, choice.find(' '));
+      const std::string caption = choice.substr(value.size() + 2, choice.size() - value.size() - 3);
+      runs.push_back({"devmode", "--printer", "ZD", "--yes", "-o", "/dev/null", "--set", std::string(l.key) + "=" + value});
+      const bool listed = std::find(shown.captions.begin(), shown.captions.end(), caption) != shown.captions.end();
+      expected.push_back(value == current || (shown.enabled && listed));
+      at = comma + 2;
+    }
+  }
+  const std::vector<ZtResult> results = RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].status == 0, expected[i]) << runs[i].back() << ": " << results[i].err;
+    if (!expected[i]) {
+      EXPECT_TRUE(Has(results[i].err, "the page disables it") || Has(results[i].err, "(the page offers "))
+          << results[i].err;
+    }
+  }
+}
+
+// The installed units the Options page offers, with no finisher, a finisher
+// and a saddle-stitch finisher.
+TEST_F(SetRefusals, InstalledUnitsTakeWhatTheOptionsPageOffers) {
+  const std::map<std::string, Listed> list = List();
+  for (const char* state : {"lpOutputUnit=1", "lpOutputUnit=2", "lpOutputUnit=3"}) {
+    SCOPED_TRACE(state);
+    ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", state}).status, 0);
+    ExpectSetTakesWhatThePageShows(m, {"sheet", "--printer", "ZD", "--device"}, list,
+                                   {{802, "lpSourceUnit"}, {804, "lpOutputUnit"}, {824, "lpCoverSheetTray"},
+                                    {826, "lpTrimmer"}, {830, "lpPunchZFold"}});
+  }
+}
+
+// The booklet is the Finishing page's: the Setup page has no booklet
+// control, and the booklet's opening side takes what the Finishing page's
+// list shows, portrait and landscape.
+TEST_F(SetRefusals, TheBookletTakesWhatTheFinishingPageOffers) {
+  const std::map<std::string, Listed> list = List();
+  const std::string listing = RunZt(m, {"sheet", "--printer", "ZD"}).out;
+  for (const char* control : {"\n  134 ", "\n  135 ", "\n  159 ", "\n  160 "})
+    EXPECT_FALSE(Has(listing, control)) << control;
+  for (const char* state : {"lpOrientation=1", "lpOrientation=2"}) {
+    SCOPED_TRACE(state);
+    ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "POD_Check=1", "--set",
+                        "POD_Booklet_Check=1", "--set", state})
+                  .status,
+              0);
+    ExpectSetTakesWhatThePageShows(m, {"sheet", "--printer", "ZD"}, list, {{313, "lpPOD_Booklet"}});
+  }
+}
+
+// settings list gives the page orders the Setup page's order list shows for
+// the layout and orientation, each value once.
+TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
+  // Each state on top of the one before.
+  const std::vector<std::vector<std::string>> states = {
+      {},
+      {"lpOrientation=2"},
+      {"lpOrientation=1", "Layout_Check2=1", "Nup_Check=1", "lpLayout=10"},
+      {"lpOrientation=2", "lpLayout=6"}};
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.empty() ? std::string("defaults") : state.back());
+    std::vector<std::string> args = {"defaults", "--printer", "ZD", "--yes"};
+    for (const std::string& s : state) args.insert(args.end(), {"--set", s});
+    if (!state.empty()) {
+      ASSERT_EQ(RunZt(m, args).status, 0);
+    }
+    const std::vector<ZtResult> r =
+        RunZtAll(m, {{"sheet", "--printer", "ZD"}, {"settings", "list", "--printer", "ZD"}});
+    const Shown shown = ShownList(r[0].out, 127);
+    ASSERT_TRUE(shown.found);
+    EXPECT_FALSE(shown.current.empty()) << "the page shows an order chosen";
+    const Listed order = ParseList(r[1].out)["lpOrder"];
+    const std::string& allowed = order.allowed;
+    std::vector<std::string> values;
+    std::string captions;
+    for (const std::string& caption : shown.captions) {
+      const std::string value = ValueOf(allowed, caption);
+      EXPECT_FALSE(value.empty()) << caption << " not in " << allowed;
+      EXPECT_EQ(std::count(values.begin(), values.end(), value), 0) << value << " twice in " << allowed;
+      values.push_back(value);
+      captions += (captions.empty() ? "" : ", ") + value + " (" + caption + ")";
+    }
+    EXPECT_EQ(allowed, captions);
+    // And --set takes those orders (only the one it holds while the list is disabled).
+    const std::string current = order.value.substr(0, order.value.find(' '));
+    std::vector<std::vector<std::string>> runs;
+    for (int v = 1; v <= 6; ++v)
+      runs.push_back({"devmode", "--printer", "ZD", "-o", "/dev/null", "--set", "lpOrder=" + std::to_string(v)});
+    const std::vector<ZtResult> set = RunZtAll(m, runs);
+    for (int v = 1; v <= 6; ++v) {
+      const std::string value = std::to_string(v);
+      const bool offered = shown.enabled ? std::count(values.begin(), values.end(), value) > 0 : value == current;
+      EXPECT_EQ(set[v - 1].status == 0, offered) << "lpOrder=" << v << ": " << set[v - 1].err;
+    }
+  }
+}
+
+}  // namespace
