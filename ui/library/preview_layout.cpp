@@ -15,6 +15,7 @@
 //   8 margin mode                            17 one page per sheet, first mode
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "settings/paper.h"
 #include "settings/strres.h"
@@ -89,7 +90,7 @@ struct FittedText {
 // Whether every text lies whole inside its rectangle in the DC's font: no
 // wider than the room PreviewFitText allows, no taller than the rectangle
 // with a pixel above and below.
-bool AllFit(HDC dc, const FittedText (&texts)[4]) {
+bool AllFit(HDC dc, std::span<const FittedText> texts) {
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   for (const FittedText& t : texts) {
@@ -102,11 +103,12 @@ bool AllFit(HDC dc, const FittedText (&texts)[4]) {
   return true;
 }
 
-// A smaller cut of the DC's font in which the paper texts lie whole in a
-// control smaller than the picture is drawn for; null when they fit as
-// they are (or fit in no size down to 8 pixels: the texts are then fitted).
-HFONT FontToFit(HDC dc, const FittedText (&texts)[4]) {
-  constexpr LONG kSmallest = 8;
+// A smaller cut of the DC's font in which the texts lie whole in a control
+// smaller than the picture is drawn for; null when they fit as they are (or
+// fit in no size down to the smallest that still reads: the texts are then
+// fitted by PreviewFitText).
+HFONT FontToFit(HDC dc, std::span<const FittedText> texts) {
+  constexpr LONG kSmallest = 9;
   if (AllFit(dc, texts)) return nullptr;
   LOGFONTW lf{};
   TEXTMETRICW tm{};
@@ -124,6 +126,26 @@ HFONT FontToFit(HDC dc, const FittedText (&texts)[4]) {
   }
   return nullptr;
 }
+
+// Selects FontToFit's cut of the DC's font for its lifetime.
+class FittedFont {
+ public:
+  FittedFont(HDC dc, std::span<const FittedText> texts) : dc_(dc), font_(FontToFit(dc, texts)) {
+    if (font_) old_ = SelectObject(dc_, font_);
+  }
+  ~FittedFont() {
+    if (!font_) return;
+    SelectObject(dc_, old_);
+    DeleteObject(font_);
+  }
+  FittedFont(const FittedFont&) = delete;
+  FittedFont& operator=(const FittedFont&) = delete;
+
+ private:
+  HDC dc_;
+  HFONT font_;
+  HGDIOBJ old_ = nullptr;
+};
 
 }  // namespace
 
@@ -303,33 +325,37 @@ void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx) 
   const auto output = static_cast<int16_t>(Cur(ctx->lpOutputPaper));
   const bool same = static_cast<uint16_t>(output) == kSameAsDocument;
   const auto document = static_cast<int16_t>(Cur(ctx->lpMediaSize));
-  const FittedText papers[] = {
+  // The paper names and the size texts are fitted apart, so that a size
+  // text too long for the control does not shrink the names beside it.
+  const FittedText names[] = {
       {same ? StrGet(kStrIdNeverShown) : PaperGetName(output), &p.outName, 7},
-      {same ? StrGet(kStrIdNeverShown) : PaperGetSizeText(output), &p.outSize, 7},
       {PaperGetName(document), &p.docName, 0},
+  };
+  const FittedText sizes[] = {
+      {same ? StrGet(kStrIdNeverShown) : PaperGetSizeText(output), &p.outSize, 7},
       {PaperGetSizeText(document), &p.docSize, 0},
   };
-  HFONT smaller = FontToFit(dc, papers);
-  HGDIOBJ beforeSmaller = smaller ? SelectObject(dc, smaller) : nullptr;
-  DrawFitted(dc, papers[0].text, p.outName, p.outName.left + 7, 0, true);
-  DrawFitted(dc, papers[1].text, p.outSize, p.outSize.left + 7, 1, true);
-  const LONG mid = p.layoutUpper.left + (p.layoutUpper.right - p.layoutUpper.left) / 2 - 6;
-  RECT arrow{mid, p.outSize.top, p.outSize.left + 7, p.outSize.bottom};
-  DrawFitted(dc, StrGet(same ? kStrIdNeverShown : kStrArrow), arrow, mid, 1, false);
-  WCHAR number[32];
-  if (!same && !d[14] && !d[2]) {
-    wsprintfW(number, u"%3d %%", Cur(ctx->Zoom));
-    DrawFitted(dc, number, p.zoomText, p.zoomText.left + 7, 4, false);
+  {
+    FittedFont fitted(dc, names);
+    DrawFitted(dc, names[0].text, p.outName, p.outName.left + 7, 0, true);
+    DrawFitted(dc, names[1].text, p.docName, p.docName.left, 0, true);
   }
-  if (Cur(ctx->Copies) > 1) {
-    wsprintfW(number, u" X%d", Cur(ctx->Copies));
-    DrawFitted(dc, number, p.copiesText, p.copiesText.left + 2, 0, false);
-  }
-  DrawFitted(dc, papers[2].text, p.docName, p.docName.left, 0, true);
-  DrawFitted(dc, papers[3].text, p.docSize, p.docSize.left, 1, true);
-  if (smaller) {
-    SelectObject(dc, beforeSmaller);
-    DeleteObject(smaller);
+  {
+    FittedFont fitted(dc, sizes);
+    DrawFitted(dc, sizes[0].text, p.outSize, p.outSize.left + 7, 1, true);
+    DrawFitted(dc, sizes[1].text, p.docSize, p.docSize.left, 1, true);
+    const LONG mid = p.layoutUpper.left + (p.layoutUpper.right - p.layoutUpper.left) / 2 - 6;
+    RECT arrow{mid, p.outSize.top, p.outSize.left + 7, p.outSize.bottom};
+    DrawFitted(dc, StrGet(same ? kStrIdNeverShown : kStrArrow), arrow, mid, 1, false);
+    WCHAR number[32];
+    if (!same && !d[14] && !d[2]) {
+      wsprintfW(number, u"%3d %%", Cur(ctx->Zoom));
+      DrawFitted(dc, number, p.zoomText, p.zoomText.left + 7, 4, false);
+    }
+    if (Cur(ctx->Copies) > 1) {
+      wsprintfW(number, u" X%d", Cur(ctx->Copies));
+      DrawFitted(dc, number, p.copiesText, p.copiesText.left + 2, 0, false);
+    }
   }
   SetBkMode(dc, oldMode);
   if (oldFont) SelectObject(dc, oldFont);

@@ -1,6 +1,7 @@
 // Template 300: the Finishing page. Bookbinding finishing switches the page
 // on; the layout group holds N-up, combining, two-sided, booklet, binding
-// margin and chapters, beside it the finishing unit and the job control,
+// margin (its list on a row of its own, wide enough for the margin's
+// width) and chapters, beside it the finishing unit and the job control,
 // whose last row holds the state pictures of pause, image shift, image save
 // and chapters.
 #include "ui/dlgkit.h"
@@ -26,11 +27,11 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  Check(kIdcFinishingBookletCheck, u"小冊子(&B)", {10, 140, 47, 10}),
                                  DropList(kIdcFinishingBookletList, {59, 138, 55, 15}),
                                  Check(kIdcFinishingBindMarginCheck, u"とじしろ(&H)", {10, 156, 50, 10}),
-                                 DropList(kIdcFinishingBindMarginList, {62, 154, 52, 15}),
-                                 Check(kIdcFinishingChapterCheck, u"章分け(&C)", {10, 173, 46, 10}),
-                                 Label(kIdcFinishingChapterLabel, u"ﾍﾟｰｼﾞ指定(&G)", {60, 174, 54, 8}),
-                                 Edit(kIdcFinishingChapterEdit, {10, 185, 104, 12}),
-                                 Label(kIdcFinishingChapterExample, u"入力例  2,4,6-10  (ｶﾝﾏ,ﾊｲﾌﾝ）", {10, 200, 104, 16}),
+                                 DropList(kIdcFinishingBindMarginList, {10, 167, 104, 15}),
+                                 Check(kIdcFinishingChapterCheck, u"章分け(&C)", {10, 185, 46, 10}),
+                                 Label(kIdcFinishingChapterLabel, u"ﾍﾟｰｼﾞ指定(&G)", {60, 186, 54, 8}),
+                                 Edit(kIdcFinishingChapterEdit, {10, 197, 104, 12}),
+                                 Label(kIdcFinishingChapterExample, u"入力例  2,4,6-10  (ｶﾝﾏ,ﾊｲﾌﾝ）", {10, 212, 104, 10}),
                                  Group(kIdcFinishingUnitGroup, u"仕上げ", {124, 19, 116, 74}),
                                  Check(kIdcFinishingCenterFinishCheck, u"綴じ/折り/断裁(&F)", {130, 29, 100, 10}),
                                  DropList(kIdcFinishingCenterFinishList, {130, 40, 104, 15}),
