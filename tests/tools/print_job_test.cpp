@@ -188,12 +188,12 @@ TEST_F(PrintJob, SetGoesThroughTheDriversRules) {
 // the printer: a setting of the pages with its caption, any other by its
 // key, with the caption of its value where it has a list.
 TEST_F(PrintJob, DevmodeExplainNamesTheChangedSettings) {
-  ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=3", "--set", "Booklet_Check=1", "--set",
-                         "Intensity=2", "--set", "szSenderID=abc", "--set", "lpHardDisk=1", "--explain"});
+  ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=3", "--set", "ZoomCheck=1", "--set",
+                         "Intensity=2", "--set", "TabTextFontName=abc", "--set", "lpTabTextFontStyle=2", "--explain"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* line : {"部数 (Copies): 3  [default: 1]\n", "\nBooklet_Check: 1  [default: 0]\n",
-                           "\nIntensity: 2  [default: 0]\n", "\nszSenderID: \"abc\"  [default: \"\"]\n",
-                           "\nlpHardDisk: 1 (なし)  [default: 2 (あり)]\n"})
+  for (const char* line : {"部数 (Copies): 3  [default: 1]\n", "\nZoomCheck: 1  [default: 0]\n",
+                           "\nIntensity: 2  [default: 0]\n", "\nTabTextFontName: \"abc\"  [default: \"\"]\n",
+                           "\nlpTabTextFontStyle: 2 (太字)  [default: 1 (標準)]\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
 
   // The units installed on the printer (a finisher) are the driver's defaults for it.
