@@ -592,6 +592,12 @@ void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco
       if (width <= 1.5) {
         CosmeticLine(sp, a.first, a.second, b.first, b.second, p.closed || i + 1 < segs);
       } else if (!sp.clip.empty()) {
+        // A segment whose quadrilateral lies wholly above or below the surface
+        // paints no row (a band of a page meets few of a drawing's segments):
+        // it is passed over before its normal is worked out.
+        const double reach = width + 1;
+        if (std::max(a.second, b.second) + reach < 0 || std::min(a.second, b.second) - reach > pso->sizlBitmap.cy)
+          continue;
         // Each segment as its own quadrilateral, filled in turn.
         double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
         if (len == 0) continue;

@@ -87,6 +87,7 @@ TEST_F(PictureJob, PicturesDecodeBackFromTheJob) {
       {6, 3, true, 6, 3},      // colour, as it is
       {7, 5, true, 21, 15},    // colour, scaled up: the job carries the picture and the size
       {9, 2, false, 4, 1},     // grey, shrunk
+      {301, 250, true, 301, 250},  // a file of several reads and data chunks, odd row length
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.colour ? " colour" : " grey"));

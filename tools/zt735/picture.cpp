@@ -1,15 +1,18 @@
-// PNG pictures of page scripts through libpng's simplified reader, and the
-// bounded whole-file read.
+// PNG pictures of page scripts through libpng's simplified reader.
 #include "tools/zt735/picture.h"
 
 #include <png.h>
+#include <unistd.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "tools/zt735/commands.h"
 #include "tools/zt735/text.h"
+#include "tools/zt735/userfile.h"
 
 namespace zt {
 
@@ -32,9 +35,18 @@ const char* KindOfPng(int depth, int type) {
 
 }  // namespace
 
-bool DecodePng(const uint8_t* data, size_t size, Picture& out, std::string& error) {
-  // The header is read here first: the kind of picture and its size decide
-  // before libpng allocates anything.
+namespace {
+
+// What the header tells of a picture that may be read.
+struct PngShape {
+  uint32_t width = 0, height = 0;
+  bool colour = false;
+  size_t stride = 0;
+};
+
+// The header is read here first: the kind of picture and its size decide
+// before libpng allocates anything. `size` is the file's.
+bool CheckPngHeader(const uint8_t* data, size_t size, PngShape& shape, std::string& error) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size < 33 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) {
     error = "is not a PNG file";
@@ -58,15 +70,14 @@ bool DecodePng(const uint8_t* data, size_t size, Picture& out, std::string& erro
             std::to_string(kMaxPictureBytes >> 20) + " MiB decoded";
     return false;
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) {
-    error = std::string("is a damaged PNG file (") + image.message + ")";
-    png_image_free(&image);
-    return false;
-  }
-  image.format = colour ? PNG_FORMAT_BGR : PNG_FORMAT_GRAY;
+  shape = PngShape{width, height, colour, stride};
+  return true;
+}
+
+// Decodes the picture whose reading `image` has begun (and frees the reader).
+bool FinishPng(png_image& image, const PngShape& shape, Picture& out, std::string& error) {
+  const size_t stride = shape.stride, height = shape.height;
+  image.format = shape.colour ? PNG_FORMAT_BGR : PNG_FORMAT_GRAY;
   // Not cleared: the reader writes every row, and the padding of each is cleared below.
   if (out.capacity < stride * height) {
     out.bits.reset(new (std::nothrow) uint8_t[stride * height]);
@@ -87,21 +98,110 @@ bool DecodePng(const uint8_t* data, size_t size, Picture& out, std::string& erro
     return false;
   }
   png_image_free(&image);
-  const size_t used = size_t{width} * (colour ? 3 : 1);
+  const size_t used = size_t{shape.width} * (shape.colour ? 3 : 1);
   if (used < stride)
     for (size_t y = 0; y < height; ++y) std::memset(bits + y * stride + used, 0, stride - used);
-  out.width = static_cast<int>(width);
-  out.height = static_cast<int>(height);
-  out.colour = colour;
+  out.width = static_cast<int>(shape.width);
+  out.height = static_cast<int>(shape.height);
+  out.colour = shape.colour;
   out.stride = stride;
   return true;
 }
 
+// A picture file read through a stream of its own: at most the limit of a
+// picture file, and one byte more tells a file that grew beyond it.
+struct FileSource {
+  int fd = -1;
+  size_t left = kMaxPictureFileBytes;
+  bool over = false;
+  int failure = 0;  // errno of a failed read
+};
+
+ssize_t ReadSource(void* cookie, char* buffer, size_t n) {
+  auto* source = static_cast<FileSource*>(cookie);
+  if (source->left == 0) {
+    char extra;
+    n = 1;
+    buffer = &extra;
+  } else {
+    n = std::min(n, source->left);
+  }
+  for (;;) {
+    const ssize_t got = read(source->fd, buffer, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      source->failure = errno;
+      return -1;
+    }
+    if (got > 0 && source->left == 0) {
+      source->over = true;
+      return -1;
+    }
+    source->left -= static_cast<size_t>(got);
+    return got;
+  }
+}
+
+}  // namespace
+
+bool DecodePng(const uint8_t* data, size_t size, Picture& out, std::string& error) {
+  PngShape shape;
+  if (!CheckPngHeader(data, size, shape, error)) return false;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    error = std::string("is a damaged PNG file (") + image.message + ")";
+    png_image_free(&image);
+    return false;
+  }
+  return FinishPng(image, shape, out, error);
+}
+
 bool ReadPngFile(const std::string& path, Picture& out, std::string& error) {
-  if (!ReadUserFile(path, kMaxPictureFileBytes, "a picture file", out.file, error)) return false;
-  if (DecodePng(reinterpret_cast<const uint8_t*>(out.file.data()), out.file.size(), out, error)) return true;
-  error = path + ": " + error;
-  return false;
+  // The file streams through the decoder in pieces rather than being read
+  // whole first: each piece is checked and inflated while it is in the cache.
+  size_t size = 0;
+  FileSource source;
+  source.fd = OpenUserFile(path, kMaxPictureFileBytes, "a picture file", size, error);
+  if (source.fd < 0) return false;
+  uint8_t head[33];
+  ssize_t got;
+  do got = pread(source.fd, head, sizeof head, 0);
+  while (got < 0 && errno == EINTR);
+  PngShape shape;
+  bool ok = got >= 0 && CheckPngHeader(head, std::min(size, static_cast<size_t>(got)), shape, error);
+  if (got < 0) error = "cannot be read: " + SysError(errno);
+  FILE* file = nullptr;
+  if (ok) {
+    file = fopencookie(&source, "r", cookie_io_functions_t{ReadSource, nullptr, nullptr, nullptr});
+    if (!out.stream) out.stream.reset(new (std::nothrow) char[Picture::kStreamBytes]);
+    if (!file || !out.stream || setvbuf(file, out.stream.get(), _IOFBF, Picture::kStreamBytes) != 0) {
+      error = "is too large a picture for the memory there is";
+      ok = false;
+    }
+  }
+  if (ok) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_stdio(&image, file)) {
+      error = std::string("is a damaged PNG file (") + image.message + ")";
+      png_image_free(&image);
+      ok = false;
+    } else {
+      ok = FinishPng(image, shape, out, error);
+    }
+    if (!ok && source.over)
+      error = "is more than " + std::to_string(kMaxPictureFileBytes) + " bytes long; a picture file has at most " +
+              std::to_string(kMaxPictureFileBytes) + " bytes";
+    else if (!ok && source.failure)
+      error = "cannot be read: " + SysError(source.failure);
+  }
+  if (file) std::fclose(file);
+  close(source.fd);
+  if (!ok) error = path + ": " + error;
+  return ok;
 }
 
 bool DrawPicture(HDC hdc, int x, int y, int w, int h, const Picture& p) {

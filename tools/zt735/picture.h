@@ -1,6 +1,4 @@
-// Pictures a page script draws from PNG files (the `image X Y W H FILE` call),
-// and the bounded read of a whole host file that the front end's file inputs
-// share.
+// Pictures a page script draws from PNG files (the `image X Y W H FILE` call).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -27,15 +25,18 @@ struct Picture {
   size_t stride = 0;
   std::unique_ptr<uint8_t[]> bits;
   size_t capacity = 0;  // of bits
-  std::string file;     // the last file's bytes (ReadPngFile)
+  // The buffer a picture file streams through (ReadPngFile), kept likewise.
+  static constexpr size_t kStreamBytes = 64u << 10;
+  std::unique_ptr<char[]> stream;
 };
 
 // Decodes a PNG of 8-bit grey or 8-bit-per-sample RGB; false with the reason
 // for anything else (another kind of PNG, a damaged or truncated one, a
 // picture beyond the limits).
 bool DecodePng(const uint8_t* data, size_t size, Picture& out, std::string& error);
-// ReadUserFile within kMaxPictureFileBytes, then DecodePng; the message
-// names the file.
+// The same of a user's file (a regular file of at most kMaxPictureFileBytes,
+// as ReadUserFile takes it), streamed through the decoder; the message names
+// the file.
 bool ReadPngFile(const std::string& path, Picture& out, std::string& error);
 // StretchDIBits of the whole picture to W x H at X, Y.
 bool DrawPicture(HDC hdc, int x, int y, int w, int h, const Picture& p);

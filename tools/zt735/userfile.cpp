@@ -11,29 +11,38 @@
 
 namespace zt {
 
-bool ReadUserFile(const std::string& path, size_t limit, const std::string& what, std::string& data,
-                  std::string& error) {
+int OpenUserFile(const std::string& path, size_t limit, const std::string& what, size_t& size, std::string& error) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = path + ": cannot be read: " + SysError(errno);
-    return false;
+    return -1;
   }
   struct stat st {};
-  const std::string most = std::to_string(limit) + " bytes";
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     error = path + ": is not a regular file; " + what + " is one";
-    return false;
+    return -1;
   }
   if (st.st_size > static_cast<off_t>(limit)) {
     close(fd);
-    error = path + ": is " + std::to_string(st.st_size) + " bytes; " + what + " has at most " + most;
-    return false;
+    error = path + ": is " + std::to_string(st.st_size) + " bytes; " + what + " has at most " + std::to_string(limit) +
+            " bytes";
+    return -1;
   }
+  size = static_cast<size_t>(st.st_size);
+  return fd;
+}
+
+bool ReadUserFile(const std::string& path, size_t limit, const std::string& what, std::string& data,
+                  std::string& error) {
+  size_t size = 0;
+  const int fd = OpenUserFile(path, limit, what, size, error);
+  if (fd < 0) return false;
+  const std::string most = std::to_string(limit) + " bytes";
   // One byte more than the limit tells a file that grew while it was read;
   // the buffer starts at the file's size and grows only with the file.
   data.clear();
-  data.resize(static_cast<size_t>(st.st_size) + 1);
+  data.resize(size + 1);
   size_t got = 0;
   for (;;) {
     if (got == data.size()) {

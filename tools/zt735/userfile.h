@@ -12,5 +12,9 @@ namespace zt {
 // kind of file in the errors ("a settings file"). False with the reason.
 bool ReadUserFile(const std::string& path, size_t limit, const std::string& what, std::string& data,
                   std::string& error);
+// Opens the user's file under the same rules without reading it: the
+// descriptor (close-on-exec) and the file's size at the open, or -1 with the
+// reason. The caller reads at most `limit` bytes from it and closes it.
+int OpenUserFile(const std::string& path, size_t limit, const std::string& what, size_t& size, std::string& error);
 
 }  // namespace zt
