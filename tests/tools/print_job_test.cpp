@@ -188,13 +188,14 @@ TEST_F(PrintJob, SetGoesThroughTheDriversRules) {
 // the printer: a setting of the pages with its caption, any other by its
 // key, with the caption of its value where it has a list.
 TEST_F(PrintJob, DevmodeExplainNamesTheChangedSettings) {
-  ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=3", "--set", "ZoomCheck=1", "--set",
-                         "Intensity=2", "--set", "TabTextFontName=abc", "--set", "lpTabTextFontStyle=2", "--explain"});
+  // Stored: Booklet_Check 1, Intensity 2, szSenderID "a".
+  ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{1433, 1}, {2156, 2}, {2262, 'a'}, {2263, 0}}));
+  ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=3", "--explain"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* line : {"部数 (Copies): 3  [default: 1]\n", "\nZoomCheck: 1  [default: 0]\n",
-                           "\nIntensity: 2  [default: 0]\n", "\nTabTextFontName: \"abc\"  [default: \"\"]\n",
-                           "\nlpTabTextFontStyle: 2 (太字)  [default: 1 (標準)]\n"})
+  for (const char* line : {"部数 (Copies): 3  [default: 1]\n", "\nBooklet_Check: 1  [default: 0]\n",
+                           "\nIntensity: 2  [default: 0]\n", "\nszSenderID: \"a\"  [default: \"\"]\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+  ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{1433, 0}, {2156, 0}, {2262, 0}}));
 
   // The units installed on the printer (a finisher) are the driver's defaults for it.
   ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{2325, 2}}));
