@@ -28,7 +28,7 @@ using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using zttest::Has;
 
 class LibrarySafety : public ::testing::Test {
  protected:

@@ -25,7 +25,7 @@ using zttest::RunZt;
 using zttest::RunZtAll;
 using zttest::ZtResult;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using zttest::Has;
 
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);

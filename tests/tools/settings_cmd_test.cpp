@@ -12,6 +12,7 @@
 
 namespace {
 
+using zttest::Has;
 using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
@@ -39,7 +40,6 @@ class SettingsCommands : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return r.status == 0 ? ReadWholeFile(job) : std::string();
   }
-  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
   // Two DEVMODEs alike, or the first offset where they differ.
   static ::testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
     if (a == b) return ::testing::AssertionSuccess();

@@ -21,7 +21,7 @@ using zttest::RunZt;
 using zttest::RunZtAll;
 using zttest::ZtResult;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using zttest::Has;
 
 // dmOrientation, dmPaperSize and dmCopies of a DEVMODE file.
 struct Shape {

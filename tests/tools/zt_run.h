@@ -31,6 +31,9 @@ struct ZtResult {
   std::string out, err;
 };
 
+// Whether text holds part.
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
