@@ -72,7 +72,9 @@ void TakeSheetPicture(HWND sheet, void* context) {
 // Opens a sheet of the printer with the picture taker as its user.
 int PictureSheet(const std::string& printer, bool document, const std::vector<unsigned char>& dmIn, Shot& shot) {
   DriverExport entry;
-  if (!entry.Open("show", printer, document ? "DrvDocumentPropertySheets" : "DrvDevicePropertySheets")) return 1;
+  // Pictured as 'sheet' opens it: the machine's user administers its printers.
+  if (!entry.Open("show", printer, document ? "DrvDocumentPropertySheets" : "DrvDevicePropertySheets", true))
+    return 1;
   std::vector<unsigned char> dm = dmIn, out(kDevmodeSize);
   DOCUMENTPROPERTYHEADER doc{};
   doc.cbSize = sizeof doc;
@@ -123,7 +125,7 @@ void TakeDialogPicture(HWND dlg, void* context) {
 int PictureFeatureDialog(const std::string& printer, int id, const std::string& file) {
   if (printer.empty()) return -1;
   LinkedUi entry;
-  if (!entry.Open("show", printer)) return 0;
+  if (!entry.Open("show", printer, true)) return 0;
   if (!IsFeatureDialog(id)) return -1;
   Shot shot;
   shot.path = file;

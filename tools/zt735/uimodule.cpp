@@ -159,8 +159,8 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
   return true;
 }
 
-bool LinkedUi::Open(const char* cmd, const std::string& printerName) {
-  if (!printer_.Open(printerName)) {
+bool LinkedUi::Open(const char* cmd, const std::string& printerName, bool admin) {
+  if (!printer_.Open(printerName, admin)) {
     Fail(cmd, "no printer \"" + printerName + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
     return false;
   }

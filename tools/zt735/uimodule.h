@@ -64,9 +64,10 @@ class DriverExport {
 // stays loaded for the rest of the process.
 class LinkedUi {
  public:
-  // Opens the printer and hands the installed module to the linked units; on
-  // failure says why on stderr ("zt735 CMD: ...") and returns false.
-  bool Open(const char* cmd, const std::string& printerName);
+  // Opens the printer (with the right to write its data when admin) and
+  // hands the installed module to the linked units; on failure says why on
+  // stderr ("zt735 CMD: ...") and returns false.
+  bool Open(const char* cmd, const std::string& printerName, bool admin = false);
   HANDLE printer() const { return printer_.get(); }
 
  private:
