@@ -130,9 +130,10 @@ class Xvfb {
   std::string display_;
 };
 
-// Runs xdotool with the arguments (on the DISPLAY of the environment).
+// Runs xdotool with the arguments (on the DISPLAY of the environment),
+// stopped after 20 s so that a stuck server cannot hold a test.
 inline bool XDo(const std::string& args) {
-  std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
+  std::string cmd = "timeout -k 2 20 xdotool " + args + " >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
 

@@ -211,11 +211,17 @@ TEST_F(Display, TabAccessKeysAndEscapeWorkAsInADialog) {
 }
 
 TEST_F(Display, AMessageBoxWithNothingQueuedAsksThePerson) {
+  // A Yes/No box has no Cancel, so the watchdog's close cannot end it: the
+  // person answers again while the box is still there (a key sent before the
+  // box had the keyboard on a loaded machine is lost).
   std::thread person([] {
     XWindowFound w;
-    if (zt::test::WaitForWindow("Box test", &w))
+    if (!zt::test::WaitForWindow("Box test", &w)) return;
+    for (int tries = 0; tries < 10; ++tries) {
       zt::test::XDo("mousemove " + std::to_string(w.x + 5) + " " + std::to_string(w.y + w.height - 5) +
                     " sleep 0.2 key alt+y");
+      if (zt::test::WaitForWindowToGo("Box test", 3)) return;
+    }
   });
   int answer;
   {
