@@ -1,6 +1,6 @@
 // --set as the pages allow it: the keys no page sets refused with why and
 // what to use instead, the watermark chosen by its name, the form modes
-// through the Form page, the installed units as the Options page offers them,
+// through the Form page and with Form=PATH, the installed units as the Options page offers them,
 // and the page orders as the Setup page lists them.
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -236,6 +236,79 @@ TEST_F(SetRefusals, TheFormModesGoThroughTheFormPage) {
   r = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("over.dm"), "-o", m.path("over.prn")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Has(ReadWholeFile(m.path("over.prn")), form)) << "the job prints over the form";
+}
+
+// Form=PATH gives the form modes their file from the command line with the
+// sheet road's results: the job of lpOverlay=2 writes the same form file, a
+// job of lpOverlay=3 prints over it; a mode without its file and a path the
+// Form page refuses are refused with the reason, and nothing is written.
+TEST_F(SetRefusals, TheFormModesTakeTheirFileWithForm) {
+  const std::string page = m.path("page.txt");
+  std::ofstream(page) << "page\ntext 300 300 FORM BODY\n";
+  const std::string create = m.path("create.txt");
+  std::ofstream(create) << "page 400\nclick 402\ntype 410 C:\\sheet.qmr\nok\n";
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", create, "-o", m.path("create.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("create.dm"), "-o", m.path("sheet.prn"), page});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  r = RunZt(m, {"print", "--printer", "ZD", "--set", "lpOverlay=2", "--set", "Form=C:\\FORM.qmr", "-o",
+                m.path("create.prn"), page});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string form = ReadWholeFile(m.root() + "/C/FORM.qmr");
+  ASSERT_FALSE(form.empty()) << "the job wrote the form file";
+  EXPECT_EQ(form, ReadWholeFile(m.root() + "/C/sheet.qmr")) << "the form file the sheet road writes";
+  EXPECT_TRUE(ReadWholeFile(m.path("create.prn")).empty()) << "a form job prints nothing";
+
+  // Printed over, in either order of the keys and whatever the case of the path.
+  for (const std::vector<std::string>& sets : {std::vector<std::string>{"lpOverlay=3", "Form=C:\\FORM.qmr"},
+                                               std::vector<std::string>{"Form=c:\\form", "lpOverlay=3"}}) {
+    r = RunZt(m, {"print", "--printer", "ZD", "--set", sets[0], "--set", sets[1], "-o", m.path("over.prn")});
+    ASSERT_EQ(r.status, 0) << sets[0] << ": " << r.err;
+    EXPECT_TRUE(Has(ReadWholeFile(m.path("over.prn")), form)) << "the job prints over the form";
+  }
+
+  std::ofstream(m.root() + "/C/text.qmr") << "not a form file";
+  struct Refused {
+    std::vector<std::string> sets;
+    const char* says;
+  };
+  const std::vector<Refused> refused = {
+      {{"lpOverlay=2"}, "lpOverlay=2 cannot be set without its form file: give Form=PATH"},
+      {{"lpOverlay=3"}, "lpOverlay=3 cannot be set without its form file: give Form=PATH"},
+      {{"Form=C:\\FORM.qmr"}, "give lpOverlay=2 (create a form) or lpOverlay=3"},
+      {{"lpOverlay=2", "Form=FORM.qmr"}, "give the full path of the file"},
+      {{"lpOverlay=2", "Form=C:\\new.txt"}, "a form file to create ends in .qmr"},
+      {{"lpOverlay=2", "Form=C:\\x*.qmr"}, "the Form page does not take that file name"},
+      {{"lpOverlay=2", "Form=D:\\new.qmr"}, "only a .qmr file in a folder of drive C:"},
+      {{"lpOverlay=2", "Form=C:\\forms\\..\\new.qmr"}, "only a .qmr file in a folder of drive C:"},
+      {{"lpOverlay=2", "Form=C:\\" + std::string(300, 'a') + ".qmr"}, "the path is too long"},
+      {{"lpOverlay=2", "Form=C:\\nowhere\\new.qmr"}, "the folder cannot take a new file"},
+      {{"lpOverlay=2", "Form=C:\\sheet.qmr"}, "is not replaced (give --yes to replace it)"},
+      {{"lpOverlay=3", "Form=C:\\missing.qmr"}, "the form file cannot be opened"},
+      {{"lpOverlay=3", "Form=C:\\text.qmr"}, "language does not suit the job's"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const Refused& c : refused) {
+    std::vector<std::string> run = {"print", "--printer", "ZD", "-o", m.path("refused.prn")};
+    for (const std::string& s : c.sets) run.insert(run.end(), {"--set", s});
+    runs.push_back(run);
+  }
+  const std::vector<ZtResult> results = RunZtAll(m, runs);
+  for (size_t i = 0; i < refused.size(); ++i) {
+    EXPECT_EQ(results[i].status, 1) << refused[i].sets.back();
+    EXPECT_TRUE(Has(results[i].err, refused[i].says)) << refused[i].sets.back() << ": " << results[i].err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m.path("refused.prn")));
+  EXPECT_FALSE(std::filesystem::exists(m.root() + "/C/new.qmr"));
+
+  // An existing form file is replaced with --yes, and settings list names the file.
+  r = RunZt(m, {"print", "--printer", "ZD", "--yes", "--set", "lpOverlay=2", "--set", "Form=C:\\sheet.qmr", "-o",
+                m.path("again.prn"), page});
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOverlay=3", "--set", "Form=C:\\FORM.qmr"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(RunZt(m, {"settings", "list", "--printer", "ZD"}).out, "Form=\"C:\\FORM.qmr\""));
 }
 
 // A list control of a page and the key it sets.

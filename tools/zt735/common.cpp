@@ -41,7 +41,8 @@ void AddPrinterOption(CLI::App& cmd, std::string& printer, bool newPrinter) {
 void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {
   cmd.add_option("--set", sets,
                  "change a setting by its name, e.g. Copies=3, or choose a watermark of the printer's list by "
-                 "its name with Watermark=NAME (see 'zt735 settings list')")
+                 "its name with Watermark=NAME, or name the form file of lpOverlay=2 or 3 with Form=PATH (see "
+                 "'zt735 settings list')")
       ->type_name("KEY=VALUE")
       ->allow_extra_args(false)
       ->check([](const std::string& s) -> std::string {

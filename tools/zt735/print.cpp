@@ -321,8 +321,9 @@ CommandAction DefinePrint(CLI::App& cmd) {
       "jobs of several runs one after the other; with -o it replaces FILE only when it\n"
       "succeeded. Without DOCUMENT the built-in sample is printed; '-' reads standard input.\n"
       "--set Watermark=NAME prints the watermark of that name on the pages. The form modes\n"
-      "(create a form, print over a form) take a form file that only the Form page names:\n"
-      "choose them with 'zt735 sheet --script' and print its -o FILE with --devmode FILE.\n");
+      "take their form file with Form=PATH (a .qmr file of drive C:): --set lpOverlay=2\n"
+      "--set Form=C:\\FORM.qmr writes the form file, --set lpOverlay=3 --set Form=C:\\FORM.qmr\n"
+      "prints over it.\n");
   AddPrinterOption(cmd, o->printer);
   cmd.add_option("-o,--output", o->output, "write the job to FILE (a path of this system; '-' for stdout)")
       ->type_name("FILE");

@@ -24,6 +24,7 @@
 #include "ui/rules/items.h"
 #include "ui/rules/solver.h"
 #include "ui/ids/pages.h"
+#include "ui/pages/form.h"
 #include "ui/pages/layout_lists.h"
 #include "ui/storage/lists.h"
 #include "settings/listgroup.h"
@@ -41,6 +42,7 @@ using plat::ToUtf8;
 constexpr uint16_t kOrderParam = 10;        // lpOrder
 constexpr uint16_t kWatermarkUseParam = 37; // Watermark_Use
 constexpr uint16_t kWatermarkPage = 500;
+constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;  // lpOverlay's form modes
 
 // The item that edits a parameter the way the Setup page would: a radio
 // button of the value, else the parameter's row on the Setup page, else its
@@ -420,6 +422,53 @@ bool ChooseWatermark(UiContext* ctx, const std::string& name, std::string& error
   return true;
 }
 
+// The form mode lpOverlay holds now; 0 without the list.
+uint16_t OverlayMode(const UiContext* ctx) { return ctx->lpOverlay ? ctx->lpOverlay->current : 0; }
+
+// Why the Form page refuses a form file, in words.
+const char* FormPathReason(FormPathVerdict v) {
+  switch (v) {
+    case kFormPathTaken: return "";
+    case kFormPathNoFolder: return "give the full path of the file (C:\\FOLDER\\NAME.qmr)";
+    case kFormPathBadName: return "the Form page does not take that file name";
+    case kFormPathTooLong: return "the path is too long (at most 258 characters)";
+    case kFormPathBadExtension: return "a form file to create ends in .qmr";
+    case kFormPathNotTaken: return "the driver takes only a .qmr file in a folder of drive C:";
+    case kFormPathNotWritable: return "the folder cannot take a new file (it is missing or read-only)";
+    case kFormPathKept: return "a file of that name exists and is not replaced (give --yes to replace it)";
+    case kFormPathNotFound: return "the form file cannot be opened (create it first with lpOverlay=2)";
+    case kFormPathWrongLanguage: return "the form file's page-description language does not suit the job's";
+    case kFormPathOtherPcl: return "the form file is of the other PCL than the job's";
+    case kFormPathListFull: return "the Form page's list of form files is full (delete one on the Form page)";
+  }
+  return "the Form page does not take it";
+}
+
+// Form=PATH for the form mode lpOverlay holds, as the Form page takes a typed
+// name; lpOverlay=2 or 3 given without it is refused (the mode needs a file).
+bool ChooseForm(UiContext* ctx, const NamedSetting* form, const NamedSetting* overlay, uint16_t before,
+                std::string& error) {
+  const uint16_t mode = OverlayMode(ctx);
+  const bool formMode = mode == kOverlayCreate || mode == kOverlayPrint;
+  if (!form) {
+    if (!overlay || !formMode || mode == before) return true;
+    error = overlay->name + "=" + overlay->value + " cannot be set without its form file: give " + kFormKey +
+            "=PATH, " +
+            (mode == kOverlayCreate ? "the form file the job writes" : "the form file to print over") +
+            " (C:\\FOLDER\\NAME.qmr)";
+    return false;
+  }
+  if (!formMode) {
+    error = std::string(kFormKey) + "=" + form->value +
+            " names the form file of a form mode: give lpOverlay=2 (create a form) or lpOverlay=3 (print over a form)";
+    return false;
+  }
+  const FormPathVerdict v = TakeFormPath(ctx, mode, Wide(form->value).c_str());
+  if (v == kFormPathTaken) return true;
+  error = std::string(kFormKey) + "=" + form->value + " cannot be set: " + FormPathReason(v);
+  return false;
+}
+
 }  // namespace
 
 int ResolveRecall(UiContext* ctx, const std::function<int()>& recall) {
@@ -457,6 +506,8 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
   std::vector<Changed> changed;  // the items a setting changes, to check against the page at the end
   bool watermarkNamed = false, watermarkUse = false;
   size_t orderSet = sets.size();  // the last lpOrder given
+  const NamedSetting *form = nullptr, *overlay = nullptr;  // the last Form and lpOverlay given
+  const uint16_t overlayParam = FindParamByName("lpOverlay"), overlayBefore = OverlayMode(ctx);
   for (size_t i = 0; i < sets.size() && ok; ++i) {
     const char* name = sets[i].name.c_str();
     const char* text = sets[i].value.c_str();
@@ -472,7 +523,12 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
       if (ok) watermarkNamed = true;
       continue;
     }
+    if (SameKey(name, kFormKey)) {
+      form = &sets[i];
+      continue;
+    }
     const uint16_t param = FindParamByName(name);
+    if (param && param == overlayParam) overlay = &sets[i];
     if (param == kWatermarkUseParam) watermarkUse = true;
     if (param == kOrderParam) orderSet = i;
     uint16_t value = 0;
@@ -514,6 +570,8 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
             WatermarkNames(ctx) + ")";
     ok = 0;
   }
+  // The form modes take their form file, as the Form page does when it is left.
+  if (ok && !ChooseForm(ctx, form, overlay, overlayBefore, error)) ok = 0;
   // The page order must be one the order list offers with the resulting
   // layout and orientation.
   if (ok && orderSet < sets.size() && ctx->lpOrder) {
@@ -544,6 +602,12 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
       ok = 0;
       break;
     }
+  }
+  // A form file named is kept in the Form page's list, as the sheet's OK
+  // keeps it, so that the settings name it wherever they are taken up.
+  if (ok && form && !SaveFormList(ctx)) {
+    error = std::string(kFormKey) + "=" + form->value + ": the Form page's list of form files cannot be kept";
+    ok = 0;
   }
   if (ok) {
     BindItems(ctx);
@@ -598,6 +662,20 @@ std::string ListSettings(UiContext* ctx) {
       const std::string now = i > 0 && i < WatermarkCount(t) ? ToUtf8(t->entries[i].text.Str().c_str()) : "";
       text += std::string(kWatermarkKey) + "=\"" + now + "\"\n    the name of a watermark of the list (" +
               WatermarkNames(ctx) + "); turns Watermark_Use on\n";
+    }
+    // The form file beside the form modes that need it.
+    if (param == FindParamByName("lpOverlay")) {
+      const uint16_t mode = OverlayMode(ctx);
+      const FormListTable* forms = ctx->listGroup ? ctx->listGroup->form : nullptr;
+      const WCHAR* field = nullptr;
+      if (forms && mode == kOverlayCreate) field = forms->CreateFileName;
+      if (forms && forms->names && mode == kOverlayPrint && ctx->bOverlayIndex < kFormNames)
+        field = forms->names[ctx->bOverlayIndex];
+      const std::string now =
+          field ? ToUtf8(std::u16string(field, std::find(field, field + kFormNameUnits, u'\0')).c_str()) : "";
+      text += std::string(kFormKey) + "=\"" + now +
+              "\"\n    the full path of a .qmr file on drive C:, the form file lpOverlay=2 writes or lpOverlay=3 "
+              "prints over (the form modes need it)\n";
     }
   }
   StrDllUnload();

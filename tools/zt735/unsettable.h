@@ -7,6 +7,8 @@ namespace zt {
 
 // The key --set takes to choose a watermark by its name (Watermark=NAME).
 inline constexpr char kWatermarkKey[] = "Watermark";
+// The key --set takes to name the form file of the form modes (Form=PATH).
+inline constexpr char kFormKey[] = "Form";
 
 struct UnsettableSetting {
   const char* name;   // the key
@@ -70,7 +72,7 @@ inline constexpr UnsettableSetting kUnsettableSettings[] = {
     {"bWatermarkDefault", -1, "it is the watermark list's own default number",
      "choose the watermark by its name with Watermark=NAME", "Watermark"},
     {"bOverlayIndex", -1, "it is the row of the chosen form in the Form page's list of form files",
-     "choose the form on the Form page: zt735 sheet --script (page 400)", ""},
+     "name the form file with Form=PATH and lpOverlay=3", "Form lpOverlay"},
     {"InterSheetListData_nCurrent", -1, "it is kept by the inserted-sheet list",
      "give InterSheet_Check=1 and lpInterSheetList; the list's entries are edited on the Cover and insert "
      "sheets page (zt735 sheet --script, page 200)",
@@ -133,17 +135,6 @@ inline constexpr UnsettableSetting kUnsettableSettings[] = {
      "a fax job needs its destinations, which no page of this model offers (the job would print as "
      "lpOutput=2)",
      "print the job instead (lpOutput=2)", "lpOutput"},
-    // The form modes that need a form file, which only the Form page names.
-    {"lpOverlay", 2,
-     "creating a form needs the name of the form file to write, which only the Form page takes",
-     "name it on the Form page: zt735 sheet --script with 'page 400', 'click 402', 'type 410 C:\\FORM.qmr', 'ok' "
-     "(with -o FILE for print --devmode FILE, or --store)",
-     ""},
-    {"lpOverlay", 3,
-     "printing over a form needs a form file of the Form page's list, which only that page chooses",
-     "choose it on the Form page: zt735 sheet --script with 'page 400', 'click 403', 'type 410 C:\\FORM.qmr', 'ok' "
-     "(with -o FILE for print --devmode FILE, or --store)",
-     ""},
     // Installed units this model does not have (their lists are empty and the
     // Options page has no control for them), and the tandem printing that
     // needs one.

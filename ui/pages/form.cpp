@@ -936,3 +936,58 @@ INT_PTR CALLBACK FormPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM 
   }
   return FALSE;
 }
+
+FormPathVerdict TakeFormPath(UiContext* ctx, uint16_t mode, const WCHAR* typed) {
+  FormListTable* t = Forms(ctx);
+  if (!t || (mode != kModeCreate && mode != kModePrint)) return kFormPathNotTaken;
+  Text path = typed ? typed : u"";
+  if (path.size() >= kPathLimit) return kFormPathTooLong;
+  if (!HasBackslash(path)) return kFormPathNoFolder;
+  const Text name = NameOf(path);
+  const size_t dot = name.find(u'.');
+  if (dot != Text::npos && (dot == 0 || name[dot - 1] == u'*' || name[dot - 1] == u' ')) return kFormPathBadName;
+  if (dot == Text::npos) {
+    if (path.size() + 4 >= kPathLimit) return kFormPathTooLong;
+    path += kExtension;
+  }
+  if (mode == kModeCreate && !EndsInQmr(path)) return kFormPathBadExtension;
+  if (!DriverTakes(path)) return kFormPathNotTaken;
+  if (mode == kModeCreate) {
+    Text folder = FolderOf(path);
+    if (folder.size() > 1) folder.pop_back();
+    if (!OsIsFolderWritable(0, folder.c_str())) return kFormPathNotWritable;
+    if (path != Stored(t->CreateFileName) && FormFileExists(path.c_str())) {
+      const Text text = Formatted(kStrOverwrite, path), caption = StrGet(kStrSaveTitle);
+      if (MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return kFormPathKept;
+    }
+    Store(t->CreateFileName, path);
+    return kFormPathTaken;
+  }
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return kFormPathNotFound;
+  CloseHandle(f);
+  int language = 3;
+  ReadFormFilePdl(ctx, path.c_str(), &language);
+  const int match = MatchFormPdlToSetting(PdlOf(ctx), language);
+  if (!IsFormPdlCompatible(PdlOf(ctx), language) || match == 2) return kFormPathWrongLanguage;
+  if (match == 1) return kFormPathOtherPcl;
+  int row = 0;
+  const int n = TableCount(t);
+  while (row < n && !SameNoCase(Stored(t->names[row]), path)) ++row;
+  if (row == n) {
+    WCHAR size[kFormSizeTextUnits] = {}, date[kFormDateTextUnits] = {};
+    if (!FormFileFacts(path.c_str(), size, date)) return kFormPathNotFound;
+    if (n >= kFormNames) return kFormPathListFull;
+    if (!TableAdd(t, path)) return kFormPathTooLong;
+  }
+  ctx->bOverlayIndex = static_cast<uint8_t>(row);
+  return kFormPathTaken;
+}
+
+bool SaveFormList(UiContext* ctx) {
+  FormListTable* t = Forms(ctx);
+  if (!t || !ctx->printerName) return false;
+  RegSchemaSet set = ctx->schemaSet;
+  return FormListRegWrite(t, &set.list[1], ctx->printerName) != 0;
+}
