@@ -309,6 +309,19 @@ TEST_F(SetRefusals, TheFormModesTakeTheirFileWithForm) {
   r = RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOverlay=3", "--set", "Form=C:\\FORM.qmr"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Has(RunZt(m, {"settings", "list", "--printer", "ZD"}).out, "Form=\"C:\\FORM.qmr\""));
+
+  // Four jobs at once over four form files new to the page's list: the list keeps every one.
+  std::vector<std::vector<std::string>> over;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".qmr";
+    std::filesystem::copy_file(m.root() + "/C/FORM.qmr", m.root() + "/C/" + name);
+    over.push_back({"print", "--printer", "ZD", "--set", "lpOverlay=3", "--set", "Form=C:\\" + name, "-o",
+                    m.path(name + ".prn"), page});
+  }
+  for (const ZtResult& o : RunZtAll(m, over)) EXPECT_EQ(o.status, 0) << o.err;
+  ASSERT_EQ(RunZt(m, {"settings", "export", "--printer", "ZD", m.path("list.txt")}).status, 0);
+  const std::string list = ReadWholeFile(m.path("list.txt"));
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Has(list, "=C:\\f" + std::to_string(i) + ".qmr")) << list;
 }
 
 // A list control of a page and the key it sets.

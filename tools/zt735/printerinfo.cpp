@@ -56,9 +56,9 @@ DWORD WriteStoredDefault(HANDLE printer, const std::vector<unsigned char>& dm) {
                          const_cast<LPBYTE>(dm.data()), static_cast<DWORD>(dm.size()));
 }
 
-StoredDefaultLock::StoredDefaultLock(const std::string& printer) {
+PrinterLock::PrinterLock(const char16_t* what, const std::u16string& printer) {
   // Printer names compare without regard to case.
-  std::u16string name = u"ZT735 stored default " + Wide(printer);
+  std::u16string name = u"ZT735 " + std::u16string(what) + u" " + printer;
   for (char16_t& c : name)
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
   mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
@@ -66,10 +66,12 @@ StoredDefaultLock::StoredDefaultLock(const std::string& printer) {
   held_ = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;  // a killed holder wrote whole values only
 }
 
-StoredDefaultLock::~StoredDefaultLock() {
+PrinterLock::~PrinterLock() {
   if (held_) ReleaseMutex(mutex_);
   if (mutex_) CloseHandle(mutex_);
 }
+
+StoredDefaultLock::StoredDefaultLock(const std::string& printer) : PrinterLock(u"stored default", Wide(printer)) {}
 
 DriverData ReadDriverData(HANDLE printer) {
   DriverData d;

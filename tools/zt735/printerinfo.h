@@ -44,23 +44,35 @@ bool StoredDefault(HANDLE printer, std::vector<unsigned char>& dm);
 // with administrator access); a Windows error code.
 DWORD WriteStoredDefault(HANDLE printer, const std::vector<unsigned char>& dm);
 
-// The lock of a printer's stored default settings, a named mutex of the
-// machine held for the object's life. A command that reads the stored
-// default, changes it and writes it back holds it from the read to the
+// A lock of one of a printer's stored things, a named mutex of the machine
+// ("ZT735 <what> <PRINTER>") held for the object's life. A command that reads
+// the thing, changes it and writes it back holds it from the read to the
 // write, so that parallel commands never write over each other's change. It
-// is never held while a person looks at a window: a sheet checks under it
-// that the stored default is still what it read when it opened.
-class StoredDefaultLock {
+// is never held while a person looks at a window.
+class PrinterLock {
  public:
-  explicit StoredDefaultLock(const std::string& printer);
-  ~StoredDefaultLock();
-  StoredDefaultLock(const StoredDefaultLock&) = delete;
-  StoredDefaultLock& operator=(const StoredDefaultLock&) = delete;
+  PrinterLock(const char16_t* what, const std::u16string& printer);
+  ~PrinterLock();
+  PrinterLock(const PrinterLock&) = delete;
+  PrinterLock& operator=(const PrinterLock&) = delete;
   bool held() const { return held_; }
 
  private:
   HANDLE mutex_ = nullptr;
   bool held_ = false;
+};
+
+// The lock of a printer's stored default settings: a sheet checks under it
+// that the stored default is still what it read when it opened.
+class StoredDefaultLock : public PrinterLock {
+ public:
+  explicit StoredDefaultLock(const std::string& printer);
+};
+
+// The lock of the Form page's list of form files of a printer.
+class FormListLock : public PrinterLock {
+ public:
+  explicit FormListLock(const std::u16string& printer) : PrinterLock(u"form list", printer) {}
 };
 
 // What the driver stores in a new printer's data; a printer that lacks one of

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "ui/pages/layout_lists.h"
 #include "ui/storage/lists.h"
 #include "settings/listgroup.h"
+#include "tools/zt735/printerinfo.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
 #include "platform/core/text.h"
@@ -571,6 +573,16 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
     ok = 0;
   }
   // The form modes take their form file, as the Form page does when it is left.
+  // A file added to the Form page's list is added to the list as it stands
+  // now, under its lock until the list is kept below.
+  std::optional<FormListLock> formLock;
+  if (ok && form && ctx->printerName) {
+    formLock.emplace(std::u16string(ctx->printerName));
+    if (!formLock->held() || !ReloadFormList(ctx)) {
+      error = std::string(kFormKey) + "=" + form->value + ": the Form page's list of form files cannot be read";
+      ok = 0;
+    }
+  }
   if (ok && !ChooseForm(ctx, form, overlay, overlayBefore, error)) ok = 0;
   // The page order must be one the order list offers with the resulting
   // layout and orientation.

@@ -985,6 +985,13 @@ FormPathVerdict TakeFormPath(UiContext* ctx, uint16_t mode, const WCHAR* typed) 
   return kFormPathTaken;
 }
 
+bool ReloadFormList(UiContext* ctx) {
+  FormListTable* t = Forms(ctx);
+  if (!t || !ctx->printerName) return false;
+  RegSchemaSet set = ctx->schemaSet;
+  return FormListRegRead(t, &set.list[1], ctx->printerName) != 0;
+}
+
 bool SaveFormList(UiContext* ctx) {
   FormListTable* t = Forms(ctx);
   if (!t || !ctx->printerName) return false;

@@ -39,4 +39,7 @@ enum FormPathVerdict : uint8_t {
 FormPathVerdict TakeFormPath(UiContext* ctx, uint16_t mode, const WCHAR* typed);
 // Keeps the page's list of form files and the create-file name in the
 // printer's registry, as the sheet's OK keeps them. False when it cannot.
+// Reads the Form page's list of form files of the printer again from its
+// registry (under the caller's lock, before a change that SaveFormList keeps).
+bool ReloadFormList(UiContext* ctx);
 bool SaveFormList(UiContext* ctx);
