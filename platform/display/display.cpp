@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/core/bgra.h"
 #include "platform/display/internal.h"
 #include "win/platui.h"
 #include "win/wingdi.h"
@@ -143,13 +144,7 @@ void FireDueTimers() {
 }
 
 std::vector<uint8_t> ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bi = plat::TopDownBgra(width, height);
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
   GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS);
   return pixels;

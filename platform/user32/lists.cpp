@@ -2,6 +2,7 @@
 // the LBN_/CBN_ notifications of a user's choice.
 #include <algorithm>
 
+#include "platform/core/bgra.h"
 #include "platform/user32/ctlimpl.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
@@ -918,13 +919,7 @@ extern "C" BOOL PlatUiDropDownPicture(HWND combo, RECT* place, void* pixels, UIN
   HBITMAP bmp = CreateBitmap(cx, cy, 1, 32, nullptr);
   HGDIOBJ old = SelectObject(mem, bmp);
   PaintDropList(combo, d, mem);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = cx;
-  bi.bmiHeader.biHeight = -cy;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bi = plat::TopDownBgra(cx, cy);
   const bool ok = GetDIBits(mem, bmp, 0, static_cast<UINT>(cy), pixels, &bi, DIB_RGB_COLORS) == cy;
   SelectObject(mem, old);
   DeleteObject(bmp);

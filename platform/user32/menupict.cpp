@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/bgra.h"
 #include "platform/user32/ctlimpl.h"
 #include "platform/user32/wnd.h"
 #include "win/kernel32.h"
@@ -146,13 +147,7 @@ extern "C" BOOL PlatUiComposeMenu(HMENU menu, HWND owner, int hot, void* pixels,
   HGDIOBJ oldBmp = SelectObject(dc, bmp);
   HGDIOBJ oldFont = SelectObject(dc, MenuFont());
   Paint(dc, l, owner, menu, hot);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = l.width;
-  bi.bmiHeader.biHeight = -l.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bi = plat::TopDownBgra(l.width, l.height);
   GetDIBits(dc, bmp, 0, static_cast<UINT>(l.height), pixels, &bi, DIB_RGB_COLORS);
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBmp);

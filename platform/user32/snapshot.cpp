@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/bgra.h"
 #include "platform/core/outfile.h"
 #include "platform/user32/ctlimpl.h"
 #include "platform/user32/wndtable.h"
@@ -190,26 +191,14 @@ bool ComposeInto(HWND window, const WindowPtr& w, const Layout& l, uint8_t* pixe
     if (mw > 0 && mh > 0) {
       std::vector<uint8_t> bits(static_cast<size_t>(mw) * mh * 4);
       if (PlatUiComposeMenu(menu, owner, -1, bits.data(), static_cast<UINT>(bits.size()), &mw, &mh)) {
-        BITMAPINFO mb{};
-        mb.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        mb.bmiHeader.biWidth = mw;
-        mb.bmiHeader.biHeight = -mh;
-        mb.bmiHeader.biPlanes = 1;
-        mb.bmiHeader.biBitCount = 32;
-        mb.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO mb = plat::TopDownBgra(mw, mh);
         SetDIBitsToDevice(dc, l.left - w->rect.left + at.x, l.top - w->rect.top + at.y, static_cast<DWORD>(mw),
                           static_cast<DWORD>(mh), 0, 0, 0, static_cast<UINT>(mh), bits.data(), &mb, DIB_RGB_COLORS);
       }
     }
   }
   if (!wasVisible && Find(window)) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = l.width;
-  bi.bmiHeader.biHeight = -l.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bi = plat::TopDownBgra(l.width, l.height);
   bool ok = GetDIBits(dc, canvas, 0, static_cast<UINT>(l.height), pixels, &bi, DIB_RGB_COLORS) == l.height;
   SelectObject(dc, old);
   DeleteObject(canvas);

@@ -4,9 +4,14 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "win/compstui.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
+#include "win/platui.h"
+#include "win/winddiui.h"
+#include "win/winspool.h"
 
 namespace zttest {
 
@@ -28,6 +33,36 @@ inline bool InstallModule(const std::string& builtName, const std::u16string& as
   std::filesystem::copy_file(std::string(ZT_BIN_DIR) + "/" + builtName, target,
                              std::filesystem::copy_options::overwrite_existing, ec);
   return !ec;
+}
+
+// Opens the installed printer's document sheet as an application does (no
+// DEVMODE in, one out), with `action` queued for its first modal window, and
+// returns when the sheet closes: false when the printer or the installed
+// ZT735UI1.DLL cannot be opened.
+inline bool OpenInstalledDocumentSheet(const std::u16string& printerName, PLATUI_ACTION action, void* context) {
+  std::u16string name = printerName;
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(name.data(), &printer, nullptr)) return false;
+  HMODULE ui = LoadLibraryW((DriverDirWin() + u"ZT735UI1.DLL").c_str());
+  auto entry = ui ? reinterpret_cast<PFNPROPSHEETUI>(
+                        reinterpret_cast<void (*)()>(GetProcAddress(ui, "DrvDocumentPropertySheets")))
+                  : nullptr;
+  if (entry) {
+    std::vector<unsigned char> out(64 * 1024);
+    DOCUMENTPROPERTYHEADER doc{};
+    doc.cbSize = sizeof doc;
+    doc.hPrinter = printer;
+    doc.pszPrinterName = name.data();
+    doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
+    doc.cbOut = static_cast<DWORD>(out.size());
+    doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
+    PlatUiQueueAction(action, context);
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, entry, reinterpret_cast<LPARAM>(&doc), &result);
+  }
+  if (ui) FreeLibrary(ui);
+  ClosePrinter(printer);
+  return entry != nullptr;
 }
 
 }  // namespace zttest

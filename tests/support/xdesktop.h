@@ -25,16 +25,23 @@
 
 namespace zt::test {
 
-// The centre of a control in its top-level window's picture (the picture
-// the display shows and PlatUiSnapshot writes).
-inline POINT PictureCentre(HWND top, HWND control) {
+// A control's rectangle in its top-level window's picture (the picture the
+// display shows and PlatUiSnapshot writes).
+inline RECT PictureRect(HWND top, HWND control) {
   POINT client{};
   int w = 0, h = 0;
   PlatUiCompose(top, nullptr, 0, &w, &h, &client);
   RECT t, c;
   GetWindowRect(top, &t);
   GetWindowRect(control, &c);
-  return POINT{client.x + (c.left + c.right) / 2 - t.left, client.y + (c.top + c.bottom) / 2 - t.top};
+  return RECT{client.x + c.left - t.left, client.y + c.top - t.top, client.x + c.right - t.left,
+              client.y + c.bottom - t.top};
+}
+
+// The centre of a control in its top-level window's picture.
+inline POINT PictureCentre(HWND top, HWND control) {
+  const RECT r = PictureRect(top, control);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 // A window's caption in UTF-8, as the desktop shows it.

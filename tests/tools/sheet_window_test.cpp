@@ -56,27 +56,8 @@ void Measure(HWND sheet, void* context) {
 // measures it as Measure does.
 void MeasureSheet(Measured* measured) {
   PlatUiReset();
-  HANDLE printer = nullptr;
-  std::u16string name(kPrinter, kPrinter + std::strlen(kPrinter));
-  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
-  HMODULE ui = LoadLibraryW((zttest::DriverDirWin() + u"ZT735UI1.DLL").c_str());
-  ASSERT_NE(ui, nullptr);
-  auto entry = reinterpret_cast<PFNPROPSHEETUI>(
-      reinterpret_cast<void (*)()>(GetProcAddress(ui, "DrvDocumentPropertySheets")));
-  ASSERT_NE(entry, nullptr);
-  std::vector<unsigned char> out(64 * 1024);
-  DOCUMENTPROPERTYHEADER doc{};
-  doc.cbSize = sizeof doc;
-  doc.hPrinter = printer;
-  doc.pszPrinterName = name.data();
-  doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
-  doc.cbOut = static_cast<DWORD>(out.size());
-  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
-  PlatUiQueueAction(Measure, measured);
-  DWORD result = 0;
-  CommonPropertySheetUIW(nullptr, entry, reinterpret_cast<LPARAM>(&doc), &result);
-  FreeLibrary(ui);
-  ClosePrinter(printer);
+  ASSERT_TRUE(zttest::OpenInstalledDocumentSheet(std::u16string(kPrinter, kPrinter + std::strlen(kPrinter)),
+                                                 Measure, measured));
 }
 
 TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {

@@ -455,16 +455,7 @@ struct Walk {
 };
 Walk* g_walk = nullptr;
 
-RECT PictureRect(HWND top, HWND control) {
-  POINT client{};
-  int w = 0, h = 0;
-  PlatUiCompose(top, nullptr, 0, &w, &h, &client);
-  RECT t, c;
-  GetWindowRect(top, &t);
-  GetWindowRect(control, &c);
-  return RECT{client.x + c.left - t.left, client.y + c.top - t.top, client.x + c.right - t.left,
-              client.y + c.bottom - t.top};
-}
+using zt::test::PictureRect;
 
 void CALLBACK Sample(HWND, UINT, UINT_PTR, DWORD) {
   Walk& k = *g_walk;
@@ -608,31 +599,15 @@ TEST_F(Display, APersonWalksTheWholeSheetWithTheKeyboardAndOpensEveryList) {
   PlatUiReset();
   Walk walk;
   g_walk = &walk;
-  HANDLE printer = nullptr;
-  std::u16string name(kPrinter, kPrinter + std::strlen(kPrinter));
-  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
-  HMODULE ui = LoadLibraryW((zttest::DriverDirWin() + u"ZT735UI1.DLL").c_str());
-  ASSERT_NE(ui, nullptr);
-  auto entry = reinterpret_cast<PFNPROPSHEETUI>(
-      reinterpret_cast<void (*)()>(GetProcAddress(ui, "DrvDocumentPropertySheets")));
-  std::vector<unsigned char> out(64 * 1024);
-  DOCUMENTPROPERTYHEADER doc{};
-  doc.cbSize = sizeof doc;
-  doc.hPrinter = printer;
-  doc.pszPrinterName = name.data();
-  doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
-  doc.cbOut = static_cast<DWORD>(out.size());
-  doc.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
-  PlatUiQueueAction(StartWalk, &walk);
-  DWORD result = 0;
+  bool opened = false;
   {
     Watchdog dog(120);
-    CommonPropertySheetUIW(nullptr, entry, reinterpret_cast<LPARAM>(&doc), &result);
+    opened = zttest::OpenInstalledDocumentSheet(std::u16string(kPrinter, kPrinter + std::strlen(kPrinter)),
+                                                StartWalk, &walk);
   }
   if (walk.person.joinable()) walk.person.join();
   g_walk = nullptr;
-  FreeLibrary(ui);
-  ClosePrinter(printer);
+  ASSERT_TRUE(opened) << "the printer or its ZT735UI1.DLL cannot be opened";
   ASSERT_TRUE(walk.shown) << "the sheet never showed on the desktop";
   // Each list lies right under its combo box's field (or right above it),
   // as wide as the combo box and no taller than its rows.
