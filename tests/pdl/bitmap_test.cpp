@@ -3,7 +3,9 @@
 // requests handed back to the engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,34 @@ TEST_F(BitmapTest, ColourSourcesBecomeInk) {
   const uint8_t bits[1] = {0x40};
   ConvertRowsToInk(bits, got.data(), &xlo, 1, 2);
   EXPECT_EQ(got, (Bytes{179, 255}));
+}
+
+// Direct colours are converted eight pixels at a time: every pixel of rows of
+// every width up to past several blocks (the tails included) has the ink of
+// its colour, with no translation or a trivial one, and nothing is read past
+// the row (the rows are exactly their pixels, for the address checker).
+TEST_F(BitmapTest, DirectColourRowsOfEveryWidthHaveTheInkOfEachPixel) {
+  std::mt19937 rng(7);
+  XLATEOBJ trivial{};
+  trivial.flXlate = XO_TRIVIAL;
+  for (int bpp : {24, 32}) {
+    const int step = bpp / 8;
+    for (LONG width = 1; width <= 70; ++width) {
+      Bytes src(size_t(width) * step);
+      for (auto& b : src) b = static_cast<uint8_t>(rng());
+      if (width == 70) std::fill(src.begin(), src.end(), 0xFF);  // the largest sum
+      Bytes want(width);
+      for (LONG i = 0; i < width; ++i) {
+        const uint8_t* p = src.data() + size_t(i) * step;
+        want[i] = InkOfColour(ULONG(p[0]) | ULONG(p[1]) << 8 | ULONG(p[2]) << 16);
+      }
+      for (XLATEOBJ* xlo : {static_cast<XLATEOBJ*>(nullptr), &trivial}) {
+        Bytes got(width, 0xEE);
+        ConvertRowsToInk(src.data(), got.data(), xlo, bpp, width);
+        EXPECT_EQ(got, want) << bpp << " bpp, width " << width;
+      }
+    }
+  }
 }
 
 // Rows equal to the row above are not converted again: the ink of every

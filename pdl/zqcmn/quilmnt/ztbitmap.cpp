@@ -22,6 +22,10 @@
 #include "pdl/zqcmn/zqimage.h"
 #include "settings/workmem.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
 namespace {
 
 // The largest image block a transfer may make.
@@ -306,6 +310,54 @@ void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp,
   ConvertRowsToInk(src, dst, pxlo, bpp, width, nullptr);
 }
 
+namespace {
+
+// Colours as they are (blue, green, red in the first three bytes of each
+// pixel, `step` bytes apart): InkOfColour worked out for every pixel without
+// a branch (x / 100 is x * 5243 >> 19 for every weighted sum up to 255 x 100).
+void InkOfBgrPlain(const uint8_t* src, uint8_t* dst, LONG width, int step) {
+  for (LONG i = 0; i < width; ++i, src += step) {
+    const uint32_t sum = 30u * src[2] + 59u * src[1] + 11u * src[0];
+    dst[i] = static_cast<uint8_t>(255 - (sum * 5243u >> 19));
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight pixels a step: each half of four is ordered into (blue, green) pairs
+// and reds, multiplied and added pairwise into 16-bit sums (at most 25500),
+// and divided by 100 as the high half of x * 5243 shifted by 3, the same
+// division as above. Only whole pixels of the row are read.
+__attribute__((target("ssse3"))) void InkOfBgrWide(const uint8_t* src, uint8_t* dst, LONG width, int step) {
+  const __m128i order = step == 3 ? _mm_setr_epi8(0, 1, 3, 4, 6, 7, 9, 10, 2, -1, 5, -1, 8, -1, 11, -1)
+                                  : _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, -1, 6, -1, 10, -1, 14, -1);
+  const __m128i weights = _mm_setr_epi8(11, 59, 11, 59, 11, 59, 11, 59, 30, 0, 30, 0, 30, 0, 30, 0);
+  const __m128i divide = _mm_set1_epi16(5243), full = _mm_set1_epi16(255);
+  LONG i = 0;
+  // The second half's 16 bytes start four pixels on.
+  for (; int64_t(i + 8) * step + 16 - 4 * step <= int64_t(width) * step; i += 8) {
+    const uint8_t* p = src + size_t(i) * step;
+    const __m128i a = _mm_maddubs_epi16(
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), order), weights);
+    const __m128i b = _mm_maddubs_epi16(
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * step)), order), weights);
+    const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+    const __m128i ink = _mm_sub_epi16(full, _mm_srli_epi16(_mm_mulhi_epu16(sum, divide), 3));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(ink, ink));
+  }
+  InkOfBgrPlain(src + size_t(i) * step, dst + i, width - i, step);
+}
+#endif
+
+}  // namespace
+
+void InkOfBgrRow(const uint8_t* src, uint8_t* dst, LONG width, int step) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool wide = __builtin_cpu_supports("ssse3");
+  if (wide) return InkOfBgrWide(src, dst, width, step);
+#endif
+  InkOfBgrPlain(src, dst, width, step);
+}
+
 void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp, LONG width, InkCache* cache) {
   if (bpp == 1 || bpp == 4) {
     ULONG n = bpp == 1 ? 2 : 16;
@@ -358,14 +410,9 @@ void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp,
     };
     ULONG last = 0;
     uint8_t lastInk = 0;
-    if (bpp == 24 && (!pxlo || (pxlo->flXlate & XO_TRIVIAL))) {
-      // Colours as they are: InkOfColour worked out here for every pixel,
-      // without a branch (x / 100 is x * 5243 >> 19 for every weighted sum up
-      // to 255 x 100).
-      for (LONG i = 0; i < width; ++i, src += 3) {
-        const uint32_t sum = 30u * src[2] + 59u * src[1] + 11u * src[0];
-        dst[i] = static_cast<uint8_t>(255 - (sum * 5243u >> 19));
-      }
+    if (bpp != 16 && (!pxlo || (pxlo->flXlate & XO_TRIVIAL))) {
+      // Colours as they are (a 32 bpp pixel's fourth byte is no colour).
+      InkOfBgrRow(src, dst, width, bpp / 8);
       return;
     }
     if (bpp == 24) {

@@ -71,6 +71,9 @@ uint8_t InkOfColour(ULONG colour);
 // One row of `width` source pixels to ink bytes; the Alt form for one-bit
 // output takes colours from the source palette.
 void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp, LONG width);
+// The inks of `width` untranslated pixels of blue, green and red bytes, `step`
+// (3 or 4) bytes apart: eight at a time where the processor allows.
+void InkOfBgrRow(const uint8_t* src, uint8_t* dst, LONG width, int step);
 // The inks of the colours of 8, 16, 24 and 32 bpp pixels already translated in
 // one image, so that a colour costs one translation per image, not per run or row.
 struct InkCache {
