@@ -1,10 +1,13 @@
 // Pictures from PNG files through zt735 print: the job's image command
 // decodes back to the picture (as ink, 255 - grey), at its own size and
 // scaled (error diffusion keeps a picture drawn 1:1 eight-bit in the job); a
-// file that is no such picture stops the print with its reason.
+// file that is no such picture stops the print with its reason; a file named
+// again is drawn from the document's pictures, read again once it changed.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "support/machine.h"
+#include "tools/zt735/picture.h"
 #include "tools/zt_run.h"
 
 namespace {
@@ -161,6 +165,93 @@ TEST_F(PictureJob, FilesThatAreNoPictureStopThePrintWithTheReason) {
   zttest::ZtResult r;
   zttest::PrintScript(m, "ZD", "image 0 0 4 4 " + dir + "/two words.png\n", {}, &r);
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A file named again prints the pages two copies of it print.
+TEST_F(PictureJob, AFileNamedAgainPrintsAsTwoCopiesOfIt) {
+  std::mt19937 rng(5);
+  Bytes pixels(40 * 30 * 3);
+  for (auto& b : pixels) b = static_cast<uint8_t>(rng());
+  const std::string a = m.path("a.png"), b = m.path("b.png");
+  WritePng(a, 40, 30, true, pixels);
+  WritePng(b, 40, 30, true, pixels);
+  auto print = [&](const std::string& second) {
+    zttest::ZtResult r;
+    const std::string job = zttest::PrintScript(
+        m, "ZD", "page\nimage 0 0 80 60 " + a + "\nimage 100 0 40 30 " + second + "\npage\nimage 5 5 40 30 " + a + "\n",
+        {}, &r);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return job;
+  };
+  const std::string twice = print(a);
+  EXPECT_FALSE(twice.empty());
+  EXPECT_EQ(twice, print(b));
+}
+
+// The cache itself: a picture read again is the one kept; a file changed
+// since (rewritten in place, or replaced) is read again; what is kept stays
+// within the budget, a picture beyond it is read but not kept; a file that is
+// no picture is refused as ReadPngFile refuses it.
+TEST(PictureCache, KeepsPicturesUntilTheirFileChangesWithinItsBudget) {
+  zttest::TempMachine m{false};
+  std::mt19937 rng(9);
+  auto pixels = [&](size_t n) {
+    Bytes p(n);
+    for (auto& v : p) v = static_cast<uint8_t>(rng());
+    return p;
+  };
+  auto same = [](const zt::Picture* p, const std::string& file) {
+    zt::Picture want;
+    std::string error;
+    if (!p || !zt::ReadPngFile(file, want, error)) return false;
+    return p->width == want.width && p->height == want.height && p->stride == want.stride &&
+           std::equal(p->bits.get(), p->bits.get() + p->stride * size_t(p->height), want.bits.get());
+  };
+  const std::string a = m.path("a.png"), b = m.path("b.png"), c = m.path("c.png"), big = m.path("big.png");
+  WritePng(a, 30, 20, true, pixels(30 * 20 * 3));  // 92 x 20 bytes decoded
+  WritePng(b, 30, 20, false, pixels(30 * 20));     // 32 x 20
+  WritePng(c, 30, 20, true, pixels(30 * 20 * 3));
+  std::string error;
+  zt::PictureCache cache(5000);
+  const zt::Picture* first = cache.Read(a, error);
+  ASSERT_TRUE(same(first, a)) << error;
+  const size_t held = cache.held();
+  EXPECT_GT(held, 92u * 20);
+  EXPECT_EQ(cache.Read(a, error), first);
+  EXPECT_EQ(cache.held(), held);
+
+  // Rewritten in place with other pixels of the same size (its times moved on
+  // past the clock's grain), and replaced by another file: read again.
+  WritePng(a, 30, 20, true, pixels(30 * 20 * 3));
+  std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) + std::chrono::seconds(2));
+  EXPECT_TRUE(same(cache.Read(a, error), a)) << error;
+  WritePng(m.path("new.png"), 30, 20, true, pixels(30 * 20 * 3));
+  std::filesystem::rename(m.path("new.png"), a);
+  EXPECT_TRUE(same(cache.Read(a, error), a)) << error;
+  EXPECT_LE(cache.held(), 5000u);
+
+  // Two colour pictures and a grey one do not fit: the least recently drawn goes.
+  EXPECT_TRUE(same(cache.Read(b, error), b)) << error;
+  EXPECT_TRUE(same(cache.Read(a, error), a)) << error;
+  EXPECT_TRUE(same(cache.Read(c, error), c)) << error;
+  EXPECT_LE(cache.held(), 5000u);
+  EXPECT_TRUE(same(cache.Read(b, error), b)) << error;
+  EXPECT_LE(cache.held(), 5000u);
+  WritePng(big, 50, 50, true, pixels(50 * 50 * 3));
+  const size_t before = cache.held();
+  EXPECT_TRUE(same(cache.Read(big, error), big)) << error;
+  EXPECT_EQ(cache.held(), before);
+  EXPECT_TRUE(same(cache.Read(b, error), b)) << error;  // kept after the large one, in memory of its own
+  EXPECT_TRUE(same(cache.Read(big, error), big)) << error;
+
+  std::ofstream(m.path("text.png")) << "no picture\n";
+  zt::Picture unused;
+  std::string refused;
+  EXPECT_EQ(cache.Read(m.path("text.png"), error), nullptr);
+  EXPECT_FALSE(zt::ReadPngFile(m.path("text.png"), unused, refused));
+  EXPECT_EQ(error, refused);
+  EXPECT_EQ(cache.Read(m.path("missing.png"), error), nullptr);
+  EXPECT_NE(error.find("missing.png: cannot be read"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ COLORREF Color(const std::string& s) {
 
 }  // namespace
 
-PageDrawer::PageDrawer(HDC hdc) : hdc_(hdc) {}
+PageDrawer::PageDrawer(HDC hdc, PictureCache* pictures) : hdc_(hdc), pictures_(pictures) {}
 
 PageDrawer::~PageDrawer() {
   SelectObject(hdc_, GetStockObject(BLACK_PEN));
@@ -315,9 +315,12 @@ bool PageDrawer::Run(const ScriptCall& c) {
     }
     case kImage: {
       if (!c.rest.empty()) {
-        static Picture picture;  // its memory kept for the next picture
-        if (!ReadPngFile(c.rest, picture, why_)) return false;
-        return DrawPicture(hdc, I(0), I(1), I(2), I(3), picture);
+        if (!pictures_) {
+          own_ = std::make_unique<PictureCache>();
+          pictures_ = own_.get();
+        }
+        const Picture* picture = pictures_->Read(c.rest, why_);
+        return picture && DrawPicture(hdc, I(0), I(1), I(2), I(3), *picture);
       }
       // A grey ramp, black on the left to white on the right, as a 24-bit DIB.
       int w = I(2), h = I(3);

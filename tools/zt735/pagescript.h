@@ -13,6 +13,8 @@
 
 namespace zt {
 
+class PictureCache;
+
 // Limits of a script, so that any input is read with bounded memory.
 inline constexpr size_t kMaxLineBytes = 64 * 1024;
 inline constexpr int kMaxPoints = 32;               // of a polygon or polyline
@@ -62,10 +64,11 @@ class ScriptReader {
 };
 
 // Draws the calls of one page on a DC; the pens, brushes and fonts it makes
-// are released with it.
+// are released with it. Pictures come through the document's `pictures`
+// (without one, through a cache of the page's own).
 class PageDrawer {
  public:
-  explicit PageDrawer(HDC hdc);
+  explicit PageDrawer(HDC hdc, PictureCache* pictures = nullptr);
   ~PageDrawer();
   PageDrawer(const PageDrawer&) = delete;
   PageDrawer& operator=(const PageDrawer&) = delete;
@@ -78,6 +81,8 @@ class PageDrawer {
   HDC hdc_;
   HGDIOBJ made_[3] = {};  // the pen, brush and font this page selected
   std::string why_;       // why the last call failed, when the system's error does not say
+  PictureCache* pictures_;
+  std::unique_ptr<PictureCache> own_;  // the page's own, made when first needed
 };
 
 // The built-in sample document.

@@ -2,6 +2,7 @@
 #include "tools/zt735/picture.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,13 +159,15 @@ bool DecodePng(const uint8_t* data, size_t size, Picture& out, std::string& erro
   return FinishPng(image, shape, out, error);
 }
 
-bool ReadPngFile(const std::string& path, Picture& out, std::string& error) {
-  // The file streams through the decoder in pieces rather than being read
-  // whole first: each piece is checked and inflated while it is in the cache.
-  size_t size = 0;
+namespace {
+
+// The picture file open on `fd` (of `size` bytes at its open), streamed
+// through the decoder in pieces rather than read whole first: each piece is
+// checked and inflated while it is in the cache. The message does not name
+// the file.
+bool ReadPngFrom(int fd, size_t size, Picture& out, std::string& error) {
   FileSource source;
-  source.fd = OpenUserFile(path, kMaxPictureFileBytes, "a picture file", size, error);
-  if (source.fd < 0) return false;
+  source.fd = fd;
   uint8_t head[33];
   ssize_t got;
   do got = pread(source.fd, head, sizeof head, 0);
@@ -199,9 +202,97 @@ bool ReadPngFile(const std::string& path, Picture& out, std::string& error) {
       error = "cannot be read: " + SysError(source.failure);
   }
   if (file) std::fclose(file);
-  close(source.fd);
+  return ok;
+}
+
+int OpenPictureFile(const std::string& path, size_t& size, std::string& error) {
+  return OpenUserFile(path, kMaxPictureFileBytes, "a picture file", size, error);
+}
+
+}  // namespace
+
+bool ReadPngFile(const std::string& path, Picture& out, std::string& error) {
+  size_t size = 0;
+  const int fd = OpenPictureFile(path, size, error);
+  if (fd < 0) return false;
+  const bool ok = ReadPngFrom(fd, size, out, error);
+  close(fd);
   if (!ok) error = path + ": " + error;
   return ok;
+}
+
+size_t PictureCache::KeyHash::operator()(const Key& k) const {
+  uint64_t h = k.inode * 0x9E3779B97F4A7C15ull ^ k.device;
+  for (uint64_t v : {k.size, uint64_t(k.modified[0]), uint64_t(k.modified[1]), uint64_t(k.changed[1])})
+    h = (h ^ v) * 0x100000001B3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+const Picture* PictureCache::Read(const std::string& path, std::string& error) {
+  size_t size = 0;
+  const int fd = OpenPictureFile(path, size, error);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    error = path + ": cannot be read: " + SysError(errno);
+    close(fd);
+    return nullptr;
+  }
+  const Key key{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size),
+                {int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)},
+                {int64_t(st.st_ctim.tv_sec), int64_t(st.st_ctim.tv_nsec)}};
+  if (auto known = index_.find(key); known != index_.end()) {
+    close(fd);
+    entries_.splice(entries_.begin(), entries_, known->second);
+    return &entries_.front().picture;
+  }
+  const bool ok = ReadPngFrom(fd, size, scratch_, error);
+  close(fd);
+  if (!ok) {
+    error = path + ": " + error;
+    return nullptr;
+  }
+  // The bookkeeping of a picture counts too, so that many small ones stay bounded.
+  const size_t used = scratch_.stride * size_t(scratch_.height);
+  const size_t bytes = used + sizeof(Entry) + 64;
+  if (bytes > budget_) return &scratch_;
+  std::unique_ptr<uint8_t[]> spare;  // the memory of a dropped picture, for the next one decoded
+  size_t spareCapacity = 0;
+  while (held_ + bytes > budget_ && !entries_.empty()) {
+    Entry& last = entries_.back();
+    held_ -= last.bytes;
+    if (last.picture.capacity > spareCapacity) {
+      spare = std::move(last.picture.bits);
+      spareCapacity = last.picture.capacity;
+    }
+    index_.erase(last.key);
+    entries_.pop_back();
+  }
+  // The picture is kept in memory of its own size: the decoder's memory moves
+  // over when it is that size, else (left larger by a larger picture) the
+  // picture is copied out of it.
+  std::unique_ptr<uint8_t[]> bits;
+  if (scratch_.capacity == used) {
+    bits = std::move(scratch_.bits);
+    scratch_.bits = std::move(spare);
+    scratch_.capacity = spareCapacity;
+  } else {
+    bits.reset(new (std::nothrow) uint8_t[used]);
+    if (!bits) return &scratch_;
+    std::memcpy(bits.get(), scratch_.bits.get(), used);
+  }
+  Entry& kept = entries_.emplace_front();
+  kept.key = key;
+  kept.bytes = bytes;
+  kept.picture.width = scratch_.width;
+  kept.picture.height = scratch_.height;
+  kept.picture.colour = scratch_.colour;
+  kept.picture.stride = scratch_.stride;
+  kept.picture.bits = std::move(bits);
+  kept.picture.capacity = used;
+  held_ += bytes;
+  index_.emplace(key, entries_.begin());
+  return &kept.picture;
 }
 
 bool DrawPicture(HDC hdc, int x, int y, int w, int h, const Picture& p) {

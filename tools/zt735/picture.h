@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <list>
 #include <string>
+#include <unordered_map>
 
 #include "win/wingdi.h"
 
@@ -38,6 +40,45 @@ bool DecodePng(const uint8_t* data, size_t size, Picture& out, std::string& erro
 // as ReadUserFile takes it), streamed through the decoder; the message names
 // the file.
 bool ReadPngFile(const std::string& path, Picture& out, std::string& error);
+// The pictures of a document, kept decoded as any application keeps the
+// pictures of what it prints: a file named again is drawn from memory, not
+// read and decoded again. A picture is known by its file's identity (device,
+// inode, size, modification and change times), so a file changed between two
+// uses is read again. What is kept stays within `budget` bytes, the least
+// recently drawn picture dropped first; a picture larger than the budget is
+// read each time into memory kept for the next.
+class PictureCache {
+ public:
+  static constexpr size_t kBudget = 64u << 20;
+  explicit PictureCache(size_t budget = kBudget) : budget_(budget) {}
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+  // The picture of the user's file `path`, read as ReadPngFile reads it (the
+  // same refusals), or null with the reason. It stays valid until the next call.
+  const Picture* Read(const std::string& path, std::string& error);
+  size_t held() const { return held_; }  // bytes kept, the bookkeeping of each picture included
+
+ private:
+  struct Key {
+    uint64_t device, inode, size;
+    int64_t modified[2], changed[2];
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    Key key;
+    Picture picture;
+    size_t bytes;
+  };
+  size_t budget_;
+  size_t held_ = 0;
+  std::list<Entry> entries_;  // the most recently drawn first
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+  Picture scratch_;  // every picture is decoded here, then kept or not
+};
+
 // StretchDIBits of the whole picture to W x H at X, Y.
 bool DrawPicture(HDC hdc, int x, int y, int w, int h, const Picture& p);
 

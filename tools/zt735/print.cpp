@@ -21,6 +21,7 @@
 #include "settings/strres.h"
 #include "tools/zt735/commands.h"
 #include "tools/zt735/pagescript.h"
+#include "tools/zt735/picture.h"
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt735/uimodule.h"
 #include "win/kernel32.h"
@@ -157,6 +158,7 @@ bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, S
     return false;
   }
   Progress progress;
+  PictureCache pictures;  // the document's pictures, for every page
   std::unique_ptr<PageDrawer> page;
   auto endPage = [&]() {
     if (!page) return true;
@@ -174,7 +176,7 @@ bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, S
       error = "page " + std::to_string(run.pages + 1) + " cannot start: " + WinError(GetLastError());
       return false;
     }
-    page = std::make_unique<PageDrawer>(dc);
+    page = std::make_unique<PageDrawer>(dc, &pictures);
     return true;
   };
   bool ok = true;
