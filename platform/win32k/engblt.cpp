@@ -210,19 +210,25 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
   Translator xlate(pxlo);
   ULONG fmask = FormatMask(psoDest);
   std::vector<LONG> columns;
-  std::vector<ULONG> rowValues;
+  std::vector<ULONG> rowValues, sourceRow;
   for (const RECTL& c : ClipRects(pco, RECTL{0, 0, psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy})) {
     RECTL r = Intersect(c, d);
     if (r.left >= r.right || r.top >= r.bottom) continue;
     // The source column of each target column is the same on every row.
     columns.resize(static_cast<size_t>(r.right - r.left));
     bool columnsInside = true;
+    LONG lowSx = 0, highSx = 0;  // the source columns the row reads
     for (LONG x = r.left; x < r.right; ++x) {
       int64_t ox = mirrorX ? (d.right - 1 - x) : (x - d.left);
       const LONG sx = static_cast<LONG>(s.left + (ox * asw) / adw);
       columns[static_cast<size_t>(x - r.left)] = sx;
       columnsInside = columnsInside && sx >= 0 && sx < psoSrc->sizlBitmap.cx;
+      lowSx = x == r.left ? sx : std::min(lowSx, sx);
+      highSx = x == r.left ? sx : std::max(highSx, sx);
     }
+    // Whole rows of another surface read their source columns in one piece.
+    const bool readRows = columnsInside && sv.copy.empty();
+    if (readRows) sourceRow.resize(static_cast<size_t>(highSx - lowSx + 1));
     LONG lastSy = 0;
     bool lastWhole = false;  // the row before was written at every column
     for (LONG y = r.top; y < r.bottom; ++y) {
@@ -241,6 +247,14 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
         // each source pixel read and translated once however often it repeats.
         const size_t n = columns.size();
         rowValues.resize(n);
+        if (readRows) {
+          // The source columns are read and translated once, then spread.
+          ReadRow(psoSrc, lowSx, sy, highSx - lowSx + 1, sourceRow.data());
+          xlate.Row(sourceRow.data(), sourceRow.size(), fmask);
+          for (size_t i = 0; i < n; ++i) rowValues[i] = sourceRow[static_cast<size_t>(columns[i] - lowSx)];
+          WriteRow(psoDest, r.left, y, static_cast<LONG>(n), rowValues.data());
+          continue;
+        }
         LONG prevSx = -1;
         ULONG value = 0;
         for (size_t i = 0; i < n; ++i) {

@@ -111,13 +111,11 @@ class Translator {
     if (kind_ == Kind::Table) return v < count_ ? table_[v] : 0;
     if (kind_ == Kind::TwoColours) {
       // The nearer of the two colours (the first when both are as near), as
-      // the palette search finds it.
-      auto distance = [v](ULONG c) {
-        const int64_t dr = int64_t((c >> 16) & 255) - ((v >> 16) & 255), dg = int64_t((c >> 8) & 255) - ((v >> 8) & 255),
-                      db = int64_t(c & 255) - (v & 255);
-        return dr * dr + dg * dg + db * db;
-      };
-      return distance(colours_[1]) < distance(colours_[0]) ? 1 : 0;
+      // the palette search finds it: |c1 - v|^2 < |c0 - v|^2 is, expanded,
+      // 2 (c1 - c0) . v > |c1|^2 - |c0|^2, exact in whole numbers.
+      const int32_t along = towards_[0] * int32_t((v >> 16) & 255) + towards_[1] * int32_t((v >> 8) & 255) +
+                            towards_[2] * int32_t(v & 255);
+      return 2 * along > beyond_ ? 1 : 0;
     }
     // A small cache of recent values: a picture repeats its colours, and a
     // grey ramp cycles through a few hundred of them.
@@ -125,11 +123,28 @@ class Translator {
     if (!slot.used || slot.in != v) slot = Slot{v, Translate(v), true};
     return slot.out;
   }
+  // Translates n values in place, each as operator() does, `mask` kept of each.
+  void Row(ULONG* v, size_t n, ULONG mask) {
+    if (kind_ == Kind::Identity) {
+      for (size_t i = 0; i < n; ++i) v[i] &= mask;
+    } else if (kind_ == Kind::TwoColours) {
+      for (size_t i = 0; i < n; ++i) {
+        const int32_t along = towards_[0] * int32_t((v[i] >> 16) & 255) + towards_[1] * int32_t((v[i] >> 8) & 255) +
+                              towards_[2] * int32_t(v[i] & 255);
+        v[i] = (2 * along > beyond_ ? 1u : 0u) & mask;
+      }
+    } else {
+      for (size_t i = 0; i < n; ++i) v[i] = (*this)(v[i]) & mask;
+    }
+  }
 
  private:
   enum class Kind { Identity, Table, Engine, TwoColours };
   ULONG Translate(ULONG v) const;
-  ULONG colours_[2] = {};  // TwoColours: 0x00RRGGBB colours to a source's 0x00RRGGBB values
+  // TwoColours: the second colour less the first, per channel (red, green,
+  // blue of 0x00RRGGBB values), and the difference of their squared lengths.
+  int32_t towards_[3] = {};
+  int32_t beyond_ = 0;
   Kind kind_ = Kind::Identity;
   const ULONG* table_ = nullptr;
   ULONG count_ = 0;

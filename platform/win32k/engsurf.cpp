@@ -392,8 +392,13 @@ Translator::Translator(XLATEOBJ* pxlo) {
   if (x.src.mode == PAL_BGR && x.srcFormat == BMF_24BPP && x.dst.mode == PAL_INDEXED &&
       x.dstFormat == BMF_1BPP && x.dst.colors.size() >= 2) {
     kind_ = Kind::TwoColours;
-    colours_[0] = x.dst.colors[0] & 0xFFFFFF;
-    colours_[1] = x.dst.colors[1] & 0xFFFFFF;
+    beyond_ = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int shift = 16 - 8 * k;
+      const int32_t c0 = int32_t((x.dst.colors[0] >> shift) & 255), c1 = int32_t((x.dst.colors[1] >> shift) & 255);
+      towards_[k] = c1 - c0;
+      beyond_ += c1 * c1 - c0 * c0;
+    }
   }
 }
 

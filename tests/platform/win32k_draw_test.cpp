@@ -120,6 +120,13 @@ TEST(EngineDraw, CopyOntoTwoColoursTakesTheNearerColour) {
     for (LONG x = 0; x < w; ++x)
       EXPECT_EQ(bits.Bit(x, 0), XLATEOBJ_iXlate(&xlate, values[x]) == 1) << std::hex << values[x];
     EXPECT_EQ(bits.Bit(6, 0), false);  // purple: as near to red as to blue
+    // Stretched (here mirrored), a row's colours are translated together: the same colours.
+    std::memset(bits.Row(0), 0x5A, (w + 7) / 8);
+    RECTL mirrored{w, 0, 0, 1};
+    ASSERT_TRUE(EngStretchBlt(bits.so, src.so, nullptr, nullptr, &xlate, nullptr, nullptr, &all, &mirrored, nullptr,
+                              COLORONCOLOR));
+    for (LONG x = 0; x < w; ++x)
+      EXPECT_EQ(bits.Bit(w - 1 - x, 0), XLATEOBJ_iXlate(&xlate, values[x]) == 1) << std::hex << values[x];
   }
 }
 
