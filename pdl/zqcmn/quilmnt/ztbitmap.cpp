@@ -373,7 +373,17 @@ void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp,
       return;
     }
     if (cache) {
-      // Each of the 256 values is translated once in the image, when a row first has it.
+      // A table translation is taken whole into the image's inks at once;
+      // any other translates each of the 256 values once in the image, when
+      // a row first has it.
+      if (!cache->indexWhole && (pxlo->flXlate & XO_TABLE)) {
+        for (ULONG v = 0; v < 256; ++v) cache->index[v] = InkOfColour(XLATEOBJ_iXlate(pxlo, v));
+        cache->indexWhole = 1;
+      }
+      if (cache->indexWhole) {
+        for (LONG i = 0; i < width; ++i) dst[i] = cache->index[src[i]];
+        return;
+      }
       for (LONG i = 0; i < width; ++i) {
         const uint8_t v = src[i];
         if (!cache->indexKnown[v]) {

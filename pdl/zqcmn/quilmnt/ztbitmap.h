@@ -84,6 +84,7 @@ struct InkCache {
   // The inks of the 256 values of an 8 bpp image, each translated when the image first has it.
   uint8_t index[256];
   uint8_t indexKnown[256];  // zero: not yet
+  uint8_t indexWhole;       // nonzero: all 256 known (a table translation)
 };
 void ConvertRowsToInk(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp, LONG width, InkCache* cache);
 void ConvertRowsToInkAlt(const uint8_t* src, uint8_t* dst, XLATEOBJ* pxlo, int bpp, LONG width);
