@@ -352,7 +352,7 @@ __attribute__((target("ssse3"))) void InkOfBgrWide(const uint8_t* src, uint8_t* 
 
 void InkOfBgrRow(const uint8_t* src, uint8_t* dst, LONG width, int step) {
 #if defined(__x86_64__) || defined(__i386__)
-  static const bool wide = __builtin_cpu_supports("ssse3");
+  static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
   if (wide) return InkOfBgrWide(src, dst, width, step);
 #endif
   InkOfBgrPlain(src, dst, width, step);
