@@ -78,7 +78,10 @@ TEST(UsetLibraryKill, SavesKilledAtRandomPointsLeaveWholeFilesAndAnIndexOfThem) 
   const int kills = zttest::KillCount(8);
   std::mt19937 random(zttest::KillSeed());
   int saves = 1, idle = 0;
-  for (int i = 1; i <= kills; ++i) {
+  // On a loaded machine the children may finish few saves in the first
+  // kills: the kills go on (up to four times as many) until enough did.
+  const int wanted = 1 + kills / 4;
+  for (int i = 1; i <= kills || (saves < wanted && i <= 4 * kills); ++i) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t child = fork();
@@ -144,7 +147,7 @@ TEST(UsetLibraryKill, SavesKilledAtRandomPointsLeaveWholeFilesAndAnIndexOfThem) 
     if (HasFailure()) break;
   }
   // The kills fell inside saves as well as between them: saves went on.
-  EXPECT_GE(saves, 1 + kills / 4);
+  EXPECT_GE(saves, wanted);
   // The library still opens with the entries it holds.
   UsetLibrary* lib = UsetLibOpenLoad(nullptr, ctx);
   ASSERT_NE(lib, nullptr);
