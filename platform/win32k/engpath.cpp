@@ -396,7 +396,11 @@ bool MakeEdge(const Point& a, const Point& b, Edge& e) {
 // The first pixel whose centre lies at or right of where an edge crosses the
 // row at sy.
 LONG CrossPixel(const Edge& e, double sy) {
-  return static_cast<LONG>(std::ceil(e.ax + (sy - e.ay) * e.dx / e.dy - 0.5));
+  // The ceiling through the truncation (the same number for any place on a
+  // surface, with no rounding call on processors without one).
+  const double v = e.ax + (sy - e.ay) * e.dx / e.dy - 0.5;
+  const LONG t = static_cast<LONG>(v);
+  return t + (static_cast<double>(t) < v);
 }
 
 // The first of rows y0..y1 - 1 whose centre is at or below `low` (y1 for none).
@@ -419,6 +423,7 @@ struct FillScratch {
   std::vector<const Edge*> active;
   std::vector<LONG> crossPx;
   std::vector<int> crossDir;
+  std::vector<std::pair<LONG, LONG>> open;  // a wide stroke's open span per row
   // Gives back what an unusually large path made the buffers grow to.
   void Trim() {
     constexpr size_t kKeep = 1 << 14;
@@ -432,6 +437,7 @@ struct FillScratch {
     trim(active);
     trim(crossPx);
     trim(crossDir);
+    trim(open);
   }
 };
 
@@ -505,33 +511,81 @@ void FillPolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco, 
   scratch.Trim();
 }
 
-// One quadrilateral (a piece of a wide line) filled under the winding rule,
-// pixel for pixel as the scanline fill does, without touching the heap.
-void FillQuad(const SpanPainter& sp, const Point (&q)[4]) {
-  double top = 1e18, bottom = -1e18;
-  for (const Point& v : q) {
-    top = std::min(top, v.second);
-    bottom = std::max(bottom, v.second);
-  }
-  LONG y0, y1;
-  if (!RowRange(top, bottom, sp.pso->sizlBitmap.cy, y0, y1)) return;
-  Edge edges[4];
-  int n = 0;
-  for (int i = 0; i < 4; ++i)
-    if (MakeEdge(q[i], q[(i + 1) & 3], edges[n])) ++n;
-  for (LONG y = y0; y < y1; ++y) {
-    double sy = y + 0.5;
-    LONG px[4];
-    int dir[4];
-    Crossings xs{px, dir};
-    for (int i = 0; i < n; ++i) {
-      const Edge& e = edges[i];
-      if (!(e.low <= sy) || e.high <= sy) continue;
-      xs.Insert(CrossPixel(e, sy), e.dir);
+// The spans of one quadrilateral (a piece of a wide line) under the winding
+// rule, pixel for pixel as the scanline fill paints it, handed row by row to
+// `out(y, a, b)`, without touching the heap. The pieces are rectangles whose
+// corners go top, one side, bottom, other side: a row centre meets two edges,
+// one on each side of the top and bottom corners, and the row paints from the
+// lesser crossing to the greater one. The corners' rows (the first row at or
+// below each) bound the stretches of rows over which the two edges stay.
+template <class Out>
+void QuadSpans(const Point (&q)[4], LONG height, Out&& out) {
+  if (height <= 0) return;
+  // The top corner: both sides from it go down to the corner opposite.
+  int t = 0;
+  auto y = [&](int i) { return q[i & 3].second; };
+  while (t < 4 && !(y(t) <= y(t + 1) && y(t + 1) <= y(t + 2) && y(t) <= y(t + 3) && y(t + 3) <= y(t + 2))) ++t;
+  if (t == 4) return;  // not a rectangle (a coordinate that is no number)
+  LONG below[4];
+  for (int i = 0; i < 4; ++i) below[i] = FirstRow(q[i].second, 0, height);
+  // Edge i runs from corner i to corner i + 1, as the scanline fill takes it.
+  auto edge = [&](int i) {
+    const Point& a = q[i & 3];
+    const Point& b = q[(i + 1) & 3];
+    return Edge{a.first, a.second, b.first - a.first, b.second - a.second, 0, 0, 0, 0};
+  };
+  Edge left = edge(t), right = edge(t + 3);
+  LONG endLeft = below[(t + 1) & 3], endRight = below[(t + 3) & 3];
+  const LONG last = below[(t + 2) & 3];
+  for (LONG row = below[t]; row < last;) {
+    if (row >= endLeft) {
+      left = edge(t + 1);
+      endLeft = last;
     }
-    PaintRow(sp, y, xs, true);
+    if (row >= endRight) {
+      right = edge(t + 2);
+      endRight = last;
+    }
+    for (const LONG until = std::min(endLeft, endRight); row < until; ++row) {
+      const double sy = row + 0.5;
+      const LONG c0 = CrossPixel(left, sy), c1 = CrossPixel(right, sy);
+      const LONG a = std::min(c0, c1), b = std::max(c0, c1);
+      if (b > a) out(row, a, b);
+    }
   }
 }
+
+// The spans of a solid colour copied, gathered row by row before they are
+// painted: the pieces of a wide line overlap their neighbours, and painting
+// the union of their spans once sets the same pixels as painting each. A row
+// keeps one span open; a span that meets or touches it widens it, any other
+// paints it and takes its place.
+struct SpanMerger {
+  const SpanPainter& sp;
+  std::vector<std::pair<LONG, LONG>>& open;  // per row from `base`; first >= second: none
+  LONG base = 0;
+  void Start(LONG y0, LONG y1) {
+    base = y0;
+    open.assign(static_cast<size_t>(std::max<LONG>(y1 - y0, 0)), {0, 0});
+  }
+  void Add(LONG y, LONG a, LONG b) {
+    if (y < base || static_cast<size_t>(y - base) >= open.size()) return sp.Span(y, a, b);  // outside the rows kept
+    std::pair<LONG, LONG>& o = open[static_cast<size_t>(y - base)];
+    if (o.first >= o.second) {
+      o = {a, b};
+    } else if (a <= o.second && b >= o.first) {
+      o.first = std::min(o.first, a);
+      o.second = std::max(o.second, b);
+    } else {
+      sp.Span(y, o.first, o.second);
+      o = {a, b};
+    }
+  }
+  void Finish() {
+    for (size_t i = 0; i < open.size(); ++i)
+      if (open[i].first < open[i].second) sp.Span(base + static_cast<LONG>(i), open[i].first, open[i].second);
+  }
+};
 
 // A line one pixel wide between two points (both ends drawn unless lastOpen).
 void CosmeticLine(const SpanPainter& sp, double ax, double ay, double bx, double by, bool skipLast) {
@@ -580,6 +634,10 @@ void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco
   FillScratch& scratch = Scratch();
   ClipRectsInto(pco, SurfaceRect(pso), scratch.clip);
   SpanPainter sp(pso, scratch.clip, pbo, Rop3FromRop2(mix & 0xFF));
+  const LONG height = pso->sizlBitmap.cy;
+  // A solid colour copied goes through the merger, anything else quadrilateral
+  // by quadrilateral (a mix that reads the destination sees every overlap).
+  SpanMerger merger{sp, scratch.open};
   for (const Figure& p : polys) {
     size_t n = p.pts.size();
     if (n == 1) {
@@ -587,26 +645,43 @@ void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco
       continue;
     }
     size_t segs = p.closed ? n : n - 1;
+    if (width <= 1.5) {
+      for (size_t i = 0; i < segs; ++i) {
+        auto a = p.pts[i], b = p.pts[i + 1 < n ? i + 1 : 0];
+        CosmeticLine(sp, a.first, a.second, b.first, b.second, p.closed || i + 1 < segs);
+      }
+      continue;
+    }
+    if (sp.clip.empty()) continue;
+    // A segment whose quadrilateral lies wholly above or below the surface
+    // paints no row (a band of a page meets few of a drawing's segments): it
+    // is passed over before its normal is worked out.
+    const double reach = width + 1;
+    bool merged = false;
+    if (sp.solidCopy) {
+      double top = 1e18, bottom = -1e18;
+      for (const Point& v : p.pts) {
+        top = std::min(top, v.second);
+        bottom = std::max(bottom, v.second);
+      }
+      LONG y0, y1;
+      if (!RowRange(top - reach, bottom + reach, height, y0, y1) || y1 <= y0) continue;
+      merger.Start(y0, y1);
+      merged = true;
+    }
     for (size_t i = 0; i < segs; ++i) {
       auto a = p.pts[i], b = p.pts[i + 1 < n ? i + 1 : 0];
-      if (width <= 1.5) {
-        CosmeticLine(sp, a.first, a.second, b.first, b.second, p.closed || i + 1 < segs);
-      } else if (!sp.clip.empty()) {
-        // A segment whose quadrilateral lies wholly above or below the surface
-        // paints no row (a band of a page meets few of a drawing's segments):
-        // it is passed over before its normal is worked out.
-        const double reach = width + 1;
-        if (std::max(a.second, b.second) + reach < 0 || std::min(a.second, b.second) - reach > pso->sizlBitmap.cy)
-          continue;
-        // Each segment as its own quadrilateral, filled in turn.
-        double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
-        if (len == 0) continue;
-        double nx = -dy / len * width / 2, ny = dx / len * width / 2;
-        const Point quad[4] = {{a.first + nx, a.second + ny}, {b.first + nx, b.second + ny},
-                               {b.first - nx, b.second - ny}, {a.first - nx, a.second - ny}};
-        FillQuad(sp, quad);
-      }
+      if (std::max(a.second, b.second) + reach < 0 || std::min(a.second, b.second) - reach > height) continue;
+      // Each segment as its own quadrilateral.
+      double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+      const Point quad[4] = {{a.first + nx, a.second + ny}, {b.first + nx, b.second + ny},
+                             {b.first - nx, b.second - ny}, {a.first - nx, a.second - ny}};
+      if (merged) QuadSpans(quad, height, [&](LONG y, LONG x0, LONG x1) { merger.Add(y, x0, x1); });
+      else QuadSpans(quad, height, [&](LONG y, LONG x0, LONG x1) { sp.Span(y, x0, x1); });
     }
+    if (merged) merger.Finish();
   }
   scratch.Trim();
 }
