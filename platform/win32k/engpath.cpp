@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/win32k/engine.h"
 #include "platform/win32k/live.h"
@@ -404,11 +407,16 @@ LONG CrossPixel(const Edge& e, double sy) {
 }
 
 // The first of rows y0..y1 - 1 whose centre is at or below `low` (y1 for none).
-LONG FirstRow(double low, LONG y0, LONG y1) {
+[[gnu::always_inline]] inline LONG FirstRow(double low, LONG y0, LONG y1) {
   if (low <= y0 + 0.5) return y0;
   if (!(low <= (y1 - 1) + 0.5)) return y1;
-  // A guess, then exact against the row centres themselves.
-  LONG y = static_cast<LONG>(std::clamp(std::ceil(low - 0.5), double(y0 + 1), double(y1 - 1)));
+  // A guess, then exact against the row centres themselves. Here low - 0.5
+  // lies in (y0, y1 - 1] (rows are never above the surface, y0 >= 0), so the
+  // guess, its ceiling, is a row in [y0 + 1, y1 - 1].
+  const double g = low - 0.5;
+  LONG y = static_cast<LONG>(g);
+  y += static_cast<double>(y) < g;
+  y = std::clamp(y, y0 + 1, y1 - 1);
   while (y > y0 + 1 && low <= (y - 1) + 0.5) --y;
   while (!(low <= y + 0.5)) ++y;
   return y;
@@ -546,12 +554,31 @@ void QuadSpans(const Point (&q)[4], LONG height, Out&& out) {
       right = edge(t + 2);
       endRight = last;
     }
-    for (const LONG until = std::min(endLeft, endRight); row < until; ++row) {
+    const LONG until = std::min(endLeft, endRight);
+#if defined(__SSE2__)
+    // Both sides' crossings in the two lanes, each lane the same sums,
+    // product, quotient and ceiling as CrossPixel.
+    const __m128d ax = _mm_set_pd(right.ax, left.ax), ay = _mm_set_pd(right.ay, left.ay),
+                  dx = _mm_set_pd(right.dx, left.dx), dy = _mm_set_pd(right.dy, left.dy), half = _mm_set1_pd(0.5);
+    for (; row < until; ++row) {
+      const __m128d sy = _mm_set1_pd(row + 0.5);
+      const __m128d v = _mm_sub_pd(_mm_add_pd(ax, _mm_div_pd(_mm_mul_pd(_mm_sub_pd(sy, ay), dx), dy)), half);
+      const __m128i t = _mm_cvttpd_epi32(v);
+      // Lanes whose truncation lies left of the value go one up (the mask is -1).
+      const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(t), v)), 0x08);
+      const __m128i c = _mm_sub_epi32(t, up);
+      const LONG c0 = _mm_cvtsi128_si32(c), c1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 0x01));
+      const LONG a = std::min(c0, c1), b = std::max(c0, c1);
+      if (b > a) out(row, a, b);
+    }
+#else
+    for (; row < until; ++row) {
       const double sy = row + 0.5;
       const LONG c0 = CrossPixel(left, sy), c1 = CrossPixel(right, sy);
       const LONG a = std::min(c0, c1), b = std::max(c0, c1);
       if (b > a) out(row, a, b);
     }
+#endif
   }
 }
 
