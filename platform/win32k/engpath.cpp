@@ -474,8 +474,9 @@ void FillPolygonsWith(const SpanPainter& sp, FillScratch& scratch, const std::ve
     Edge e;
     for (size_t i = 0; i < n; ++i)
       if (MakeEdge(p.pts[i], p.pts[i + 1 < n ? i + 1 : 0], e)) {
+        // Kept if it crosses a row centre: the first one at or below its top.
         e.first = FirstRow(e.low, y0, y1);
-        if (e.first < y1) edges.push_back(e);
+        if (e.first < y1 && e.first + 0.5 < e.high) edges.push_back(e);
       }
   }
   // The edges by their first row (a counting sort); a row looks only at the
