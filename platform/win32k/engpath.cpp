@@ -410,16 +410,12 @@ LONG CrossPixel(const Edge& e, double sy) {
 [[gnu::always_inline]] inline LONG FirstRow(double low, LONG y0, LONG y1) {
   if (low <= y0 + 0.5) return y0;
   if (!(low <= (y1 - 1) + 0.5)) return y1;
-  // A guess, then exact against the row centres themselves. Here low - 0.5
-  // lies in (y0, y1 - 1] (rows are never above the surface, y0 >= 0), so the
-  // guess, its ceiling, is a row in [y0 + 1, y1 - 1].
+  // Here low lies in (y0 + 0.5, y1 - 0.5] and y0 >= 0 (rows are never above
+  // the surface), so low - 0.5 is exact (0.5 is a whole number of low's
+  // units) and the row is its ceiling, through the truncation.
   const double g = low - 0.5;
-  LONG y = static_cast<LONG>(g);
-  y += static_cast<double>(y) < g;
-  y = std::clamp(y, y0 + 1, y1 - 1);
-  while (y > y0 + 1 && low <= (y - 1) + 0.5) --y;
-  while (!(low <= y + 0.5)) ++y;
-  return y;
+  const LONG y = static_cast<LONG>(g);
+  return y + (static_cast<double>(y) < g);
 }
 
 // The buffers of the scanline fill, kept between fills of one thread so that
