@@ -445,7 +445,9 @@ struct FillScratch {
   }
 };
 
-FillScratch& Scratch() {
+// Out of line: the caller then holds the buffers' address, where an inlined
+// thread-local would be looked up again at every use after a call.
+[[gnu::noinline]] FillScratch& Scratch() {
   thread_local FillScratch s;
   return s;
 }
