@@ -213,6 +213,22 @@ ULONG Rop3FromRop2(ULONG rop2) {
 
 namespace {
 
+// Sets or clears bits a..b - 1 (a < b) of a one-bit row: whole bytes at
+// once, the partial bytes at both ends through masks.
+inline void SetBits(uint8_t* row, LONG a, LONG b, bool set) {
+  const LONG first = a >> 3, last = (b - 1) >> 3;
+  const uint8_t head = static_cast<uint8_t>(0xFF >> (a & 7));
+  const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - ((b - 1) & 7)));
+  auto put = [&](LONG i, uint8_t m) { row[i] = set ? (row[i] | m) : (row[i] & ~m); };
+  if (first == last) {
+    put(first, head & tail);
+  } else {
+    put(first, head);
+    if (last - first > 1) std::memset(row + first + 1, set ? 0xFF : 0x00, static_cast<size_t>(last - first - 1));
+    put(last, tail);
+  }
+}
+
 // Sets pixels a..b - 1 of row y to one value (inside the surface).
 void SetRun(SURFOBJ* pso, LONG y, LONG a, LONG b, ULONG v) {
   a = std::max<LONG>(a, 0);
@@ -229,19 +245,7 @@ void SetRun(SURFOBJ* pso, LONG y, LONG a, LONG b, ULONG v) {
   } else if (pso->iBitmapFormat == BMF_8BPP) {
     std::memset(row + a, static_cast<int>(v & 0xFF), static_cast<size_t>(b - a));
   } else if (pso->iBitmapFormat == BMF_1BPP) {
-    // Whole bytes at once; the partial bytes at both ends through masks.
-    const bool set = v & 1;
-    const LONG first = a >> 3, last = (b - 1) >> 3;
-    const uint8_t head = static_cast<uint8_t>(0xFF >> (a & 7));
-    const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - ((b - 1) & 7)));
-    auto put = [&](LONG i, uint8_t m) { row[i] = set ? (row[i] | m) : (row[i] & ~m); };
-    if (first == last) {
-      put(first, head & tail);
-    } else {
-      put(first, head);
-      if (last - first > 1) std::memset(row + first + 1, set ? 0xFF : 0x00, static_cast<size_t>(last - first - 1));
-      put(last, tail);
-    }
+    SetBits(row, a, b, v & 1);
   } else {
     for (LONG x = a; x < b; ++x) WritePixel(pso, x, y, v);
   }
@@ -266,6 +270,9 @@ struct SpanPainter {
     solid = (pbo ? pbo->iSolidColor : 0) & mask;
     // A hatch or pattern is read from its tile, looked up once here.
     if (!solidCopy && useTile) tiled = tile.Make(pbo, pso);
+    // A solid colour copied onto one-bit rows: bits set or cleared in place.
+    bits = static_cast<uint8_t*>(pso->pvScan0);
+    oneBit = solidCopy && bits && pso->iBitmapFormat == BMF_1BPP;
   }
 
   // Paints pixels x0..x1 - 1 of row y inside the clip.
@@ -273,6 +280,13 @@ struct SpanPainter {
     for (const RECTL& c : clip) {
       if (y < c.top || y >= c.bottom) continue;
       LONG a = std::max(x0, c.left), b = std::min(x1, c.right);
+      if (oneBit) {
+        a = std::max<LONG>(a, 0);
+        b = std::min<LONG>(b, pso->sizlBitmap.cx);
+        if (a < b && y >= 0 && y < pso->sizlBitmap.cy)
+          SetBits(bits + static_cast<ptrdiff_t>(y) * pso->lDelta, a, b, solid & 1);
+        continue;
+      }
       if (solidCopy) {
         SetRun(pso, y, a, b, solid);
         continue;
@@ -323,6 +337,8 @@ struct SpanPainter {
   ULONG solid = 0;
   bool tiled = false;
   BrushTile tile;
+  uint8_t* bits = nullptr;
+  bool oneBit = false;
 };
 
 }  // namespace
