@@ -102,6 +102,21 @@ inline uint64_t EqualNeighbours(const uint8_t* row, ULONG length, ULONG at) {
 // Codes row[from .. to) as one run (of equal bytes) or one literal stretch,
 // in units of at most 128.
 inline uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to, bool literal, uint8_t* out) {
+  if (to - from <= 16 && from + 16 <= length) {
+    // A short unit (the common case in photographs, where short runs and
+    // literals take turns) the same way whichever it is, without a branch to
+    // mispredict: the count, then 16 bytes from the row, of which a run keeps
+    // its first and a literal its n. What is written past the unit stays
+    // within the 2 x length of room, beyond the code.
+    const ULONG n = to - from;
+    out[0] = static_cast<uint8_t>(literal ? n - 1 : 1 - n);
+    uint64_t a, b;
+    std::memcpy(&a, row + from, 8);
+    std::memcpy(&b, row + from + 8, 8);
+    std::memcpy(out + 1, &a, 8);
+    std::memcpy(out + 9, &b, 8);
+    return out + (literal ? n + 1 : 2);
+  }
   if (!literal) {
     const uint8_t b = row[from];
     ULONG n = to - from;
@@ -113,18 +128,6 @@ inline uint8_t* CodeUnit(const uint8_t* row, ULONG length, ULONG from, ULONG to,
     out[0] = static_cast<uint8_t>(1 - static_cast<int>(n));
     out[1] = b;
     return out + 2;
-  }
-  const ULONG n = to - from;
-  if (n <= 16 && from + 16 <= length) {
-    // A short stretch (the common case) in two fixed copies; the bytes they
-    // write past it stay within the 2 x length of room, beyond the code.
-    out[0] = static_cast<uint8_t>(n - 1);
-    uint64_t a, b;
-    std::memcpy(&a, row + from, 8);
-    std::memcpy(&b, row + from + 8, 8);
-    std::memcpy(out + 1, &a, 8);
-    std::memcpy(out + 9, &b, 8);
-    return out + n + 1;
   }
   while (from < to) {
     const ULONG take = to - from < 128 ? to - from : 128;

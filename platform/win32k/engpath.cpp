@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/win32k/engine.h"
 #include "platform/win32k/live.h"
@@ -210,6 +213,22 @@ ULONG Rop3FromRop2(ULONG rop2) {
 
 namespace {
 
+// Sets or clears bits a..b - 1 (a < b) of a one-bit row: whole bytes at
+// once, the partial bytes at both ends through masks.
+inline void SetBits(uint8_t* row, LONG a, LONG b, bool set) {
+  const LONG first = a >> 3, last = (b - 1) >> 3;
+  const uint8_t head = static_cast<uint8_t>(0xFF >> (a & 7));
+  const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - ((b - 1) & 7)));
+  auto put = [&](LONG i, uint8_t m) { row[i] = set ? (row[i] | m) : (row[i] & ~m); };
+  if (first == last) {
+    put(first, head & tail);
+  } else {
+    put(first, head);
+    if (last - first > 1) std::memset(row + first + 1, set ? 0xFF : 0x00, static_cast<size_t>(last - first - 1));
+    put(last, tail);
+  }
+}
+
 // Sets pixels a..b - 1 of row y to one value (inside the surface).
 void SetRun(SURFOBJ* pso, LONG y, LONG a, LONG b, ULONG v) {
   a = std::max<LONG>(a, 0);
@@ -226,19 +245,7 @@ void SetRun(SURFOBJ* pso, LONG y, LONG a, LONG b, ULONG v) {
   } else if (pso->iBitmapFormat == BMF_8BPP) {
     std::memset(row + a, static_cast<int>(v & 0xFF), static_cast<size_t>(b - a));
   } else if (pso->iBitmapFormat == BMF_1BPP) {
-    // Whole bytes at once; the partial bytes at both ends through masks.
-    const bool set = v & 1;
-    const LONG first = a >> 3, last = (b - 1) >> 3;
-    const uint8_t head = static_cast<uint8_t>(0xFF >> (a & 7));
-    const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - ((b - 1) & 7)));
-    auto put = [&](LONG i, uint8_t m) { row[i] = set ? (row[i] | m) : (row[i] & ~m); };
-    if (first == last) {
-      put(first, head & tail);
-    } else {
-      put(first, head);
-      if (last - first > 1) std::memset(row + first + 1, set ? 0xFF : 0x00, static_cast<size_t>(last - first - 1));
-      put(last, tail);
-    }
+    SetBits(row, a, b, v & 1);
   } else {
     for (LONG x = a; x < b; ++x) WritePixel(pso, x, y, v);
   }
@@ -263,6 +270,9 @@ struct SpanPainter {
     solid = (pbo ? pbo->iSolidColor : 0) & mask;
     // A hatch or pattern is read from its tile, looked up once here.
     if (!solidCopy && useTile) tiled = tile.Make(pbo, pso);
+    // A solid colour copied onto one-bit rows: bits set or cleared in place.
+    bits = static_cast<uint8_t*>(pso->pvScan0);
+    oneBit = solidCopy && bits && pso->iBitmapFormat == BMF_1BPP;
   }
 
   // Paints pixels x0..x1 - 1 of row y inside the clip.
@@ -270,6 +280,13 @@ struct SpanPainter {
     for (const RECTL& c : clip) {
       if (y < c.top || y >= c.bottom) continue;
       LONG a = std::max(x0, c.left), b = std::min(x1, c.right);
+      if (oneBit) {
+        a = std::max<LONG>(a, 0);
+        b = std::min<LONG>(b, pso->sizlBitmap.cx);
+        if (a < b && y >= 0 && y < pso->sizlBitmap.cy)
+          SetBits(bits + static_cast<ptrdiff_t>(y) * pso->lDelta, a, b, solid & 1);
+        continue;
+      }
       if (solidCopy) {
         SetRun(pso, y, a, b, solid);
         continue;
@@ -320,6 +337,8 @@ struct SpanPainter {
   ULONG solid = 0;
   bool tiled = false;
   BrushTile tile;
+  uint8_t* bits = nullptr;
+  bool oneBit = false;
 };
 
 }  // namespace
@@ -396,18 +415,23 @@ bool MakeEdge(const Point& a, const Point& b, Edge& e) {
 // The first pixel whose centre lies at or right of where an edge crosses the
 // row at sy.
 LONG CrossPixel(const Edge& e, double sy) {
-  return static_cast<LONG>(std::ceil(e.ax + (sy - e.ay) * e.dx / e.dy - 0.5));
+  // The ceiling through the truncation (the same number for any place on a
+  // surface, with no rounding call on processors without one).
+  const double v = e.ax + (sy - e.ay) * e.dx / e.dy - 0.5;
+  const LONG t = static_cast<LONG>(v);
+  return t + (static_cast<double>(t) < v);
 }
 
 // The first of rows y0..y1 - 1 whose centre is at or below `low` (y1 for none).
-LONG FirstRow(double low, LONG y0, LONG y1) {
+[[gnu::always_inline]] inline LONG FirstRow(double low, LONG y0, LONG y1) {
   if (low <= y0 + 0.5) return y0;
   if (!(low <= (y1 - 1) + 0.5)) return y1;
-  // A guess, then exact against the row centres themselves.
-  LONG y = static_cast<LONG>(std::clamp(std::ceil(low - 0.5), double(y0 + 1), double(y1 - 1)));
-  while (y > y0 + 1 && low <= (y - 1) + 0.5) --y;
-  while (!(low <= y + 0.5)) ++y;
-  return y;
+  // Here low lies in (y0 + 0.5, y1 - 0.5] and y0 >= 0 (rows are never above
+  // the surface), so low - 0.5 is exact (0.5 is a whole number of low's
+  // units) and the row is its ceiling, through the truncation.
+  const double g = low - 0.5;
+  const LONG y = static_cast<LONG>(g);
+  return y + (static_cast<double>(y) < g);
 }
 
 // The buffers of the scanline fill, kept between fills of one thread so that
@@ -419,6 +443,7 @@ struct FillScratch {
   std::vector<const Edge*> active;
   std::vector<LONG> crossPx;
   std::vector<int> crossDir;
+  std::vector<std::pair<LONG, LONG>> open;  // a wide stroke's open span per row
   // Gives back what an unusually large path made the buffers grow to.
   void Trim() {
     constexpr size_t kKeep = 1 << 14;
@@ -432,10 +457,13 @@ struct FillScratch {
     trim(active);
     trim(crossPx);
     trim(crossDir);
+    trim(open);
   }
 };
 
-FillScratch& Scratch() {
+// Out of line: the caller then holds the buffers' address, where an inlined
+// thread-local would be looked up again at every use after a call.
+[[gnu::noinline]] FillScratch& Scratch() {
   thread_local FillScratch s;
   return s;
 }
@@ -460,8 +488,9 @@ void FillPolygonsWith(const SpanPainter& sp, FillScratch& scratch, const std::ve
     Edge e;
     for (size_t i = 0; i < n; ++i)
       if (MakeEdge(p.pts[i], p.pts[i + 1 < n ? i + 1 : 0], e)) {
+        // Kept if it crosses a row centre: the first one at or below its top.
         e.first = FirstRow(e.low, y0, y1);
-        if (e.first < y1) edges.push_back(e);
+        if (e.first < y1 && e.first + 0.5 < e.high) edges.push_back(e);
       }
   }
   // The edges by their first row (a counting sort); a row looks only at the
@@ -505,33 +534,100 @@ void FillPolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco, 
   scratch.Trim();
 }
 
-// One quadrilateral (a piece of a wide line) filled under the winding rule,
-// pixel for pixel as the scanline fill does, without touching the heap.
-void FillQuad(const SpanPainter& sp, const Point (&q)[4]) {
-  double top = 1e18, bottom = -1e18;
-  for (const Point& v : q) {
-    top = std::min(top, v.second);
-    bottom = std::max(bottom, v.second);
-  }
-  LONG y0, y1;
-  if (!RowRange(top, bottom, sp.pso->sizlBitmap.cy, y0, y1)) return;
-  Edge edges[4];
-  int n = 0;
-  for (int i = 0; i < 4; ++i)
-    if (MakeEdge(q[i], q[(i + 1) & 3], edges[n])) ++n;
-  for (LONG y = y0; y < y1; ++y) {
-    double sy = y + 0.5;
-    LONG px[4];
-    int dir[4];
-    Crossings xs{px, dir};
-    for (int i = 0; i < n; ++i) {
-      const Edge& e = edges[i];
-      if (!(e.low <= sy) || e.high <= sy) continue;
-      xs.Insert(CrossPixel(e, sy), e.dir);
+// The spans of one quadrilateral (a piece of a wide line) under the winding
+// rule, pixel for pixel as the scanline fill paints it, handed row by row to
+// `out(y, a, b)`, without touching the heap. The pieces are rectangles whose
+// corners go top, one side, bottom, other side: a row centre meets two edges,
+// one on each side of the top and bottom corners, and the row paints from the
+// lesser crossing to the greater one. The corners' rows (the first row at or
+// below each) bound the stretches of rows over which the two edges stay.
+template <class Out>
+void QuadSpans(const Point (&q)[4], LONG height, Out&& out) {
+  if (height <= 0) return;
+  // The top corner: both sides from it go down to the corner opposite.
+  int t = 0;
+  auto y = [&](int i) { return q[i & 3].second; };
+  while (t < 4 && !(y(t) <= y(t + 1) && y(t + 1) <= y(t + 2) && y(t) <= y(t + 3) && y(t + 3) <= y(t + 2))) ++t;
+  if (t == 4) return;  // not a rectangle (a coordinate that is no number)
+  LONG below[4];
+  for (int i = 0; i < 4; ++i) below[i] = FirstRow(q[i].second, 0, height);
+  // Edge i runs from corner i to corner i + 1, as the scanline fill takes it.
+  auto edge = [&](int i) {
+    const Point& a = q[i & 3];
+    const Point& b = q[(i + 1) & 3];
+    return Edge{a.first, a.second, b.first - a.first, b.second - a.second, 0, 0, 0, 0};
+  };
+  Edge left = edge(t), right = edge(t + 3);
+  LONG endLeft = below[(t + 1) & 3], endRight = below[(t + 3) & 3];
+  const LONG last = below[(t + 2) & 3];
+  for (LONG row = below[t]; row < last;) {
+    if (row >= endLeft) {
+      left = edge(t + 1);
+      endLeft = last;
     }
-    PaintRow(sp, y, xs, true);
+    if (row >= endRight) {
+      right = edge(t + 2);
+      endRight = last;
+    }
+    const LONG until = std::min(endLeft, endRight);
+#if defined(__SSE2__)
+    // Both sides' crossings in the two lanes, each lane the same sums,
+    // product, quotient and ceiling as CrossPixel.
+    const __m128d ax = _mm_set_pd(right.ax, left.ax), ay = _mm_set_pd(right.ay, left.ay),
+                  dx = _mm_set_pd(right.dx, left.dx), dy = _mm_set_pd(right.dy, left.dy), half = _mm_set1_pd(0.5);
+    for (; row < until; ++row) {
+      const __m128d sy = _mm_set1_pd(row + 0.5);
+      const __m128d v = _mm_sub_pd(_mm_add_pd(ax, _mm_div_pd(_mm_mul_pd(_mm_sub_pd(sy, ay), dx), dy)), half);
+      const __m128i t = _mm_cvttpd_epi32(v);
+      // Lanes whose truncation lies left of the value go one up (the mask is -1).
+      const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(t), v)), 0x08);
+      const __m128i c = _mm_sub_epi32(t, up);
+      const LONG c0 = _mm_cvtsi128_si32(c), c1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 0x01));
+      const LONG a = std::min(c0, c1), b = std::max(c0, c1);
+      if (b > a) out(row, a, b);
+    }
+#else
+    for (; row < until; ++row) {
+      const double sy = row + 0.5;
+      const LONG c0 = CrossPixel(left, sy), c1 = CrossPixel(right, sy);
+      const LONG a = std::min(c0, c1), b = std::max(c0, c1);
+      if (b > a) out(row, a, b);
+    }
+#endif
   }
 }
+
+// The spans of a solid colour copied, gathered row by row before they are
+// painted: the pieces of a wide line overlap their neighbours, and painting
+// the union of their spans once sets the same pixels as painting each. A row
+// keeps one span open; a span that meets or touches it widens it, any other
+// paints it and takes its place.
+struct SpanMerger {
+  const SpanPainter& sp;
+  std::vector<std::pair<LONG, LONG>>& open;  // per row from `base`; first >= second: none
+  LONG base = 0;
+  void Start(LONG y0, LONG y1) {
+    base = y0;
+    open.assign(static_cast<size_t>(std::max<LONG>(y1 - y0, 0)), {0, 0});
+  }
+  void Add(LONG y, LONG a, LONG b) {
+    if (y < base || static_cast<size_t>(y - base) >= open.size()) return sp.Span(y, a, b);  // outside the rows kept
+    std::pair<LONG, LONG>& o = open[static_cast<size_t>(y - base)];
+    if (o.first >= o.second) {
+      o = {a, b};
+    } else if (a <= o.second && b >= o.first) {
+      o.first = std::min(o.first, a);
+      o.second = std::max(o.second, b);
+    } else {
+      sp.Span(y, o.first, o.second);
+      o = {a, b};
+    }
+  }
+  void Finish() {
+    for (size_t i = 0; i < open.size(); ++i)
+      if (open[i].first < open[i].second) sp.Span(base + static_cast<LONG>(i), open[i].first, open[i].second);
+  }
+};
 
 // A line one pixel wide between two points (both ends drawn unless lastOpen).
 void CosmeticLine(const SpanPainter& sp, double ax, double ay, double bx, double by, bool skipLast) {
@@ -580,6 +676,10 @@ void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco
   FillScratch& scratch = Scratch();
   ClipRectsInto(pco, SurfaceRect(pso), scratch.clip);
   SpanPainter sp(pso, scratch.clip, pbo, Rop3FromRop2(mix & 0xFF));
+  const LONG height = pso->sizlBitmap.cy;
+  // A solid colour copied goes through the merger, anything else quadrilateral
+  // by quadrilateral (a mix that reads the destination sees every overlap).
+  SpanMerger merger{sp, scratch.open};
   for (const Figure& p : polys) {
     size_t n = p.pts.size();
     if (n == 1) {
@@ -587,26 +687,43 @@ void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco
       continue;
     }
     size_t segs = p.closed ? n : n - 1;
+    if (width <= 1.5) {
+      for (size_t i = 0; i < segs; ++i) {
+        auto a = p.pts[i], b = p.pts[i + 1 < n ? i + 1 : 0];
+        CosmeticLine(sp, a.first, a.second, b.first, b.second, p.closed || i + 1 < segs);
+      }
+      continue;
+    }
+    if (sp.clip.empty()) continue;
+    // A segment whose quadrilateral lies wholly above or below the surface
+    // paints no row (a band of a page meets few of a drawing's segments): it
+    // is passed over before its normal is worked out.
+    const double reach = width + 1;
+    bool merged = false;
+    if (sp.solidCopy) {
+      double top = 1e18, bottom = -1e18;
+      for (const Point& v : p.pts) {
+        top = std::min(top, v.second);
+        bottom = std::max(bottom, v.second);
+      }
+      LONG y0, y1;
+      if (!RowRange(top - reach, bottom + reach, height, y0, y1) || y1 <= y0) continue;
+      merger.Start(y0, y1);
+      merged = true;
+    }
     for (size_t i = 0; i < segs; ++i) {
       auto a = p.pts[i], b = p.pts[i + 1 < n ? i + 1 : 0];
-      if (width <= 1.5) {
-        CosmeticLine(sp, a.first, a.second, b.first, b.second, p.closed || i + 1 < segs);
-      } else if (!sp.clip.empty()) {
-        // A segment whose quadrilateral lies wholly above or below the surface
-        // paints no row (a band of a page meets few of a drawing's segments):
-        // it is passed over before its normal is worked out.
-        const double reach = width + 1;
-        if (std::max(a.second, b.second) + reach < 0 || std::min(a.second, b.second) - reach > pso->sizlBitmap.cy)
-          continue;
-        // Each segment as its own quadrilateral, filled in turn.
-        double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
-        if (len == 0) continue;
-        double nx = -dy / len * width / 2, ny = dx / len * width / 2;
-        const Point quad[4] = {{a.first + nx, a.second + ny}, {b.first + nx, b.second + ny},
-                               {b.first - nx, b.second - ny}, {a.first - nx, a.second - ny}};
-        FillQuad(sp, quad);
-      }
+      if (std::max(a.second, b.second) + reach < 0 || std::min(a.second, b.second) - reach > height) continue;
+      // Each segment as its own quadrilateral.
+      double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+      const Point quad[4] = {{a.first + nx, a.second + ny}, {b.first + nx, b.second + ny},
+                             {b.first - nx, b.second - ny}, {a.first - nx, a.second - ny}};
+      if (merged) QuadSpans(quad, height, [&](LONG y, LONG x0, LONG x1) { merger.Add(y, x0, x1); });
+      else QuadSpans(quad, height, [&](LONG y, LONG x0, LONG x1) { sp.Span(y, x0, x1); });
     }
+    if (merged) merger.Finish();
   }
   scratch.Trim();
 }

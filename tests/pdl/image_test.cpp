@@ -152,6 +152,20 @@ TEST(PackBits, StructuredRowsCodeAsTheByteWiseEncoder) {
     row.resize(target);
     ASSERT_EQ(Encode(row), ReferenceCode(row)) << "row " << n << " of " << row.size() << " bytes";
   }
+  // Runs of 2 and 3 just before, at and after the 128-byte limit of a literal
+  // stretch, at the end of the row or followed by more literals; long runs.
+  auto literal = [](Bytes& row, size_t n) {
+    for (size_t k = 0; k < n; ++k) row.push_back(static_cast<uint8_t>(k * 7 + 1 + row.size()));
+  };
+  for (size_t lit : {1, 2, 63, 64, 65, 126, 127, 128, 129, 130, 255, 256, 257, 258})
+    for (size_t run : {2, 3, 127, 128, 129, 130, 257})
+      for (size_t after : {0, 1, 2, 129}) {
+        Bytes row;
+        literal(row, lit);
+        row.insert(row.end(), run, 0xEE);
+        literal(row, after);
+        ASSERT_EQ(Encode(row), ReferenceCode(row)) << lit << " literals, a run of " << run << ", " << after;
+      }
 }
 
 TEST_F(ImageTest, CommandFollowsSizeAndStretch) {

@@ -363,15 +363,13 @@ TEST(EngineDraw, FillsAndWideLinesCoverThePixelCentresTheirEdgesEnclose) {
         for (LONG x = 0; x < kW; ++x) ASSERT_EQ(s.Bit(x, y), want[y][x]) << x << "," << y << " winding " << winding;
     }
 
-    // Stroked wide with an inverting mix: every segment is its own
-    // quadrilateral, so where two overlap the pixels flip back.
-    Surface s(kW, kH, BMF_1BPP);
-    for (LONG y = 0; y < kH; ++y) std::memset(s.Row(y), 0, static_cast<size_t>(s.so->lDelta));
+    // Stroked wide: every segment is its own quadrilateral. With an inverting
+    // mix the pixels where two overlap flip back; copying the pen sets the
+    // pixels of any of them.
     LINEATTRS line{};
     line.fl = LA_GEOMETRIC;
-    line.elWidth.e = static_cast<FLOAT>(2 + round % 7);
-    ASSERT_TRUE(EngStrokePath(s.so, path, nullptr, nullptr, &brush, nullptr, &line, R2_XORPEN | (R2_XORPEN << 8)));
-    std::vector<std::vector<bool>> want(kH, std::vector<bool>(kW));
+    line.elWidth.e = static_cast<FLOAT>(2 + round % 7) + (round % 3 ? 0.0f : 0.37f);
+    std::vector<std::vector<bool>> flipped(kH, std::vector<bool>(kW)), covered = flipped;
     for (int i = 0; i < n; ++i) {
       auto a = poly[i], b = poly[(i + 1) % n];
       double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
@@ -381,10 +379,19 @@ TEST(EngineDraw, FillsAndWideLinesCoverThePixelCentresTheirEdgesEnclose) {
                             {b.first - nx, b.second - ny}, {a.first - nx, a.second - ny}}},
                           kW, kH, true);
       for (LONG y = 0; y < kH; ++y)
-        for (LONG x = 0; x < kW; ++x) want[y][x] = want[y][x] != quad[y][x];
+        for (LONG x = 0; x < kW; ++x) {
+          flipped[y][x] = flipped[y][x] != quad[y][x];
+          covered[y][x] = covered[y][x] || quad[y][x];
+        }
     }
-    for (LONG y = 0; y < kH; ++y)
-      for (LONG x = 0; x < kW; ++x) ASSERT_EQ(s.Bit(x, y), want[y][x]) << "stroke " << x << "," << y;
+    for (MIX mix : {R2_XORPEN, R2_COPYPEN}) {
+      Surface s(kW, kH, BMF_1BPP);
+      for (LONG y = 0; y < kH; ++y) std::memset(s.Row(y), 0, static_cast<size_t>(s.so->lDelta));
+      ASSERT_TRUE(EngStrokePath(s.so, path, nullptr, nullptr, &brush, nullptr, &line, mix | (mix << 8)));
+      const auto& want = mix == R2_XORPEN ? flipped : covered;
+      for (LONG y = 0; y < kH; ++y)
+        for (LONG x = 0; x < kW; ++x) ASSERT_EQ(s.Bit(x, y), want[y][x]) << "stroke " << x << "," << y << " mix " << mix;
+    }
     EngDeletePath(path);
   }
 }
