@@ -128,6 +128,17 @@ Text WithSlash(Text folder) {
   if (folder.empty() || folder.back() != u'\\') folder.push_back(u'\\');
   return folder;
 }
+// A name the page refuses for its first dot: at the start, or after '*' or
+// a space (".qmr", "x*.qmr", "a .qmr").
+bool RefusedDot(const Text& name) {
+  const size_t dot = name.find(u'.');
+  return dot != Text::npos && (dot == 0 || name[dot - 1] == u'*' || name[dot - 1] == u' ');
+}
+// The folder can take a new file: a probe file is made there and removed.
+bool WritableFolder(Text folder) {
+  if (folder.size() > 1 && folder.back() == u'\\') folder.pop_back();
+  return OsIsFolderWritable(0, folder.c_str()) != 0;
+}
 // The name is empty, or longer than the extension and ends in it exactly.
 bool EndsInQmr(const Text& name) {
   return name.empty() || (name.size() > 4 && name.compare(name.size() - 4, 4, kExtension) == 0);
@@ -743,11 +754,9 @@ void TakeCreatePath(FormBlock* b, const Text& path) {
   if (FormListTable* t = Forms(b->head.ctx)) Store(t->CreateFileName, path);
 }
 
-// The folder can take a new file: a probe file is made there and removed.
+// The folder the page names for a path can take a new file.
 bool FolderWritable(HWND page, const Text& path) {
-  Text folder = HasBackslash(path) ? FolderOf(path) : ItemText(page, kIdcFormFolderEdit);
-  if (folder.size() > 1 && folder.back() == u'\\') folder.pop_back();
-  return OsIsFolderWritable(0, folder.c_str()) != 0;
+  return WritableFolder(HasBackslash(path) ? FolderOf(path) : ItemText(page, kIdcFormFolderEdit));
 }
 
 // In create mode a new path that names an existing file asks first; false
@@ -766,10 +775,8 @@ INT_PTR KillActive(HWND page, FormBlock* b) {
   if (mode != kModeCreate && mode != kModePrint) return SetPageResult(page, 0);
   Text name = ItemText(page, kIdcFormFileEdit);
   if (name.size() >= kPathLimit) return ShowFileError(page, kTooLong, name);
-  const size_t dot = name.find(u'.');
-  if (dot != Text::npos && (dot == 0 || name[dot - 1] == u'*' || name[dot - 1] == u' '))
-    return ShowFileError(page, kBadName, name);
-  if (dot == Text::npos) {
+  if (RefusedDot(name)) return ShowFileError(page, kBadName, name);
+  if (name.find(u'.') == Text::npos) {
     if (name.size() + 4 >= kPathLimit) return ShowFileError(page, kTooLong, name);
     name += kExtension;
     ShowPath(page, b, name);
@@ -944,18 +951,15 @@ FormPathVerdict TakeFormPath(UiContext* ctx, uint16_t mode, const WCHAR* typed) 
   if (path.size() >= kPathLimit) return kFormPathTooLong;
   if (!HasBackslash(path)) return kFormPathNoFolder;
   const Text name = NameOf(path);
-  const size_t dot = name.find(u'.');
-  if (dot != Text::npos && (dot == 0 || name[dot - 1] == u'*' || name[dot - 1] == u' ')) return kFormPathBadName;
-  if (dot == Text::npos) {
+  if (RefusedDot(name)) return kFormPathBadName;
+  if (name.find(u'.') == Text::npos) {
     if (path.size() + 4 >= kPathLimit) return kFormPathTooLong;
     path += kExtension;
   }
   if (mode == kModeCreate && !EndsInQmr(path)) return kFormPathBadExtension;
   if (!DriverTakes(path)) return kFormPathNotTaken;
   if (mode == kModeCreate) {
-    Text folder = FolderOf(path);
-    if (folder.size() > 1) folder.pop_back();
-    if (!OsIsFolderWritable(0, folder.c_str())) return kFormPathNotWritable;
+    if (!WritableFolder(FolderOf(path))) return kFormPathNotWritable;
     if (path != Stored(t->CreateFileName) && FormFileExists(path.c_str())) {
       const Text text = Formatted(kStrOverwrite, path), caption = StrGet(kStrSaveTitle);
       if (MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)

@@ -37,9 +37,9 @@ enum FormPathVerdict : uint8_t {
 // found in the page's list of form files, or added to it as the page's Browse
 // adds one, and its row becomes the chosen one (bOverlayIndex).
 FormPathVerdict TakeFormPath(UiContext* ctx, uint16_t mode, const WCHAR* typed);
-// Keeps the page's list of form files and the create-file name in the
-// printer's registry, as the sheet's OK keeps them. False when it cannot.
 // Reads the Form page's list of form files of the printer again from its
 // registry (under the caller's lock, before a change that SaveFormList keeps).
 bool ReloadFormList(UiContext* ctx);
+// Keeps the page's list of form files and the create-file name in the
+// printer's registry, as the sheet's OK keeps them. False when it cannot.
 bool SaveFormList(UiContext* ctx);
