@@ -287,9 +287,8 @@ void OpenOutputPaperChoice(UiContext* ctx) {
   // What the DEVMODE prints, and what its kept choice gives.
   const uint16_t zoom = ctx->ZoomCheck.current, printed = ctx->lpOutputPaper->current;
   const uint16_t choice = ctx->ZTOutputPaperSize, paper = ctx->lpMediaSize->current;
-  const uint16_t resolved = (zoom == 0 || choice == kPaperFollowsDocument) ? paper : choice;
-  constexpr uint16_t kWholeSheet = 0x1000;
-  if ((zoom != 0) == (ctx->zoomOnSaved != 0) && (resolved & ~kWholeSheet) == (printed & ~kWholeSheet))
+  const uint16_t resolved = OutputPaperOfChoice(zoom, choice, paper);
+  if ((zoom != 0) == (ctx->zoomOnSaved != 0) && (resolved & ~kWideFlag) == (printed & ~kWideFlag))
     RestoreOutputPaperChoice(ctx);
 }
 

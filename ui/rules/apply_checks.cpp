@@ -35,7 +35,6 @@ enum : uint32_t {
 
 constexpr uint16_t kOutputFax = 1, kOutputPrint = 2;
 constexpr uint16_t kManualTray = 4;
-constexpr uint16_t kWideFlag = 0x1000;
 constexpr uint16_t kUserSettingsButton = 145;
 constexpr size_t kFaxCoverPathUnits = 261;
 
@@ -142,14 +141,17 @@ void CommitLayoutFlags(UiContext* ctx) {
   Commit(ctx->lpBooklet);
 }
 
+uint16_t OutputPaperOfChoice(uint16_t zoom, uint16_t choice, uint16_t media) {
+  return (zoom == 0 || choice == kPaperFollowsDocument) ? media : choice;
+}
+
 void CommitOutputPaperChoice(UiContext* ctx) {
   if (!ctx) return;
   ctx->ZoomCheck.committed = ctx->ZoomCheck.current;
   ctx->zoomOnSaved = static_cast<uint8_t>(ctx->ZoomCheck.current & 0xFF);
   ctx->ZTOutputPaperSize = Cur(ctx->lpOutputPaper);
   if (!ctx->lpOutputPaper) return;
-  const uint16_t out = ctx->lpOutputPaper->current;
-  uint16_t committed = (ctx->ZoomCheck.current == 0 || out == kPaperFollowsDocument) ? Cur(ctx->lpMediaSize) : out;
+  uint16_t committed = OutputPaperOfChoice(ctx->ZoomCheck.current, ctx->lpOutputPaper->current, Cur(ctx->lpMediaSize));
   if (ctx->lpMediaSize && (ctx->lpMediaSize->committed & kWideFlag)) committed |= kWideFlag;
   ctx->lpOutputPaper->committed = committed;
 }

@@ -17,6 +17,9 @@ void CheckSettingsOnApply(UiContext* ctx);
 // document" (257), else the paper chosen, with the document paper's
 // whole-sheet flag.
 void CommitOutputPaperChoice(UiContext* ctx);
+// The output paper a choice gives: the document paper `media` without zoom
+// or for "same as the document" (257), else the paper chosen.
+uint16_t OutputPaperOfChoice(uint16_t zoom, uint16_t choice, uint16_t media);
 // What a sheet puts back when it opens: the output paper list and the zoom
 // switch take the choice that CommitOutputPaperChoice saved, in place of the
 // output paper the DEVMODE resolved from it.

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint16_t kItemDocumentSize = 111;
 constexpr uint16_t kSetupPage = 100;
-constexpr uint16_t kWideFlag = 0x1000;   // the "_F" family of a paper code
 constexpr int32_t kSameSizeTolerance = 5;  // 0.01 mm
 
 bool On(const CheckSlot& c) { return c.current == 1; }
