@@ -70,18 +70,27 @@ LRESULT OnUserScroll(const ScrollMsg& m) {
   return TRUE;
 }
 
+// The track and the two arrows of a scroll bar in `bar` (greyed when not
+// enabled); the arrows' side, the bar's breadth.
+LONG PaintScrollFrame(HDC dc, const RECT& bar, bool vertical, bool enabled) {
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_3DLIGHT));
+  const LONG side = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+  const UINT inactive = enabled ? 0 : DFCS_INACTIVE;
+  RECT head = vertical ? RECT{bar.left, bar.top, bar.right, bar.top + side}
+                       : RECT{bar.left, bar.top, bar.left + side, bar.bottom};
+  RECT tail = vertical ? RECT{bar.left, bar.bottom - side, bar.right, bar.bottom}
+                       : RECT{bar.right - side, bar.top, bar.right, bar.bottom};
+  DrawFrameControl(dc, &head, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
+  DrawFrameControl(dc, &tail, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  return side;
+}
+
 LRESULT OnPaint(const ScrollMsg& m) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(m.h, &ps);
   RECT r = ps.rcPaint;
-  FillRect(dc, &r, GetSysColorBrush(COLOR_3DLIGHT));
   bool vertical = Vertical(m.h);
-  UINT inactive = IsWindowEnabled(m.h) ? 0 : DFCS_INACTIVE;
-  LONG side = vertical ? r.right - r.left : r.bottom - r.top;
-  RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + side} : RECT{r.left, r.top, r.left + side, r.bottom};
-  RECT tail = vertical ? RECT{r.left, r.bottom - side, r.right, r.bottom} : RECT{r.right - side, r.top, r.right, r.bottom};
-  DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
-  DrawFrameControl(dc, &tail, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  const LONG side = PaintScrollFrame(dc, r, vertical, IsWindowEnabled(m.h) != 0);
   LONG track = (vertical ? r.bottom - r.top : r.right - r.left) - 3 * side;
   int span = std::max(1, m.d->max - m.d->min);
   if (track > 0) {
@@ -121,17 +130,9 @@ void RegisterScrollBar() {
 void ResetScrollBars() { WindowBars().clear(); }
 
 void PaintScrollBar(HDC dc, RECT bar, bool vertical, int first, int page, int count, bool enabled) {
-  FillRect(dc, &bar, GetSysColorBrush(COLOR_3DLIGHT));
-  const LONG side = vertical ? bar.right - bar.left : bar.bottom - bar.top;
-  const UINT inactive = enabled ? 0 : DFCS_INACTIVE;
-  RECT head = vertical ? RECT{bar.left, bar.top, bar.right, bar.top + side}
-                       : RECT{bar.left, bar.top, bar.left + side, bar.bottom};
-  RECT tail = vertical ? RECT{bar.left, bar.bottom - side, bar.right, bar.bottom}
-                       : RECT{bar.right - side, bar.top, bar.right, bar.bottom};
-  DrawFrameControl(dc, &head, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
-  DrawFrameControl(dc, &tail, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
-  const LONG start = vertical ? head.bottom : head.right;
-  const LONG track = (vertical ? tail.top : tail.left) - start;
+  const LONG side = PaintScrollFrame(dc, bar, vertical, enabled);
+  const LONG start = (vertical ? bar.top : bar.left) + side;
+  const LONG track = (vertical ? bar.bottom : bar.right) - side - start;
   // A disabled bar shows no thumb.
   if (track <= 0 || count <= 0 || !enabled) return;
   const LONG thumb = std::clamp<LONG>(static_cast<LONG>(static_cast<long long>(track) * page / count), 8, track);
