@@ -109,14 +109,7 @@ class Translator {
   ULONG operator()(ULONG v) {
     if (kind_ == Kind::Identity) return v;
     if (kind_ == Kind::Table) return v < count_ ? table_[v] : 0;
-    if (kind_ == Kind::TwoColours) {
-      // The nearer of the two colours (the first when both are as near), as
-      // the palette search finds it: |c1 - v|^2 < |c0 - v|^2 is, expanded,
-      // 2 (c1 - c0) . v > |c1|^2 - |c0|^2, exact in whole numbers.
-      const int32_t along = towards_[0] * int32_t((v >> 16) & 255) + towards_[1] * int32_t((v >> 8) & 255) +
-                            towards_[2] * int32_t(v & 255);
-      return 2 * along > beyond_ ? 1 : 0;
-    }
+    if (kind_ == Kind::TwoColours) return Nearer(v);
     // A small cache of recent values: a picture repeats its colours, and a
     // grey ramp cycles through a few hundred of them.
     Slot& slot = cache_[(v ^ (v >> 8) ^ (v >> 16)) & (kCacheSize - 1)];
@@ -128,11 +121,7 @@ class Translator {
     if (kind_ == Kind::Identity) {
       for (size_t i = 0; i < n; ++i) v[i] &= mask;
     } else if (kind_ == Kind::TwoColours) {
-      for (size_t i = 0; i < n; ++i) {
-        const int32_t along = towards_[0] * int32_t((v[i] >> 16) & 255) + towards_[1] * int32_t((v[i] >> 8) & 255) +
-                              towards_[2] * int32_t(v[i] & 255);
-        v[i] = (2 * along > beyond_ ? 1u : 0u) & mask;
-      }
+      for (size_t i = 0; i < n; ++i) v[i] = Nearer(v[i]) & mask;
     } else {
       for (size_t i = 0; i < n; ++i) v[i] = (*this)(v[i]) & mask;
     }
@@ -141,6 +130,14 @@ class Translator {
  private:
   enum class Kind { Identity, Table, Engine, TwoColours };
   ULONG Translate(ULONG v) const;
+  // TwoColours: the nearer of the two colours (the first when both are as
+  // near), as the palette search finds it: |c1 - v|^2 < |c0 - v|^2 is,
+  // expanded, 2 (c1 - c0) . v > |c1|^2 - |c0|^2, exact in whole numbers.
+  ULONG Nearer(ULONG v) const {
+    const int32_t along = towards_[0] * int32_t((v >> 16) & 255) + towards_[1] * int32_t((v >> 8) & 255) +
+                          towards_[2] * int32_t(v & 255);
+    return 2 * along > beyond_ ? 1u : 0u;
+  }
   // TwoColours: the second colour less the first, per channel (red, green,
   // blue of 0x00RRGGBB values), and the difference of their squared lengths.
   int32_t towards_[3] = {};
