@@ -133,6 +133,20 @@ class SetRefusals : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return ParseList(r.out);
   }
+  // The Form page's mode (402 create a form, 403 print over one) and form
+  // file chosen on the sheet, its settings saved as `dm`; then a job of them
+  // printing `page` (none: no page) into `job`.
+  void PrintThroughFormPage(int mode, const std::string& file, const std::string& dm, const std::string& job,
+                            const std::string& page) {
+    const std::string script = m.path(dm + ".txt");
+    std::ofstream(script) << "page 400\nclick " << mode << "\ntype 410 " << file << "\nok\n";
+    ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "-o", m.path(dm)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> print = {"print", "--printer", "ZD", "--devmode", m.path(dm), "-o", m.path(job)};
+    if (!page.empty()) print.push_back(page);
+    r = RunZt(m, print);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
   zttest::TempMachine m{false};
 };
 
@@ -218,23 +232,14 @@ TEST_F(SetRefusals, AWatermarkIsChosenByItsNameAndPrinted) {
 // The form modes the refusal points to: a form created with the Form page's
 // file name is written by the job, and a job printed over it carries it.
 TEST_F(SetRefusals, TheFormModesGoThroughTheFormPage) {
-  const std::string create = m.path("create.txt"), over = m.path("over.txt");
-  std::ofstream(create) << "page 400\nclick 402\ntype 410 C:\\form.qmr\nok\n";
-  std::ofstream(over) << "page 400\nclick 403\ntype 410 C:\\form.qmr\nok\n";
   const std::string page = m.path("page.txt");
   std::ofstream(page) << "page\ntext 300 300 FORM BODY\n";
-  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", create, "-o", m.path("create.dm")});
-  ASSERT_EQ(r.status, 0) << r.err;
-  r = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("create.dm"), "-o", m.path("create.prn"), page});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_NO_FATAL_FAILURE(PrintThroughFormPage(402, "C:\\form.qmr", "create.dm", "create.prn", page));
   const std::string form = ReadWholeFile(m.root() + "/C/form.qmr");
   ASSERT_FALSE(form.empty()) << "the job wrote the form file";
   EXPECT_TRUE(ReadWholeFile(m.path("create.prn")).empty()) << "a form job prints nothing";
 
-  r = RunZt(m, {"sheet", "--printer", "ZD", "--script", over, "-o", m.path("over.dm")});
-  ASSERT_EQ(r.status, 0) << r.err;
-  r = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("over.dm"), "-o", m.path("over.prn")});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_NO_FATAL_FAILURE(PrintThroughFormPage(403, "C:\\form.qmr", "over.dm", "over.prn", ""));
   EXPECT_TRUE(Has(ReadWholeFile(m.path("over.prn")), form)) << "the job prints over the form";
 }
 
@@ -245,14 +250,9 @@ TEST_F(SetRefusals, TheFormModesGoThroughTheFormPage) {
 TEST_F(SetRefusals, TheFormModesTakeTheirFileWithForm) {
   const std::string page = m.path("page.txt");
   std::ofstream(page) << "page\ntext 300 300 FORM BODY\n";
-  const std::string create = m.path("create.txt");
-  std::ofstream(create) << "page 400\nclick 402\ntype 410 C:\\sheet.qmr\nok\n";
-  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", create, "-o", m.path("create.dm")});
-  ASSERT_EQ(r.status, 0) << r.err;
-  r = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("create.dm"), "-o", m.path("sheet.prn"), page});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_NO_FATAL_FAILURE(PrintThroughFormPage(402, "C:\\sheet.qmr", "create.dm", "sheet.prn", page));
 
-  r = RunZt(m, {"print", "--printer", "ZD", "--set", "lpOverlay=2", "--set", "Form=C:\\FORM.qmr", "-o",
+  ZtResult r = RunZt(m, {"print", "--printer", "ZD", "--set", "lpOverlay=2", "--set", "Form=C:\\FORM.qmr", "-o",
                 m.path("create.prn"), page});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string form = ReadWholeFile(m.root() + "/C/FORM.qmr");
