@@ -207,6 +207,30 @@ void GetRuleTermValues(UiContext*, uint16_t item, uint16_t value, uint16_t* valu
   for (int i = 0; i < terms; ++i) values[i] = Normalize(items[i], values[i]);
 }
 
+const uint16_t* FindHoldingRow(UiContext* ctx, uint16_t item, uint16_t value, uint16_t terms, RowFilter accept,
+                               void* context) {
+  if (!ctx || !ctx->ruleIndex || terms < 2 || terms > 5) return nullptr;
+  const RuleIndex& index = *ctx->ruleIndex;
+  const uint16_t t = terms - 2;
+  uint16_t v = 0;
+  GetRuleTermValues(ctx, item, value, &v, terms, 0, 1);
+  uint16_t first = 0, last = 0;
+  if (!FindRuleRange(item, static_cast<int16_t>(v), terms, index.keys[t], static_cast<int16_t>(index.keyCount[t]),
+                     &first, &last))
+    return nullptr;
+  for (uint16_t p = first; p <= last; ++p) {
+    const uint16_t rowNo = index.rows[t][p];
+    const uint16_t* row = ProhibitRow(terms, rowNo);
+    if (!row || row[0] != item || row[1] != v) continue;
+    uint16_t values[5] = {};
+    GetRuleTermValues(ctx, item, v, values, terms, rowNo, 2);
+    bool holds = true;
+    for (uint16_t i = 1; i < terms && holds; ++i) holds = row[2 * i + 1] == values[i];
+    if (holds && accept(row, terms, context)) return row;
+  }
+  return nullptr;
+}
+
 uint32_t IsSettingEnabled(uint16_t item) {
   int r = FindEnableRow(item);
   if (r >= 0) return kEnableRules[r].alwaysEnabled ? 1 : IsItemEnabled(item);
@@ -282,27 +306,22 @@ void RecordRow(const uint16_t* r, uint16_t terms, uint16_t kind, const ChangeLis
 }
 
 // The rows of one table that the change of `item` to `newValue` completes.
+struct CheckContext {
+  ChangeList* list;
+  ChangeRecord* record;
+};
 void CheckEntry(UiContext* ctx, uint16_t item, uint16_t newValue, uint16_t terms, ChangeList* list,
                 ChangeRecord* record) {
-  const RuleIndex& index = *ctx->ruleIndex;
-  const uint16_t t = terms - 2;
-  uint16_t v = 0;
-  GetRuleTermValues(ctx, item, newValue, &v, terms, 0, 1);
-  uint16_t first = 0, last = 0;
-  if (!FindRuleRange(item, static_cast<int16_t>(v), terms, index.keys[t], static_cast<int16_t>(index.keyCount[t]),
-                     &first, &last))
-    return;
-  for (uint16_t p = first; p <= last; ++p) {
-    const uint16_t row = index.rows[t][p];
-    const uint16_t* r = ProhibitRow(terms, row);
-    if (!r || r[0] != item || r[1] != v) continue;
-    uint16_t values[5] = {};
-    GetRuleTermValues(ctx, item, v, values, terms, row, 2);
-    bool match = true;
-    for (uint16_t i = 1; i < terms && match; ++i) match = r[2 * i + 1] == values[i];
-    uint16_t kind = FORCED_RULE;
-    if (match && RowTakesPart(r, terms, &kind)) RecordRow(r, terms, kind, *list, record);
-  }
+  CheckContext context{list, record};
+  FindHoldingRow(
+      ctx, item, newValue, terms,
+      [](const uint16_t* r, uint16_t terms, void* c) {
+        const CheckContext& check = *static_cast<CheckContext*>(c);
+        uint16_t kind = FORCED_RULE;
+        if (RowTakesPart(r, terms, &kind)) RecordRow(r, terms, kind, *check.list, check.record);
+        return false;
+      },
+      &context);
 }
 
 void CheckRuleTable(UiContext* ctx, ChangeList* list, ChangeRecord* record, uint16_t terms) {

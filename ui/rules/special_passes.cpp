@@ -78,22 +78,16 @@ uint32_t ClearChaptersWithoutDuplex(ChangeRecord& record) {
 // Whether the installed options allow `value` of a list: no rule row whose
 // other items are all installed options (Options page) and hold prohibits it.
 bool InstalledOptionsAllow(UiContext* ctx, uint16_t item, uint16_t value) {
-  if (!ctx->ruleIndex) return true;
-  const RuleIndex& index = *ctx->ruleIndex;
-  for (uint16_t terms = 2; terms <= 5; ++terms) {
-    const uint16_t t = terms - 2;
-    uint16_t first = 0, last = 0;
-    if (!FindRuleRange(item, static_cast<int16_t>(value), terms, index.keys[t],
-                       static_cast<int16_t>(index.keyCount[t]), &first, &last))
-      continue;
-    for (uint16_t p = first; p <= last; ++p) {
-      const uint16_t* r = ProhibitRow(terms, index.rows[t][p]);
-      bool holds = r != nullptr;
-      for (uint16_t i = 1; i < terms && holds; ++i)
-        holds = GetItemPage(r[2 * i]) == kOptionsPage && GetItemValue(r[2 * i]) == r[2 * i + 1];
-      if (holds) return false;
-    }
-  }
+  for (uint16_t terms = 2; terms <= 5; ++terms)
+    if (FindHoldingRow(
+            ctx, item, value, terms,
+            [](const uint16_t* r, uint16_t terms, void*) {
+              for (uint16_t i = 1; i < terms; ++i)
+                if (GetItemPage(r[2 * i]) != kOptionsPage) return false;
+              return true;
+            },
+            nullptr))
+      return false;
   return true;
 }
 
