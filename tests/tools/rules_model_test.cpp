@@ -82,16 +82,16 @@ std::vector<std::string> DevmodeArgs(const zttest::TempMachine& m, const std::st
   return args;
 }
 
-// What a tray holds follows the paper table: A5 goes long edge first and a
-// cassette takes it; A5 turned goes short edge first, too narrow for a
-// cassette. On the large-capacity unit B5 turned (long edge first by the
-// table's feed) is taken and B5 (short edge first) refused.
+// What a tray holds follows the paper tables and the trays' limits: A5 goes
+// long edge first and a cassette takes it; A5 turned goes short edge first,
+// too narrow for a cassette. The large-capacity unit takes B5 long edge
+// first, as A4 and letter, and refuses B5 turned.
 TEST_F(RulesModelCommand, TraysHoldWhatThePaperTableAndTheirLimitsSay) {
   const std::vector<ZtResult> r = zttest::RunZtAll(
       m, {DevmodeArgs(m, "a5.bin", {"lpMediaSize=11", "lpMediaSource=1"}),
           DevmodeArgs(m, "a5r.bin", {"lpOutputPaper=2059", "lpMediaSource=1"}),
-          DevmodeArgs(m, "b5r.bin", {"lpSourceUnit=2", "lpOutputPaper=2061", "lpMediaSource=259"}),
-          DevmodeArgs(m, "b5.bin", {"lpSourceUnit=2", "lpOutputPaper=13", "lpMediaSource=259"})});
+          DevmodeArgs(m, "b5.bin", {"lpSourceUnit=2", "lpOutputPaper=13", "lpMediaSource=259"}),
+          DevmodeArgs(m, "b5r.bin", {"lpSourceUnit=2", "lpOutputPaper=2061", "lpMediaSource=259"})});
   EXPECT_EQ(r[0].status, 0) << r[0].err;
   EXPECT_EQ(r[1].status, 1);
   EXPECT_TRUE(zttest::Has(r[1].err, "lpMediaSource=1")) << r[1].err;

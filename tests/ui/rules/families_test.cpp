@@ -50,7 +50,7 @@ std::string Name(const Family& f) {
 }
 
 // The departures README.md lists: family -> (the device's rows, rows made).
-std::map<std::string, std::pair<size_t, size_t>> Departures() {
+std::map<std::string, std::pair<size_t, size_t>> ReadDepartures() {
   std::ifstream in(std::string(ZT_SOURCE_DIR) + "/README.md");
   std::map<std::string, std::pair<size_t, size_t>> out;
   std::string line;
@@ -71,10 +71,15 @@ std::map<std::string, std::pair<size_t, size_t>> Departures() {
   return out;
 }
 
+const std::map<std::string, std::pair<size_t, size_t>>& Departures() {
+  static const auto departures = ReadDepartures();
+  return departures;
+}
+
 // What the tables say against the device's families and the departures:
 // one line per family whose number is not the one expected.
 std::vector<std::string> Mismatches(const Counts& made) {
-  const auto departures = Departures();
+  const auto& departures = Departures();
   std::vector<std::string> out;
   std::map<Family, bool> known;
   for (const zttest::DeviceFamily& d : zttest::kDeviceFamilies) {

@@ -102,10 +102,14 @@ constexpr uint16_t kBlankBefore = 6, kBlankAfter = 1, kOneSided = 2, kTwoSided =
 constexpr uint16_t kBindAsDocument = 1;
 
 // ---- Papers -----------------------------------------------------------------
-// The paper table gives a paper's size and its feed: feed 1 goes long edge
-// first (its length across the path), feed 2 short edge first. User sizes
-// count as the one code 256; the custom-size dialog holds them to the
-// limits of the tray.
+// The paper table gives a paper's size; the cross-feed papers go short edge
+// first, the others long edge first (their length across the path). The
+// paper table's feed column says the same of every paper the lists offer but
+// B5, where it has the turned code (2061) long edge first and B5 (13) short
+// edge first, unlike A4, A5, letter and half letter; the cross-feed list,
+// the rotated pairs, the staple capability and the folded sheets all have
+// B5 as A4. User sizes count as the one code 256; the custom-size dialog
+// holds them to the limits of the tray.
 constexpr uint16_t kUserSize = 256;
 const PaperEntry* Entry(uint16_t p) {
   for (const PaperEntry& e : kPaperTableStatic)
@@ -117,10 +121,15 @@ int Mm(uint32_t hundredths) { return static_cast<int>(std::lround(hundredths / 1
 struct Travel {
   int across, along;
 };
+bool CrossFeed(uint16_t p) {
+  for (const int16_t c : kCrossFeedPapers)
+    if (c != 0 && static_cast<uint16_t>(c) == p) return true;
+  return false;
+}
 Travel TravelOf(uint16_t p) {
   const PaperEntry* e = Entry(p);
   if (!e) return {0, 0};
-  return e->feed == 1 ? Travel{Mm(e->length), Mm(e->width)} : Travel{Mm(e->width), Mm(e->length)};
+  return CrossFeed(p) ? Travel{Mm(e->width), Mm(e->length)} : Travel{Mm(e->length), Mm(e->width)};
 }
 // The base size's name ("A4", "LEGAL"), whatever the flags of the code.
 bool BaseIs(uint16_t p, std::u16string_view name) {
@@ -143,7 +152,6 @@ bool Tiny(uint16_t p) {
 }
 bool Tab(uint16_t p) { return p != kUserSize && (p & 0x400) != 0; }
 bool WideArea(uint16_t p) { return (p & 0x2000) != 0; }
-bool EdgeToEdge(uint16_t p) { return p != kUserSize && (p & 0x1000) != 0; }
 bool Legal(uint16_t p) { return BaseIs(p, u"LEGAL"); }
 
 // ---- Paper sources ----------------------------------------------------------
@@ -233,7 +241,7 @@ class Statements {
     m_.push_back(Prohibition{std::move(what), std::move(conds), std::move(when), std::move(turns), forms});
   }
   // A setting that another one switches off, whichever of the two comes last.
-  void Off2(std::string what, Cond a, uint16_t item) {
+  void TurnsOff(std::string what, Cond a, uint16_t item) {
     const uint16_t ai = a.item;
     Add(std::move(what), {std::move(a), On(item)}, {T(ai, item, 0), T(item, item, 0)});
   }
@@ -282,13 +290,9 @@ void InterleafStatements(Statements& s) {
 
 // An inserted sheet that is not index paper has the job's paper; an index
 // sheet the tab size of its list, which the dialog and the insert check set
-// for the moment as the output paper. An inserted sheet of tab paper printed
-// to its edges comes from the manual feed tray.
-bool CassetteFeedsInsert(uint16_t p) { return CassetteHolds(p) && !(Tab(p) && EdgeToEdge(p)); }
+// for the moment as the output paper.
 void InsertTrayStatements(Statements& s) {
-  const auto cassetteOrManual = [](const Values& v) {
-    return CassetteFeedsInsert(v.paper()) ? kCassettes[0] : kManualFeed;
-  };
+  const auto cassetteOrManual = [](const Values& v) { return CassetteHolds(v.paper()) ? kCassettes[0] : kManualFeed; };
   s.Add("tray 4 needs the paper source unit", {C(kSheetTray, {kTray4}), C(kSourceUnit, {kNoUnit})},
         {T(kSheetTray, kSheetTray, kJobTray)});
   s.Add("an inserted sheet from a cassette is a paper within its limits",
@@ -303,9 +307,6 @@ void InsertTrayStatements(Statements& s) {
         {Paper(), C(kSourceUnit, kSourceUnits), C(kSheetTray, {kTray4})},
         {T(kPaper, kSheetTray, kManualFeed), T(kSheetTray, kSheetTray, kManualFeed)},
         [](const Values& v) { return Tab(v.paper()) && !TrayHolds(kTray4, v[kSourceUnit], v.paper()); }, kFixedOnly);
-  s.Add("an inserted sheet of tab paper printed to its edges is fed by hand", {Paper(), C(kSheetTray, kCassettes)},
-        {T(kSheetTray, kSheetTray, kManualFeed)},
-        [](const Values& v) { return CassetteHolds(v.paper()) && !CassetteFeedsInsert(v.paper()); });
 }
 
 // ---- Statements: paper stocks -------------------------------------------------
@@ -335,23 +336,23 @@ void StockPaperStatements(Statements& s) {
 
 void StockFinishingStatements(Statements& s) {
   for (uint16_t item : {kDuplex, kFinishingDuplex, kPunch, kFinishingPunch})
-    s.Off2("transparencies, labels, index paper and letterhead take one side and no holes",
+    s.TurnsOff("transparencies, labels, index paper and letterhead take one side and no holes",
            C(kStock, kSingleSidedStocks), item);
   s.Add("transparencies, labels, index paper and letterhead are not folded",
         {C(kStock, kSingleSidedStocks), C(kCentreFinishWay, kCentreFinishes)},
         {T(kStock, kCentreFinish, 0), T(kCentreFinishWay, kCentreFinish, 0)});
   for (uint16_t item : {kStaple, kFinishingStaple, kBooklet})
-    s.Off2("transparencies, labels and letterhead are neither stapled nor bound", C(kStock, kUnstapledStocks), item);
+    s.TurnsOff("transparencies, labels and letterhead are neither stapled nor bound", C(kStock, kUnstapledStocks), item);
   for (uint16_t item : {kSort, kFrontCover, kBackCover, kInserts, kFeederFront, kFeederBack, kCombine, kChapters})
-    s.Off2("transparencies are output one by one, without covers, inserts or sorting", C(kStock, {kTransparencies}),
+    s.TurnsOff("transparencies are output one by one, without covers, inserts or sorting", C(kStock, {kTransparencies}),
            item);
   for (uint16_t item : {kPunch, kFinishingPunch})
-    s.Off2("covers of labels, index paper or letterhead take no holes", C(kCoverStock, kUnpunchedCoverStocks), item);
+    s.TurnsOff("covers of labels, index paper or letterhead take no holes", C(kCoverStock, kUnpunchedCoverStocks), item);
   s.Add("covers of labels, index paper or letterhead are not folded",
         {C(kCoverStock, kUnpunchedCoverStocks), C(kCentreFinishWay, kCentreFinishes)},
         {T(kCoverStock, kCentreFinish, 0), T(kCentreFinishWay, kCentreFinish, 0)});
   for (uint16_t item : {kStaple, kFinishingStaple, kBooklet})
-    s.Off2("covers of labels or letterhead are neither stapled nor bound", C(kCoverStock, kUnstapledCoverStocks), item);
+    s.TurnsOff("covers of labels or letterhead are neither stapled nor bound", C(kCoverStock, kUnstapledCoverStocks), item);
   for (uint16_t tray : {kFrontCoverTray, kBackCoverTray})
     for (uint16_t duplex : {kDuplex, kFinishingDuplex})
       s.Add("covers of labels or index paper from the manual feed tray take one side",
@@ -445,7 +446,7 @@ void FinishingStatements(Statements& s) {
   s.Exclusive("staples and sorting", On(kStaple), 0, On(kSort), 0);
   for (uint16_t item : {kStaple, kPunch, kFeederFront, kFeederBack, kFinishingStaple, kFinishingPunch})
     s.Exclusive("the top tray takes no finishing", C(kOutputTray, {kTopTray}), kMainTray, On(item), 0);
-  s.Off2("the top tray takes no offset", C(kOutputTray, {kTopTray}), kOffset);
+  s.TurnsOff("the top tray takes no offset", C(kOutputTray, {kTopTray}), kOffset);
   for (uint16_t item : {kFrontCover, kBackCover, kInserts, kCombine, kBooklet, kChapters, kFinishingStaple})
     s.Exclusive("sorting and bookbinding, covers or inserts", On(kSort), 0, On(item), 0);
   s.Add("sorting and the trial print", {On(kSort), C(kProof, {2})}, {T(kSort, kPause, 0), T(kProof, kSort, 0)});
@@ -532,12 +533,6 @@ void InsertStatements(Statements& s) {
         {C(kTray, {kManualFeed}), C(kCoverStock, kSingleSidedCoverStocks), C(kSheetType, {kTwoSided}),
          C(kSheetTray, {kJobTray})},
         {T(kSheetTray, kSheetType, kOneSided), T(kSheetType, kSheetType, kOneSided)});
-  s.Add("a tab sheet is printed", {Paper(), C(kSheetType, {kBlankBefore, kBlankAfter}), On(kSheetIndex)},
-        {T(kPaper, kSheetType, kPrinted), T(kSheetType, kSheetType, kPrinted), T(kSheetIndex, kSheetType, kPrinted)},
-        [](const Values& v) { return Tab(v.paper()); });
-  s.Add("a chapter is no tab paper printed to its edges", {Paper(), C(kSheetType, {kChapter})},
-        {T(kSheetType, kSheetType, kBlankBefore)},
-        [](const Values& v) { return Tab(v.paper()) && EdgeToEdge(v.paper()); });
 }
 
 // Printing sides page by page (2434): without it a sheet has no sides or
