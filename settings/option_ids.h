@@ -28,3 +28,9 @@ inline constexpr uint16_t kOptTabTextPosition = 223;
 
 // The output-paper value that follows the document's paper size.
 inline constexpr uint16_t kFollowDocumentPaper = 257;
+
+// Values that code names: the manual feed tray of the paper sources
+// (lpMediaSource, the cover and insert trays) and index (tab) paper among the
+// paper types of the manual feed tray (lpMediaType, lpCoverMediaType).
+inline constexpr uint16_t kSourceManualFeed = 4;
+inline constexpr uint16_t kStockIndexPaper = 8;

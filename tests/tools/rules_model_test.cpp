@@ -1,7 +1,8 @@
-// Settings that the prohibition rules once made unreachable, set through
-// zt735 as a user sets them: raster mode with a fixed output paper, and the
-// fold of the Finishing page on a printer with the saddle finisher and the
-// Z-fold unit.
+// The prohibition rules seen through zt735 as a user sets things: raster
+// mode with a fixed output paper, the fold of the Finishing page with the
+// saddle finisher and the Z-fold unit, what the trays hold by the paper
+// table's feed, captions, the trial print with sorting and offset with the
+// top tray in either order, and a unit added on the Options page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +17,8 @@ using zttest::ZtResult;
 
 // DEVMODE offsets of the settings these tests read and install.
 constexpr size_t kGraphicsMode = 778, kCenterFinishCheck = 2101, kCenterFinish = 2102,
-                 kOutputUnit = 2325, kPunchZFold = 2340;
+                 kOutputUnit = 2325, kPunchZFold = 2340, kSort = 1421, kOffset = 1422, kWaitMode = 1444,
+                 kOutputTray = 1545, kPause = 2105;
 
 class RulesModelCommand : public ::testing::Test {
  protected:
@@ -71,6 +73,80 @@ TEST_F(RulesModelCommand, TheFoldIsChosenWithTheSaddleFinisherAndTheZFolder) {
     ASSERT_EQ(other.size(), 2615u);
     EXPECT_EQ(other[kCenterFinish], finish);
   }
+}
+
+std::vector<std::string> DevmodeArgs(const zttest::TempMachine& m, const std::string& out,
+                                     const std::vector<std::string>& sets) {
+  std::vector<std::string> args = {"devmode", "--printer", "ZD", "-o", m.root() + "/" + out, "--yes"};
+  for (const std::string& s : sets) args.insert(args.end(), {"--set", s});
+  return args;
+}
+
+// What a tray holds follows the paper tables and the trays' limits: A5 goes
+// long edge first and a cassette takes it; A5 turned goes short edge first,
+// too narrow for a cassette. The large-capacity unit takes B5 long edge
+// first, as A4 and letter, and refuses B5 turned.
+TEST_F(RulesModelCommand, TraysHoldWhatThePaperTableAndTheirLimitsSay) {
+  const std::vector<ZtResult> r = zttest::RunZtAll(
+      m, {DevmodeArgs(m, "a5.bin", {"lpMediaSize=11", "lpMediaSource=1"}),
+          DevmodeArgs(m, "a5r.bin", {"lpOutputPaper=2059", "lpMediaSource=1"}),
+          DevmodeArgs(m, "b5.bin", {"lpSourceUnit=2", "lpOutputPaper=13", "lpMediaSource=259"}),
+          DevmodeArgs(m, "b5r.bin", {"lpSourceUnit=2", "lpOutputPaper=2061", "lpMediaSource=259"})});
+  EXPECT_EQ(r[0].status, 0) << r[0].err;
+  EXPECT_EQ(r[1].status, 1);
+  EXPECT_TRUE(zttest::Has(r[1].err, "lpMediaSource=1")) << r[1].err;
+  EXPECT_EQ(r[2].status, 0) << r[2].err;
+  EXPECT_EQ(r[3].status, 1);
+  EXPECT_TRUE(zttest::Has(r[3].err, "lpMediaSource=259")) << r[3].err;
+}
+
+// Code 43 is the postcard, as the paper table says; F4 is 263. Index paper
+// is paper type 8, the type the inserted sheets take.
+TEST_F(RulesModelCommand, SettingsListCaptionsPaperAndTypeAsTheTablesSay) {
+  const ZtResult r = RunZt(m, {"settings", "list", "--printer", "ZD"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(zttest::Has(r.out, "43 (はがき)")) << r.out;
+  EXPECT_FALSE(zttest::Has(r.out, "43 (F4)"));
+  EXPECT_TRUE(zttest::Has(r.out, "8 (インデックス紙)")) << r.out;
+}
+
+// Sorting and the trial print "none", and offset and the top tray, in
+// either order: the one set last stays and the other gives way, so the job
+// never holds both.
+TEST_F(RulesModelCommand, ExclusiveSettingsNeverStandTogetherInEitherOrder) {
+  const std::vector<std::string> pause = {"POD_Check=1", "WaitMode_Check=1"};
+  auto with = [](std::vector<std::string> a, std::initializer_list<const char*> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<ZtResult> r = zttest::RunZtAll(
+      m, {DevmodeArgs(m, "s1.bin", with(pause, {"Sort_Check=1", "lpWaitMode=2"})),
+          DevmodeArgs(m, "s2.bin", with(pause, {"Sort_Check=0", "lpWaitMode=2", "Sort_Check=1"})),
+          DevmodeArgs(m, "o1.bin", {"lpOutputUnit=2", "lpOutputTray=3", "Collate_Check=1"}),
+          DevmodeArgs(m, "o2.bin", {"lpOutputUnit=2", "Collate_Check=1", "lpOutputTray=3"})});
+  for (const char* name : {"s1.bin", "s2.bin"}) {
+    const std::string dm = zttest::ReadWholeFile(m.root() + "/" + name);
+    if (dm.size() != 2615u) continue;  // refused: nothing written
+    EXPECT_FALSE(dm[kSort] == 1 && dm[kPause] == 1 && dm[kWaitMode] == 2) << name;
+  }
+  EXPECT_EQ(r[0].status, 0) << r[0].err;  // the trial print set last: sorting goes off
+  EXPECT_EQ(zttest::ReadWholeFile(m.root() + "/s1.bin")[kSort], 0);
+  for (const char* name : {"o1.bin", "o2.bin"}) {
+    const std::string dm = zttest::ReadWholeFile(m.root() + "/" + name);
+    if (dm.size() != 2615u) continue;
+    EXPECT_FALSE(dm[kOutputTray] == 3 && dm[kOffset] == 1) << name;
+  }
+  EXPECT_EQ(r[3].status, 0) << r[3].err;  // the top tray set last: offset goes off
+}
+
+// Adding the Z-fold unit to the saddle finisher keeps the stored centre
+// finish, which the units still allow.
+TEST_F(RulesModelCommand, AddingTheZFolderKeepsTheStoredCentreFinish) {
+  ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{kOutputUnit, 3}, {kCenterFinish, 1}}));
+  const std::string dm = Devmode({"lpPunchZFold=3"});
+  ASSERT_EQ(dm.size(), 2615u);
+  EXPECT_EQ(dm[kPunchZFold], 3);
+  EXPECT_EQ(dm[kCenterFinish], 1);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "settings/option_ids.h"
 #include "settings/option_tables.h"
+#include "settings/paper.h"
 #include "settings/optslot.h"
 #include "settings/strres.h"
 #include "ui/rules/items.h"
@@ -103,6 +105,37 @@ TEST_F(Captions, ASettingHasOneNameOnEveryPage) {
   const std::pair<uint32_t, uint32_t> kTwins[] = {{20010, 20011}, {21008, 25006}, {20165, 20167}, {21112, 21482},
                                                   {21113, 21483}, {21016, 20006}, {21009, 21480}, {20208, 21480}};
   for (const auto& [a, b] : kTwins) EXPECT_EQ(Show(Text(a)), Show(Text(b))) << a << " / " << b;
+}
+
+// A paper list names each paper as the paper table does (postcards are
+// postcards, F4 is F4), and the paper type lists name each type as the
+// messages and the summary do; index paper, the type the inserted sheets
+// take (kStockIndexPaper), by the name of the index-paper setting itself.
+TEST_F(Captions, PaperAndPaperTypeCaptionsAgreeWithTheirTables) {
+  for (const OptChoiceRow& row : kOptChoiceTable) {
+    if (row.optionId == kOptEndId) break;
+    if (row.optionId != kOptOutputPaper || row.value == 512) continue;
+    if (const PaperEntry* e = PaperFind(static_cast<int16_t>(row.value))) {
+      EXPECT_EQ(Show(Text(row.stringId)), Show(Text(e->stringId))) << "output paper " << row.value;
+    }
+  }
+  for (const OptPaperRow& row : kOptPaperTable) {
+    if (row.optionId == kOptEndId) break;
+    if (row.paperCode == 512) continue;
+    if (const PaperEntry* e = PaperFind(static_cast<int16_t>(row.paperCode))) {
+      EXPECT_EQ(Show(Text(row.stringId)), Show(Text(e->stringId))) << "paper " << row.paperCode;
+    }
+  }
+  const std::pair<uint16_t, uint16_t> kTypeLists[] = {{39, 122}, {40, 231}};  // option, item
+  for (const auto& [option, item] : kTypeLists)
+    for (const OptChoiceRow& row : kOptChoiceTable) {
+      if (row.optionId == kOptEndId) break;
+      if (row.optionId == option) {
+        EXPECT_EQ(Show(Text(row.stringId)), Show(GetValueCaption(item, row.value))) << item << " " << row.value;
+      }
+    }
+  EXPECT_EQ(Show(GetValueCaption(122, kStockIndexPaper)), Show(GetItemCaption(2411)));
+  EXPECT_EQ(Show(GetValueCaption(231, kStockIndexPaper)), Show(GetItemCaption(2411)));
 }
 
 // The two-up orders read across a turned sheet and down an upright one: the

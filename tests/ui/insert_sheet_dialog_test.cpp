@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/listgroup.h"
+#include "settings/option_ids.h"
 #include "settings/listrecords.h"
 #include "settings/strres.h"
 #include "ui/feature_dialog_fixture.h"
@@ -380,6 +381,24 @@ TEST_F(InsertSheetDialog, ManualTrayIndexEntryMakesTheCoverPaperIndexPaper) {
   ASSERT_NE(caption, nullptr);
   EXPECT_NE(text.find(caption), std::u16string::npos);
   EXPECT_EQ(Boxes().back().type, static_cast<UINT>(MB_ICONINFORMATION));
+}
+
+// The paper type a person chooses by the caption インデックス紙 is the
+// type an index entry takes: it stays, and nothing is said of it.
+TEST_F(InsertSheetDialog, AnIndexEntryKeepsTheIndexPaperChosenForTheManualTray) {
+  const int index = FindOptionIndex(ctx->lpCoverMediaType, kStockIndexPaper);
+  ASSERT_GE(index, 0);
+  ASSERT_EQ(std::u16string(ctx->lpCoverMediaType->Items()[index].name), u"インデックス紙");
+  SetCur(ctx->lpCoverMediaType, kStockIndexPaper);
+  const size_t boxes = Boxes().size();
+  ASSERT_EQ(PrepareInsertEntryDialog(nullptr, ctx, kInsertAdd), 1);
+  Work().page.Set(u"3");
+  SetCur(ctx->lpInterSheetListTray, kSourceManualFeed);
+  ctx->PrnTabIndex.current = 1;
+  CommitInsertEntry(nullptr, ctx);
+  EXPECT_EQ(Cur(ctx->lpCoverMediaType), kStockIndexPaper);
+  for (size_t i = boxes; i < Boxes().size(); ++i)
+    EXPECT_EQ(Boxes()[i].text.find(GetItemCaption(231)), std::u16string::npos) << testing::PrintToString(Boxes()[i].text);
 }
 
 TEST_F(InsertSheetDialog, TabNumberZeroMakesTheEntryNumberedAutomatically) {

@@ -250,6 +250,75 @@ TEST_F(SolverTest, ADeviceListWithNoAllowedOptionTakesItsDefaultAndReportsIt) {
   EXPECT_TRUE(forced);
 }
 
+// A change on the Options page keeps a centre finish that the units still
+// allow while the centre finish is off, whatever the other settings say (the
+// rules judge those when it is switched on); one the units no longer allow
+// moves, and the message says so.
+TEST_F(SolverTest, InstallingAUnitKeepsTheStoredCentreFinishItStillAllows) {
+  Set(kIdcOptionsOutputUnitList, 3);  // the saddle finisher
+  Set(kIdcSetupSortCheck, 1);          // sorting, which a stitched set does not take
+  Set(kIdcFinishingCenterFinishCheck, 0);
+  Set(kIdcFinishingCenterFinishList, 1);
+  EvaluateEnableRules(nullptr, ctx);
+  ctx->ActiveDialogId = 800;
+  ResolveAfterChangeTo(nullptr, ctx, kIdcOptionsPunchUnitList, 3);  // the Z-folder added
+  EXPECT_EQ(Value(kIdcOptionsPunchUnitList), 3);
+  EXPECT_EQ(Value(kIdcFinishingCenterFinishList), 1);
+  EXPECT_TRUE(Boxes().empty());
+
+  PlatUiQueueMessageBoxAnswer(IDYES);
+  ResolveAfterChangeTo(nullptr, ctx, kIdcOptionsOutputUnitList, 2);  // the finisher: Z-folds only
+  EXPECT_EQ(Value(kIdcOptionsOutputUnitList), 2);
+  EXPECT_EQ(Value(kIdcFinishingCenterFinishList), 5);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(Fmt(22310, GetItemCaption(kIdcFinishingCenterFinishList),
+                                   GetValueCaption(kIdcFinishingCenterFinishList, 5))),
+            std::u16string::npos);
+}
+
+// A row that names a radio group's value fires from the button that writes
+// it: sorting with the trial print "none", in either order, does not stand.
+TEST_F(SolverTest, ARowOfARadioGroupFiresFromTheButtonThatWritesItsValue) {
+  ctx->ActiveDialogId = 300;
+  for (const bool sortFirst : {true, false}) {
+    SCOPED_TRACE(sortFirst);
+    Set(kIdcSetupSortCheck, sortFirst ? 1 : 0);
+    Set(kIdcFinishingCheck, 1);
+    Set(kIdcFinishingPauseCheck, 1);
+    Set(kIdcFinishingProofOn, 1);
+    EvaluateEnableRules(nullptr, ctx);
+    PlatUiQueueMessageBoxAnswer(IDYES);
+    if (sortFirst) {
+      ResolveAfterChangeTo(nullptr, ctx, kIdcFinishingProofOff, 2);
+      EXPECT_EQ(Value(kIdcFinishingProofOn), 2);
+      EXPECT_EQ(Value(kIdcSetupSortCheck), 0);
+    } else {
+      ResolveAfterChangeTo(nullptr, ctx, kIdcFinishingProofOff, 2);
+      ctx->ActiveDialogId = 100;
+      ResolveAfterChangeTo(nullptr, ctx, kIdcSetupSortCheck, 1);
+      EXPECT_EQ(Value(kIdcSetupSortCheck), 1);
+      EXPECT_EQ(Value(kIdcFinishingPauseCheck), 0);
+    }
+  }
+}
+
+// Offset in the top tray, which takes no finishing, in either order.
+TEST_F(SolverTest, TheTopTrayTakesNoOffsetInEitherOrder) {
+  Set(kIdcOptionsOutputUnitList, 2);
+  EvaluateEnableRules(nullptr, ctx);
+  for (const bool trayFirst : {true, false}) {
+    SCOPED_TRACE(trayFirst);
+    Set(kIdcSetupOutputTrayList, trayFirst ? 3 : 2);
+    Set(kIdcSetupGroupCheck, trayFirst ? 0 : 1);
+    EvaluateEnableRules(nullptr, ctx);
+    PlatUiQueueMessageBoxAnswer(IDYES);
+    if (trayFirst) ResolveAfterChangeTo(nullptr, ctx, kIdcSetupGroupCheck, 1);
+    else ResolveAfterChangeTo(nullptr, ctx, kIdcSetupOutputTrayList, 3);
+    EXPECT_FALSE(Value(kIdcSetupOutputTrayList) == 3 && Value(kIdcSetupGroupCheck) == 1);
+  }
+}
+
 TEST_F(SolverTest, DialogAndRecallListsHoldOnlyWhatChanged) {
   SnapshotUiItems(ctx);
   BuildDialogChangeList(ctx, 2300);

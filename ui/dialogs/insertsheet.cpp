@@ -32,9 +32,7 @@ constexpr DWORD kCaption = 20157;
 constexpr int kPageChars = 128;
 constexpr int kTabChars = 64;
 constexpr int kMaxPages = 9999;
-constexpr uint16_t kManualTray = 4;
 constexpr uint16_t kDocumentTray = 4096;
-constexpr uint16_t kIndexPaperType = 8;
 
 struct InsertSheetState {
   DlgHead head;
@@ -113,21 +111,6 @@ void WriteTabPositionCaptions(UiContext* ctx) {
 bool PagesHaveSeparators(HWND dlg) {
   const std::u16string text = DlgItemText(dlg, kIdcSheetPagesEdit, kPageChars + 1);
   return text.find_first_of(u",-") != std::u16string::npos;
-}
-
-// Whether index paper cannot be chosen for the entry as it stands.
-bool IndexPaperBlocked(UiContext* ctx) {
-  const uint16_t type = Cur(ctx->lpInterSheetListPRNType), tray = Cur(ctx->lpInterSheetListTray);
-  const bool coverFromManual = (ctx->Front_Check.current == 1 && Cur(ctx->lpFrontCoverTray) == kManualTray) ||
-                               (ctx->Back_Check.current == 1 && Cur(ctx->lpBackCoverTray) == kManualTray);
-  const bool pod = ctx->POD_Check.current == 1;
-  return type == 3 || type == 5 || InsertStapleConflict(ctx) ||
-         (tray == kManualTray && Cur(ctx->lpMediaSource) == kManualTray && Cur(ctx->lpMediaType) != kIndexPaperType) ||
-         (tray == kManualTray && coverFromManual && Cur(ctx->lpCoverMediaType) != kIndexPaperType) ||
-         (ctx->Layout_Check2.current == 1 && ctx->Punch_Check.current == 1) ||
-         (pod && (ctx->POD_OnePerSheet_Check.current == 1 || ctx->CenterFinish_Check.current == 1 ||
-                  ctx->POD_Punch_Check.current == 1)) ||
-         (InsertDuplexOn(ctx) && ctx->Mixplex_Check.current == 0) || Cur(ctx->lpGraphicsMode) == 1;
 }
 
 std::u16string ValueLine(uint16_t item, uint16_t value) {
@@ -481,7 +464,7 @@ void InsertSheetEnableControls(HWND dlg, UiContext* ctx) {
     word &= ~0x20u;
     FillEntryCombo(dlg, ctx, kIdcSheetTabPositionList, ctx->lpPrnTabIndexNo);
   }
-  enable(kIdcSheetIndexPaperCheck, !IndexPaperBlocked(ctx));
+  enable(kIdcSheetIndexPaperCheck, !InsertIndexPaperBarred(ctx));
 }
 
 void InsertSheetMarkDirty(HWND dlg, uint16_t control, uint16_t) {

@@ -40,29 +40,20 @@ bool RowProhibits(uint16_t x, const uint16_t* row, uint16_t terms) {
 }  // namespace
 
 const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t x, uint16_t v, uint16_t* termsOut, uint16_t target) {
-  if (!ctx || !ctx->ruleIndex) return nullptr;
-  const RuleIndex& index = *ctx->ruleIndex;
+  struct Want {
+    uint16_t x, target;
+  } want{x, target};
   for (uint16_t terms = 2; terms <= 5; ++terms) {
-    const uint16_t t = terms - 2;
-    uint16_t vt = 0;
-    GetRuleTermValues(ctx, x, v, &vt, terms, 0, 1);
-    uint16_t first = 0, last = 0;
-    if (!FindRuleRange(x, static_cast<int16_t>(vt), terms, index.keys[t], static_cast<int16_t>(index.keyCount[t]),
-                       &first, &last))
-      continue;
-    for (uint16_t p = first; p <= last; ++p) {
-      const uint16_t rowNo = index.rows[t][p];
-      const uint16_t* row = ProhibitRow(terms, rowNo);
-      if (!row || row[0] != x || row[1] != vt) continue;
-      if (target != 0 && row[2 * terms] != target) continue;
-      uint16_t values[5] = {};
-      GetRuleTermValues(ctx, x, vt, values, terms, rowNo, 2);
-      bool match = true;
-      for (uint16_t i = 1; i < terms && match; ++i) match = row[2 * i + 1] == values[i];
-      if (match && RowProhibits(x, row, terms)) {
-        *termsOut = terms;
-        return row;
-      }
+    const uint16_t* row = FindHoldingRow(
+        ctx, x, v, terms,
+        [](const uint16_t* r, uint16_t terms, void* c) {
+          const Want& w = *static_cast<Want*>(c);
+          return (w.target == 0 || r[2 * terms] == w.target) && RowProhibits(w.x, r, terms);
+        },
+        &want);
+    if (row) {
+      *termsOut = terms;
+      return row;
     }
   }
   return nullptr;

@@ -32,6 +32,14 @@ enum ForcedKind : uint16_t {
   FORCED_CHAPTERS_OFF = 21,     // chapter pages switched off
 };
 
+// The kinds the installed options force through their own rules and passes.
+inline bool DeviceKind(uint16_t kind) {
+  return kind == FORCED_DEVICE_OFF || kind == FORCED_DEVICE_MASTER || kind == FORCED_RECALL_DEVICE;
+}
+// The kinds a message lists even where the item is switched off: those, and a
+// device-dependent list moved off the value the user stored.
+inline bool ListedWhereOff(uint16_t kind) { return DeviceKind(kind) || kind == FORCED_DEVICE_LIST; }
+
 // A change that a rule forces: the target item, its value slot in the bound
 // settings object and the value to set.
 struct ForcedChange {

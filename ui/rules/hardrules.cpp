@@ -385,10 +385,15 @@ void TrayReselectPass(HWND window, UiContext* ctx, ChangeList*, ChangeRecord* re
   EvaluateEnableRules(window, ctx);
 }
 
+// The output tray is judged with everything the iteration forced, not only
+// its own and the centre finish: a rule that switches offset or stapling
+// off for the top tray must not make the pass take the top tray back.
 void OutputTrayPass(HWND window, UiContext* ctx, ChangeList*, ChangeRecord* record) {
   if (!ctx || !record) return;
-  const auto kept = Keep({139, 317, 318});
-  WriteForced(record, {139, 317, 318});
+  std::vector<KeptValue> kept;
+  for (const ForcedChange& f : record->forced) kept.push_back(KeptValue{f.item, Val(f.item)});
+  for (uint16_t item : {139, 317, 318}) kept.push_back(KeptValue{item, Val(item)});
+  for (const ForcedChange& f : record->forced) SetItemValue(f.item, f.value);
   EvaluateEnableRules(window, ctx);
   if (On(139)) {
     const int pick = FirstAllowedUnlessCurrent(ctx, 139);

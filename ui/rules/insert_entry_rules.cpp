@@ -2,6 +2,7 @@
 #include "ui/rules/insert_entry_rules.h"
 
 #include "settings/listgroup.h"
+#include "settings/option_ids.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -120,4 +121,20 @@ bool InsertStapleConflict(UiContext* ctx) {
     prohibited = ItemValueProhibited(131);
   }
   return prohibited;
+}
+
+bool InsertIndexPaperBarred(UiContext* ctx) {
+  const uint16_t type = Cur(ctx->lpInterSheetListPRNType), tray = Cur(ctx->lpInterSheetListTray);
+  const bool coverFromManual =
+      (ctx->Front_Check.current == 1 && Cur(ctx->lpFrontCoverTray) == kSourceManualFeed) ||
+      (ctx->Back_Check.current == 1 && Cur(ctx->lpBackCoverTray) == kSourceManualFeed);
+  const bool pod = ctx->POD_Check.current == 1;
+  return type == 3 || type == 5 || InsertStapleConflict(ctx) ||
+         (tray == kSourceManualFeed && Cur(ctx->lpMediaSource) == kSourceManualFeed &&
+          Cur(ctx->lpMediaType) != kStockIndexPaper) ||
+         (tray == kSourceManualFeed && coverFromManual && Cur(ctx->lpCoverMediaType) != kStockIndexPaper) ||
+         (ctx->Layout_Check2.current == 1 && ctx->Punch_Check.current == 1) ||
+         (pod && (ctx->POD_OnePerSheet_Check.current == 1 || ctx->CenterFinish_Check.current == 1 ||
+                  ctx->POD_Punch_Check.current == 1)) ||
+         (InsertDuplexOn(ctx) && ctx->Mixplex_Check.current == 0) || Cur(ctx->lpGraphicsMode) == 1;
 }

@@ -65,3 +65,9 @@ bool MoveInsertBindingToAllowed(UiContext* ctx);
 // Whether stapling is on (Setup or Finishing) and the staple position in
 // force is prohibited on the tab paper.
 bool InsertStapleConflict(UiContext* ctx);
+// Whether index paper cannot be chosen for the entry being edited: a sheet
+// printed on both sides or a chapter, a staple position the tab paper
+// refuses, the manual feed tray holding another paper type (for the job or
+// the covers), punching, one-per-sheet combining, a centre finish, a
+// two-sided job without sides page by page, or raster mode.
+bool InsertIndexPaperBarred(UiContext* ctx);

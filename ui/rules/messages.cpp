@@ -73,12 +73,11 @@ std::u16string ValueText(uint16_t item, uint16_t value) {
 
 bool DitherOrFont(uint16_t item) { return (item >= 605 && item <= 608) || item == 701; }
 bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == 800; }
-bool DeviceKind(uint16_t kind) { return kind == FORCED_DEVICE_OFF || kind == FORCED_DEVICE_MASTER || kind == FORCED_RECALL_DEVICE; }
 
 bool Listed(const ForcedChange& f, Filter filter) {
   const bool enabledOrDevice = IsSettingEnabled(f.item) || OnOptionsPage(f.item);
   switch (filter) {
-    case Filter::General: return f.item == kItemCopies || enabledOrDevice || DeviceKind(f.kind);
+    case Filter::General: return f.item == kItemCopies || enabledOrDevice || ListedWhereOff(f.kind);
     case Filter::GraphicsMode: return f.item == kItemCopies || enabledOrDevice;
     case Filter::Deferred: return enabledOrDevice && !DitherOrFont(f.item);
     case Filter::Recall: return !DitherOrFont(f.item) && !DeviceDisabledList(f.item);

@@ -207,6 +207,30 @@ void GetRuleTermValues(UiContext*, uint16_t item, uint16_t value, uint16_t* valu
   for (int i = 0; i < terms; ++i) values[i] = Normalize(items[i], values[i]);
 }
 
+const uint16_t* FindHoldingRow(UiContext* ctx, uint16_t item, uint16_t value, uint16_t terms, RowFilter accept,
+                               void* context) {
+  if (!ctx || !ctx->ruleIndex || terms < 2 || terms > 5) return nullptr;
+  const RuleIndex& index = *ctx->ruleIndex;
+  const uint16_t t = terms - 2;
+  uint16_t v = 0;
+  GetRuleTermValues(ctx, item, value, &v, terms, 0, 1);
+  uint16_t first = 0, last = 0;
+  if (!FindRuleRange(item, static_cast<int16_t>(v), terms, index.keys[t], static_cast<int16_t>(index.keyCount[t]),
+                     &first, &last))
+    return nullptr;
+  for (uint16_t p = first; p <= last; ++p) {
+    const uint16_t rowNo = index.rows[t][p];
+    const uint16_t* row = ProhibitRow(terms, rowNo);
+    if (!row || row[0] != item || row[1] != v) continue;
+    uint16_t values[5] = {};
+    GetRuleTermValues(ctx, item, v, values, terms, rowNo, 2);
+    bool holds = true;
+    for (uint16_t i = 1; i < terms && holds; ++i) holds = row[2 * i + 1] == values[i];
+    if (holds && accept(row, terms, context)) return row;
+  }
+  return nullptr;
+}
+
 uint32_t IsSettingEnabled(uint16_t item) {
   int r = FindEnableRow(item);
   if (r >= 0) return kEnableRules[r].alwaysEnabled ? 1 : IsItemEnabled(item);
@@ -224,68 +248,90 @@ bool IsUserEntry(const ChangeList& list, uint16_t item) {
   return false;
 }
 
+// The items under which a change of `item` looks its rows up: the item
+// itself, and for a radio button every button of its group, since a row
+// names the group's value under one of its buttons.
+size_t TriggerItems(uint16_t item, uint16_t (&out)[8]) {
+  out[0] = item;
+  if (GetItemType(item) != kItemRadio || !GetItemStorage(item)) return 1;
+  size_t n = 1;
+  const void* slot = GetItemStorage(item);
+  for (size_t row = 0; row < g_uiItemCount && n < 8; ++row)
+    if (kUiItems[row].kind == kItemRadio && kUiItems[row].id != item && ItemRowStorage(row) == slot)
+      out[n++] = kUiItems[row].id;
+  return n;
+}
+
+// Whether the row takes part under the enable rules, and the kind of its
+// forced change; false to skip it.
+bool RowTakesPart(const uint16_t* r, uint16_t terms, uint16_t* kind) {
+  const uint16_t trigger = r[0], target = r[2 * terms];
+  *kind = FORCED_RULE;
+  const bool deviceOn = OnOptionsPage(target) || GetDeviceEnableState(target) != 0;
+  if (!deviceOn && OnOptionsPage(trigger)) {
+    const uint16_t master = GetEnableMaster(target);
+    if (master != 65535 && master != 0 && GetItemType(target) == kItemList) return false;
+    *kind = FORCED_DEVICE_OFF;
+    return true;
+  }
+  if (trigger == 612) return true;
+  if (terms == 2) {
+    const uint16_t c2 = r[2];
+    if (!OnOptionsPage(c2) && !IsSettingEnabled(c2)) return false;
+    if (!OnOptionsPage(trigger) && !IsSettingEnabled(trigger)) return false;
+    return !(OnOptionsPage(c2) && OnOptionsPage(trigger) && !IsSettingEnabled(trigger));
+  }
+  bool enabled = IsSettingEnabled(trigger) != 0;
+  for (uint16_t i = 1; i < terms && enabled; ++i) enabled = IsSettingEnabled(r[2 * i]) != 0;
+  return enabled;
+}
+
+// Records the row's forced change and, when it puts one of the user's own
+// items back where it was, the other conditions as what blocks the change.
+void RecordRow(const uint16_t* r, uint16_t terms, uint16_t kind, const ChangeList& list, ChangeRecord* record) {
+  const uint16_t target = r[2 * terms], forced = r[2 * terms + 1];
+  record->forced.push_back(ForcedChange{target, GetItemStorage(target), forced, kind});
+  const size_t users = std::min<size_t>(list.firstCount, list.entries.size());
+  for (size_t u = 0; u < users; ++u) {
+    const ChangeEntry& own = list.entries[u];
+    if (own.item != target || own.oldValue != forced) continue;
+    for (uint16_t i = 1; i < terms; ++i) {
+      const uint16_t c = r[2 * i];
+      if (OnOptionsPage(c) || IsUserEntry(list, c)) continue;
+      record->blocking.push_back(BlockingSetting{c, GetItemValue(c)});
+    }
+    if (terms == 3 && (r[2] == 612 || r[4] == 612)) record->kind = RESOLVE_RASTER_CONFLICT;
+  }
+  if (terms == 2 && r[2] == 612) record->kind = RESOLVE_RASTER_CONFLICT;
+}
+
+// The rows of one table that the change of `item` to `newValue` completes.
+struct CheckContext {
+  ChangeList* list;
+  ChangeRecord* record;
+};
+void CheckEntry(UiContext* ctx, uint16_t item, uint16_t newValue, uint16_t terms, ChangeList* list,
+                ChangeRecord* record) {
+  CheckContext context{list, record};
+  FindHoldingRow(
+      ctx, item, newValue, terms,
+      [](const uint16_t* r, uint16_t terms, void* c) {
+        const CheckContext& check = *static_cast<CheckContext*>(c);
+        uint16_t kind = FORCED_RULE;
+        if (RowTakesPart(r, terms, &kind)) RecordRow(r, terms, kind, *check.list, check.record);
+        return false;
+      },
+      &context);
+}
+
 void CheckRuleTable(UiContext* ctx, ChangeList* list, ChangeRecord* record, uint16_t terms) {
   if (!ctx || !list || !record || !ctx->ruleIndex) return;
-  const RuleIndex& index = *ctx->ruleIndex;
-  const uint16_t t = terms - 2;
-  const uint16_t* sorted = index.rows[t];
   // Entries appended by this check are checked too: the list is read by index.
   for (size_t e = 0; e < list->entries.size(); ++e) {
     const ChangeEntry entry = list->entries[e];
-    uint16_t v = 0;
-    GetRuleTermValues(ctx, entry.item, entry.newValue, &v, terms, 0, 1);
-    uint16_t first = 0, last = 0;
-    if (!FindRuleRange(entry.item, static_cast<int16_t>(v), terms, index.keys[t],
-                       static_cast<int16_t>(index.keyCount[t]), &first, &last))
-      continue;
-    for (uint16_t p = first; p <= last; ++p) {
-      const uint16_t row = sorted[p];
-      const uint16_t* r = ProhibitRow(terms, row);
-      if (!r) continue;
-      uint16_t values[5] = {};
-      GetRuleTermValues(ctx, entry.item, v, values, terms, row, 2);
-      const uint16_t trigger = r[0];
-      if (trigger != entry.item || r[1] != v) continue;
-      bool match = true;
-      for (uint16_t i = 1; i < terms && match; ++i) match = r[2 * i + 1] == values[i];
-      if (!match) continue;
-      const uint16_t target = r[2 * terms], forced = r[2 * terms + 1];
-
-      uint16_t kind = FORCED_RULE;
-      bool deviceOn = OnOptionsPage(target) || GetDeviceEnableState(target) != 0;
-      if (!deviceOn && OnOptionsPage(trigger)) {
-        uint16_t master = GetEnableMaster(target);
-        if (master != 65535 && master != 0 && GetItemType(target) == kItemList) continue;
-        kind = FORCED_DEVICE_OFF;
-      } else if (trigger != 612) {
-        if (terms == 2) {
-          uint16_t c2 = r[2];
-          if (!OnOptionsPage(c2) && !IsSettingEnabled(c2)) continue;
-          if (!OnOptionsPage(trigger) && !IsSettingEnabled(trigger)) continue;
-          if (OnOptionsPage(c2) && OnOptionsPage(trigger) && !IsSettingEnabled(trigger)) continue;
-        } else {
-          bool enabled = IsSettingEnabled(trigger) != 0;
-          for (uint16_t i = 1; i < terms && enabled; ++i) enabled = IsSettingEnabled(r[2 * i]) != 0;
-          if (!enabled) continue;
-        }
-      }
-      record->forced.push_back(ForcedChange{target, GetItemStorage(target), forced, kind});
-
-      // The rule puts one of the user's own items back where it was: the
-      // other conditions block the change.
-      size_t users = std::min<size_t>(list->firstCount, list->entries.size());
-      for (size_t u = 0; u < users; ++u) {
-        const ChangeEntry& own = list->entries[u];
-        if (own.item != target || own.oldValue != forced) continue;
-        for (uint16_t i = 1; i < terms; ++i) {
-          uint16_t c = r[2 * i];
-          if (OnOptionsPage(c) || IsUserEntry(*list, c)) continue;
-          record->blocking.push_back(BlockingSetting{c, GetItemValue(c)});
-        }
-        if (terms == 3 && (r[2] == 612 || r[4] == 612)) record->kind = RESOLVE_RASTER_CONFLICT;
-      }
-      if (terms == 2 && r[2] == 612) record->kind = RESOLVE_RASTER_CONFLICT;
-    }
+    uint16_t items[8];
+    const size_t n = TriggerItems(entry.item, items);
+    for (size_t i = 0; i < n; ++i) CheckEntry(ctx, items[i], entry.newValue, terms, list, record);
   }
 }
 

@@ -66,6 +66,12 @@ int FindRuleRange(uint16_t item, int16_t value, uint16_t terms, const RuleKey* d
 // with values[0] = value and the current values of the row's other items.
 void GetRuleTermValues(UiContext* ctx, uint16_t item, uint16_t value, uint16_t* values, uint16_t terms, uint16_t row,
                        uint16_t mode);
+// The first row of the terms-term table whose first pair is {item, the rule
+// value of `value`}, whose other conditions hold now and that `accept` takes;
+// null when none. A walk over every such row answers false from `accept`.
+using RowFilter = bool (*)(const uint16_t* row, uint16_t terms, void* context);
+const uint16_t* FindHoldingRow(UiContext* ctx, uint16_t item, uint16_t value, uint16_t terms, RowFilter accept,
+                               void* context);
 // 1 when the item takes part in the rules: its always-enabled flag or its
 // evaluated enable state; an item without an enable row when it is an item.
 uint32_t IsSettingEnabled(uint16_t item);

@@ -32,9 +32,6 @@ constexpr uint16_t kSetupPage = 100, kFinishingPage = 300, kOptionsPage = 800;
 SolverTestPass g_testPass = nullptr;
 
 bool DitherOrFont(uint16_t item) { return (item >= 605 && item <= 608) || item == 701; }
-bool DeviceKind(uint16_t kind) {
-  return kind == FORCED_DEVICE_OFF || kind == FORCED_DEVICE_MASTER || kind == FORCED_RECALL_DEVICE;
-}
 
 // lpDither, Intensity and FontUseFlg: a run keeps a change of them only when
 // it came from their own controls.
@@ -142,12 +139,18 @@ void KeepLayoutForcedChanges(ChangeRecord& record, size_t from) {
                       record.forced.end());
 }
 
+// One entry stands for a radio group: a forced change of one button is the
+// new value of an entry of another button of the group.
+bool SameSetting(uint16_t a, uint16_t b) {
+  return a == b || (GetItemType(a) == kItemRadio && GetItemType(b) == kItemRadio && GetItemStorage(a) == GetItemStorage(b));
+}
+
 void MergeRuleChanges(HWND window, UiContext* ctx, ChangeRecord& record, ChangeList& list, size_t from) {
   std::vector<ChangeEntry> scratch = list.entries;
   for (size_t i = from; i < record.forced.size(); ++i) {
     const ForcedChange& f = record.forced[i];
     SetItemValue(f.item, f.value);
-    auto it = std::find_if(scratch.begin(), scratch.end(), [&](const ChangeEntry& e) { return e.item == f.item; });
+    auto it = std::find_if(scratch.begin(), scratch.end(), [&](const ChangeEntry& e) { return SameSetting(e.item, f.item); });
     if (it != scratch.end()) it->newValue = f.value;
     else scratch.push_back({f.item, 0, f.value});
   }
@@ -173,7 +176,7 @@ void ApplyStartForcedChanges(ChangeRecord& record, ChangeList& list, size_t from
     const ForcedChange& f = record.forced[i];
     SetItemValue(f.item, f.value);
     for (ChangeEntry& e : list.entries)
-      if (e.item == f.item) {
+      if (SameSetting(e.item, f.item)) {
         e.newValue = f.value;
         break;
       }
@@ -426,7 +429,7 @@ int16_t CountReportableChanges(HWND, UiContext* ctx, const ChangeRecord& record)
   int count = static_cast<int>(record.forced.size());
   const uint16_t mode = ctx->SolverMode;
   for (const ForcedChange& f : record.forced) {
-    const bool unseen = !IsSettingEnabled(f.item) && GetItemPage(f.item) != kOptionsPage && !DeviceKind(f.kind);
+    const bool unseen = !IsSettingEnabled(f.item) && GetItemPage(f.item) != kOptionsPage && !ListedWhereOff(f.kind);
     if (mode == kSolverRecall) {
       if (DitherOrFont(f.item)) --count;
       if (DeviceDisabledList(f.item)) --count;

@@ -10,6 +10,7 @@
 #include "ui/rules/hardrules.h"
 #include "ui/rules/hardtables.h"
 #include "ui/rules/items.h"
+#include "ui/rules/ruleindex.h"
 #include "ui/rules/solver.h"
 
 const PositionPairRule kPositionPairRules[kPositionPairRuleRows + 1] = {
@@ -74,6 +75,84 @@ uint32_t ClearChaptersWithoutDuplex(ChangeRecord& record) {
   return 1;
 }
 
+// Whether the installed options allow `value` of a list: no rule row whose
+// other items are all installed options (Options page) and hold prohibits it.
+bool InstalledOptionsAllow(UiContext* ctx, uint16_t item, uint16_t value) {
+  for (uint16_t terms = 2; terms <= 5; ++terms)
+    if (FindHoldingRow(
+            ctx, item, value, terms,
+            [](const uint16_t* r, uint16_t terms, void*) {
+              for (uint16_t i = 1; i < terms; ++i)
+                if (GetItemPage(r[2 * i]) != kOptionsPage) return false;
+              return true;
+            },
+            nullptr))
+      return false;
+  return true;
+}
+
+// The last forced change (not this pass's own) that resets the master check
+// box to its default.
+bool MasterResetForced(const ChangeRecord& record, uint16_t m, uint16_t mDefault) {
+  for (size_t i = record.forced.size(); i-- > 0;) {
+    const ForcedChange& f = record.forced[i];
+    if (f.item == m && f.value == mDefault && f.kind != FORCED_DEVICE_LIST && f.kind != FORCED_DEVICE_MASTER) return true;
+  }
+  return false;
+}
+
+// One device-dependent list L with its enable master M. The value the user
+// stored stays while it is allowed; while M is off the list is not in effect
+// and only the installed options judge it (the other settings do when M is
+// switched on). A value the list must leave is recorded with kind 20, which
+// the messages always list.
+uint32_t ResolveDeviceList(HWND window, UiContext* ctx, ChangeRecord& record, uint16_t l, bool fromOptions) {
+  const uint16_t m = GetEnableMaster(l);
+  const bool mIsItem = m != 65535 && GetItemType(m) != 65535;
+  const uint32_t mWas = mIsItem ? IsItemEnabled(m) : 0, lWas = IsItemEnabled(l);
+  if (mIsItem) SetItemEnabled(m, 1);
+  SetItemEnabled(l, 1);
+  UpdateItemAvailability(ctx, l);
+  const bool mCheck = mIsItem && GetItemType(m) == kItemCheck;
+  const uint16_t mDefault = mIsItem ? static_cast<uint16_t>(GetItemDefault(m)) : 0;
+  const bool mResetFound = mCheck && MasterResetForced(record, m, mDefault);
+  const bool dormant = mCheck && GetItemValue(m) != 1;
+  const ItemOptions options = GetItemOptions(l);
+  auto allowed = [&](uint16_t v) {
+    if (dormant) return options.find(v) >= 0 && InstalledOptionsAllow(ctx, l, v);
+    const int i = options.find(v);
+    return i >= 0 && options.state(static_cast<size_t>(i)) == OPTSTATE_ALLOWED;
+  };
+  const uint16_t current = GetItemValue(l);
+  const uint16_t saved = static_cast<uint16_t>(GetSavedUiItemValue(ctx, l));
+  const uint16_t lDefault = static_cast<uint16_t>(GetItemDefault(l));
+  uint16_t take = kNoValue;
+  bool resetMaster = false;
+  uint32_t decided = 0;
+  if (allowed(saved) && current != saved) {
+    take = saved;
+  } else if (!allowed(current)) {
+    for (uint16_t i = 0; i < options.count() && take == kNoValue; ++i)
+      if (allowed(options.value(i))) take = options.value(i);
+    decided = 2;
+    if (take == kNoValue && fromOptions) {
+      if (current != lDefault) take = lDefault, resetMaster = true;
+      else if (!mResetFound) resetMaster = true;
+    } else if (take == kNoValue) {
+      if (current == lDefault) decided = 0;
+      else take = lDefault;  // a choice the solver made: reported like the others
+    }
+  }
+  if (take != kNoValue) {
+    const uint16_t mapped = MapDeviceListValue(window, ctx, l, current);
+    AddForced(record, l, mapped != kNoValue ? mapped : take, FORCED_DEVICE_LIST);
+  }
+  if (resetMaster && mCheck && GetItemValue(m) != mDefault) AddForced(record, m, mDefault, FORCED_DEVICE_MASTER);
+  if (mIsItem) SetItemEnabled(m, mWas);
+  SetItemEnabled(l, lWas);
+  return decided;
+}
+
 uint32_t ResolveDeviceOptionLists(HWND window, UiContext* ctx, const ChangeList& list, ChangeRecord& record) {
   uint32_t decided = 0;
   const bool fromOptions = GetItemPage(list.trigger) == kOptionsPage;
@@ -87,55 +166,7 @@ uint32_t ResolveDeviceOptionLists(HWND window, UiContext* ctx, const ChangeList&
     const bool mIsItem = m != 65535 && GetItemType(m) != 65535;
     if (!(mIsItem && UserChanged(list, m)) && !userOnOptions) continue;
     if (GetItemType(list.trigger) == kItemRestore && GetItemPage(list.trigger) == GetItemPage(l)) continue;
-
-    const uint32_t mWas = mIsItem ? IsItemEnabled(m) : 0, lWas = IsItemEnabled(l);
-    if (mIsItem) SetItemEnabled(m, 1);
-    SetItemEnabled(l, 1);
-    UpdateItemAvailability(ctx, l);
-    const bool mCheck = mIsItem && GetItemType(m) == kItemCheck;
-    const uint16_t mDefault = mIsItem ? static_cast<uint16_t>(GetItemDefault(m)) : 0;
-    bool mResetFound = false;
-    if (mCheck)
-      for (size_t i = record.forced.size(); i-- > 0;) {
-        const ForcedChange& f = record.forced[i];
-        if (f.item == m && f.value == mDefault && f.kind != FORCED_DEVICE_LIST && f.kind != FORCED_DEVICE_MASTER) {
-          mResetFound = true;
-          break;
-        }
-      }
-    const ItemOptions options = GetItemOptions(l);
-    auto allowed = [&](uint16_t v) {
-      for (uint16_t i = 0; i < options.count(); ++i)
-        if (options.value(i) == v && options.state(i) == OPTSTATE_ALLOWED) return true;
-      return false;
-    };
-    const uint16_t current = GetItemValue(l);
-    const uint16_t saved = static_cast<uint16_t>(GetSavedUiItemValue(ctx, l));
-    const uint16_t lDefault = static_cast<uint16_t>(GetItemDefault(l));
-    uint16_t take = kNoValue;
-    bool resetMaster = false;
-    if (allowed(saved) && current != saved) {
-      take = saved;
-    } else if (!allowed(current)) {
-      for (uint16_t i = 0; i < options.count() && take == kNoValue; ++i)
-        if (options.state(i) == OPTSTATE_ALLOWED) take = options.value(i);
-      if (take != kNoValue) {
-        decided = 2;
-      } else if (fromOptions) {
-        if (current != lDefault) take = lDefault, resetMaster = true, decided = 2;
-        else if (mResetFound) decided = 2;
-        else resetMaster = true, decided = 2;
-      } else if (current != lDefault) {
-        take = lDefault, decided = 2;  // a choice the solver made: reported like the others
-      }
-    }
-    if (take != kNoValue) {
-      const uint16_t mapped = MapDeviceListValue(window, ctx, l, GetItemValue(l));
-      AddForced(record, l, mapped != kNoValue ? mapped : take, FORCED_DEVICE_LIST);
-    }
-    if (resetMaster && mCheck && GetItemValue(m) != mDefault) AddForced(record, m, mDefault, FORCED_DEVICE_MASTER);
-    if (mIsItem) SetItemEnabled(m, mWas);
-    SetItemEnabled(l, lWas);
+    decided |= ResolveDeviceList(window, ctx, record, l, fromOptions);
   }
   return decided;
 }

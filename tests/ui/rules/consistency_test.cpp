@@ -1,11 +1,14 @@
 // The prohibition rules hold together as a device: every row names values
-// its items offer, no way out lands in another prohibited combination, every
-// value a page offers can be set on some installed-option configuration,
-// and the solver settles after every single change of the defaults.
-// ZT735_RULES_SWEEP=full tries every configuration of the installed options
-// (3 x 3 x 2 x 2 x 3 x 2); by default none installed and every unit installed.
+// its controls write, no way out lands in another prohibited combination,
+// no combination of a row stands after whichever of its settings a person
+// changes last, every value a page offers can be set on some installed-option
+// configuration, and the solver settles after every single change of the
+// defaults. ZT735_RULES_SWEEP=full tries every configuration of the installed
+// options (3 x 3 x 2 x 2 x 3 x 2); by default none installed and every unit
+// installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,6 +20,7 @@
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardtables.h"
+#include "ui/rules/insert_entry_rules.h"
 #include "ui/rules/items.h"
 #include "ui/rules/rules_fixture.h"
 #include "ui/rules/ruleindex.h"
@@ -25,10 +29,38 @@
 
 namespace {
 
-// The values an item offers: its list's options, radio group or check box.
+bool FullSweep() {
+  const char* sweep = std::getenv("ZT735_RULES_SWEEP");
+  return sweep && std::strcmp(sweep, "full") == 0;
+}
+
+// The buttons of a radio item's group (those that share its slot), by id.
+std::vector<uint16_t> RadioGroup(uint16_t radio) {
+  std::vector<uint16_t> group;
+  for (size_t row = 0; row < g_uiItemCount; ++row)
+    if (kUiItems[row].kind == kItemRadio && ItemRowStorage(row) == GetItemStorage(radio))
+      group.push_back(kUiItems[row].id);
+  std::sort(group.begin(), group.end());
+  return group;
+}
+
+// The value a radio button writes into its group: its row of the button
+// table, or, for a group the table does not hold (the print position), its
+// place in the group as its dialog writes it.
+uint16_t RadioWrites(uint16_t radio) {
+  const int16_t v = GetRadioButtonValue(radio);
+  if (v >= 0) return static_cast<uint16_t>(v);
+  const std::vector<uint16_t> group = RadioGroup(radio);
+  return static_cast<uint16_t>(std::find(group.begin(), group.end(), radio) - group.begin());
+}
+
+// The values a control writes: a list's options, a check box 0 and 1, a
+// radio button its own value (never the other values of its group).
 std::set<uint16_t> Offered(uint16_t item) {
   std::set<uint16_t> out;
-  if (ItemOptions o = GetItemOptions(item)) {
+  if (GetItemType(item) == kItemRadio) {
+    out = {RadioWrites(item)};
+  } else if (ItemOptions o = GetItemOptions(item)) {
     for (uint16_t i = 0; i < o.count(); ++i) out.insert(o.value(i));
   } else if (GetItemType(item) == kItemCheck) {
     out = {0, 1};
@@ -36,10 +68,25 @@ std::set<uint16_t> Offered(uint16_t item) {
   return out;
 }
 
-// The values the rules compare: user sizes as 256, and for the papers also
-// the sheets that the one-per-sheet and booklet layouts fold pages onto.
+// The control that writes `value` into the item's slot: the item, or the
+// button of its radio group that writes it (0 when none does).
+uint16_t WritingControl(uint16_t item, uint16_t value) {
+  if (GetItemType(item) != kItemRadio) return item;
+  for (uint16_t radio : RadioGroup(item))
+    if (RadioWrites(radio) == value) return radio;
+  return 0;
+}
+
+// The values a row may name for an item: what its control writes (a radio
+// row is found under every button of its group, so any button's value), and
+// for the papers the codes as the rules compare them: user sizes as 256,
+// also the sheets that the one-per-sheet and booklet layouts fold pages onto.
 std::set<uint16_t> RuleValues(uint16_t item) {
   std::set<uint16_t> out;
+  if (GetItemType(item) == kItemRadio) {
+    for (uint16_t radio : RadioGroup(item)) out.insert(RadioWrites(radio));
+    return out;
+  }
   for (uint16_t v : Offered(item)) {
     if (item == 111 || item == 114) {
       v = static_cast<uint16_t>(NormalizeUdPaperCode(static_cast<int16_t>(v)));
@@ -70,6 +117,16 @@ std::vector<std::pair<const uint16_t*, uint16_t>> RowsHolding(const Pairs& state
 }
 
 using ConsistencyTest = zttest::RulesTest;
+
+TEST_F(ConsistencyTest, ARadioButtonOffersTheValueItWritesOnly) {
+  EXPECT_EQ(Offered(324), std::set<uint16_t>{1});
+  EXPECT_EQ(Offered(325), std::set<uint16_t>{2});
+  EXPECT_EQ(Offered(612), std::set<uint16_t>{1});
+  EXPECT_EQ(Offered(2358), std::set<uint16_t>{1});
+  EXPECT_EQ(WritingControl(324, 2), 325);
+  EXPECT_EQ(WritingControl(2301, 2), 2302);
+  EXPECT_EQ(WritingControl(122, 8), 122);
+}
 
 TEST_F(ConsistencyTest, RowsNameOfferedValuesAndNoWayOutIsProhibited) {
   size_t rows = 0;
@@ -106,9 +163,10 @@ TEST_F(ConsistencyTest, RowsNameOfferedValuesAndNoWayOutIsProhibited) {
 struct Config {
   uint16_t output, source, inserter, trimmer, punchFold, disk;
 };
+constexpr uint16_t kUnitItems[] = {804, 802, 824, 826, 830, 838};
+constexpr Config kAllInstalled = {3, 2, 2, 2, 3, 2};
 std::vector<Config> Configs() {
-  const char* sweep = std::getenv("ZT735_RULES_SWEEP");
-  if (sweep && std::strcmp(sweep, "full") == 0) {
+  if (FullSweep()) {
     std::vector<Config> all;
     for (uint16_t o : {1, 2, 3})
       for (uint16_t s : {1, 2, 3})
@@ -118,23 +176,33 @@ std::vector<Config> Configs() {
               for (uint16_t d : {1, 2}) all.push_back({o, s, i, t, p, d});
     return all;
   }
-  return {{1, 1, 1, 1, 1, 1}, {3, 2, 2, 2, 3, 2}};
+  return {{1, 1, 1, 1, 1, 1}, kAllInstalled};
 }
 
 // Values that other settings make possible: the booklet tray takes folded
-// sets, and an inserted sheet has a binding side when it is a printed interleaf.
+// sets, and an inserted sheet has a binding of its own when it is printed on
+// both sides, which needs sides page by page.
 struct Preparation {
   uint16_t item, value, other, otherValue;
 };
-constexpr Preparation kPreparations[] = {{139, 4, 318, 2}, {2409, 2, 2405, 3}, {2409, 3, 2405, 3}};
+constexpr Preparation kPreparations[] = {{139, 4, 318, 2},   {2409, 2, 2434, 1}, {2409, 2, 2405, 3},
+                                         {2409, 3, 2434, 1}, {2409, 3, 2405, 3}, {2405, 2, 2434, 1},
+                                         {2405, 3, 2434, 1}};
 
-class SolverSweep : public zttest::RulesTest {
+// Settings that a control needs beside its enable masters: the cover paper
+// type is offered while a cover comes from the manual feed tray, the
+// sides-page-by-page check while inserted sheets are on.
+constexpr Preparation kNeeds[] = {{231, 0, 201, 1}, {231, 0, 212, 4}, {2434, 0, 215, 1}};
+
+class RulesDriver : public zttest::RulesTest {
  protected:
   void Install(const Config& c) {
     BindItems(ctx);
-    for (auto [item, value] : {std::pair<uint16_t, uint16_t>{804, c.output}, {802, c.source}, {824, c.inserter},
-                               {826, c.trimmer}, {830, c.punchFold}, {838, c.disk}})
-      SetItemValue(item, value);
+    const uint16_t values[] = {c.output, c.source, c.inserter, c.trimmer, c.punchFold, c.disk};
+    for (size_t i = 0; i < std::size(kUnitItems); ++i) SetItemValue(kUnitItems[i], values[i]);
+    Settle();
+  }
+  void Settle() {
     EvaluateEnableRules(nullptr, ctx);
     UpdateAllOptionAvailability(ctx);
   }
@@ -165,8 +233,7 @@ class SolverSweep : public zttest::RulesTest {
     BindItems(ctx);
     for (size_t row = 0; row < g_uiItemCount; ++row)
       if (kUiItems[row].kind != kItemRestore) SetItemValue(kUiItems[row].id, v[row]);
-    EvaluateEnableRules(nullptr, ctx);
-    UpdateAllOptionAvailability(ctx);
+    Settle();
   }
   // The items that switch the item on, outermost first, with their values.
   std::vector<std::pair<uint16_t, uint16_t>> EnableChain(uint16_t item) {
@@ -181,6 +248,8 @@ class SolverSweep : public zttest::RulesTest {
   }
 };
 
+using SolverSweep = RulesDriver;
+
 TEST_F(SolverSweep, EveryOfferedValueIsReachableAndEveryChangeSettles) {
   StrDllLoad();
   std::map<std::pair<uint16_t, uint16_t>, bool> reached;  // offered page value -> set and kept somewhere
@@ -194,7 +263,6 @@ TEST_F(SolverSweep, EveryOfferedValueIsReachableAndEveryChangeSettles) {
       Install(c);
       const bool deviceOn = GetDeviceEnableState(it.id) != 0;
       std::set<uint16_t> values = Offered(it.id);
-      if (it.kind == kItemRadio) values = {static_cast<uint16_t>(GetRadioButtonValue(it.id))};
       if (it.id == 111 || it.id == 114) values.erase(512);  // opens the custom size dialog
       for (uint16_t v : values) {
         reached.emplace(std::make_pair(it.id, v), false);
@@ -208,7 +276,7 @@ TEST_F(SolverSweep, EveryOfferedValueIsReachableAndEveryChangeSettles) {
             for (const Preparation& p : kPreparations)
               if (p.item == it.id && p.value == v) {
                 for (auto [master, mv] : EnableChain(p.other)) settled = settled && Change(master, mv, &kept);
-                settled = settled && Change(p.other, p.otherValue, &kept);
+                settled = settled && Change(WritingControl(p.other, p.otherValue), p.otherValue, &kept);
               }
           }
           if (GetItemValue(it.id) != v || withChain) {
@@ -233,5 +301,121 @@ TEST_F(SolverSweep, EveryOfferedValueIsReachableAndEveryChangeSettles) {
   std::printf("[ rules    ] %zu configurations, %zu changes tried\n", configs, changes);
   StrDllUnload();
 }
+
+// One combination that rows prohibit: their condition pairs.
+using Combination = std::vector<std::pair<uint16_t, uint16_t>>;
+
+// The combinations of the rows of one table, but those a person cannot set
+// (a folded sheet as the document size, which only the layouts make).
+std::vector<Combination> Combinations(uint16_t terms) {
+  std::set<Combination> seen;
+  std::vector<Combination> out;
+  for (size_t r = 0; r < kProhibitRows[terms - 2]; ++r) {
+    const uint16_t* row = ProhibitRow(terms, r);
+    Combination c;
+    for (uint16_t i = 0; i < terms; ++i) c.emplace_back(row[2 * i], row[2 * i + 1]);
+    std::sort(c.begin(), c.end());
+    const bool settable =
+        std::none_of(c.begin(), c.end(), [](auto p) { return p.first == 111 && !Offered(111).count(p.second); });
+    if (seen.insert(c).second && settable) out.push_back(c);
+  }
+  return out;
+}
+
+// The inserted sheet's items: the insert sheet dialog's working values (and
+// the insert defaults dialog's sides page by page).
+bool InsertItem(uint16_t item) { return GetItemPage(item) == 2400 || GetItemPage(item) == 2430; }
+
+class CombinationSweep : public RulesDriver, public ::testing::WithParamInterface<uint16_t> {
+ protected:
+  // The settings of the combination but the last, directly in the slots, on
+  // a printer with every unit the combination does not name installed and
+  // with the settings that switch its items on.
+  void Prepare(const Combination& c, size_t last) {
+    BindItems(ctx);
+    for (size_t row = 0; row < g_uiItemCount; ++row)
+      if (kUiItems[row].kind != kItemRestore) SetItemValue(kUiItems[row].id, defaults_[row]);
+    const uint16_t units[] = {kAllInstalled.output, kAllInstalled.source, kAllInstalled.inserter,
+                              kAllInstalled.trimmer, kAllInstalled.punchFold, kAllInstalled.disk};
+    for (size_t i = 0; i < std::size(kUnitItems); ++i) SetItemValue(kUnitItems[i], units[i]);
+    for (auto [item, value] : c) {
+      for (auto [master, mv] : EnableChain(item)) SetItemValue(master, mv);
+      for (const Preparation& p : kNeeds)
+        if (p.item == item) SetItemValue(p.other, p.otherValue);
+    }
+    for (size_t i = 0; i < c.size(); ++i)
+      if (i != last) SetItemValue(c[i].first, c[i].second);
+    EvaluateEnableRules(nullptr, ctx);
+  }
+  // Whether a person can make the change here: an installed option always;
+  // another control while it is enabled, a list only to an option it
+  // offers; an inserted sheet's item as its dialog offers it. The inserted
+  // sheet's items are working values of the dialogs: a change elsewhere (or
+  // of sides page by page, which empties the list) leaves the entries to the
+  // insert check, which marks them.
+  bool CouldChange(const Combination& c, uint16_t item, uint16_t) {
+    const bool inserts = std::any_of(c.begin(), c.end(), [item](auto p) { return InsertItem(p.first) && p.first != item; });
+    if (inserts && (!InsertItem(item) || item == 2434)) return false;
+    if (!IsSettingEnabled(item) || !GetDeviceEnableState(item) || PageDisables(item)) return false;
+    return true;
+  }
+  // Controls that their page or dialog switches off beside the enable
+  // rules: the inserted sheet's binding unless it is printed on both sides,
+  // its tray for a chapter, its index paper where the index-paper rule bars
+  // it, and the printer fonts in raster mode (which keep their value).
+  bool PageDisables(uint16_t item) {
+    switch (item) {
+      case 2409: return GetItemValue(2405) != 3;
+      case 2407: return GetItemValue(2405) == 5;
+      case 2411: return InsertIndexPaperBarred(ctx);
+      case 701: return GetItemValue(612) == 1;
+      default: return false;
+    }
+  }
+  // The combination stands: every pair holds (papers as the rules compare
+  // them) and every item takes part.
+  bool Stands(const Combination& c) {
+    BindItems(ctx);
+    EvaluateEnableRules(nullptr, ctx);
+    for (auto [item, value] : c) {
+      uint16_t now = GetItemValue(item);
+      if (item == 111 || item == 114) now = static_cast<uint16_t>(NormalizeUdPaperCode(static_cast<int16_t>(now)));
+      if (now != value || !(GetItemPage(item) == 800 || IsSettingEnabled(item)) || PageDisables(item)) return false;
+    }
+    return true;
+  }
+  std::vector<uint16_t> defaults_;
+};
+
+// Whatever order the settings of a combination come in, one of them comes
+// last; from a state where the others hold, that change, where a person
+// can make it, must not leave the combination standing.
+TEST_P(CombinationSweep, NoCombinationStandsAfterItsLastChange) {
+  StrDllLoad();
+  defaults_ = Values();
+  size_t checked = 0, impossible = 0;
+  for (const Combination& c : Combinations(GetParam())) {
+    std::string text;
+    for (auto [i, v] : c) text += " " + std::to_string(i) + "=" + std::to_string(v);
+    for (size_t last = 0; last < c.size(); ++last) {
+      Prepare(c, last);
+      const auto [item, value] = c[last];
+      if (!CouldChange(c, item, value)) {
+        ++impossible;
+        continue;
+      }
+      bool kept = false;
+      const bool settled = Change(WritingControl(item, value), value, &kept);
+      ++checked;
+      EXPECT_TRUE(settled) << "no stable result:" << text << ", last " << item;
+      EXPECT_FALSE(Stands(c)) << "the combination" << text << " stands after " << item << " changed last";
+    }
+  }
+  std::printf("[ rules    ] %zu last changes of %u-term combinations, %zu not to be made\n", checked, GetParam(),
+              impossible);
+  StrDllUnload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, CombinationSweep, ::testing::Values(2, 3, 4, 5));
 
 }  // namespace

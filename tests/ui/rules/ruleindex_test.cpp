@@ -23,9 +23,8 @@ std::vector<uint16_t> CondItems(const uint16_t* row, uint16_t terms) {
 }
 
 // The tables come from the device model: each combination is stored once
-// for each of its triggers, a family's combinations under the same
-// triggers, a target among the conditions goes to another of its values,
-// and every table ends with an all-zero row.
+// for each of its triggers, a target among the conditions goes to another of
+// its values, and every table ends with an all-zero row.
 TEST(ProhibitRules, EveryCombinationStandsOncePerTrigger) {
   for (uint16_t terms = 2; terms <= 5; ++terms) {
     SCOPED_TRACE(terms);
@@ -57,16 +56,12 @@ TEST(ProhibitRules, EveryCombinationStandsOncePerTrigger) {
       EXPECT_EQ(pairs.size(), terms) << "row " << r << " names one condition twice";
       seen[{CondItems(row, terms), row[2 * terms]}][pairs].push_back(row[0]);
     }
-    for (const auto& [family, combinations] : seen) {
-      std::set<uint16_t> triggers;
+    for (const auto& [family, combinations] : seen)
       for (const auto& [pairs, list] : combinations) {
-        std::set<uint16_t> distinct(list.begin(), list.end());
-        EXPECT_EQ(distinct.size(), list.size()) << "a combination stored twice under one trigger";
-        if (triggers.empty()) triggers = distinct;
-        EXPECT_EQ(distinct, triggers) << "a family's combinations stored under different triggers, target "
-                                      << family.second;
+        const std::set<uint16_t> distinct(list.begin(), list.end());
+        EXPECT_EQ(distinct.size(), list.size()) << "a combination stored twice under one trigger, target "
+                                                << family.second;
       }
-    }
   }
 }
 

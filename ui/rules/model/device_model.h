@@ -1,21 +1,27 @@
 // The declared model of the device that the prohibition-rule tables are made
 // from: what the trays, the paper stocks, the output units and the finishing
-// options can take, each prohibition stated once. The generator (rulegen)
-// turns every prohibition into one row per item that may trigger it.
+// options can take, each prohibition stated once. GenerateRows turns every
+// prohibition into one row per item that may trigger it; the build's rulegen
+// writes those rows into tables, and the tests generate them again to check
+// that no statement can be lost unnoticed.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "settings/option_ids.h"
+
 namespace devmodel {
 
 // Stands for the paper printed: either a fixed output paper (item 114 with
-// that paper) or the document size while the output follows it (114 = 257,
-// item 111 with that paper). A prohibition about a paper gives rows of both
-// forms unless it says otherwise.
+// that paper) or the document size while the output follows it (114 =
+// kFollowDocumentPaper, item 111 with that paper). A prohibition about a
+// paper gives rows of both forms unless it says otherwise; a way out
+// triggered by kPaper is triggered by 114 in the first form and by 111 and
+// 114 in the second.
 inline constexpr uint16_t kPaper = 1;
-inline constexpr uint16_t kFollowDocument = 257;
 
 // The values of one combination, by item.
 struct Values {
@@ -35,12 +41,14 @@ struct Cond {
 };
 
 // One way out: when `trigger` completes the combination, `target` is set to
-// `value` (or to what `valueOf` says for the combination).
+// `value` (or to what `valueOf` says for the combination). `only`, when
+// given, limits the way out to the combinations it accepts.
 struct Turn {
   uint16_t trigger;
   uint16_t target;
   uint16_t value = 0;
   std::function<uint16_t(const Values&)> valueOf = nullptr;
+  std::function<bool(const Values&)> only = nullptr;
 };
 
 enum PaperForms : uint8_t { kBothForms = 3, kFixedOnly = 1 };
@@ -62,5 +70,20 @@ std::vector<uint16_t> OutputPapers();    // item 114 fixed
 std::vector<uint16_t> DocumentPapers();  // item 111 while 114 = 257
 
 const std::vector<Prohibition>& Prohibitions();
+
+// One generated row: k condition pairs (the trigger's first), then the
+// target pair; `statement` is the prohibition's index.
+struct Row {
+  std::vector<uint16_t> words;
+  size_t statement;
+};
+struct Tables {
+  std::vector<Row> rows[4];  // 2-, 3-, 4- and 5-term rows, in the rule index's order
+};
+
+// The rows of the prohibitions. False with `why` on a row that would stand
+// twice, a way out that leaves the combination as it is, a trigger that is
+// no condition, or a table beyond 65535 rows.
+bool GenerateRows(const std::vector<Prohibition>& model, Tables* out, std::string* why);
 
 }  // namespace devmodel
