@@ -842,7 +842,7 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
   s->flAccel = (dx ? 0 : SO_FLAG_DEFAULT_PLACEMENT) | (f->angle == 0 ? SO_HORIZONTAL : 0) |
                (glyphIndex ? SO_GLYPHINDEX_TEXTOUT : 0);
   s->ulCharInc = 0;
-  s->rclBkGround = RECTL{static_cast<LONG>(std::floor(minX)), y, static_cast<LONG>(std::ceil(maxX)),
+  s->rclBkGround = RECTL{plat::ClampToInt32(std::floor(minX)), y, plat::ClampToInt32(std::ceil(maxX)),
                          y + f->ascent + f->descent};
   s->pgp = s->pos.data();
   s->pwszOrg = s->text.data();

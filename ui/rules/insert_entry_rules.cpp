@@ -2,6 +2,7 @@
 #include "ui/rules/insert_entry_rules.h"
 
 #include "settings/listgroup.h"
+#include "settings/option_ids.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kSameAsDocument = 257;
 constexpr uint16_t kUserSizeBit = 0x1000;
 
 // Walks the item's options from the last to the first; every allowed option
@@ -48,7 +48,7 @@ uint16_t InsertTabPaperSize(const UiContext* ctx) {
 InsertTestPaper::InsertTestPaper(UiContext* ctx, bool tabPaper) : ctx_(ctx) {
   if (!ctx_ || !ctx_->lpOutputPaper) return;
   saved_ = ctx_->lpOutputPaper->current;
-  if (saved_ == kSameAsDocument && ctx_->lpMediaSize)
+  if (saved_ == kFollowDocumentPaper && ctx_->lpMediaSize)
     ctx_->lpOutputPaper->current = ctx_->lpMediaSize->current & ~kUserSizeBit;
   if (tabPaper || ctx_->PrnTabIndex.current == 1) {
     const uint16_t tab = InsertTabPaperSize(ctx_);

@@ -332,7 +332,7 @@ std::vector<uint16_t> WithFoldedSheets(std::vector<uint16_t> papers) {
 
 uint16_t Values::paper() const {
   const uint16_t out = (*this)[114];
-  return out == kFollowDocument ? (*this)[111] : out;
+  return out == kFollowDocumentPaper ? (*this)[111] : out;
 }
 
 std::vector<uint16_t> OutputPapers() {

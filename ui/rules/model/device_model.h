@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "settings/option_ids.h"
+
 namespace devmodel {
 
 // Stands for the paper printed: either a fixed output paper (item 114 with
-// that paper) or the document size while the output follows it (114 = 257,
-// item 111 with that paper). A prohibition about a paper gives rows of both
-// forms unless it says otherwise.
+// that paper) or the document size while the output follows it (114 =
+// kFollowDocumentPaper, item 111 with that paper). A prohibition about a paper
+// gives rows of both forms unless it says otherwise.
 inline constexpr uint16_t kPaper = 1;
-inline constexpr uint16_t kFollowDocument = 257;
 
 // The values of one combination, by item.
 struct Values {

@@ -42,7 +42,7 @@ std::vector<Cond> Expand(const std::vector<Cond>& conds, int form) {
     } else if (form == 1) {
       out.push_back(Cond{114, OutputPapers()});
     } else {
-      out.push_back(Cond{114, {kFollowDocument}});
+      out.push_back(Cond{114, {kFollowDocumentPaper}});
       out.push_back(Cond{111, DocumentPapers()});
     }
   }
