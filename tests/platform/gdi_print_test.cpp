@@ -116,16 +116,28 @@ TEST_F(GdiPrinter, RefusedCallsFailCleanly) {
   EXPECT_EQ(road, want);
 }
 
-TEST(GdiMemory, EngineDrawsIntoBitmaps) {
+// A memory DC with a 40 x 40 bitmap of 32 bits a pixel (bottom-up) selected.
+struct Canvas {
   HDC dc = CreateCompatibleDC(nullptr);
-  ASSERT_NE(dc, nullptr);
-  BITMAPINFO bmi{};
-  bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, 40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  HBITMAP bm = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bm = nullptr;
+  HGDIOBJ old = nullptr;
+  Canvas() {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, 40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    if (dc) bm = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bm) old = SelectObject(dc, bm);
+  }
+};
+
+TEST(GdiMemory, EngineDrawsIntoBitmaps) {
+  Canvas canvas;
+  HDC dc = canvas.dc;
+  HBITMAP bm = canvas.bm;
+  void* bits = canvas.bits;
+  ASSERT_NE(dc, nullptr);
   ASSERT_NE(bm, nullptr);
   ASSERT_NE(bits, nullptr);
-  SelectObject(dc, bm);
   EXPECT_TRUE(PatBlt(dc, 0, 0, 40, 40, WHITENESS));
   EXPECT_EQ(GetPixel(dc, 39, 39), RGB(255, 255, 255));
 
@@ -193,14 +205,9 @@ TEST(GdiMemory, EngineDrawsIntoBitmaps) {
 // values to what a surface can show before it turns them into rows and
 // pixels). A wide line covers its length across its whole width.
 TEST(GdiMemory, ExtremeWidthsAndCoordinatesDrawWhatTheyCover) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  ASSERT_NE(dc, nullptr);
-  BITMAPINFO bmi{};
-  bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, 40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bm = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_NE(bm, nullptr);
-  HGDIOBJ oldBitmap = SelectObject(dc, bm);
+  Canvas canvas;
+  HDC dc = canvas.dc;
+  ASSERT_NE(canvas.bm, nullptr);
   HPEN wide = CreatePen(PS_SOLID, 2147483647, RGB(0, 0, 0));
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   HGDIOBJ oldPen = SelectObject(dc, wide);
@@ -244,8 +251,8 @@ TEST(GdiMemory, ExtremeWidthsAndCoordinatesDrawWhatTheyCover) {
   EXPECT_TRUE(ExtTextOutW(dc, 20, 20, 0, nullptr, u"ABC", 3, far));
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
-  SelectObject(dc, oldBitmap);
-  for (HGDIOBJ o : {static_cast<HGDIOBJ>(wide), static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(bm)})
+  SelectObject(dc, canvas.old);
+  for (HGDIOBJ o : {static_cast<HGDIOBJ>(wide), static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(canvas.bm)})
     EXPECT_TRUE(DeleteObject(o));
   EXPECT_TRUE(DeleteDC(dc));
 }
