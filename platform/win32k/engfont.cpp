@@ -359,13 +359,13 @@ struct RealFont : FONTOBJ {
       if (FT_UInt g = FT_Get_Char_Index(lenders[k].face, c)) found = static_cast<HGLYPH>((k + 1) << 16 | g);
     if (!found && lenders.size() < kMaxLenders) {
       const int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-      const FaceFile& file = LenderFile(c, weight, lf.lfItalic != 0);
+      const FaceFile& lenderFile = LenderFile(c, weight, lf.lfItalic != 0);
       FT_Face lender = nullptr;
       FT_Size lenderSize = nullptr;
-      if (!file.path.empty() && file.path != this->file->path &&
-          OpenSized(file.path, file.index, &lender, &lenderSize)) {
+      if (!lenderFile.path.empty() && lenderFile.path != file->path &&
+          OpenSized(lenderFile.path, lenderFile.index, &lender, &lenderSize)) {
         FT_Set_Char_Size(lender, static_cast<FT_F26Dot6>(emX * 64), static_cast<FT_F26Dot6>(emY * 64), 72, 72);
-        lenders.push_back(Lender{lender, lenderSize, file.path});
+        lenders.push_back(Lender{lender, lenderSize, lenderFile.path});
         if (FT_UInt g = FT_Get_Char_Index(lender, c)) found = static_cast<HGLYPH>(lenders.size() << 16 | g);
       }
     }

@@ -585,10 +585,10 @@ void QuadSpans(const Point (&q)[4], LONG height, Out&& out) {
     for (; row < until; ++row) {
       const __m128d sy = _mm_set1_pd(row + 0.5);
       const __m128d v = _mm_sub_pd(_mm_add_pd(ax, _mm_div_pd(_mm_mul_pd(_mm_sub_pd(sy, ay), dx), dy)), half);
-      const __m128i t = _mm_cvttpd_epi32(v);
+      const __m128i whole = _mm_cvttpd_epi32(v);
       // Lanes whose truncation lies left of the value go one up (the mask is -1).
-      const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(t), v)), 0x08);
-      const __m128i c = _mm_sub_epi32(t, up);
+      const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(whole), v)), 0x08);
+      const __m128i c = _mm_sub_epi32(whole, up);
       const LONG c0 = _mm_cvtsi128_si32(c), c1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 0x01));
       const LONG a = std::min(c0, c1), b = std::max(c0, c1);
       if (b > a) out(row, a, b);
