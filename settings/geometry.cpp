@@ -226,19 +226,15 @@ int GetDevmodeUdPaperSize(const DriverDevmode*, int16_t code, LONG* width, LONG*
   return GetUdPaperSize(code, width, length, printer);
 }
 
-int CalcPageGeometry(StrDllHandle h, DriverDevmode* dm, HANDLE printer) {
-  if (!dm) return 0;
-  DevmodeInitHeader(dm, nullptr);
-  if (!h) return 0;
-  WorkWords work(kWorkCount);
-  if (!work) return 0;
-  DEVMODEW& pub = dm->pub;
-  DevmodeBasePart& base = dm->base;
-  DevmodeExtPart& x = dm->ext;
+namespace {
 
-  // Resolution: a fax job with destinations sends at its fax quality; every
-  // other job prints at a resolution the device offers. (A fax job without
-  // destinations prints, and so gets its resolution checked as well.)
+// Resolution: a fax job with destinations sends at its fax quality; every
+// other job prints at a resolution the device offers. (A fax job without
+// destinations prints, and so gets its resolution checked as well.) True when
+// a printed job's resolution differs from the one its zoom was set at.
+bool SetResolution(StrDllHandle h, WorkWords& work, DriverDevmode* dm) {
+  DEVMODEW& pub = dm->pub;
+  DevmodeExtPart& x = dm->ext;
   const SHORT q0 = pub.dmPrintQuality;
   if (x.lpOutput == 1 && x.destinationCount != 0) {
     pub.dmPrintQuality = static_cast<SHORT>(static_cast<uint16_t>(x.lpQuality));
@@ -249,19 +245,16 @@ int CalcPageGeometry(StrDllHandle h, DriverDevmode* dm, HANDLE printer) {
       pub.dmPrintQuality = static_cast<SHORT>(OptGetDefault(h, kOptResolution));
   }
   pub.dmYResolution = pub.dmPrintQuality;
-  const LONG res = pub.dmPrintQuality;
+  if (x.lpOutput == 2) return static_cast<uint16_t>(pub.dmPrintQuality) != static_cast<uint16_t>(x.lpResolution);
+  x.lpResolution = static_cast<uint16_t>(q0);
+  return false;
+}
 
-  bool resolutionChanged = false;
-  if (x.lpOutput == 2)
-    resolutionChanged = static_cast<uint16_t>(res) != static_cast<uint16_t>(x.lpResolution);
-  else
-    x.lpResolution = static_cast<uint16_t>(q0);
-
-  const uint16_t paperCode = static_cast<uint16_t>(pub.dmPaperSize);
-  if (paperCode != static_cast<uint16_t>(x.paperSizeSeen) && x.ZTOutputPaperSize == kFollowDocumentPaper)
-    base.lpOutputPaper = paperCode;
-
-  // The document paper.
+// The document paper: its size, printable area and dots.
+PaperGeometry SetDocumentPaper(StrDllHandle h, DriverDevmode* dm, HANDLE printer, LONG res) {
+  DEVMODEW& pub = dm->pub;
+  DevmodeBasePart& base = dm->base;
+  DevmodeExtPart& x = dm->ext;
   PaperGeometry paper;
   if (!IsUdPaperCode(pub.dmPaperSize)) {
     paper = FixedPaper(h, pub.dmPaperSize, res);
@@ -285,8 +278,15 @@ int CalcPageGeometry(StrDllHandle h, DriverDevmode* dm, HANDLE printer) {
   PutRect(base.printableAreaDots, paper.dots);
   base.paperSizeDots[0] = paper.dotsWidth;
   base.paperSizeDots[1] = paper.dotsLength;
+  return paper;
+}
 
-  // The output paper of a zoomed job, else the paper itself.
+// The output paper of a zoomed job, else the document paper itself.
+void SetOutputPaper(StrDllHandle h, DriverDevmode* dm, HANDLE printer, const PaperGeometry& paper, LONG res) {
+  DEVMODEW& pub = dm->pub;
+  DevmodeBasePart& base = dm->base;
+  DevmodeExtPart& x = dm->ext;
+  const uint16_t paperCode = static_cast<uint16_t>(pub.dmPaperSize);
   PaperGeometry out = paper;
   if (base.ZoomCheck == 0 || base.lpOutputPaper == 0) {
     base.lpOutputPaper = paperCode;
@@ -317,8 +317,14 @@ int CalcPageGeometry(StrDllHandle h, DriverDevmode* dm, HANDLE printer) {
   PutRect(base.outputPrintableAreaDots, out.dots);
   base.outputPaperSizeDots[0] = out.dotsWidth;
   base.outputPaperSizeDots[1] = out.dotsLength;
+}
 
-  // A zoom set at 300 dpi is kept for the same page at the new resolution.
+// The zoom: one set at 300 dpi is kept for the same page at the new
+// resolution; a new document paper fits the page to the output paper; a zoom
+// outside the device's range falls back to its default.
+void SetZoom(StrDllHandle h, DriverDevmode* dm, bool resolutionChanged, LONG res) {
+  DevmodeBasePart& base = dm->base;
+  DevmodeExtPart& x = dm->ext;
   if (resolutionChanged) {
     if (res == 300) {
       base.ZoomCheck = 1;
@@ -329,40 +335,63 @@ int CalcPageGeometry(StrDllHandle h, DriverDevmode* dm, HANDLE printer) {
     }
     x.lpResolution = static_cast<uint16_t>(res);
   }
-
   if (base.ZoomCheck == 0) {
     base.Zoom = 100;
-  } else {
-    const int32_t lo = OptSigned(h, kOptZoom, OPTQ_MIN);
-    const int32_t hi = OptSigned(h, kOptZoom, OPTQ_MAX);
-    int64_t zoom = base.Zoom;
-    if (paperCode != static_cast<uint16_t>(x.paperSizeSeen)) {
-      zoom = CalcFitZoomRect(GetRect(base.printableArea), GetRect(x.outputPrintableArea));
-      x.paperSizeSeen = paperCode;
-      x.savedZoomSwitch = 1;
-    }
-    const bool binding = (x.BindMargin_Check == 1 && x.Layout_Check2 == 1) ||
-                         (x.POD_BindMargin_Check == 1 && x.POD_Check == 1);
-    if (binding && x.lpMarginMode == 2) zoom = CalcFitZoomFromDevmode(dm);
-    if (zoom < lo || zoom > hi) zoom = OptGetDefault(h, kOptZoom);
-    base.Zoom = static_cast<uint16_t>(zoom);
+    return;
   }
+  const uint16_t paperCode = static_cast<uint16_t>(dm->pub.dmPaperSize);
+  const int32_t lo = OptSigned(h, kOptZoom, OPTQ_MIN);
+  const int32_t hi = OptSigned(h, kOptZoom, OPTQ_MAX);
+  int64_t zoom = base.Zoom;
+  if (paperCode != static_cast<uint16_t>(x.paperSizeSeen)) {
+    zoom = CalcFitZoomRect(GetRect(base.printableArea), GetRect(x.outputPrintableArea));
+    x.paperSizeSeen = paperCode;
+    x.savedZoomSwitch = 1;
+  }
+  const bool binding = (x.BindMargin_Check == 1 && x.Layout_Check2 == 1) ||
+                       (x.POD_BindMargin_Check == 1 && x.POD_Check == 1);
+  if (binding && x.lpMarginMode == 2) zoom = CalcFitZoomFromDevmode(dm);
+  if (zoom < lo || zoom > hi) zoom = OptGetDefault(h, kOptZoom);
+  base.Zoom = static_cast<uint16_t>(zoom);
+}
 
-  std::memcpy(&base.mirror, &pub, sizeof pub);
+// The copies of the public part and the layout fields the graphics module
+// reads, and the form overlay: a form path that leads outside the driver's
+// places turns the form off, and a form overlay without a form file is
+// switched off.
+void CompleteDerivedFields(StrDllHandle h, DriverDevmode* dm) {
+  DevmodeBasePart& base = dm->base;
+  std::memcpy(&base.mirror, &dm->pub, sizeof dm->pub);
   base.layout786 = base.layout784;
   base.graphicsModeClass = base.lpGraphicsMode == 1 ? 3 : 2;
   base.layout785 = 1;
   base.layout787 = 1;
   base.maxCopies = static_cast<uint16_t>(OptQuery(h, kOptCopies, OPTQ_MAX, nullptr, 0, 0));
-
-  // A form path that leads outside the driver's places turns the form off,
-  // and a form overlay without a form file is switched off.
   DevmodeConfineForm(dm);
   if (base.lpOverlay != 1) {
     const std::u16string path = base.formFilePath.Str();
     if (path.empty() || path == u"QX_DEFAULT") base.lpOverlay = 1;
   }
+}
 
-  x.defaultSourceCopy = static_cast<uint16_t>(pub.dmDefaultSource);
+}  // namespace
+
+int CalcPageGeometry(StrDllHandle h, DriverDevmode* dm, HANDLE printer) {
+  if (!dm) return 0;
+  DevmodeInitHeader(dm, nullptr);
+  if (!h) return 0;
+  WorkWords work(kWorkCount);
+  if (!work) return 0;
+  DevmodeExtPart& x = dm->ext;
+  const bool resolutionChanged = SetResolution(h, work, dm);
+  const LONG res = dm->pub.dmPrintQuality;
+  const uint16_t paperCode = static_cast<uint16_t>(dm->pub.dmPaperSize);
+  if (paperCode != static_cast<uint16_t>(x.paperSizeSeen) && x.ZTOutputPaperSize == kFollowDocumentPaper)
+    dm->base.lpOutputPaper = paperCode;
+  const PaperGeometry paper = SetDocumentPaper(h, dm, printer, res);
+  SetOutputPaper(h, dm, printer, paper, res);
+  SetZoom(h, dm, resolutionChanged, res);
+  CompleteDerivedFields(h, dm);
+  x.defaultSourceCopy = static_cast<uint16_t>(dm->pub.dmDefaultSource);
   return 1;
 }

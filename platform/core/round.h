@@ -15,4 +15,14 @@ inline long RoundToLong(double v) {
   return static_cast<long>(whole);
 }
 
+// v held within the range of a 32-bit integer and converted (toward zero);
+// 0 for no number. For a place or size a caller's values may push beyond
+// what a LONG holds, where the conversion itself would be undefined.
+inline int32_t ClampToInt32(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
 }  // namespace plat

@@ -274,7 +274,15 @@ std::vector<Fig>& ShapeFigure(bool bezier) {
   return figs;
 }
 
-POINTFIX Fx(LONG x, LONG y) { return POINTFIX{x * 16, y * 16}; }
+// A coordinate in 28.4, held within 2^26 pixels either way: what lies
+// farther draws no differently on any surface, and a band's origin taken
+// from it stays within a FIX.
+constexpr LONG kFixReach = (1 << 26) - 1;
+FIX ToFix(LONG v) { return std::clamp(v, -kFixReach, kFixReach) * 16; }
+FIX ToFix(double v) {
+  return static_cast<FIX>(plat::RoundToLong(std::clamp(v, double{-kFixReach}, double{kFixReach}) * 16));
+}
+POINTFIX Fx(LONG x, LONG y) { return POINTFIX{ToFix(x), ToFix(y)}; }
 
 // A source of a blit: a bitmap surface kept alive as long as the call is.
 struct Source {
@@ -340,8 +348,9 @@ void AlignTextOrigin(DcObj* dc, const LOGFONTW& lf, LONG dpi, const std::u16stri
   SIZE ext = eng::TextExtent(font, text.data(), static_cast<UINT>(text.size()), &ascent);
   eng::DeleteFont(font);
   if (!dx.empty()) {
-    ext.cx = 0;
-    for (INT d : dx) ext.cx += d;
+    double sum = 0;  // a caller's widths may add up beyond a LONG
+    for (INT d : dx) sum += d;
+    ext.cx = plat::ClampToInt32(sum);
   }
   double along = center ? ext.cx / 2.0 : right ? ext.cx : 0.0;
   double down = baseline ? ascent : bottom ? ext.cy : 0.0;
@@ -427,7 +436,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
-  if (right - left < 2 || bottom - top < 2) return FindDc(hdc) ? TRUE : FALSE;
+  if (int64_t{right} - left < 2 || int64_t{bottom} - top < 2) return FindDc(hdc) ? TRUE : FALSE;
   std::vector<Fig>& figs = ShapeFigure(false);
   figs[0].pts.insert(figs[0].pts.end(),
                      {Fx(left, top), Fx(right - 1, top), Fx(right - 1, bottom - 1), Fx(left, bottom - 1)});
@@ -438,11 +447,10 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   // Four Bezier quarters through the box's edge midpoints, in 28.4.
-  double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0, rx = (right - left - 1) / 2.0,
-         ry = (bottom - top - 1) / 2.0, k = 0.5522847498;
-  auto p = [](double x, double y) {
-    return POINTFIX{static_cast<FIX>(plat::RoundToLong(x * 16)), static_cast<FIX>(plat::RoundToLong(y * 16))};
-  };
+  double cx = (static_cast<double>(left) + right - 1) / 2.0, cy = (static_cast<double>(top) + bottom - 1) / 2.0,
+         rx = (static_cast<double>(right) - left - 1) / 2.0, ry = (static_cast<double>(bottom) - top - 1) / 2.0,
+         k = 0.5522847498;
+  auto p = [](double x, double y) { return POINTFIX{ToFix(x), ToFix(y)}; };
   std::vector<Fig>& figs = ShapeFigure(true);
   figs[0].pts.insert(figs[0].pts.end(),
                      {p(cx + rx, cy),

@@ -1,4 +1,6 @@
 // Wide-string calls (null-safe the way Windows is) and the wsprintf formatter.
+#include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -30,127 +32,166 @@ class Sink {
   size_t n_ = 0;
 };
 
+// One conversion: %[-][#][0][width][.precision][h|l]type.
+struct Spec {
+  bool left = false, zero = false, alt = false;
+  size_t width = 0;
+  long precision = -1;  // none
+  bool narrow = false, shortArg = false;
+  char16_t type = 0;    // 0: the format ended inside the conversion
+};
+
+// A run of digits, at most `limit` (a width or precision beyond what the
+// output can hold shows nothing more, and must not overflow).
+size_t Digits(const char16_t*& p, size_t limit) {
+  size_t n = 0;
+  while (*p >= u'0' && *p <= u'9') {
+    n = std::min(limit, n * 10 + static_cast<size_t>(*p++ - u'0'));
+  }
+  return n;
+}
+
+// Reads the conversion after a '%'; p is left on its type letter.
+Spec ParseSpec(const char16_t*& p, size_t cap) {
+  Spec s;
+  for (;; ++p) {
+    if (*p == u'-') s.left = true;
+    else if (*p == u'0') s.zero = true;
+    else if (*p == u'#') s.alt = true;
+    else break;
+  }
+  s.width = Digits(p, cap);
+  if (*p == u'.') {
+    ++p;
+    s.precision = static_cast<long>(Digits(p, cap));
+  }
+  if (*p == u'h') {
+    s.narrow = s.shortArg = true;
+    ++p;
+  } else if (*p == u'l' || *p == u'w') {
+    ++p;
+  }
+  s.type = *p;
+  return s;
+}
+
+// %c and %C: one character (narrow ones through the code page).
+std::u16string FormatChar(const Spec& s, va_list* ap) {
+  int v = va_arg(*ap, int);
+  if (s.narrow || s.type == u'C') {
+    char b = static_cast<char>(v);
+    return plat::AnsiToWide(std::string_view(&b, 1));
+  }
+  return std::u16string(1, static_cast<char16_t>(v));
+}
+
+// %s and %S: a string, at most precision characters of it.
+std::u16string FormatString(const Spec& s, va_list* ap) {
+  std::u16string body;
+  if (s.narrow || s.type == u'S') {
+    const char* text = va_arg(*ap, const char*);
+    body = text ? plat::AnsiToWide(std::string_view(text)) : u"(null)";
+  } else {
+    const char16_t* text = va_arg(*ap, const char16_t*);
+    body = text ? std::u16string(text) : u"(null)";
+  }
+  if (s.precision >= 0 && body.size() > static_cast<size_t>(s.precision)) body.resize(static_cast<size_t>(s.precision));
+  return body;
+}
+
+// %d %i %u %x %X %p: a 32-bit number (16-bit with h), its digits in `body`
+// and its sign or 0x in `prefix`.
+void FormatNumber(Spec s, va_list* ap, std::u16string& prefix, std::u16string& body) {
+  uint32_t u;
+  bool negative = false;
+  if (s.type == u'p') {
+    u = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(va_arg(*ap, void*)));
+    if (s.precision < 0) s.precision = 8;
+  } else if (s.type == u'd' || s.type == u'i') {
+    int32_t v = va_arg(*ap, int32_t);
+    if (s.shortArg) v = static_cast<int16_t>(v);
+    negative = v < 0;
+    u = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  } else {
+    u = va_arg(*ap, uint32_t);
+    if (s.shortArg) u = static_cast<uint16_t>(u);
+  }
+  const bool decimal = s.type == u'd' || s.type == u'i' || s.type == u'u';
+  const unsigned base = decimal ? 10 : 16;
+  const char* digits = (s.type == u'x') ? "0123456789abcdef" : "0123456789ABCDEF";
+  std::u16string num;
+  do {
+    num.insert(num.begin(), static_cast<char16_t>(digits[u % base]));
+    u /= base;
+  } while (u);
+  if (s.precision == 0 && num == u"0") num.clear();
+  while (s.precision > 0 && num.size() < static_cast<size_t>(s.precision)) num.insert(num.begin(), u'0');
+  if (negative) prefix = u"-";
+  if (s.alt && base == 16 && s.type != u'p') prefix = (s.type == u'x') ? u"0x" : u"0X";
+  body = num;
+}
+
+// The converted text padded to the width: on the right, with zeros after
+// the sign of a number, or on the left.
+void PutPadded(Sink& sink, const Spec& s, bool numeric, const std::u16string& prefix, const std::u16string& body) {
+  const size_t len = prefix.size() + body.size();
+  const size_t pad = s.width > len ? s.width - len : 0;
+  if (s.left) {
+    sink.Put(prefix.data(), prefix.size());
+    sink.Put(body.data(), body.size());
+    for (size_t i = 0; i < pad; ++i) sink.Put(u' ');
+  } else if (s.zero && numeric) {
+    sink.Put(prefix.data(), prefix.size());
+    for (size_t i = 0; i < pad; ++i) sink.Put(u'0');
+    sink.Put(body.data(), body.size());
+  } else {
+    for (size_t i = 0; i < pad; ++i) sink.Put(s.zero ? u'0' : u' ');
+    sink.Put(prefix.data(), prefix.size());
+    sink.Put(body.data(), body.size());
+  }
+}
+
 // The wsprintf conversions: %[-][#][0][width][.precision][h|l]type with the
 // types c C d i u x X s S p %. "l" reads a 32-bit value (LONG, DWORD).
 size_t Format(char16_t* out, size_t cap, const char16_t* fmt, va_list ap) {
   Sink sink(out, cap);
+  va_list args;
+  va_copy(args, ap);
   for (const char16_t* p = fmt; *p; ++p) {
     if (*p != u'%') {
       sink.Put(*p);
       continue;
     }
     const char16_t* start = p++;
-    bool left = false, zero = false, alt = false;
-    for (;; ++p) {
-      if (*p == u'-') left = true;
-      else if (*p == u'0') zero = true;
-      else if (*p == u'#') alt = true;
-      else break;
-    }
-    size_t width = 0;
-    while (*p >= u'0' && *p <= u'9') width = width * 10 + static_cast<size_t>(*p++ - u'0');
-    long precision = -1;
-    if (*p == u'.') {
-      ++p;
-      precision = 0;
-      while (*p >= u'0' && *p <= u'9') precision = precision * 10 + (*p++ - u'0');
-    }
-    bool narrow = false, shortArg = false;
-    if (*p == u'h') {
-      narrow = shortArg = true;
-      ++p;
-    } else if (*p == u'l' || *p == u'w') {
-      ++p;
-    }
-    if (!*p) {  // a lone '%' at the end is written as it stands
+    const Spec spec = ParseSpec(p, cap);
+    if (!spec.type) {  // a lone '%' at the end is written as it stands
       sink.Put(start, static_cast<size_t>(p - start));
       break;
     }
-    std::u16string body;
-    std::u16string prefix;
+    std::u16string body, prefix;
     bool numeric = false;
-    switch (*p) {
-      case u'%':
-        body = u"%";
-        break;
+    switch (spec.type) {
+      case u'%': body = u"%"; break;
       case u'c':
-      case u'C': {
-        int v = va_arg(ap, int);
-        if (narrow || *p == u'C') {
-          char b = static_cast<char>(v);
-          body = plat::AnsiToWide(std::string_view(&b, 1));
-        } else {
-          body.assign(1, static_cast<char16_t>(v));
-        }
-        break;
-      }
+      case u'C': body = FormatChar(spec, &args); break;
       case u's':
-      case u'S': {
-        if (narrow || *p == u'S') {
-          const char* s = va_arg(ap, const char*);
-          body = s ? plat::AnsiToWide(std::string_view(s)) : u"(null)";
-        } else {
-          const char16_t* s = va_arg(ap, const char16_t*);
-          body = s ? std::u16string(s) : u"(null)";
-        }
-        if (precision >= 0 && body.size() > static_cast<size_t>(precision)) body.resize(static_cast<size_t>(precision));
-        break;
-      }
+      case u'S': body = FormatString(spec, &args); break;
       case u'd':
       case u'i':
       case u'u':
       case u'x':
       case u'X':
-      case u'p': {
+      case u'p':
         numeric = true;
-        uint32_t u;
-        bool negative = false;
-        if (*p == u'p') {
-          u = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(va_arg(ap, void*)));
-          if (precision < 0) precision = 8;
-        } else if (*p == u'd' || *p == u'i') {
-          int32_t v = va_arg(ap, int32_t);
-          if (shortArg) v = static_cast<int16_t>(v);
-          negative = v < 0;
-          u = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-        } else {
-          u = va_arg(ap, uint32_t);
-          if (shortArg) u = static_cast<uint16_t>(u);
-        }
-        unsigned base = (*p == u'd' || *p == u'i' || *p == u'u') ? 10 : 16;
-        const char* digits = (*p == u'x') ? "0123456789abcdef" : "0123456789ABCDEF";
-        std::u16string num;
-        do {
-          num.insert(num.begin(), static_cast<char16_t>(digits[u % base]));
-          u /= base;
-        } while (u);
-        if (precision == 0 && num == u"0") num.clear();
-        while (precision > 0 && num.size() < static_cast<size_t>(precision)) num.insert(num.begin(), u'0');
-        if (negative) prefix = u"-";
-        if (alt && base == 16 && *p != u'p') prefix = (*p == u'x') ? u"0x" : u"0X";
-        body = num;
+        FormatNumber(spec, &args, prefix, body);
         break;
-      }
       default:  // an unknown type letter is written without its '%'
-        body.assign(1, *p);
+        body.assign(1, spec.type);
         break;
     }
-    size_t len = prefix.size() + body.size();
-    size_t pad = width > len ? width - len : 0;
-    if (left) {
-      sink.Put(prefix.data(), prefix.size());
-      sink.Put(body.data(), body.size());
-      for (size_t i = 0; i < pad; ++i) sink.Put(u' ');
-    } else if (zero && numeric) {
-      sink.Put(prefix.data(), prefix.size());
-      for (size_t i = 0; i < pad; ++i) sink.Put(u'0');
-      sink.Put(body.data(), body.size());
-    } else {
-      for (size_t i = 0; i < pad; ++i) sink.Put(zero ? u'0' : u' ');
-      sink.Put(prefix.data(), prefix.size());
-      sink.Put(body.data(), body.size());
-    }
+    PutPadded(sink, spec, numeric, prefix, body);
   }
+  va_end(args);
   return sink.Finish();
 }
 

@@ -26,6 +26,7 @@
 #include "platform/core/internal.h"
 #include "platform/core/path.h"
 #include "platform/core/text.h"
+#include "platform/core/unique_fd.h"
 #include "platform/kernel32/internal.h"
 #include "win/platctl.h"
 
@@ -114,10 +115,11 @@ void ClaimTempFile(const std::string& host) {
   ::mkdir(OwnersDir().c_str(), 0777);
   ::mkdir(dir.c_str(), 0777);
   const std::string relative = Relative(host);
-  const int fd = ::open((dir + "/" + RecordName(relative)).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return;  // an unrecorded file only stays after a crash
-  const bool written = ::write(fd, relative.data(), relative.size()) == static_cast<ssize_t>(relative.size());
-  ::close(fd);
+  const std::string record = dir + "/" + RecordName(relative);
+  plat::UniqueFd fd(::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!fd) return;  // an unrecorded file only stays after a crash
+  const bool written = ::write(fd.get(), relative.data(), relative.size()) == static_cast<ssize_t>(relative.size());
+  fd.Reset();
   if (written) g_claimed.insert(host);
 }
 

@@ -203,7 +203,8 @@ BOOL EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
   // A negative extent on one side only mirrors the picture.
   bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
   RECTL d = Ordered(dstR), s = Ordered(srcR);
-  int64_t adw = d.right - d.left, adh = d.bottom - d.top, asw = s.right - s.left, ash = s.bottom - s.top;
+  int64_t adw = int64_t(d.right) - d.left, adh = int64_t(d.bottom) - d.top, asw = int64_t(s.right) - s.left,
+          ash = int64_t(s.bottom) - s.top;
   POINTL mask0 = pptlMask ? *pptlMask : POINTL{0, 0};
   SourceView sv;
   sv.Take(psoSrc, psoSrc == psoDest);

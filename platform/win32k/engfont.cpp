@@ -359,13 +359,13 @@ struct RealFont : FONTOBJ {
       if (FT_UInt g = FT_Get_Char_Index(lenders[k].face, c)) found = static_cast<HGLYPH>((k + 1) << 16 | g);
     if (!found && lenders.size() < kMaxLenders) {
       const int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-      const FaceFile& file = LenderFile(c, weight, lf.lfItalic != 0);
+      const FaceFile& lenderFile = LenderFile(c, weight, lf.lfItalic != 0);
       FT_Face lender = nullptr;
       FT_Size lenderSize = nullptr;
-      if (!file.path.empty() && file.path != this->file->path &&
-          OpenSized(file.path, file.index, &lender, &lenderSize)) {
+      if (!lenderFile.path.empty() && lenderFile.path != file->path &&
+          OpenSized(lenderFile.path, lenderFile.index, &lender, &lenderSize)) {
         FT_Set_Char_Size(lender, static_cast<FT_F26Dot6>(emX * 64), static_cast<FT_F26Dot6>(emY * 64), 72, 72);
-        lenders.push_back(Lender{lender, lenderSize, file.path});
+        lenders.push_back(Lender{lender, lenderSize, lenderFile.path});
         if (FT_UInt g = FT_Get_Char_Index(lender, c)) found = static_cast<HGLYPH>(lenders.size() << 16 | g);
       }
     }
@@ -842,7 +842,7 @@ STROBJ* MakeString(RealFont* f, LONG x, LONG y, const WCHAR* text, UINT n, const
   s->flAccel = (dx ? 0 : SO_FLAG_DEFAULT_PLACEMENT) | (f->angle == 0 ? SO_HORIZONTAL : 0) |
                (glyphIndex ? SO_GLYPHINDEX_TEXTOUT : 0);
   s->ulCharInc = 0;
-  s->rclBkGround = RECTL{static_cast<LONG>(std::floor(minX)), y, static_cast<LONG>(std::ceil(maxX)),
+  s->rclBkGround = RECTL{plat::ClampToInt32(std::floor(minX)), y, plat::ClampToInt32(std::ceil(maxX)),
                          y + f->ascent + f->descent};
   s->pgp = s->pos.data();
   s->pwszOrg = s->text.data();

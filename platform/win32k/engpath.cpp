@@ -353,11 +353,18 @@ using Point = std::pair<double, double>;
 
 RECTL SurfaceRect(SURFOBJ* pso) { return RECTL{0, 0, pso->sizlBitmap.cx, pso->sizlBitmap.cy}; }
 
+// The widest line drawn: from a path's point (28.4 coordinates reach 2^27
+// pixels) it reaches 2^29 pixels each way, beyond any surface, and its
+// corners stay within a LONG.
+constexpr double kWidestLine = 1 << 30;
+
 // The rows a polygon with these extremes covers, sampled at pixel centres.
+// The extremes are clamped to the surface before they become rows: a wide
+// pen or a far coordinate lies beyond what a LONG holds.
 bool RowRange(double top, double bottom, LONG height, LONG& y0, LONG& y1) {
-  if (top > bottom) return false;
-  y0 = std::max<LONG>(0, static_cast<LONG>(std::floor(top)));
-  y1 = std::min<LONG>(height, static_cast<LONG>(std::ceil(bottom)) + 1);
+  if (!(top <= bottom)) return false;  // also a NaN
+  y0 = static_cast<LONG>(std::clamp(std::floor(top), 0.0, static_cast<double>(height)));
+  y1 = static_cast<LONG>(std::clamp(std::ceil(bottom) + 1, 0.0, static_cast<double>(height)));
   return true;
 }
 
@@ -578,10 +585,10 @@ void QuadSpans(const Point (&q)[4], LONG height, Out&& out) {
     for (; row < until; ++row) {
       const __m128d sy = _mm_set1_pd(row + 0.5);
       const __m128d v = _mm_sub_pd(_mm_add_pd(ax, _mm_div_pd(_mm_mul_pd(_mm_sub_pd(sy, ay), dx), dy)), half);
-      const __m128i t = _mm_cvttpd_epi32(v);
+      const __m128i whole = _mm_cvttpd_epi32(v);
       // Lanes whose truncation lies left of the value go one up (the mask is -1).
-      const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(t), v)), 0x08);
-      const __m128i c = _mm_sub_epi32(t, up);
+      const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(whole), v)), 0x08);
+      const __m128i c = _mm_sub_epi32(whole, up);
       const LONG c0 = _mm_cvtsi128_si32(c), c1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 0x01));
       const LONG a = std::min(c0, c1), b = std::max(c0, c1);
       if (b > a) out(row, a, b);
@@ -673,6 +680,9 @@ void StrokePolygons(SURFOBJ* pso, const std::vector<Figure>& polys, CLIPOBJ* pco
   double width = 1;
   if (pla && (pla->fl & LA_GEOMETRIC)) width = pla->elWidth.e;
   else if (pla) width = pla->elWidth.l > 0 ? pla->elWidth.l : 1;
+  // A wider line covers no more of a surface than the widest.
+  if (!(width >= 0)) width = 1;  // no number
+  width = std::min(width, kWidestLine);
   FillScratch& scratch = Scratch();
   ClipRectsInto(pco, SurfaceRect(pso), scratch.clip);
   SpanPainter sp(pso, scratch.clip, pbo, Rop3FromRop2(mix & 0xFF));

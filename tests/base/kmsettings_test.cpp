@@ -315,11 +315,11 @@ TEST_F(KernelBuildTest, PageGeometryMatchesAndReadsUserPapersThroughTheEngine) {
   // Without a work block only the header is written again.
   DriverDevmode km = KernelDefault();
   km.pub.dmPaperSize = 8;
-  const DriverDevmode before = km;
+  const DriverDevmode unchanged = km;
   PlatEngFailAllocAfter(0);
   EXPECT_EQ(CalcPageGeometryKernel(h, &km, printer), 0);
   PlatEngFailAllocAfter(-1);
-  EXPECT_EQ(Bytes(km), Bytes(before));
+  EXPECT_EQ(Bytes(km), Bytes(unchanged));
 }
 
 TEST_F(KernelBuildTest, UserPaperRecordsComeFromPrinterDataOrTheFactory) {

@@ -5,6 +5,9 @@
 //   ORDER: the folders lowest first, separated by commas ("settings,ui/rules,...").
 //   --in FOLDER: the objects that follow were built from sources below FOLDER
 //   (CMake names them FOLDER/<source path>.o under the target's own folder).
+// An object whose folder the order does not place fails the check: it could
+// call anything unseen. A source made at build time (in the build folder's
+// generated/<folder>) belongs to <folder>.
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -27,11 +30,12 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 }
 
 // The source folder of an object: the path below "<target>.dir/", with CMake's
-// "__/" (a step up) resolved, joined to the target's folder.
+// "__/" (a step up) and "./" resolved, joined to the target's folder.
 std::string SourceFolder(const std::string& base, const std::string& object) {
   const size_t dir = object.find(".dir/");
   std::vector<std::string> parts = Split(base, '/');
   for (const std::string& p : Split(object.substr(dir == std::string::npos ? 0 : dir + 5), '/')) {
+    if (p == ".") continue;
     if (p == "__") {
       if (!parts.empty()) parts.pop_back();
     } else {
@@ -39,6 +43,7 @@ std::string SourceFolder(const std::string& base, const std::string& object) {
     }
   }
   if (!parts.empty()) parts.pop_back();  // the object's own name
+  if (!parts.empty() && parts.front() == "generated") parts.erase(parts.begin());
   std::string folder;
   for (const std::string& p : parts) folder += (folder.empty() ? "" : "/") + p;
   return folder;
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
   const std::string nm = argv[1];
   const std::vector<std::string> order = Split(argv[2], ',');
   std::vector<Object> objects;
+  std::vector<std::string> unplaced;
   std::string base;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
@@ -93,6 +99,12 @@ int main(int argc, char** argv) {
     const std::string folder = SourceFolder(base, a);
     const int rank = Rank(order, folder);
     if (rank >= 0) objects.push_back({a, folder, rank});
+    else unplaced.push_back(a + " (" + folder + ")");
+  }
+  for (const std::string& u : unplaced) std::printf("%s: its folder is not in the order\n", u.c_str());
+  if (!unplaced.empty()) {
+    std::printf("%zu object(s) that the order does not place\n", unplaced.size());
+    return 1;
   }
   // What each object defines (global, not weak) and what it leaves undefined:
   // one run of nm over every object, each line led by its object's path.

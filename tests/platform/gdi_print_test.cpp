@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -115,16 +116,28 @@ TEST_F(GdiPrinter, RefusedCallsFailCleanly) {
   EXPECT_EQ(road, want);
 }
 
-TEST(GdiMemory, EngineDrawsIntoBitmaps) {
+// A memory DC with a 40 x 40 bitmap of 32 bits a pixel (bottom-up) selected.
+struct Canvas {
   HDC dc = CreateCompatibleDC(nullptr);
-  ASSERT_NE(dc, nullptr);
-  BITMAPINFO bmi{};
-  bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, 40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  HBITMAP bm = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bm = nullptr;
+  HGDIOBJ old = nullptr;
+  Canvas() {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, 40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    if (dc) bm = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bm) old = SelectObject(dc, bm);
+  }
+};
+
+TEST(GdiMemory, EngineDrawsIntoBitmaps) {
+  Canvas canvas;
+  HDC dc = canvas.dc;
+  HBITMAP bm = canvas.bm;
+  void* bits = canvas.bits;
+  ASSERT_NE(dc, nullptr);
   ASSERT_NE(bm, nullptr);
   ASSERT_NE(bits, nullptr);
-  SelectObject(dc, bm);
   EXPECT_TRUE(PatBlt(dc, 0, 0, 40, 40, WHITENESS));
   EXPECT_EQ(GetPixel(dc, 39, 39), RGB(255, 255, 255));
 
@@ -183,6 +196,63 @@ TEST(GdiMemory, EngineDrawsIntoBitmaps) {
   SelectObject(dc, CreateBitmap(1, 1, 1, 1, nullptr));
   EXPECT_TRUE(DeleteObject(bm));
   for (HGDIOBJ o : {static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(blue), static_cast<HGDIOBJ>(font)})
+    EXPECT_TRUE(DeleteObject(o));
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
+// The widest pen a LOGPEN holds, and shapes whose corners lie at the ends of
+// the coordinate range, draw the pixels they cover (the engine holds such
+// values to what a surface can show before it turns them into rows and
+// pixels). A wide line covers its length across its whole width.
+TEST(GdiMemory, ExtremeWidthsAndCoordinatesDrawWhatTheyCover) {
+  Canvas canvas;
+  HDC dc = canvas.dc;
+  ASSERT_NE(canvas.bm, nullptr);
+  HPEN wide = CreatePen(PS_SOLID, 2147483647, RGB(0, 0, 0));
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, wide);
+  HGDIOBJ oldBrush = SelectObject(dc, red);
+  auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+  struct Shape {
+    const char* what;
+    std::function<BOOL()> draw;
+    COLORREF colour;
+    std::function<bool(int x, int y)> covers;
+  };
+  const Shape shapes[] = {
+      {"a line of the widest pen", [&] { return MoveToEx(dc, 10, 20, nullptr) && LineTo(dc, 30, 20); }, RGB(0, 0, 0),
+       [&](int x, int) { return in(x, 10, 29); }},
+      {"a line of the widest pen far below the bitmap",
+       [&] { return MoveToEx(dc, -100000, 900000, nullptr) && LineTo(dc, 900000, 900000); }, RGB(0, 0, 0),
+       [](int, int) { return true; }},
+      {"a rectangle of the widest pen", [&] { return Rectangle(dc, 5, 5, 30, 30); }, RGB(0, 0, 0),
+       [&](int x, int y) { return in(x, 5, 28) || in(y, 5, 28); }},
+      {"a rectangle over the whole range",
+       [&] {
+         SelectObject(dc, GetStockObject(NULL_PEN));
+         return Rectangle(dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+       },
+       RGB(255, 0, 0), [](int, int) { return true; }},
+      {"an ellipse over the whole range", [&] { return Ellipse(dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX); },
+       RGB(255, 0, 0), [](int, int) { return true; }},
+  };
+  for (const Shape& shape : shapes) {
+    PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+    EXPECT_TRUE(shape.draw()) << shape.what;
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        wrong += (GetPixel(dc, x, y) == shape.colour) != shape.covers(x, y);
+    EXPECT_EQ(wrong, 0) << shape.what;
+  }
+  // Text whose advances add up beyond a LONG, placed from its right end.
+  SetTextAlign(dc, TA_RIGHT);
+  const INT far[] = {INT32_MAX, INT32_MAX, INT32_MAX};
+  EXPECT_TRUE(ExtTextOutW(dc, 20, 20, 0, nullptr, u"ABC", 3, far));
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, canvas.old);
+  for (HGDIOBJ o : {static_cast<HGDIOBJ>(wide), static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(canvas.bm)})
     EXPECT_TRUE(DeleteObject(o));
   EXPECT_TRUE(DeleteDC(dc));
 }

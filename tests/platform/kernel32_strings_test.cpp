@@ -56,6 +56,13 @@ TEST(Kernel32Strings, WsprintfConversions) {
   std::u16string big(2000, u'q');
   EXPECT_EQ(wsprintfW(out, u"%s", big.c_str()), 1023);
   EXPECT_EQ(out[1023], 0);
+  // A width or precision far beyond the output (a format from a stored
+  // list) fills the output and no more: it neither overflows nor runs on.
+  EXPECT_EQ(wsprintfW(out, u"%99999999999999999999d", 5), 1023);
+  EXPECT_EQ(out[1022], u' ');
+  EXPECT_EQ(wsprintfW(out, u"%.99999999999999999999d|", 5), 1023);
+  EXPECT_EQ(out[0], u'0');
+  EXPECT_EQ(f(u"%.99999999999999999999s|", u"ab"), u"ab|");
 }
 
 TEST(Kernel32Strings, BoundedFormatNeverWritesPastItsBuffer) {

@@ -30,6 +30,11 @@ struct Table {
     for (size_t i = 0; i < ids.size(); ++i)
       rows.push_back({PLAT_RT_STRING, ids[i], texts[i].data(), static_cast<DWORD>(texts[i].size() * 2)});
 
+    // The build id of another build of the user-interface code (the front
+    // end refuses this module in place of its ZT735UI1.DLL).
+    static const char kOtherBuild[] = "another build of the driver";
+    rows.push_back({PLAT_RT_RCDATA, 1, kOtherBuild, static_cast<DWORD>(sizeof kOtherBuild - 1)});
+
     // Bitmap 100: a 2 x 2 24-bit picture (top-left red, others white).
     std::vector<uint8_t> good(40 + 2 * 8, 0);
     good[0] = 40; good[4] = 2; good[8] = 2; good[12] = 1; good[14] = 24;

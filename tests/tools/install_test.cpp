@@ -103,4 +103,26 @@ TEST(Install, RefusesBadArguments) {
   EXPECT_EQ(PortOf(u"A"), u"<none>");
 }
 
+// The front end's linked dialogs take their templates from the installed
+// module: a module of another build is refused, with what mends it, and the
+// install of this build mends it.
+TEST(Install, TheLinkedDialogsRefuseAModuleOfAnotherBuild) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  const std::string ui = m.path("C/WINNT/system32/spool/drivers/w32x86/2/ZT735UI1.DLL");
+  std::filesystem::copy_file(std::string(ZT_BIN_DIR) + "/ZTTESTRES.DLL", ui,
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::vector<std::string> preview = {"preview", "--printer", "ZD", "--layout", "-o", m.path("layout.png")};
+  ZtResult refused = RunZt(m, preview);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("the installed ZT735UI1.DLL is of another build than this zt735"), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("zt735 install --printer \"ZD\""), std::string::npos) << refused.err;
+  EXPECT_TRUE(refused.out.empty()) << refused.out;
+
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  ZtResult mended = RunZt(m, preview);
+  EXPECT_EQ(mended.status, 0) << mended.err;
+}
+
 }  // namespace

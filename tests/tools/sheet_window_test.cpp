@@ -120,7 +120,7 @@ TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
     shown = zt::test::WaitForWindow(measured.title, &w, 30);
     if (!shown) return;
     zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
-    auto at = [&](int x, int y) { return std::to_string(w.x + x) + " " + std::to_string(w.y + y); };
+    auto at = [&](int left, int top) { return std::to_string(w.x + left) + " " + std::to_string(w.y + top); };
     // The caption's close box cancels the sheet whatever happened before.
     const std::string closeBox = "mousemove " + at(w.width - 13, 11) + " sleep 0.2 click 1";
     // A click the desktop loses (seen now and then on a busy machine) is made again.

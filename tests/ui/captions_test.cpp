@@ -145,14 +145,16 @@ TEST_F(Captions, TwoUpOrderCaptionsFollowTheSheet) {
   BindItems(ctx);
   SetCur(ctx->lpLayout, 8);
   const OptionItem* options = ctx->lpOrder->Items();
-  auto name = [](const OptionItem& o) { return std::u16string(o.name, o.name + std::char_traits<char16_t>::length(o.name)); };
+  auto nameOf = [](const OptionItem& o) {
+    return std::u16string(o.name, o.name + std::char_traits<char16_t>::length(o.name));
+  };
   for (uint16_t orientation : {1, 2})
     for (uint16_t value : {1, 2}) {
       SetCur(ctx->lpOrientation, orientation);
       const OptionItem& shown = options[(orientation == 2 ? 2 : 0) + value - 1];
       ASSERT_EQ(shown.value, value);
-      EXPECT_EQ(Show(GetValueCaption(127, value)), Show(name(shown))) << orientation;
-      EXPECT_EQ(Show(GetValueCaption(304, value)), Show(name(shown))) << orientation;
+      EXPECT_EQ(Show(GetValueCaption(127, value)), Show(nameOf(shown))) << orientation;
+      EXPECT_EQ(Show(GetValueCaption(304, value)), Show(nameOf(shown))) << orientation;
     }
 }
 

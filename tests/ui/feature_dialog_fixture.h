@@ -53,8 +53,8 @@ class FeatureDialogTest : public SheetContextTest {
   static bool Visible(HWND dlg, int id) { return IsWindowVisible(GetDlgItem(dlg, id)) != FALSE; }
   static bool Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
-  void SetUserName(const char16_t* name) {
-    std::u16string n = name;
+  void SetUserName(const char16_t* user) {
+    std::u16string n = user;
     ctx->userNameLength = static_cast<uint8_t>(n.size());
     std::copy(n.begin(), n.end(), ctx->userName);
   }

@@ -117,8 +117,8 @@ TEST_F(Identity, ConfidentialOutputShowsTheIdReadOnly) {
 }
 
 TEST_F(Identity, WithoutAUsableWindowsUserThePasswordStaysMasked) {
-  for (const char16_t* name : {u"", u"a-user-name-of-thirty-three-chars"}) {
-    SetUserName(name);
+  for (const char16_t* user : {u"", u"a-user-name-of-thirty-three-chars"}) {
+    SetUserName(user);
     ctx->UnDisplayPassword_Check.current = 0;
     Run(kDlgUserSettings, [&](HWND d) {
       EXPECT_TRUE(Visible(d, 1802));

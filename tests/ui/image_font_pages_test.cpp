@@ -238,9 +238,9 @@ TEST_F(FontPage, ChosenPrinterFontsAreStoredOnApplyAndDefaultsComeFromTheFactory
     EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_OK));
   });
   const auto stored = Stored();
-  auto has = [&](const std::u16string& face, const std::u16string& printer) {
+  auto has = [&](const std::u16string& face, const std::u16string& printerFont) {
     for (const auto& p : stored)
-      if (p.first == face) return p.second == printer;
+      if (p.first == face) return p.second == printerFont;
     return false;
   };
   EXPECT_TRUE(has(u"ＭＳ ゴシック", u"HG明朝L"));

@@ -357,12 +357,10 @@ TEST(DialogTemplates, NamedControlsArePresentWithTheirKind) {
     }
     DestroyWindow(dlg);
   }
-  // Templates of parts of the module still being built are not there yet.
-  if (!missing.empty()) {
-    std::string list;
-    for (int id : missing) list += " " + std::to_string(id);
-    GTEST_SKIP() << "templates not in the module yet:" << list;
-  }
+  // Every template the table names is the module's: one that is missing fails.
+  std::string list;
+  for (int id : missing) list += " " + std::to_string(id);
+  EXPECT_TRUE(missing.empty()) << "templates not in the module:" << list;
 }
 
 TEST(DialogTemplates, ControlsLeftOutStayOut) {

@@ -25,9 +25,9 @@ class UsetRegTest : public zttest::ListTest {
     ListTest::SetUp();
     if (!HasFatalFailure()) Open(u"ZD Lib");
   }
-  void Open(const std::u16string& printer) {
+  void Open(const std::u16string& libraryPrinter) {
     std::fill(std::begin(name), std::end(name), u'\0');
-    printer.copy(name, 31);
+    libraryPrinter.copy(name, 31);
     ctx->printerName = name;
     lib = std::make_unique<UsetLibrary>();
     lib->settings = ctx.get();

@@ -85,7 +85,7 @@ TEST_F(ZoomTest, UpdateAutoZoomRecomputesOnlyForTheItemsThatConcernIt) {
   EXPECT_EQ(ctx->Zoom.current, 70);
   EXPECT_EQ(ctx->ZoomCheck.current, 1);
 
-  ctx->lpOutputPaper->current = kPaperFollowsDocument;
+  ctx->lpOutputPaper->current = kFollowDocumentPaper;
   UpdateAutoZoom(nullptr, ctx, 111);
   EXPECT_EQ(ctx->Zoom.current, 100);
   EXPECT_EQ(ctx->ZoomCheck.current, 0);
@@ -182,7 +182,7 @@ TEST_F(ZoomTest, CustomSizeFitsTheSourceLimits) {
   struct Case {
     uint16_t document, output;
     uint32_t fits;
-  } cases[] = {{kA4, kA4, 1}, {kA4, 513, 1}, {kA4, 514, 0}, {514, kPaperFollowsDocument, 0}, {kA4, 515, 1}};
+  } cases[] = {{kA4, kA4, 1}, {kA4, 513, 1}, {kA4, 514, 0}, {514, kFollowDocumentPaper, 0}, {kA4, 515, 1}};
   for (const Case& c : cases) {
     Papers(c.document, c.output);
     EXPECT_EQ(CustomSizeFitsTray(nullptr, ctx), c.fits) << c.document << " " << c.output;

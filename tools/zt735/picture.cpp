@@ -205,7 +205,7 @@ bool ReadPngFrom(int fd, size_t size, Picture& out, std::string& error) {
   return ok;
 }
 
-int OpenPictureFile(const std::string& path, size_t& size, std::string& error) {
+plat::UniqueFd OpenPictureFile(const std::string& path, size_t& size, std::string& error) {
   return OpenUserFile(path, kMaxPictureFileBytes, "a picture file", size, error);
 }
 
@@ -213,10 +213,9 @@ int OpenPictureFile(const std::string& path, size_t& size, std::string& error) {
 
 bool ReadPngFile(const std::string& path, Picture& out, std::string& error) {
   size_t size = 0;
-  const int fd = OpenPictureFile(path, size, error);
-  if (fd < 0) return false;
-  const bool ok = ReadPngFrom(fd, size, out, error);
-  close(fd);
+  const plat::UniqueFd fd = OpenPictureFile(path, size, error);
+  if (!fd) return false;
+  const bool ok = ReadPngFrom(fd.get(), size, out, error);
   if (!ok) error = path + ": " + error;
   return ok;
 }
@@ -230,24 +229,23 @@ size_t PictureCache::KeyHash::operator()(const Key& k) const {
 
 const Picture* PictureCache::Read(const std::string& path, std::string& error) {
   size_t size = 0;
-  const int fd = OpenPictureFile(path, size, error);
-  if (fd < 0) return nullptr;
+  plat::UniqueFd fd = OpenPictureFile(path, size, error);
+  if (!fd) return nullptr;
   struct stat st {};
-  if (fstat(fd, &st) != 0) {
+  if (fstat(fd.get(), &st) != 0) {
     error = path + ": cannot be read: " + SysError(errno);
-    close(fd);
     return nullptr;
   }
   const Key key{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size),
                 {int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)},
                 {int64_t(st.st_ctim.tv_sec), int64_t(st.st_ctim.tv_nsec)}};
   if (auto known = index_.find(key); known != index_.end()) {
-    close(fd);
+    fd.Reset();
     entries_.splice(entries_.begin(), entries_, known->second);
     return &entries_.front().picture;
   }
-  const bool ok = ReadPngFrom(fd, size, scratch_, error);
-  close(fd);
+  const bool ok = ReadPngFrom(fd.get(), size, scratch_, error);
+  fd.Reset();
   if (!ok) {
     error = path + ": " + error;
     return nullptr;

@@ -214,9 +214,9 @@ Described Describe(UiContext* ctx, uint16_t param) {
         }
       d.value = choice(list->current, now < 0 ? nullptr : list->Items()[now].name);
       for (uint16_t i = 0; i < list->count; ++i) {
-        const OptionItem& item = list->Items()[i];
-        if (!Offered(param, item)) continue;
-        d.allowed += (d.allowed.empty() ? "" : ", ") + choice(item.value, item.name);
+        const OptionItem& option = list->Items()[i];
+        if (!Offered(param, option)) continue;
+        d.allowed += (d.allowed.empty() ? "" : ", ") + choice(option.value, option.name);
       }
       break;
     }

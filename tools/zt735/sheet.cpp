@@ -100,10 +100,10 @@ bool StoreUnlessChanged(const std::string& printer, const std::vector<unsigned c
   return rc == ERROR_SUCCESS;
 }
 
-int RunSheet(const SheetOptions& o) {
-  if (int usage = RefuseTerminal("sheet", o.output, "the DEVMODE")) return usage;
-  std::vector<SheetAction> actions;
-  SheetUser user;
+// Who acts on the sheet: the script's actions, the person at a desktop
+// window, or nobody (the sheet is listed). 0, or the command's exit code
+// after a refusal.
+int PrepareSheetUser(const SheetOptions& o, std::vector<SheetAction>& actions, SheetUser& user) {
   user.run.device = o.device;
   if (!o.script.empty()) {
     std::string text, error;
@@ -125,27 +125,14 @@ int RunSheet(const SheetOptions& o) {
   // handle that may write printer data (the custom sizes); --no-admin opens
   // the document sheet for use only, as for a user without that right.
   if (o.device && o.noAdmin) return UsageFail("sheet", "--no-admin is for the document sheet");
-  DriverExport entry;
-  if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets",
-                  !o.noAdmin))
-    return 1;
-  // What --store checks is unchanged is read before the sheet's settings are
-  // made from it.
-  std::vector<unsigned char> storedBefore;
-  StoredDefault(entry.printer(), storedBefore);
-  // The document sheet opens on the settings 'print' would use (the stored
-  // default, with --devmode, --library and --set), or with --driver-defaults
-  // on the driver's own, as an application without a DEVMODE opens it.
-  std::vector<unsigned char> in;
-  SettingsRequest request = o.request;
-  if (o.driverDefaults) request.base = SettingsBase::DriverDefaults;
-  const bool changed = !request.devmode.empty() || !request.library.empty() || !request.sets.empty();
-  if (!o.device && (!o.driverDefaults || changed)) {
-    std::string error;
-    if (!SettingsDevmode(entry.printer(), request, in, error)) return Fail("sheet", error);
-  }
+  return 0;
+}
 
-  std::vector<unsigned char> out(kDevmodeSize);
+// Opens the sheet on `in` (none: the driver's defaults), with `out` for what
+// a document sheet gives back, and lets the user act on it. The sheet host's
+// answer.
+LONG OpenSheet(const SheetOptions& o, DriverExport& entry, std::vector<unsigned char>& in,
+               std::vector<unsigned char>& out, SheetUser& user) {
   DOCUMENTPROPERTYHEADER doc{};
   doc.cbSize = sizeof doc;
   doc.hPrinter = entry.printer();
@@ -167,6 +154,36 @@ int RunSheet(const SheetOptions& o) {
   const LONG r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &result);
   CloseWindowDisplay();
   ReportMessageBoxes();
+  return r;
+}
+
+int RunSheet(const SheetOptions& o) {
+  if (int usage = RefuseTerminal("sheet", o.output, "the DEVMODE")) return usage;
+  std::vector<SheetAction> actions;
+  SheetUser user;
+  if (int refused = PrepareSheetUser(o, actions, user)) return refused;
+  DriverExport entry;
+  if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets",
+                  !o.noAdmin))
+    return 1;
+  // What --store checks is unchanged is read before the sheet's settings are
+  // made from it.
+  std::vector<unsigned char> storedBefore;
+  StoredDefault(entry.printer(), storedBefore);
+  // The document sheet opens on the settings 'print' would use (the stored
+  // default, with --devmode, --library and --set), or with --driver-defaults
+  // on the driver's own, as an application without a DEVMODE opens it.
+  std::vector<unsigned char> in;
+  SettingsRequest request = o.request;
+  if (o.driverDefaults) request.base = SettingsBase::DriverDefaults;
+  const bool changed = !request.devmode.empty() || !request.library.empty() || !request.sets.empty();
+  if (!o.device && (!o.driverDefaults || changed)) {
+    std::string error;
+    if (!SettingsDevmode(entry.printer(), request, in, error)) return Fail("sheet", error);
+  }
+
+  std::vector<unsigned char> out(kDevmodeSize);
+  const LONG r = OpenSheet(o, entry, in, out, user);
 
   // A script that failed, or ended before ok or cancel, confirmed nothing:
   // even what an apply passed on is not kept.

@@ -73,26 +73,76 @@ bool ParseId(const std::string& s, int& id) {
   return true;
 }
 
+// The verbs that act on one control, named by its id.
+struct ControlVerb {
+  const char* name;
+  SheetAction::Kind kind;
+};
+constexpr ControlVerb kControlVerbs[] = {
+    {"click", SheetAction::kClick},   {"check", SheetAction::kCheck}, {"select", SheetAction::kSelect},
+    {"type", SheetAction::kType},     {"header", SheetAction::kHeader}, {"key", SheetAction::kKey},
+    {"drop", SheetAction::kDrop},     {"menu", SheetAction::kMenu},
+};
+
+// What follows the control id of a control verb (a.kind).
+bool ParseControlArgument(const std::string& verb, std::string after, SheetAction& a, std::string& why) {
+  switch (a.kind) {
+    case SheetAction::kClick:
+    case SheetAction::kDrop:
+      return after.empty() || (why = "'" + verb + "' takes only a control id", false);
+    case SheetAction::kCheck:
+      after = TrimRight(after);
+      if (after != "on" && after != "off") return why = "'check' needs on or off", false;
+      a.on = after == "on";
+      return true;
+    case SheetAction::kSelect:
+    case SheetAction::kType:
+      a.text = after;
+      if (a.kind == SheetAction::kSelect && a.text.empty()) return why = "'select' needs the entry's text", false;
+      return true;
+    case SheetAction::kHeader: {
+      after = TrimRight(after);
+      const bool number = !after.empty() && after.size() <= 2 &&
+                          after.find_first_not_of("0123456789") == std::string::npos;
+      if (!number) return why = "'header' needs a column number", false;
+      a.text = after;
+      return true;
+    }
+    case SheetAction::kKey:
+      after = TrimRight(after);
+      for (const KeyName& k : kKeys)
+        if (after == k.name) {
+          a.text = k.name;
+          return true;
+        }
+      return why = "unknown key \"" + after + "\"", false;
+    case SheetAction::kMenu:
+      a.text = TrimRight(after);
+      return !a.text.empty() || (why = "'menu' needs a control id and a file name", false);
+    default:
+      return false;
+  }
+}
+
 bool ParseLine(const std::string& line, int number, SheetAction& a, std::string& why) {
   std::string verb, rest;
   SplitWord(line, verb, rest);
   a.line = number;
-  auto needId = [&](std::string& after) {
-    std::string idText;
+  for (const ControlVerb& v : kControlVerbs) {
+    if (verb != v.name) continue;
+    a.kind = v.kind;
+    std::string idText, after;
     SplitWord(rest, idText, after);
-    if (!ParseId(idText, a.id)) {
-      why = "'" + verb + "' needs a control id (1 to 65535), not \"" + idText + "\"";
-      return false;
-    }
-    return true;
-  };
+    if (!ParseId(idText, a.id))
+      return why = "'" + verb + "' needs a control id (1 to 65535), not \"" + idText + "\"", false;
+    return ParseControlArgument(verb, after, a, why);
+  }
   auto noMore = [&](SheetAction::Kind k) {
     a.kind = k;
     if (rest.empty()) return true;
     why = "'" + verb + "' takes nothing after it";
     return false;
   };
-  std::string after;
   if (verb == "page") {
     a.kind = SheetAction::kPage;
     rest = TrimRight(rest);
@@ -101,47 +151,6 @@ bool ParseLine(const std::string& line, int number, SheetAction& a, std::string&
     if (ParseId(rest, id)) a.id = id;
     else a.text = rest;
     return true;
-  }
-  if (verb == "click") {
-    a.kind = SheetAction::kClick;
-    if (!needId(after)) return false;
-    return after.empty() || (why = "'click' takes only a control id", false);
-  }
-  if (verb == "check") {
-    a.kind = SheetAction::kCheck;
-    if (!needId(after)) return false;
-    after = TrimRight(after);
-    if (after != "on" && after != "off") return why = "'check' needs on or off", false;
-    a.on = after == "on";
-    return true;
-  }
-  if (verb == "select" || verb == "type") {
-    a.kind = verb == "select" ? SheetAction::kSelect : SheetAction::kType;
-    if (!needId(after)) return false;
-    a.text = after;
-    if (a.kind == SheetAction::kSelect && a.text.empty()) return why = "'select' needs the entry's text", false;
-    return true;
-  }
-  if (verb == "header") {
-    a.kind = SheetAction::kHeader;
-    if (!needId(after)) return false;
-    after = TrimRight(after);
-    const bool number = !after.empty() && after.size() <= 2 &&
-                        after.find_first_not_of("0123456789") == std::string::npos;
-    if (!number) return why = "'header' needs a column number", false;
-    a.text = after;
-    return true;
-  }
-  if (verb == "key") {
-    a.kind = SheetAction::kKey;
-    if (!needId(after)) return false;
-    after = TrimRight(after);
-    for (const KeyName& k : kKeys)
-      if (after == k.name) {
-        a.text = k.name;
-        return true;
-      }
-    return why = "unknown key \"" + after + "\"", false;
   }
   if (verb == "answer") {
     a.kind = SheetAction::kAnswer;
@@ -152,17 +161,6 @@ bool ParseLine(const std::string& line, int number, SheetAction& a, std::string&
     else if (rest == "cancel") a.id = IDCANCEL;
     else return why = "'answer' needs yes, no, ok or cancel", false;
     return true;
-  }
-  if (verb == "drop") {
-    a.kind = SheetAction::kDrop;
-    if (!needId(after)) return false;
-    return after.empty() || (why = "'drop' takes only a control id", false);
-  }
-  if (verb == "menu") {
-    a.kind = SheetAction::kMenu;
-    if (!needId(after)) return false;
-    a.text = TrimRight(after);
-    return !a.text.empty() || (why = "'menu' needs a control id and a file name", false);
   }
   if (verb == "snapshot") {
     a.kind = SheetAction::kSnapshot;

@@ -18,6 +18,7 @@
 #include "tools/zt735/commands.h"
 #include "tools/zt735/settings_export.h"
 #include "tools/zt735/settings_resolve.h"
+#include "ui/entry/buildid.h"
 #include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/rules/apply_checks.h"
@@ -169,6 +170,12 @@ bool LinkedUi::Open(const char* cmd, const std::string& printerName, bool admin)
   static HMODULE installed = LoadUiModule();
   if (!installed) {
     Fail(cmd, "the driver's ZT735UI1.DLL cannot be loaded (run 'zt735 install --printer \"" + printerName + "\"')");
+    return false;
+  }
+  // The templates must be those of the code linked here: the same build.
+  if (!IsSameUiBuild(installed)) {
+    Fail(cmd, "the installed ZT735UI1.DLL is of another build than this zt735 (build " + std::string(UiBuildId()) +
+                  "); install this build's driver with 'zt735 install --printer \"" + printerName + "\"'");
     return false;
   }
   DllInitialize(installed, DLL_PROCESS_ATTACH, nullptr);

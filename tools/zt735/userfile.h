@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/core/unique_fd.h"
+
 namespace zt {
 
 // Reads the user's file `path`: a regular file of at most `limit` bytes,
@@ -13,8 +15,9 @@ namespace zt {
 bool ReadUserFile(const std::string& path, size_t limit, const std::string& what, std::string& data,
                   std::string& error);
 // Opens the user's file under the same rules without reading it: the
-// descriptor (close-on-exec) and the file's size at the open, or -1 with the
-// reason. The caller reads at most `limit` bytes from it and closes it.
-int OpenUserFile(const std::string& path, size_t limit, const std::string& what, size_t& size, std::string& error);
+// descriptor (close-on-exec) and the file's size at the open, or none with
+// the reason. The caller reads at most `limit` bytes from it.
+plat::UniqueFd OpenUserFile(const std::string& path, size_t limit, const std::string& what, size_t& size,
+                            std::string& error);
 
 }  // namespace zt

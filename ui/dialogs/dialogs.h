@@ -6,32 +6,8 @@
 #include <cstdint>
 
 #include "settings/uicontext.h"
+#include "ui/ids/dialogs.h"
 #include "win/user32.h"
-
-// Template ids.
-enum FeatureDialogId : uint16_t {
-  kDlgUserSettings = 1800,
-  kDlgNetAddress = 1810,
-  kDlgConfidential = 2000,
-  kDlgBoxSave = 2001,
-  kDlgJobPassword = 2010,
-  kDlgOhpInterleave = 2020,
-  kDlgCustomSize = 2200,
-  kDlgBindMargin = 2300,
-  kDlgImageShift = 2320,
-  kDlgInsertSheet = 2400,
-  kDlgInsertDefaults = 2430,
-  kDlgTabText = 2450,
-  kDlgIndexPaper = 2720,
-  kDlgPrintPosition = 2355,
-  kDlgBooklet = 2760,
-  kDlgTimer = 2770,
-  kDlgPunch = 2790,
-  kDlgCoverInsert = 2800,
-  kDlgJobPassword2 = 2820,
-  kDlgCode = 2830,
-  kDlgWatermarkEdit = 1100,
-};
 
 extern const PLAT_DLGTEMPLATE kTplUserSettings, kTplConfidential, kTplBoxSave, kTplJobPassword, kTplJobPassword2,
     kTplCode, kTplCustomSize, kTplBindMargin, kTplImageShift, kTplPrintPosition, kTplTimer, kTplNetAddress,

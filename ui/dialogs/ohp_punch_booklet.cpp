@@ -83,7 +83,7 @@ void TransferBooklet(UiContext* ctx, uint16_t toMode) {
 template <class Change, class Restore>
 bool OutputPaperStaysAllowed(UiContext* ctx, Change change, Restore restore) {
   const uint16_t out = Cur(ctx->lpOutputPaper);
-  const uint16_t tested = out == kPaperFollowsDocument ? Cur(ctx->lpMediaSize) : out;
+  const uint16_t tested = out == kFollowDocumentPaper ? Cur(ctx->lpMediaSize) : out;
   SetCur(ctx->lpOutputPaper, tested);
   change();
   BindItems(ctx);

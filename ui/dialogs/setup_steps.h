@@ -26,8 +26,6 @@ struct SetupStepHooks {
   void (*applyZoomControls)(HWND page, UiContext* ctx);
 };
 
-inline constexpr uint32_t kSetupRefreshAll = 0x9ffbfd7f;
-inline constexpr uint16_t kSetupPageId = 100;
 
 // The document-size (lpMediaSize) and output-paper (lpOutputPaper) lists with the chosen
 // value. *pageCtx is the page block's settings pointer: it points to the

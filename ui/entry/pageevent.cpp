@@ -135,30 +135,22 @@ int CALLBACK CopyFontCharsetProc(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, 
   return 1;
 }
 
-void DrawWatermarkAtPrint(HANDLE, HDC hdc, const RECT* clipArg) {
-  DriverDevmode* dm = FetchJobDevmode(hdc);
-  if (!dm) return;
-  const DevmodeBasePart& b = dm->base;
-  uint8_t gfxMode = b.lpGraphicsMode, order = b.lpWatermarkOrder;
-  bool draw = b.watermarkIndex != 0 && b.Watermark_Use != 0;
-  int orientation = draw ? EscValue(hdc, ESC_GET_ORIENTATION) : 0;
-  int page = draw ? EscValue(hdc, ESC_GET_PAGE_NUMBER) : 0;
-  if (b.FirstPageOnly && page != 1) draw = false;
-  PrintWatermarkRec wm{};
-  if (draw) {
-    GetWatermarkForPrint(&b, &wm);
-    draw = wm.size != 0;
-  }
-  if (!draw) {
-    FreeEscRecord(dm);
-    return;
-  }
-  bool landscape = orientation == 2;
-  Rect4 doc = AreaOf(b.printableAreaDots), outArea = AreaOf(b.outputPrintableAreaDots);
-  int width = doc.right - doc.left, height = doc.bottom - doc.top;
-  if (landscape) std::swap(width, height);
-  int dpiX = b.mirror.dmPrintQuality, dpiY = b.mirror.dmYResolution;
+namespace {
 
+// Whether this page gets the job's watermark, and which one: the watermark
+// in use, on every page or only the first, and one of a size.
+bool WatermarkOfPage(HDC hdc, const DevmodeBasePart& b, PrintWatermarkRec* wm, int* orientation) {
+  if (b.watermarkIndex == 0 || b.Watermark_Use == 0) return false;
+  *orientation = EscValue(hdc, ESC_GET_ORIENTATION);
+  const int page = EscValue(hdc, ESC_GET_PAGE_NUMBER);
+  if (b.FirstPageOnly && page != 1) return false;
+  GetWatermarkForPrint(&b, wm);
+  return wm->size != 0;
+}
+
+// The watermark's font: its face, style, size in points at the page's
+// vertical resolution, angle, and the character set its face has.
+LOGFONTW WatermarkFont(const PrintWatermarkRec& wm, int dpiY) {
   LOGFONTW lf{};
   lf.lfWeight = wm.style == 2 || wm.style == 4 ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = wm.style == 3 || wm.style == 4 ? 1 : 0;
@@ -169,6 +161,106 @@ void DrawWatermarkAtPrint(HANDLE, HDC hdc, const RECT* clipArg) {
   HDC screen = GetDC(nullptr);
   EnumFontFamiliesW(screen, lf.lfFaceName, CopyFontCharsetProc, reinterpret_cast<LPARAM>(&lf));
   if (screen) ReleaseDC(nullptr, screen);
+  return lf;
+}
+
+// The device context set up for the watermark (device units from the
+// page's corner, clipped to the page, the font, centred text in the colour
+// on a transparent background), and put back as it was.
+class WatermarkDc {
+ public:
+  WatermarkDc(HDC hdc, int width, int height, const LOGFONTW& lf, COLORREF colour) : hdc_(hdc) {
+    SetWindowOrgEx(hdc, 0, 0, &oldWindow_);
+    SetViewportOrgEx(hdc, 0, 0, &oldViewport_);
+    oldMap_ = SetMapMode(hdc, MM_TEXT);  // extents stay 1:1 in this mode
+    hadClip_ = GetClipBox(hdc, &oldClip_);
+    HRGN pageRgn = CreateRectRgn(0, 0, width, height);
+    SelectClipRgn(hdc, pageRgn);
+    DeleteObject(pageRgn);
+    font_ = CreateFontIndirectW(&lf);
+    oldFont_ = font_ ? SelectObject(hdc, font_) : nullptr;
+    oldText_ = SetTextColor(hdc, colour);
+    oldBkColor_ = SetBkColor(hdc, 0xFFFFFF);
+    oldAlign_ = SetTextAlign(hdc, TA_CENTER | TA_BOTTOM);
+    oldBk_ = SetBkMode(hdc, TRANSPARENT);
+  }
+  ~WatermarkDc() {
+    SetBkMode(hdc_, oldBk_);
+    SetTextAlign(hdc_, oldAlign_);
+    SetBkColor(hdc_, oldBkColor_);
+    SetTextColor(hdc_, oldText_);
+    if (oldFont_) SelectObject(hdc_, oldFont_);
+    if (font_) DeleteObject(font_);
+    if (hadClip_ != ERROR) {
+      HRGN restore = CreateRectRgnIndirect(&oldClip_);
+      SelectClipRgn(hdc_, restore);
+      DeleteObject(restore);
+    }
+    SetMapMode(hdc_, oldMap_);
+    SetViewportOrgEx(hdc_, oldViewport_.x, oldViewport_.y, nullptr);
+    SetWindowOrgEx(hdc_, oldWindow_.x, oldWindow_.y, nullptr);
+  }
+  WatermarkDc(const WatermarkDc&) = delete;
+  WatermarkDc& operator=(const WatermarkDc&) = delete;
+
+ private:
+  HDC hdc_;
+  POINT oldWindow_{}, oldViewport_{};
+  int oldMap_ = 0;
+  RECT oldClip_{};
+  int hadClip_ = ERROR;
+  HFONT font_ = nullptr;
+  HGDIOBJ oldFont_ = nullptr;
+  COLORREF oldText_ = 0, oldBkColor_ = 0;
+  UINT oldAlign_ = 0;
+  int oldBk_ = 0;
+};
+
+// Where the text's centre stands: the page's centre moved by the
+// watermark's offset and by half the text's height across its angle, kept on
+// the output paper (of the zoomed page's size).
+POINT WatermarkPlace(HDC hdc, const DevmodeBasePart& b, const PrintWatermarkRec& wm, int width, int height,
+                     bool landscape, int len) {
+  const int dpiX = b.mirror.dmPrintQuality, dpiY = b.mirror.dmYResolution;
+  SIZE ext{};
+  GetTextExtentPointW(hdc, wm.text, len, &ext);
+  const int h = ext.cy / 2;
+  const int angle = static_cast<int32_t>(wm.angle);
+  const int sx = (SinDeci(angle) * 10000 / 16384) * h / 10000;
+  const int sy = (CosDeci(angle) * 10000 / 16384) * h / 10000;
+  int x = width / 2 + sx + dpiX * wm.x / 254;
+  int y = height / 2 + sy + dpiY * wm.y / 254;
+  const Rect4 outArea = AreaOf(b.outputPrintableAreaDots);
+  int maxX = outArea.right - outArea.left, maxY = outArea.bottom - outArea.top;
+  if (landscape) std::swap(maxX, maxY);
+  const int zoom = static_cast<int16_t>(b.Zoom);
+  if (b.ZoomCheck && zoom > 0) {
+    maxX = maxX * 100 / zoom;
+    maxY = maxY * 100 / zoom;
+  }
+  x = x < 0 ? 0 : x > maxX ? maxX : x;
+  y = y < 0 ? 0 : y > maxY ? maxY : y;
+  return POINT{x, y};
+}
+
+}  // namespace
+
+void DrawWatermarkAtPrint(HANDLE, HDC hdc, const RECT* clipArg) {
+  DriverDevmode* dm = FetchJobDevmode(hdc);
+  if (!dm) return;
+  const DevmodeBasePart& b = dm->base;
+  const uint8_t gfxMode = b.lpGraphicsMode, order = b.lpWatermarkOrder;
+  PrintWatermarkRec wm{};
+  int orientation = 0;
+  if (!WatermarkOfPage(hdc, b, &wm, &orientation)) {
+    FreeEscRecord(dm);
+    return;
+  }
+  const bool landscape = orientation == 2;
+  const Rect4 doc = AreaOf(b.printableAreaDots);
+  int width = doc.right - doc.left, height = doc.bottom - doc.top;
+  if (landscape) std::swap(width, height);
+  const LOGFONTW lf = WatermarkFont(wm, b.mirror.dmYResolution);
 
   COLORREF colour = 0x000000;
   if (gfxMode != 2) {
@@ -180,64 +272,19 @@ void DrawWatermarkAtPrint(HANDLE, HDC hdc, const RECT* clipArg) {
     SendEsc(hdc, ESC_BEGIN_WATERMARK, 4, &b.lpWatermarkOrder);  // order, use, index, first page only
   else if (order == 2)
     SendEsc(hdc, ESC_FLUSH_BAND);
-
-  POINT oldWindow{}, oldViewport{};
-  SetWindowOrgEx(hdc, 0, 0, &oldWindow);
-  SetViewportOrgEx(hdc, 0, 0, &oldViewport);
-  int oldMap = SetMapMode(hdc, MM_TEXT);  // extents stay 1:1 in this mode
-  RECT oldClip{};
-  int hadClip = GetClipBox(hdc, &oldClip);
-  HRGN page_rgn = CreateRectRgn(0, 0, width, height);
-  SelectClipRgn(hdc, page_rgn);
-  DeleteObject(page_rgn);
-  HFONT font = CreateFontIndirectW(&lf);
-  HGDIOBJ oldFont = font ? SelectObject(hdc, font) : nullptr;
-  RECT clip = clipArg ? *clipArg : RECT{0, 0, width, height};
-  COLORREF oldText = SetTextColor(hdc, colour);
-  COLORREF oldBkColor = SetBkColor(hdc, 0xFFFFFF);
-  UINT oldAlign = SetTextAlign(hdc, TA_CENTER | TA_BOTTOM);
-  int oldBk = SetBkMode(hdc, TRANSPARENT);
-
-  int len = lstrlenW(wm.text);
-  SIZE ext{};
-  GetTextExtentPointW(hdc, wm.text, len, &ext);
-  int h = ext.cy / 2;
-  int angle = static_cast<int32_t>(wm.angle);
-  int sx = (SinDeci(angle) * 10000 / 16384) * h / 10000;
-  int sy = (CosDeci(angle) * 10000 / 16384) * h / 10000;
-  int x = width / 2 + sx + dpiX * wm.x / 254;
-  int y = height / 2 + sy + dpiY * wm.y / 254;
-  int maxX = outArea.right - outArea.left, maxY = outArea.bottom - outArea.top;
-  if (landscape) std::swap(maxX, maxY);
-  int zoom = static_cast<int16_t>(b.Zoom);
-  if (b.ZoomCheck && zoom > 0) {
-    maxX = maxX * 100 / zoom;
-    maxY = maxY * 100 / zoom;
+  {
+    WatermarkDc dc(hdc, width, height, lf, colour);
+    const RECT clip = clipArg ? *clipArg : RECT{0, 0, width, height};
+    const int len = lstrlenW(wm.text);
+    const POINT at = WatermarkPlace(hdc, b, wm, width, height, landscape, len);
+    ExtTextOutW(hdc, at.x, at.y, ETO_CLIPPED, &clip, wm.text, static_cast<UINT>(len), nullptr);
+    if (gfxMode == 1 && order == 1) {
+      // The grey pass went with the band; the text again in black on top.
+      SendEsc(hdc, ESC_FLUSH_BAND);
+      SetTextColor(hdc, 0x000000);
+      ExtTextOutW(hdc, at.x, at.y, ETO_CLIPPED, &clip, wm.text, static_cast<UINT>(len), nullptr);
+    }
   }
-  x = x < 0 ? 0 : x > maxX ? maxX : x;
-  y = y < 0 ? 0 : y > maxY ? maxY : y;
-  ExtTextOutW(hdc, x, y, ETO_CLIPPED, &clip, wm.text, static_cast<UINT>(len), nullptr);
-  if (gfxMode == 1 && order == 1) {
-    // The grey pass went with the band; the text again in black on top.
-    SendEsc(hdc, ESC_FLUSH_BAND);
-    SetTextColor(hdc, 0x000000);
-    ExtTextOutW(hdc, x, y, ETO_CLIPPED, &clip, wm.text, static_cast<UINT>(len), nullptr);
-  }
-
-  SetBkMode(hdc, oldBk);
-  SetTextAlign(hdc, oldAlign);
-  SetBkColor(hdc, oldBkColor);
-  SetTextColor(hdc, oldText);
-  if (oldFont) SelectObject(hdc, oldFont);
-  if (font) DeleteObject(font);
-  if (hadClip != ERROR) {
-    HRGN restore = CreateRectRgnIndirect(&oldClip);
-    SelectClipRgn(hdc, restore);
-    DeleteObject(restore);
-  }
-  SetMapMode(hdc, oldMap);
-  SetViewportOrgEx(hdc, oldViewport.x, oldViewport.y, nullptr);
-  SetWindowOrgEx(hdc, oldWindow.x, oldWindow.y, nullptr);
   if (gfxMode == 2) SendEsc(hdc, ESC_END_WATERMARK);
   FreeEscRecord(dm);
 }

@@ -1,9 +1,36 @@
-// Control ids of the feature dialogs' templates (in their units in
+// The template ids of the feature dialogs, and the control ids of their templates (in their units in
 // ui/dialogs/ and in ui/dialogs/tpl_*.cpp), one enum per template or per
 // family of templates that share their controls, as a resource header
 // declares them. An id a dialog serves that its template lacks is named all
 // the same.
 #pragma once
+#include <cstdint>
+
+// The template ids of the feature dialogs, which the items and rules also use
+// as the dialogs' ids.
+enum FeatureDialogId : uint16_t {
+  kDlgUserSettings = 1800,
+  kDlgNetAddress = 1810,
+  kDlgConfidential = 2000,
+  kDlgBoxSave = 2001,
+  kDlgJobPassword = 2010,
+  kDlgOhpInterleave = 2020,
+  kDlgCustomSize = 2200,
+  kDlgBindMargin = 2300,
+  kDlgImageShift = 2320,
+  kDlgInsertSheet = 2400,
+  kDlgInsertDefaults = 2430,
+  kDlgTabText = 2450,
+  kDlgIndexPaper = 2720,
+  kDlgPrintPosition = 2355,
+  kDlgBooklet = 2760,
+  kDlgTimer = 2770,
+  kDlgPunch = 2790,
+  kDlgCoverInsert = 2800,
+  kDlgJobPassword2 = 2820,
+  kDlgCode = 2830,
+  kDlgWatermarkEdit = 1100,
+};
 
 // Templates 1800 (user settings), 2000 (confidential output) and 2001 (box save).
 enum UserSettingsControl : int {

@@ -7,6 +7,20 @@
 #pragma once
 #include <cstdint>
 
+// The template ids of the property pages, which the items and rules also
+// use as the pages' ids.
+enum PageTemplateId : uint16_t {
+  kSetupPageId = 100,
+  kCoverPageId = 200,
+  kFinishingPageId = 300,
+  kFormPageId = 400,
+  kWatermarkPageId = 500,
+  kImagePageId = 600,
+  kFontPageId = 700,
+  kOptionsPageId = 800,
+  kVersionPageId = 1000,
+};
+
 // The previews and the view switch of the document pages (the library dialogs
 // show the same two previews).
 enum PreviewControl : int {
@@ -83,6 +97,49 @@ enum SetupControl : int {
   kIdcSetupOutputMethodList = 172,  // pictures: lpOutputMethod
   kIdcSetupConfidentialArea = 2362,
 };
+
+// The Setup page's refresh word (UiContext::pageRefresh[0]): one bit per group
+// of controls that SetupPageRefresh redisplays.
+enum SetupRefresh : uint32_t {
+  kSetupRefreshCopies = 0x1,
+  kSetupRefreshOrientation = 0x2,
+  kSetupRefreshDocumentSize = 0x4,
+  kSetupRefreshOutputPaper = 0x8,  // with the zoom spin's range
+  kSetupRefreshZoom = 0x10,
+  kSetupRefreshPaperTray = 0x20,
+  kSetupRefreshQuickFinishing = 0x40,
+  kSetupRefreshLayout = 0x100,  // the layout, order and border lists: only with kSetupRefreshNup
+  kSetupRefreshStaple = 0x400,
+  kSetupRefreshDuplex = 0x800,
+  kSetupRefreshOutputTray = 0x1000,
+  kSetupRefreshSort = 0x2000,
+  kSetupRefreshGroup = 0x4000,
+  kSetupRefreshConfidential = 0x8000,
+  kSetupRefreshBorder = 0x10000,
+  kSetupRefreshOrder = 0x20000,
+  kSetupRefreshPaperType = 0x100000,
+  kSetupRefreshNup = 0x200000,
+  kSetupRefreshBooklet = 0x400000,
+  kSetupRefreshPunch = 0x800000,
+  kSetupRefreshOutputMode = 0x1000000,
+  kSetupRefreshBlankPage = 0x2000000,
+  kSetupRefreshBindMargin = 0x4000000,
+  kSetupRefreshEngBooklet = 0x8000000,
+  kSetupRefreshCenterFinish = 0x10000000,
+  kSetupRefreshView = 0x40000000,  // the view switch of the previews
+  kSetupRefreshOutputMethod = 0x80000000,
+};
+// Every group but the view switch (after a feature dialog), and every group
+// (when the page opens or becomes active).
+inline constexpr uint32_t kSetupRefreshAll =
+    kSetupRefreshCopies | kSetupRefreshOrientation | kSetupRefreshDocumentSize | kSetupRefreshOutputPaper |
+    kSetupRefreshZoom | kSetupRefreshPaperTray | kSetupRefreshQuickFinishing | kSetupRefreshLayout |
+    kSetupRefreshStaple | kSetupRefreshDuplex | kSetupRefreshOutputTray | kSetupRefreshSort | kSetupRefreshGroup |
+    kSetupRefreshConfidential | kSetupRefreshBorder | kSetupRefreshOrder | kSetupRefreshPaperType |
+    kSetupRefreshNup | kSetupRefreshBooklet | kSetupRefreshPunch | kSetupRefreshOutputMode |
+    kSetupRefreshBlankPage | kSetupRefreshBindMargin | kSetupRefreshEngBooklet | kSetupRefreshCenterFinish |
+    kSetupRefreshOutputMethod;
+inline constexpr uint32_t kSetupRefreshPage = kSetupRefreshAll | kSetupRefreshView;
 
 // Template 200: the Cover and insert sheets page.
 enum CoverControl : int {

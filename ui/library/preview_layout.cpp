@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <span>
 
+#include "settings/option_ids.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "ui/library/preview.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr uint16_t kSameAsDocument = 257;  // output paper: no conversion
 constexpr UINT kStrArrow = 26000;
 constexpr int kMaxPaperText = 31;
 
@@ -157,7 +157,7 @@ LayoutPreviewDesc PreviewBuildLayout(UiContext* ctx) {
   if (!ctx) return d;
   int turns = Cur(ctx->lpOrientation) == 2 ? 1 : 0;
   const uint16_t zoom = Cur(ctx->Zoom);
-  d[1] = Cur(ctx->lpOutputPaper) == kSameAsDocument || zoom == 100 ? 0 : zoom > 100 ? 1 : 2;
+  d[1] = Cur(ctx->lpOutputPaper) == kFollowDocumentPaper || zoom == 100 ? 0 : zoom > 100 ? 1 : 2;
   Switches s{};
   if (On(ctx->Layout_Check2)) {
     s = {On(ctx->Nup_Check), false, !On(ctx->Nup_Check) && On(ctx->Booklet_Check), On(ctx->EngBooklet_Check),
@@ -323,7 +323,7 @@ void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx) 
     oldFont = SelectObject(dc, font);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   const auto output = static_cast<int16_t>(Cur(ctx->lpOutputPaper));
-  const bool same = static_cast<uint16_t>(output) == kSameAsDocument;
+  const bool same = static_cast<uint16_t>(output) == kFollowDocumentPaper;
   const auto document = static_cast<int16_t>(Cur(ctx->lpMediaSize));
   // The paper names and the size texts are fitted apart, so that a size
   // text too long for the control does not shrink the names beside it.

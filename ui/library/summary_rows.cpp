@@ -6,6 +6,7 @@
 
 #include "settings/custom_size.h"
 #include "settings/option_engine.h"
+#include "settings/option_ids.h"
 #include "settings/listgroup.h"
 #include "settings/listrecords.h"
 #include "settings/pagelist.h"
@@ -143,7 +144,7 @@ uint32_t SumWritePrintPosition(WCHAR* b, uint32_t pos, UiContext* ctx, uint16_t)
   const uint16_t output = Cur(ctx->lpOutputPaper);
   const uint16_t document = Cur(ctx->lpMediaSize);
   const bool shown = (output != kNoValue && (output & 0x2000)) || IsUdPaperCode(static_cast<int16_t>(output)) ||
-                     (IsUdPaperCode(static_cast<int16_t>(document)) && output == 257);
+                     (IsUdPaperCode(static_cast<int16_t>(document)) && output == kFollowDocumentPaper);
   if (!shown) return pos;
   return SumWrite(b, pos, u"\r\n  %s\t%s", S(20024), ValueName(2357).c_str());
 }

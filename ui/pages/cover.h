@@ -7,7 +7,6 @@
 #include "ui/pages/pagekit.h"
 #include "win/wingdi.h"
 
-inline constexpr uint16_t kCoverPageId = 200;
 // Every refresh group of the page.
 inline constexpr uint32_t kCoverMaskAll = 0x1FF01F;
 // The paper type of covers and inserts from the manual tray (kIdcCoverPaperTypeList).

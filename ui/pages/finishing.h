@@ -6,7 +6,6 @@
 #include "ui/ids/pages.h"
 #include "ui/pages/pagekit.h"
 
-inline constexpr uint16_t kFinishingPageId = 300;
 // Every refresh bit of the page (0x4000 is the image-save check alone).
 inline constexpr uint32_t kFinishingMaskAll = 0x3CEFFF;
 

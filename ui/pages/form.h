@@ -4,9 +4,8 @@
 #include <cstdint>
 
 #include "settings/uicontext.h"
+#include "ui/ids/pages.h"
 #include "win/user32.h"
-
-inline constexpr uint16_t kFormPageId = 400;
 
 // Sets the page's refresh bit for a control the solver changed and redisplays.
 void FormPageMarkDirty(HWND page, uint16_t control, uint16_t value);

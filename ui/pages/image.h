@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/ids/pages.h"
 #include "win/user32.h"
 
-inline constexpr uint16_t kImagePageId = 600;
 // The Image page's refresh mask at initialisation, activation and Apply.
 inline constexpr uint32_t kImageMaskAll = 0x3FF1F;
 

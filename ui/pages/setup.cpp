@@ -49,18 +49,42 @@ struct DirtyBits {
   uint32_t bits;
 };
 constexpr DirtyBits kDirtyBits[] = {
-    {kIdcSetupCopiesEdit, 0x1}, {kIdcSetupPortrait, 0x2}, {kIdcSetupLandscape, 0x2}, {kIdcSetupDocumentSizeList, 0x4},
-    {kIdcSetupOutputPaperList, 0x8}, {kIdcSetupZoomEdit, 0x10}, {kIdcSetupPaperTrayList, 0x20},
-    {kIdcSetupQuickFinishingCheck, 0x40}, {kIdcSetupLayoutList, 0x200100}, {kIdcSetupOrderList, 0x220000},
-    {kIdcSetupBorderList, 0x210000}, {kIdcSetupStapleCheck, 0x400}, {kIdcSetupStapleList, 0x400},
-    {kIdcSetupDuplexCheck, 0x800}, {kIdcSetupDuplexList, 0x800}, {kIdcSetupOutputTrayList, 0x1000},
-    {kIdcSetupSortCheck, 0x2000}, {kIdcSetupGroupCheck, 0x4000}, {kIdcSetupConfidentialCheck, 0x8000},
-    {kIdcSetupPaperTypeList, 0x100000}, {kIdcSetupNupCheck, 0x200000}, {kIdcSetupBookletCheck, 0x400000},
-    {kIdcSetupBookletList, 0x400000}, {kIdcSetupPunchCheck, 0x800000}, {kIdcSetupPunchList, 0x800000},
-    {kIdcSetupOutputModeList, 0x1000000}, {kIdcSetupBlankPageCheck, 0x2000000}, {kIdcSetupBindMarginCheck, 0x4000000},
-    {kIdcSetupBindMarginList, 0x4000000}, {kIdcSetupEngBookletCheck, 0x8000000}, {kIdcSetupEngBookletList, 0x8000000},
-    {kIdcSetupCenterFinishCheck, 0x10000000}, {kIdcSetupCenterFinishList, 0x10000000}, {kIdcViewPaper, 0x40000000},
-    {kIdcViewMachine, 0x40000000}, {kIdcSetupOutputMethodList, 0x80000000},
+    {kIdcSetupCopiesEdit, kSetupRefreshCopies},
+    {kIdcSetupPortrait, kSetupRefreshOrientation},
+    {kIdcSetupLandscape, kSetupRefreshOrientation},
+    {kIdcSetupDocumentSizeList, kSetupRefreshDocumentSize},
+    {kIdcSetupOutputPaperList, kSetupRefreshOutputPaper},
+    {kIdcSetupZoomEdit, kSetupRefreshZoom},
+    {kIdcSetupPaperTrayList, kSetupRefreshPaperTray},
+    {kIdcSetupQuickFinishingCheck, kSetupRefreshQuickFinishing},
+    {kIdcSetupLayoutList, kSetupRefreshNup | kSetupRefreshLayout},
+    {kIdcSetupOrderList, kSetupRefreshNup | kSetupRefreshOrder},
+    {kIdcSetupBorderList, kSetupRefreshNup | kSetupRefreshBorder},
+    {kIdcSetupStapleCheck, kSetupRefreshStaple},
+    {kIdcSetupStapleList, kSetupRefreshStaple},
+    {kIdcSetupDuplexCheck, kSetupRefreshDuplex},
+    {kIdcSetupDuplexList, kSetupRefreshDuplex},
+    {kIdcSetupOutputTrayList, kSetupRefreshOutputTray},
+    {kIdcSetupSortCheck, kSetupRefreshSort},
+    {kIdcSetupGroupCheck, kSetupRefreshGroup},
+    {kIdcSetupConfidentialCheck, kSetupRefreshConfidential},
+    {kIdcSetupPaperTypeList, kSetupRefreshPaperType},
+    {kIdcSetupNupCheck, kSetupRefreshNup},
+    {kIdcSetupBookletCheck, kSetupRefreshBooklet},
+    {kIdcSetupBookletList, kSetupRefreshBooklet},
+    {kIdcSetupPunchCheck, kSetupRefreshPunch},
+    {kIdcSetupPunchList, kSetupRefreshPunch},
+    {kIdcSetupOutputModeList, kSetupRefreshOutputMode},
+    {kIdcSetupBlankPageCheck, kSetupRefreshBlankPage},
+    {kIdcSetupBindMarginCheck, kSetupRefreshBindMargin},
+    {kIdcSetupBindMarginList, kSetupRefreshBindMargin},
+    {kIdcSetupEngBookletCheck, kSetupRefreshEngBooklet},
+    {kIdcSetupEngBookletList, kSetupRefreshEngBooklet},
+    {kIdcSetupCenterFinishCheck, kSetupRefreshCenterFinish},
+    {kIdcSetupCenterFinishList, kSetupRefreshCenterFinish},
+    {kIdcViewPaper, kSetupRefreshView},
+    {kIdcViewMachine, kSetupRefreshView},
+    {kIdcSetupOutputMethodList, kSetupRefreshOutputMethod},
 };
 
 SetupBlock* Block(HWND page) { return GetPageBlock<SetupBlock>(page); }
@@ -129,7 +153,7 @@ void SetupPageInit(HWND page, UiContext* ctx) {
   if (!b) return;
   SetMarkDirtyRoutine(kSetupPageId, SetupPageMarkDirty);
   CheckSheetTitle(page, ctx);
-  SetupMask(ctx) = kSetupMaskInit;
+  SetupMask(ctx) = kSetupRefreshPage;
   b->guard = 1;
   BindItems(ctx);
   EvaluateEnableRules(page, ctx);
@@ -300,7 +324,7 @@ INT_PTR SetupNotify(HWND page, SetupBlock* b, const NMHDR* hdr) {
       if (!ctx->mayChange) return SetPageResult(page, 0);
       ClampCopies(page, ctx, 1);
       ClampZoom(page, TRUE);
-      SetupMask(ctx) = kSetupMaskActivate;
+      SetupMask(ctx) = kSetupRefreshPage;
       SetupPageRefresh(page);
       EvaluateEnableRules(page, ctx);
       ApplyEnableStates(page, ctx);
@@ -404,61 +428,79 @@ void SetupPageMarkDirty(HWND page, uint16_t control, uint16_t) {
   SetupPageRefresh(page);
 }
 
-void SetupPageRefresh(HWND page) {
-  SetupBlock* b = Block(page);
-  if (!b) return;
-  UiContext* ctx = SetupContext(b);
-  uint32_t& mask = SetupMask(ctx);
-  auto take = [&](uint32_t bit) {
-    bool set = (mask & bit) != 0;
-    mask &= ~bit;
-    return set;
-  };
-  auto stateCheck = [&](int id, const CheckSlot& slot, uint16_t area, uint32_t group) {
-    CheckDlgButton(page, id, slot.current == 1 ? BST_CHECKED : BST_UNCHECKED);
-    ClearPictureArea(page, area);
-    DrawSetupStatePictures(page, b, group);
-  };
-  DrawSetupStatePictures(page, b, 0);
-  if (take(0x1)) {
-    NumberSlot& c = ctx->Copies;
-    if (c.current < c.minimum) c.current = c.minimum;
-    if (c.current > c.maximum) c.current = c.maximum;
-    SetDlgItemInt(page, kIdcSetupCopiesEdit, c.current, FALSE);
-  }
-  if (take(0x2)) {
+namespace {
+
+// Whether the refresh word holds the group's bit, which it then drops.
+bool Take(uint32_t& mask, uint32_t bit) {
+  const bool set = (mask & bit) != 0;
+  mask &= ~bit;
+  return set;
+}
+
+// A number slot clamped to its range and shown in its edit.
+void ShowClamped(HWND page, int edit, NumberSlot& n) {
+  if (n.current < n.minimum) n.current = n.minimum;
+  if (n.current > n.maximum) n.current = n.maximum;
+  SetDlgItemInt(page, edit, n.current, FALSE);
+}
+
+// A check box with a state picture beside it.
+void ShowStateCheck(HWND page, SetupBlock* b, int id, const CheckSlot& slot, uint16_t area, uint32_t pictures) {
+  CheckDlgButton(page, id, slot.current == 1 ? BST_CHECKED : BST_UNCHECKED);
+  ClearPictureArea(page, area);
+  DrawSetupStatePictures(page, b, pictures);
+}
+
+// A check box and the list it switches on.
+void ShowCheckAndList(HWND page, int check, const CheckSlot& slot, uint16_t list) {
+  SetCheck(page, check, slot.current);
+  FillSetupCombo(page, list);
+}
+
+// Copies, orientation, the two papers and the zoom.
+void RefreshPaperGroups(HWND page, SetupBlock* b, UiContext* ctx, uint32_t& mask) {
+  if (Take(mask, kSetupRefreshCopies)) ShowClamped(page, kIdcSetupCopiesEdit, ctx->Copies);
+  if (Take(mask, kSetupRefreshOrientation)) {
     const bool portrait = Current(ctx->lpOrientation) == 1;
     CheckDlgButton(page, kIdcSetupPortrait, portrait ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(page, kIdcSetupLandscape, portrait ? BST_UNCHECKED : BST_CHECKED);
     ClearPictureArea(page, kIdcSetupOrientationArea);
-    DrawSetupStatePictures(page, b, 0x1);
+    DrawSetupStatePictures(page, b, kSetupPictureOrientation);
   }
-  if (take(0x4)) FillDocumentSizeCombo(page);
-  if (take(0x8)) {
+  if (Take(mask, kSetupRefreshDocumentSize)) FillDocumentSizeCombo(page);
+  if (Take(mask, kSetupRefreshOutputPaper)) {
     FillOutputPaperCombo(page);
     if (HWND ud = GetDlgItem(page, kIdcSetupZoomSpin))
       SendMessageW(ud, UDM_SETRANGE, 0, MAKELPARAM(ctx->Zoom.maximum, ctx->Zoom.minimum));
   }
-  if (take(0x10)) {
-    NumberSlot& z = ctx->Zoom;
-    if (z.current < z.minimum) z.current = z.minimum;
-    if (z.current > z.maximum) z.current = z.maximum;
-    SetDlgItemInt(page, kIdcSetupZoomEdit, z.current, FALSE);
-  }
-  if (take(0x20)) FillSetupCombo(page, kIdcSetupPaperTrayList);
-  if (take(0x1000)) FillSetupCombo(page, kIdcSetupOutputTrayList);
-  if (take(0x1000000)) FillSetupCombo(page, kIdcSetupOutputModeList);
-  if (take(0x2000)) stateCheck(kIdcSetupSortCheck, ctx->Sort_Check, kIdcSetupSortArea, 0x8);
-  if (take(0x4000)) stateCheck(kIdcSetupGroupCheck, ctx->Collate_Check, kIdcSetupGroupArea, 0x10);
-  if (take(0x2000000)) stateCheck(kIdcSetupBlankPageCheck, ctx->PaperLess_Check, kIdcSetupBlankPageArea, 0x20);
-  if (take(0x80000000)) FillSetupCombo(page, kIdcSetupOutputMethodList);
-  if (take(0x8000)) {
+  if (Take(mask, kSetupRefreshZoom)) ShowClamped(page, kIdcSetupZoomEdit, ctx->Zoom);
+}
+
+// Trays, the sort, group and blank-page switches, the output method, the
+// confidential check and the paper type.
+void RefreshOutputGroups(HWND page, SetupBlock* b, UiContext* ctx, uint32_t& mask) {
+  if (Take(mask, kSetupRefreshPaperTray)) FillSetupCombo(page, kIdcSetupPaperTrayList);
+  if (Take(mask, kSetupRefreshOutputTray)) FillSetupCombo(page, kIdcSetupOutputTrayList);
+  if (Take(mask, kSetupRefreshOutputMode)) FillSetupCombo(page, kIdcSetupOutputModeList);
+  if (Take(mask, kSetupRefreshSort))
+    ShowStateCheck(page, b, kIdcSetupSortCheck, ctx->Sort_Check, kIdcSetupSortArea, kSetupPictureSort);
+  if (Take(mask, kSetupRefreshGroup))
+    ShowStateCheck(page, b, kIdcSetupGroupCheck, ctx->Collate_Check, kIdcSetupGroupArea, kSetupPictureGroup);
+  if (Take(mask, kSetupRefreshBlankPage))
+    ShowStateCheck(page, b, kIdcSetupBlankPageCheck, ctx->PaperLess_Check, kIdcSetupBlankPageArea,
+                   kSetupPictureBlankPage);
+  if (Take(mask, kSetupRefreshOutputMethod)) FillSetupCombo(page, kIdcSetupOutputMethodList);
+  if (Take(mask, kSetupRefreshConfidential)) {
     CheckDlgButton(page, kIdcSetupConfidentialCheck, ctx->Password_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
     DrawSetupStatePictures(page, b, 0);
     InvalidateMachinePreview(page, kIdcMachinePreview, ctx);
   }
-  if (take(0x100000)) FillPaperTypeCombo(page);
-  if (take(0x400000)) {
+  if (Take(mask, kSetupRefreshPaperType)) FillPaperTypeCombo(page);
+}
+
+// The finishing switches with their lists.
+void RefreshFinishingGroups(HWND page, UiContext* ctx, uint32_t& mask) {
+  if (Take(mask, kSetupRefreshBooklet)) {
     SetCheck(page, kIdcSetupBookletCheck, ctx->Booklet_Check.current);
     if (ctx->Booklet_Check.current == 1) SetLayoutPair(ctx, 1, 2);
     else if (ctx->Nup_Check.current == 0) SetLayoutPair(ctx, 0, 0);
@@ -466,43 +508,32 @@ void SetupPageRefresh(HWND page) {
     FillSetupCombo(page, kIdcSetupBookletList);
     SetCurrent(ctx->lpBooklet, Current(ctx->lpBooklet2));
   }
-  if (take(0x8000000)) {
-    SetCheck(page, kIdcSetupEngBookletCheck, ctx->EngBooklet_Check.current);
-    FillSetupCombo(page, kIdcSetupEngBookletList);
-  }
-  if (take(0x10000000)) {
-    SetCheck(page, kIdcSetupCenterFinishCheck, ctx->Set_CenterFinish_Check.current);
-    FillSetupCombo(page, kIdcSetupCenterFinishList);
-  }
-  if (take(0x400)) {
-    SetCheck(page, kIdcSetupStapleCheck, ctx->Staple_Check.current);
-    FillSetupCombo(page, kIdcSetupStapleList);
-  }
-  if (take(0x800)) {
-    SetCheck(page, kIdcSetupDuplexCheck, ctx->Duplex_Check.current);
-    FillSetupCombo(page, kIdcSetupDuplexList);
-  }
-  if (take(0x800000)) {
-    SetCheck(page, kIdcSetupPunchCheck, ctx->Punch_Check.current);
-    FillSetupCombo(page, kIdcSetupPunchList);
-  }
-  if (take(0x4000000)) {
-    SetCheck(page, kIdcSetupBindMarginCheck, ctx->BindMargin_Check.current);
-    FillSetupCombo(page, kIdcSetupBindMarginList);
-  }
-  if (take(0x200000)) {
+  if (Take(mask, kSetupRefreshEngBooklet))
+    ShowCheckAndList(page, kIdcSetupEngBookletCheck, ctx->EngBooklet_Check, kIdcSetupEngBookletList);
+  if (Take(mask, kSetupRefreshCenterFinish))
+    ShowCheckAndList(page, kIdcSetupCenterFinishCheck, ctx->Set_CenterFinish_Check, kIdcSetupCenterFinishList);
+  if (Take(mask, kSetupRefreshStaple)) ShowCheckAndList(page, kIdcSetupStapleCheck, ctx->Staple_Check, kIdcSetupStapleList);
+  if (Take(mask, kSetupRefreshDuplex)) ShowCheckAndList(page, kIdcSetupDuplexCheck, ctx->Duplex_Check, kIdcSetupDuplexList);
+  if (Take(mask, kSetupRefreshPunch)) ShowCheckAndList(page, kIdcSetupPunchCheck, ctx->Punch_Check, kIdcSetupPunchList);
+  if (Take(mask, kSetupRefreshBindMargin))
+    ShowCheckAndList(page, kIdcSetupBindMarginCheck, ctx->BindMargin_Check, kIdcSetupBindMarginList);
+}
+
+// N-up with its layout, order and border lists, and the quick finishing switch.
+void RefreshLayoutGroups(HWND page, UiContext* ctx, uint32_t& mask) {
+  if (Take(mask, kSetupRefreshNup)) {
     SetCheck(page, kIdcSetupNupCheck, ctx->Nup_Check.current);
     if (ctx->Nup_Check.current == 1) SetLayoutPair(ctx, 1, 1);
     else if (ctx->Booklet_Check.current == 0) SetLayoutPair(ctx, 0, 0);
     else SetLayoutPair(ctx, 1, 2);
-    if (take(0x100)) FillSetupCombo(page, kIdcSetupLayoutList);
-    if (take(0x20000)) FillSetupOrderCombo(page);
-    if (take(0x10000)) {
+    if (Take(mask, kSetupRefreshLayout)) FillSetupCombo(page, kIdcSetupLayoutList);
+    if (Take(mask, kSetupRefreshOrder)) FillSetupOrderCombo(page);
+    if (Take(mask, kSetupRefreshBorder)) {
       FillSetupCombo(page, kIdcSetupBorderList);
       SetCurrent(ctx->lpBorder, Current(ctx->lpBorder2));
     }
   }
-  if (take(0x40)) {
+  if (Take(mask, kSetupRefreshQuickFinishing)) {
     if (ctx->Layout_Check2.current == 1) {
       if (ctx->Nup_Check.current == 1) SetLayoutPair(ctx, 1, 1);
       else if (ctx->Booklet_Check.current == 1) SetLayoutPair(ctx, 1, 2);
@@ -512,7 +543,21 @@ void SetupPageRefresh(HWND page) {
     }
     CheckDlgButton(page, kIdcSetupQuickFinishingCheck, ctx->Layout_Check2.current == 1 ? BST_CHECKED : BST_UNCHECKED);
   }
-  if (take(0x40000000))
+}
+
+}  // namespace
+
+void SetupPageRefresh(HWND page) {
+  SetupBlock* b = Block(page);
+  if (!b) return;
+  UiContext* ctx = SetupContext(b);
+  uint32_t& mask = SetupMask(ctx);
+  DrawSetupStatePictures(page, b, 0);
+  RefreshPaperGroups(page, b, ctx, mask);
+  RefreshOutputGroups(page, b, ctx, mask);
+  RefreshFinishingGroups(page, ctx, mask);
+  RefreshLayoutGroups(page, ctx, mask);
+  if (Take(mask, kSetupRefreshView))
     CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, ViewOf(ctx) == 1 ? kIdcViewPaper : kIdcViewMachine);
 }
 
@@ -562,7 +607,7 @@ INT_PTR CALLBACK SetupPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFY:
       return SetupNotify(page, b, reinterpret_cast<const NMHDR*>(lParam));
     case WM_PAINT:
-      return PaintPage(page, [&] { DrawSetupStatePictures(page, b, 0x39); });
+      return PaintPage(page, [&] { DrawSetupStatePictures(page, b, kSetupPicturesAll); });
     case WM_DRAWITEM:
       return SetupDrawItem(page, ctx, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     case WM_VSCROLL:

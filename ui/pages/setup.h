@@ -7,9 +7,15 @@
 #include "ui/ids/pages.h"
 #include "ui/pages/pagekit.h"
 
-// Refresh-mask values the page writes whole.
-inline constexpr uint32_t kSetupMaskInit = 0xdffbfd7f;
-inline constexpr uint32_t kSetupMaskActivate = 0xdff3fd7f;
+// The groups of state pictures that DrawSetupStatePictures paints (the
+// confidential picture always).
+enum SetupPictures : uint32_t {
+  kSetupPictureOrientation = 0x1,
+  kSetupPictureSort = 0x8,
+  kSetupPictureGroup = 0x10,
+  kSetupPictureBlankPage = 0x20,
+  kSetupPicturesAll = kSetupPictureOrientation | kSetupPictureSort | kSetupPictureGroup | kSetupPictureBlankPage,
+};
 
 struct SetupBlock {
   PageBlockHead head;  // while the custom-size dialog is open: its working copy
@@ -53,7 +59,7 @@ void FillSetupOrderCombo(HWND page);
 void FillSetupCombo(HWND page, uint16_t control);
 void LoadSetupPictures(HWND page, SetupBlock* block);
 void FreeSetupPictures(SetupBlock* block);
-// 0x1 orientation, 0x8 sort, 0x10 group, 0x20 blank-page; confidential always.
+// The groups of SetupPictures; the confidential picture always.
 void DrawSetupStatePictures(HWND page, SetupBlock* block, uint32_t groups);
 void DrawPictureComboItem(HWND page, DRAWITEMSTRUCT* item, UiContext* ctx);
 // Fills a static's client area with the button face (before its picture).

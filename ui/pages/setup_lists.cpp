@@ -176,14 +176,14 @@ void DrawSetupStatePictures(HWND, SetupBlock* b, uint32_t groups) {
   auto paint = [](HGLOBAL p) {
     if (p) PictPaint(p, nullptr);
   };
-  if (groups & 0x1) paint(Current(ctx->lpOrientation) == 1 ? b->portrait : b->landscape);
-  if (groups & 0x8) paint(ctx->Sort_Check.current == 1 ? b->sortOn : b->sortOff);
-  if (groups & 0x10) {
+  if (groups & kSetupPictureOrientation) paint(Current(ctx->lpOrientation) == 1 ? b->portrait : b->landscape);
+  if (groups & kSetupPictureSort) paint(ctx->Sort_Check.current == 1 ? b->sortOn : b->sortOff);
+  if (groups & kSetupPictureGroup) {
     const uint16_t unit = Current(ctx->lpOutputUnit);
     if (ctx->Collate_Check.current != 1) paint(b->groupOff);
     else paint(unit == 1 || (unit & 0x80) ? b->groupOn : b->groupOther);
   }
-  if (groups & 0x20) paint(ctx->PaperLess_Check.current == 1 ? b->blankOn : b->blankOff);
+  if (groups & kSetupPictureBlankPage) paint(ctx->PaperLess_Check.current == 1 ? b->blankOn : b->blankOff);
   paint(ctx->Password_Check.current == 1 ? b->confidentialOn : b->confidentialOff);
 }
 

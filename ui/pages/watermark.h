@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/ids/pages.h"
 #include "win/user32.h"
 
-inline constexpr uint16_t kWatermarkPageId = 500;
 // Refresh-mask value of initialisation, activation and a recall.
 inline constexpr uint32_t kWatermarkMaskAll = 0x2F;
 

@@ -5,6 +5,7 @@
 
 #include "settings/listrecords.h"
 #include "settings/paper.h"
+#include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/bindmargin_range.h"
@@ -26,21 +27,19 @@ namespace {
 
 RulesHooks g_hooks;
 
-constexpr uint16_t kItemGraphicsMode = 612;
-constexpr uint16_t kItemInsertList = 247;
-constexpr uint16_t kBindMarginDialog = 2300, kInsertDefaultsDialog = 2430;
-constexpr uint16_t kSetupPage = 100, kCoverPage = 200, kOptionsPage = 800;
 constexpr uint16_t kInsertConflict = 4;
 
 void Invalidate(void (*hook)(HWND, int, UiContext*), HWND window, int control, UiContext* ctx) {
   if (hook) hook(window, control, ctx);
 }
 
-bool CoverCheck(uint16_t control) { return control == 201 || control == 205 || control == 215; }
+bool CoverCheck(uint16_t control) {
+  return control == kIdcCoverFrontCheck || control == kIdcCoverBackCheck || control == kIdcCoverInsertCheck;
+}
 
 // The margins of the user-defined papers in force, after every decision.
 void RecalcCustomMargins(UiContext* ctx) {
-  for (uint16_t item : {uint16_t{111}, uint16_t{114}}) {
+  for (uint16_t item : {uint16_t{kIdcSetupDocumentSizeList}, uint16_t{kIdcSetupOutputPaperList}}) {
     const uint16_t code = GetItemValue(item);
     if (IsUdPaperCode(static_cast<int16_t>(code))) CalcPaperMargins(ctx, static_cast<int16_t>(item), code);
   }
@@ -72,7 +71,7 @@ void ClampCopies(HWND page, UiContext* ctx, uint32_t force) {
     // A job sent to another destination than the printer is one copy.
     if (Cur(ctx->lpOutput) == 1 && copies.current != 1) copies.current = 1;
   }
-  if (reset && page && ctx->ActiveDialogId == kSetupPage && g_hooks.showCopiesReset)
+  if (reset && page && ctx->ActiveDialogId == kSetupPageId && g_hooks.showCopiesReset)
     g_hooks.showCopiesReset(page, static_cast<uint16_t>(copies.current));
 }
 
@@ -99,7 +98,7 @@ void RefreshAfterApply(HWND window, UiContext* ctx, uint16_t control, const Chan
 void ConfirmAndApplyChange(HWND window, UiContext* ctx, uint16_t control, ChangeList& list, ChangeRecord& record) {
   BindItems(ctx);
   if (std::any_of(list.entries.begin(), list.entries.end(),
-                  [](const ChangeEntry& e) { return e.item == kItemGraphicsMode; }))
+                  [](const ChangeEntry& e) { return e.item == kIdcImageRasterMode; }))
     record.kind = RESOLVE_GRAPHICS_MODE;
   if (record.kind == RESOLVE_NONE && !record.blocking.empty() && GetItemMode(control) == 1)
     record.kind = RESOLVE_REFUSED;
@@ -121,9 +120,9 @@ void ConfirmAndApplyChange(HWND window, UiContext* ctx, uint16_t control, Change
     default:
       if (n > 0 && GetItemType(control) == kItemRadio) apply = ShowRadioChangeNotice(window, ctx, control, list, record);
       else if (list.customSize == 1) apply = AskCustomSizeChanges(window, ctx, control, list, record);
-      else if (ctx->dialogChangeId == kBindMarginDialog)
+      else if (ctx->dialogChangeId == kDlgBindMargin)
         apply = ShowBindMarginDialogChanges(window, ctx, control, list, record);
-      else if (n > 0 && ctx->dialogChangeId == kInsertDefaultsDialog)
+      else if (n > 0 && ctx->dialogChangeId == kDlgInsertDefaults)
         apply = ShowInsertDefaultsDialogChanges(window, ctx, control, list, record);
       else if (n > 0) apply = AskForcedChanges(window, ctx, control, list, record);
       else {
@@ -184,13 +183,13 @@ void RefreshAfterChange(HWND window, UiContext* ctx) {
   BindItems(ctx);
   EvaluateEnableRules(window, ctx);
   ApplyEnableStates(window, ctx);
-  if (ctx->ActiveDialogId == kSetupPage && window && g_hooks.applySetupZoomControls)
+  if (ctx->ActiveDialogId == kSetupPageId && window && g_hooks.applySetupZoomControls)
     g_hooks.applySetupZoomControls(window, ctx);
 }
 
 void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const ChangeRecord& record) {
   BindItems(ctx);
-  const uint16_t chosen = GetItemValue(kItemInsertList);
+  const uint16_t chosen = GetItemValue(kIdcCoverListNameList);
   if (RememberedInsertList(ctx) == chosen) {
     CheckInsertEntries(window, ctx, 2);
   } else {
@@ -200,7 +199,7 @@ void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const Cha
     CheckInsertEntries(window, ctx, 2);
     SetTabSettingsOfList(ctx, chosen - 1);
   }
-  if (ctx->ActiveDialogId != kCoverPage || !window) return;
+  if (ctx->ActiveDialogId != kCoverPageId || !window) return;
   if (g_hooks.fillInsertListView) g_hooks.fillInsertListView(window, ctx);
   if (!IsItemEnabled(kIdcCoverInsertList) || record.insertConflict <= 0 || !ctx->insertTable) return;
   for (uint16_t i = 0; i < ctx->InterSheetListData_PageListNum && i < kInsertTableRows; ++i) {
@@ -214,7 +213,7 @@ void RefreshInsertList(HWND window, UiContext* ctx, const ChangeList&, const Cha
 
 void InvalidateInsertListView(HWND window, UiContext* ctx) {
   BindItems(ctx);
-  if (ctx->ActiveDialogId == kCoverPage && window)
+  if (ctx->ActiveDialogId == kCoverPageId && window)
     InvalidateRect(GetDlgItem(window, kIdcCoverInsertList), nullptr, FALSE);
 }
 
@@ -223,21 +222,19 @@ void RefreshPreviewsAfterChange(HWND window, UiContext* ctx) {
   if (!window) return;
   CheckRadioButton(window, kIdcViewPaper, kIdcViewMachine,
                    GetItemValue(kIdcViewPaper) == 1 ? kIdcViewPaper : kIdcViewMachine);
-  const uint16_t page = ctx->ActiveDialogId;
-  switch (page) {
-    case 100:
-    case 200:
-    case 300:
-    case 600:
-    case 400:
-    case 500:
+  switch (ctx->ActiveDialogId) {
+    case kSetupPageId:
+    case kCoverPageId:
+    case kFinishingPageId:
+    case kFormPageId:
+    case kWatermarkPageId:
+    case kImagePageId:
       Invalidate(g_hooks.invalidatePaperPreview, window, kIdcLayoutPreview, ctx);
       Invalidate(g_hooks.invalidateLayoutPreviewParts, window, kIdcLayoutPreview, ctx);
       Invalidate(g_hooks.invalidateMachinePreview, window, kIdcMachinePreview, ctx);
       Invalidate(g_hooks.invalidateLayoutPreview, window, kIdcLayoutPreview, ctx);
-      if (page != 400 && page != 500) Invalidate(g_hooks.invalidateMachinePreview, window, kIdcMachinePreview, ctx);
       break;
-    case kOptionsPage: Invalidate(g_hooks.invalidateLayoutPreview, window, kIdcOptionsDevicePreview, ctx); break;
+    case kOptionsPageId: Invalidate(g_hooks.invalidateLayoutPreview, window, kIdcOptionsDevicePreview, ctx); break;
     default: return;
   }
   UpdateWindow(window);
@@ -278,7 +275,7 @@ void RefreshListItems(HWND window, UiContext* ctx, uint16_t control, const Chang
     const UiItem& item = kUiItems[row];
     if (item.kind != kItemList) continue;
     if (item.page == ctx->ActiveDialogId) {
-      const bool paper = item.id == 111 || item.id == 114;
+      const bool paper = item.id == kIdcSetupDocumentSizeList || item.id == kIdcSetupOutputPaperList;
       const bool inList = list && std::any_of(list->entries.begin(), list->entries.end(),
                                               [&](const ChangeEntry& e) { return e.item == item.id; });
       if (paper && inList && plainControl && list->customSize == 0) continue;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "settings/restext.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/faxcoverfile.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
@@ -35,7 +36,6 @@ enum : uint32_t {
 
 constexpr uint16_t kOutputFax = 1, kOutputPrint = 2;
 constexpr uint16_t kManualTray = 4;
-constexpr uint16_t kUserSettingsButton = 145;
 constexpr size_t kFaxCoverPathUnits = 261;
 
 // Parameters whose committed value stays at Apply: the installed options,
@@ -142,7 +142,7 @@ void CommitLayoutFlags(UiContext* ctx) {
 }
 
 uint16_t OutputPaperOfChoice(uint16_t zoom, uint16_t choice, uint16_t media) {
-  return (zoom == 0 || choice == kPaperFollowsDocument) ? media : choice;
+  return (zoom == 0 || choice == kFollowDocumentPaper) ? media : choice;
 }
 
 void CommitOutputPaperChoice(UiContext* ctx) {
@@ -174,7 +174,7 @@ void CheckSettingsOnApply(UiContext* ctx) {
   SyncLayoutFlags(ctx);
   CommitSlots(ctx);
   CommitOutputPaperChoice(ctx);
-  if (!IsItemEnabled(kUserSettingsButton)) {
+  if (!IsItemEnabled(kIdcSetupUserSettingsButton)) {
     ClearText(ctx->confidentialPassword, std::size(ctx->confidentialPassword));
     ClearText(ctx->userId, std::size(ctx->userId));
     ClearText(ctx->boxNumber, std::size(ctx->boxNumber));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "settings/option_engine.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/items.h"
 #include "ui/rules/messages.h"
 #include "ui/rules/slotvalue.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kItemLayout = 125, kItemOrder = 127;
-constexpr uint16_t kItemPodLayout = 303, kItemPodOrder = 304;
-constexpr uint16_t kItemInsertList = 247;
 constexpr uint16_t kItemMixplex = 2434;
 
 // The start resolution kept for later.
@@ -109,14 +107,14 @@ void AddLayoutOrderChange(UiContext* ctx, std::vector<ChangeEntry>& entries) {
   if (!ctx->lpOrder) return;
   uint16_t old = ctx->lpOrder->current;
   for (const ChangeEntry& e : entries)
-    if (e.item == kItemOrder || e.item == kItemPodOrder) {
+    if (e.item == kIdcSetupOrderList || e.item == kIdcFinishingOrderList) {
       old = e.oldValue;
       break;
     }
   const size_t count = entries.size();
   for (size_t i = 0; i < count; ++i) {
     const ChangeEntry e = entries[i];
-    if (e.item != kItemLayout && e.item != kItemPodLayout) continue;
+    if (e.item != kIdcSetupLayoutList && e.item != kIdcFinishingLayoutList) continue;
     const uint16_t order = ctx->lpOrder->current;
     uint16_t next = order;
     if (e.newValue == 1 || e.newValue == 8) {
@@ -125,7 +123,8 @@ void AddLayoutOrderChange(UiContext* ctx, std::vector<ChangeEntry>& entries) {
       next = 3;
     }
     if (next == order) continue;
-    const uint16_t orderItem = e.item == kItemLayout ? kItemOrder : kItemPodOrder;
+    const uint16_t orderItem =
+        e.item == kIdcSetupLayoutList ? uint16_t{kIdcSetupOrderList} : uint16_t{kIdcFinishingOrderList};
     bool updated = false;
     for (ChangeEntry& o : entries)
       if (o.item == orderItem) o = ChangeEntry{orderItem, old, next}, updated = true;
@@ -137,7 +136,7 @@ void AddLayoutOrderChange(UiContext* ctx, std::vector<ChangeEntry>& entries) {
 void SwitchInsertListChange(HWND window, UiContext* ctx, std::vector<ChangeEntry>& entries) {
   if (!CheckFeature(FEATURE_INSERT_LISTS)) return;
   const bool listChange = std::any_of(entries.begin(), entries.end(),
-                                      [](const ChangeEntry& e) { return e.item == kItemInsertList; });
+                                      [](const ChangeEntry& e) { return e.item == kIdcCoverListNameList; });
   const uint16_t chosen = Cur(ctx->lpInterSheetList);
   if (listChange && ctx->lpInterSheetList && ctx->InterSheetListData_nCurrent != chosen) {
     const uint16_t before = ctx->Mixplex_Check.current;

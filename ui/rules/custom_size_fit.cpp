@@ -14,7 +14,7 @@ uint32_t CustomSizeToStored(uint32_t unit, uint32_t value) { return unit == kUni
 
 int16_t CustomSizePaperCode(const UiContext* ctx) {
   const uint16_t out = Cur(ctx->lpOutputPaper);
-  return static_cast<int16_t>(out == kPaperFollowsDocument ? Cur(ctx->lpMediaSize) : out);
+  return static_cast<int16_t>(out == kFollowDocumentPaper ? Cur(ctx->lpMediaSize) : out);
 }
 
 uint32_t CustomSizeFitsTray(HWND, UiContext* ctx) {

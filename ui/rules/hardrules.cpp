@@ -8,6 +8,7 @@
 #include "settings/listgroup.h"
 #include "settings/listrecords.h"
 #include "settings/option_engine.h"
+#include "settings/option_ids.h"
 #include "settings/paper.h"
 #include "settings/uicontext.h"
 #include "ui/rules/availability.h"
@@ -45,7 +46,7 @@ struct Sheet {
 
 int16_t EffectivePaper(uint16_t item, uint16_t optionIndex) {
   uint16_t out = item == 114 ? OptionValue(114, optionIndex) : Val(114);
-  if (out == 257) out = item == 111 ? OptionValue(111, optionIndex) : Val(111);
+  if (out == kFollowDocumentPaper) out = item == 111 ? OptionValue(111, optionIndex) : Val(111);
   return NormalizeUdPaperCode(static_cast<int16_t>(out));
 }
 
@@ -229,7 +230,7 @@ void ForceFirstEnabled(ChangeRecord* record, uint16_t a, uint16_t b, uint16_t va
 }
 
 void PaperConflict(ChangeRecord* record) {
-  if (Val(114) == 257) record->blocking.push_back(BlockingSetting{111, Val(111)});
+  if (Val(114) == kFollowDocumentPaper) record->blocking.push_back(BlockingSetting{111, Val(111)});
   record->blocking.push_back(BlockingSetting{114, Val(114)});
 }
 
@@ -473,7 +474,7 @@ int16_t CheckInsertEntries(HWND /*window: marking shows no message*/, UiContext*
     SetItemValue(2407, tray);
     SetItemValue(2409, binding);
     SetItemValue(2411, index);
-    if (Val(114) == 257) SetItemValue(114, static_cast<uint16_t>(Val(111) & ~0x1000));
+    if (Val(114) == kFollowDocumentPaper) SetItemValue(114, static_cast<uint16_t>(Val(111) & ~0x1000));
     if (index == 1) SetItemValue(114, tabPaper);
     UpdateItemAvailability(ctx, 2407);
     UpdateItemAvailability(ctx, 2405);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kSameAsDocument = 257;
 constexpr uint16_t kUserSizeBit = 0x1000;
 
 // Walks the item's options from the last to the first; every allowed option
@@ -49,7 +48,7 @@ uint16_t InsertTabPaperSize(const UiContext* ctx) {
 InsertTestPaper::InsertTestPaper(UiContext* ctx, bool tabPaper) : ctx_(ctx) {
   if (!ctx_ || !ctx_->lpOutputPaper) return;
   saved_ = ctx_->lpOutputPaper->current;
-  if (saved_ == kSameAsDocument && ctx_->lpMediaSize)
+  if (saved_ == kFollowDocumentPaper && ctx_->lpMediaSize)
     ctx_->lpOutputPaper->current = ctx_->lpMediaSize->current & ~kUserSizeBit;
   if (tabPaper || ctx_->PrnTabIndex.current == 1) {
     const uint16_t tab = InsertTabPaperSize(ctx_);

@@ -5,6 +5,8 @@
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "win/kernel32.h"
 #include "win/prsht.h"
 #include "win/user32.h"
@@ -26,6 +28,8 @@ struct ItemBinding {
 ItemBinding g_bindings[kUiItemRows];
 
 constexpr uint16_t kNotItem16 = 65535;
+// The order list's third and fourth captions: two pages read downwards, upwards.
+constexpr DWORD kStrOrderDownwards = 21429, kStrOrderUpwards = 21430;
 constexpr uint32_t kNotItem32 = 0xFFFFFFFF;
 
 bool HasListSlot(uint16_t kind) { return kind == kItemList || kind == kItemRadio; }
@@ -135,13 +139,15 @@ const WCHAR* GetItemCaption(uint16_t id) {
 }
 
 const WCHAR* GetValueCaption(uint16_t id, uint16_t value) {
-  if (id == 111 || id == 114) return PaperGetName(static_cast<int16_t>(value));
+  if (id == kIdcSetupDocumentSizeList || id == kIdcSetupOutputPaperList)
+    return PaperGetName(static_cast<int16_t>(value));
   // Two pages of a landscape document stand one above the other on the
   // sheet: orders 1 and 2 then read downwards and upwards, as the order list
   // shows them (its third and fourth options).
-  if ((id == 127 || id == 304) && (value == 1 || value == 2)) {
-    const uint16_t layout = GetItemValue(125);
-    if ((layout == 1 || layout == 8) && GetItemValue(106) == 2) return StrGet(value == 1 ? 21429 : 21430);
+  if ((id == kIdcSetupOrderList || id == kIdcFinishingOrderList) && (value == 1 || value == 2)) {
+    const uint16_t layout = GetItemValue(kIdcSetupLayoutList);
+    if ((layout == 1 || layout == 8) && GetItemValue(kIdcSetupPortrait) == 2)
+      return StrGet(value == 1 ? kStrOrderDownwards : kStrOrderUpwards);
   }
   for (size_t i = 0; i < g_valueCaptionCount; ++i) {
     const ValueCaption& c = kValueCaptions[i];
@@ -203,7 +209,12 @@ void SelectOptionByComboItem(HWND dialog, uint16_t comboId, OptionList* list) {
 
 namespace {
 
-constexpr uint16_t kDispatchPages[] = {100, 200, 300, 400, 500, 600, 800, 2020, 2300, 2320, 2355, 2400, 2430, 2450};
+// The pages and dialogs whose items the rules may change.
+constexpr uint16_t kDispatchPages[] = {
+    kSetupPageId,     kCoverPageId,   kFinishingPageId,  kFormPageId,     kWatermarkPageId,
+    kImagePageId,     kOptionsPageId, kDlgOhpInterleave, kDlgBindMargin,  kDlgImageShift,
+    kDlgPrintPosition, kDlgInsertSheet, kDlgInsertDefaults, kDlgTabText,
+};
 constexpr size_t kDispatchCount = sizeof kDispatchPages / sizeof kDispatchPages[0];
 MarkDirtyRoutine g_markDirty[kDispatchCount];
 

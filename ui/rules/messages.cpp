@@ -3,6 +3,8 @@
 
 #include "settings/oswrap.h"
 #include "settings/restext.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/apply.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -53,9 +55,6 @@ enum : uint32_t {
   kStrInsertEntryCaption = 20157,
 };
 
-constexpr uint16_t kItemCopies = 103;
-constexpr uint16_t kItemInsertView = 249;
-constexpr uint16_t kBindMarginDialog = 2300;
 constexpr UINT kInfo = MB_OK | MB_ICONINFORMATION;
 
 // Which forced changes a message lists.
@@ -77,8 +76,8 @@ bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == 800; }
 bool Listed(const ForcedChange& f, Filter filter) {
   const bool enabledOrDevice = IsSettingEnabled(f.item) || OnOptionsPage(f.item);
   switch (filter) {
-    case Filter::General: return f.item == kItemCopies || enabledOrDevice || ListedWhereOff(f.kind);
-    case Filter::GraphicsMode: return f.item == kItemCopies || enabledOrDevice;
+    case Filter::General: return f.item == kIdcSetupCopiesEdit || enabledOrDevice || ListedWhereOff(f.kind);
+    case Filter::GraphicsMode: return f.item == kIdcSetupCopiesEdit || enabledOrDevice;
     case Filter::Deferred: return enabledOrDevice && !DitherOrFont(f.item);
     case Filter::Recall: return !DitherOrFont(f.item) && !DeviceDisabledList(f.item);
   }
@@ -89,7 +88,7 @@ std::u16string Lines(const ChangeRecord& record, Filter filter) {
   std::u16string out;
   for (const ForcedChange& f : record.forced) {
     if (!Listed(f, filter)) continue;
-    if (f.item == kItemCopies)
+    if (f.item == kIdcSetupCopiesEdit)
       out += restext::Format(filter == Filter::Recall ? kStrRecallCopies : kStrCopiesLine, Caption(f.item).c_str(),
                              static_cast<int>(static_cast<int16_t>(f.value)));
     else
@@ -123,7 +122,7 @@ std::u16string ProductCaption() {
 
 uint32_t AppendInsertConflictNote(HWND window, UiContext* ctx, const ChangeList&, const ChangeRecord& record,
                                   std::u16string& text) {
-  if (!ctx->insertTable || !IsItemEnabled(kItemInsertView) || record.insertConflict <= 0) return 0;
+  if (!ctx->insertTable || !IsItemEnabled(kIdcCoverInsertList) || record.insertConflict <= 0) return 0;
   if (CountReportableChanges(window, ctx, record) != 0) text += restext::Text(kStrNoteLead);
   text += restext::Text(kStrNote);
   return 1;
@@ -139,7 +138,7 @@ void ShowRasterModeMessage(HWND window, UiContext* ctx, uint16_t control, const 
                            const ChangeRecord& record) {
   std::u16string caption = ControlFormat(kStrChangeCaption, control);
   if (record.kind == RESOLVE_RASTER_CONFLICT) {
-    if (ctx->dialogChangeId == kBindMarginDialog) {
+    if (ctx->dialogChangeId == kDlgBindMargin) {
       ApplyChangeList(window, ctx, &list, &record, 1);
       SetItemValue(2301, kMarginModeParallel);
       UpdateAutoZoom(window, ctx, 2301);

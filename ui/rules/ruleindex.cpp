@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "settings/option_ids.h"
 #include "settings/uicontext.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changes.h"
@@ -181,7 +182,7 @@ void GetRuleTermValues(UiContext*, uint16_t item, uint16_t value, uint16_t* valu
   if (!values) return;
   if (mode == 1) {
     uint16_t v = value;
-    if (LayoutCondition() && ((item == 111 && GetItemValue(114) == 257) || item == 114)) v = Fold(v);
+    if (LayoutCondition() && ((item == 111 && GetItemValue(114) == kFollowDocumentPaper) || item == 114)) v = Fold(v);
     values[0] = Normalize(item, v);
     return;
   }
@@ -201,7 +202,7 @@ void GetRuleTermValues(UiContext*, uint16_t item, uint16_t value, uint16_t* valu
     if (items[i] == 114 && p114 < 0) p114 = i;
   }
   if (LayoutCondition()) {
-    if (p111 >= 0 && p114 >= 0 && values[p114] == 257) values[p111] = Fold(values[p111]);
+    if (p111 >= 0 && p114 >= 0 && values[p114] == kFollowDocumentPaper) values[p111] = Fold(values[p111]);
     else if (p114 >= 0) values[p114] = Fold(values[p114]);
   }
   for (int i = 0; i < terms; ++i) values[i] = Normalize(items[i], values[i]);

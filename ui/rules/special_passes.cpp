@@ -4,6 +4,8 @@
 // mode, the partner staple and punch lists and the forced position pairs.
 #include <algorithm>
 
+#include "settings/option_ids.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/bindmargin_range.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
@@ -19,9 +21,7 @@ const PositionPairRule kPositionPairRules[kPositionPairRuleRows + 1] = {
 
 namespace {
 
-constexpr uint16_t kPaperType = 122, kBypassPaperType = 231;
 constexpr uint16_t kNoValue = 65535;
-constexpr uint16_t kOptionsPage = 800;
 
 // The user's own entries.
 auto UserEntries(const ChangeList& list) {
@@ -44,19 +44,19 @@ bool UserChanged(const ChangeList& list, uint16_t item) {
 bool Enabled(uint16_t item) { return IsItemEnabled(item) != 0; }
 
 uint32_t SyncPaperTypeWithBypass(ChangeRecord& record, const ChangeList& list) {
-  if (!Enabled(kPaperType) || !Enabled(kBypassPaperType)) return 0;
-  const uint16_t type = GetItemValue(kPaperType), bypass = GetItemValue(kBypassPaperType);
+  if (!Enabled(kIdcSetupPaperTypeList) || !Enabled(kIdcCoverPaperTypeList)) return 0;
+  const uint16_t type = GetItemValue(kIdcSetupPaperTypeList), bypass = GetItemValue(kIdcCoverPaperTypeList);
   uint16_t newType = kNoValue, newBypass = kNoValue;
   for (size_t i = 0; i < list.entries.size(); ++i) {
     const ChangeEntry& e = list.entries[i];
-    if (e.item == kPaperType && e.newValue != bypass) {
+    if (e.item == kIdcSetupPaperTypeList && e.newValue != bypass) {
       if (i == 0) newBypass = e.newValue;
       else newType = bypass;
     } else if ((e.item == 201 || e.item == 205 || e.item == 215 || e.item == 212 || e.item == 214) && type != bypass) {
       newBypass = type;
-    } else if (e.item == kBypassPaperType && e.newValue != type) {
+    } else if (e.item == kIdcCoverPaperTypeList && e.newValue != type) {
       if (i == 0) newType = e.newValue;
-      else if (GetItemOptions(kBypassPaperType).find(type) >= 0) newBypass = type;
+      else if (GetItemOptions(kIdcCoverPaperTypeList).find(type) >= 0) newBypass = type;
       else newType = newBypass = 1;
     } else {
       continue;
@@ -64,8 +64,8 @@ uint32_t SyncPaperTypeWithBypass(ChangeRecord& record, const ChangeList& list) {
     break;
   }
   if (newType == kNoValue && newBypass == kNoValue) return 0;
-  if (newType != kNoValue) AddForced(record, kPaperType, newType, FORCED_RULE);
-  if (newBypass != kNoValue) AddForced(record, kBypassPaperType, newBypass, FORCED_RULE);
+  if (newType != kNoValue) AddForced(record, kIdcSetupPaperTypeList, newType, FORCED_RULE);
+  if (newBypass != kNoValue) AddForced(record, kIdcCoverPaperTypeList, newBypass, FORCED_RULE);
   return 1;
 }
 
@@ -155,9 +155,9 @@ uint32_t ResolveDeviceList(HWND window, UiContext* ctx, ChangeRecord& record, ui
 
 uint32_t ResolveDeviceOptionLists(HWND window, UiContext* ctx, const ChangeList& list, ChangeRecord& record) {
   uint32_t decided = 0;
-  const bool fromOptions = GetItemPage(list.trigger) == kOptionsPage;
+  const bool fromOptions = GetItemPage(list.trigger) == kOptionsPageId;
   bool userOnOptions = false;
-  for (const ChangeEntry& e : UserEntries(list)) userOnOptions |= GetItemPage(e.item) == kOptionsPage;
+  for (const ChangeEntry& e : UserEntries(list)) userOnOptions |= GetItemPage(e.item) == kOptionsPageId;
   for (size_t r = 0; r < g_deviceEnableRuleCount; ++r) {
     const DeviceEnableRule& row = kDeviceEnableRules[r];
     const uint16_t l = row.control;
@@ -180,7 +180,7 @@ void RequeuePaperSize(ChangeList& list) {
   if (!layoutOff) return;
   for (const ChangeEntry& e : list.entries)
     if (e.item == 111 || e.item == 114) return;
-  if (GetItemValue(114) == 257) list.entries.push_back({111, 0, GetItemValue(111)});
+  if (GetItemValue(114) == kFollowDocumentPaper) list.entries.push_back({111, 0, GetItemValue(111)});
   else list.entries.push_back({114, 0, GetItemValue(114)});
 }
 
@@ -233,11 +233,11 @@ void FollowPaperTypeChanges(ChangeRecord& record, size_t from) {
   uint16_t type = kNoValue, bypass = kNoValue;
   for (size_t i = from; i < record.forced.size(); ++i) {
     const ForcedChange& f = record.forced[i];
-    if (f.item == kPaperType && f.value != GetItemValue(kBypassPaperType) && Enabled(kBypassPaperType)) bypass = f.value;
-    if (f.item == kBypassPaperType && f.value != GetItemValue(kPaperType) && Enabled(kPaperType)) type = f.value;
+    if (f.item == kIdcSetupPaperTypeList && f.value != GetItemValue(kIdcCoverPaperTypeList) && Enabled(kIdcCoverPaperTypeList)) bypass = f.value;
+    if (f.item == kIdcCoverPaperTypeList && f.value != GetItemValue(kIdcSetupPaperTypeList) && Enabled(kIdcSetupPaperTypeList)) type = f.value;
   }
-  if (type != kNoValue) AddForced(record, kPaperType, type, FORCED_RULE);
-  if (bypass != kNoValue) AddForced(record, kBypassPaperType, bypass, FORCED_RULE);
+  if (type != kNoValue) AddForced(record, kIdcSetupPaperTypeList, type, FORCED_RULE);
+  if (bypass != kNoValue) AddForced(record, kIdcCoverPaperTypeList, bypass, FORCED_RULE);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kItemDocumentSize = 111;
-constexpr uint16_t kSetupPage = 100;
 constexpr int32_t kSameSizeTolerance = 5;  // 0.01 mm
 
 bool On(const CheckSlot& c) { return c.current == 1; }
@@ -53,7 +51,7 @@ int32_t FitRatio(int32_t w0, int32_t h0, int32_t w1, int32_t h1) {
 }
 
 void ShowZoom(HWND window, const UiContext* ctx) {
-  if (window && ctx->ActiveDialogId == kSetupPage) SetDlgItemInt(window, kIdcSetupZoomEdit, ctx->Zoom.current, FALSE);
+  if (window && ctx->ActiveDialogId == kSetupPageId) SetDlgItemInt(window, kIdcSetupZoomEdit, ctx->Zoom.current, FALSE);
 }
 
 // Step 1 and step 3 of the recomputation.
@@ -63,7 +61,7 @@ void Recompute(UiContext* ctx) {
     CalcMarginZoom(ctx);
     return;
   }
-  if (Cur(ctx->lpOutputPaper) == kPaperFollowsDocument) {
+  if (Cur(ctx->lpOutputPaper) == kFollowDocumentPaper) {
     ctx->ZoomCheck.current = 0;
     ctx->Zoom.current = 100;
   } else {
@@ -117,7 +115,7 @@ void GetPaperDimensions(int16_t code, int32_t* width, int32_t* height) {
 
 int32_t CalcPaperMargins(UiContext* ctx, int16_t which, uint16_t code) {
   if (!ctx || !IsUdPaperCode(static_cast<int16_t>(code))) return 0;
-  UdPaperGeometry& g = ctx->udGeometry[which == kItemDocumentSize ? 0 : 1];
+  UdPaperGeometry& g = ctx->udGeometry[which == kIdcSetupDocumentSizeList ? 0 : 1];
   uint32_t w = 0, l = 0;
   PaperGetSizeExact(static_cast<int16_t>(code), &w, &l);
   g = UdPaperGeometry{static_cast<int32_t>(w), static_cast<int32_t>(l), 0, 0, 0, 0};
@@ -165,7 +163,7 @@ void CalcLayoutZoom(UiContext* ctx, int16_t* margin, int16_t* zoom, int32_t* doc
 
   int32_t w0 = 0, h0 = 0, w1 = 0, h1 = 0;
   DocumentArea(ctx, &w0, &h0);
-  if (Cur(ctx->lpOutputPaper) == kPaperFollowsDocument) {
+  if (Cur(ctx->lpOutputPaper) == kFollowDocumentPaper) {
     w1 = w0;
     h1 = h0;
   } else {

@@ -5,11 +5,11 @@
 #pragma once
 #include <cstdint>
 
+#include "settings/option_ids.h"
 #include "settings/uicontext.h"
 #include "win/windef.h"
 
 // Item and settings values the zoom rules test.
-inline constexpr uint16_t kPaperFollowsDocument = 257;  // lpOutputPaper: the output follows lpMediaSize
 inline constexpr uint16_t kWideFlag = 0x1000;            // the "_F" family of a paper code (the whole sheet)
 inline constexpr uint16_t kMarginModeParallel = 1;
 inline constexpr uint16_t kMarginModeReduce = 2;

@@ -164,12 +164,10 @@ void ResetForNextBatch(PDEV* pdev) {
 }
 }  // namespace
 
-ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
-  JobState* js = GetJobState(pdev);
-  DevmodeExtPart& ext = pdev->devmode.ext;
-  const uint8_t* in = static_cast<const uint8_t*>(pvIn);
-  uint8_t* out = static_cast<uint8_t*>(pvOut);
-  // The dword fields set by a 4-byte input.
+namespace {
+
+// The dword fields set by a 4-byte input.
+ULONG EscFaxCount(JobState* js, ULONG iEsc, ULONG cjIn, PVOID pvIn) {
   struct DwordField {
     ULONG code;
     LeU32 JobState::*field;
@@ -182,9 +180,19 @@ ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID 
   for (const DwordField& f : kDwords) {
     if (iEsc != f.code) continue;
     if (!In(cjIn, pvIn, 4)) return kNotMine;
-    js->*f.field = ImgGetU32(in, 0);
+    js->*f.field = ImgGetU32(static_cast<const uint8_t*>(pvIn), 0);
     return 1;
   }
+  return kNotMine;
+}
+
+// The destinations: their list, its file id, the confirmation text and the
+// job's fax status.
+ULONG EscFaxDestinations(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
+  JobState* js = GetJobState(pdev);
+  DevmodeExtPart& ext = pdev->devmode.ext;
+  const uint8_t* in = static_cast<const uint8_t*>(pvIn);
+  uint8_t* out = static_cast<uint8_t*>(pvOut);
   switch (iEsc) {
     case ESC_FAX_SET_PAGE_STATE:
       if (!In(cjIn, pvIn, kPageStateSize)) return kNotMine;
@@ -202,6 +210,41 @@ ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID 
       if (!CheckDestListImage(in, cjIn)) return 0;  // more than 100 destinations
       std::memcpy(js->destList, in, kDestListFileSize);
       return 1;
+    case ESC_FAX_GET_STATUS:
+      if (!Out(cjOut, pvOut, kEscFaxStatusBytes)) return kNotMine;
+      std::memset(out, 0, kEscFaxStatusBytes);
+      out[0] = ext.lpOutput;
+      out[1] = ext.CoverSheet;
+      ImgPutU32(out, 4, ImgGetU32(js->destList, 0));
+      out[8] = ext.bTimeH;
+      out[9] = ext.bTimeM;
+      out[10] = ext.option72Flag;
+      ImgPutU32(out, 12, js->headerWritten);
+      return 1;
+    case ESC_FAX_DROP_DESTINATIONS:
+      ImgPutU32(js->destList, 0, 0);
+      return 1;
+    case ESC_FAX_GET_CONFIRM_TEXT: {
+      if (!Out(cjOut, pvOut, kEscConfirmTextBytes)) return kNotMine;
+      char text[kDestTextBytes + 1] = {};
+      // The second text of the first destination.
+      std::memcpy(text, js->destList + offsetof(DestListFile, records[0].text[1]), kDestTextBytes);
+      WCHAR wide[kEscConfirmTextBytes / 2];
+      AnsiToWideN(wide, text, kEscConfirmTextBytes / 2);
+      std::memcpy(out, wide, kEscConfirmTextBytes);
+      return 1;
+    }
+    default:
+      return kNotMine;
+  }
+}
+
+// The batches: their start, the output they write to, the reset between
+// them, and the job files of the batch.
+ULONG EscFaxBatch(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn) {
+  JobState* js = GetJobState(pdev);
+  const uint8_t* in = static_cast<const uint8_t*>(pvIn);
+  switch (iEsc) {
     case ESC_FAX_START_BATCH: {
       if (!In(cjIn, pvIn, kEscPathBytes)) return kNotMine;
       WCHAR name[kEscPathBytes / 2];
@@ -220,46 +263,6 @@ ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID 
     case ESC_FAX_RESET_JOB:
       ResetForNextBatch(pdev);
       return 1;
-    case ESC_FAX_GET_DOC_NAME:
-      if (!Out(cjOut, pvOut, kEscPathBytes)) return kNotMine;
-      std::memcpy(out, &js->faxDocName, kEscPathBytes);
-      return 1;
-    case ESC_FAX_SET_DOC_NAME:
-      if (!In(cjIn, pvIn, kEscPathBytes)) return kNotMine;
-      PutTerminatedText(&js->faxDocName, 260, in);
-      return 1;
-    case ESC_FAX_GET_STATUS:
-      if (!Out(cjOut, pvOut, kEscFaxStatusBytes)) return kNotMine;
-      std::memset(out, 0, kEscFaxStatusBytes);
-      out[0] = ext.lpOutput;
-      out[1] = ext.CoverSheet;
-      ImgPutU32(out, 4, ImgGetU32(js->destList, 0));
-      out[8] = ext.bTimeH;
-      out[9] = ext.bTimeM;
-      out[10] = ext.option72Flag;
-      ImgPutU32(out, 12, js->headerWritten);
-      return 1;
-    case ESC_FAX_SET_SEND_TIME:
-      if (!In(cjIn, pvIn, kEscSendTimeBytes)) return kNotMine;
-      std::memcpy(js->faxSendTime, in, kEscSendTimeBytes);
-      return 1;
-    case ESC_FAX_GET_SEND_TIME:
-      if (!Out(cjOut, pvOut, kEscSendTimeBytes)) return kNotMine;
-      std::memcpy(out, js->faxSendTime, kEscSendTimeBytes);
-      return 1;
-    case ESC_FAX_DROP_DESTINATIONS:
-      ImgPutU32(js->destList, 0, 0);
-      return 1;
-    case ESC_FAX_GET_CONFIRM_TEXT: {
-      if (!Out(cjOut, pvOut, kEscConfirmTextBytes)) return kNotMine;
-      char text[kDestTextBytes + 1] = {};
-      // The second text of the first destination.
-      std::memcpy(text, js->destList + offsetof(DestListFile, records[0].text[1]), kDestTextBytes);
-      WCHAR wide[kEscConfirmTextBytes / 2];
-      AnsiToWideN(wide, text, kEscConfirmTextBytes / 2);
-      std::memcpy(out, wide, kEscConfirmTextBytes);
-      return 1;
-    }
     case ESC_FAX_END_DOC:
       js->faxEndDocSeen = 1;
       return 1;
@@ -271,10 +274,6 @@ ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID 
     }
     case ESC_FAX_CLEAR_COMMON_FILE:
       std::memset(js->commonJobFile, 0, kEscJobFileNameBytes);
-      return 1;
-    case ESC_SET_RESERVATION_TIME:
-      if (!In(cjIn, pvIn, kEscSendTimeBytes)) return kNotMine;
-      std::memcpy(js->reservationTime, in, kEscSendTimeBytes);
       return 1;
     case ESC_FAX_SET_FILE_DIR:
       if (!In(cjIn, pvIn, kEscPathBytes)) return kNotMine;
@@ -290,6 +289,37 @@ ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID 
       if (!In(cjIn, pvIn, kEscJobFileNameBytes)) return kNotMine;
       PutTerminatedAnsi(js->commonJobFile, kEscJobFileNameBytes, in);
       return 1;
+    default:
+      return kNotMine;
+  }
+}
+
+// The document's name, the send and reservation times, and the page state
+// kept across a batch.
+ULONG EscFaxNamesAndTimes(JobState* js, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
+  const uint8_t* in = static_cast<const uint8_t*>(pvIn);
+  uint8_t* out = static_cast<uint8_t*>(pvOut);
+  switch (iEsc) {
+    case ESC_FAX_GET_DOC_NAME:
+      if (!Out(cjOut, pvOut, kEscPathBytes)) return kNotMine;
+      std::memcpy(out, &js->faxDocName, kEscPathBytes);
+      return 1;
+    case ESC_FAX_SET_DOC_NAME:
+      if (!In(cjIn, pvIn, kEscPathBytes)) return kNotMine;
+      PutTerminatedText(&js->faxDocName, 260, in);
+      return 1;
+    case ESC_FAX_SET_SEND_TIME:
+      if (!In(cjIn, pvIn, kEscSendTimeBytes)) return kNotMine;
+      std::memcpy(js->faxSendTime, in, kEscSendTimeBytes);
+      return 1;
+    case ESC_FAX_GET_SEND_TIME:
+      if (!Out(cjOut, pvOut, kEscSendTimeBytes)) return kNotMine;
+      std::memcpy(out, js->faxSendTime, kEscSendTimeBytes);
+      return 1;
+    case ESC_SET_RESERVATION_TIME:
+      if (!In(cjIn, pvIn, kEscSendTimeBytes)) return kNotMine;
+      std::memcpy(js->reservationTime, in, kEscSendTimeBytes);
+      return 1;
     case ESC_FAX_SAVE_PAGE_STATE:
       if (!Out(cjOut, pvOut, kEscSavedPageStateBytes)) return kNotMine;
       std::memcpy(out, js->pageState, kEscSavedPageStateBytes);
@@ -301,6 +331,19 @@ ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID 
     default:
       return kNotMine;
   }
+}
+
+}  // namespace
+
+// Each code belongs to one family, which answers it (kNotMine: not its code,
+// or a buffer of the wrong size).
+ULONG EscFax(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
+  JobState* js = GetJobState(pdev);
+  ULONG answer = EscFaxCount(js, iEsc, cjIn, pvIn);
+  if (answer == kNotMine) answer = EscFaxDestinations(pdev, iEsc, cjIn, pvIn, cjOut, pvOut);
+  if (answer == kNotMine) answer = EscFaxBatch(pdev, iEsc, cjIn, pvIn);
+  if (answer == kNotMine) answer = EscFaxNamesAndTimes(js, iEsc, cjIn, pvIn, cjOut, pvOut);
+  return answer;
 }
 
 ULONG EscInsertTable(PDEV* pdev, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG, PVOID) {

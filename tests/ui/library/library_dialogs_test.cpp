@@ -79,12 +79,12 @@ class LibraryDialogs : public SheetContextTest {
     UsetLibClose(lib);
     return all;
   }
-  bool FileThere(const Text& name) {
-    return GetFileAttributesW((folder + u"\\" + name + u".pvx").c_str()) != INVALID_FILE_ATTRIBUTES;
+  bool FileThere(const Text& entry) {
+    return GetFileAttributesW((folder + u"\\" + entry + u".pvx").c_str()) != INVALID_FILE_ATTRIBUTES;
   }
-  INT_PTR Save(const Text& name, const Text& comment) {
+  INT_PTR Save(const Text& entry, const Text& comment) {
     return Open(kUsetSaveDlg, UsetSaveDlgProc, [&](HWND d) {
-      PlatUiSetText(Item(d, kIdcSaveName), name.c_str());
+      PlatUiSetText(Item(d, kIdcSaveName), entry.c_str());
       PlatUiSetText(Item(d, kIdcSaveComment), comment.c_str());
       PlatUiClick(Item(d, IDOK));
     });
@@ -107,7 +107,7 @@ class LibraryDialogs : public SheetContextTest {
     UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, ctx);
     ASSERT_NE(lib, nullptr);
     UiContext* copy = UsetLibMakePreview(lib, ctx);
-    for (const Text& name : names) EXPECT_EQ(UsetLibAddEntry(lib, copy, folder.c_str(), name.c_str(), u""), 1);
+    for (const Text& entry : names) EXPECT_EQ(UsetLibAddEntry(lib, copy, folder.c_str(), entry.c_str(), u""), 1);
     UsetLibSaveIndex(lib);
     UsetLibFreePreview(lib, copy);
     UsetLibClose(lib);
@@ -119,9 +119,9 @@ class LibraryDialogs : public SheetContextTest {
     UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, ctx);
     ASSERT_NE(lib, nullptr);
     for (int slot = 1; slot < kUsetLibMaxEntries; ++slot) {
-      const Text name = u"Full" + Text(1, u'A' + slot);
-      ASSERT_TRUE(CopyFileW((folder + u"\\Full.pvx").c_str(), (folder + u"\\" + name + u".pvx").c_str(), FALSE));
-      UsetRegWriteFileInfo(lib, slot, folder.c_str(), name.c_str(), u"pvx", USETFILE_USABLE);
+      const Text entry = u"Full" + Text(1, u'A' + slot);
+      ASSERT_TRUE(CopyFileW((folder + u"\\Full.pvx").c_str(), (folder + u"\\" + entry + u".pvx").c_str(), FALSE));
+      UsetRegWriteFileInfo(lib, slot, folder.c_str(), entry.c_str(), u"pvx", USETFILE_USABLE);
       UsetRegWriteTurn(lib, slot, static_cast<uint16_t>(slot));
     }
     UsetRegWriteCount(lib, kUsetLibMaxEntries);
@@ -289,7 +289,7 @@ TEST_F(LibraryDialogs, ChosenFilesAreCheckedByExtensionAndLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::ToUtf8(c.file));
     PlatUiReset();
-    Text location, name;
+    Text location, entry;
     Open(kUsetSaveDlg, UsetSaveDlgProc, [&](HWND dlg) {
       PlatUiQueueFileName(c.file.c_str());
       PlatUiClick(Item(dlg, kIdcSaveBrowse));
@@ -297,13 +297,13 @@ TEST_F(LibraryDialogs, ChosenFilesAreCheckedByExtensionAndLength) {
       GetDlgItemTextW(dlg, kIdcSaveFolder, text, 300);
       location = text;
       GetDlgItemTextW(dlg, kIdcSaveName, text, 300);
-      name = text;
+      entry = text;
       PlatUiClick(Item(dlg, IDCANCEL));
     });
     if (c.message) {
       EXPECT_EQ(LastMessage(), StrGet(c.message));
     } else {
-      EXPECT_EQ(name, u"one");
+      EXPECT_EQ(entry, u"one");
     }
     if (!c.location.empty()) {
       EXPECT_EQ(location, c.location);

@@ -177,11 +177,11 @@ TEST_F(SummaryTest, InsertListOfTwentyFiveRowsShowsTwentyAndTheMoreLine) {
 TEST_F(SummaryTest, UserPapersInMillimetresAndInches) {
   UdPaperList* papers = ctx->listGroup->udPaper;
   ASSERT_NE(papers, nullptr);
-  auto set = [&](int i, uint32_t w, uint32_t l, uint16_t unit, const char16_t* name) {
+  auto set = [&](int i, uint32_t w, uint32_t l, uint16_t unit, const char16_t* paperName) {
     papers->entry[i].width = w;
     papers->entry[i].length = l;
     papers->entry[i].unit = unit;
-    papers->entry[i].name.Set(name);
+    papers->entry[i].name.Set(paperName);
   };
   set(0, 8268, 11693, 1, u"A4ish");   // 210 x 297 mm, rounded up
   set(1, 8500, 11000, 2, u"Letter");  // 8.5 x 11 inch

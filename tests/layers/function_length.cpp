@@ -1,0 +1,274 @@
+// Fails when a function of the project's own code is longer than the limit:
+// a function should read at once. Counted from the first line of its
+// definition to the line of its closing brace. Data (tables, braced
+// initializers) is no function and is not counted; lambdas and local classes
+// count as part of the function that holds them.
+// Usage: function_length ROOT LIMIT KNOWN FOLDER...
+//   KNOWN: a file of "path function" lines (relative to ROOT) that may still
+//   be longer for now; one of them that has become short is reported, not failed.
+//   FOLDER: the folders below ROOT whose .cpp and .h files are read.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The text with comments, string and character literals and preprocessor
+// lines blanked (line breaks kept, so that lines still count).
+std::string Blank(const std::string& in) {
+  std::string out(in.size(), ' ');
+  size_t i = 0;
+  bool lineStart = true;
+  auto keep = [&](size_t at) { out[at] = in[at] == '\n' ? '\n' : ' '; };
+  while (i < in.size()) {
+    const char c = in[i];
+    if (c == '\n') {
+      out[i++] = '\n';
+      lineStart = true;
+      continue;
+    }
+    if (lineStart && c == '#') {  // a directive, with its continued lines
+      while (i < in.size() && in[i] != '\n') {
+        if (in[i] == '\\' && i + 1 < in.size() && in[i + 1] == '\n') keep(i++);
+        keep(i++);
+      }
+      continue;
+    }
+    if (!std::isspace(static_cast<unsigned char>(c))) lineStart = false;
+    if (c == '/' && i + 1 < in.size() && in[i + 1] == '/') {
+      while (i < in.size() && in[i] != '\n') keep(i++);
+      continue;
+    }
+    if (c == '/' && i + 1 < in.size() && in[i + 1] == '*') {
+      const size_t end = in.find("*/", i + 2);
+      const size_t stop = end == std::string::npos ? in.size() : end + 2;
+      while (i < stop) keep(i++);
+      continue;
+    }
+    if (c == 'R' && i + 1 < in.size() && in[i + 1] == '"') {  // raw string: R"delim( ... )delim"
+      const size_t open = in.find('(', i + 2);
+      const std::string close = ")" + in.substr(i + 2, open - i - 2) + "\"";
+      const size_t end = open == std::string::npos ? std::string::npos : in.find(close, open);
+      const size_t stop = end == std::string::npos ? in.size() : end + close.size();
+      while (i < stop) keep(i++);
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      // A quote between two digits separates digits (1'000).
+      if (c == '\'' && i > 0 && std::isxdigit(static_cast<unsigned char>(in[i - 1])) && i + 1 < in.size() &&
+          std::isxdigit(static_cast<unsigned char>(in[i + 1])) &&
+          (i < 2 || in[i - 2] != '\'')) {
+        out[i++] = ' ';
+        continue;
+      }
+      keep(i++);
+      while (i < in.size() && in[i] != c && in[i] != '\n') {
+        if (in[i] == '\\' && i + 1 < in.size()) keep(i++);
+        keep(i++);
+      }
+      if (i < in.size()) keep(i++);
+      continue;
+    }
+    out[i] = c;
+    ++i;
+  }
+  return out;
+}
+
+bool StartsWithWord(const std::string& text, const char* word) {
+  const size_t n = std::string(word).size();
+  if (text.compare(0, n, word) != 0) return false;
+  return text.size() == n || (!std::isalnum(static_cast<unsigned char>(text[n])) && text[n] != '_');
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// Whether the text has c outside brackets.
+bool HasTopLevel(const std::string& text, char c) {
+  int depth = 0;
+  for (char t : text) {
+    if (t == '(' || t == '[' || t == '<') ++depth;
+    else if ((t == ')' || t == ']' || t == '>') && depth > 0) --depth;
+    else if (t == c && depth == 0) return true;
+  }
+  return false;
+}
+
+enum class Scope { Namespace, Class, Function, Data };
+
+// What a brace opened at namespace or class scope begins, from the text before it.
+Scope Classify(const std::string& header) {
+  std::string h = Trim(header);
+  // Leading template heads and attributes do not decide.
+  while (StartsWithWord(h, "template") || h.rfind("[[", 0) == 0) {
+    const bool attribute = h[0] == '[';
+    const char open = attribute ? '[' : '<', close = attribute ? ']' : '>';
+    size_t i = h.find(open);
+    int depth = 0;
+    for (; i < h.size(); ++i) {
+      if (h[i] == open) ++depth;
+      else if (h[i] == close && --depth == 0) break;
+    }
+    h = Trim(i < h.size() ? h.substr(i + 1) : "");
+  }
+  if (StartsWithWord(h, "namespace") || StartsWithWord(h, "extern")) return Scope::Namespace;
+  if (StartsWithWord(h, "enum")) return Scope::Data;
+  for (const char* word : {"class", "struct", "union"})
+    if (StartsWithWord(h, word) && h.find('(') == std::string::npos) return Scope::Class;
+  if (h.find('(') == std::string::npos || HasTopLevel(h, '=')) return Scope::Data;
+  return Scope::Function;
+}
+
+// The function's name: the qualified identifier before the first bracket.
+std::string NameOf(const std::string& header) {
+  const std::string h = Trim(header);
+  size_t paren = h.find('(');
+  const size_t op = h.find("operator");
+  if (op != std::string::npos) paren = h.find('(', h.find_first_not_of(" ", op + 8) + 1);
+  size_t end = paren;
+  while (end > 0 && std::isspace(static_cast<unsigned char>(h[end - 1]))) --end;
+  size_t begin = end;
+  auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '~'; };
+  if (op != std::string::npos && op < paren) begin = op;
+  else
+    while (begin > 0 && part(h[begin - 1])) --begin;
+  return h.substr(begin, end - begin);
+}
+
+struct Long {
+  std::string path, name;
+  int line, lines;
+};
+
+void Scan(const fs::path& file, const std::string& relative, int limit, std::vector<Long>& out) {
+  std::ifstream in(file);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = Blank(buffer.str());
+  struct Open {
+    Scope scope;
+    size_t headerStart;  // for a function: where its header began
+  };
+  std::vector<Open> stack;
+  size_t statementStart = 0;  // where the text before the next brace began
+  auto lineOf = [&](size_t at) {
+    int n = 1;
+    for (size_t i = 0; i < at && i < text.size(); ++i) n += text[i] == '\n';
+    return n;
+  };
+  auto outer = [&] { return stack.empty() ? Scope::Namespace : stack.back().scope; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool declarative = outer() == Scope::Namespace || outer() == Scope::Class;
+    if (c == ';' && declarative) {
+      statementStart = i + 1;
+    } else if (c == '{') {
+      Scope s = Scope::Data;
+      size_t start = statementStart;
+      if (declarative) {
+        std::string header = text.substr(statementStart, i - statementStart);
+        // An access label ("public:") is no part of what follows.
+        for (const char* label : {"public:", "private:", "protected:"}) {
+          const size_t at = header.rfind(label);
+          if (at != std::string::npos && at + std::string(label).size() <= header.size() &&
+              Trim(header.substr(0, at)).empty()) {
+            start += at + std::string(label).size();
+            header = header.substr(at + std::string(label).size());
+          }
+        }
+        s = Classify(header);
+        const size_t lead = header.find_first_not_of(" \t\r\n");
+        if (lead != std::string::npos) start += lead;
+      }
+      stack.push_back({s, start});
+      if (declarative) statementStart = i + 1;
+    } else if (c == '}') {
+      if (stack.empty()) continue;
+      const Open o = stack.back();
+      stack.pop_back();
+      if (o.scope == Scope::Function) {
+        // A member's braced initializer in a constructor's list: the header goes on.
+        size_t next = text.find_first_not_of(" \t\r\n", i + 1);
+        if (next != std::string::npos && (text[next] == ',' || text[next] == '{')) {
+          statementStart = o.headerStart;
+          continue;
+        }
+        const int first = lineOf(o.headerStart), last = lineOf(i);
+        const std::string header = text.substr(o.headerStart, text.find('{', o.headerStart) - o.headerStart);
+        const int lines = last - first + 1;
+        if (lines > limit) out.push_back({relative, NameOf(header), first, lines});
+      }
+      if (stack.empty() || stack.back().scope == Scope::Namespace || stack.back().scope == Scope::Class)
+        statementStart = i + 1;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s ROOT LIMIT KNOWN FOLDER...\n", argv[0]);
+    return 2;
+  }
+  const fs::path root = argv[1];
+  const int limit = std::atoi(argv[2]);
+  std::set<std::pair<std::string, std::string>> known, seen;
+  {
+    std::ifstream in(argv[3]);
+    if (!in) {
+      std::fprintf(stderr, "cannot read %s\n", argv[3]);
+      return 2;
+    }
+    for (std::string line; std::getline(in, line);) {
+      line = Trim(line);
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream words(line);
+      std::string path, name;
+      if (words >> path >> name) known.emplace(path, name);
+    }
+  }
+  std::vector<Long> found;
+  for (int a = 4; a < argc; ++a) {
+    const fs::path folder = root / argv[a];
+    if (!fs::is_directory(folder)) {
+      std::fprintf(stderr, "no folder %s\n", folder.c_str());
+      return 2;
+    }
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      const std::string ext = e.path().extension();
+      if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) Scan(f, fs::relative(f, root).string(), limit, found);
+  }
+  int faults = 0;
+  for (const Long& l : found) {
+    const bool excused = known.count({l.path, l.name}) > 0;
+    seen.emplace(l.path, l.name);
+    std::printf("%s:%d: %s is %d lines%s\n", l.path.c_str(), l.line, l.name.c_str(), l.lines,
+                excused ? " (known, still to be split)" : "");
+    faults += !excused;
+  }
+  for (const auto& k : known)
+    if (!seen.count(k))
+      std::printf("%s: %s is no longer over %d lines: remove it from the known list\n", k.first.c_str(),
+                  k.second.c_str(), limit);
+  std::printf("%d function(s) over %d lines that are not known\n", faults, limit);
+  return faults == 0 ? 0 : 1;
+}
