@@ -46,9 +46,9 @@ const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t x, uint16_t v, uint16
   for (uint16_t terms = 2; terms <= 5; ++terms) {
     const uint16_t* row = FindHoldingRow(
         ctx, x, v, terms,
-        [](const uint16_t* r, uint16_t terms, void* c) {
+        [](const uint16_t* r, uint16_t n, void* c) {
           const Want& w = *static_cast<Want*>(c);
-          return (w.target == 0 || r[2 * terms] == w.target) && RowProhibits(w.x, r, terms);
+          return (w.target == 0 || r[2 * n] == w.target) && RowProhibits(w.x, r, n);
         },
         &want);
     if (row) {

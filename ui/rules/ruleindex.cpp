@@ -316,10 +316,10 @@ void CheckEntry(UiContext* ctx, uint16_t item, uint16_t newValue, uint16_t terms
   CheckContext context{list, record};
   FindHoldingRow(
       ctx, item, newValue, terms,
-      [](const uint16_t* r, uint16_t terms, void* c) {
+      [](const uint16_t* r, uint16_t n, void* c) {
         const CheckContext& check = *static_cast<CheckContext*>(c);
         uint16_t kind = FORCED_RULE;
-        if (RowTakesPart(r, terms, &kind)) RecordRow(r, terms, kind, *check.list, check.record);
+        if (RowTakesPart(r, n, &kind)) RecordRow(r, n, kind, *check.list, check.record);
         return false;
       },
       &context);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "settings/option_engine.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/custom_size_fit.h"
 #include "ui/rules/apply.h"
 #include "ui/rules/availability.h"
@@ -27,7 +28,6 @@ constexpr uint16_t kItemSimpleFinish = 123, kItemBookbinding = 301;
 constexpr uint16_t kItemOnePerSheet = 308, kItemBooklet = 312;
 constexpr uint16_t kItemDocumentSize = 111, kItemOutputPaper = 114;
 constexpr uint32_t kImageRestoreFlags = 132;
-constexpr uint16_t kSetupPage = 100, kFinishingPage = 300, kOptionsPage = 800;
 
 SolverTestPass g_testPass = nullptr;
 
@@ -186,8 +186,8 @@ void ApplyStartForcedChanges(ChangeRecord& record, ChangeList& list, size_t from
 void ResetLayoutComboSelections(HWND window, UiContext* ctx, const ChangeList& list) {
   if (!window) return;
   for (const ChangeEntry& e : list.entries) {
-    const bool setup = ctx->ActiveDialogId == kSetupPage && (e.item == 125 || e.item == 127 || e.item == 129);
-    const bool finishing = ctx->ActiveDialogId == kFinishingPage &&
+    const bool setup = ctx->ActiveDialogId == kSetupPageId && (e.item == 125 || e.item == 127 || e.item == 129);
+    const bool finishing = ctx->ActiveDialogId == kFinishingPageId &&
                            (e.item == 303 || e.item == 304 || e.item == 306 || e.item == 309);
     if (!setup && !finishing) continue;
     const int16_t index =
@@ -429,7 +429,7 @@ int16_t CountReportableChanges(HWND, UiContext* ctx, const ChangeRecord& record)
   int count = static_cast<int>(record.forced.size());
   const uint16_t mode = ctx->SolverMode;
   for (const ForcedChange& f : record.forced) {
-    const bool unseen = !IsSettingEnabled(f.item) && GetItemPage(f.item) != kOptionsPage && !ListedWhereOff(f.kind);
+    const bool unseen = !IsSettingEnabled(f.item) && GetItemPage(f.item) != kOptionsPageId && !ListedWhereOff(f.kind);
     if (mode == kSolverRecall) {
       if (DitherOrFont(f.item)) --count;
       if (DeviceDisabledList(f.item)) --count;

@@ -81,9 +81,9 @@ bool InstalledOptionsAllow(UiContext* ctx, uint16_t item, uint16_t value) {
   for (uint16_t terms = 2; terms <= 5; ++terms)
     if (FindHoldingRow(
             ctx, item, value, terms,
-            [](const uint16_t* r, uint16_t terms, void*) {
-              for (uint16_t i = 1; i < terms; ++i)
-                if (GetItemPage(r[2 * i]) != kOptionsPage) return false;
+            [](const uint16_t* r, uint16_t n, void*) {
+              for (uint16_t i = 1; i < n; ++i)
+                if (GetItemPage(r[2 * i]) != kOptionsPageId) return false;
               return true;
             },
             nullptr))
