@@ -55,6 +55,7 @@ struct Script {
   POINT openMenuAt{0, 0};
   std::vector<HWND> modal;
   UINT unanswered = 0;
+  UINT unacted = 0;  // modal windows that found no queued action
   std::deque<BoxRecord> boxes;
   std::deque<HelpRecord> helps;
   UINT beeps = 0;
@@ -130,6 +131,9 @@ bool RunModal(HWND window, DoneFn done, CancelFn cancel) {
       hadAction = true;
       action.first(window, action.second);
       PlatUiPump();
+    } else {
+      std::lock_guard<std::recursive_mutex> lock(g_mutex);
+      ++G().unacted;
     }
     // With a display the person goes on from where the action left off.
     const PLATUI_DISPLAY* display = g_display.load();
@@ -200,6 +204,11 @@ extern "C" void PlatUiQueueMenuChoice(UINT id) {
 extern "C" UINT PlatUiUnansweredCount(void) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   return G().unanswered;
+}
+
+extern "C" UINT PlatUiUnactedModalCount(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return G().unacted;
 }
 
 extern "C" UINT PlatUiQueuedCount(void) {

@@ -197,7 +197,10 @@ int RunSheet(const SheetOptions& o) {
   if (!o.output.empty() && !WriteWholeFile(o.output, std::string(dm.begin(), dm.end()), error)) return Fail("sheet", error);
   if (o.store && !o.device && !StoreUnlessChanged(o.printer, storedBefore, dm, error))
     return Fail("sheet", "the printer's default settings were not stored: " + error);
-  Done(std::string("the sheet was closed with OK") + (o.output.empty() ? "" : "; DEVMODE written to " + o.output) +
+  // Settings applied before the sheet was cancelled (Esc, Cancel or closing
+  // the window) stay: the sheet answers OK, its last result Cancel.
+  const char* how = result == CPSUI_OK ? "the sheet was closed with OK" : "the settings were applied and the sheet closed";
+  Done(std::string(how) + (o.output.empty() ? "" : "; DEVMODE written to " + o.output) +
        (o.store ? "; stored as the printer's default" : ""));
   return 0;
 }

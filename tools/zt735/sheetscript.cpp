@@ -228,48 +228,64 @@ std::string KindOf(HWND w) {
 class Runner {
  public:
   explicit Runner(SheetRun& run) : run_(run) {}
-  bool Run(HWND window, bool isSheet, const std::vector<SheetAction>& actions);
+  // Acts the script out; a dialog block that no dialog took is an error.
+  bool RunScript(HWND sheet, const std::vector<SheetAction>& actions);
 
  private:
   struct DialogJob {
     Runner* runner;
-    const std::vector<SheetAction>* body;
+    const SheetAction* block;
+    bool ran;
   };
-  static void DialogAction(HWND dialog, void* context);
-  bool Fail(const SheetAction& a, const std::string& why) {
-    if (run_.error.empty()) run_.error = "line " + std::to_string(a.line) + ": " + why;
-    return false;
-  }
-  HWND Surface(HWND window, bool isSheet) {
-    return isSheet ? PlatUiSheetPage(window, PlatUiSheetCurrentPage(window)) : window;
-  }
-  std::string Where(HWND window, bool isSheet) {
-    if (!isSheet) return "in the dialog";
-    WCHAR title[128] = {};
-    PlatUiSheetPageTitle(window, PlatUiSheetCurrentPage(window), title, 128);
-    return "on the page \"" + plat::ToUtf8(title) + "\"";
-  }
-  HWND Control(HWND window, bool isSheet, const SheetAction& a);
-  bool ShowPage(HWND sheet, const SheetAction& a);
-  bool Press(HWND window, bool isSheet, const SheetAction& a);
-  bool Exec(HWND window, bool isSheet, const SheetAction& a);
-
   struct MenuShot {
     std::string path;
     bool ok;
   };
+  static void DialogAction(HWND dialog, void* context);
+  bool Run(HWND window, bool isSheet, const std::vector<SheetAction>& actions);
+  bool Fail(const SheetAction& a, const std::string& why) {
+    if (run_.error.empty()) run_.error = "line " + std::to_string(a.line) + ": " + why;
+    return false;
+  }
+  static std::string Name(const SheetAction& a) { return "control " + std::to_string(a.id); }
+  HWND Surface(HWND window, bool isSheet) {
+    return isSheet ? PlatUiSheetPage(window, PlatUiSheetCurrentPage(window)) : window;
+  }
+  std::string Where(HWND window, bool isSheet);
+  HWND Control(HWND window, bool isSheet, const SheetAction& a);
+  bool ShowPage(HWND sheet, const SheetAction& a);
+  bool Press(HWND window, bool isSheet, const SheetAction& a);
+  bool Exec(HWND window, bool isSheet, const SheetAction& a);
+  bool OnControl(HWND c, const SheetAction& a);
+  bool Check(HWND c, const SheetAction& a);
+  bool Select(HWND c, const SheetAction& a);
+  bool SelectRow(HWND listView, const SheetAction& a);
+  bool Header(HWND c, const SheetAction& a);
+  bool Type(HWND c, const SheetAction& a);
+  bool Key(HWND c, const SheetAction& a);
+  bool Drop(HWND c, const SheetAction& a);
+  bool Menu(HWND c, const SheetAction& a);
+  bool QueueDialog(const SheetAction& a, int openedBy);
+  bool Snapshot(HWND window, const SheetAction& a);
+
   SheetRun& run_;
   std::deque<DialogJob> jobs_;
   std::deque<MenuShot> shots_;
 };
 
+std::string Runner::Where(HWND window, bool isSheet) {
+  if (!isSheet) return "in the dialog";
+  WCHAR title[128] = {};
+  PlatUiSheetPageTitle(window, PlatUiSheetCurrentPage(window), title, 128);
+  return "on the page \"" + plat::ToUtf8(title) + "\"";
+}
+
 HWND Runner::Control(HWND window, bool isSheet, const SheetAction& a) {
   HWND surface = Surface(window, isSheet);
   HWND c = surface ? GetDlgItem(surface, a.id) : nullptr;
-  const std::string name = "control " + std::to_string(a.id);
-  if (!c) return Fail(a, "there is no " + name + " " + Where(window, isSheet)), nullptr;
-  if (!(StyleOf(c) & WS_VISIBLE)) return Fail(a, name + " is hidden"), nullptr;
-  if (!IsWindowEnabled(c)) return Fail(a, name + " is disabled"), nullptr;
+  if (!c) return Fail(a, "there is no " + Name(a) + " " + Where(window, isSheet)), nullptr;
+  if (!(StyleOf(c) & WS_VISIBLE)) return Fail(a, Name(a) + " is hidden"), nullptr;
+  if (!IsWindowEnabled(c)) return Fail(a, Name(a) + " is disabled"), nullptr;
   return c;
 }
 
@@ -313,123 +329,158 @@ bool Runner::Press(HWND window, bool isSheet, const SheetAction& a) {
 
 void Runner::DialogAction(HWND dialog, void* context) {
   auto* job = static_cast<DialogJob*>(context);
-  job->runner->Run(dialog, false, *job->body);
+  job->ran = true;
+  job->runner->Run(dialog, false, job->block->body);
+}
+
+bool Runner::Check(HWND c, const SheetAction& a) {
+  if (KindOf(c) != "check") return Fail(a, Name(a) + " is no check box");
+  const bool on = SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return on == a.on || PlatUiClick(c) || Fail(a, "the check box did not take the click");
+}
+
+// A list view's row by the text of its first column.
+bool Runner::SelectRow(HWND listView, const SheetAction& a) {
+  const std::u16string wanted = Wide(a.text);
+  LVFINDINFOW find{};
+  find.flags = LVFI_STRING;
+  find.psz = wanted.c_str();
+  const auto row = SendMessageW(listView, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
+  if (row < 0) return Fail(a, "list " + std::to_string(a.id) + " has no row \"" + a.text + "\"");
+  return PlatUiSelect(listView, static_cast<int>(row)) || Fail(a, "the list did not take the choice");
+}
+
+// A combo box's or list box's entry by its text; a miss names the entries.
+bool Runner::Select(HWND c, const SheetAction& a) {
+  if (ClassOf(c) == "SysListView32") return SelectRow(c, a);
+  const bool combo = ClassOf(c) == "ComboBox";
+  if (!combo && ClassOf(c) != "ListBox") return Fail(a, Name(a) + " is no list");
+  const std::u16string wanted = Wide(a.text);
+  LRESULT i = SendMessageW(c, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(wanted.c_str()));
+  if (i >= 0) return PlatUiSelect(c, static_cast<int>(i)) || Fail(a, "the list did not take the choice");
+  std::string choices;
+  LRESULT n = combo ? SendMessageW(c, CB_GETCOUNT, 0, 0) : 0;
+  for (LRESULT k = 0; k < n && k < 40; ++k) choices += (k ? " | " : "") + ComboText(c, k);
+  return Fail(a, "list " + std::to_string(a.id) + " has no entry \"" + a.text + "\"" +
+                     (choices.empty() ? std::string() : " (it has: " + choices + ")"));
+}
+
+bool Runner::Header(HWND c, const SheetAction& a) {
+  if (ClassOf(c) != "SysListView32") return Fail(a, Name(a) + " is no list view");
+  return PlatUiClickColumn(c, std::stoi(a.text)) || Fail(a, "list " + std::to_string(a.id) + " has no column " + a.text);
+}
+
+// The field's text selected and typed over, key by key; typing nothing
+// clears it, as Delete would.
+bool Runner::Type(HWND c, const SheetAction& a) {
+  if (ClassOf(c) != "Edit") return Fail(a, Name(a) + " is no edit field");
+  PlatUiFocus(c);
+  SendMessageW(c, EM_SETSEL, 0, -1);
+  if (a.text.empty()) return PlatUiKey(c, 0x2E) || Fail(a, "the field did not take the key");
+  return PlatUiType(c, Wide(a.text).c_str()) || Fail(a, "the field did not take the text");
+}
+
+// A key pressed with the focus on the control, through the dialog manager
+// as a person's key goes: Tab leaves the field, Enter takes the default button.
+bool Runner::Key(HWND c, const SheetAction& a) {
+  const UINT vk = KeyCode(a.text);
+  if (vk == kF1) return PlatUiHelpKey(c) || Fail(a, Name(a) + " did not take the key");
+  if (GetFocus() != c) PlatUiFocus(c);
+  return PlatUiKeyPress(c, vk, 0) || Fail(a, Name(a) + " did not take the key");
+}
+
+// Opens (or closes) the list of a combo box: a snapshot then shows it.
+bool Runner::Drop(HWND c, const SheetAction& a) {
+  if (ClassOf(c) != "ComboBox") return Fail(a, Name(a) + " is no drop-down list");
+  return PlatUiDropDown(c, nullptr) || Fail(a, "the list did not open");
+}
+
+// Clicks the button whose menu is pictured open into the file; the menu is
+// then dismissed. The runner keeps the shot: a click that opens no menu
+// leaves it queued.
+bool Runner::Menu(HWND c, const SheetAction& a) {
+  shots_.push_back(MenuShot{a.text, !run_.snapshots});
+  MenuShot& shot = shots_.back();
+  if (run_.snapshots)
+    PlatUiQueueMenuAction([](HWND top, void* context) {
+      auto* s = static_cast<MenuShot*>(context);
+      s->ok = PlatUiSnapshot(top, s->path.c_str()) != FALSE;
+    }, &shot);
+  if (!PlatUiClick(c)) return Fail(a, Name(a) + " does not take clicks");
+  return shot.ok || Fail(a, "no menu opened, or " + a.text + " cannot be written");
+}
+
+// A dialog block runs in the next dialog that opens, so it stands before
+// the action that opens it; after it, that dialog has already been closed.
+bool Runner::QueueDialog(const SheetAction& a, int openedBy) {
+  if (openedBy)
+    return Fail(a, "this dialog block follows line " + std::to_string(openedBy) +
+                       ", which opened the dialog it was meant for; write the block before that line");
+  jobs_.push_back(DialogJob{this, &a, false});
+  PlatUiQueueAction(DialogAction, &jobs_.back());
+  return true;
+}
+
+bool Runner::Snapshot(HWND window, const SheetAction& a) {
+  if (!run_.snapshots) return true;
+  return PlatUiSnapshot(window, a.text.c_str()) || Fail(a, "cannot write " + a.text + ": " + PlatOutputFileError());
+}
+
+// The actions on one control of the page or dialog.
+bool Runner::OnControl(HWND c, const SheetAction& a) {
+  switch (a.kind) {
+    case SheetAction::kClick: return PlatUiClick(c) || Fail(a, Name(a) + " does not take clicks");
+    case SheetAction::kCheck: return Check(c, a);
+    case SheetAction::kSelect: return Select(c, a);
+    case SheetAction::kHeader: return Header(c, a);
+    case SheetAction::kType: return Type(c, a);
+    case SheetAction::kKey: return Key(c, a);
+    case SheetAction::kDrop: return Drop(c, a);
+    case SheetAction::kMenu: return Menu(c, a);
+    default: return Fail(a, "unknown action");
+  }
 }
 
 bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
-  if (isSheet && run_.closed && a.kind != SheetAction::kAnswer && a.kind != SheetAction::kDialog)
+  if (isSheet && run_.closed && a.kind != SheetAction::kAnswer)
     return Fail(a, "the sheet is already closed");
   switch (a.kind) {
-    case SheetAction::kPage:
-      return isSheet ? ShowPage(window, a) : Fail(a, "a dialog has no pages");
-    case SheetAction::kClick: {
-      HWND c = Control(window, isSheet, a);
-      return c && (PlatUiClick(c) || Fail(a, "control " + std::to_string(a.id) + " does not take clicks"));
-    }
-    case SheetAction::kCheck: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      if (KindOf(c) != "check") return Fail(a, "control " + std::to_string(a.id) + " is no check box");
-      const bool on = SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
-      return on == a.on || PlatUiClick(c) || Fail(a, "the check box did not take the click");
-    }
-    case SheetAction::kSelect: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      const std::u16string wanted = Wide(a.text);
-      if (ClassOf(c) == "SysListView32") {
-        // A list view's row by the text of its first column.
-        LVFINDINFOW find{};
-        find.flags = LVFI_STRING;
-        find.psz = wanted.c_str();
-        const auto row = SendMessageW(c, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
-        if (row < 0) return Fail(a, "list " + std::to_string(a.id) + " has no row \"" + a.text + "\"");
-        return PlatUiSelect(c, static_cast<int>(row)) || Fail(a, "the list did not take the choice");
-      }
-      const bool combo = ClassOf(c) == "ComboBox";
-      if (!combo && ClassOf(c) != "ListBox") return Fail(a, "control " + std::to_string(a.id) + " is no list");
-      LRESULT i = SendMessageW(c, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                               reinterpret_cast<LPARAM>(wanted.c_str()));
-      if (i < 0) {
-        std::string choices;
-        LRESULT n = combo ? SendMessageW(c, CB_GETCOUNT, 0, 0) : 0;
-        for (LRESULT k = 0; k < n && k < 40; ++k) choices += (k ? " | " : "") + ComboText(c, k);
-        return Fail(a, "list " + std::to_string(a.id) + " has no entry \"" + a.text + "\"" +
-                           (choices.empty() ? std::string() : " (it has: " + choices + ")"));
-      }
-      return PlatUiSelect(c, static_cast<int>(i)) || Fail(a, "the list did not take the choice");
-    }
-    case SheetAction::kHeader: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      if (ClassOf(c) != "SysListView32") return Fail(a, "control " + std::to_string(a.id) + " is no list view");
-      return PlatUiClickColumn(c, std::stoi(a.text)) || Fail(a, "list " + std::to_string(a.id) + " has no column " + a.text);
-    }
-    case SheetAction::kType: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      if (ClassOf(c) != "Edit") return Fail(a, "control " + std::to_string(a.id) + " is no edit field");
-      PlatUiFocus(c);
-      SendMessageW(c, EM_SETSEL, 0, -1);
-      if (a.text.empty()) {
-        // Typing nothing over the selection clears it, as Delete would.
-        return PlatUiKey(c, 0x2E) || Fail(a, "the field did not take the key");
-      }
-      return PlatUiType(c, Wide(a.text).c_str()) || Fail(a, "the field did not take the text");
-    }
-    case SheetAction::kKey: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      const UINT vk = KeyCode(a.text);
-      const BOOL ok = vk == kF1 ? PlatUiHelpKey(c) : PlatUiKey(c, vk);
-      return ok || Fail(a, "control " + std::to_string(a.id) + " did not take the key");
-    }
-    case SheetAction::kDrop: {
-      // Opens (or closes) the list of a combo box: a snapshot then shows it.
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      if (ClassOf(c) != "ComboBox") return Fail(a, "control " + std::to_string(a.id) + " is no drop-down list");
-      return PlatUiDropDown(c, nullptr) || Fail(a, "the list did not open");
-    }
-    case SheetAction::kMenu: {
-      // Clicks the button whose menu is pictured open into the file; the menu is then dismissed.
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      // (the runner keeps the shot: a click that opens no menu leaves it queued)
-      shots_.push_back(MenuShot{a.text, !run_.snapshots});
-      MenuShot& shot = shots_.back();
-      if (run_.snapshots)
-        PlatUiQueueMenuAction([](HWND top, void* context) {
-          auto* s = static_cast<MenuShot*>(context);
-          s->ok = PlatUiSnapshot(top, s->path.c_str()) != FALSE;
-        }, &shot);
-      if (!PlatUiClick(c)) return Fail(a, "control " + std::to_string(a.id) + " does not take clicks");
-      return shot.ok || Fail(a, "no menu opened, or " + a.text + " cannot be written");
-    }
-    case SheetAction::kAnswer:
-      PlatUiQueueMessageBoxAnswer(a.id);
-      return true;
-    case SheetAction::kDialog:
-      jobs_.push_back(DialogJob{this, &a.body});
-      PlatUiQueueAction(DialogAction, &jobs_.back());
-      return true;
-    case SheetAction::kSnapshot:
-      if (!run_.snapshots) return true;
-      return PlatUiSnapshot(window, a.text.c_str()) || Fail(a, "cannot write " + a.text + ": " + PlatOutputFileError());
+    case SheetAction::kPage: return isSheet ? ShowPage(window, a) : Fail(a, "a dialog has no pages");
+    case SheetAction::kAnswer: PlatUiQueueMessageBoxAnswer(a.id); return true;
+    case SheetAction::kSnapshot: return Snapshot(window, a);
     case SheetAction::kApply:
     case SheetAction::kOk:
-    case SheetAction::kCancel:
-      return Press(window, isSheet, a);
+    case SheetAction::kCancel: return Press(window, isSheet, a);
+    default: {
+      HWND c = Control(window, isSheet, a);
+      return c && OnControl(c, a);
+    }
   }
-  return Fail(a, "unknown action");
 }
 
+// Runs one level of actions (the sheet's, or a dialog block's), noting the
+// action that opened a dialog no block was queued for.
 bool Runner::Run(HWND window, bool isSheet, const std::vector<SheetAction>& actions) {
+  int openedBy = 0;
   for (const SheetAction& a : actions) {
     if (!run_.error.empty()) return false;
+    if (a.kind == SheetAction::kDialog) {
+      if (!QueueDialog(a, openedBy)) return false;
+      continue;
+    }
+    const UINT unacted = PlatUiUnactedModalCount();
     if (!Exec(window, isSheet, a)) return false;
+    openedBy = PlatUiUnactedModalCount() != unacted ? a.line : 0;
   }
   return run_.error.empty();
+}
+
+bool Runner::RunScript(HWND sheet, const std::vector<SheetAction>& actions) {
+  if (!Run(sheet, true, actions)) return false;
+  for (const DialogJob& job : jobs_)
+    if (!job.ran) return Fail(*job.block, "no dialog opened after this dialog block");
+  return true;
 }
 
 }  // namespace
@@ -487,7 +538,7 @@ bool ParseSheetScript(const std::string& text, std::vector<SheetAction>& actions
 
 void RunSheetActions(HWND sheet, const std::vector<SheetAction>& actions, SheetRun& run) {
   Runner runner(run);
-  runner.Run(sheet, true, actions);
+  runner.RunScript(sheet, actions);
 }
 
 std::string ListSheet(HWND sheet, bool device) {
@@ -538,9 +589,11 @@ std::string SheetScriptHelp() {
          "                          column reads TEXT)\n"
          "  header ID N             click the header of column N (from 0) of a list view\n"
          "  type ID TEXT            select an edit's text and type TEXT over it, key by key\n"
-         "  key ID KEY              press TAB ENTER ESC BACK DELETE SPACE UP DOWN LEFT RIGHT HOME END F1\n"
+         "  key ID KEY              press TAB ENTER ESC BACK DELETE SPACE UP DOWN LEFT RIGHT HOME END F1 with\n"
+         "                          the focus on the control (Tab leaves it, Enter takes the default button)\n"
          "  answer yes|no|ok|cancel the answer to the next message box\n"
-         "  dialog ... end          the actions of the next dialog that opens (with its own ok/cancel)\n"
+         "  dialog ... end          the actions of the next dialog that opens (with its own ok/cancel),\n"
+         "                          written before the action that opens it\n"
          "  snapshot FILE.png       the picture of the sheet (or of the dialog)\n"
          "  drop ID                 open (or close again) the drop-down list of a combo box\n"
          "  menu ID FILE.png        click a button and picture its popup menu open (then dismissed)\n"
