@@ -622,14 +622,24 @@ bool KeyTarget(WPARAM key, int from, int page, int n, int& to) {
 
 LRESULT OnGetMinVisible(const ListMsg& m) { return m.d->minVisible > 0 ? m.d->minVisible : 30; }
 
+// F4, Alt+Down and Alt+Up open the list and close it again (choosing the
+// lit item).
+void ToggleList(const ListMsg& m) { m.d->dropped ? CloseList(m.h, m.d, true) : OpenList(m.h, m.d, nullptr); }
+
+LRESULT OnComboSysKeyDown(const ListMsg& m) {
+  if (m.wp == VK_DOWN || m.wp == VK_UP) ToggleList(m);
+  else return DefWindowProcW(m.h, m.msg, m.wp, m.lp);
+  return 0;
+}
+
 // Keys on a combo box: while its list is open the arrows, pages, Home and
 // End light an item, Enter chooses it and Esc closes; while closed they
-// choose at once. F4 opens and closes the list.
+// choose at once.
 LRESULT OnComboKeyDown(const ListMsg& m) {
   ListData* d = m.d;
   const int n = static_cast<int>(d->items.size());
   if (m.wp == VK_F4) {
-    d->dropped ? CloseList(m.h, d, true) : OpenList(m.h, d, nullptr);
+    ToggleList(m);
     return 0;
   }
   if (d->dropped && (m.wp == VK_RETURN || m.wp == VK_ESCAPE)) {
@@ -748,6 +758,7 @@ constexpr Route<ListData> kComboRoutes[] = {
     {kUserDropDown, OnUserDropDown},
     {kGetComboBoxInfo, OnGetComboBoxInfo},
     {WM_KEYDOWN, OnComboKeyDown},
+    {WM_SYSKEYDOWN, OnComboSysKeyDown},
     {WM_MOUSEWHEEL, OnComboWheel},
     {WM_GETDLGCODE, OnComboGetDlgCode},
     {CB_GETDROPPEDCONTROLRECT, OnGetDroppedControlRect},

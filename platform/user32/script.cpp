@@ -355,8 +355,23 @@ extern "C" BOOL WinHelpW(HWND hwnd, LPCWSTR helpFile, UINT command, ULONG_PTR da
     topic = static_cast<DWORD>(data);
   else if (command == HELP_WM_HELP || command == HELP_CONTEXTMENU)
     topic = TableTopic(hwnd, data);
-  std::lock_guard<std::recursive_mutex> lock(g_mutex);
-  G().helps.push_back(HelpRecord{hwnd, Text(helpFile), command, data, topic});
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    G().helps.push_back(HelpRecord{hwnd, Text(helpFile), command, data, topic});
+  }
+  // The help engine says itself that the file is not there, as a desktop's
+  // does, over the window that asked (no box for HELP_QUIT, which shows nothing).
+  if (command != HELP_QUIT && helpFile && GetFileAttributesW(helpFile) == INVALID_FILE_ATTRIBUTES) {
+    const std::u16string path = Text(helpFile);
+    const size_t slash = path.find_last_of(u"\\/");
+    const std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+    const std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+    const std::u16string text = name + u" ファイルが見つかりません。\n\nヘルプ ファイルが " + folder +
+                                u" にあるかどうか確かめてください。";
+    HWND owner = hwnd;
+    while (owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD) && GetParent(owner)) owner = GetParent(owner);
+    MessageBoxW(owner, text.c_str(), u"Windows ヘルプ", MB_OK | MB_ICONEXCLAMATION);
+  }
   return TRUE;
 }
 
