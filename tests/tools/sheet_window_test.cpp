@@ -34,7 +34,7 @@ constexpr int kPaperList = 111;
 // from the same sheet opened without a display.
 struct Measured {
   bool seen = false;
-  POINT copies{}, quickMenu{}, paperList{};
+  POINT copies{}, quickMenu{}, paperList{}, ok{};
   std::string title;
   Rgb snapshot;
 };
@@ -49,6 +49,7 @@ void Measure(HWND sheet, void* context) {
   // The paper list's field (its window also holds the room of the open list).
   const RECT list = zt::test::PictureRect(sheet, PlatUiFindControl(PlatUiSheetPage(sheet, 0), kPaperList));
   m->paperList = POINT{(list.left + list.right) / 2, list.top + 10};
+  m->ok = zt::test::PictureCentre(sheet, GetDlgItem(sheet, IDOK));
   m->title = zt::test::WindowTitle(sheet);
   std::string png = std::filesystem::temp_directory_path() / ("zt-sheet-" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(PlatUiSnapshot(sheet, png.c_str()));
@@ -65,19 +66,25 @@ void MeasureSheet(Measured* measured) {
                                                  Measure, measured));
 }
 
-TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
+// A private desktop with the printer installed, and its document sheet
+// measured without a display.
+class SheetOnDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!x.reason().empty()) GTEST_SKIP() << x.reason();
+    if (!std::filesystem::exists(std::string(ZT_BIN_DIR) + "/" PLATDISPLAY_LIBRARY))
+      GTEST_SKIP() << "the display library was not built (no SDL2)";
+    const zttest::ZtResult r = zttest::RunZt(m, {"install", "--printer", kPrinter});
+    ASSERT_EQ(r.status, 0) << r.err;
+    MeasureSheet(&measured);
+    ASSERT_TRUE(measured.seen);
+  }
   zt::test::Xvfb x;
-  if (!x.reason().empty()) GTEST_SKIP() << x.reason();
-  if (!std::filesystem::exists(std::string(ZT_BIN_DIR) + "/" PLATDISPLAY_LIBRARY))
-    GTEST_SKIP() << "the display library was not built (no SDL2)";
-  zttest::TempMachine m(false);
-  zttest::ZtResult r = zttest::RunZt(m, {"install", "--printer", kPrinter});
-  ASSERT_EQ(r.status, 0) << r.err;
-
+  zttest::TempMachine m{false};
   Measured measured;
-  MeasureSheet(&measured);
-  ASSERT_TRUE(measured.seen);
+};
 
+TEST_F(SheetOnDesktop, CopiesTypedInTheWindowReachTheWrittenDevmode) {
   Rgb screenshot;
   bool shown = false;
   std::thread person([&] {
@@ -90,7 +97,7 @@ TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
     zt::test::XDo("sleep 0.3 key Return");
   });
   const std::string dm = m.path("out.dm");
-  r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
+  const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
   person.join();
   ASSERT_TRUE(shown) << "the sheet never showed on the desktop: " << r.err;
   EXPECT_EQ(r.status, 0) << r.err;
@@ -107,18 +114,7 @@ TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
 // button; Down and Enter choose its first command, which opens the Save
 // dialog; Esc closes the dialog, and a second Esc, back on the sheet,
 // cancels the sheet.
-TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
-  zt::test::Xvfb x;
-  if (!x.reason().empty()) GTEST_SKIP() << x.reason();
-  if (!std::filesystem::exists(std::string(ZT_BIN_DIR) + "/" PLATDISPLAY_LIBRARY))
-    GTEST_SKIP() << "the display library was not built (no SDL2)";
-  zttest::TempMachine m(false);
-  zttest::ZtResult r = zttest::RunZt(m, {"install", "--printer", kPrinter});
-  ASSERT_EQ(r.status, 0) << r.err;
-  Measured measured;
-  MeasureSheet(&measured);
-  ASSERT_TRUE(measured.seen);
-
+TEST_F(SheetOnDesktop, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
   bool shown = false, menu = false, saveDialog = false, escaped = false;
   std::thread person([&] {
     XWindowFound w, found;
@@ -155,7 +151,7 @@ TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
     if (!escaped) zt::test::XDo("key Escape sleep 0.5 key Escape sleep 0.5");
     if (!escaped && !zt::test::WaitForWindowToGo(measured.title, 2)) zt::test::XDo(closeBox);
   });
-  r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
+  const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
   person.join();
   ASSERT_TRUE(shown) << "the sheet never showed on the desktop: " << r.err;
   EXPECT_TRUE(menu) << "the quick menu never showed on the desktop";
@@ -166,18 +162,7 @@ TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
 // The custom-size dialog that a choice in the open paper list opens takes
 // the keyboard: Alt+W, a width typed and Enter reach it, and the size it
 // confirmed is in the DEVMODE the sheet writes.
-TEST(SheetWindow, ADialogOpenedFromTheOpenListTakesTheKeys) {
-  zt::test::Xvfb x;
-  if (!x.reason().empty()) GTEST_SKIP() << x.reason();
-  if (!std::filesystem::exists(std::string(ZT_BIN_DIR) + "/" PLATDISPLAY_LIBRARY))
-    GTEST_SKIP() << "the display library was not built (no SDL2)";
-  zttest::TempMachine m(false);
-  zttest::ZtResult r = zttest::RunZt(m, {"install", "--printer", kPrinter});
-  ASSERT_EQ(r.status, 0) << r.err;
-  Measured measured;
-  MeasureSheet(&measured);
-  ASSERT_TRUE(measured.seen);
-
+TEST_F(SheetOnDesktop, ADialogOpenedFromTheOpenListTakesTheKeys) {
   bool list = false, dialog = false, closed = false;
   std::thread person([&] {
     XWindowFound w, found;
@@ -196,12 +181,18 @@ TEST(SheetWindow, ADialogOpenedFromTheOpenListTakesTheKeys) {
       zt::test::XDo("sleep 0.3 key Return");
       closed = zt::test::WaitForWindowToGo("不定形ｻｲｽﾞ設定", 10);
     }
-    // The page's question about the custom size (its default answer), then OK of the sheet.
-    zt::test::XDo("sleep 1 key Return sleep 1 key Return");
-    if (!zt::test::WaitForWindowToGo(measured.title, 10)) zt::test::XDo("key Escape sleep 0.5 key Escape sleep 0.5 key Escape");
+    // The page's question about the custom size takes its default answer;
+    // then OK of the sheet (clicked again should the desktop lose a click).
+    if (closed && zt::test::WaitForWindow("不定形サイズ", &found, 10)) zt::test::XDo("sleep 0.3 key Return");
+    const std::string ok = std::to_string(w.x + measured.ok.x) + " " + std::to_string(w.y + measured.ok.y);
+    for (int click = 0; click < 3 && closed && zt::test::WaitForWindowToGo("不定形サイズ", 10); ++click) {
+      zt::test::XDo("mousemove " + ok + " sleep 0.2 click 1");
+      if (zt::test::WaitForWindowToGo(measured.title, 5)) break;
+    }
+    if (!zt::test::WaitForWindowToGo(measured.title, 1)) zt::test::XDo("key Escape sleep 0.5 key Escape sleep 0.5 key Escape");
   });
   const std::string dm = m.path("out.dm");
-  r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
+  const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
   person.join();
   ASSERT_TRUE(list) << "the paper list never opened on the desktop: " << r.err;
   ASSERT_TRUE(dialog) << "the choice in the open list did not open the custom-size dialog";
