@@ -363,11 +363,15 @@ LRESULT OnTabSetCurrent(const TabMsg& m) {
   return old;
 }
 
-LRESULT OnTabSetImageList(const TabMsg& m) {
-  HIMAGELIST old = m.d->images;
-  m.d->images = reinterpret_cast<HIMAGELIST>(m.lp);
+// A handle replaced by another; the one replaced answered.
+template <class T>
+LRESULT ReplaceHandle(T& field, LONG_PTR value) {
+  const T old = field;
+  field = reinterpret_cast<T>(value);
   return reinterpret_cast<LRESULT>(old);
 }
+
+LRESULT OnTabSetImageList(const TabMsg& m) { return ReplaceHandle(m.d->images, m.lp); }
 
 LRESULT OnTabGetImageList(const TabMsg& m) { return reinterpret_cast<LRESULT>(m.d->images); }
 
@@ -547,11 +551,7 @@ LRESULT OnUpDownGetPos32(const UpDownMsg& m) {
   return m.d->pos;
 }
 
-LRESULT OnUpDownSetBuddy(const UpDownMsg& m) {
-  HWND old = m.d->buddy;
-  m.d->buddy = reinterpret_cast<HWND>(m.wp);
-  return reinterpret_cast<LRESULT>(old);
-}
+LRESULT OnUpDownSetBuddy(const UpDownMsg& m) { return ReplaceHandle(m.d->buddy, static_cast<LONG_PTR>(m.wp)); }
 
 LRESULT OnUpDownGetBuddy(const UpDownMsg& m) { return reinterpret_cast<LRESULT>(m.d->buddy); }
 

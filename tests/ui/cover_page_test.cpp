@@ -76,9 +76,7 @@ class CoverPage : public zttest::EntryTest {
     DriverDevmode dm = Built();
     dm.ext.lpOutputUnit = 2;
     dm.ext.lpCoverSheetTray = 2;
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, reinterpret_cast<LPBYTE>(&dm),
-                              kDmTotalSize),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    StoreDefault(dm);
   }
 
   static HWND Page(HWND sheet) { return PlatUiSheetPage(sheet, 1); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <utility>
 
 #include "tools/zt735/text.h"
 #include "win/commctrl.h"
@@ -73,108 +74,132 @@ bool ParseId(const std::string& s, int& id) {
   return true;
 }
 
-bool ParseLine(const std::string& line, int number, SheetAction& a, std::string& why) {
+// One line being parsed: its verb, the text after it, the action it makes
+// and why it is refused.
+struct LineParse {
   std::string verb, rest;
-  SplitWord(line, verb, rest);
-  a.line = number;
-  auto needId = [&](std::string& after) {
+  SheetAction& a;
+  std::string& why;
+  bool Refuse(const std::string& reason) {
+    why = reason;
+    return false;
+  }
+  // The control id after the verb; `after` takes the text behind it.
+  bool NeedId(std::string& after) {
     std::string idText;
     SplitWord(rest, idText, after);
-    if (!ParseId(idText, a.id)) {
-      why = "'" + verb + "' needs a control id (1 to 65535), not \"" + idText + "\"";
-      return false;
-    }
-    return true;
-  };
-  auto noMore = [&](SheetAction::Kind k) {
+    return ParseId(idText, a.id) ||
+           Refuse("'" + verb + "' needs a control id (1 to 65535), not \"" + idText + "\"");
+  }
+  // A verb that takes nothing after it.
+  bool Alone(SheetAction::Kind k) {
     a.kind = k;
-    if (rest.empty()) return true;
-    why = "'" + verb + "' takes nothing after it";
-    return false;
-  };
+    return rest.empty() || Refuse("'" + verb + "' takes nothing after it");
+  }
+};
+
+bool ParsePage(LineParse& p) {
+  p.a.kind = SheetAction::kPage;
+  const std::string target = TrimRight(p.rest);
+  if (target.empty()) return p.Refuse("'page' needs a tab caption or a template number");
+  int id = 0;
+  if (ParseId(target, id)) p.a.id = id;
+  else p.a.text = target;
+  return true;
+}
+
+// click ID and drop ID: a control id and nothing else.
+bool ParseOnlyId(LineParse& p, SheetAction::Kind k) {
+  p.a.kind = k;
   std::string after;
-  if (verb == "page") {
-    a.kind = SheetAction::kPage;
-    rest = TrimRight(rest);
-    if (rest.empty()) return why = "'page' needs a tab caption or a template number", false;
-    int id = 0;
-    if (ParseId(rest, id)) a.id = id;
-    else a.text = rest;
-    return true;
-  }
-  if (verb == "click") {
-    a.kind = SheetAction::kClick;
-    if (!needId(after)) return false;
-    return after.empty() || (why = "'click' takes only a control id", false);
-  }
-  if (verb == "check") {
-    a.kind = SheetAction::kCheck;
-    if (!needId(after)) return false;
-    after = TrimRight(after);
-    if (after != "on" && after != "off") return why = "'check' needs on or off", false;
-    a.on = after == "on";
-    return true;
-  }
-  if (verb == "select" || verb == "type") {
-    a.kind = verb == "select" ? SheetAction::kSelect : SheetAction::kType;
-    if (!needId(after)) return false;
-    a.text = after;
-    if (a.kind == SheetAction::kSelect && a.text.empty()) return why = "'select' needs the entry's text", false;
-    return true;
-  }
-  if (verb == "header") {
-    a.kind = SheetAction::kHeader;
-    if (!needId(after)) return false;
-    after = TrimRight(after);
-    const bool number = !after.empty() && after.size() <= 2 &&
-                        after.find_first_not_of("0123456789") == std::string::npos;
-    if (!number) return why = "'header' needs a column number", false;
-    a.text = after;
-    return true;
-  }
-  if (verb == "key") {
-    a.kind = SheetAction::kKey;
-    if (!needId(after)) return false;
-    after = TrimRight(after);
-    for (const KeyName& k : kKeys)
-      if (after == k.name) {
-        a.text = k.name;
-        return true;
-      }
-    return why = "unknown key \"" + after + "\"", false;
-  }
-  if (verb == "answer") {
-    a.kind = SheetAction::kAnswer;
-    rest = TrimRight(rest);
-    if (rest == "yes") a.id = IDYES;
-    else if (rest == "no") a.id = IDNO;
-    else if (rest == "ok") a.id = IDOK;
-    else if (rest == "cancel") a.id = IDCANCEL;
-    else return why = "'answer' needs yes, no, ok or cancel", false;
-    return true;
-  }
-  if (verb == "drop") {
-    a.kind = SheetAction::kDrop;
-    if (!needId(after)) return false;
-    return after.empty() || (why = "'drop' takes only a control id", false);
-  }
-  if (verb == "menu") {
-    a.kind = SheetAction::kMenu;
-    if (!needId(after)) return false;
-    a.text = TrimRight(after);
-    return !a.text.empty() || (why = "'menu' needs a control id and a file name", false);
-  }
-  if (verb == "snapshot") {
-    a.kind = SheetAction::kSnapshot;
-    a.text = TrimRight(rest);
-    return !a.text.empty() || (why = "'snapshot' needs a file name", false);
-  }
-  if (verb == "apply") return noMore(SheetAction::kApply);
-  if (verb == "ok") return noMore(SheetAction::kOk);
-  if (verb == "cancel") return noMore(SheetAction::kCancel);
-  if (verb == "dialog") return noMore(SheetAction::kDialog);
-  why = "unknown action \"" + verb + "\"";
-  return false;
+  if (!p.NeedId(after)) return false;
+  return after.empty() || p.Refuse("'" + p.verb + "' takes only a control id");
+}
+
+bool ParseCheck(LineParse& p) {
+  p.a.kind = SheetAction::kCheck;
+  std::string after;
+  if (!p.NeedId(after)) return false;
+  after = TrimRight(after);
+  if (after != "on" && after != "off") return p.Refuse("'check' needs on or off");
+  p.a.on = after == "on";
+  return true;
+}
+
+// select ID TEXT (the text required) and type ID TEXT (it may be empty).
+bool ParseText(LineParse& p, SheetAction::Kind k) {
+  p.a.kind = k;
+  if (!p.NeedId(p.a.text)) return false;
+  return k != SheetAction::kSelect || !p.a.text.empty() || p.Refuse("'select' needs the entry's text");
+}
+
+bool ParseHeader(LineParse& p) {
+  p.a.kind = SheetAction::kHeader;
+  std::string after;
+  if (!p.NeedId(after)) return false;
+  after = TrimRight(after);
+  const bool number = !after.empty() && after.size() <= 2 && after.find_first_not_of("0123456789") == std::string::npos;
+  if (!number) return p.Refuse("'header' needs a column number");
+  p.a.text = after;
+  return true;
+}
+
+bool ParseKey(LineParse& p) {
+  p.a.kind = SheetAction::kKey;
+  std::string after;
+  if (!p.NeedId(after)) return false;
+  after = TrimRight(after);
+  for (const KeyName& k : kKeys)
+    if (after == k.name) {
+      p.a.text = k.name;
+      return true;
+    }
+  return p.Refuse("unknown key \"" + after + "\"");
+}
+
+bool ParseAnswer(LineParse& p) {
+  p.a.kind = SheetAction::kAnswer;
+  constexpr std::pair<const char*, int> kAnswers[] = {{"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}};
+  const std::string answer = TrimRight(p.rest);
+  for (const auto& [word, id] : kAnswers)
+    if (answer == word) {
+      p.a.id = id;
+      return true;
+    }
+  return p.Refuse("'answer' needs yes, no, ok or cancel");
+}
+
+// menu ID FILE and snapshot FILE: a file name is required.
+bool ParseFile(LineParse& p, SheetAction::Kind k) {
+  p.a.kind = k;
+  std::string after = p.rest;
+  if (k == SheetAction::kMenu && !p.NeedId(after)) return false;
+  p.a.text = TrimRight(after);
+  if (!p.a.text.empty()) return true;
+  return p.Refuse(k == SheetAction::kMenu ? "'menu' needs a control id and a file name" : "'snapshot' needs a file name");
+}
+
+bool ParseLine(const std::string& line, int number, SheetAction& a, std::string& why) {
+  LineParse p{{}, {}, a, why};
+  SplitWord(line, p.verb, p.rest);
+  a.line = number;
+  const std::string& v = p.verb;
+  if (v == "page") return ParsePage(p);
+  if (v == "click") return ParseOnlyId(p, SheetAction::kClick);
+  if (v == "drop") return ParseOnlyId(p, SheetAction::kDrop);
+  if (v == "check") return ParseCheck(p);
+  if (v == "select") return ParseText(p, SheetAction::kSelect);
+  if (v == "type") return ParseText(p, SheetAction::kType);
+  if (v == "header") return ParseHeader(p);
+  if (v == "key") return ParseKey(p);
+  if (v == "answer") return ParseAnswer(p);
+  if (v == "menu") return ParseFile(p, SheetAction::kMenu);
+  if (v == "snapshot") return ParseFile(p, SheetAction::kSnapshot);
+  if (v == "apply") return p.Alone(SheetAction::kApply);
+  if (v == "ok") return p.Alone(SheetAction::kOk);
+  if (v == "cancel") return p.Alone(SheetAction::kCancel);
+  if (v == "dialog") return p.Alone(SheetAction::kDialog);
+  return p.Refuse("unknown action \"" + v + "\"");
 }
 
 UINT KeyCode(const std::string& name) {
