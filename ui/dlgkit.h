@@ -102,16 +102,17 @@ constexpr PLAT_DLGTEMPLATE Dialog(LPCWSTR caption, SHORT cx, SHORT cy, const std
 
 // The previews and the view switch that the document pages share, at the
 // place the Setup page has them: the paper or device picture, the machine
-// picture and the disabled frame behind both; a page's Save/Recall button and
+// picture and the disabled frame behind both, the view radios spaced as the
+// Setup page spaces them; a page's Save/Recall button and
 // its restore-defaults button stand below them (kRecallButton, kDefaultsButton).
 constexpr std::array<PLAT_DLGITEM, 6> ViewColumn() {
   return {{
       Push(kIdcPreviewFrame, nullptr, {244, 4, 106, 150}, WS_DISABLED),
       OwnerButton(kIdcLayoutPreview, {248, 8, 98, 88}),
       OwnerButton(kIdcMachinePreview, {248, 98, 98, 52}),
-      Label(kIdcViewLabel, u"ﾋﾞｭｰ：", {246, 160, 24, 8}),
-      Radio(kIdcViewPaper, u"用紙(&U)", {272, 159, 39, 10}, true),
-      Radio(kIdcViewMachine, u"本体(&V)", {312, 159, 39, 10}),
+      Label(kIdcViewLabel, u"ﾋﾞｭｰ：", {244, 160, 22, 8}),
+      Radio(kIdcViewPaper, u"用紙(&U)", {266, 159, 39, 10}, true),
+      Radio(kIdcViewMachine, u"本体(&V)", {307, 159, 43, 10}),
   }};
 }
 constexpr Box kRecallButton = {244, 190, 106, 14};

@@ -106,84 +106,127 @@ bool TrackKey(HWND h, TrackbarData* d, WPARAM vk) {
   return false;
 }
 
-LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* d = DataOf<TrackbarData>(h);
-  if (!d) return DefWindowProcW(h, msg, wp, lp);
-  auto clamp = [&](LONG v) { return std::clamp(v, d->min, std::max(d->min, d->max)); };
-  switch (msg) {
-    case WM_KEYDOWN:
-      if (IsWindowEnabled(h)) TrackKey(h, d, wp);
-      return 0;
-    case WM_KEYUP:
-      if (IsWindowEnabled(h) && wp >= VK_PRIOR && wp <= VK_DOWN) NotifyTrack(h, d, d->pos, TB_ENDTRACK);
-      return 0;
-    case WM_LBUTTONDOWN: {
-      if (!IsWindowEnabled(h)) return 0;
-      SetFocus(h);
-      const TrackGeometry g(h, d);
-      const LONG a = g.Along(lp);
-      if (g.OnThumb(a)) {
-        d->dragging = true;
-        return 0;
-      }
-      // A click beside the thumb moves it one page towards the click.
-      const bool up = a < g.At(d->pos);
-      NotifyTrack(h, d, d->pos + (up ? -d->page : d->page), up ? TB_PAGEUP : TB_PAGEDOWN);
-      NotifyTrack(h, d, d->pos, TB_ENDTRACK);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (d->dragging && (wp & MK_LBUTTON)) {
-        const TrackGeometry g(h, d);
-        const LONG v = g.ValueAt(g.Along(lp));
-        if (v != d->pos) NotifyTrack(h, d, v, TB_THUMBTRACK);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (d->dragging) {
-        d->dragging = false;
-        const TrackGeometry g(h, d);
-        NotifyTrack(h, d, g.ValueAt(g.Along(lp)), TB_THUMBPOSITION);
-        NotifyTrack(h, d, d->pos, TB_ENDTRACK);
-      }
-      return 0;
-    case WM_PAINT:
-      PaintTrackbar(h, d);
-      return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case TBM_GETPOS: return d->pos;
-    case TBM_GETRANGEMIN: return d->min;
-    case TBM_GETRANGEMAX: return d->max;
-    case TBM_SETPOS:
-      d->pos = clamp(static_cast<LONG>(lp));
-      InvalidateRect(h, nullptr, FALSE);
-      return 0;
-    case TBM_SETRANGE:
-      d->min = static_cast<SHORT>(LOWORD(lp));
-      d->max = static_cast<SHORT>(HIWORD(lp));
-      d->pos = clamp(d->pos);
-      return 0;
-    case TBM_SETRANGEMIN: d->min = static_cast<LONG>(lp); d->pos = clamp(d->pos); return 0;
-    case TBM_SETRANGEMAX: d->max = static_cast<LONG>(lp); d->pos = clamp(d->pos); return 0;
-    case TBM_SETTICFREQ: d->ticFreq = static_cast<LONG>(wp); return 0;
-    case TBM_SETTIC:
-    case TBM_CLEARTICS: return TRUE;
-    case TBM_SETPAGESIZE: { LONG o = d->page; d->page = static_cast<LONG>(lp); return o; }
-    case TBM_GETPAGESIZE: return d->page;
-    case TBM_SETLINESIZE: { LONG o = d->line; d->line = static_cast<LONG>(lp); return o; }
-    case TBM_GETLINESIZE: return d->line;
-    case kUserScroll: {
-      if (!IsWindowEnabled(h)) return FALSE;
-      d->pos = clamp(static_cast<LONG>(wp));
-      UINT scroll = (GetWindowLongW(h, GWL_STYLE) & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
-      HWND parent = GetParent(h);
-      SendMessageW(parent, scroll, MAKEWPARAM(TB_THUMBPOSITION, d->pos), reinterpret_cast<LPARAM>(h));
-      SendMessageW(parent, scroll, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(h));
-      return TRUE;
-    }
-  }
-  return DefWindowProcW(h, msg, wp, lp);
+using TrackMsg = Msg<TrackbarData>;
+
+LONG TrackClamp(const TrackbarData* d, LONG v) { return std::clamp(v, d->min, std::max(d->min, d->max)); }
+
+LRESULT OnTrackKeyDown(const TrackMsg& m) {
+  if (IsWindowEnabled(m.h)) TrackKey(m.h, m.d, m.wp);
+  return 0;
 }
+
+// The release of a moving key ends the move.
+LRESULT OnTrackKeyUp(const TrackMsg& m) {
+  if (IsWindowEnabled(m.h) && m.wp >= VK_PRIOR && m.wp <= VK_DOWN) NotifyTrack(m.h, m.d, m.d->pos, TB_ENDTRACK);
+  return 0;
+}
+
+// A press on the thumb starts a drag; beside it the thumb moves one page
+// towards the press.
+LRESULT OnTrackButtonDown(const TrackMsg& m) {
+  if (!IsWindowEnabled(m.h)) return 0;
+  SetFocus(m.h);
+  const TrackGeometry g(m.h, m.d);
+  const LONG a = g.Along(m.lp);
+  if (g.OnThumb(a)) {
+    m.d->dragging = true;
+    return 0;
+  }
+  const bool up = a < g.At(m.d->pos);
+  NotifyTrack(m.h, m.d, m.d->pos + (up ? -m.d->page : m.d->page), up ? TB_PAGEUP : TB_PAGEDOWN);
+  NotifyTrack(m.h, m.d, m.d->pos, TB_ENDTRACK);
+  return 0;
+}
+
+LRESULT OnTrackMouseMove(const TrackMsg& m) {
+  if (!m.d->dragging || !(m.wp & MK_LBUTTON)) return 0;
+  const TrackGeometry g(m.h, m.d);
+  const LONG v = g.ValueAt(g.Along(m.lp));
+  if (v != m.d->pos) NotifyTrack(m.h, m.d, v, TB_THUMBTRACK);
+  return 0;
+}
+
+LRESULT OnTrackButtonUp(const TrackMsg& m) {
+  if (!m.d->dragging) return 0;
+  m.d->dragging = false;
+  const TrackGeometry g(m.h, m.d);
+  NotifyTrack(m.h, m.d, g.ValueAt(g.Along(m.lp)), TB_THUMBPOSITION);
+  NotifyTrack(m.h, m.d, m.d->pos, TB_ENDTRACK);
+  return 0;
+}
+
+LRESULT OnTrackPaint(const TrackMsg& m) {
+  PaintTrackbar(m.h, m.d);
+  return 0;
+}
+
+LRESULT OnTrackGetDlgCode(const TrackMsg&) { return DLGC_WANTARROWS; }
+LRESULT OnTrackGetPos(const TrackMsg& m) { return m.d->pos; }
+LRESULT OnTrackGetMin(const TrackMsg& m) { return m.d->min; }
+LRESULT OnTrackGetMax(const TrackMsg& m) { return m.d->max; }
+
+LRESULT OnTrackSetPos(const TrackMsg& m) {
+  m.d->pos = TrackClamp(m.d, static_cast<LONG>(m.lp));
+  InvalidateRect(m.h, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT OnTrackSetRange(const TrackMsg& m) {
+  m.d->min = static_cast<SHORT>(LOWORD(m.lp));
+  m.d->max = static_cast<SHORT>(HIWORD(m.lp));
+  m.d->pos = TrackClamp(m.d, m.d->pos);
+  return 0;
+}
+
+LRESULT OnTrackSetRangeEnd(const TrackMsg& m) {
+  (m.msg == TBM_SETRANGEMIN ? m.d->min : m.d->max) = static_cast<LONG>(m.lp);
+  m.d->pos = TrackClamp(m.d, m.d->pos);
+  return 0;
+}
+
+LRESULT OnTrackSetTicFreq(const TrackMsg& m) {
+  m.d->ticFreq = static_cast<LONG>(m.wp);
+  return 0;
+}
+
+LRESULT OnTrackTicsKept(const TrackMsg&) { return TRUE; }
+
+// TBM_SETPAGESIZE and TBM_SETLINESIZE answer the size they replace.
+LRESULT OnTrackSetStep(const TrackMsg& m) {
+  LONG& step = m.msg == TBM_SETPAGESIZE ? m.d->page : m.d->line;
+  const LONG old = step;
+  step = static_cast<LONG>(m.lp);
+  return old;
+}
+
+LRESULT OnTrackGetStep(const TrackMsg& m) { return m.msg == TBM_GETPAGESIZE ? m.d->page : m.d->line; }
+
+// The user drags the thumb to a position: the parent hears where it ends.
+LRESULT OnTrackUserScroll(const TrackMsg& m) {
+  if (!IsWindowEnabled(m.h)) return FALSE;
+  m.d->pos = TrackClamp(m.d, static_cast<LONG>(m.wp));
+  const UINT scroll = (GetWindowLongW(m.h, GWL_STYLE) & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+  HWND parent = GetParent(m.h);
+  SendMessageW(parent, scroll, MAKEWPARAM(TB_THUMBPOSITION, m.d->pos), reinterpret_cast<LPARAM>(m.h));
+  SendMessageW(parent, scroll, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(m.h));
+  return TRUE;
+}
+
+constexpr Route<TrackbarData> kTrackRoutes[] = {
+    {WM_KEYDOWN, OnTrackKeyDown},         {WM_KEYUP, OnTrackKeyUp},
+    {WM_LBUTTONDOWN, OnTrackButtonDown},  {WM_MOUSEMOVE, OnTrackMouseMove},
+    {WM_LBUTTONUP, OnTrackButtonUp},      {WM_PAINT, OnTrackPaint},
+    {WM_GETDLGCODE, OnTrackGetDlgCode},   {TBM_GETPOS, OnTrackGetPos},
+    {TBM_GETRANGEMIN, OnTrackGetMin},     {TBM_GETRANGEMAX, OnTrackGetMax},
+    {TBM_SETPOS, OnTrackSetPos},          {TBM_SETRANGE, OnTrackSetRange},
+    {TBM_SETRANGEMIN, OnTrackSetRangeEnd}, {TBM_SETRANGEMAX, OnTrackSetRangeEnd},
+    {TBM_SETTICFREQ, OnTrackSetTicFreq},  {TBM_SETTIC, OnTrackTicsKept},
+    {TBM_CLEARTICS, OnTrackTicsKept},     {TBM_SETPAGESIZE, OnTrackSetStep},
+    {TBM_GETPAGESIZE, OnTrackGetStep},    {TBM_SETLINESIZE, OnTrackSetStep},
+    {TBM_GETLINESIZE, OnTrackGetStep},    {kUserScroll, OnTrackUserScroll},
+};
+
+LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return Dispatch(kTrackRoutes, h, msg, wp, lp); }
 
 // ---- Tab control -----------------------------------------------------------
 
@@ -248,96 +291,130 @@ void PaintTabs(HWND h, TabData* d) {
   EndPaint(h, &ps);
 }
 
-LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* d = DataOf<TabData>(h);
-  if (!d) return DefWindowProcW(h, msg, wp, lp);
-  int n = static_cast<int>(d->items.size());
-  switch (msg) {
-    case TCM_GETITEMCOUNT: return n;
-    case WM_PAINT: PaintTabs(h, d); return 0;
-    case TCM_INSERTITEMW: {
-      auto* in = reinterpret_cast<const TCITEMW*>(lp);
-      if (!in) return -1;
-      TabItem it;
-      if (in->mask & TCIF_TEXT) it.text = Text(in->pszText);
-      if (in->mask & TCIF_IMAGE) it.image = in->iImage;
-      if (in->mask & TCIF_PARAM) it.param = in->lParam;
-      int pos = std::clamp(static_cast<int>(wp), 0, n);
-      d->items.insert(d->items.begin() + pos, it);
-      if (d->cur < 0) d->cur = 0;
-      else if (d->cur >= pos && n > 0) ++d->cur;
-      return pos;
-    }
-    case TCM_SETITEMW:
-    case TCM_GETITEMW: {
-      auto* in = reinterpret_cast<TCITEMW*>(lp);
-      if (!in || static_cast<int>(wp) < 0 || static_cast<int>(wp) >= n) return FALSE;
-      TabItem& it = d->items[wp];
-      if (msg == TCM_SETITEMW) {
-        if (in->mask & TCIF_TEXT) it.text = Text(in->pszText);
-        if (in->mask & TCIF_IMAGE) it.image = in->iImage;
-        if (in->mask & TCIF_PARAM) it.param = in->lParam;
-      } else {
-        if (in->mask & TCIF_TEXT) CopyOut(it.text, in->pszText, in->cchTextMax);
-        if (in->mask & TCIF_IMAGE) in->iImage = it.image;
-        if (in->mask & TCIF_PARAM) in->lParam = it.param;
-      }
-      return TRUE;
-    }
-    case TCM_DELETEITEM:
-      if (static_cast<int>(wp) < 0 || static_cast<int>(wp) >= n) return FALSE;
-      d->items.erase(d->items.begin() + static_cast<long>(wp));
-      if (d->cur >= static_cast<int>(d->items.size())) d->cur = static_cast<int>(d->items.size()) - 1;
-      return TRUE;
-    case TCM_DELETEALLITEMS: d->items.clear(); d->cur = -1; return TRUE;
-    case TCM_GETCURSEL:
-    case TCM_GETCURFOCUS: return d->cur;
-    case TCM_SETCURSEL:
-    case TCM_SETCURFOCUS: {
-      // No notification: only a click on a tab sends one.
-      int old = d->cur;
-      if (static_cast<int>(wp) < 0 || static_cast<int>(wp) >= n) return -1;
-      d->cur = static_cast<int>(wp);
-      return old;
-    }
-    case TCM_SETIMAGELIST: {
-      HIMAGELIST old = d->images;
-      d->images = reinterpret_cast<HIMAGELIST>(lp);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(d->images);
-    case TCM_ADJUSTRECT: {
-      auto* r = reinterpret_cast<LPRECT>(lp);
-      if (!r) return 0;
-      if (wp) {  // display rectangle -> window rectangle
-        r->top -= 22;
-        InflateRect(r, 2, 2);
-      } else {
-        r->top += 22;
-        InflateRect(r, -2, -2);
-      }
-      return 0;
-    }
-    case TCM_GETITEMRECT: {
-      auto* r = reinterpret_cast<LPRECT>(lp);
-      if (!r || static_cast<int>(wp) < 0 || static_cast<int>(wp) >= n) return FALSE;
-      *r = RECT{static_cast<LONG>(wp) * 60, 0, static_cast<LONG>(wp + 1) * 60, 20};
-      return TRUE;
-    }
-    case kUserSelect: {
-      int i = static_cast<int>(wp);
-      if (i < 0 || i >= n || !IsWindowEnabled(h)) return FALSE;
-      NMHDR hdr{};
-      if (NotifyParent(h, &hdr, TCN_SELCHANGING)) return FALSE;  // the parent keeps the current tab
-      d->cur = i;
-      InvalidateRect(h, nullptr, TRUE);
-      NMHDR done{};
-      NotifyParent(h, &done, TCN_SELCHANGE);
-      return TRUE;
-    }
-  }
-  return DefWindowProcW(h, msg, wp, lp);
+using TabMsg = Msg<TabData>;
+
+int TabCount(const TabMsg& m) { return static_cast<int>(m.d->items.size()); }
+bool TabValid(const TabMsg& m) { return static_cast<int>(m.wp) >= 0 && static_cast<int>(m.wp) < TabCount(m); }
+
+LRESULT OnTabGetCount(const TabMsg& m) { return TabCount(m); }
+
+LRESULT OnTabPaint(const TabMsg& m) {
+  PaintTabs(m.h, m.d);
+  return 0;
 }
+
+// The fields of a TCITEMW its mask names, into a tab.
+void TakeTabFields(TabItem& it, const TCITEMW* in) {
+  if (in->mask & TCIF_TEXT) it.text = Text(in->pszText);
+  if (in->mask & TCIF_IMAGE) it.image = in->iImage;
+  if (in->mask & TCIF_PARAM) it.param = in->lParam;
+}
+
+// A tab inserted at its position (clamped); the current tab stays the one it was.
+LRESULT OnTabInsert(const TabMsg& m) {
+  const auto* in = reinterpret_cast<const TCITEMW*>(m.lp);
+  if (!in) return -1;
+  TabItem it;
+  TakeTabFields(it, in);
+  const int n = TabCount(m), pos = std::clamp(static_cast<int>(m.wp), 0, n);
+  m.d->items.insert(m.d->items.begin() + pos, it);
+  if (m.d->cur < 0) m.d->cur = 0;
+  else if (m.d->cur >= pos && n > 0) ++m.d->cur;
+  return pos;
+}
+
+LRESULT OnTabSetItem(const TabMsg& m) {
+  const auto* in = reinterpret_cast<const TCITEMW*>(m.lp);
+  if (!in || !TabValid(m)) return FALSE;
+  TakeTabFields(m.d->items[m.wp], in);
+  return TRUE;
+}
+
+LRESULT OnTabGetItem(const TabMsg& m) {
+  auto* out = reinterpret_cast<TCITEMW*>(m.lp);
+  if (!out || !TabValid(m)) return FALSE;
+  const TabItem& it = m.d->items[m.wp];
+  if (out->mask & TCIF_TEXT) CopyOut(it.text, out->pszText, out->cchTextMax);
+  if (out->mask & TCIF_IMAGE) out->iImage = it.image;
+  if (out->mask & TCIF_PARAM) out->lParam = it.param;
+  return TRUE;
+}
+
+LRESULT OnTabDelete(const TabMsg& m) {
+  if (!TabValid(m)) return FALSE;
+  m.d->items.erase(m.d->items.begin() + static_cast<long>(m.wp));
+  if (m.d->cur >= TabCount(m)) m.d->cur = TabCount(m) - 1;
+  return TRUE;
+}
+
+LRESULT OnTabDeleteAll(const TabMsg& m) {
+  m.d->items.clear();
+  m.d->cur = -1;
+  return TRUE;
+}
+
+LRESULT OnTabGetCurrent(const TabMsg& m) { return m.d->cur; }
+
+// No notification: only a click on a tab sends one.
+LRESULT OnTabSetCurrent(const TabMsg& m) {
+  if (!TabValid(m)) return -1;
+  const int old = m.d->cur;
+  m.d->cur = static_cast<int>(m.wp);
+  return old;
+}
+
+// A handle replaced by another; the one replaced answered.
+template <class T>
+LRESULT ReplaceHandle(T& field, LONG_PTR value) {
+  const T old = field;
+  field = reinterpret_cast<T>(value);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnTabSetImageList(const TabMsg& m) { return ReplaceHandle(m.d->images, m.lp); }
+
+LRESULT OnTabGetImageList(const TabMsg& m) { return reinterpret_cast<LRESULT>(m.d->images); }
+
+// wParam TRUE: a display rectangle becomes the window's; FALSE: the reverse.
+LRESULT OnTabAdjustRect(const TabMsg& m) {
+  auto* r = reinterpret_cast<LPRECT>(m.lp);
+  if (!r) return 0;
+  r->top += m.wp ? -22 : 22;
+  InflateRect(r, m.wp ? 2 : -2, m.wp ? 2 : -2);
+  return 0;
+}
+
+LRESULT OnTabGetItemRect(const TabMsg& m) {
+  auto* r = reinterpret_cast<LPRECT>(m.lp);
+  if (!r || !TabValid(m)) return FALSE;
+  *r = RECT{static_cast<LONG>(m.wp) * 60, 0, static_cast<LONG>(m.wp + 1) * 60, 20};
+  return TRUE;
+}
+
+// The user clicks a tab: the parent may keep the current one (TCN_SELCHANGING).
+LRESULT OnTabUserSelect(const TabMsg& m) {
+  if (!TabValid(m) || !IsWindowEnabled(m.h)) return FALSE;
+  NMHDR hdr{};
+  if (NotifyParent(m.h, &hdr, TCN_SELCHANGING)) return FALSE;
+  m.d->cur = static_cast<int>(m.wp);
+  InvalidateRect(m.h, nullptr, TRUE);
+  NMHDR done{};
+  NotifyParent(m.h, &done, TCN_SELCHANGE);
+  return TRUE;
+}
+
+constexpr Route<TabData> kTabRoutes[] = {
+    {TCM_GETITEMCOUNT, OnTabGetCount},   {WM_PAINT, OnTabPaint},
+    {TCM_INSERTITEMW, OnTabInsert},      {TCM_SETITEMW, OnTabSetItem},
+    {TCM_GETITEMW, OnTabGetItem},        {TCM_DELETEITEM, OnTabDelete},
+    {TCM_DELETEALLITEMS, OnTabDeleteAll}, {TCM_GETCURSEL, OnTabGetCurrent},
+    {TCM_GETCURFOCUS, OnTabGetCurrent},  {TCM_SETCURSEL, OnTabSetCurrent},
+    {TCM_SETCURFOCUS, OnTabSetCurrent},  {TCM_SETIMAGELIST, OnTabSetImageList},
+    {TCM_GETIMAGELIST, OnTabGetImageList}, {TCM_ADJUSTRECT, OnTabAdjustRect},
+    {TCM_GETITEMRECT, OnTabGetItemRect}, {kUserSelect, OnTabUserSelect},
+};
+
+LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return Dispatch(kTabRoutes, h, msg, wp, lp); }
 
 // ---- Up-down control -------------------------------------------------------
 
@@ -407,96 +484,127 @@ void PaintUpDown(HWND h) {
   EndPaint(h, &ps);
 }
 
-LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* d = DataOf<UpDownData>(h);
-  if (!d) return DefWindowProcW(h, msg, wp, lp);
-  switch (msg) {
-    case WM_PAINT:
-      PaintUpDown(h);
-      return 0;
-    case WM_CREATE:
-      if (GetWindowLongW(h, GWL_STYLE) & UDS_AUTOBUDDY) d->buddy = GetWindow(h, GW_HWNDPREV);
-      return 0;
-    case UDM_SETRANGE:
-      d->upper = static_cast<SHORT>(LOWORD(lp));
-      d->lower = static_cast<SHORT>(HIWORD(lp));
-      return 0;
-    case UDM_GETRANGE: return MAKELRESULT(d->upper, d->lower);
-    case UDM_SETRANGE32:
-      d->lower = static_cast<int>(wp);
-      d->upper = static_cast<int>(lp);
-      return 0;
-    case UDM_GETRANGE32:
-      if (wp) *reinterpret_cast<int*>(wp) = d->lower;
-      if (lp) *reinterpret_cast<int*>(lp) = d->upper;
-      return 0;
-    case UDM_SETPOS:
-    case UDM_SETPOS32: {
-      int old = d->pos;
-      d->pos = Clamp(d, msg == UDM_SETPOS ? static_cast<SHORT>(LOWORD(lp)) : static_cast<int>(lp));
-      SetBuddyText(h, d);
-      return old;
-    }
-    case UDM_GETPOS: {
-      int v = d->pos;
-      if (BuddyPos(h, d, &v)) {
-        if (v != Clamp(d, v)) return MAKELRESULT(static_cast<WORD>(d->pos), 1);
-        d->pos = v;
-      } else if ((GetWindowLongW(h, GWL_STYLE) & UDS_SETBUDDYINT) && IsWindow(d->buddy)) {
-        return MAKELRESULT(static_cast<WORD>(d->pos), 1);  // the buddy holds no number
-      }
-      return MAKELRESULT(static_cast<WORD>(d->pos), 0);
-    }
-    case UDM_GETPOS32: {
-      int v = d->pos;
-      bool ok = !((GetWindowLongW(h, GWL_STYLE) & UDS_SETBUDDYINT) && IsWindow(d->buddy)) ||
-                (BuddyPos(h, d, &v) && v == Clamp(d, v));
-      if (ok) d->pos = v;
-      if (lp) *reinterpret_cast<BOOL*>(lp) = ok ? FALSE : TRUE;
-      return d->pos;
-    }
-    case UDM_SETBUDDY: {
-      HWND old = d->buddy;
-      d->buddy = reinterpret_cast<HWND>(wp);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(d->buddy);
-    case UDM_SETBASE: {
-      if (wp != 10 && wp != 16) return 0;
-      int old = d->base;
-      d->base = static_cast<int>(wp);
-      return old;
-    }
-    case UDM_GETBASE: return d->base;
-    case kUserScroll: {
-      if (!IsWindowEnabled(h)) return FALSE;
-      int cur = d->pos;
-      BuddyPos(h, d, &cur);
-      cur = Clamp(d, cur);
-      // Up means towards the upper end of the range, whichever way it runs.
-      int step = static_cast<int>(wp) * (d->upper >= d->lower ? 1 : -1);
-      NMUPDOWN nm{};
-      nm.iPos = cur;
-      nm.iDelta = step;
-      if (NotifyParent(h, &nm.hdr, UDN_DELTAPOS)) return FALSE;  // the parent refused the change
-      int next = cur + nm.iDelta;
-      int lo = std::min(d->lower, d->upper), hi = std::max(d->lower, d->upper);
-      if (next < lo || next > hi) {
-        if (!(GetWindowLongW(h, GWL_STYLE) & UDS_WRAP)) next = std::clamp(next, lo, hi);
-        else next = next < lo ? hi : lo;
-      }
-      d->pos = next;
-      SetBuddyText(h, d);
-      UINT scroll = (GetWindowLongW(h, GWL_STYLE) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-      SendMessageW(GetParent(h), scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(d->pos)),
-                   reinterpret_cast<LPARAM>(h));
-      SendMessageW(GetParent(h), scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(d->pos)),
-                   reinterpret_cast<LPARAM>(h));
-      return TRUE;
-    }
-  }
-  return DefWindowProcW(h, msg, wp, lp);
+using UpDownMsg = Msg<UpDownData>;
+
+bool KeepsBuddyNumber(HWND h, const UpDownData* d) {
+  return (GetWindowLongW(h, GWL_STYLE) & UDS_SETBUDDYINT) && IsWindow(d->buddy);
 }
+
+LRESULT OnUpDownPaint(const UpDownMsg& m) {
+  PaintUpDown(m.h);
+  return 0;
+}
+
+// UDS_AUTOBUDDY: the buddy is the control before it.
+LRESULT OnUpDownCreate(const UpDownMsg& m) {
+  if (GetWindowLongW(m.h, GWL_STYLE) & UDS_AUTOBUDDY) m.d->buddy = GetWindow(m.h, GW_HWNDPREV);
+  return 0;
+}
+
+LRESULT OnUpDownSetRange(const UpDownMsg& m) {
+  m.d->upper = static_cast<SHORT>(LOWORD(m.lp));
+  m.d->lower = static_cast<SHORT>(HIWORD(m.lp));
+  return 0;
+}
+
+LRESULT OnUpDownGetRange(const UpDownMsg& m) { return MAKELRESULT(m.d->upper, m.d->lower); }
+
+LRESULT OnUpDownSetRange32(const UpDownMsg& m) {
+  m.d->lower = static_cast<int>(m.wp);
+  m.d->upper = static_cast<int>(m.lp);
+  return 0;
+}
+
+LRESULT OnUpDownGetRange32(const UpDownMsg& m) {
+  if (m.wp) *reinterpret_cast<int*>(m.wp) = m.d->lower;
+  if (m.lp) *reinterpret_cast<int*>(m.lp) = m.d->upper;
+  return 0;
+}
+
+// UDM_SETPOS and UDM_SETPOS32: the position clamped into the range, shown
+// in the buddy; the old one answered.
+LRESULT OnUpDownSetPos(const UpDownMsg& m) {
+  const int old = m.d->pos;
+  m.d->pos = Clamp(m.d, m.msg == UDM_SETPOS ? static_cast<SHORT>(LOWORD(m.lp)) : static_cast<int>(m.lp));
+  SetBuddyText(m.h, m.d);
+  return old;
+}
+
+// The position the buddy's number gives; the high word is 1 when the buddy
+// holds no number in the range (the last position is answered then).
+LRESULT OnUpDownGetPos(const UpDownMsg& m) {
+  int v = m.d->pos;
+  if (BuddyPos(m.h, m.d, &v)) {
+    if (v != Clamp(m.d, v)) return MAKELRESULT(static_cast<WORD>(m.d->pos), 1);
+    m.d->pos = v;
+  } else if (KeepsBuddyNumber(m.h, m.d)) {
+    return MAKELRESULT(static_cast<WORD>(m.d->pos), 1);
+  }
+  return MAKELRESULT(static_cast<WORD>(m.d->pos), 0);
+}
+
+LRESULT OnUpDownGetPos32(const UpDownMsg& m) {
+  int v = m.d->pos;
+  const bool ok = !KeepsBuddyNumber(m.h, m.d) || (BuddyPos(m.h, m.d, &v) && v == Clamp(m.d, v));
+  if (ok) m.d->pos = v;
+  if (m.lp) *reinterpret_cast<BOOL*>(m.lp) = ok ? FALSE : TRUE;
+  return m.d->pos;
+}
+
+LRESULT OnUpDownSetBuddy(const UpDownMsg& m) { return ReplaceHandle(m.d->buddy, static_cast<LONG_PTR>(m.wp)); }
+
+LRESULT OnUpDownGetBuddy(const UpDownMsg& m) { return reinterpret_cast<LRESULT>(m.d->buddy); }
+
+LRESULT OnUpDownSetBase(const UpDownMsg& m) {
+  if (m.wp != 10 && m.wp != 16) return 0;
+  const int old = m.d->base;
+  m.d->base = static_cast<int>(m.wp);
+  return old;
+}
+
+LRESULT OnUpDownGetBase(const UpDownMsg& m) { return m.d->base; }
+
+// The position a step reaches: past an end it stops there, or with UDS_WRAP
+// goes round to the other end.
+int SteppedPos(HWND h, const UpDownData* d, int next) {
+  const int lo = std::min(d->lower, d->upper), hi = std::max(d->lower, d->upper);
+  if (next >= lo && next <= hi) return next;
+  if (!(GetWindowLongW(h, GWL_STYLE) & UDS_WRAP)) return std::clamp(next, lo, hi);
+  return next < lo ? hi : lo;
+}
+
+// The user clicks an arrow (wParam steps, up towards the upper end of the
+// range whichever way it runs): the parent may change or refuse the step
+// (UDN_DELTAPOS), then hears the new position.
+LRESULT OnUpDownUserScroll(const UpDownMsg& m) {
+  if (!IsWindowEnabled(m.h)) return FALSE;
+  int cur = m.d->pos;
+  BuddyPos(m.h, m.d, &cur);
+  const int from = Clamp(m.d, cur);
+  NMUPDOWN nm{};
+  nm.iPos = from;
+  nm.iDelta = static_cast<int>(m.wp) * (m.d->upper >= m.d->lower ? 1 : -1);
+  if (NotifyParent(m.h, &nm.hdr, UDN_DELTAPOS)) return FALSE;
+  m.d->pos = SteppedPos(m.h, m.d, from + nm.iDelta);
+  SetBuddyText(m.h, m.d);
+  const UINT scroll = (GetWindowLongW(m.h, GWL_STYLE) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
+  for (WORD code : {static_cast<WORD>(SB_THUMBPOSITION), static_cast<WORD>(SB_ENDSCROLL)})
+    SendMessageW(GetParent(m.h), scroll, MAKEWPARAM(code, static_cast<WORD>(m.d->pos)), reinterpret_cast<LPARAM>(m.h));
+  return TRUE;
+}
+
+constexpr Route<UpDownData> kUpDownRoutes[] = {
+    {WM_PAINT, OnUpDownPaint},           {WM_CREATE, OnUpDownCreate},
+    {UDM_SETRANGE, OnUpDownSetRange},    {UDM_GETRANGE, OnUpDownGetRange},
+    {UDM_SETRANGE32, OnUpDownSetRange32}, {UDM_GETRANGE32, OnUpDownGetRange32},
+    {UDM_SETPOS, OnUpDownSetPos},        {UDM_SETPOS32, OnUpDownSetPos},
+    {UDM_GETPOS, OnUpDownGetPos},        {UDM_GETPOS32, OnUpDownGetPos32},
+    {UDM_SETBUDDY, OnUpDownSetBuddy},    {UDM_GETBUDDY, OnUpDownGetBuddy},
+    {UDM_SETBASE, OnUpDownSetBase},      {UDM_GETBASE, OnUpDownGetBase},
+    {kUserScroll, OnUpDownUserScroll},
+};
+
+LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return Dispatch(kUpDownRoutes, h, msg, wp, lp); }
 
 }  // namespace
 

@@ -595,7 +595,8 @@ void PaintHeader(HDC dc, const LvMsg& m, const RECT& c) {
 }
 
 // One row drawn by the list view: icon, label and, in the report view, the
-// sub-items in their columns; a selected row in the highlight colours.
+// sub-items in their columns (a text cut by its column ends in "..."); a
+// selected row in the highlight colours.
 void PaintRow(HDC dc, const LvMsg& m, size_t i, bool enabled) {
   const LvItem& it = m.d->items[i];
   bool selected = (it.state & LVIS_SELECTED) && (GetFocus() == m.h || (LvStyle(m.h) & LVS_SHOWSELALWAYS));
@@ -616,7 +617,8 @@ void PaintRow(HDC dc, const LvMsg& m, size_t i, bool enabled) {
     SetTextColor(dc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : enabled ? m.d->text : GetSysColor(COLOR_GRAYTEXT));
     RECT t{x + 2, row.top, right - 2, row.bottom};
     const std::u16string text = k < it.texts.size() ? it.texts[k] : std::u16string();
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t,
+              DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     x = right;
   }
 }

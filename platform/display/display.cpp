@@ -53,10 +53,13 @@ bool Compose(Shown& s) {
   return true;
 }
 
+// A new top-level window comes forward with the keyboard; an open
+// drop-down list closes, as its combo box loses the focus to it.
 void Show(HWND hwnd) {
   Shown s;
   s.hwnd = hwnd;
   if (!Compose(s)) return;
+  CloseDropDown();
   std::string title = ToUtf8(TextOf(hwnd));
   s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
                               SDL_WINDOW_BORDERLESS);

@@ -427,9 +427,12 @@ void CloseDropDown() {
   g_drop = DropDown{};
   if (combo && IsWindow(combo) && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
-  // The window under the list takes the keyboard again.
-  if (combo && IsWindow(combo))
-    if (Shown* s = ShownByHwnd(TopOf(combo)); s && s->window) SDL_SetWindowInputFocus(s->window);
+  // The keyboard goes back to the window under the list, or to a dialog
+  // that the choice in the list opened over it (the active modal window).
+  if (!combo || !IsWindow(combo)) return;
+  Shown* s = ShownByHwnd(PlatUiActiveModal());
+  if (!s || !s->window) s = ShownByHwnd(TopOf(combo));
+  if (s && s->window) SDL_SetWindowInputFocus(s->window);
 }
 
 static void ReleaseDropDown() {

@@ -21,6 +21,8 @@ struct Open {
   std::vector<bool> choosable;
   int width = 0, height = 0;
   int hot = -1;
+  bool open = true;
+  UINT chosen = 0;
 };
 
 void Paint(Open& m) {
@@ -62,114 +64,142 @@ bool ToDesktop(HWND owner, POINT screen, POINT* out) {
   return true;
 }
 
+// The menu's size and its items' places and states; false for a menu the
+// window system cannot picture.
+bool Measure(Open& m) {
+  if (!PlatUiComposeMenu(m.menu, m.owner, -1, nullptr, 0, &m.width, &m.height) && (m.width <= 0 || m.height <= 0))
+    return false;
+  const int count = GetMenuItemCount(m.menu);
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    PlatUiMenuItemRect(m.menu, m.owner, static_cast<UINT>(i), &r);
+    m.rects.push_back(r);
+    const UINT state = GetMenuState(m.menu, static_cast<UINT>(i), MF_BYPOSITION);
+    m.choosable.push_back(!(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP)));
+  }
+  return true;
+}
+
+// The menu's top left corner for TrackPopupMenu's point and alignment flags.
+POINT Corner(const Open& m, UINT flags, int x, int y) {
+  POINT at{x, y};
+  if (flags & TPM_CENTERALIGN) at.x -= m.width / 2;
+  else if (flags & TPM_RIGHTALIGN) at.x -= m.width;
+  if (flags & TPM_VCENTERALIGN) at.y -= m.height / 2;
+  else if (flags & TPM_BOTTOMALIGN) at.y -= m.height;
+  return at;
+}
+
+// The menu's borderless window at its place on the desktop, painted.
+bool OpenWindow(Open& m, UINT flags, int x, int y) {
+  POINT desk{};
+  if (!ToDesktop(m.owner, Corner(m, flags, x, y), &desk)) return false;
+  CloseDropDown();
+  m.window = SDL_CreateWindow("#32768", desk.x, desk.y, m.width, m.height,
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
+                                  SDL_WINDOW_ALWAYS_ON_TOP);
+  if (!m.window) return false;
+  Paint(m);
+  return true;
+}
+
+// Highlights item i (-1: none).
+void Light(Open& m, int i) {
+  if (i == m.hot) return;
+  m.hot = i;
+  Paint(m);
+}
+
+// The command of item i when it can be chosen; the menu closes then.
+void Choose(Open& m, int i) {
+  if (i < 0 || !m.choosable[static_cast<size_t>(i)]) return;
+  m.chosen = GetMenuItemID(m.menu, i);
+  m.open = false;
+}
+
+// The keys of an open menu: Esc dismisses it, the arrows, Home and End move
+// the highlight, Enter chooses.
+void OnKey(Open& m, SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE: m.open = false; break;
+    case SDLK_DOWN: Light(m, Step(m, m.hot, 1)); break;
+    case SDLK_UP: Light(m, Step(m, m.hot, -1)); break;
+    case SDLK_HOME: Light(m, Step(m, -1, 1)); break;
+    case SDLK_END: Light(m, Step(m, -1, -1)); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: Choose(m, m.hot); break;
+  }
+}
+
+// The pointer lights the item under it; a press outside the menu dismisses
+// it and goes no further; a release on an item chooses it.
+void OnPointer(Open& m, const SDL_Event& e, Uint32 id) {
+  if (e.type == SDL_MOUSEMOTION && e.motion.windowID == id) {
+    const int i = ItemAt(m, e.motion.x, e.motion.y);
+    Light(m, i >= 0 && m.choosable[static_cast<size_t>(i)] ? i : -1);
+  } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.windowID != id) {
+    m.open = false;
+  } else if (e.type == SDL_MOUSEBUTTONUP && e.button.windowID == id) {
+    Choose(m, ItemAt(m, e.button.x, e.button.y));
+  }
+}
+
+// One desktop event while the menu is open.
+void OnEvent(Open& m, SDL_Event& e, Uint32 id) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: OnPointer(m, e, id); break;
+    case SDL_KEYDOWN: OnKey(m, e.key.keysym.sym); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event != SDL_WINDOWEVENT_EXPOSED) break;
+      if (e.window.windowID == id) Paint(m);
+      else MarkStale();  // the other windows redraw
+      break;
+    case SDL_QUIT:
+      // The desktop ends the program: the menu goes, and so does the loop under it.
+      SDL_PushEvent(&e);
+      m.open = false;
+      break;
+  }
+}
+
+// Runs the open menu until it is chosen from or dismissed, the other
+// windows keeping their timers and redrawing meanwhile.
+void RunMenu(Open& m) {
+  const Uint32 id = SDL_GetWindowID(m.window);
+  while (m.open && IsWindow(m.owner)) {
+    Sync();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(TimerWait()))) {
+      do OnEvent(m, e, id);
+      while (m.open && SDL_PollEvent(&e));
+    }
+    PlatUiPump();
+    FireDueTimers();
+  }
+}
+
+// The menu's window goes; the window under it takes the keyboard again.
+void CloseMenu(Open& m) {
+  SDL_DestroyWindow(m.window);
+  MarkStale();
+  Sync();
+  HWND top = m.owner;
+  while (top && GetParent(top)) top = GetParent(top);
+  if (Shown* s = ShownByHwnd(top)) SDL_SetWindowInputFocus(s->window);
+}
+
 }  // namespace
 
 UINT TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
   Open m;
   m.menu = menu;
   m.owner = owner;
-  if (!PlatUiComposeMenu(menu, owner, -1, nullptr, 0, &m.width, &m.height) && (m.width <= 0 || m.height <= 0))
-    return 0;
-  const int count = GetMenuItemCount(menu);
-  for (int i = 0; i < count; ++i) {
-    RECT r{};
-    PlatUiMenuItemRect(menu, owner, static_cast<UINT>(i), &r);
-    m.rects.push_back(r);
-    const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    m.choosable.push_back(!(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP)));
-  }
-  POINT at{x, y};
-  if (flags & TPM_CENTERALIGN)
-    at.x -= m.width / 2;
-  else if (flags & TPM_RIGHTALIGN)
-    at.x -= m.width;
-  if (flags & TPM_VCENTERALIGN)
-    at.y -= m.height / 2;
-  else if (flags & TPM_BOTTOMALIGN)
-    at.y -= m.height;
-  POINT desk{};
-  if (!ToDesktop(owner, at, &desk)) return 0;
-  CloseDropDown();
-  m.window = SDL_CreateWindow("#32768", desk.x, desk.y, m.width, m.height,
-                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
-                                  SDL_WINDOW_ALWAYS_ON_TOP);
-  if (!m.window) return 0;
-  Paint(m);
-  const Uint32 id = SDL_GetWindowID(m.window);
-  UINT chosen = 0;
-  bool open = true;
-  auto light = [&](int i) {
-    if (i == m.hot) return;
-    m.hot = i;
-    Paint(m);
-  };
-  while (open && IsWindow(owner)) {
-    Sync();
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(TimerWait()))) {
-      do {
-        switch (e.type) {
-          case SDL_MOUSEMOTION:
-            if (e.motion.windowID == id) {
-              const int i = ItemAt(m, e.motion.x, e.motion.y);
-              light(i >= 0 && m.choosable[static_cast<size_t>(i)] ? i : -1);
-            }
-            break;
-          case SDL_MOUSEBUTTONDOWN:
-            // A press outside the menu dismisses it and goes no further.
-            if (e.button.windowID != id) open = false;
-            break;
-          case SDL_MOUSEBUTTONUP:
-            if (e.button.windowID == id) {
-              const int i = ItemAt(m, e.button.x, e.button.y);
-              if (i >= 0 && m.choosable[static_cast<size_t>(i)]) {
-                chosen = GetMenuItemID(menu, i);
-                open = false;
-              }
-            }
-            break;
-          case SDL_KEYDOWN:
-            switch (e.key.keysym.sym) {
-              case SDLK_ESCAPE: open = false; break;
-              case SDLK_DOWN: light(Step(m, m.hot, 1)); break;
-              case SDLK_UP: light(Step(m, m.hot, -1)); break;
-              case SDLK_HOME: light(Step(m, -1, 1)); break;
-              case SDLK_END: light(Step(m, -1, -1)); break;
-              case SDLK_RETURN:
-              case SDLK_KP_ENTER:
-                if (m.hot >= 0) {
-                  chosen = GetMenuItemID(menu, m.hot);
-                  open = false;
-                }
-                break;
-            }
-            break;
-          case SDL_WINDOWEVENT:
-            if (e.window.event != SDL_WINDOWEVENT_EXPOSED) break;
-            if (e.window.windowID == id)
-              Paint(m);
-            else
-              MarkStale();  // the other windows redraw
-            break;
-          case SDL_QUIT:
-            // The desktop ends the program: the menu goes, and so does the loop under it.
-            SDL_PushEvent(&e);
-            open = false;
-            break;
-        }
-      } while (open && SDL_PollEvent(&e));
-    }
-    PlatUiPump();
-    FireDueTimers();
-  }
-  SDL_DestroyWindow(m.window);
-  MarkStale();
-  Sync();
-  // The window under the menu takes the keyboard again.
-  HWND top = owner;
-  while (top && GetParent(top)) top = GetParent(top);
-  if (Shown* s = ShownByHwnd(top)) SDL_SetWindowInputFocus(s->window);
-  return chosen;
+  if (!Measure(m) || !OpenWindow(m, flags, x, y)) return 0;
+  RunMenu(m);
+  CloseMenu(m);
+  return m.chosen;
 }
 
 }  // namespace plat::display

@@ -89,17 +89,27 @@ HWND FindItem(HWND dlg, int id) {
   return nullptr;
 }
 
+bool IsPushButton(HWND h) { return (DlgCode(h) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+
+// The dialog's default push button (DM_GETDEFID); one that cannot be
+// pressed gives the default to the next push button in Tab order that can.
+HWND DefaultButton(HWND dlg) {
+  LRESULT def = SendMessageW(dlg, DM_GETDEFID, 0, 0);
+  HWND want = HIWORD(def) == DC_HASDEFID ? FindItem(dlg, LOWORD(def)) : nullptr;
+  if (!want || Usable(want)) return want;
+  std::vector<HWND> items = Items(dlg);
+  auto at = std::find(items.begin(), items.end(), want);
+  const size_t n = items.size(), i = at == items.end() ? 0 : static_cast<size_t>(at - items.begin());
+  for (size_t k = 1; k < n; ++k)
+    if (HWND c = items[(i + k) % n]; IsPushButton(c) && Usable(c)) return c;
+  return nullptr;
+}
+
 // The push button that shows as the default one: the focused push button,
-// else the dialog's default (DM_GETDEFID); every other loses the dark frame.
+// else the dialog's default (DefaultButton); every other loses the dark frame.
 void ShowDefaultButton(HWND dlg, HWND focus) {
   if (!dlg) return;
-  HWND want = nullptr;
-  if (focus && (DlgCode(focus) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-    want = focus;
-  } else {
-    LRESULT def = SendMessageW(dlg, DM_GETDEFID, 0, 0);
-    if (HIWORD(def) == DC_HASDEFID) want = FindItem(dlg, LOWORD(def));
-  }
+  HWND want = focus && IsPushButton(focus) ? focus : DefaultButton(dlg);
   for (HWND c : Items(dlg)) {
     UINT code = DlgCode(c);
     if ((code & DLGC_DEFPUSHBUTTON) && c != want) SendMessageW(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
@@ -222,15 +232,28 @@ WCHAR ControlChar(UINT vk) {
   return 0;
 }
 
+// Whether a control lies in a dialog or a sheet, whose dialog manager keeps
+// its default push button.
+bool InDialog(HWND control) {
+  WindowPtr w = Find(control);
+  if (!w || !w->parent) return false;
+  HWND dlg = DialogOf(control);
+  WindowPtr d = Find(dlg);
+  return d && (d->isDialog || IsClass(dlg, u"ZtPropertySheet"));
+}
+
 }  // namespace
 
+void NoteDisabledButton(HWND button, bool hadFocus) {
+  if (!IsPushButton(button) || !InDialog(button)) return;
+  HWND dlg = DialogOf(button);
+  HWND next = DefaultButton(dlg);
+  if (hadFocus && next && !GetFocus()) SetFocus(next);
+  ShowDefaultButton(dlg, GetFocus());
+}
+
 void NoteDialogFocus(HWND focus) {
-  if (!focus) return;
-  WindowPtr w = Find(focus);
-  if (!w || !w->parent) return;
-  HWND dlg = DialogOf(focus);
-  WindowPtr d = Find(dlg);
-  if (d && (d->isDialog || IsClass(dlg, u"ZtPropertySheet"))) ShowDefaultButton(dlg, focus);
+  if (focus && InDialog(focus)) ShowDefaultButton(DialogOf(focus), focus);
 }
 
 // A key or character for a window: sent, a key's control character after

@@ -37,6 +37,46 @@ struct ListData : ControlData {
 bool Combo(HWND h) { return IsClass(h, u"ComboBox"); }
 
 DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }
+int ScrollWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+// The height of a combo box's selection field.
+int FieldHeightOf(const ListData* d) { return std::max(d->itemHeight, 20) + 4; }
+
+// A list box's room: its client area inside the border, the rows' part of
+// it (less the vertical bar where the bar shows), how many rows show whole,
+// and whether the bar shows: with WS_VSCROLL when the items do not all fit,
+// with LBS_DISABLENOSCROLL always (without a thumb while they fit).
+struct BoxLayout {
+  RECT inner, rows;
+  int page;
+  bool bar;
+};
+
+BoxLayout BoxLayoutOf(HWND h, const ListData* d) {
+  BoxLayout l{};
+  GetClientRect(h, &l.inner);
+  WindowPtr w = Find(h);
+  if (w && ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE))) InflateRect(&l.inner, -2, -2);
+  l.page = std::max(1, static_cast<int>((l.inner.bottom - l.inner.top) / std::max(1, d->itemHeight)));
+  const DWORD style = Style(h);
+  l.bar = (style & WS_VSCROLL) && (static_cast<int>(d->items.size()) > l.page || (style & LBS_DISABLENOSCROLL));
+  l.rows = l.inner;
+  if (l.bar) l.rows.right = std::max(l.rows.left, l.rows.right - ScrollWidth());
+  return l;
+}
+
+// The first row a list box shows, kept so that the last page is full.
+void SetTop(HWND h, ListData* d, int first) {
+  const int n = static_cast<int>(d->items.size());
+  d->top = std::clamp(first, 0, std::max(0, n - BoxLayoutOf(h, d).page));
+}
+
+// Scrolls a list box so that item i shows whole.
+void ShowItem(HWND h, ListData* d, int i) {
+  if (i < 0) return;
+  const int page = BoxLayoutOf(h, d).page;
+  if (i < d->top) SetTop(h, d, i);
+  else if (i >= d->top + page) SetTop(h, d, i - page + 1);
+}
 
 // A list box row with its TAB characters expanded to the list's tab stops
 // (dialog units from the row's left edge).
@@ -110,78 +150,88 @@ void SyncComboText(HWND h, ListData* d) {
                                                                           : std::u16string();
 }
 
+// One row of text: highlighted when selected, its TAB characters expanded
+// in a list box with LBS_USETABSTOPS.
+void PaintTextRow(HWND h, HDC dc, const ListData* d, const std::u16string& t, RECT r, bool selected, bool enabled) {
+  if (selected) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  }
+  RECT tr{r.left + 2, r.top, r.right, r.bottom};
+  if (!Combo(h) && (Style(h) & LBS_USETABSTOPS)) DrawTabbedLine(dc, t, tr, d->tabStops);
+  else DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (selected) SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+}
+
+// A combo box's selection field with the drop-down button. The rest of its
+// window is the room of the dropped list, and what lies beneath shows there;
+// the open list is a popup of its own (DropListPicture).
+void PaintComboField(HWND h, ListData* d, HDC dc, RECT inner, bool enabled, bool focused) {
+  if (WindowPtr w = Find(h)) w->shownHeight = FieldHeightOf(d);
+  inner.bottom = std::min<LONG>(inner.bottom, FieldHeightOf(d));
+  DrawEdge(dc, &inner, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  if (!enabled) FillRect(dc, &inner, GetSysColorBrush(COLOR_BTNFACE));
+  RECT arrow{inner.right - 16, inner.top, inner.right, inner.bottom};
+  DrawFrameControl(dc, &arrow, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (enabled ? 0 : DFCS_INACTIVE));
+  inner.right = arrow.left;
+  const bool dropList = (Style(h) & 3) == CBS_DROPDOWNLIST;
+  if (OwnerDrawn(h)) {
+    ULONG_PTR data = d->cur >= 0 ? d->items[static_cast<size_t>(d->cur)].data : 0;
+    DrawOwnerItem(h, ODT_COMBOBOX, static_cast<UINT>(d->cur),
+                  ODS_COMBOBOXEDIT | (enabled ? 0 : ODS_DISABLED) | ODS_SELECTED | (focused ? ODS_FOCUS : 0), dc,
+                  RECT{inner.left, inner.top, inner.right, inner.top + d->itemHeight}, data);
+  } else {
+    WindowPtr w = Find(h);
+    // A drop-down list that has the focus shows its selection highlighted.
+    PaintTextRow(h, dc, d, w ? w->text : std::u16string(), inner, focused && dropList, enabled);
+  }
+  if (!focused || !enabled || !dropList) return;
+  RECT f = inner;
+  InflateRect(&f, -1, -1);
+  DrawFocusRect(dc, &f);
+}
+
+// A list box: its items from the first shown one in a sunken frame, the
+// vertical bar where it shows, the focus rectangle on the current item.
+void PaintListBox(HWND h, ListData* d, HDC dc, bool enabled, bool focused) {
+  RECT client;
+  GetClientRect(h, &client);
+  PaintBorder(h, dc, client);
+  const BoxLayout l = BoxLayoutOf(h, d);
+  const int n = static_cast<int>(d->items.size());
+  if (l.bar)
+    PaintScrollBar(dc, RECT{l.rows.right, l.inner.top, l.inner.right, l.inner.bottom}, true, d->top, l.page, n,
+                   enabled && n > l.page);
+  IntersectClipRect(dc, l.rows.left, l.rows.top, l.rows.right, l.rows.bottom);
+  auto rowRect = [&](int i) {
+    const LONG y = l.rows.top + (i - d->top) * d->itemHeight;
+    return RECT{l.rows.left, y, l.rows.right, y + d->itemHeight};
+  };
+  for (int i = d->top; i < n && i <= d->top + l.page; ++i) {
+    const Item& it = d->items[static_cast<size_t>(i)];
+    const bool selected = i == d->cur || it.selected;
+    if (OwnerDrawn(h))
+      DrawOwnerItem(h, ODT_LISTBOX, static_cast<UINT>(i), (enabled ? 0 : ODS_DISABLED) | (selected ? ODS_SELECTED : 0),
+                    dc, rowRect(i), it.data);
+    else
+      PaintTextRow(h, dc, d, it.text, rowRect(i), selected, enabled);
+  }
+  if (!focused || !enabled) return;
+  const RECT f = rowRect(std::max(d->cur, 0));
+  DrawFocusRect(dc, &f);
+}
+
 void Paint(HWND h, ListData* d) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
-  bool combo = Combo(h);
+  const bool combo = Combo(h);
   HBRUSH br = ControlColor(h, dc, combo ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
   FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(COLOR_WINDOW));
-  // A closed combo box shows its selection field only: the rest of its window
-  // is the room of the dropped list, and what lies beneath shows there.
-  // The open list is a popup of its own (DropListPicture).
-  if (WindowPtr w = Find(h)) w->shownHeight = combo ? std::max(d->itemHeight, 20) + 4 : 0;
-  bool enabled = IsWindowEnabled(h);
-  const bool focused = GetFocus() == h;
-  UINT disabled = enabled ? 0 : ODS_DISABLED;
-  // A combo box shows its selection field with the drop-down button; its list
-  // shows below it while dropped. A list box has its items in a sunken frame.
-  RECT inner = ps.rcPaint;
-  if (combo) {
-    inner.bottom = std::min<LONG>(inner.bottom, std::max(d->itemHeight, 20) + 4);
-    DrawEdge(dc, &inner, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    if (!enabled) FillRect(dc, &inner, GetSysColorBrush(COLOR_BTNFACE));
-    RECT arrow{inner.right - 16, inner.top, inner.right, inner.bottom};
-    DrawFrameControl(dc, &arrow, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (enabled ? 0 : DFCS_INACTIVE));
-    inner.right = arrow.left;
-  } else {
-    inner = PaintBorder(h, dc, inner);
-  }
-  if (OwnerDrawn(h)) {
-    if (combo) {
-      ULONG_PTR data = d->cur >= 0 ? d->items[static_cast<size_t>(d->cur)].data : 0;
-      DrawOwnerItem(h, ODT_COMBOBOX, static_cast<UINT>(d->cur), ODS_COMBOBOXEDIT | disabled | ODS_SELECTED | (focused ? ODS_FOCUS : 0), dc,
-                    RECT{inner.left, inner.top, inner.right, inner.top + d->itemHeight}, data);
-    }
-    if (!combo) {
-      LONG y = inner.top;
-      for (size_t i = 0; i < d->items.size(); ++i, y += d->itemHeight) {
-        UINT st = disabled | ((static_cast<int>(i) == d->cur || d->items[i].selected) ? ODS_SELECTED : 0);
-        DrawOwnerItem(h, combo ? ODT_COMBOBOX : ODT_LISTBOX, static_cast<UINT>(i), st, dc,
-                      RECT{inner.left, y, inner.right, y + d->itemHeight}, d->items[i].data);
-      }
-    }
-  } else {
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    LONG y = inner.top;
-    auto line = [&](const std::u16string& t, bool selected) {
-      RECT r{inner.left, y, inner.right, combo ? inner.bottom : y + d->itemHeight};
-      if (selected) {
-        FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-      }
-      RECT tr{r.left + 2, r.top, r.right, r.bottom};
-      if (!combo && (Style(h) & LBS_USETABSTOPS)) DrawTabbedLine(dc, t, tr, d->tabStops);
-      else DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      if (selected) SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-      y += d->itemHeight;
-    };
-    if (combo) {
-      WindowPtr w = Find(h);
-      // A drop-down list that has the focus shows its selection highlighted.
-      line(w ? w->text : std::u16string(), focused && (Style(h) & 3) == CBS_DROPDOWNLIST);
-    } else {
-      for (size_t i = 0; i < d->items.size(); ++i)
-        line(d->items[i].text, static_cast<int>(i) == d->cur || d->items[i].selected);
-    }
-  }
-  // The focus rectangle: around a combo box's field, or a list's current item.
-  if (focused && enabled) {
-    RECT f = combo ? inner : RECT{inner.left, inner.top + std::max(d->cur, 0) * d->itemHeight, inner.right,
-                                  inner.top + (std::max(d->cur, 0) + 1) * d->itemHeight};
-    if (combo) InflateRect(&f, -1, -1);
-    if (!combo || (Style(h) & 3) == CBS_DROPDOWNLIST) DrawFocusRect(dc, &f);
-  }
+  SetBkMode(dc, TRANSPARENT);
+  const bool enabled = IsWindowEnabled(h), focused = GetFocus() == h;
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  if (combo) PaintComboField(h, d, dc, ps.rcPaint, enabled, focused);
+  else PaintListBox(h, d, dc, enabled, focused);
   EndPaint(h, &ps);
 }
 
@@ -241,6 +291,7 @@ BOOL UserSelect(const ListMsg& m, int i) {
   } else {
     if (MultiSel(h)) At(m, static_cast<WPARAM>(i)).selected = !At(m, static_cast<WPARAM>(i)).selected;
     d->cur = i;
+    ShowItem(h, d, i);
     if (Style(h) & LBS_NOTIFY) NotifyCommand(h, LBN_SELCHANGE);
   }
   InvalidateRect(h, nullptr, TRUE);
@@ -271,6 +322,7 @@ LRESULT OnDeleteString(const ListMsg& m) {
     d->cur = -1;
   else if (d->cur > static_cast<int>(m.wp))
     --d->cur;
+  if (!Combo(m.h)) SetTop(m.h, d, d->top);
   SyncIfCombo(m);
   InvalidateRect(m.h, nullptr, TRUE);
   return n - 1;
@@ -279,6 +331,7 @@ LRESULT OnDeleteString(const ListMsg& m) {
 LRESULT OnResetContent(const ListMsg& m) {
   m.d->items.clear();
   m.d->cur = -1;
+  m.d->top = 0;
   SyncIfCombo(m);
   InvalidateRect(m.h, nullptr, TRUE);
   return Combo(m.h) ? CB_OKAY : 0;
@@ -288,9 +341,11 @@ LRESULT OnGetCount(const ListMsg& m) { return Count(m); }
 LRESULT OnGetCurSel(const ListMsg& m) { return m.d->cur; }
 
 LRESULT OnSetCurSel(const ListMsg& m) {
-  // No notification: only the user's choice sends one.
+  // No notification: only the user's choice sends one. A list box scrolls
+  // the new selection into view.
   m.d->cur = Valid(m, m.wp) ? static_cast<int>(m.wp) : -1;
   SyncIfCombo(m);
+  if (!Combo(m.h)) ShowItem(m.h, m.d, m.d->cur);
   InvalidateRect(m.h, nullptr, TRUE);
   return Valid(m, m.wp) ? static_cast<LRESULT>(m.wp) : Err(m);
 }
@@ -384,8 +439,6 @@ UINT SharedForm(UINT msg) {
 // below), as many rows as CB_SETMINVISIBLE asks for, else as the combo box's
 // dropped height holds, with a scroll bar when there are more items.
 
-int FieldHeight(const ListData* d) { return std::max(d->itemHeight, 20) + 4; }
-int ScrollWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 bool Scrolls(const ListData* d) { return static_cast<int>(d->items.size()) > d->dropShown; }
 
 void RedrawTop(HWND h) {
@@ -420,7 +473,7 @@ void OpenList(HWND h, ListData* d, const RECT* screenArea) {
   RECT cr;
   GetWindowRect(h, &cr);
   const int n = static_cast<int>(d->items.size());
-  const int field = FieldHeight(d), ih = std::max(1, d->itemHeight);
+  const int field = FieldHeightOf(d), ih = std::max(1, d->itemHeight);
   int rows = d->minVisible > 0 ? d->minVisible : (cr.bottom - cr.top - field - 2) / ih;
   rows = std::clamp(rows, 1, std::max(1, n));
   // Below the field when the rows fit there; else on the side with more room, cut to it.
@@ -569,14 +622,24 @@ bool KeyTarget(WPARAM key, int from, int page, int n, int& to) {
 
 LRESULT OnGetMinVisible(const ListMsg& m) { return m.d->minVisible > 0 ? m.d->minVisible : 30; }
 
+// F4, Alt+Down and Alt+Up open the list and close it again (choosing the
+// lit item).
+void ToggleList(const ListMsg& m) { m.d->dropped ? CloseList(m.h, m.d, true) : OpenList(m.h, m.d, nullptr); }
+
+LRESULT OnComboSysKeyDown(const ListMsg& m) {
+  if (m.wp == VK_DOWN || m.wp == VK_UP) ToggleList(m);
+  else return DefWindowProcW(m.h, m.msg, m.wp, m.lp);
+  return 0;
+}
+
 // Keys on a combo box: while its list is open the arrows, pages, Home and
 // End light an item, Enter chooses it and Esc closes; while closed they
-// choose at once. F4 opens and closes the list.
+// choose at once.
 LRESULT OnComboKeyDown(const ListMsg& m) {
   ListData* d = m.d;
   const int n = static_cast<int>(d->items.size());
   if (m.wp == VK_F4) {
-    d->dropped ? CloseList(m.h, d, true) : OpenList(m.h, d, nullptr);
+    ToggleList(m);
     return 0;
   }
   if (d->dropped && (m.wp == VK_RETURN || m.wp == VK_ESCAPE)) {
@@ -635,7 +698,7 @@ LRESULT OnGetComboBoxInfo(const ListMsg& m) {
   if (!info) return FALSE;
   RECT cr;
   GetClientRect(m.h, &cr);
-  const LONG field = FieldHeight(m.d);
+  const LONG field = FieldHeightOf(m.d);
   info->rcItem = RECT{2, 2, cr.right - 18, field - 2};
   info->rcButton = RECT{cr.right - 18, 2, cr.right - 2, field - 2};
   info->stateButton = m.d->dropped ? 0x00000008 /* STATE_SYSTEM_PRESSED */ : 0;
@@ -695,6 +758,7 @@ constexpr Route<ListData> kComboRoutes[] = {
     {kUserDropDown, OnUserDropDown},
     {kGetComboBoxInfo, OnGetComboBoxInfo},
     {WM_KEYDOWN, OnComboKeyDown},
+    {WM_SYSKEYDOWN, OnComboSysKeyDown},
     {WM_MOUSEWHEEL, OnComboWheel},
     {WM_GETDLGCODE, OnComboGetDlgCode},
     {CB_GETDROPPEDCONTROLRECT, OnGetDroppedControlRect},
@@ -756,16 +820,16 @@ LRESULT OnGetTopIndex(const ListMsg& m) { return m.d->top; }
 
 LRESULT OnSetTopIndex(const ListMsg& m) {
   if (!Valid(m, m.wp)) return LB_ERR;
-  m.d->top = static_cast<int>(m.wp);
+  SetTop(m.h, m.d, static_cast<int>(m.wp));
+  InvalidateRect(m.h, nullptr, TRUE);
   return 0;
 }
 
 LRESULT OnGetItemRect(const ListMsg& m) {
   if (!Valid(m, m.wp) || !m.lp) return LB_ERR;
-  RECT rc;
-  GetClientRect(m.h, &rc);
-  LONG y = (static_cast<LONG>(m.wp) - m.d->top) * m.d->itemHeight;
-  *reinterpret_cast<LPRECT>(m.lp) = RECT{0, y, rc.right, y + m.d->itemHeight};
+  const RECT rows = BoxLayoutOf(m.h, m.d).rows;
+  LONG y = rows.top + (static_cast<LONG>(m.wp) - m.d->top) * m.d->itemHeight;
+  *reinterpret_cast<LPRECT>(m.lp) = RECT{rows.left, y, rows.right, y + m.d->itemHeight};
   return 0;
 }
 
@@ -782,9 +846,7 @@ LRESULT OnListKillFocus(const ListMsg& m) {
 // Keys on a list box: the arrows, pages, Home and End choose an item.
 LRESULT OnListKeyDown(const ListMsg& m) {
   const int n = Count(m), from = m.d->cur;
-  RECT rc;
-  GetClientRect(m.h, &rc);
-  const int page = std::max(1, static_cast<int>(rc.bottom / std::max(1, m.d->itemHeight)) - 1);
+  const int page = std::max(1, BoxLayoutOf(m.h, m.d).page - 1);
   int to = 0;
   if (!KeyTarget(m.wp, from, page, n, to)) return 0;
   if (to != from) UserSelect(m, to);
@@ -793,7 +855,7 @@ LRESULT OnListKeyDown(const ListMsg& m) {
 
 LRESULT OnListWheel(const ListMsg& m) {
   const int notches = static_cast<SHORT>(HIWORD(m.wp)) / WHEEL_DELTA;
-  m.d->top = std::clamp(m.d->top - 3 * notches, 0, std::max(0, Count(m) - 1));
+  SetTop(m.h, m.d, m.d->top - 3 * notches);
   InvalidateRect(m.h, nullptr, TRUE);
   return TRUE;
 }

@@ -147,8 +147,9 @@ LONG Width(HDC dc, const std::u16string& s) {
   return sz.cx;
 }
 
-// Breaks text into lines at newlines and, with a width, between words (or
-// anywhere in a run without spaces, as Japanese text runs).
+// Breaks text into lines at newlines and, with a width, between words; in a
+// run without spaces after its last path separator (a path breaks between
+// its folders), else anywhere (as Japanese text runs).
 std::vector<std::u16string> Lines(HDC dc, const std::u16string& text, LONG width, bool wrap) {
   std::vector<std::u16string> out;
   std::u16string line;
@@ -165,11 +166,18 @@ std::vector<std::u16string> Lines(HDC dc, const std::u16string& text, LONG width
     }
     line.push_back(c);
     if (wrap && width > 0 && line.size() > 1 && Width(dc, line) > width) {
-      // Break at the last space if there is one, else before this character.
+      // Break at the last space if there is one, else after the last path
+      // separator, else before this character.
       size_t sp = line.find_last_of(u' ', line.size() - 2);
+      const size_t sep = line.find_last_of(u"\\/", line.size() - 2);
       if (sp != std::u16string::npos && sp > 0) {
         std::u16string rest = line.substr(sp + 1);
         line.resize(sp);
+        flush();
+        line = rest;
+      } else if (sep != std::u16string::npos) {
+        std::u16string rest = line.substr(sep + 1);
+        line.resize(sep + 1);
         flush();
         line = rest;
       } else {
@@ -181,6 +189,15 @@ std::vector<std::u16string> Lines(HDC dc, const std::u16string& text, LONG width
   }
   if (!line.empty() || out.empty()) flush();
   return out;
+}
+
+// A line cut to end in "..." so that it fits width (DT_END_ELLIPSIS): the
+// line itself when it fits, else as many of its characters as leave room
+// for the dots.
+std::u16string EndEllipsis(HDC dc, std::u16string line, LONG width) {
+  if (Width(dc, line) <= width) return line;
+  while (!line.empty() && Width(dc, line + u"...") > width) line.pop_back();
+  return line + u"...";
 }
 
 }  // namespace
@@ -212,6 +229,8 @@ extern "C" int DrawTextW(HDC hdc, LPCWSTR text, int cch, LPRECT rect, UINT forma
   for (const std::u16string& raw : lines) {
     int underline = -1;
     std::u16string line = (format & DT_NOPREFIX) ? raw : StripPrefix(raw, &underline);
+    if (format & DT_END_ELLIPSIS) line = EndEllipsis(hdc, line, width);
+    if (underline >= static_cast<int>(line.size())) underline = -1;
     LONG w = Width(hdc, line);
     LONG x = rect->left;
     if (format & DT_CENTER) x = rect->left + (width - w) / 2;

@@ -55,6 +55,7 @@ struct Script {
   POINT openMenuAt{0, 0};
   std::vector<HWND> modal;
   UINT unanswered = 0;
+  UINT unacted = 0;  // modal windows that found no queued action
   std::deque<BoxRecord> boxes;
   std::deque<HelpRecord> helps;
   UINT beeps = 0;
@@ -130,6 +131,9 @@ bool RunModal(HWND window, DoneFn done, CancelFn cancel) {
       hadAction = true;
       action.first(window, action.second);
       PlatUiPump();
+    } else {
+      std::lock_guard<std::recursive_mutex> lock(g_mutex);
+      ++G().unacted;
     }
     // With a display the person goes on from where the action left off.
     const PLATUI_DISPLAY* display = g_display.load();
@@ -200,6 +204,11 @@ extern "C" void PlatUiQueueMenuChoice(UINT id) {
 extern "C" UINT PlatUiUnansweredCount(void) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   return G().unanswered;
+}
+
+extern "C" UINT PlatUiUnactedModalCount(void) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return G().unacted;
 }
 
 extern "C" UINT PlatUiQueuedCount(void) {
@@ -346,8 +355,23 @@ extern "C" BOOL WinHelpW(HWND hwnd, LPCWSTR helpFile, UINT command, ULONG_PTR da
     topic = static_cast<DWORD>(data);
   else if (command == HELP_WM_HELP || command == HELP_CONTEXTMENU)
     topic = TableTopic(hwnd, data);
-  std::lock_guard<std::recursive_mutex> lock(g_mutex);
-  G().helps.push_back(HelpRecord{hwnd, Text(helpFile), command, data, topic});
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    G().helps.push_back(HelpRecord{hwnd, Text(helpFile), command, data, topic});
+  }
+  // The help engine says itself that the file is not there, as a desktop's
+  // does, over the window that asked (no box for HELP_QUIT, which shows nothing).
+  if (command != HELP_QUIT && helpFile && GetFileAttributesW(helpFile) == INVALID_FILE_ATTRIBUTES) {
+    const std::u16string path = Text(helpFile);
+    const size_t slash = path.find_last_of(u"\\/");
+    const std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+    const std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+    const std::u16string text = name + u" ファイルが見つかりません。\n\nヘルプ ファイルが " + folder +
+                                u" にあるかどうか確かめてください。";
+    HWND owner = hwnd;
+    while (owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD) && GetParent(owner)) owner = GetParent(owner);
+    MessageBoxW(owner, text.c_str(), u"Windows ヘルプ", MB_OK | MB_ICONEXCLAMATION);
+  }
   return TRUE;
 }
 

@@ -333,8 +333,10 @@ extern "C" BOOL EnableWindow(HWND hwnd, BOOL enable) {
     SendMessageW(hwnd, WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
     w->style |= WS_DISABLED;
-    if (GetFocus() == hwnd) SetFocus(nullptr);
+    const bool hadFocus = GetFocus() == hwnd;
+    if (hadFocus) SetFocus(nullptr);
     SendMessageW(hwnd, WM_ENABLE, FALSE, 0);
+    NoteDisabledButton(hwnd, hadFocus);
   }
   MarkInvalid(*w);
   return wasDisabled;

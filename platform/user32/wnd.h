@@ -131,6 +131,10 @@ void NoteUnanswered();
 // push button that shows as default follows it; a key or character sent to
 // its window with the control character a key types (Ctrl+A, Backspace, ...).
 void NoteDialogFocus(HWND focus);
+// A push button of a dialog was disabled: the default frame goes to the
+// dialog's default button, or the next one that can be pressed, and so does
+// the focus when the button had it.
+void NoteDisabledButton(HWND button, bool hadFocus);
 void DeliverKey(const MSG& m);
 
 // Disables/enables the owners of a modal window as Windows does.

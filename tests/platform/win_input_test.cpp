@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kEdit = 101, kView = 102, kSlider = 103, kList = 104, kGroup = 105;
+constexpr int kEdit = 101, kView = 102, kSlider = 103, kList = 104, kGroup = 105, kScrollList = 106;
 
 const PLAT_DLGITEM kItems[] = {
     {kEdit, u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 0, 5, 5, 60, 12},
@@ -26,8 +26,9 @@ const PLAT_DLGITEM kItems[] = {
     {kSlider, TRACKBAR_CLASSW, nullptr, TBS_HORZ | TBS_AUTOTICKS | WS_TABSTOP | WS_VISIBLE, 0, 5, 76, 100, 12},
     {kList, u"ListBox", nullptr, LBS_USETABSTOPS | WS_BORDER | WS_VISIBLE, 0, 5, 90, 100, 20},
     {kGroup, u"Button", u"G", BS_GROUPBOX | WS_VISIBLE, 0, 70, 2, 45, 20},
+    {kScrollList, u"ListBox", nullptr, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_VISIBLE, 0, 5, 112, 100, 30},
 };
-const PLAT_DLGTEMPLATE kTemplate = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 115, u"Input",
+const PLAT_DLGTEMPLATE kTemplate = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 150, u"Input",
                                     sizeof kItems / sizeof kItems[0], kItems};
 
 struct Seen {
@@ -159,6 +160,47 @@ TEST_F(WinInput, AListBoxRowStartsEachColumnAtItsTabStop) {
   EXPECT_EQ(parts[1].first, u"cd");
   EXPECT_EQ(parts[1].second - parts[0].second, 60);
   EXPECT_EQ(parts[2].second - parts[0].second, 120);
+}
+
+// A list box with WS_VSCROLL shows its bar once its items do not all fit,
+// and a selection made by the program or by keys scrolls into view.
+TEST_F(WinInput, AListBoxScrollsItsSelectionIntoView) {
+  HWND list = GetDlgItem(dlg, kScrollList);
+  auto right = [&](int item) {
+    RECT r{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    return r.right;
+  };
+  auto shown = [&] {
+    PlatDrawTraceStart();
+    PlatUiPaint(list);
+    PlatDrawTraceStop();
+    std::u16string texts;
+    for (UINT i = 0; i < PlatDrawTraceCount(); ++i) {
+      PLAT_DRAWOP op{};
+      PlatDrawTraceEntry(i, &op);
+      if (op.kind == PLAT_DRAW_TEXT) texts += std::u16string(op.text) + u"|";
+    }
+    return texts;
+  };
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"item 0"));
+  const LONG whole = right(0);  // one item fits: no bar
+  for (char16_t c = u'1'; c <= u'9'; ++c)
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((u"item " + std::u16string(1, c)).c_str()));
+  EXPECT_EQ(right(0), whole - GetSystemMetrics(SM_CXVSCROLL));
+  SendMessageW(list, LB_SETCURSEL, 8, 0);
+  const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+  EXPECT_GT(top, 0);
+  EXPECT_LE(top, 8);
+  std::u16string texts = shown();
+  EXPECT_NE(texts.find(u"item 8|"), std::u16string::npos) << std::string(texts.begin(), texts.end());
+  EXPECT_EQ(texts.find(u"item 0|"), std::u16string::npos);
+  // The last page stays full; Home goes back to the top.
+  SendMessageW(list, LB_SETCURSEL, 9, 0);
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), top + 1);
+  PlatUiKey(list, VK_HOME);
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+  EXPECT_NE(shown().find(u"item 0|"), std::u16string::npos);
 }
 
 // A group box frames what its dialog draws inside it.

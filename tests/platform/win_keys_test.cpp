@@ -232,6 +232,13 @@ TEST_F(WinKeys, TheDropDownListOpensUnderItsComboWithAScrollBar) {
   ASSERT_TRUE(PlatUiKeyPress(dlg, VK_ESCAPE, 0));
   EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
   EXPECT_TRUE(g_log.empty());
+  // Alt+Down opens it as F4 does, Alt+Up closes it again.
+  ASSERT_EQ(GetFocus(), combo);
+  Key(VK_DOWN, MOD_ALT);
+  EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  Key(VK_UP, MOD_ALT);
+  EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(IsWindow(dlg));
 }
 
 TEST_F(WinKeys, AListOpensUpwardWhenTheScreenHasNoRoomBelow) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "win/platdraw.h"
 #include "win/platui.h"
 #include "win/wingdi.h"
 
@@ -197,6 +198,49 @@ TEST_F(WinLook, GroupBoxesShowTheDrawingOfTheirDialog) {
   EXPECT_NE(at(group, 0, g.bottom / 2), RGB(255, 0, 0)) << "the frame itself";
   EXPECT_NE(at(GetDlgItem(dlg, kCheckA), 40, 2), RGB(255, 0, 0));
   DestroyWindow(dlg);
+}
+
+// The lines DrawTextW draws of a text in a box `width` pixels wide.
+std::vector<std::u16string> DrawnLines(const std::u16string& text, LONG width, UINT format) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(400, 200, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT r{0, 0, width, 200};
+  PlatDrawTraceStart();
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_NOPREFIX);
+  PlatDrawTraceStop();
+  std::vector<std::u16string> lines;
+  for (UINT i = 0; i < PlatDrawTraceCount(); ++i) {
+    PLAT_DRAWOP op{};
+    PlatDrawTraceEntry(i, &op);
+    if (op.kind != PLAT_DRAW_TEXT) continue;
+    lines.emplace_back(op.text);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, op.text, static_cast<int>(lines.back().size()), &extent);
+    EXPECT_LE(extent.cx, width) << std::string(lines.back().begin(), lines.back().end());
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return lines;
+}
+
+// A folder's path wraps between its folders; a line cut at its end shows dots.
+TEST_F(WinLook, TextBreaksAPathAtItsSeparatorsAndEndsACutLineInDots) {
+  const std::u16string path = u"C:\\WINNT\\Profiles\\root\\Personal\\";
+  const std::vector<std::u16string> lines = DrawnLines(path, 110, DT_WORDBREAK);
+  ASSERT_GT(lines.size(), 1u);
+  std::u16string joined;
+  for (const std::u16string& l : lines) {
+    joined += l;
+    EXPECT_EQ(l.back(), u'\\') << std::string(l.begin(), l.end());
+  }
+  EXPECT_EQ(joined, path);
+  const std::vector<std::u16string> cut = DrawnLines(u"前に白紙を挿入する", 50, DT_SINGLELINE | DT_END_ELLIPSIS);
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0].substr(cut[0].size() - 3), u"...");
+  EXPECT_EQ(cut[0].substr(0, cut[0].size() - 3), std::u16string(u"前に白紙を挿入する").substr(0, cut[0].size() - 3));
+  EXPECT_EQ(DrawnLines(u"A4", 50, DT_SINGLELINE | DT_END_ELLIPSIS), std::vector<std::u16string>{u"A4"});
 }
 
 }  // namespace

@@ -176,7 +176,8 @@ TEST(WinSheet, TabsAndButtonsTakeMouseClicks) {
 
 // The keyboard walks the whole sheet: Tab through the page and the sheet's
 // buttons (Apply skipped while greyed), Ctrl+Tab and Ctrl+PgUp between the
-// pages, Alt+A for Apply once a page changed, Esc for Cancel.
+// pages, Alt+A for Apply once a page changed (the greyed Apply hands the
+// focus and the default frame to OK), Esc for Cancel.
 void KeyThrough(HWND sheet, void*) {
   auto id = [] { return GetDlgCtrlID(GetFocus()); };
   HWND page0 = PlatUiSheetPage(sheet, 0);
@@ -200,6 +201,12 @@ void KeyThrough(HWND sheet, void*) {
   EXPECT_TRUE(PlatUiSheetChanged(sheet));
   EXPECT_TRUE(PlatUiKeyPress(sheet, 'A', MOD_ALT));
   EXPECT_FALSE(PlatUiSheetChanged(sheet));
+  // The greyed Apply had the focus: the focus and the default frame go to OK.
+  auto look = [](HWND button) { return GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK; };
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sheet, 0x3021)));
+  EXPECT_EQ(look(GetDlgItem(sheet, 0x3021)), BS_PUSHBUTTON);
+  EXPECT_EQ(look(GetDlgItem(sheet, IDOK)), BS_DEFPUSHBUTTON);
+  EXPECT_EQ(id(), IDOK);
   EXPECT_TRUE(PlatUiKeyPress(sheet, VK_ESCAPE, 0));
 }
 

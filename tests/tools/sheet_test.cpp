@@ -22,8 +22,8 @@ class SheetCommand : public ::testing::Test {
     ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
     ASSERT_EQ(r.status, 0) << r.err;
   }
-  std::string Script(const std::string& text) {
-    const std::string path = m.root() + "/script.txt";
+  std::string Script(const std::string& text, const std::string& name = "script.txt") {
+    const std::string path = m.root() + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -64,6 +64,10 @@ TEST_F(SheetCommand, AnActionThatCannotBeDoneNamesTheControlAndChangesNothing) {
       {"select 111 Z9\nok\n", "line 1: list 111 has no entry \"Z9\""},
       {"page 100\nwiggle 3\n", "line 2: unknown action \"wiggle\""},
       {"dialog\nok\n", "line 1: 'dialog' without 'end'"},
+      // A dialog block runs in the next dialog that opens: after the click it is too late.
+      {"page 300\nanswer yes\ncheck 301 on\ncheck 328 on\nclick 345\ndialog\ncancel\nend\nok\n",
+       "line 6: this dialog block follows line 5, which opened the dialog it was meant for"},
+      {"dialog\ncancel\nend\nok\n", "line 1: no dialog opened after this dialog block"},
   };
   const std::string before = Stored();
   for (const Case& c : cases) {
@@ -107,6 +111,43 @@ TEST_F(SheetCommand, TheCustomSizeDialogEditsTheSizeOnlyWithTheRightToWritePrint
   EXPECT_EQ(word(82), 2000);  // dmPaperWidth
   const std::string job = zttest::PrintScript(m, "ZD", "page\n");
   EXPECT_NE(job.find("pps USERDEF %200.00 %300.00 "), std::string::npos) << job.substr(0, 2000);
+}
+
+// The image-shift amounts typed key by key: a number above the maximum is
+// the maximum at once, without a message, also when the dialog is then
+// cancelled; a field left empty is reported when the person leaves it and
+// gets the minimum. A '-' is no digit: the field refuses it with a beep.
+TEST_F(SheetCommand, ImageShiftAmountsClampAtOnceAndAreReportedOnlyOnLeaving) {
+  const std::string open = "page 300\nanswer yes\ncheck 301 on\ncheck 328 on\n";
+  const std::string range = "イメージシフト: シフト量には0から2500までの値を入力してください。";
+  const std::vector<zttest::ZtResult> r = zttest::RunZtAll(
+      m, {{"sheet", "--printer", "ZD", "-o", m.root() + "/dm0.bin", "--script",
+           Script(open + "dialog\ntype 2323 9999\nok\nend\nclick 345\nok\n", "s0.txt")},
+          {"sheet", "--printer", "ZD", "--script", Script(open + "dialog\ntype 2323 9999\ncancel\nend\nclick 345\nok\n", "s1.txt")},
+          {"sheet", "--printer", "ZD", "-o", m.root() + "/dm2.bin", "--script",
+           Script(open + "dialog\ntype 2323 -5\ntype 2327\nkey 2327 TAB\nok\nend\nclick 345\nok\n", "s2.txt")}});
+  for (const zttest::ZtResult& run : r) ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(r[0].err.find(range), std::string::npos) << r[0].err;
+  EXPECT_EQ(r[1].err.find(range), std::string::npos) << r[1].err;
+  ASSERT_NE(r[2].err.find(range), std::string::npos) << r[2].err;
+  EXPECT_EQ(r[2].err.find(range), r[2].err.rfind(range)) << "one message: " << r[2].err;
+  auto word = [](const std::string& dm, size_t at) {
+    return dm.size() < at + 2 ? -1 : static_cast<unsigned char>(dm[at]) | static_cast<unsigned char>(dm[at + 1]) << 8;
+  };
+  // The front amounts, left/right and up/down, in tenths of a millimetre.
+  const std::string dm0 = ReadWholeFile(m.root() + "/dm0.bin"), dm2 = ReadWholeFile(m.root() + "/dm2.bin");
+  EXPECT_EQ(word(dm0, 2138), 2500);
+  EXPECT_EQ(word(dm2, 2138), 5);
+  EXPECT_EQ(word(dm2, 2140), 0);
+}
+
+// Cancel (or Esc) after an Apply keeps what was applied, and says so.
+TEST_F(SheetCommand, CancelAfterApplySaysTheSettingsWereApplied) {
+  const std::string before = Stored();
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--store", "--script", Script("type 103 3\napply\ncancel\n")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("the settings were applied and the sheet closed"), std::string::npos) << r.err;
+  EXPECT_NE(Stored(), before);
 }
 
 TEST_F(SheetCommand, WithoutAScriptThePagesAreListedWithTheirControls) {

@@ -2,7 +2,8 @@
 // page's copies box in the desktop window, types a number and presses Enter
 // (OK), and the DEVMODE the sheet wrote carries it; the desktop window shows
 // the very picture a snapshot of the same page writes; the page's quick
-// Save/Recall menu opens and runs its command.
+// Save/Recall menu opens and runs its command; a dialog that a choice in an
+// open drop-down list opens takes the keyboard.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,12 +28,13 @@ using zt::test::XWindowFound;
 constexpr char kPrinter[] = "VARDEN TRUSELO ZD-735";
 constexpr int kCopiesEdit = 103;  // on the Setup page
 constexpr int kQuickMenuButton = 170;
+constexpr int kPaperList = 111;
 
 // Where the copies box lies in the sheet's picture, and the picture itself,
 // from the same sheet opened without a display.
 struct Measured {
   bool seen = false;
-  POINT copies{}, quickMenu{};
+  POINT copies{}, quickMenu{}, paperList{}, ok{};
   std::string title;
   Rgb snapshot;
 };
@@ -44,6 +46,10 @@ void Measure(HWND sheet, void* context) {
   ASSERT_NE(copies, nullptr);
   m->copies = zt::test::PictureCentre(sheet, copies);
   m->quickMenu = zt::test::PictureCentre(sheet, PlatUiFindControl(PlatUiSheetPage(sheet, 0), kQuickMenuButton));
+  // The paper list's field (its window also holds the room of the open list).
+  const RECT list = zt::test::PictureRect(sheet, PlatUiFindControl(PlatUiSheetPage(sheet, 0), kPaperList));
+  m->paperList = POINT{(list.left + list.right) / 2, list.top + 10};
+  m->ok = zt::test::PictureCentre(sheet, GetDlgItem(sheet, IDOK));
   m->title = zt::test::WindowTitle(sheet);
   std::string png = std::filesystem::temp_directory_path() / ("zt-sheet-" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(PlatUiSnapshot(sheet, png.c_str()));
@@ -60,19 +66,25 @@ void MeasureSheet(Measured* measured) {
                                                  Measure, measured));
 }
 
-TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
+// A private desktop with the printer installed, and its document sheet
+// measured without a display.
+class SheetOnDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!x.reason().empty()) GTEST_SKIP() << x.reason();
+    if (!std::filesystem::exists(std::string(ZT_BIN_DIR) + "/" PLATDISPLAY_LIBRARY))
+      GTEST_SKIP() << "the display library was not built (no SDL2)";
+    const zttest::ZtResult r = zttest::RunZt(m, {"install", "--printer", kPrinter});
+    ASSERT_EQ(r.status, 0) << r.err;
+    MeasureSheet(&measured);
+    ASSERT_TRUE(measured.seen);
+  }
   zt::test::Xvfb x;
-  if (!x.reason().empty()) GTEST_SKIP() << x.reason();
-  if (!std::filesystem::exists(std::string(ZT_BIN_DIR) + "/" PLATDISPLAY_LIBRARY))
-    GTEST_SKIP() << "the display library was not built (no SDL2)";
-  zttest::TempMachine m(false);
-  zttest::ZtResult r = zttest::RunZt(m, {"install", "--printer", kPrinter});
-  ASSERT_EQ(r.status, 0) << r.err;
-
+  zttest::TempMachine m{false};
   Measured measured;
-  MeasureSheet(&measured);
-  ASSERT_TRUE(measured.seen);
+};
 
+TEST_F(SheetOnDesktop, CopiesTypedInTheWindowReachTheWrittenDevmode) {
   Rgb screenshot;
   bool shown = false;
   std::thread person([&] {
@@ -85,7 +97,7 @@ TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
     zt::test::XDo("sleep 0.3 key Return");
   });
   const std::string dm = m.path("out.dm");
-  r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
+  const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
   person.join();
   ASSERT_TRUE(shown) << "the sheet never showed on the desktop: " << r.err;
   EXPECT_EQ(r.status, 0) << r.err;
@@ -102,18 +114,7 @@ TEST(SheetWindow, CopiesTypedInTheWindowReachTheWrittenDevmode) {
 // button; Down and Enter choose its first command, which opens the Save
 // dialog; Esc closes the dialog, and a second Esc, back on the sheet,
 // cancels the sheet.
-TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
-  zt::test::Xvfb x;
-  if (!x.reason().empty()) GTEST_SKIP() << x.reason();
-  if (!std::filesystem::exists(std::string(ZT_BIN_DIR) + "/" PLATDISPLAY_LIBRARY))
-    GTEST_SKIP() << "the display library was not built (no SDL2)";
-  zttest::TempMachine m(false);
-  zttest::ZtResult r = zttest::RunZt(m, {"install", "--printer", kPrinter});
-  ASSERT_EQ(r.status, 0) << r.err;
-  Measured measured;
-  MeasureSheet(&measured);
-  ASSERT_TRUE(measured.seen);
-
+TEST_F(SheetOnDesktop, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
   bool shown = false, menu = false, saveDialog = false, escaped = false;
   std::thread person([&] {
     XWindowFound w, found;
@@ -150,12 +151,58 @@ TEST(SheetWindow, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
     if (!escaped) zt::test::XDo("key Escape sleep 0.5 key Escape sleep 0.5");
     if (!escaped && !zt::test::WaitForWindowToGo(measured.title, 2)) zt::test::XDo(closeBox);
   });
-  r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
+  const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
   person.join();
   ASSERT_TRUE(shown) << "the sheet never showed on the desktop: " << r.err;
   EXPECT_TRUE(menu) << "the quick menu never showed on the desktop";
   EXPECT_TRUE(saveDialog) << "its first command did not open the Save dialog";
   EXPECT_TRUE(escaped) << "after the dialog closed, Esc did not reach the sheet";
+}
+
+// The custom-size dialog that a choice in the open paper list opens takes
+// the keyboard: Alt+W, a width typed and Enter reach it, and the size it
+// confirmed is in the DEVMODE the sheet writes.
+TEST_F(SheetOnDesktop, ADialogOpenedFromTheOpenListTakesTheKeys) {
+  bool list = false, dialog = false, closed = false;
+  std::thread person([&] {
+    XWindowFound w, found;
+    if (!zt::test::WaitForWindow(measured.title, &w, 30)) return;
+    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
+    const std::string at = std::to_string(w.x + measured.paperList.x) + " " + std::to_string(w.y + measured.paperList.y);
+    for (int click = 0; click < 3 && !list; ++click) {
+      zt::test::XDo("mousemove " + at + " sleep 0.2 click 1");
+      list = zt::test::WaitForWindow("ComboLBox", &found, 10);
+    }
+    // The last entry of the open list, "不定形サイズ...", chosen with the keys.
+    if (list) zt::test::XDo("sleep 0.5 key End sleep 0.2 key Return");
+    dialog = list && zt::test::WaitForWindow("不定形ｻｲｽﾞ設定", &found, 10);
+    if (dialog) {
+      zt::test::XDo("sleep 0.5 key alt+w sleep 0.2 type 200");
+      zt::test::XDo("sleep 0.3 key Return");
+      closed = zt::test::WaitForWindowToGo("不定形ｻｲｽﾞ設定", 10);
+    }
+    // The page's question about the custom size takes its default answer;
+    // then OK of the sheet (clicked again should the desktop lose a click).
+    if (closed && zt::test::WaitForWindow("不定形サイズ", &found, 10)) zt::test::XDo("sleep 0.3 key Return");
+    const std::string ok = std::to_string(w.x + measured.ok.x) + " " + std::to_string(w.y + measured.ok.y);
+    for (int click = 0; click < 3 && closed && zt::test::WaitForWindowToGo("不定形サイズ", 10); ++click) {
+      zt::test::XDo("mousemove " + ok + " sleep 0.2 click 1");
+      if (zt::test::WaitForWindowToGo(measured.title, 5)) break;
+    }
+    if (!zt::test::WaitForWindowToGo(measured.title, 1)) zt::test::XDo("key Escape sleep 0.5 key Escape sleep 0.5 key Escape");
+  });
+  const std::string dm = m.path("out.dm");
+  const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
+  person.join();
+  ASSERT_TRUE(list) << "the paper list never opened on the desktop: " << r.err;
+  ASSERT_TRUE(dialog) << "the choice in the open list did not open the custom-size dialog";
+  EXPECT_TRUE(closed) << "Enter did not reach the dialog";
+  const std::string bytes = zttest::ReadWholeFile(dm);
+  ASSERT_GE(bytes.size(), sizeof(DEVMODEW)) << r.err;
+  DEVMODEW pub;
+  std::memcpy(&pub, bytes.data(), sizeof pub);
+  EXPECT_EQ(pub.dmPaperSize, 513);     // the first user paper
+  EXPECT_EQ(pub.dmPaperWidth, 2000);  // tenths of a millimetre: the typed width
 }
 
 TEST(SheetWindow, WithoutADisplayItSaysSoAndSuggestsAScript) {

@@ -71,6 +71,14 @@ class CoverPage : public zttest::EntryTest {
     return CommonPropertySheetUIW(nullptr, DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&h), &result);
   }
 
+  // The cover sheet inserter is installed, on the finisher it needs.
+  void InstallInserter() {
+    DriverDevmode dm = Built();
+    dm.ext.lpOutputUnit = 2;
+    dm.ext.lpCoverSheetTray = 2;
+    StoreDefault(dm);
+  }
+
   static HWND Page(HWND sheet) { return PlatUiSheetPage(sheet, 1); }
   static HWND Control(HWND sheet, int id) { return GetDlgItem(Page(sheet), id); }
   static HWND List(HWND sheet) { return Control(sheet, kIdcCoverInsertList); }
@@ -352,6 +360,7 @@ TEST_F(CoverPage, AnEntryInConflictIsGreyUnlessSelected) {
 }
 
 TEST_F(CoverPage, CoverInsertionWithoutPagesGoesOffAgain) {
+  InstallInserter();
   Run([](HWND sheet) {
     UiContext* ctx = Ctx(sheet);
     HWND check = Control(sheet, 240);
@@ -387,6 +396,7 @@ TEST_F(CoverPage, CoverInsertionWithoutPagesGoesOffAgain) {
 // The feeder trays have no item of their own: the page keeps the user's
 // choice and OK writes it.
 TEST_F(CoverPage, FeederTrayChoicesReachTheDevmode) {
+  InstallInserter();
   uint16_t chosen = 0;
   DriverDevmode out{};
   Run(
@@ -394,6 +404,7 @@ TEST_F(CoverPage, FeederTrayChoicesReachTheDevmode) {
         UiContext* ctx = Ctx(sheet);
         const OptionList* trays = ctx->lpFrontPITray;
         ASSERT_GE(trays->count, 2);
+        ASSERT_TRUE(PlatUiClick(Control(sheet, 233)));  // the tray list goes with its check
         chosen = trays->current == trays->Items()[0].value ? trays->Items()[1].value : trays->Items()[0].value;
         ASSERT_TRUE(Choose(sheet, 234, trays, chosen));
         EXPECT_EQ(trays->current, chosen);
@@ -404,7 +415,32 @@ TEST_F(CoverPage, FeederTrayChoicesReachTheDevmode) {
   EXPECT_EQ(out.ext.lpFrontPITray, chosen);
 }
 
+// Without the inserter its whole group is greyed, the controls the rules
+// hold no rows for with it; with it each tray list goes with its check and
+// the button of cover insertion with cover insertion.
+TEST_F(CoverPage, TheInserterGroupFollowsTheInserterAndItsChecks) {
+  const std::vector<int> group = {232, 233, 234, 235, 236, 240, 241};
+  auto enabled = [&](HWND sheet) {
+    std::vector<int> on;
+    for (int id : group)
+      if (IsWindowEnabled(Control(sheet, id))) on.push_back(id);
+    return on;
+  };
+  Run([&](HWND sheet) {
+    EXPECT_EQ(enabled(sheet), std::vector<int>{});
+    PlatUiSheetPress(sheet, PSBTN_CANCEL);
+  });
+  InstallInserter();
+  Run([&](HWND sheet) {
+    EXPECT_EQ(enabled(sheet), (std::vector<int>{232, 233, 235, 240}));
+    ASSERT_TRUE(PlatUiClick(Control(sheet, 235)));
+    EXPECT_EQ(enabled(sheet), (std::vector<int>{232, 233, 235, 236, 240}));
+    PlatUiSheetPress(sheet, PSBTN_CANCEL);
+  });
+}
+
 TEST_F(CoverPage, WithoutPermissionTheInputsAreDisabled) {
+  InstallInserter();
   DriverDevmode out{};
   const LONG r = Run(
       [](HWND sheet) {
@@ -415,7 +451,13 @@ TEST_F(CoverPage, WithoutPermissionTheInputsAreDisabled) {
           EXPECT_FALSE(IsWindowEnabled(c)) << id;
         }
         EXPECT_TRUE(IsWindowEnabled(Control(sheet, 210))) << "the cover source is not in the list";
+        // Cover insertion on (as the printer's settings may have it): its
+        // button, which only shows the pages, stays usable.
+        Ctx(sheet)->InsertCoverSheet_Check.current = 1;
+        CoverPageRefresh(Page(sheet));
         EXPECT_TRUE(IsWindowEnabled(Control(sheet, 241)));
+        EXPECT_FALSE(IsWindowEnabled(Control(sheet, 240)));
+        Ctx(sheet)->InsertCoverSheet_Check.current = 0;
         EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_OK));
       },
       &out, DM_COPY | DM_PROMPT | DM_NOPERMISSION);

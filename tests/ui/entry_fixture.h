@@ -36,6 +36,13 @@ class EntryTest : public ::testing::Test {
     return data;
   }
 
+  // Stores `dm` as the printer's default settings (the installed units with them).
+  void StoreDefault(const DriverDevmode& dm) {
+    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(kPrinterDefaultDevmodeValue), REG_BINARY,
+                              reinterpret_cast<LPBYTE>(const_cast<DriverDevmode*>(&dm)), kDmTotalSize),
+              static_cast<DWORD>(ERROR_SUCCESS));
+  }
+
   // The DEVMODE DrvDocumentProperties builds for the printer from `in`.
   DriverDevmode Built(DEVMODEW* in = nullptr) {
     DriverDevmode out{};

@@ -21,9 +21,7 @@ class FinishingPage : public zttest::PageSheetTest {
     DriverDevmode dm = Built();
     dm.ext.lpOutputUnit = 3;
     dm.ext.lpPunchZFold = 3;
-    ASSERT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, reinterpret_cast<LPBYTE>(&dm),
-                              kDmTotalSize),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    StoreDefault(dm);
   }
   // Opens the Finishing page with bookbinding finishing switched on (the
   // solver's notice that the Setup page's layout goes off is confirmed).

@@ -275,29 +275,55 @@ TEST_F(PreviewTest, LayoutTexts) {
 }
 
 // A control smaller than the picture is drawn for (the Setup page's) still
-// shows the paper names and sizes whole, in a smaller cut of the font.
+// shows the paper names and sizes and the zoom whole, in the pages' font:
+// in a smaller cut of it, or on two lines, never cut.
 TEST_F(PreviewTest, PaperTextsStayWholeInASmallerControl) {
   Plain();
   SetCur(ctx->lpOutputPaper, 8);  // A3: both halves carry a name and a size
+  ctx->Zoom.current = 142;
   const auto doc = static_cast<int16_t>(Cur(ctx->lpMediaSize));
   const std::vector<std::u16string> whole = {PaperGetName(8), PaperGetSizeText(8), PaperGetName(doc),
-                                             PaperGetSizeText(doc)};
+                                             PaperGetSizeText(doc), u"142 %"};
+  LOGFONTW lf{};
+  lf.lfHeight = -12;  // the pages' 9-point font
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  std::u16string(u"ＭＳ Ｐゴシック").copy(lf.lfFaceName, 31);
+  HFONT pageFont = CreateFontIndirectW(&lf);
   const SIZE sizes[] = {{kLayoutPreviewWidth, kLayoutPreviewHeight}, {147, 172}, {147, 143}};
   for (const SIZE& size : sizes) {
     DRAWITEMSTRUCT item = Item(size.cx, size.cy);
+    HGDIOBJ old = SelectObject(dc, pageFont);
     PlatDrawTraceStart();
     PreviewDrawLayout(nullptr, &item, ctx);
     PlatDrawTraceStop();
-    std::vector<std::u16string> drawn;
+    SelectObject(dc, old);
+    std::u16string drawn;
     for (UINT i = 0; i < PlatDrawTraceCount(); ++i) {
       PLAT_DRAWOP op{};
       PlatDrawTraceEntry(i, &op);
-      if (op.kind == PLAT_DRAW_TEXT) drawn.push_back(op.text);
+      if (op.kind != PLAT_DRAW_TEXT) continue;
+      drawn += std::u16string(op.text) + u"|";
+      // Whole: the text's extent in its own font lies inside its clip rectangle.
+      LOGFONTW used{};
+      used.lfHeight = op.height;
+      used.lfCharSet = SHIFTJIS_CHARSET;
+      std::u16string(op.face).copy(used.lfFaceName, 31);
+      HFONT font = CreateFontIndirectW(&used);
+      HGDIOBJ was = SelectObject(dc, font);
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, op.text, lstrlenW(op.text), &extent);
+      SelectObject(dc, was);
+      DeleteObject(font);
+      const std::string text(op.text, op.text + lstrlenW(op.text));
+      EXPECT_GE(op.pt.x, op.rect.left) << size.cx << "x" << size.cy << ": " << text;
+      EXPECT_LE(op.pt.x + extent.cx, std::min(op.rect.right, size.cx)) << size.cx << "x" << size.cy << ": " << text;
+      EXPECT_GE(op.height < 0 ? -op.height : op.height, 9) << text;
     }
     for (const std::u16string& t : whole)
-      EXPECT_NE(std::find(drawn.begin(), drawn.end(), t), drawn.end())
-          << size.cx << "x" << size.cy << ": " << std::string(t.begin(), t.end()) << " not drawn whole";
+      EXPECT_NE(drawn.find(t), std::u16string::npos) << size.cx << "x" << size.cy << ": "
+                                                     << std::string(t.begin(), t.end()) << " not drawn whole";
   }
+  DeleteObject(pageFont);
 }
 
 TEST_F(PreviewTest, FitTextEndsInDots) {

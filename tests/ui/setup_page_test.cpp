@@ -138,6 +138,32 @@ TEST_F(SetupPage, HelpComesFromTheTableAndThePageContext) {
   });
 }
 
+// The machine has no help file: the help engine says so, naming it, for
+// the Help button of every page, F1 and a right click alike.
+TEST_F(SetupPage, HelpOnEveryPageSaysTheHelpFileIsMissing) {
+  RunDocument([](HWND sheet) {
+    const UINT pages = PlatUiSheetPageCount(sheet);
+    ASSERT_GE(pages, 8u);
+    for (UINT i = 0; i < pages; ++i) {
+      if (i > 0) {
+        ASSERT_TRUE(PlatUiSheetSelect(sheet, static_cast<int>(i))) << "page " << i;
+      }
+      ASSERT_TRUE(PlatUiSheetPress(sheet, PSBTN_HELP)) << "page " << i;
+    }
+    ASSERT_TRUE(PlatUiSheetSelect(sheet, 0));
+    ASSERT_TRUE(PlatUiHelpKey(Control(sheet, 111)));
+    ASSERT_TRUE(PlatUiContextMenu(Control(sheet, 142)));
+    ASSERT_EQ(PlatUiMessageBoxCount(), pages + 2);
+    for (UINT i = 0; i < pages + 2; ++i) {
+      PLATUI_MSGBOX box{};
+      ASSERT_TRUE(PlatUiMessageBox(i, &box));
+      EXPECT_NE(std::u16string(box.text).find(u"ZT735HL0.hlp"), std::u16string::npos) << i;
+      EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    }
+    EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+  });
+}
+
 TEST_F(SetupPage, ChangesReachTheCallersDevmodeOnOk) {
   DriverDevmode out{};
   const LONG r = RunDocument(

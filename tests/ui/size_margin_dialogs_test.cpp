@@ -41,8 +41,11 @@ TEST_F(CustomSize, MillimetreEntryShowsAndStoresThousandthsOfAnInch) {
                   EXPECT_EQ(Paper(0).width, 11692u);
                   PlatUiSetText(Item(d, 2204), u"9999");  // above the maximum: the maximum at once
                   EXPECT_EQ(Text(d, 2204), u"314mm");
+                  PlatUiFocus(Item(d, 2204));
                   PlatUiSetText(Item(d, 2204), u"210");
                   EXPECT_EQ(Paper(0).width, 8267u);
+                  PlatUiFocus(Item(d, 2207));  // the number left behind shows its unit again
+                  EXPECT_EQ(Text(d, 2204), u"210mm");
                   PlatUiSetText(Item(d, 2207), u"250");
                   EXPECT_NE(Text(d, 2201).find(u"(210 x 250mm)"), std::u16string::npos);
                   Ok(d);

@@ -13,6 +13,7 @@
 #include "win/resource.h"
 #include "win/user32.h"
 #include "win/windef.h"
+#include "ui/ids/pages.h"
 
 extern "C" const PLAT_RESOURCE* PlatResourceTable(DWORD* count);
 
@@ -479,6 +480,22 @@ TEST(DialogTemplates, CaptionsFitTheirControls) {
     }
     DestroyWindow(dlg);
   }
+}
+
+// The view switch under the previews reads alike on every document page:
+// its label and radios spaced across as on the Setup page.
+TEST(DialogTemplates, TheViewSwitchIsSpacedAsOnTheSetupPage) {
+  auto all = ModuleTemplates();
+  auto across = [&](int tpl) {
+    std::vector<std::pair<SHORT, SHORT>> spans;
+    const PLAT_DLGTEMPLATE* t = all.at(tpl);
+    for (int id : {kIdcViewLabel, kIdcViewPaper, kIdcViewMachine})
+      for (UINT i = 0; i < t->cItems; ++i)
+        if (t->items[i].id == id) spans.emplace_back(t->items[i].x, t->items[i].cx);
+    return spans;
+  };
+  ASSERT_EQ(across(100).size(), 3u);
+  for (int tpl : {200, 300, 400, 500, 600}) EXPECT_EQ(across(tpl), across(100)) << "template " << tpl;
 }
 
 }  // namespace

@@ -132,6 +132,28 @@ TEST_F(WatermarkEditor, DeletingTheSecondOfThreeMovesTheThirdUpAndSelectsTheFirs
   EXPECT_EQ(ctx->bWatermarkCurrent, 0);
 }
 
+// A new watermark at the end of a list longer than the box shows selected:
+// the list scrolls to it.
+TEST_F(WatermarkEditor, ANewEntryBelowTheBoxIsScrolledIntoView) {
+  std::vector<std::u16string> twenty;
+  for (int i = 0; i < 20; ++i) twenty.push_back(u"W" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
+  Keep(twenty);
+  Run(kDlgWatermarkEdit, [&](HWND d) {
+    HWND list = Item(d, 1103);
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+    PlatUiClick(Item(d, 1104));
+    const int added = Selected(d);
+    EXPECT_EQ(added, ListCount(d) - 1);
+    RECT row{}, box{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(added), reinterpret_cast<LPARAM>(&row));
+    GetClientRect(list, &box);
+    EXPECT_GT(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+    EXPECT_GE(row.top, box.top);
+    EXPECT_LE(row.bottom, box.bottom);
+    Cancel(d);
+  });
+}
+
 // A full list takes no further watermark; a current index the list does not
 // hold opens on "no watermark"; a pasted text longer than a watermark's 32
 // characters is cut.

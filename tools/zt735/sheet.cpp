@@ -100,10 +100,10 @@ bool StoreUnlessChanged(const std::string& printer, const std::vector<unsigned c
   return rc == ERROR_SUCCESS;
 }
 
-// Who acts on the sheet: the script's actions, the person at a desktop
-// window, or nobody (the sheet is listed). 0, or the command's exit code
-// after a refusal.
-int PrepareSheetUser(const SheetOptions& o, std::vector<SheetAction>& actions, SheetUser& user) {
+// The sheet's user from the options: the parsed script, a person at a
+// desktop window, or none (the sheet is listed); 0, or the exit status of
+// a refusal.
+int PrepareUser(const SheetOptions& o, std::vector<SheetAction>& actions, SheetUser& user) {
   user.run.device = o.device;
   if (!o.script.empty()) {
     std::string text, error;
@@ -113,33 +113,51 @@ int PrepareSheetUser(const SheetOptions& o, std::vector<SheetAction>& actions, S
   }
   if (o.device && (o.driverDefaults || !o.request.devmode.empty() || !o.request.library.empty() || !o.request.sets.empty()))
     return UsageFail("sheet", "--devmode, --library, --set and --driver-defaults are for the document sheet");
-  if (o.window) {
-    if (!o.script.empty()) return UsageFail("sheet", "--window and --script do not go together");
-    std::string error;
-    if (!OpenWindowDisplay(error))
-      return Fail("sheet", error + "; use --script FILE to act on the sheet without a display");
-    user.window = true;
-    user.actions = &actions;  // nothing to list: the person acts
-  }
   // The person at the machine administers its printers, so the sheets get a
   // handle that may write printer data (the custom sizes); --no-admin opens
   // the document sheet for use only, as for a user without that right.
   if (o.device && o.noAdmin) return UsageFail("sheet", "--no-admin is for the document sheet");
+  if (!o.window) return 0;
+  if (!o.script.empty()) return UsageFail("sheet", "--window and --script do not go together");
+  std::string error;
+  if (!OpenWindowDisplay(error)) return Fail("sheet", error + "; use --script FILE to act on the sheet without a display");
+  user.window = true;
+  user.actions = &actions;  // nothing to list: the person acts
   return 0;
 }
 
-// Opens the sheet on `in` (none: the driver's defaults), with `out` for what
-// a document sheet gives back, and lets the user act on it. The sheet host's
-// answer.
-LONG OpenSheet(const SheetOptions& o, DriverExport& entry, std::vector<unsigned char>& in,
-               std::vector<unsigned char>& out, SheetUser& user) {
+// The settings the document sheet opens on: those 'print' would use (the
+// stored default, with --devmode, --library and --set), or with
+// --driver-defaults none, as an application without a DEVMODE opens it
+// (unless --set and the like change them); false with the failure reported.
+bool OpeningDevmode(const SheetOptions& o, HANDLE printer, std::vector<unsigned char>& in) {
+  SettingsRequest request = o.request;
+  if (o.driverDefaults) request.base = SettingsBase::DriverDefaults;
+  const bool changed = !request.devmode.empty() || !request.library.empty() || !request.sets.empty();
+  if (o.device || (o.driverDefaults && !changed)) return true;
+  std::string error;
+  if (SettingsDevmode(printer, request, in, error)) return true;
+  Fail("sheet", error);
+  return false;
+}
+
+// What the sheet answered: its result, the host's last result and the DEVMODE it wrote.
+struct SheetAnswer {
+  LONG r = 0;
+  DWORD result = 0;
+  std::vector<unsigned char> out = std::vector<unsigned char>(kDevmodeSize);
+};
+
+// Opens the sheet through the driver's entry with the user acting on it.
+SheetAnswer ShowSheet(const SheetOptions& o, DriverExport& entry, std::vector<unsigned char>& in, SheetUser& user) {
+  SheetAnswer a;
   DOCUMENTPROPERTYHEADER doc{};
   doc.cbSize = sizeof doc;
   doc.hPrinter = entry.printer();
   doc.pszPrinterName = entry.name();
   doc.pdmIn = in.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(in.data());
-  doc.pdmOut = reinterpret_cast<DEVMODEW*>(out.data());
-  doc.cbOut = static_cast<DWORD>(out.size());
+  doc.pdmOut = reinterpret_cast<DEVMODEW*>(a.out.data());
+  doc.cbOut = static_cast<DWORD>(a.out.size());
   // On the printer's settings the sheet is the printer's document defaults
   // (DM_USER_DEFAULT), where the custom sizes are edited; on the driver's
   // defaults it is an application's sheet, where they are not.
@@ -149,56 +167,47 @@ LONG OpenSheet(const SheetOptions& o, DriverExport& entry, std::vector<unsigned 
   dev.hPrinter = entry.printer();
   dev.pszPrinterName = entry.name();
   PlatUiQueueAction(ActOnSheet, &user);
-  DWORD result = 0;
   const LPARAM header = o.device ? reinterpret_cast<LPARAM>(&dev) : reinterpret_cast<LPARAM>(&doc);
-  const LONG r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &result);
+  a.r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &a.result);
   CloseWindowDisplay();
   ReportMessageBoxes();
-  return r;
+  return a;
 }
 
-int RunSheet(const SheetOptions& o) {
-  if (int usage = RefuseTerminal("sheet", o.output, "the DEVMODE")) return usage;
-  std::vector<SheetAction> actions;
-  SheetUser user;
-  if (int refused = PrepareSheetUser(o, actions, user)) return refused;
-  DriverExport entry;
-  if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets",
-                  !o.noAdmin))
-    return 1;
-  // What --store checks is unchanged is read before the sheet's settings are
-  // made from it.
-  std::vector<unsigned char> storedBefore;
-  StoredDefault(entry.printer(), storedBefore);
-  // The document sheet opens on the settings 'print' would use (the stored
-  // default, with --devmode, --library and --set), or with --driver-defaults
-  // on the driver's own, as an application without a DEVMODE opens it.
-  std::vector<unsigned char> in;
-  SettingsRequest request = o.request;
-  if (o.driverDefaults) request.base = SettingsBase::DriverDefaults;
-  const bool changed = !request.devmode.empty() || !request.library.empty() || !request.sets.empty();
-  if (!o.device && (!o.driverDefaults || changed)) {
-    std::string error;
-    if (!SettingsDevmode(entry.printer(), request, in, error)) return Fail("sheet", error);
-  }
+// Writes and stores what a confirmed sheet gave, as -o and --store say, and
+// says how the sheet ended.
+int KeepConfirmed(const SheetOptions& o, const SheetAnswer& a, const std::vector<unsigned char>& storedBefore,
+                  const std::vector<unsigned char>& storedAfter) {
+  std::string error;
+  const std::vector<unsigned char>& dm = o.device ? storedAfter : a.out;
+  if (!o.output.empty() && !WriteWholeFile(o.output, std::string(dm.begin(), dm.end()), error)) return Fail("sheet", error);
+  if (o.store && !o.device && !StoreUnlessChanged(o.printer, storedBefore, dm, error))
+    return Fail("sheet", "the printer's default settings were not stored: " + error);
+  // Settings applied before the sheet was cancelled (Esc, Cancel or closing
+  // the window) stay: the sheet answers OK, its last result Cancel.
+  const char* how = a.result == CPSUI_OK ? "the sheet was closed with OK" : "the settings were applied and the sheet closed";
+  Done(std::string(how) + (o.output.empty() ? "" : "; DEVMODE written to " + o.output) +
+       (o.store ? "; stored as the printer's default" : ""));
+  return 0;
+}
 
-  std::vector<unsigned char> out(kDevmodeSize);
-  const LONG r = OpenSheet(o, entry, in, out, user);
-
-  // A script that failed, or ended before ok or cancel, confirmed nothing:
-  // even what an apply passed on is not kept.
+// What the sheet's end means: a script that failed, or ended before ok or
+// cancel, confirmed nothing (even what an apply passed on is not kept; the
+// device sheet, which stores its settings itself, is put back, as it is
+// without --store); a listing is printed; a confirmed sheet is kept.
+int Conclude(const SheetOptions& o, const SheetUser& user, const SheetAnswer& a,
+             const std::vector<unsigned char>& storedBefore, HANDLE printer) {
   const bool failed = !user.run.error.empty();
   const bool unconfirmed = !o.script.empty() && user.ran && !failed && !user.run.closed;
-  // The device sheet stores its settings itself; only --store keeps them.
   std::vector<unsigned char> storedAfter;
-  StoredDefault(entry.printer(), storedAfter);
+  StoredDefault(printer, storedAfter);
   const bool restore = o.device && (!o.store || failed || unconfirmed) && storedAfter != storedBefore &&
                        !storedBefore.empty();
   std::string error;
   if (restore && !StoreUnlessChanged(o.printer, storedAfter, storedBefore, error))
     return Fail("sheet", "the printer's stored settings could not be put back: " + error);
-  if (!user.ran) return Fail("sheet", "the " + std::string(o.device ? "device" : "document") + " sheet did not open (" + std::to_string(r) + ")");
-  if (!user.run.error.empty()) return Fail("sheet", o.script + ": " + user.run.error + "; the sheet was cancelled");
+  if (!user.ran) return Fail("sheet", "the " + std::string(o.device ? "device" : "document") + " sheet did not open (" + std::to_string(a.r) + ")");
+  if (failed) return Fail("sheet", o.script + ": " + user.run.error + "; the sheet was cancelled");
   if (user.actions == nullptr) {
     std::fputs(user.listing.c_str(), stdout);
     return 0;
@@ -206,17 +215,29 @@ int RunSheet(const SheetOptions& o) {
   if (unconfirmed)
     return Fail("sheet", o.script + ": the script ended without ok, so the sheet was not confirmed; it was "
                                     "cancelled and nothing was written");
-  if (r != CPSUI_OK) {
+  if (a.r != CPSUI_OK) {
     Done("the sheet was cancelled; nothing was written");
     return 0;
   }
-  const std::vector<unsigned char>& dm = o.device ? storedAfter : out;
-  if (!o.output.empty() && !WriteWholeFile(o.output, std::string(dm.begin(), dm.end()), error)) return Fail("sheet", error);
-  if (o.store && !o.device && !StoreUnlessChanged(o.printer, storedBefore, dm, error))
-    return Fail("sheet", "the printer's default settings were not stored: " + error);
-  Done(std::string("the sheet was closed with OK") + (o.output.empty() ? "" : "; DEVMODE written to " + o.output) +
-       (o.store ? "; stored as the printer's default" : ""));
-  return 0;
+  return KeepConfirmed(o, a, storedBefore, storedAfter);
+}
+
+int RunSheet(const SheetOptions& o) {
+  if (int usage = RefuseTerminal("sheet", o.output, "the DEVMODE")) return usage;
+  std::vector<SheetAction> actions;
+  SheetUser user;
+  if (int refused = PrepareUser(o, actions, user)) return refused;
+  DriverExport entry;
+  if (!entry.Open("sheet", o.printer, o.device ? "DrvDevicePropertySheets" : "DrvDocumentPropertySheets",
+                  !o.noAdmin))
+    return 1;
+  // What --store checks is unchanged is read before the sheet's settings are
+  // made from it.
+  std::vector<unsigned char> storedBefore, in;
+  StoredDefault(entry.printer(), storedBefore);
+  if (!OpeningDevmode(o, entry.printer(), in)) return 1;
+  const SheetAnswer answer = ShowSheet(o, entry, in, user);
+  return Conclude(o, user, answer, storedBefore, entry.printer());
 }
 
 }  // namespace

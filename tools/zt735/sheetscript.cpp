@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <utility>
 
 #include "tools/zt735/text.h"
 #include "win/commctrl.h"
@@ -73,106 +74,132 @@ bool ParseId(const std::string& s, int& id) {
   return true;
 }
 
-// The verbs that act on one control, named by its id.
-struct ControlVerb {
-  const char* name;
-  SheetAction::Kind kind;
-};
-constexpr ControlVerb kControlVerbs[] = {
-    {"click", SheetAction::kClick},   {"check", SheetAction::kCheck}, {"select", SheetAction::kSelect},
-    {"type", SheetAction::kType},     {"header", SheetAction::kHeader}, {"key", SheetAction::kKey},
-    {"drop", SheetAction::kDrop},     {"menu", SheetAction::kMenu},
+// One line being parsed: its verb, the text after it, the action it makes
+// and why it is refused.
+struct LineParse {
+  std::string verb, rest;
+  SheetAction& a;
+  std::string& why;
+  bool Refuse(const std::string& reason) {
+    why = reason;
+    return false;
+  }
+  // The control id after the verb; `after` takes the text behind it.
+  bool NeedId(std::string& after) {
+    std::string idText;
+    SplitWord(rest, idText, after);
+    return ParseId(idText, a.id) ||
+           Refuse("'" + verb + "' needs a control id (1 to 65535), not \"" + idText + "\"");
+  }
+  // A verb that takes nothing after it.
+  bool Alone(SheetAction::Kind k) {
+    a.kind = k;
+    return rest.empty() || Refuse("'" + verb + "' takes nothing after it");
+  }
 };
 
-// What follows the control id of a control verb (a.kind).
-bool ParseControlArgument(const std::string& verb, std::string after, SheetAction& a, std::string& why) {
-  switch (a.kind) {
-    case SheetAction::kClick:
-    case SheetAction::kDrop:
-      return after.empty() || (why = "'" + verb + "' takes only a control id", false);
-    case SheetAction::kCheck:
-      after = TrimRight(after);
-      if (after != "on" && after != "off") return why = "'check' needs on or off", false;
-      a.on = after == "on";
-      return true;
-    case SheetAction::kSelect:
-    case SheetAction::kType:
-      a.text = after;
-      if (a.kind == SheetAction::kSelect && a.text.empty()) return why = "'select' needs the entry's text", false;
-      return true;
-    case SheetAction::kHeader: {
-      after = TrimRight(after);
-      const bool number = !after.empty() && after.size() <= 2 &&
-                          after.find_first_not_of("0123456789") == std::string::npos;
-      if (!number) return why = "'header' needs a column number", false;
-      a.text = after;
+bool ParsePage(LineParse& p) {
+  p.a.kind = SheetAction::kPage;
+  const std::string target = TrimRight(p.rest);
+  if (target.empty()) return p.Refuse("'page' needs a tab caption or a template number");
+  int id = 0;
+  if (ParseId(target, id)) p.a.id = id;
+  else p.a.text = target;
+  return true;
+}
+
+// click ID and drop ID: a control id and nothing else.
+bool ParseOnlyId(LineParse& p, SheetAction::Kind k) {
+  p.a.kind = k;
+  std::string after;
+  if (!p.NeedId(after)) return false;
+  return after.empty() || p.Refuse("'" + p.verb + "' takes only a control id");
+}
+
+bool ParseCheck(LineParse& p) {
+  p.a.kind = SheetAction::kCheck;
+  std::string after;
+  if (!p.NeedId(after)) return false;
+  after = TrimRight(after);
+  if (after != "on" && after != "off") return p.Refuse("'check' needs on or off");
+  p.a.on = after == "on";
+  return true;
+}
+
+// select ID TEXT (the text required) and type ID TEXT (it may be empty).
+bool ParseText(LineParse& p, SheetAction::Kind k) {
+  p.a.kind = k;
+  if (!p.NeedId(p.a.text)) return false;
+  return k != SheetAction::kSelect || !p.a.text.empty() || p.Refuse("'select' needs the entry's text");
+}
+
+bool ParseHeader(LineParse& p) {
+  p.a.kind = SheetAction::kHeader;
+  std::string after;
+  if (!p.NeedId(after)) return false;
+  after = TrimRight(after);
+  const bool number = !after.empty() && after.size() <= 2 && after.find_first_not_of("0123456789") == std::string::npos;
+  if (!number) return p.Refuse("'header' needs a column number");
+  p.a.text = after;
+  return true;
+}
+
+bool ParseKey(LineParse& p) {
+  p.a.kind = SheetAction::kKey;
+  std::string after;
+  if (!p.NeedId(after)) return false;
+  after = TrimRight(after);
+  for (const KeyName& k : kKeys)
+    if (after == k.name) {
+      p.a.text = k.name;
       return true;
     }
-    case SheetAction::kKey:
-      after = TrimRight(after);
-      for (const KeyName& k : kKeys)
-        if (after == k.name) {
-          a.text = k.name;
-          return true;
-        }
-      return why = "unknown key \"" + after + "\"", false;
-    case SheetAction::kMenu:
-      a.text = TrimRight(after);
-      return !a.text.empty() || (why = "'menu' needs a control id and a file name", false);
-    default:
-      return false;
-  }
+  return p.Refuse("unknown key \"" + after + "\"");
+}
+
+bool ParseAnswer(LineParse& p) {
+  p.a.kind = SheetAction::kAnswer;
+  constexpr std::pair<const char*, int> kAnswers[] = {{"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}};
+  const std::string answer = TrimRight(p.rest);
+  for (const auto& [word, id] : kAnswers)
+    if (answer == word) {
+      p.a.id = id;
+      return true;
+    }
+  return p.Refuse("'answer' needs yes, no, ok or cancel");
+}
+
+// menu ID FILE and snapshot FILE: a file name is required.
+bool ParseFile(LineParse& p, SheetAction::Kind k) {
+  p.a.kind = k;
+  std::string after = p.rest;
+  if (k == SheetAction::kMenu && !p.NeedId(after)) return false;
+  p.a.text = TrimRight(after);
+  if (!p.a.text.empty()) return true;
+  return p.Refuse(k == SheetAction::kMenu ? "'menu' needs a control id and a file name" : "'snapshot' needs a file name");
 }
 
 bool ParseLine(const std::string& line, int number, SheetAction& a, std::string& why) {
-  std::string verb, rest;
-  SplitWord(line, verb, rest);
+  LineParse p{{}, {}, a, why};
+  SplitWord(line, p.verb, p.rest);
   a.line = number;
-  for (const ControlVerb& v : kControlVerbs) {
-    if (verb != v.name) continue;
-    a.kind = v.kind;
-    std::string idText, after;
-    SplitWord(rest, idText, after);
-    if (!ParseId(idText, a.id))
-      return why = "'" + verb + "' needs a control id (1 to 65535), not \"" + idText + "\"", false;
-    return ParseControlArgument(verb, after, a, why);
-  }
-  auto noMore = [&](SheetAction::Kind k) {
-    a.kind = k;
-    if (rest.empty()) return true;
-    why = "'" + verb + "' takes nothing after it";
-    return false;
-  };
-  if (verb == "page") {
-    a.kind = SheetAction::kPage;
-    rest = TrimRight(rest);
-    if (rest.empty()) return why = "'page' needs a tab caption or a template number", false;
-    int id = 0;
-    if (ParseId(rest, id)) a.id = id;
-    else a.text = rest;
-    return true;
-  }
-  if (verb == "answer") {
-    a.kind = SheetAction::kAnswer;
-    rest = TrimRight(rest);
-    if (rest == "yes") a.id = IDYES;
-    else if (rest == "no") a.id = IDNO;
-    else if (rest == "ok") a.id = IDOK;
-    else if (rest == "cancel") a.id = IDCANCEL;
-    else return why = "'answer' needs yes, no, ok or cancel", false;
-    return true;
-  }
-  if (verb == "snapshot") {
-    a.kind = SheetAction::kSnapshot;
-    a.text = TrimRight(rest);
-    return !a.text.empty() || (why = "'snapshot' needs a file name", false);
-  }
-  if (verb == "apply") return noMore(SheetAction::kApply);
-  if (verb == "ok") return noMore(SheetAction::kOk);
-  if (verb == "cancel") return noMore(SheetAction::kCancel);
-  if (verb == "dialog") return noMore(SheetAction::kDialog);
-  why = "unknown action \"" + verb + "\"";
-  return false;
+  const std::string& v = p.verb;
+  if (v == "page") return ParsePage(p);
+  if (v == "click") return ParseOnlyId(p, SheetAction::kClick);
+  if (v == "drop") return ParseOnlyId(p, SheetAction::kDrop);
+  if (v == "check") return ParseCheck(p);
+  if (v == "select") return ParseText(p, SheetAction::kSelect);
+  if (v == "type") return ParseText(p, SheetAction::kType);
+  if (v == "header") return ParseHeader(p);
+  if (v == "key") return ParseKey(p);
+  if (v == "answer") return ParseAnswer(p);
+  if (v == "menu") return ParseFile(p, SheetAction::kMenu);
+  if (v == "snapshot") return ParseFile(p, SheetAction::kSnapshot);
+  if (v == "apply") return p.Alone(SheetAction::kApply);
+  if (v == "ok") return p.Alone(SheetAction::kOk);
+  if (v == "cancel") return p.Alone(SheetAction::kCancel);
+  if (v == "dialog") return p.Alone(SheetAction::kDialog);
+  return p.Refuse("unknown action \"" + v + "\"");
 }
 
 UINT KeyCode(const std::string& name) {
@@ -226,48 +253,64 @@ std::string KindOf(HWND w) {
 class Runner {
  public:
   explicit Runner(SheetRun& run) : run_(run) {}
-  bool Run(HWND window, bool isSheet, const std::vector<SheetAction>& actions);
+  // Acts the script out; a dialog block that no dialog took is an error.
+  bool RunScript(HWND sheet, const std::vector<SheetAction>& actions);
 
  private:
   struct DialogJob {
     Runner* runner;
-    const std::vector<SheetAction>* body;
+    const SheetAction* block;
+    bool ran;
   };
-  static void DialogAction(HWND dialog, void* context);
-  bool Fail(const SheetAction& a, const std::string& why) {
-    if (run_.error.empty()) run_.error = "line " + std::to_string(a.line) + ": " + why;
-    return false;
-  }
-  HWND Surface(HWND window, bool isSheet) {
-    return isSheet ? PlatUiSheetPage(window, PlatUiSheetCurrentPage(window)) : window;
-  }
-  std::string Where(HWND window, bool isSheet) {
-    if (!isSheet) return "in the dialog";
-    WCHAR title[128] = {};
-    PlatUiSheetPageTitle(window, PlatUiSheetCurrentPage(window), title, 128);
-    return "on the page \"" + plat::ToUtf8(title) + "\"";
-  }
-  HWND Control(HWND window, bool isSheet, const SheetAction& a);
-  bool ShowPage(HWND sheet, const SheetAction& a);
-  bool Press(HWND window, bool isSheet, const SheetAction& a);
-  bool Exec(HWND window, bool isSheet, const SheetAction& a);
-
   struct MenuShot {
     std::string path;
     bool ok;
   };
+  static void DialogAction(HWND dialog, void* context);
+  bool Run(HWND window, bool isSheet, const std::vector<SheetAction>& actions);
+  bool Fail(const SheetAction& a, const std::string& why) {
+    if (run_.error.empty()) run_.error = "line " + std::to_string(a.line) + ": " + why;
+    return false;
+  }
+  static std::string Name(const SheetAction& a) { return "control " + std::to_string(a.id); }
+  HWND Surface(HWND window, bool isSheet) {
+    return isSheet ? PlatUiSheetPage(window, PlatUiSheetCurrentPage(window)) : window;
+  }
+  std::string Where(HWND window, bool isSheet);
+  HWND Control(HWND window, bool isSheet, const SheetAction& a);
+  bool ShowPage(HWND sheet, const SheetAction& a);
+  bool Press(HWND window, bool isSheet, const SheetAction& a);
+  bool Exec(HWND window, bool isSheet, const SheetAction& a);
+  bool OnControl(HWND c, const SheetAction& a);
+  bool Check(HWND c, const SheetAction& a);
+  bool Select(HWND c, const SheetAction& a);
+  bool SelectRow(HWND listView, const SheetAction& a);
+  bool Header(HWND c, const SheetAction& a);
+  bool Type(HWND c, const SheetAction& a);
+  bool Key(HWND c, const SheetAction& a);
+  bool Drop(HWND c, const SheetAction& a);
+  bool Menu(HWND c, const SheetAction& a);
+  bool QueueDialog(const SheetAction& a, int openedBy);
+  bool Snapshot(HWND window, const SheetAction& a);
+
   SheetRun& run_;
   std::deque<DialogJob> jobs_;
   std::deque<MenuShot> shots_;
 };
 
+std::string Runner::Where(HWND window, bool isSheet) {
+  if (!isSheet) return "in the dialog";
+  WCHAR title[128] = {};
+  PlatUiSheetPageTitle(window, PlatUiSheetCurrentPage(window), title, 128);
+  return "on the page \"" + plat::ToUtf8(title) + "\"";
+}
+
 HWND Runner::Control(HWND window, bool isSheet, const SheetAction& a) {
   HWND surface = Surface(window, isSheet);
   HWND c = surface ? GetDlgItem(surface, a.id) : nullptr;
-  const std::string name = "control " + std::to_string(a.id);
-  if (!c) return Fail(a, "there is no " + name + " " + Where(window, isSheet)), nullptr;
-  if (!(StyleOf(c) & WS_VISIBLE)) return Fail(a, name + " is hidden"), nullptr;
-  if (!IsWindowEnabled(c)) return Fail(a, name + " is disabled"), nullptr;
+  if (!c) return Fail(a, "there is no " + Name(a) + " " + Where(window, isSheet)), nullptr;
+  if (!(StyleOf(c) & WS_VISIBLE)) return Fail(a, Name(a) + " is hidden"), nullptr;
+  if (!IsWindowEnabled(c)) return Fail(a, Name(a) + " is disabled"), nullptr;
   return c;
 }
 
@@ -311,123 +354,158 @@ bool Runner::Press(HWND window, bool isSheet, const SheetAction& a) {
 
 void Runner::DialogAction(HWND dialog, void* context) {
   auto* job = static_cast<DialogJob*>(context);
-  job->runner->Run(dialog, false, *job->body);
+  job->ran = true;
+  job->runner->Run(dialog, false, job->block->body);
+}
+
+bool Runner::Check(HWND c, const SheetAction& a) {
+  if (KindOf(c) != "check") return Fail(a, Name(a) + " is no check box");
+  const bool on = SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return on == a.on || PlatUiClick(c) || Fail(a, "the check box did not take the click");
+}
+
+// A list view's row by the text of its first column.
+bool Runner::SelectRow(HWND listView, const SheetAction& a) {
+  const std::u16string wanted = Wide(a.text);
+  LVFINDINFOW find{};
+  find.flags = LVFI_STRING;
+  find.psz = wanted.c_str();
+  const auto row = SendMessageW(listView, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
+  if (row < 0) return Fail(a, "list " + std::to_string(a.id) + " has no row \"" + a.text + "\"");
+  return PlatUiSelect(listView, static_cast<int>(row)) || Fail(a, "the list did not take the choice");
+}
+
+// A combo box's or list box's entry by its text; a miss names the entries.
+bool Runner::Select(HWND c, const SheetAction& a) {
+  if (ClassOf(c) == "SysListView32") return SelectRow(c, a);
+  const bool combo = ClassOf(c) == "ComboBox";
+  if (!combo && ClassOf(c) != "ListBox") return Fail(a, Name(a) + " is no list");
+  const std::u16string wanted = Wide(a.text);
+  LRESULT i = SendMessageW(c, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(wanted.c_str()));
+  if (i >= 0) return PlatUiSelect(c, static_cast<int>(i)) || Fail(a, "the list did not take the choice");
+  std::string choices;
+  LRESULT n = combo ? SendMessageW(c, CB_GETCOUNT, 0, 0) : 0;
+  for (LRESULT k = 0; k < n && k < 40; ++k) choices += (k ? " | " : "") + ComboText(c, k);
+  return Fail(a, "list " + std::to_string(a.id) + " has no entry \"" + a.text + "\"" +
+                     (choices.empty() ? std::string() : " (it has: " + choices + ")"));
+}
+
+bool Runner::Header(HWND c, const SheetAction& a) {
+  if (ClassOf(c) != "SysListView32") return Fail(a, Name(a) + " is no list view");
+  return PlatUiClickColumn(c, std::stoi(a.text)) || Fail(a, "list " + std::to_string(a.id) + " has no column " + a.text);
+}
+
+// The field's text selected and typed over, key by key; typing nothing
+// clears it, as Delete would.
+bool Runner::Type(HWND c, const SheetAction& a) {
+  if (ClassOf(c) != "Edit") return Fail(a, Name(a) + " is no edit field");
+  PlatUiFocus(c);
+  SendMessageW(c, EM_SETSEL, 0, -1);
+  if (a.text.empty()) return PlatUiKey(c, 0x2E) || Fail(a, "the field did not take the key");
+  return PlatUiType(c, Wide(a.text).c_str()) || Fail(a, "the field did not take the text");
+}
+
+// A key pressed with the focus on the control, through the dialog manager
+// as a person's key goes: Tab leaves the field, Enter takes the default button.
+bool Runner::Key(HWND c, const SheetAction& a) {
+  const UINT vk = KeyCode(a.text);
+  if (vk == kF1) return PlatUiHelpKey(c) || Fail(a, Name(a) + " did not take the key");
+  if (GetFocus() != c) PlatUiFocus(c);
+  return PlatUiKeyPress(c, vk, 0) || Fail(a, Name(a) + " did not take the key");
+}
+
+// Opens (or closes) the list of a combo box: a snapshot then shows it.
+bool Runner::Drop(HWND c, const SheetAction& a) {
+  if (ClassOf(c) != "ComboBox") return Fail(a, Name(a) + " is no drop-down list");
+  return PlatUiDropDown(c, nullptr) || Fail(a, "the list did not open");
+}
+
+// Clicks the button whose menu is pictured open into the file; the menu is
+// then dismissed. The runner keeps the shot: a click that opens no menu
+// leaves it queued.
+bool Runner::Menu(HWND c, const SheetAction& a) {
+  shots_.push_back(MenuShot{a.text, !run_.snapshots});
+  MenuShot& shot = shots_.back();
+  if (run_.snapshots)
+    PlatUiQueueMenuAction([](HWND top, void* context) {
+      auto* s = static_cast<MenuShot*>(context);
+      s->ok = PlatUiSnapshot(top, s->path.c_str()) != FALSE;
+    }, &shot);
+  if (!PlatUiClick(c)) return Fail(a, Name(a) + " does not take clicks");
+  return shot.ok || Fail(a, "no menu opened, or " + a.text + " cannot be written");
+}
+
+// A dialog block runs in the next dialog that opens, so it stands before
+// the action that opens it; after it, that dialog has already been closed.
+bool Runner::QueueDialog(const SheetAction& a, int openedBy) {
+  if (openedBy)
+    return Fail(a, "this dialog block follows line " + std::to_string(openedBy) +
+                       ", which opened the dialog it was meant for; write the block before that line");
+  jobs_.push_back(DialogJob{this, &a, false});
+  PlatUiQueueAction(DialogAction, &jobs_.back());
+  return true;
+}
+
+bool Runner::Snapshot(HWND window, const SheetAction& a) {
+  if (!run_.snapshots) return true;
+  return PlatUiSnapshot(window, a.text.c_str()) || Fail(a, "cannot write " + a.text + ": " + PlatOutputFileError());
+}
+
+// The actions on one control of the page or dialog.
+bool Runner::OnControl(HWND c, const SheetAction& a) {
+  switch (a.kind) {
+    case SheetAction::kClick: return PlatUiClick(c) || Fail(a, Name(a) + " does not take clicks");
+    case SheetAction::kCheck: return Check(c, a);
+    case SheetAction::kSelect: return Select(c, a);
+    case SheetAction::kHeader: return Header(c, a);
+    case SheetAction::kType: return Type(c, a);
+    case SheetAction::kKey: return Key(c, a);
+    case SheetAction::kDrop: return Drop(c, a);
+    case SheetAction::kMenu: return Menu(c, a);
+    default: return Fail(a, "unknown action");
+  }
 }
 
 bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
-  if (isSheet && run_.closed && a.kind != SheetAction::kAnswer && a.kind != SheetAction::kDialog)
+  if (isSheet && run_.closed && a.kind != SheetAction::kAnswer)
     return Fail(a, "the sheet is already closed");
   switch (a.kind) {
-    case SheetAction::kPage:
-      return isSheet ? ShowPage(window, a) : Fail(a, "a dialog has no pages");
-    case SheetAction::kClick: {
-      HWND c = Control(window, isSheet, a);
-      return c && (PlatUiClick(c) || Fail(a, "control " + std::to_string(a.id) + " does not take clicks"));
-    }
-    case SheetAction::kCheck: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      if (KindOf(c) != "check") return Fail(a, "control " + std::to_string(a.id) + " is no check box");
-      const bool on = SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
-      return on == a.on || PlatUiClick(c) || Fail(a, "the check box did not take the click");
-    }
-    case SheetAction::kSelect: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      const std::u16string wanted = Wide(a.text);
-      if (ClassOf(c) == "SysListView32") {
-        // A list view's row by the text of its first column.
-        LVFINDINFOW find{};
-        find.flags = LVFI_STRING;
-        find.psz = wanted.c_str();
-        const auto row = SendMessageW(c, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
-        if (row < 0) return Fail(a, "list " + std::to_string(a.id) + " has no row \"" + a.text + "\"");
-        return PlatUiSelect(c, static_cast<int>(row)) || Fail(a, "the list did not take the choice");
-      }
-      const bool combo = ClassOf(c) == "ComboBox";
-      if (!combo && ClassOf(c) != "ListBox") return Fail(a, "control " + std::to_string(a.id) + " is no list");
-      LRESULT i = SendMessageW(c, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                               reinterpret_cast<LPARAM>(wanted.c_str()));
-      if (i < 0) {
-        std::string choices;
-        LRESULT n = combo ? SendMessageW(c, CB_GETCOUNT, 0, 0) : 0;
-        for (LRESULT k = 0; k < n && k < 40; ++k) choices += (k ? " | " : "") + ComboText(c, k);
-        return Fail(a, "list " + std::to_string(a.id) + " has no entry \"" + a.text + "\"" +
-                           (choices.empty() ? std::string() : " (it has: " + choices + ")"));
-      }
-      return PlatUiSelect(c, static_cast<int>(i)) || Fail(a, "the list did not take the choice");
-    }
-    case SheetAction::kHeader: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      if (ClassOf(c) != "SysListView32") return Fail(a, "control " + std::to_string(a.id) + " is no list view");
-      return PlatUiClickColumn(c, std::stoi(a.text)) || Fail(a, "list " + std::to_string(a.id) + " has no column " + a.text);
-    }
-    case SheetAction::kType: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      if (ClassOf(c) != "Edit") return Fail(a, "control " + std::to_string(a.id) + " is no edit field");
-      PlatUiFocus(c);
-      SendMessageW(c, EM_SETSEL, 0, -1);
-      if (a.text.empty()) {
-        // Typing nothing over the selection clears it, as Delete would.
-        return PlatUiKey(c, 0x2E) || Fail(a, "the field did not take the key");
-      }
-      return PlatUiType(c, Wide(a.text).c_str()) || Fail(a, "the field did not take the text");
-    }
-    case SheetAction::kKey: {
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      const UINT vk = KeyCode(a.text);
-      const BOOL ok = vk == kF1 ? PlatUiHelpKey(c) : PlatUiKey(c, vk);
-      return ok || Fail(a, "control " + std::to_string(a.id) + " did not take the key");
-    }
-    case SheetAction::kDrop: {
-      // Opens (or closes) the list of a combo box: a snapshot then shows it.
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      if (ClassOf(c) != "ComboBox") return Fail(a, "control " + std::to_string(a.id) + " is no drop-down list");
-      return PlatUiDropDown(c, nullptr) || Fail(a, "the list did not open");
-    }
-    case SheetAction::kMenu: {
-      // Clicks the button whose menu is pictured open into the file; the menu is then dismissed.
-      HWND c = Control(window, isSheet, a);
-      if (!c) return false;
-      // (the runner keeps the shot: a click that opens no menu leaves it queued)
-      shots_.push_back(MenuShot{a.text, !run_.snapshots});
-      MenuShot& shot = shots_.back();
-      if (run_.snapshots)
-        PlatUiQueueMenuAction([](HWND top, void* context) {
-          auto* s = static_cast<MenuShot*>(context);
-          s->ok = PlatUiSnapshot(top, s->path.c_str()) != FALSE;
-        }, &shot);
-      if (!PlatUiClick(c)) return Fail(a, "control " + std::to_string(a.id) + " does not take clicks");
-      return shot.ok || Fail(a, "no menu opened, or " + a.text + " cannot be written");
-    }
-    case SheetAction::kAnswer:
-      PlatUiQueueMessageBoxAnswer(a.id);
-      return true;
-    case SheetAction::kDialog:
-      jobs_.push_back(DialogJob{this, &a.body});
-      PlatUiQueueAction(DialogAction, &jobs_.back());
-      return true;
-    case SheetAction::kSnapshot:
-      if (!run_.snapshots) return true;
-      return PlatUiSnapshot(window, a.text.c_str()) || Fail(a, "cannot write " + a.text + ": " + PlatOutputFileError());
+    case SheetAction::kPage: return isSheet ? ShowPage(window, a) : Fail(a, "a dialog has no pages");
+    case SheetAction::kAnswer: PlatUiQueueMessageBoxAnswer(a.id); return true;
+    case SheetAction::kSnapshot: return Snapshot(window, a);
     case SheetAction::kApply:
     case SheetAction::kOk:
-    case SheetAction::kCancel:
-      return Press(window, isSheet, a);
+    case SheetAction::kCancel: return Press(window, isSheet, a);
+    default: {
+      HWND c = Control(window, isSheet, a);
+      return c && OnControl(c, a);
+    }
   }
-  return Fail(a, "unknown action");
 }
 
+// Runs one level of actions (the sheet's, or a dialog block's), noting the
+// action that opened a dialog no block was queued for.
 bool Runner::Run(HWND window, bool isSheet, const std::vector<SheetAction>& actions) {
+  int openedBy = 0;
   for (const SheetAction& a : actions) {
     if (!run_.error.empty()) return false;
+    if (a.kind == SheetAction::kDialog) {
+      if (!QueueDialog(a, openedBy)) return false;
+      continue;
+    }
+    const UINT unacted = PlatUiUnactedModalCount();
     if (!Exec(window, isSheet, a)) return false;
+    openedBy = PlatUiUnactedModalCount() != unacted ? a.line : 0;
   }
   return run_.error.empty();
+}
+
+bool Runner::RunScript(HWND sheet, const std::vector<SheetAction>& actions) {
+  if (!Run(sheet, true, actions)) return false;
+  for (const DialogJob& job : jobs_)
+    if (!job.ran) return Fail(*job.block, "no dialog opened after this dialog block");
+  return true;
 }
 
 }  // namespace
@@ -485,7 +563,7 @@ bool ParseSheetScript(const std::string& text, std::vector<SheetAction>& actions
 
 void RunSheetActions(HWND sheet, const std::vector<SheetAction>& actions, SheetRun& run) {
   Runner runner(run);
-  runner.Run(sheet, true, actions);
+  runner.RunScript(sheet, actions);
 }
 
 std::string ListSheet(HWND sheet, bool device) {
@@ -536,9 +614,11 @@ std::string SheetScriptHelp() {
          "                          column reads TEXT)\n"
          "  header ID N             click the header of column N (from 0) of a list view\n"
          "  type ID TEXT            select an edit's text and type TEXT over it, key by key\n"
-         "  key ID KEY              press TAB ENTER ESC BACK DELETE SPACE UP DOWN LEFT RIGHT HOME END F1\n"
+         "  key ID KEY              press TAB ENTER ESC BACK DELETE SPACE UP DOWN LEFT RIGHT HOME END F1 with\n"
+         "                          the focus on the control (Tab leaves it, Enter takes the default button)\n"
          "  answer yes|no|ok|cancel the answer to the next message box\n"
-         "  dialog ... end          the actions of the next dialog that opens (with its own ok/cancel)\n"
+         "  dialog ... end          the actions of the next dialog that opens (with its own ok/cancel),\n"
+         "                          written before the action that opens it\n"
          "  snapshot FILE.png       the picture of the sheet (or of the dialog)\n"
          "  drop ID                 open (or close again) the drop-down list of a combo box\n"
          "  menu ID FILE.png        click a button and picture its popup menu open (then dismissed)\n"

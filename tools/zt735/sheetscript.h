@@ -6,10 +6,12 @@
 //   select ID TEXT        chooses the entry TEXT of a list (a list view's row by its first column)
 //   header ID N           clicks the header of column N of a list view
 //   type ID TEXT          selects the text of an edit and types TEXT over it, key by key
-//   key ID KEY            presses a key on a control (TAB ENTER ESC BACK DELETE SPACE
-//                         UP DOWN LEFT RIGHT HOME END F1)
+//   key ID KEY            presses a key with the focus on a control, through the
+//                         dialog manager (TAB ENTER ESC BACK DELETE SPACE UP DOWN
+//                         LEFT RIGHT HOME END F1)
 //   answer yes|no|ok|cancel   the answer to the next message box
-//   dialog ... end        the actions of the next modal dialog (its own ok/cancel)
+//   dialog ... end        the actions of the next modal dialog (its own ok/cancel),
+//                         written before the action that opens it
 //   snapshot FILE.png     the picture of the sheet or dialog
 //   drop ID               opens (or closes again) the drop-down list of a combo box
 //   menu ID FILE.png      clicks a button, pictures its popup menu open, dismisses it

@@ -10,6 +10,7 @@
 
 #include "tools/zt735/commands.h"
 #include "tools/zt735/settings_export.h"
+#include "tools/zt735/sheetscript.h"
 #include "tools/zt735/uimodule.h"
 #include "win/compstui.h"
 #include "win/resource.h"
@@ -69,12 +70,10 @@ void TakeSheetPicture(HWND sheet, void* context) {
   PlatUiSheetPress(sheet, PSBTN_CANCEL);
 }
 
-// Opens a sheet of the printer with the picture taker as its user.
-int PictureSheet(const std::string& printer, bool document, const std::vector<unsigned char>& dmIn, Shot& shot) {
-  DriverExport entry;
-  // Pictured as 'sheet' opens it: the machine's user administers its printers.
-  if (!entry.Open("show", printer, document ? "DrvDocumentPropertySheets" : "DrvDevicePropertySheets", true))
-    return 1;
+// Opens a sheet of the printer with `user` acting on it (queued for the
+// sheet's modal loop); the sheet's result, negative when it did not open.
+LONG OpenSheet(DriverExport& entry, bool document, const std::vector<unsigned char>& dmIn, PLATUI_ACTION user,
+               void* context) {
   std::vector<unsigned char> dm = dmIn, out(kDevmodeSize);
   DOCUMENTPROPERTYHEADER doc{};
   doc.cbSize = sizeof doc;
@@ -88,16 +87,70 @@ int PictureSheet(const std::string& printer, bool document, const std::vector<un
   dev.cbSize = sizeof dev;
   dev.hPrinter = entry.printer();
   dev.pszPrinterName = entry.name();
-  PlatUiQueueAction(TakeSheetPicture, &shot);
+  PlatUiQueueAction(user, context);
   DWORD result = 0;
   LPARAM header = document ? reinterpret_cast<LPARAM>(&doc) : reinterpret_cast<LPARAM>(&dev);
-  LONG r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &result);
+  return CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &result);
+}
+
+// Opens a sheet of the printer with the picture taker as its user.
+int PictureSheet(const std::string& printer, bool document, const std::vector<unsigned char>& dmIn, Shot& shot) {
+  DriverExport entry;
+  // Pictured as 'sheet' opens it: the machine's user administers its printers.
+  if (!entry.Open("show", printer, document ? "DrvDocumentPropertySheets" : "DrvDevicePropertySheets", true))
+    return 1;
+  const LONG r = OpenSheet(entry, document, dmIn, TakeSheetPicture, &shot);
   // A sheet that never opened left its picture taker queued for the next modal window.
   if (!shot.ran) PlatUiReset();
   if (r < 0 && !shot.taken)
     return Fail("show", std::string("the ") + (document ? "document" : "device") + " sheet did not open (" +
                             std::to_string(r) + ")");
   return 0;
+}
+
+// What a person does on the document sheet for the gallery's pictures of
+// pages and dialogs in use, each snapshot into the folder ("@/" stands for
+// it): the Setup page's preview with A4 printed on A3 (zoomed to fit), and
+// the watermark editor with a new entry made.
+constexpr char kGalleryScenes[] =
+    "page 100\n"
+    "select 114 A3\n"
+    "snapshot @/setup-a4-on-a3.png\n"
+    "page 500\n"
+    "check 501 on\n"
+    "dialog\n"
+    "click 1104\n"
+    "snapshot @/watermark-editor-new.png\n"
+    "cancel\n"
+    "end\n"
+    "click 503\n"
+    "cancel\n";
+
+struct Scenes {
+  std::vector<SheetAction> actions;
+  SheetRun run;
+};
+
+void ActScenes(HWND sheet, void* context) {
+  auto* scenes = static_cast<Scenes*>(context);
+  RunSheetActions(sheet, scenes->actions, scenes->run);
+  if (!scenes->run.closed) PlatUiSheetPress(sheet, PSBTN_CANCEL);
+}
+
+// The gallery's pictures of the document sheet in use; false with the
+// failure reported.
+bool PictureScenes(const std::string& printer, const std::string& folder) {
+  std::string script = kGalleryScenes, error;
+  for (size_t at = script.find("@/"); at != std::string::npos; at = script.find("@/", at + folder.size()))
+    script.replace(at, 1, folder);
+  Scenes scenes;
+  if (!ParseSheetScript(script, scenes.actions, error)) return Fail("show", "the gallery's scenes: " + error), false;
+  DriverExport entry;
+  if (!entry.Open("show", printer, "DrvDocumentPropertySheets", true)) return false;
+  PlatUiReset();
+  OpenSheet(entry, true, {}, ActScenes, &scenes);
+  if (scenes.run.error.empty()) return true;
+  return Fail("show", "the gallery's scenes: " + scenes.run.error), false;
 }
 
 // A settings-library dialog pictured by the module on the printer's settings;
@@ -204,6 +257,7 @@ int RunShow(const ShowOptions& o) {
       failed += PictureSheet(o.printer, document, {}, each) != 0 || !each.taken;
     }
     failed += !PictureDialogs(o.printer, {}, "", o.gallery);
+    failed += !PictureScenes(o.printer, o.gallery);
     if (!failed) Done("pictures written to " + o.gallery);
     return failed ? 1 : 0;
   }
@@ -239,8 +293,9 @@ CommandAction DefineShow(CLI::App& cmd) {
       "its picture as a PNG file; the sheet is then cancelled. The document sheet opens\n"
       "on the printer's stored default settings (what 'print' starts from) with the\n"
       "--devmode file merged, the --library entry recalled and each --set applied.\n"
-      "--gallery writes every page of both sheets (document-N.png, device-N.png) and\n"
-      "every dialog of the module (dialog-ID.png) into a folder.\n");
+      "--gallery writes every page of both sheets (document-N.png, device-N.png),\n"
+      "every dialog of the module (dialog-ID.png) and pictures of the sheet in use\n"
+      "(setup-a4-on-a3.png, watermark-editor-new.png) into a folder.\n");
   AddPrinterOption(cmd, o->printer);
   cmd.add_option("--sheet", o->sheet, "the document or the device sheet")->check(CLI::IsMember({"document", "device"}));
   cmd.add_option("--page", o->page, "the page to show, from 0")->check(CLI::Range(0, 63));

@@ -266,7 +266,11 @@ LRESULT CALLBACK CustomSizeEditProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
   const int id = GetDlgCtrlID(edit);
   if (msg == WM_CHAR && s && !IsPassingControlChar(wp) && !SizeCharAllowed(edit, wp, W(s->head.ctx).workUnit))
     return RefuseKey();
-  if (msg == WM_KILLFOCUS && LeaveCheckApplies(edit, wp) && !CheckSize(dlg, id == kIdcCustomWidthEdit)) return 0;
+  if (msg == WM_KILLFOCUS && LeaveCheckApplies(edit, wp)) {
+    if (!CheckSize(dlg, id == kIdcCustomWidthEdit)) return 0;
+    // A number that passed shows with its unit again, as the field opened.
+    CustomSizeMarkDirty(dlg, static_cast<uint16_t>(id), 0);
+  }
   return CallSavedEditProc(edit, msg, wp, lp);
 }
 

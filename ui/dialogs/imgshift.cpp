@@ -171,20 +171,30 @@ int FrontToBack(int edit) {
                                               : 0;
 }
 
+// EN_CHANGE of an amount: a number above the maximum becomes the maximum at
+// once, selected; one below the minimum or an empty field waits for the
+// field's leave check or OK. A front amount with the back following is
+// copied into the back after the clamp, so that the back edit never holds
+// a number out of range (its own clamp would take the focus from the field
+// being typed in, whose leave check would then report the half-typed number).
 void OnAmountChange(HWND dlg, UiContext* ctx, int edit) {
-  UINT n = GetDlgItemInt(dlg, edit, nullptr, FALSE);
-  const int back = FrontToBack(edit);
-  if (back && Cur(ctx->ImgShiftBackAuto_Check) == 1) Amount(ctx, back).current = static_cast<uint16_t>(CopyEditNumber(dlg, edit, back));
   NumberSlot& slot = Amount(ctx, edit);
-  if (n == slot.current) return;
-  if (n < slot.minimum || n > slot.maximum) {
-    n = n < slot.minimum ? slot.minimum : slot.maximum;
-    slot.current = static_cast<uint16_t>(n);
-    SetDlgItemInt(dlg, edit, n, FALSE);
-    SetFocus(GetDlgItem(dlg, edit));
-    SendDlgItemMessageW(dlg, edit, EM_SETSEL, 0, 8);
+  BOOL ok = FALSE;
+  UINT n = GetDlgItemInt(dlg, edit, &ok, FALSE);
+  if (!ok || n < slot.minimum) return;
+  const bool above = n > slot.maximum;
+  if (above) n = slot.maximum;
+  const int back = FrontToBack(edit);
+  if (back && Cur(ctx->ImgShiftBackAuto_Check) == 1) {
+    Amount(ctx, back).current = static_cast<uint16_t>(n);
+    SetDlgItemInt(dlg, back, n, FALSE);
   }
+  if (n == slot.current && !above) return;
   slot.current = static_cast<uint16_t>(n);
+  if (!above) return;
+  SetDlgItemInt(dlg, edit, n, FALSE);
+  if (IsWindowEnabled(GetDlgItem(dlg, edit))) SetFocus(GetDlgItem(dlg, edit));
+  SendDlgItemMessageW(dlg, edit, EM_SETSEL, 0, 8);
 }
 
 void OnCommand(HWND dlg, ImgShiftState* s, int id, int code) {

@@ -28,7 +28,8 @@
 namespace {
 
 constexpr UINT kStrArrow = 26000;
-constexpr int kMaxPaperText = 31;
+constexpr int kMaxPaperText = 31;                    // a paper's name or size text
+constexpr int kMaxLineText = 2 * kMaxPaperText + 1;  // a name, a blank and a size text
 
 bool On(const CheckSlot& slot) { return slot.current == 1; }
 uint8_t Low(const OptionListHeader* list) { return static_cast<uint8_t>(Cur(list) & 0xFF); }
@@ -71,8 +72,8 @@ void Invalidate(HWND control, const RECT& r) {
 // Draws text (at most its own length) clipped to rect, vertically centred by
 // the font's height, at x, moved down by dy.
 void DrawFitted(HDC dc, const WCHAR* source, const RECT& rect, int x, int dy, bool fit) {
-  WCHAR text[kMaxPaperText + 1] = {};
-  if (source) lstrcpynW(text, source, kMaxPaperText + 1);
+  WCHAR text[kMaxLineText + 1] = {};
+  if (source) lstrcpynW(text, source, kMaxLineText + 1);
   if (fit) PreviewFitText(dc, text, &rect);
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
@@ -80,12 +81,18 @@ void DrawFitted(HDC dc, const WCHAR* source, const RECT& rect, int x, int dy, bo
   ExtTextOutW(dc, x, y, ETO_CLIPPED, &rect, text, static_cast<UINT>(lstrlenW(text)), nullptr);
 }
 
-// A paper text, its rectangle and where in it the text starts.
+// A text, its rectangle and where in it the text starts.
 struct FittedText {
   const WCHAR* text;
   const RECT* rect;
   int indent;
 };
+
+LONG TextWidth(HDC dc, const WCHAR* text) {
+  SIZE extent{};
+  if (text) GetTextExtentPoint32W(dc, text, std::min(lstrlenW(text), kMaxLineText), &extent);
+  return extent.cx;
+}
 
 // Whether every text lies whole inside its rectangle in the DC's font: no
 // wider than the room PreviewFitText allows, no taller than the rectangle
@@ -95,57 +102,128 @@ bool AllFit(HDC dc, std::span<const FittedText> texts) {
   GetTextMetricsW(dc, &tm);
   for (const FittedText& t : texts) {
     if (tm.tmHeight > Height(*t.rect) + 2) return false;
-    if (!t.text) continue;
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, t.text, std::min(lstrlenW(t.text), kMaxPaperText), &extent);
-    if (extent.cx >= t.rect->right - t.rect->left - 5 - t.indent) return false;
+    if (t.text && TextWidth(dc, t.text) >= t.rect->right - t.rect->left - 5 - t.indent) return false;
   }
   return true;
 }
 
-// A smaller cut of the DC's font in which the texts lie whole in a control
-// smaller than the picture is drawn for; null when they fit as they are (or
-// fit in no size down to the smallest that still reads: the texts are then
-// fitted by PreviewFitText).
-HFONT FontToFit(HDC dc, std::span<const FittedText> texts) {
-  constexpr LONG kSmallest = 9;
-  if (AllFit(dc, texts)) return nullptr;
-  LOGFONTW lf{};
-  TEXTMETRICW tm{};
-  if (!GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf) || !GetTextMetricsW(dc, &tm)) return nullptr;
-  for (LONG cell = tm.tmHeight - 1; cell >= kSmallest; --cell) {
-    lf.lfHeight = cell;  // positive: the cell height
-    lf.lfWidth = 0;
-    HFONT font = CreateFontIndirectW(&lf);
-    if (!font) return nullptr;
-    HGDIOBJ old = SelectObject(dc, font);
-    const bool fits = AllFit(dc, texts);
-    SelectObject(dc, old);
-    if (fits) return font;
-    DeleteObject(font);
-  }
-  return nullptr;
-}
-
-// Selects FontToFit's cut of the DC's font for its lifetime.
+// The cut of the DC's font, from its own size down to the smallest that
+// still reads, in which the texts lie whole; selected for the object's
+// lifetime. fits() is false when no size did (the DC's font then stays).
 class FittedFont {
  public:
-  FittedFont(HDC dc, std::span<const FittedText> texts) : dc_(dc), font_(FontToFit(dc, texts)) {
-    if (font_) old_ = SelectObject(dc_, font_);
+  FittedFont(HDC dc, std::span<const FittedText> texts) : dc_(dc) {
+    fits_ = AllFit(dc, texts);
+    LOGFONTW lf{};
+    TEXTMETRICW tm{};
+    if (fits_ || !GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf) || !GetTextMetricsW(dc, &tm)) return;
+    for (LONG cell = tm.tmHeight - 1; cell >= kSmallestCell && !fits_; --cell) {
+      lf.lfHeight = cell;  // positive: the cell height
+      lf.lfWidth = 0;
+      font_ = CreateFontIndirectW(&lf);
+      if (!font_) return;
+      old_ = SelectObject(dc, font_);
+      fits_ = AllFit(dc, texts);
+      if (!fits_) Drop();
+    }
   }
-  ~FittedFont() {
+  ~FittedFont() { Drop(); }
+  FittedFont(const FittedFont&) = delete;
+  FittedFont& operator=(const FittedFont&) = delete;
+  bool fits() const { return fits_; }
+
+ private:
+  // The smallest cell height whose Japanese still reads.
+  static constexpr LONG kSmallestCell = 9;
+  void Drop() {
     if (!font_) return;
     SelectObject(dc_, old_);
     DeleteObject(font_);
+    font_ = nullptr;
   }
-  FittedFont(const FittedFont&) = delete;
-  FittedFont& operator=(const FittedFont&) = delete;
-
- private:
   HDC dc_;
-  HFONT font_;
+  HFONT font_ = nullptr;
   HGDIOBJ old_ = nullptr;
+  bool fits_ = false;
 };
+
+// The paper texts above the picture, each at most kMaxPaperText long.
+struct PaperTexts {
+  using Text = WCHAR[kMaxPaperText + 1];
+  PaperTexts(const WCHAR* dn, const WCHAR* ds, const WCHAR* on, const WCHAR* os, const WCHAR* a) {
+    const WCHAR* from[] = {dn, ds, on, os, a};
+    Text* to[] = {&docName, &docSize, &outName, &outSize, &arrow};
+    for (size_t i = 0; i < 5; ++i) lstrcpynW(*to[i], from[i] ? from[i] : u"", kMaxPaperText + 1);
+  }
+  Text docName, docSize, outName, outSize, arrow;
+};
+
+// The arrow between the size texts, at the middle of the upper strip.
+void DrawArrow(HDC dc, const PreviewWords& p, const WCHAR* arrow) {
+  const LONG mid = p.layoutUpper.left + (p.layoutUpper.right - p.layoutUpper.left) / 2 - 6;
+  RECT rect{mid, p.outSize.top, p.outSize.left + 7, p.outSize.bottom};
+  DrawFitted(dc, arrow, rect, mid, 1, false);
+}
+
+// The papers in two columns, the document's at the left and the output's at
+// the right, each name over its size: the names and the size texts in a
+// font of their own, so that a long size text does not shrink the names.
+// False, drawing nothing, when either does not fit whole.
+bool DrawColumns(HDC dc, const PreviewWords& p, const PaperTexts& t) {
+  const FittedText names[] = {{t.outName, &p.outName, 7}, {t.docName, &p.docName, 0}};
+  const FittedText sizes[] = {{t.outSize, &p.outSize, 7}, {t.docSize, &p.docSize, 0}};
+  {
+    FittedFont fitted(dc, sizes);
+    if (!fitted.fits()) return false;
+  }
+  FittedFont nameFont(dc, names);
+  if (!nameFont.fits()) return false;
+  DrawFitted(dc, t.outName, p.outName, p.outName.left + 7, 0, false);
+  DrawFitted(dc, t.docName, p.docName, p.docName.left, 0, false);
+  FittedFont sizeFont(dc, sizes);
+  DrawFitted(dc, t.outSize, p.outSize, p.outSize.left + 7, 1, false);
+  DrawFitted(dc, t.docSize, p.docSize, p.docSize.left, 1, false);
+  DrawArrow(dc, p, t.arrow);
+  return true;
+}
+
+// The papers in two lines across the strip, where the columns have no room:
+// "name (size)" of the document, then the arrow and the output's.
+bool DrawLines(HDC dc, const PreviewWords& p, const PaperTexts& t) {
+  WCHAR doc[kMaxLineText + 1] = {}, out[kMaxLineText + 1] = {};
+  wsprintfW(doc, u"%s %s", t.docName, t.docSize);
+  wsprintfW(out, u"%s %s", t.outName, t.outSize);
+  const RECT first{p.layoutUpper.left, p.docName.top, p.layoutUpper.right, p.docName.bottom};
+  const RECT second{p.layoutUpper.left, p.docSize.top, p.layoutUpper.right, p.docSize.bottom};
+  const int indent = static_cast<int>(TextWidth(dc, t.arrow)) + 2;
+  const FittedText lines[] = {{doc, &first, 0}, {out, &second, indent}};
+  FittedFont fitted(dc, lines);
+  if (!fitted.fits()) return false;
+  const int arrowWidth = static_cast<int>(TextWidth(dc, t.arrow)) + 2;
+  DrawFitted(dc, doc, first, first.left, 0, false);
+  DrawFitted(dc, t.arrow, second, second.left, 1, false);
+  DrawFitted(dc, out, second, second.left + arrowWidth, 1, false);
+  return true;
+}
+
+// The names alone in their columns (the size texts left out), in the
+// smallest font if need be, and only then cut to end in "..".
+void DrawNames(HDC dc, const PreviewWords& p, const PaperTexts& t) {
+  const FittedText names[] = {{t.outName, &p.outName, 7}, {t.docName, &p.docName, 0}};
+  FittedFont fitted(dc, names);
+  DrawFitted(dc, t.outName, p.outName, p.outName.left + 7, 0, !fitted.fits());
+  DrawFitted(dc, t.docName, p.docName, p.docName.left, 0, !fitted.fits());
+}
+
+// A short text (the zoom, the copies) whole in its rectangle: at x, or moved
+// left as far as the rectangle allows, or in a smaller font.
+void DrawShort(HDC dc, const WCHAR* text, const RECT& rect, int x, int dy) {
+  const FittedText room[] = {{text, &rect, -3}};  // up to 2 pixels from the right edge
+  FittedFont fitted(dc, room);
+  const int width = static_cast<int>(TextWidth(dc, text));
+  const int left = std::max<int>(static_cast<int>(rect.left), std::min<int>(x, static_cast<int>(rect.right) - 2 - width));
+  DrawFitted(dc, text, rect, left, dy, false);
+}
 
 }  // namespace
 
@@ -325,37 +403,20 @@ void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx) 
   const auto output = static_cast<int16_t>(Cur(ctx->lpOutputPaper));
   const bool same = static_cast<uint16_t>(output) == kFollowDocumentPaper;
   const auto document = static_cast<int16_t>(Cur(ctx->lpMediaSize));
-  // The paper names and the size texts are fitted apart, so that a size
-  // text too long for the control does not shrink the names beside it.
-  const FittedText names[] = {
-      {same ? StrGet(kStrIdNeverShown) : PaperGetName(output), &p.outName, 7},
-      {PaperGetName(document), &p.docName, 0},
-  };
-  const FittedText sizes[] = {
-      {same ? StrGet(kStrIdNeverShown) : PaperGetSizeText(output), &p.outSize, 7},
-      {PaperGetSizeText(document), &p.docSize, 0},
-  };
-  {
-    FittedFont fitted(dc, names);
-    DrawFitted(dc, names[0].text, p.outName, p.outName.left + 7, 0, true);
-    DrawFitted(dc, names[1].text, p.docName, p.docName.left, 0, true);
+  // The papers' texts whole, in the first layout that has room for them.
+  const PaperTexts texts{PaperGetName(document), PaperGetSizeText(document),
+                         same ? StrGet(kStrIdNeverShown) : PaperGetName(output),
+                         same ? StrGet(kStrIdNeverShown) : PaperGetSizeText(output),
+                         StrGet(same ? kStrIdNeverShown : kStrArrow)};
+  if (!DrawColumns(dc, p, texts) && (same || !DrawLines(dc, p, texts))) DrawNames(dc, p, texts);
+  WCHAR number[32];
+  if (!same && !d[14] && !d[2]) {
+    wsprintfW(number, u"%3d %%", Cur(ctx->Zoom));
+    DrawShort(dc, number, p.zoomText, p.zoomText.left + 7, 4);
   }
-  {
-    FittedFont fitted(dc, sizes);
-    DrawFitted(dc, sizes[0].text, p.outSize, p.outSize.left + 7, 1, true);
-    DrawFitted(dc, sizes[1].text, p.docSize, p.docSize.left, 1, true);
-    const LONG mid = p.layoutUpper.left + (p.layoutUpper.right - p.layoutUpper.left) / 2 - 6;
-    RECT arrow{mid, p.outSize.top, p.outSize.left + 7, p.outSize.bottom};
-    DrawFitted(dc, StrGet(same ? kStrIdNeverShown : kStrArrow), arrow, mid, 1, false);
-    WCHAR number[32];
-    if (!same && !d[14] && !d[2]) {
-      wsprintfW(number, u"%3d %%", Cur(ctx->Zoom));
-      DrawFitted(dc, number, p.zoomText, p.zoomText.left + 7, 4, false);
-    }
-    if (Cur(ctx->Copies) > 1) {
-      wsprintfW(number, u" X%d", Cur(ctx->Copies));
-      DrawFitted(dc, number, p.copiesText, p.copiesText.left + 2, 0, false);
-    }
+  if (Cur(ctx->Copies) > 1) {
+    wsprintfW(number, u" X%d", Cur(ctx->Copies));
+    DrawShort(dc, number, p.copiesText, p.copiesText.left + 2, 0);
   }
   SetBkMode(dc, oldMode);
   if (oldFont) SelectObject(dc, oldFont);

@@ -121,6 +121,25 @@ bool HasCoverPages(UiContext* ctx) {
   return PageBlockGet(&ctx->pagenumStr, kCoverPagesSlot, &count, &page, 1) && count > 0;
 }
 
+// The inserter's controls that the rules hold no rows for (the template
+// lacks them; the page serves them) follow those it does, as the page's
+// other covers do: each feeder tray list with its check, cover insertion
+// with the inserter (the rules' state of the feeder group), and the
+// button that reopens its dialog while it is on. Without permission to
+// change settings only the button is the page's to enable.
+void EnableFeederExtras(HWND page, UiContext* ctx) {
+  const bool inserter = IsItemEnabled(kIdcCoverFeederGroup) != 0;
+  auto enable = [&](int id, bool on) {
+    if (HWND c = GetDlgItem(page, id)) EnableWindow(c, on);
+  };
+  if (ctx->mayChange) {
+    enable(kIdcCoverFeederFrontList, inserter && ctx->FrontCoverSheet_Check.current == 1);
+    enable(kIdcCoverFeederBackList, inserter && ctx->BackCoverSheet_Check.current == 1);
+    enable(kIdcCoverInsertionCheck, inserter);
+  }
+  enable(kIdcCoverInsertionButton, inserter && ctx->InsertCoverSheet_Check.current == 1);
+}
+
 // The cover insertion dialog; without pages cover insertion goes off again.
 // Answers false when it went off.
 bool AskCoverPages(HWND page, UiContext* ctx) {
@@ -208,6 +227,7 @@ INT_PTR CoverCommand(HWND page, UiContext* ctx, WPARAM wParam) {
     case kIdcCoverFrontCheck: case kIdcCoverBackCheck: case kIdcCoverInsertCheck: case kIdcCoverFeederFrontCheck:
     case kIdcCoverFeederBackCheck:
       Resolve(page, ctx, id);
+      EnableFeederExtras(page, ctx);
       return TRUE;
     case kIdcCoverSourceList: case kIdcCoverFrontTrayList: case kIdcCoverBackTrayList: case kIdcCoverFeederFrontList:
     case kIdcCoverFeederBackList: case kIdcCoverListNameList:
@@ -399,6 +419,7 @@ void CoverPageRefresh(HWND page) {
   if (take(0x80000))
     CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, Cur(ctx->p100) == 1 ? kIdcViewPaper : kIdcViewMachine);
   if (take(0x100000)) SetCheck(page, kIdcCoverInsertionCheck, ctx->InsertCoverSheet_Check);
+  EnableFeederExtras(page, ctx);
 }
 
 void CoverPageApply(UiContext* ctx) {

@@ -181,9 +181,11 @@ void FillCell(HDC dc, const RECT& r, COLORREF colour) {
   DeleteObject(brush);
 }
 
+// A cell's text from left + 3, top + 2; one too long for the cell ends in
+// "..." as a report view's own cells do, rather than cut through a character.
 void DrawCell(HDC dc, const RECT& cell, const WCHAR* text) {
-  RECT clip = cell;
-  ExtTextOutW(dc, cell.left + 3, cell.top + 2, ETO_CLIPPED, &clip, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+  RECT room{cell.left + 3, cell.top + 2, cell.right - 2, cell.bottom};
+  DrawTextW(dc, text, lstrlenW(text), &room, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 }  // namespace

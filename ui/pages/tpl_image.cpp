@@ -1,7 +1,7 @@
 // Template 600: the Image page. Halftoning with its picture on top, density,
 // graphics mode, smoothing and resolution below, print intensity beside
-// them; the two halftone buttons share the hidden list box 616, which
-// carries their keyboard focus.
+// them; the two halftone buttons share the list box 616 without room of
+// its own, which carries their keyboard focus.
 #include "ui/dlgkit.h"
 #include "ui/ids/pages.h"
 #include "ui/pages/templates.h"
@@ -39,8 +39,10 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  Label(kIdcImageResolutionLabel, u"解像度(&J)", {11, 161, 50, 8}),
                                  DropList(kIdcImageResolutionList, {63, 159, 85, 15}),
                                  Check(kIdcImageWindowsDitherCheck, u"Windowsのﾃﾞｨｻﾞを使う(&M)", {11, 180, 137, 10}),
+                                 // No room of its own: it only takes the keys (a list of one
+                                 // dialog unit squared would show as a dot of its selection).
                                  Control(kIdcImageHalftoneFocus, u"ListBox", nullptr, LBS_NOTIFY | WS_TABSTOP,
-                                         {0, 0, 1, 1}),
+                                         {0, 0, 0, 0}),
                                  Push(kIdcImageRecallButton, u"設定の保存／呼出(&K)...", kRecallButton),
                                  Push(kIdcImageDefaultsButton, u"標準に戻す(&D)", kDefaultsButton),
                                  OwnerButton(kIdcImageMessageTrigger, kTriggerButton),

@@ -79,7 +79,7 @@ constexpr PLAT_DLGITEM kItems[] = {
     {kIdcLayoutPreview, u"Button", nullptr, kOwner, 0, 248, 8, 98, 106},
     {kIdcMachinePreview, u"Button", nullptr, kOwner, 0, 248, 116, 98, 52},
     {kIdcViewLabel, u"Static", u"ﾋﾞｭｰ：", kLabel, 0, 244, 177, 22, 8},
-    {kIdcViewPaper, u"Button", u"用紙(&U)", kRadio | WS_GROUP, 0, 266, 176, 38, 10},
+    {kIdcViewPaper, u"Button", u"用紙(&U)", kRadio | WS_GROUP, 0, 266, 176, 39, 10},
     {kIdcViewMachine, u"Button", u"本体(&V)", kRadio, 0, 307, 176, 43, 10},
     {kIdcSetupRecallButton, u"Button", u"設定の保存／呼出(&K)...", kPush, 0, 244, 193, 106, 14},
     {kIdcSetupDefaultsButton, u"Button", u"標準に戻す(&D)", kPush, 0, 244, 211, 106, 14},

@@ -194,6 +194,9 @@ void PlatUiQueueFileName(LPCWSTR path);
 // Modal dialogs, sheets, message boxes, menus and file dialogs that found no
 // queued answer since the last reset.
 UINT PlatUiUnansweredCount(void);
+// Modal dialogs and sheets that opened with no queued action to run (a
+// display's person may still have used them) since the last reset.
+UINT PlatUiUnactedModalCount(void);
 // Answers still queued (a test that queued too many sees them here).
 UINT PlatUiQueuedCount(void);
 
