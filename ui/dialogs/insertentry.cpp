@@ -11,6 +11,7 @@
 
 #include "settings/byteimage.h"
 #include "settings/listgroup.h"
+#include "settings/option_ids.h"
 #include "settings/option_engine.h"
 #include "settings/strres.h"
 #include "ui/dialogs/dlgframe.h"
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr DWORD kInsertCaption = 20157;
-constexpr uint16_t kIndexPaperType = 8;
-constexpr uint16_t kManualTray = 4;
 constexpr uint16_t kDocumentTray = 4096;
 constexpr const char16_t* kDefaultTabFace = u"ＭＳ Ｐゴシック";
 
@@ -95,8 +94,8 @@ bool IndexPaperRuledOut(UiContext* ctx, bool duplexPossible) {
     }
   }
   return (ctx->Mixplex_Check.current == 0 && duplexPossible) || type == 5 || staple ||
-         (Cur(ctx->lpInterSheetListTray) == kManualTray && IsItemEnabled(kIdcCoverPaperTypeList) &&
-          Cur(ctx->lpCoverMediaType) != kIndexPaperType) ||
+         (Cur(ctx->lpInterSheetListTray) == kSourceManualFeed && IsItemEnabled(kIdcCoverPaperTypeList) &&
+          Cur(ctx->lpCoverMediaType) != kStockIndexPaper) ||
          BothEnabled(kIdcSetupPunchCheck, kIdcSetupPunchList) ||
          BothEnabled(kIdcFinishingPunchCheck, kIdcFinishingPunchList) ||
          BothEnabled(kIdcFinishingCombineCheck, kIdcFinishingCombineList) ||
@@ -214,26 +213,26 @@ int16_t AdjustPaperTypesForInsert(HWND page, UiContext* ctx) {
   EvaluateEnableRules(page, ctx);
   const uint16_t source = Cur(ctx->lpMediaSource);
   bool manualProhibited = false;
-  if (e.Tray == kManualTray) {
+  if (e.Tray == kSourceManualFeed) {
     {
       ItemEnabledForTest test(ctx, kIdcSheetTrayList);
       ItemOptions o = GetItemOptions(kIdcSheetTrayList);
-      const int i = o.find(kManualTray);
+      const int i = o.find(kSourceManualFeed);
       manualProhibited = i >= 0 && o.state(i) == OPTSTATE_PROHIBITED;
     }
     if (manualProhibited) {
       SetListChoice(ctx->lpCoverMediaType, 1);
-      if (source == kManualTray) SetListChoice(ctx->lpMediaType, 1);
+      if (source == kSourceManualFeed) SetListChoice(ctx->lpMediaType, 1);
     }
   }
-  if (e.Tray == kDocumentTray && source == kManualTray) {
+  if (e.Tray == kDocumentTray && source == kSourceManualFeed) {
     if (Cur(ctx->lpCoverMediaType) != Cur(ctx->lpMediaType)) SetListChoice(ctx->lpCoverMediaType, Cur(ctx->lpMediaType));
-  } else if (e.Tray == kManualTray && source == kManualTray && Cur(ctx->lpCoverMediaType) != Cur(ctx->lpMediaType)) {
+  } else if (e.Tray == kSourceManualFeed && source == kSourceManualFeed && Cur(ctx->lpCoverMediaType) != Cur(ctx->lpMediaType)) {
     SetListChoice(ctx->lpMediaType, Cur(ctx->lpCoverMediaType));
   }
-  if ((e.Tray == kManualTray || (e.Tray == kDocumentTray && source == kManualTray)) && e.PrnTabIndex == 1) {
-    SetListChoice(ctx->lpCoverMediaType, kIndexPaperType);
-    if (source == kManualTray) SetListChoice(ctx->lpMediaType, kIndexPaperType);
+  if ((e.Tray == kSourceManualFeed || (e.Tray == kDocumentTray && source == kSourceManualFeed)) && e.PrnTabIndex == 1) {
+    SetListChoice(ctx->lpCoverMediaType, kStockIndexPaper);
+    if (source == kSourceManualFeed) SetListChoice(ctx->lpMediaType, kStockIndexPaper);
   }
   const int16_t after = CheckInsertEntries(page, ctx, 1);
   const int growth = after - w->conflictsBefore;
