@@ -40,7 +40,7 @@ int RunDefaults(const DefaultsOptions& o) {
   if (lock && !lock->held()) return Fail("defaults", "the stored default of \"" + o.printer + "\" cannot be locked");
   std::vector<unsigned char> dm;
   std::string error, text;
-  if (!SettingsDevmode(p.get(), request, dm, error, &text)) return Fail("defaults", error);
+  if (!SettingsDevmode(p.get(), Answered(request), dm, error, &text)) return Fail("defaults", error);
   if (!change) {
     std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
     return 0;

@@ -90,7 +90,7 @@ int RunList(const SettingsOptions& o) {
   request.listEvery = true;
   std::vector<unsigned char> dm;
   std::string error, text;
-  if (!SettingsDevmode(entry.printer(), request, dm, error, &text)) return Fail("settings", error);
+  if (!SettingsDevmode(entry.printer(), Answered(request), dm, error, &text)) return Fail("settings", error);
   std::fputs(text.c_str(), stdout);
   return 0;
 }
@@ -107,7 +107,7 @@ int RunExport(const SettingsOptions& o) {
   // The settings 'print' would use: the stored default with --devmode,
   // --library and each --set.
   std::vector<unsigned char> dm;
-  if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("settings", error);
+  if (!SettingsDevmode(entry.printer(), Answered(o.request), dm, error)) return Fail("settings", error);
   QueueDriverAnswers(false);
   const bool ok = ExportSettings(entry.printer(), dm, scratch, error);
   ShowDriverMessages();
@@ -128,7 +128,7 @@ int RunImport(const SettingsOptions& o) {
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
   // The file's settings go into the printer's stored default, as 'print' starts.
   std::vector<unsigned char> base;
-  if (!SettingsDevmode(entry.printer(), SettingsRequest{}, base, error)) return Fail("settings", error);
+  if (!SettingsDevmode(entry.printer(), Answered(SettingsRequest{}), base, error)) return Fail("settings", error);
   RemoveOrphanScratchFiles();
   std::u16string scratch;
   if (!PutScratchFile(data, scratch, error)) return Fail("settings", error);
@@ -177,7 +177,7 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
   // What save saves and recall starts from: the settings 'print' would use.
   std::vector<unsigned char> settings;
   SetAnswerYes(o.answers.yes);
-  if ((op == "save" || op == "recall") && !SettingsDevmode(entry.printer(), o.request, settings, error))
+  if ((op == "save" || op == "recall") && !SettingsDevmode(entry.printer(), Answered(o.request), settings, error))
     return Fail("library", error);
   std::string listing;
   std::vector<unsigned char> dm;

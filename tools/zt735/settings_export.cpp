@@ -11,6 +11,7 @@
 
 #include "platform/core/text.h"
 #include "settings/devmode.h"
+#include "settings/devmode_default.h"
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
 #include "settings/paper.h"
@@ -45,46 +46,57 @@ namespace zt {
 
 namespace {
 
-// The printer's settings object as a document sheet starts it.
-class Session {
- public:
-  // `in`: a DEVMODE of the application to start from (null: the printer's).
-  Session(HANDLE printer, std::string& error, const DEVMODEW* in = nullptr) {
-    InstallUiContextServices();
-    h_ = StrDllOpen();
-    if (!h_) {
-      error = "out of memory";
-      return;
-    }
-    if (InstalledDocumentProperties(printer, &dm_.pub, in) != 1) {
-      error = "the driver cannot build the printer's DEVMODE";
-      return;
-    }
-    printer_ = printer;
-    if (!UiContextCreate(h_, &ctx_, &dm_, 0, printer)) error = "the settings object cannot be made";
-    OpenOutputPaperChoice(ctx_);
-  }
-  ~Session() {
-    UiContextDestroy(&ctx_);
-    if (h_) StrDllClose(h_);
-  }
-  UiContext* ctx() const { return ctx_; }
+}  // namespace
 
-  // The DEVMODE of the settings object with its geometry completed.
-  void Devmode(std::vector<unsigned char>& out) {
-    CommitCurrentValues(ctx_);
-    UiContextToDevmode(ctx_, &dm_, h_);
-    CalcPageGeometry(h_, &dm_, printer_);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&dm_);
-    out.assign(bytes, bytes + sizeof dm_);
+Session::Session(HANDLE printer, std::string& error, const DEVMODEW* in, const DEVMODEW* onTop) {
+  InstallUiContextServices();
+  h_ = StrDllOpen();
+  if (!h_) {
+    error = "out of memory";
+    return;
   }
+  if (InstalledDocumentProperties(printer, &dm_.pub, in) != 1) {
+    error = "the driver cannot build the printer's DEVMODE";
+    return;
+  }
+  printer_ = printer;
+  if (onTop) {
+    // As the driver takes an application's DEVMODE: one of this driver and
+    // model whole, another by its public fields; the installed options stay.
+    const DriverDevmode installed = dm_;
+    MergeCallerDevmode(h_, onTop, &dm_);
+    DevmodeCopyInstalledOptions(&installed, &dm_);
+  }
+  if (!UiContextCreate(h_, &ctx_, &dm_, 0, printer)) {
+    error = "the settings object cannot be made (out of memory)";
+    return;
+  }
+  OpenOutputPaperChoice(ctx_);
+}
 
- private:
-  StrDllHandle h_ = nullptr;
-  HANDLE printer_ = nullptr;
-  DriverDevmode dm_{};
-  UiContext* ctx_ = nullptr;
-};
+Session::~Session() {
+  UiContextDestroy(&ctx_);
+  if (h_) StrDllClose(h_);
+}
+
+const DriverDevmode& Session::Written() {
+  UiContextToDevmode(ctx_, &dm_, h_);
+  return dm_;
+}
+
+void Session::Complete(std::vector<unsigned char>& out) {
+  CalcPageGeometry(h_, &dm_, printer_);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&dm_);
+  out.assign(bytes, bytes + sizeof dm_);
+}
+
+void Session::Devmode(std::vector<unsigned char>& out) {
+  CommitCurrentValues(ctx_);
+  Written();
+  Complete(out);
+}
+
+namespace {
 
 std::u16string FileStem(LPCWSTR path) {
   std::u16string p = path;

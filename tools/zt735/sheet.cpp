@@ -142,7 +142,7 @@ int RunSheet(const SheetOptions& o) {
   const bool changed = !request.devmode.empty() || !request.library.empty() || !request.sets.empty();
   if (!o.device && (!o.driverDefaults || changed)) {
     std::string error;
-    if (!SettingsDevmode(entry.printer(), request, in, error)) return Fail("sheet", error);
+    if (!SettingsDevmode(entry.printer(), Answered(request), in, error)) return Fail("sheet", error);
   }
 
   std::vector<unsigned char> out(kDevmodeSize);
