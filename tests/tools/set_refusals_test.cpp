@@ -44,7 +44,8 @@ std::map<std::string, Listed> ParseList(const std::string& text) {
   std::string line, key;
   while (std::getline(in, line)) {
     if (line.rfind("    ", 0) == 0) {
-      if (!key.empty()) out[key].allowed = line.substr(4);
+      // The first indented line says what the key takes; the others what it needs.
+      if (!key.empty() && out[key].allowed.empty()) out[key].allowed = line.substr(4);
       continue;
     }
     const size_t eq = line.find('=');

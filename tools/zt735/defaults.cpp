@@ -33,6 +33,7 @@ int RunDefaults(const DefaultsOptions& o) {
   SettingsRequest request;
   request.library = o.library;
   request.sets = o.sets;
+  request.device = true;  // the stored default keeps the installed units too
   const bool change = !o.sets.empty() || !o.library.empty();
   // A change holds the lock from reading the stored default to writing it back.
   std::optional<StoredDefaultLock> lock;

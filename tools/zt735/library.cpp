@@ -79,7 +79,7 @@ int WriteDevmode(const char* cmd, const std::string& output, const std::vector<u
 }
 
 struct SettingsOptions {
-  std::string printer, file, output;
+  std::string printer, file, output, key;
   SettingsRequest request;
 };
 
@@ -88,6 +88,8 @@ int RunList(const SettingsOptions& o) {
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
   SettingsRequest request;
   request.listEvery = true;
+  request.listKey = o.key;
+  request.device = true;  // the printer's own settings are listed too, as defaults --set takes them
   std::vector<unsigned char> dm;
   std::string error, text;
   if (!SettingsDevmode(entry.printer(), Answered(request), dm, error, &text)) return Fail("settings", error);
@@ -211,8 +213,10 @@ CommandAction DefineSettings(CLI::App& cmd) {
                   "DEVMODE.\n");
   cmd.require_subcommand(1);
   CLI::App* list = cmd.add_subcommand(
-      "list", "every --set key with the printer's value (from its stored default) and what it takes");
+      "list", "every --set key (or only KEY) with the printer's value (from its stored default), what it takes "
+              "and what it needs");
   AddPrinterOption(*list, o->printer);
+  list->add_option("KEY", o->key, "only this key");
   CLI::App* ex = cmd.add_subcommand(
       "export", "write the printer's stored default settings (with --devmode, --library and each --set) into FILE");
   AddPrinterOption(*ex, o->printer);

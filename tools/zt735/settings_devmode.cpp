@@ -147,7 +147,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   QueueDriverAnswers(request.yes);
   if (!request.library.empty()) RemoveOrphanScratchFiles();
   bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library, error);
-  ok = ok && ResolveSettingsByName(ctx, sets, error);
+  ok = ok && ResolveSettingsByName(ctx, sets, error, request.device);
   const bool declined = ShowDriverMessages();
   PlatUiReset();
   if (!ok && declined) error += ": the driver would change the other settings above; give --yes to accept";
@@ -155,7 +155,8 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   // The output paper as Apply keeps it: resolved from the user's choice,
   // which the DEVMODE keeps beside it.
   CommitOutputPaperChoice(ctx);
-  if (explain && request.listEvery) *explain = ListSettings(ctx);
+  if (explain && request.listEvery && !ListSettings(ctx, request.listKey, request.device, *explain, error))
+    return false;
   if (explain && !request.listEvery && !ExplainDifferences(printer, ctx, *explain, error)) return false;
   const DriverDevmode& written = s.Written();
   if ((!sets.empty() || !request.library.empty() || caller) && !UserPaperSizeFits(written, error)) return false;

@@ -39,6 +39,7 @@ struct SettingsRequest {
   std::string listKey;            // with listEvery: only this key
   std::string devmode;            // a DEVMODE file of this system; empty: none
   bool yes = false;               // the driver's questions answered Yes (--yes)
+  bool device = false;            // --set may change the device sheet's settings (installed units, language)
 };
 
 // The largest DEVMODE file --devmode reads.
