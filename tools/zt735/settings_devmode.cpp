@@ -13,11 +13,13 @@
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
 #include "settings/paper.h"
+#include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt735/settings_export.h"
 #include "tools/zt735/settings_resolve.h"
 #include "tools/zt735/userfile.h"
+#include "ui/entry/conform.h"
 #include "ui/rules/apply_checks.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
@@ -90,6 +92,16 @@ bool ExplainDifferences(HANDLE printer, UiContext* ctx, std::string& text, std::
 
 }  // namespace
 
+void ShowFileAsTheSheet(UiContext* ctx, const std::string& file) {
+  StrDllLoad();
+  PaperLoadNames();
+  const std::vector<uint16_t> before = ItemValues(ctx);
+  ShowAsTheSheet(ctx);
+  for (const std::string& line : ChangedItems(ctx, before))
+    std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", file.c_str(), line.c_str());
+  StrDllUnload();
+}
+
 void QueueDriverAnswers(bool yes) {
   PlatUiReset();
   for (int i = 0; i < kQueuedAnswers; ++i) PlatUiQueueMessageBoxAnswer(yes ? IDYES : IDNO);
@@ -140,6 +152,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
     std::fprintf(stderr, "zt735: %s is a DEVMODE of another driver or model: only its public settings (paper, "
                          "orientation, copies, ...) are taken\n", request.devmode.c_str());
   UiContext* ctx = s.ctx();
+  if (caller) ShowFileAsTheSheet(ctx, request.devmode);
   // The recall and each KEY=VALUE run through the driver's solver; its
   // message boxes are answered beforehand (Yes with --yes, else No) and
   // printed in the driver's own words.

@@ -9,6 +9,8 @@
 
 #include "win/windef.h"
 
+struct UiContext;
+
 namespace zt {
 
 // The folder of the machine under which each printer's settings library
@@ -61,6 +63,12 @@ inline constexpr size_t kMaxDevmodeFileBytes = 65536;
 // listEvery every setting --set can name, with its value and what it takes).
 bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain = nullptr);
+
+// Settings that came from a file (a DEVMODE, a settings file) made what the
+// sheet shows of them on the printer (ShowAsTheSheet); each setting that
+// changes is told on stderr ("zt735: FILE: caption (key) from A to B, as the
+// sheet shows it on this printer").
+void ShowFileAsTheSheet(UiContext* ctx, const std::string& file);
 
 // The driver's questions (message boxes) of the next call answered Yes with
 // `yes`, else No.

@@ -271,6 +271,31 @@ std::string ItemState(uint16_t item) {
          ValueText(item, GetItemValue(item));
 }
 
+std::vector<uint16_t> ItemValues(UiContext* ctx) {
+  BindItems(ctx);
+  std::vector<uint16_t> values(g_uiItemCount);
+  for (size_t row = 0; row < g_uiItemCount; ++row) values[row] = GetItemValue(kUiItems[row].id);
+  return values;
+}
+
+std::vector<std::string> ChangedItems(UiContext* ctx, const std::vector<uint16_t>& before) {
+  BindItems(ctx);
+  std::vector<std::string> lines;
+  std::vector<const void*> seen;
+  for (size_t row = 0; row < g_uiItemCount && row < before.size(); ++row) {
+    const UiItem& item = kUiItems[row];
+    const void* slot = ItemRowStorage(row);
+    if (!slot || std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
+    seen.push_back(slot);
+    const uint16_t now = GetItemValue(item.id);
+    if (now == before[row]) continue;
+    const char* key = ParamNameOf(item.param);
+    lines.push_back(PlainCaption(GetItemCaption(item.id)) + " (" + (key ? key : std::to_string(item.id)) + ") from " +
+                    ValueText(item.id, before[row]) + " to " + ValueText(item.id, now));
+  }
+  return lines;
+}
+
 std::string NearestKeys(const std::string& name) {
   const size_t limit = std::max<size_t>(2, name.size() / 4);
   std::vector<std::pair<size_t, std::string>> near;

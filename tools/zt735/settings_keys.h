@@ -59,6 +59,12 @@ std::vector<NamedSetting> RequiredOf(uint16_t param);
 // needs nothing.
 std::string NeedsText(UiContext* ctx, uint16_t param);
 
+// The value of every item of the item table in ctx, to compare after a change.
+std::vector<uint16_t> ItemValues(UiContext* ctx);
+// "caption (key) from value to value" for every item whose value differs
+// from `before` (ItemValues of the same settings), each value slot once.
+std::vector<std::string> ChangedItems(UiContext* ctx, const std::vector<uint16_t>& before);
+
 // A control's caption as a list shows it: without its accelerator ("(&P)"
 // or "&") and the colon after it.
 std::string PlainCaption(const WCHAR* caption);
