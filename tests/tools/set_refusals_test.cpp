@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "support/machine.h"
+#include "tools/zt735/printerinfo.h"
+#include "tools/zt735/settings_devmode.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt_run.h"
 
@@ -331,11 +333,29 @@ struct PageList {
   const char* key;
 };
 
+// The device sheet's settings as defaults --set judges them, without
+// storing them: the command's settings made in this process.
+ZtResult DeviceSet(const std::string& printer, const std::string& set) {
+  zt::Printer p;
+  ZtResult r;
+  if (!p.Open(printer, true)) return r;
+  zt::SettingsRequest request;
+  request.sets = {set};
+  request.device = true;
+  request.yes = true;
+  std::vector<unsigned char> dm;
+  r.status = zt::SettingsDevmode(p.get(), request, dm, r.err) ? 0 : 1;
+  return r;
+}
+
 // In the printer's stored settings as they are, --set takes exactly the
 // values that each list of the sheet (`sheet` args) shows while it is
-// enabled, and the value a disabled list holds; a refusal says why.
+// enabled, and the value a disabled list holds; a refusal says why. The
+// device sheet's lists (`device`) as defaults --set takes them, the others
+// as devmode --set.
 void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vector<std::string>& sheet,
-                                    const std::map<std::string, Listed>& list, const std::vector<PageList>& lists) {
+                                    const std::map<std::string, Listed>& list, const std::vector<PageList>& lists,
+                                    bool device = false) {
   const std::string listing = RunZt(m, sheet).out;
   std::vector<std::vector<std::string>> runs;
   std::vector<bool> expected;
@@ -358,7 +378,11 @@ void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vec
       at = comma + 2;
     }
   }
-  const std::vector<ZtResult> results = RunZtAll(m, runs);
+  std::vector<ZtResult> results;
+  if (device)
+    for (const auto& run : runs) results.push_back(DeviceSet("ZD", run.back()));
+  else
+    results = RunZtAll(m, runs);
   for (size_t i = 0; i < results.size(); ++i) {
     EXPECT_EQ(results[i].status == 0, expected[i]) << runs[i].back() << ": " << results[i].err;
     if (!expected[i]) {
@@ -377,7 +401,8 @@ TEST_F(SetRefusals, InstalledUnitsTakeWhatTheOptionsPageOffers) {
     ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", state}).status, 0);
     ExpectSetTakesWhatThePageShows(m, {"sheet", "--printer", "ZD", "--device"}, list,
                                    {{802, "lpSourceUnit"}, {804, "lpOutputUnit"}, {824, "lpCoverSheetTray"},
-                                    {826, "lpTrimmer"}, {830, "lpPunchZFold"}});
+                                    {826, "lpTrimmer"}, {830, "lpPunchZFold"}},
+                                   true);
   }
 }
 

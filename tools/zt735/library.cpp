@@ -136,7 +136,7 @@ int RunImport(const SettingsOptions& o) {
   if (!PutScratchFile(data, scratch, error)) return Fail("settings", error);
   std::vector<unsigned char> dm;
   QueueDriverAnswers(false);
-  const bool ok = ImportSettings(entry.printer(), base, scratch, dm, error);
+  const bool ok = ImportSettings(entry.printer(), base, scratch, o.file, dm, error);
   ShowDriverMessages();
   PlatUiReset();
   DeleteFileW(scratch.c_str());

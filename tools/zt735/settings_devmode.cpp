@@ -96,7 +96,7 @@ void ShowFileAsTheSheet(UiContext* ctx, const std::string& file) {
   StrDllLoad();
   PaperLoadNames();
   const std::vector<uint16_t> before = ItemValues(ctx);
-  ShowAsTheSheet(ctx);
+  ConformToInstalledUnits(ctx);
   for (const std::string& line : ChangedItems(ctx, before))
     std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", file.c_str(), line.c_str());
   StrDllUnload();
@@ -160,6 +160,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   QueueDriverAnswers(request.yes);
   if (!request.library.empty()) RemoveOrphanScratchFiles();
   bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library, error);
+  if (ok && !request.library.empty()) ShowFileAsTheSheet(ctx, "library entry '" + request.library + "'");
   ok = ok && ResolveSettingsByName(ctx, sets, error, request.device);
   const bool declined = ShowDriverMessages();
   PlatUiReset();

@@ -65,7 +65,9 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
                      std::string& error, std::string* explain = nullptr);
 
 // Settings that came from a file (a DEVMODE, a settings file) made what the
-// sheet shows of them on the printer (ShowAsTheSheet); each setting that
+// sheet shows of them on the printer's installed units
+// (ConformToInstalledUnits: a setting whose unit is missing goes off, as the
+// Options page turns it off when the unit is removed); each setting that
 // changes is told on stderr ("zt735: FILE: caption (key) from A to B, as the
 // sheet shows it on this printer").
 void ShowFileAsTheSheet(UiContext* ctx, const std::string& file);

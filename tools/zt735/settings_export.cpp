@@ -5,6 +5,7 @@
 // settings-file engine and the library, and written back into a DEVMODE.
 #include "tools/zt735/settings_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,8 +20,10 @@
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
 #include "tools/zt735/printerinfo.h"
+#include "tools/zt735/settings_devmode.h"
 #include "tools/zt735/settings_resolve.h"
 #include "tools/zt735/text.h"
+#include "tools/zt735/unsettable.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/storage/islistwork.h"
 #include "ui/dialogs/feature_words.h"
@@ -146,14 +149,18 @@ std::string NameProblem(LPCWSTR name) {
   return n + " cannot be a file name";
 }
 
-// Why an import was refused.
-std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name, LPCWSTR extension) {
+// Why an import was refused (`yes`: the command takes --yes for the
+// library's question).
+std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name, LPCWSTR extension,
+                          bool yes = true) {
   switch (result) {
     case USETLOAD_MISSING: return "the file cannot be found";
     case USETLOAD_NO_IDENTITY: return "the file is no settings file of a library (its driver identity is missing)";
     case USETLOAD_OTHER_SYSTEM: return "the file was written for another system";
     case USETLOAD_OTHER_MODEL: return "the file was written for another printer model";
-    case USETLOAD_VERSION_REFUSED: return "the file was written by another driver version; give --yes to take it over";
+    case USETLOAD_VERSION_REFUSED:
+      return std::string("the file was written by another driver version") +
+             (yes ? "; give --yes to take it over" : "; import it into the library with --yes to take it over");
     case USETLOAD_VERSION_READONLY: return "the file was written by another driver version and cannot be updated";
     case USETLOAD_UNREADABLE: return "the settings of the file cannot be read";
     case USETLOAD_TOO_LARGE: return "the file is larger than a settings file can be";
@@ -331,8 +338,77 @@ bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
   return true;
 }
 
+namespace {
+
+// Whether no page of this model sets the key at all (kUnsettableSettings).
+bool IsUnsettableKey(const char* key) {
+  return std::any_of(std::begin(kUnsettableSettings), std::end(kUnsettableSettings), [&](const UnsettableSetting& row) {
+    return row.value < 0 && std::strcmp(row.name, key) == 0;
+  });
+}
+
+// The first setting of a page's list or buttons to which the settings file
+// `path` gives a value that is no choice of it, as "the value 'V' of KEY is
+// no choice the setting offers (it takes ...)"; empty when there is none.
+// (The settings model takes such a value as the setting's default; values
+// the driver keeps of settings without a control are not judged here.)
+std::string ChoiceNotOffered(UiContext* model, LPCWSTR path) {
+  UiContext* copy = UiContextClone(model);
+  if (!copy) return "the file cannot be read (out of memory)";
+  std::string problem;
+  if (UsetWalkKeys(copy, path, nullptr, USETGROUP_ALL, USETWALK_READ)) {
+    BindItems(copy);
+    for (size_t row = 0; row < g_uiItemCount && problem.empty(); ++row) {
+      const UiItem& item = kUiItems[row];
+      const bool choice = item.kind == kItemList || (item.kind == kItemRadio && GetRadioButtonValue(item.id) >= 0);
+      const char* key = ParamNameOf(item.param);
+      if (!choice || !key || IsUnsettableKey(key)) continue;
+      const ItemOptions options = GetItemOptions(item.id);
+      const uint16_t value = GetItemValue(item.id);
+      if (!options || options.find(value) >= 0) continue;
+      problem = "the value '" + std::to_string(static_cast<int16_t>(value)) + "' of " + key +
+                " is no choice the setting offers";
+    }
+  }
+  UiContextFree(&copy);
+  BindItems(model);
+  return problem;
+}
+
+// The checks of an import into the library, on the settings file `path` of
+// the machine: a settings file of this system and model (and driver
+// version), no preset placeholder, every value one the driver takes. False
+// with the library's words.
+bool CheckAsLibraryImport(UiContext* ctx, const std::u16string& path, std::string& error) {
+  const size_t slash = path.find_last_of(u"\\/"), dot = path.rfind(u'.');
+  if (slash == std::u16string::npos || dot == std::u16string::npos || dot < slash) {
+    error = "the file cannot be read as a settings file";
+    return false;
+  }
+  const std::u16string folder = path.substr(0, slash), name = path.substr(slash + 1, dot - slash - 1),
+                       extension = path.substr(dot + 1);
+  UsetLibLock lock;  // an opening writes the index back
+  UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, ctx);
+  if (!lib) {
+    error = "the settings library cannot be opened to check the file";
+    return false;
+  }
+  int result = 0;
+  UsetValueFault fault{};
+  UsetEntry* e = UsetLibLoadEntryFile(lib, folder.c_str(), name.c_str(), extension.c_str(), &result, 0);
+  if (e && e->fileType == USETFILE_PLACEHOLDER) result = USETIMPORT_PLACEHOLDER;
+  else if (e && !UsetCheckFileValues(ctx, path.c_str(), &fault)) result = USETIMPORT_VALUES;
+  if (e) UsetLibFreeEntry(lib->ctx, e);
+  UsetLibClose(lib);
+  if (e && result == USETLOAD_OK) error = ChoiceNotOffered(ctx, path.c_str());
+  else error = ImportProblem(result, fault, name.c_str(), extension.c_str(), false);
+  return error.empty();
+}
+
+}  // namespace
+
 bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
-                    std::vector<unsigned char>& devmode, std::string& error) {
+                    const std::string& shownAs, std::vector<unsigned char>& devmode, std::string& error) {
   Session s(printer, error, StartFrom(from));
   if (!s.ctx()) return false;
   // A file without any section of settings is not a settings file.
@@ -344,16 +420,13 @@ bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
     error = "the file cannot be read as a settings file";
     return false;
   }
-  // The same check of the values as an import into the library.
-  UsetValueFault fault{};
-  if (!UsetCheckFileValues(s.ctx(), path.c_str(), &fault)) {
-    error = FaultText(fault);
-    return false;
-  }
+  // The same checks as an import into the library.
+  if (!CheckAsLibraryImport(s.ctx(), path, error)) return false;
   if (!UsetReadUiParam(0, s.ctx(), path.c_str())) {
     error = "the settings file cannot be read";
     return false;
   }
+  ShowFileAsTheSheet(s.ctx(), shownAs);
   s.Devmode(devmode);
   return true;
 }
@@ -454,6 +527,10 @@ bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& erro
 bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error) {
   OpenLibrary lib(printer, true, error);
   if (!lib.get()) return false;
+  if (const std::string problem = ChoiceNotOffered(lib.ctx(), file.source.c_str()); !problem.empty()) {
+    error = "the file was not imported: " + problem;
+    return false;
+  }
   int result = 0;
   UsetValueFault fault{};
   if (!UsetLibImportCopy(lib.get(), file.source.c_str(), file.folder.c_str(), file.name.c_str(),

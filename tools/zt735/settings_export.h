@@ -76,11 +76,13 @@ bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& er
 // Writes the settings into the settings file `path` (a path of the machine).
 bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
                     std::string& error);
-// Reads a settings file into the settings; the resulting DEVMODE (2615 bytes)
-// into `devmode`. A file with a value the driver does not take as it stands is
-// refused, as an import into the library refuses it.
+// Reads a settings file into the settings, shown as the sheet shows them
+// (each change told under the name `shownAs`); the resulting DEVMODE (2615
+// bytes) into `devmode`. What an import into the library refuses is refused
+// in its words: a file of another system, model or driver version, a preset
+// placeholder, a value the driver does not take as it stands.
 bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
-                    std::vector<unsigned char>& devmode, std::string& error);
+                    const std::string& shownAs, std::vector<unsigned char>& devmode, std::string& error);
 
 // The printer's settings library. Names that cannot be file names are
 // refused before anything is opened; each call holds the library's lock

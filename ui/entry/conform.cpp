@@ -4,18 +4,15 @@
 #include "settings/devmode_writer.h"
 #include "settings/optslot.h"
 #include "ui/entry/uictx_services.h"
-#include "ui/pages/setup.h"
 #include "ui/rules/availability.h"
-#include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/solver.h"
 #include "ui/rules/zoom.h"
 
 namespace {
 
 constexpr uint16_t kOptionsPage = 800;
-constexpr uint16_t kFirstDialogId = 1000;
+constexpr uint16_t kFirstDialogId = 1000;  // template ids below are the sheets' pages
 
 // Whether the value of a list is prohibited by a rule that involves an
 // installed unit (a control of the Options page).
@@ -62,28 +59,19 @@ int ConformToInstalledUnits(UiContext* ctx) {
   return changed;
 }
 
-void ShowAsTheSheet(UiContext* ctx) {
-  if (!ctx) return;
-  ConformToInstalledUnits(ctx);
-  BindItems(ctx);
-  EvaluateEnableRules(nullptr, ctx);
-  UpdateAllOptionAvailability(ctx);
-  ResolveAtStart(nullptr, ctx);
-  FreeDeferredChange(nullptr, ctx);
-  BindItems(ctx);
-  EvaluateEnableRules(nullptr, ctx);
-  for (size_t row = 0; row < g_uiItemCount; ++row)
-    if (kUiItems[row].kind == kItemList && kUiItems[row].page < kFirstDialogId)
-      MarkShownOptions(ctx, kUiItems[row].id);
-  SyncLayoutFlags(ctx);
-}
-
 bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmode* dm) {
+  if (!dm) return false;
+  // The settings object is made from a copy: making one touches the DEVMODE
+  // it is made from, which must stay as it is when nothing changes.
+  DriverDevmode work = *dm;
   InstallUiContextServices();
   UiContext* ctx = nullptr;
-  if (!dm || !UiContextCreate(h, &ctx, dm, 0, printer)) return false;
+  if (!UiContextCreate(h, &ctx, &work, 0, printer)) return false;
   const bool changed = ConformToInstalledUnits(ctx) > 0;
-  if (changed) UiContextToDevmode(ctx, dm, h);
+  if (changed) {
+    UiContextToDevmode(ctx, &work, h);
+    *dm = work;
+  }
   UiContextDestroy(&ctx);
   return changed;
 }

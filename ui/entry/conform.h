@@ -16,11 +16,6 @@
 // list does not show it). The number of items changed.
 int ConformToInstalledUnits(UiContext* ctx);
 
-// All the sheet does to the values when it opens: ConformToInstalledUnits,
-// the start run of the solver (its forced changes applied, its message
-// dropped), and every list of the pages keeping only a value it shows.
-void ShowAsTheSheet(UiContext* ctx);
-
 // ConformToInstalledUnits on a DEVMODE of this driver: written back into
 // `dm` when it changed anything (true then); `dm` stays as it was otherwise.
 bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmode* dm);
