@@ -472,3 +472,123 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings that the Finishing page shares with the Setup page (duplex,
+// N-up, staple, binding margin, punch) go through the Finishing page's
+// controls when its switches are on: --set writes what the page writes, and
+// the two jobs are one.
+TEST_F(SetRefusals, TheFinishingPagesSharedListsTakeWhatThePageWrites) {
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpOutputUnit=2", "--set", "lpPunchZFold=2"})
+                .status,
+            0);
+  struct Shared {
+    const char* check;  // the Finishing page's switch
+    int control;        // its list
+    const char* choice;
+    std::vector<std::string> sets;
+  };
+  const std::vector<Shared> shared = {
+      {"310", 311, "短辺とじ", {"POD_Duplex_Check=1", "lpDuplex=3"}},
+      {"302", 303, "4ページ/枚", {"POD_Nup_Check=1", "lpLayout=10"}},
+      {"319", 320, "右上1か所", {"POD_Staple_Check=1", "lpStaple=3"}},
+      {"342", 343, "右とじ", {"POD_BindMargin_Check=1", "lpBindMargin=2"}},
+      {"321", 322, "上側", {"POD_Punch_Check=1", "lpPunch=2"}},
+  };
+  const std::string page = m.path("page.txt");
+  std::ofstream(page) << "page\ntext 300 300 ONE\npage\ntext 300 300 TWO\n";
+  std::vector<std::vector<std::string>> runs;
+  for (size_t i = 0; i < shared.size(); ++i) {
+    const Shared& s = shared[i];
+    const std::string script = m.path("finishing" + std::to_string(i) + ".txt");
+    std::ofstream(script) << "page 300\ncheck 301 on\ncheck " << s.check << " on\nselect " << s.control << " "
+                          << s.choice << "\nok\n";
+    runs.push_back({"sheet", "--printer", "ZD", "--script", script, "-o", m.path("sheet" + std::to_string(i) + ".dm")});
+    std::vector<std::string> set = {"devmode", "--printer", "ZD", "--yes", "--set", "POD_Check=1"};
+    for (const std::string& one : s.sets) set.insert(set.end(), {"--set", one});
+    set.insert(set.end(), {"-o", m.path("set" + std::to_string(i) + ".dm")});
+    runs.push_back(set);
+  }
+  for (const ZtResult& r : RunZtAll(m, runs)) ASSERT_EQ(r.status, 0) << r.err;
+  runs.clear();
+  for (size_t i = 0; i < shared.size(); ++i)
+    for (const char* kind : {"sheet", "set"}) {
+      const std::string name = kind + std::to_string(i);
+      runs.push_back({"print", "--printer", "ZD", "--devmode", m.path(name + ".dm"), "-o", m.path(name + ".prn"), page});
+    }
+  for (const ZtResult& r : RunZtAll(m, runs)) ASSERT_EQ(r.status, 0) << r.err;
+  for (size_t i = 0; i < shared.size(); ++i) {
+    SCOPED_TRACE(shared[i].sets.back());
+    const std::string sheet = ReadWholeFile(m.path("sheet" + std::to_string(i) + ".dm"));
+    const std::string set = ReadWholeFile(m.path("set" + std::to_string(i) + ".dm"));
+    ASSERT_EQ(sheet.size(), 2615u);
+    ASSERT_EQ(set.size(), 2615u);
+    // The settings themselves; the sheet also stamps the user who opened it.
+    for (size_t at = 440; at < sheet.size(); ++at) {
+      if (at >= 2427 && at < 2564) continue;
+      EXPECT_EQ(sheet[at], set[at]) << "DEVMODE byte " << at;
+    }
+    EXPECT_EQ(ReadWholeFile(m.path("sheet" + std::to_string(i) + ".prn")),
+              ReadWholeFile(m.path("set" + std::to_string(i) + ".prn")));
+  }
+  // Without the Finishing page's switch the list is the Setup page's, which
+  // its own switch disables: refused with the reason, nothing written.
+  ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "lpDuplex=3", "-o", m.path("no.dm")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Has(r.err, "lpDuplex=3 cannot be set: the page disables it in these settings: 両面 (Duplex_Check) is しない"))
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(m.path("no.dm")));
+}
+
+// Keys and values as a person types them: one key listed with what it
+// needs, the nearest keys of a misspelt one, a value by its caption or
+// on/off, a dialog's choice refused with the keys the dialog sets, a zoom of
+// a disabled zoom field refused naming what enables it.
+TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
+  const std::vector<ZtResult> r = RunZtAll(
+      m, {{"settings", "list", "--printer", "ZD", "lpDuplex"},
+          {"settings", "list", "--printer", "ZD", "Copis"},
+          {"devmode", "--printer", "ZD", "--set", "Copis=2", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--set", "lpOrientation=横", "--set", "lpMediaSize=A3", "--set",
+           "Layout_Check2=on", "--set", "Duplex_Check=on", "-o", m.path("typed.dm")},
+          {"devmode", "--printer", "ZD", "--set", "lpOrientation=2", "--set", "lpMediaSize=8", "--set",
+           "Layout_Check2=1", "--set", "Duplex_Check=1", "-o", m.path("numbers.dm")},
+          {"devmode", "--printer", "ZD", "--set", "lpOutputPaper=511", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--set", "BindMargin_Check=1", "--set", "lpBindMargin=10", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--yes", "--set", "lpMediaSize=512", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--set", "Zoom=50", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--set", "lpOrientation=斜め", "-o", m.path("x.dm")}});
+  EXPECT_EQ(r[0].status, 0) << r[0].err;
+  EXPECT_EQ(r[0].out.rfind("lpDuplex=2 (長辺とじ)  \"両面\"\n    2 (長辺とじ), 3 (短辺とじ)\n", 0), 0u) << r[0].out;
+  EXPECT_TRUE(Has(r[0].out, "    needs Layout_Check2=1 and Duplex_Check=1 (the Setup page), or POD_Check=1 and "
+                            "POD_Duplex_Check=1 (the Finishing page)"))
+      << r[0].out;
+  for (const ZtResult* unknown : {&r[1], &r[2]}) {
+    EXPECT_EQ(unknown->status, 1);
+    EXPECT_TRUE(Has(unknown->err, "unknown setting 'Copis'; did you mean Copies?")) << unknown->err;
+  }
+  EXPECT_EQ(r[3].status, 0) << r[3].err;
+  EXPECT_EQ(r[4].status, 0) << r[4].err;
+  EXPECT_EQ(ReadWholeFile(m.path("typed.dm")), ReadWholeFile(m.path("numbers.dm")));
+  const struct {
+    const ZtResult& run;
+    std::vector<std::string> says;
+  } refused[] = {
+      {r[5], {"lpOutputPaper=511 cannot be set: it is no value but opens the print-position dialog", "lpWidePaperPos"}},
+      {r[6], {"lpBindMargin=10 cannot be set: it is no value but opens the binding-margin dialog", "lpMarginMode",
+              "fMargin", "bMargin", "MarginEqual_Check"}},
+      {r[7], {"lpMediaSize=512 cannot be set: it is no value but opens the custom-size dialog", "UDPaperWidth",
+              "UDPaperLength"}},
+      {r[8], {"Zoom=50 cannot be set: the zoom field takes a zoom only with an output paper of its own (lpOutputPaper"}},
+      {r[9], {"lpOrientation: '斜め' is no value of it; it takes 1 (縦), 2 (横)"}},
+  };
+  for (const auto& x : refused) {
+    EXPECT_EQ(x.run.status, 1);
+    for (const std::string& part : x.says) EXPECT_TRUE(Has(x.run.err, part)) << part << ": " << x.run.err;
+    EXPECT_FALSE(Has(x.run.err, "--yes")) << x.run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
+}
+
+}  // namespace

@@ -45,6 +45,7 @@ struct DialogOpener {
   uint16_t control;  // the page control that opens it
   int value = -1;    // -1: opened by a button or by a choice that is no value
   bool flag = false;
+  const char* needs = "";  // KEY=VALUE that the page needs before it offers `value`
 };
 
 inline constexpr DialogOpener kDialogOpeners[] = {
@@ -52,7 +53,7 @@ inline constexpr DialogOpener kDialogOpeners[] = {
     {2300, 343},               // ... or of the Finishing page
     {2355, 114, 0x2000, true}, // the print-position dialog: a wide output paper
     {2320, 345},               // the image-shift dialog: its button on the Finishing page
-    {2020, 122, 127},          // the OHP interleave dialog: OHP film as the paper type
+    {2020, 122, 127, false, "Sort_Check=0"},  // the OHP interleave dialog: OHP film as the paper type (unsorted)
 };
 
 // What a setting needs to count, beyond what the enable rules of its control
@@ -69,18 +70,18 @@ struct KeyNeeds {
 
 inline constexpr KeyNeeds kKeyNeeds[] = {
     // The user-defined paper 10 of the document and of the output, sized.
-    {"UDPaperWidth", "lpMediaSize=256", "UDPaperLength=2970"},
-    {"UDPaperLength", "lpMediaSize=256", "UDPaperWidth=2100"},
+    {"UDPaperWidth", "lpMediaSize=256", "UDPaperWidth=2100 UDPaperLength=2970"},
+    {"UDPaperLength", "lpMediaSize=256", "UDPaperWidth=2100 UDPaperLength=2970"},
     {"lpUDPaperUnit", "lpMediaSize=256", "UDPaperWidth=2100 UDPaperLength=2970"},
-    {"UDMediaWidth", "lpOutputPaper=256", "UDMediaLength=2970"},
-    {"UDMediaLength", "lpOutputPaper=256", "UDMediaWidth=2100"},
+    {"UDMediaWidth", "lpOutputPaper=256", "UDMediaWidth=2100 UDMediaLength=2970"},
+    {"UDMediaLength", "lpOutputPaper=256", "UDMediaWidth=2100 UDMediaLength=2970"},
     {"lpUDMediaUnit", "lpOutputPaper=256", "UDMediaWidth=2100 UDMediaLength=2970"},
     // The cover-sheet feeder's trays, beside their check boxes on the Cover page.
     {"lpFrontPITray", "FrontCoverSheet_Check=1"},
     {"lpBackPITray", "BackCoverSheet_Check=1"},
     // The back margin of the binding-margin dialog, disabled while both sides are the same.
     {"bMargin", "MarginEqual_Check=0", "Duplex_Check=1"},
-    {"MarginEqual_Check", "", "fMargin=20"},
+    {"MarginEqual_Check", "", "fMargin=20 Duplex_Check=1"},
     // A zoom of its own needs an output paper of its own.
     {"Zoom", "", "lpOutputPaper=8"},
     // The Windows dither of the raster mode.
@@ -94,7 +95,7 @@ inline constexpr KeyNeeds kKeyNeeds[] = {
     {"lpImgShiftDirectUDF", "", "ImgShiftValueUDF=100"},
     {"lpImgShiftDirectLRB", "", "ImgShiftBackAuto_Check=0 ImgShiftValueLRB=100"},
     {"lpImgShiftDirectUDB", "", "ImgShiftBackAuto_Check=0 ImgShiftValueUDB=100"},
-    {"ImgShiftBackAuto_Check", "", "ImgShiftValueLRF=100"},
+    {"ImgShiftBackAuto_Check", "", "ImgShiftValueLRF=100 POD_Duplex_Check=1"},
 };
 
 // Settings that --set takes although the job is the same: only the user
@@ -102,6 +103,7 @@ inline constexpr KeyNeeds kKeyNeeds[] = {
 struct UiOnlySetting {
   const char* key;
   const char* why;
+  int except = -1;  // a value that does change the job (-1: none)
 };
 
 // The working values of the inserted-sheet dialogs: every entry of a list
@@ -131,8 +133,26 @@ inline constexpr UiOnlySetting kUiOnlySettings[] = {
     {"TabBottomMargin", kInsertEntryValue},
     {"TabIndexSpace", kInsertEntryValue},
     {"TabTextPosition", kInsertEntryValue},
-    {"UnDisplayPassword_Check", "it hides the password in the print-time confirmation; the job is the same"},
-    {"UnDisplayJob_Check", "it hides the job ID in the print-time confirmation; the job is the same"},
+    {"UnDisplayPassword_Check", "it hides the password in the print-time confirmation"},
+    {"UnDisplayJob_Check", "it hides the job ID in the print-time confirmation"},
+    {"Layout_Check2", "the switch of the Setup page's finishing settings (N-up, staple, duplex, punch, binding "
+                      "margin): alone it prints nothing, the settings it enables do"},
+    {"POD_Check", "the switch of the Finishing page's settings: alone it prints nothing, the settings it enables do"},
+    {"ImgShiftBackAuto_Check",
+     "the image-shift dialog fills the back side's shifts from the front's with it; the job prints the shifts"},
+    {"lpOhpIntlvType", "this model's jobs carry no paper type, and with it no OHP interleave"},
+    {"OverlayPrompt", "it asks at print time whether to print over the form; answered yes, the job is the same"},
+    {"lpUDPaperUnit", "the unit the custom-size dialog shows the size in; the size is the same"},
+    {"lpUDMediaUnit", "the unit the custom-size dialog shows the size in; the size is the same"},
+    {"lpInterSheetList",
+     "the inserted-sheet list the Cover and insert sheets page edits; the job prints its entries, and a list has "
+     "none until that page fills it"},
+    {"lpCoverMediaType",
+     "this model's jobs carry no paper type; the covers' paper type chooses what the manual feed tray offers"},
+    {"lpMediaType",
+     "this model's jobs carry no paper type but OHP film with its interleave (127); the paper type chooses what "
+     "the manual feed tray offers",
+     127},
 };
 
 }  // namespace zt

@@ -30,22 +30,27 @@ namespace zt {
 
 namespace {
 
-// The user-defined paper of the DEVMODE itself (code 256) must have a size
-// within the custom-size limits of its paper source; any other paper passes.
+// A user-defined paper 10 (code 256) of the document or of the output must
+// have a size within the custom-size limits of its paper source; any other
+// paper passes.
 bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
-  if (dm.pub.dmPaperSize != DMPAPER_USER) return true;
   const CustomSizeLimitRow* r = GetCustomSizeLimits(dm.ext.defaultSourceCopy, dm.ext.lpSourceUnit);
-  const LONG w = dm.pub.dmPaperWidth, l = dm.pub.dmPaperLength;  // 0.1 mm
-  if (w >= r->minWidth * 10 && w <= r->maxWidth * 10 && l >= r->minLength * 10 && l <= r->maxLength * 10)
-    return true;
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "lpMediaSize=256 is a user-defined paper of %ld x %ld (0.1 mm); give it a size with "
-                "UDPaperWidth=%d..%d and UDPaperLength=%d..%d (0.1 mm)",
-                static_cast<long>(w), static_cast<long>(l), r->minWidth * 10, r->maxWidth * 10, r->minLength * 10,
-                r->maxLength * 10);
-  error = text;
-  return false;
+  auto fits = [&](const char* paper, const char* size, long w, long l) {  // 0.1 mm
+    if (w >= r->minWidth * 10 && w <= r->maxWidth * 10 && l >= r->minLength * 10 && l <= r->maxLength * 10)
+      return true;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%s=256 is a user-defined paper of %ld x %ld (0.1 mm); give it a size with %sWidth=%d..%d and "
+                  "%sLength=%d..%d (0.1 mm)",
+                  paper, w, l, size, r->minWidth * 10, r->maxWidth * 10, size, r->minLength * 10, r->maxLength * 10);
+    error = text;
+    return false;
+  };
+  if (dm.pub.dmPaperSize == DMPAPER_USER &&
+      !fits("lpMediaSize", "UDPaper", dm.pub.dmPaperWidth, dm.pub.dmPaperLength))
+    return false;
+  return dm.base.lpOutputPaper != DMPAPER_USER ||
+         fits("lpOutputPaper", "UDMedia", dm.ext.UDMediaWidth, dm.ext.UDMediaLength);
 }
 
 // Answers queued for the driver's questions; more than any run asks.

@@ -366,8 +366,8 @@ std::string ChoiceNotOffered(UiContext* model, LPCWSTR path) {
       const ItemOptions options = GetItemOptions(item.id);
       const uint16_t value = GetItemValue(item.id);
       if (!options || options.find(value) >= 0) continue;
-      problem = "the value '" + std::to_string(static_cast<int16_t>(value)) + "' of " + key +
-                " is no choice the setting offers";
+      problem = "the value '" + std::to_string(static_cast<int16_t>(value)) + "' of \"" + key +
+                "\" is no choice the setting offers";
     }
   }
   UiContextFree(&copy);

@@ -165,6 +165,7 @@ void AddNeed(std::vector<NamedSetting>& needs, const NamedSetting& need) {
 }
 
 void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<NamedSetting>& needs, int depth = 0);
+void AddWords(UiContext* ctx, const char* words, std::vector<NamedSetting>& needs);
 
 // The item's setting at `value` with what its item needs first.
 void AddSettingNeed(UiContext* ctx, uint16_t item, int value, std::vector<NamedSetting>& needs, int depth) {
@@ -206,8 +207,9 @@ void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<NamedSetting>& need
   const uint16_t page = GetItemPage(item);
   for (const DialogOpener& o : kDialogOpeners) {
     if (o.dialog != page) continue;
+    AddItemNeeds(ctx, o.control, needs, depth + 1);
+    AddWords(ctx, o.needs, needs);
     if (o.value >= 0) AddSettingNeed(ctx, o.control, OpeningValue(ctx, o), needs, depth);
-    else AddItemNeeds(ctx, o.control, needs, depth + 1);
     break;
   }
 }

@@ -43,6 +43,7 @@ using plat::ToUtf8;
 constexpr uint16_t kWatermarkUseParam = 37;  // Watermark_Use
 constexpr uint16_t kPdlTypeParam = 98;       // lpPDLType
 constexpr uint16_t kPasswordParam = 19;      // Password_Check
+constexpr uint16_t kJobCombParam = 81;       // JobComb_Check
 constexpr uint16_t kWatermarkPage = 500;
 constexpr uint16_t kOptionsPage = 800;
 constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;  // lpOverlay's form modes
@@ -463,6 +464,7 @@ class Resolution {
     for (size_t i = 0; i < sets_.size() && ok; ++i) ok = Apply(i);
     ok = ok && CheckWatermarkUse() && TakeForm() && CheckResult() && KeepForm();
     if (ok) {
+      KeepMarginsEqual();
       BindItems(ctx_);
       CommitItems(ctx_);
     }
@@ -497,6 +499,7 @@ class Resolution {
   bool CheckItemChange(const Change& c);
   bool CheckNeeds(const Change& c);
   bool KeepForm();
+  void KeepMarginsEqual();
 
   UiContext* ctx_;
   const std::vector<NamedSetting>& sets_;
@@ -552,6 +555,9 @@ std::string Resolution::PageRefusal(uint16_t param, long value) const {
     return "a confidential print needs the password that the confidential-print dialog asks for, and none is "
            "stored; type it on the Setup page (zt735 sheet --script: page 100, click 144, and type it in the "
            "dialog)";
+  if (param == kJobCombParam && value == 1 && ctx_->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx_))
+    return "a saved image needs the password of the user settings, and none is stored; type it on the Setup "
+           "page (zt735 sheet --script: page 100, click 145, and type it in the dialog)";
   return {};
 }
 
@@ -676,6 +682,12 @@ bool Resolution::CheckNeeds(const Change& c) {
   return true;
 }
 
+// Both sides' binding margins the same while the binding-margin dialog's
+// check says so, as the dialog keeps them when the front one is typed.
+void Resolution::KeepMarginsEqual() {
+  if (ctx_->MarginEqual_Check.current == 1) ctx_->bMargin.current = ctx_->fMargin.current;
+}
+
 // A form file named is kept in the Form page's list, as the sheet's OK
 // keeps it, so that the settings name it wherever they are taken up.
 bool Resolution::KeepForm() {
@@ -712,7 +724,9 @@ std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
       text += "    " + std::to_string(row.value) + " opens " + row.dialog + ", which --set does not: " +
               row.instead + "\n";
   if (DeviceSetting(param)) text += "    a setting of the printer: " + std::string(kWhereUnitsAreSet) + "\n";
-  if (const UiOnlySetting* row = UiOnlyRow(name)) text += "    the job is the same: " + std::string(row->why) + "\n";
+  if (const UiOnlySetting* row = UiOnlyRow(name))
+    text += std::string("    the job is the same") +
+            (row->except < 0 ? "" : " (but for " + std::to_string(row->except) + ")") + ": " + row->why + "\n";
   return text;
 }
 
