@@ -493,7 +493,7 @@ TEST_F(SetRefusals, TheFinishingPagesSharedListsTakeWhatThePageWrites) {
       {"310", 311, "短辺とじ", {"POD_Duplex_Check=1", "lpDuplex=3"}},
       {"302", 303, "4ページ/枚", {"POD_Nup_Check=1", "lpLayout=10"}},
       {"319", 320, "右上1か所", {"POD_Staple_Check=1", "lpStaple=3"}},
-      {"342", 343, "右とじ", {"POD_BindMargin_Check=1", "lpBindMargin=2"}},
+      {"342", 343, "右とじ(10 mm)", {"POD_BindMargin_Check=1", "lpBindMargin=2"}},
       {"321", 322, "上側", {"POD_Punch_Check=1", "lpPunch=2"}},
   };
   const std::string page = m.path("page.txt");

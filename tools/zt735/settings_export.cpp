@@ -340,6 +340,8 @@ bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
 
 namespace {
 
+constexpr uint16_t kOptionsPageId = 800;  // the device sheet's page
+
 // Whether no page of this model sets the key at all (kUnsettableSettings).
 bool IsUnsettableKey(const char* key) {
   return std::any_of(std::begin(kUnsettableSettings), std::end(kUnsettableSettings), [&](const UnsettableSetting& row) {
@@ -405,6 +407,29 @@ bool CheckAsLibraryImport(UiContext* ctx, const std::u16string& path, std::strin
   return error.empty();
 }
 
+// The values of the device sheet's items (the installed units and the
+// language), in the order of the item table.
+std::vector<uint16_t> DeviceValues(UiContext* ctx) {
+  BindItems(ctx);
+  std::vector<uint16_t> values;
+  for (size_t row = 0; row < g_uiItemCount; ++row)
+    if (kUiItems[row].page == kOptionsPageId) values.push_back(GetItemValue(kUiItems[row].id));
+  return values;
+}
+
+// Puts DeviceValues back, current and accepted alike.
+void PutDeviceValues(UiContext* ctx, const std::vector<uint16_t>& values) {
+  BindItems(ctx);
+  size_t i = 0;
+  for (size_t row = 0; row < g_uiItemCount && i < values.size(); ++row) {
+    if (kUiItems[row].page != kOptionsPageId) continue;
+    const uint16_t id = kUiItems[row].id, value = values[i++];
+    if (GetItemValue(id) == value) continue;
+    SetItemValue(id, value);
+    if (auto* words = static_cast<uint16_t*>(ItemRowStorage(row))) words[kUiItems[row].kind == kItemCheck ? 1 : 2] = words[0];
+  }
+}
+
 }  // namespace
 
 bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
@@ -422,10 +447,13 @@ bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
   }
   // The same checks as an import into the library.
   if (!CheckAsLibraryImport(s.ctx(), path, error)) return false;
+  // The printer's installed units stay, whatever the file says of its own.
+  const std::vector<uint16_t> units = DeviceValues(s.ctx());
   if (!UsetReadUiParam(0, s.ctx(), path.c_str())) {
     error = "the settings file cannot be read";
     return false;
   }
+  PutDeviceValues(s.ctx(), units);
   ShowFileAsTheSheet(s.ctx(), shownAs);
   s.Devmode(devmode);
   return true;
