@@ -30,9 +30,9 @@ namespace zt {
 
 namespace {
 
-// A user-defined paper 10 (code 256) of the document or of the output must
-// have a size within the custom-size limits of its paper source; any other
-// paper passes.
+// A user-defined paper 10 (code 256) of the document or chosen for the
+// output must have a size within the custom-size limits of its paper source;
+// any other paper passes.
 bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
   const CustomSizeLimitRow* r = GetCustomSizeLimits(dm.ext.defaultSourceCopy, dm.ext.lpSourceUnit);
   auto fits = [&](const char* paper, const char* size, long w, long l) {  // 0.1 mm
@@ -49,7 +49,8 @@ bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
   if (dm.pub.dmPaperSize == DMPAPER_USER &&
       !fits("lpMediaSize", "UDPaper", dm.pub.dmPaperWidth, dm.pub.dmPaperLength))
     return false;
-  return dm.base.lpOutputPaper != DMPAPER_USER ||
+  // The output's own user paper 10, chosen as such (not the document's followed).
+  return dm.ext.ZTOutputPaperSize != DMPAPER_USER ||
          fits("lpOutputPaper", "UDMedia", dm.ext.UDMediaWidth, dm.ext.UDMediaLength);
 }
 

@@ -254,20 +254,20 @@ bool TakesChoice(const char* key, uint16_t value) {
          !DialogValueRow(key, static_cast<int16_t>(value));
 }
 
-// The choices the list item shows once what the parameter needs is on
-// (worked out on a copy of the settings).
+// The choices the list item shows once what the parameter needs is on, set
+// as --set sets it (on a copy of the settings); those of the settings as they
+// are when that is refused, or while such a copy is being worked out.
 std::vector<Choice> ChoicesWithNeeds(UiContext* ctx, uint16_t param, uint16_t item) {
-  const std::vector<NamedSetting> needs = NeedsOf(ctx, param);
+  static int depth = 0;
+  const std::vector<NamedSetting> needs = depth ? std::vector<NamedSetting>{} : NeedsOf(ctx, param);
   if (needs.empty()) return ShownChoices(ctx, item);
   UiContext* copy = UiContextClone(ctx);
   if (!copy) return {};
-  BindItems(copy);
-  for (const NamedSetting& need : needs) {
-    const std::vector<uint16_t> items = ItemsShowing(FindParamByName(need.name.c_str()));
-    if (items.empty()) ParamSetByName(copy, need.name.c_str(), need.value.c_str());
-    else SetItemValue(items.front(), static_cast<uint16_t>(std::atoi(need.value.c_str())));
-  }
-  std::vector<Choice> shown = ShownChoices(copy, item);
+  std::string refused;
+  ++depth;
+  const bool taken = ResolveSettingsByName(copy, needs, refused, true);
+  --depth;
+  std::vector<Choice> shown = ShownChoices(taken ? copy : ctx, item);
   UiContextFree(&copy);
   BindItems(ctx);
   EvaluateEnableRules(nullptr, ctx);
