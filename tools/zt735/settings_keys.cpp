@@ -149,12 +149,11 @@ bool Opens(const UiContext* ctx, const DialogOpener& o) {
 
 // A value of the opener's list that opens its dialog (for a flag, the first
 // choice carrying it).
-int OpeningValue(UiContext* ctx, const DialogOpener& o) {
+int OpeningValue(const DialogOpener& o) {
   if (!o.flag) return o.value;
   const ItemOptions options = GetItemOptions(o.control);
   for (uint16_t i = 0; i < options.count(); ++i)
     if ((options.value(i) & o.value) == o.value) return options.value(i);
-  (void)ctx;
   return o.value;
 }
 
@@ -209,7 +208,7 @@ void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<NamedSetting>& need
     if (o.dialog != page) continue;
     AddItemNeeds(ctx, o.control, needs, depth + 1);
     AddWords(ctx, o.needs, needs);
-    if (o.value >= 0) AddSettingNeed(ctx, o.control, OpeningValue(ctx, o), needs, depth);
+    if (o.value >= 0) AddSettingNeed(ctx, o.control, OpeningValue(o), needs, depth);
     break;
   }
 }
