@@ -541,6 +541,55 @@ TEST_F(SetRefusals, TheFinishingPagesSharedListsTakeWhatThePageWrites) {
   EXPECT_FALSE(std::filesystem::exists(m.path("no.dm")));
 }
 
+// Two settings given together are both in the settings written or are refused: a
+// change the driver makes for one of them (its question answered yes) never
+// undoes the other, in either order; the refusal names both and is given
+// with and without --yes, and --yes is suggested only where it takes them.
+TEST_F(SetRefusals, SettingsGivenTogetherAreTakenTogetherOrRefused) {
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpOutputUnit=2"}).status, 0);
+  struct Pair {
+    std::string a, b;
+    const char *shownA, *shownB;  // how --explain shows each
+  };
+  const std::vector<Pair> pairs = {
+      {"Collate_Check=1", "lpOutputTray=3", "(Collate_Check): する", "(lpOutputTray): トップトレイ"},
+      {"Staple_Check=1", "lpOutputTray=3", "(Staple_Check): する", "(lpOutputTray): トップトレイ"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  std::vector<std::string> outputs;
+  for (const Pair& p : pairs)
+    for (const auto& [first, second] : {std::pair{p.a, p.b}, std::pair{p.b, p.a}})
+      for (const bool yes : {true, false}) {
+        outputs.push_back(m.path("pair" + std::to_string(runs.size()) + ".dm"));
+        runs.push_back({"devmode", "--printer", "ZD", "--set", first, "--set", second, "--explain", "-o",
+                        outputs.back()});
+        if (yes) runs.back().push_back("--yes");
+      }
+  const std::vector<ZtResult> results = RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); i += 2) {
+    const Pair& p = pairs[i / 4];
+    const ZtResult &yes = results[i], &no = results[i + 1];
+    SCOPED_TRACE(runs[i][4] + " " + runs[i][6]);
+    if (yes.status == 0) {
+      EXPECT_TRUE(Has(yes.out, p.shownA) && Has(yes.out, p.shownB)) << yes.out;
+      if (no.status != 0) {
+        EXPECT_TRUE(Has(no.err, "give --yes to accept")) << no.err;
+      }
+      continue;
+    }
+    EXPECT_EQ(yes.status, 1) << yes.err;
+    EXPECT_FALSE(std::filesystem::exists(outputs[i]));
+    EXPECT_TRUE(Has(yes.err, p.a.substr(0, p.a.find('='))) || Has(yes.err, p.b.substr(0, p.b.find('=')))) << yes.err;
+    EXPECT_EQ(no.status, 1) << no.err;
+    EXPECT_FALSE(Has(no.err, "give --yes")) << no.err;
+  }
+  // The finisher's staple moves the output to its main tray: given with the
+  // top tray, in either order, the two are refused.
+  EXPECT_EQ(results[4].status, 1);
+  EXPECT_TRUE(Has(results[6].err, "lpOutputTray=3 and Staple_Check=1 cannot be set together")) << results[6].err;
+  EXPECT_TRUE(Has(results[7].err, "(even with --yes)")) << results[7].err;
+}
+
 // Keys and values as a person types them: one key listed with what it
 // needs, the nearest keys of a misspelt one, a value by its caption or
 // on/off, a dialog's choice refused with the keys the dialog sets, a zoom of

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <strings.h>
+
 #include "platform/core/text.h"
 #include "settings/devmode.h"
 #include "settings/devmode_default.h"
@@ -18,6 +20,7 @@
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt735/settings_export.h"
 #include "tools/zt735/settings_resolve.h"
+#include "tools/zt735/unsettable.h"
 #include "tools/zt735/userfile.h"
 #include "ui/entry/conform.h"
 #include "ui/rules/apply_checks.h"
@@ -98,13 +101,13 @@ bool ExplainDifferences(HANDLE printer, UiContext* ctx, std::string& text, std::
 
 }  // namespace
 
-void ShowFileAsTheSheet(UiContext* ctx, const std::string& file) {
+void ShowFileAsTheSheet(UiContext* ctx, const std::string& file, bool tell) {
   StrDllLoad();
   PaperLoadNames();
   const std::vector<uint16_t> before = ItemValues(ctx);
   ConformToInstalledUnits(ctx);
   for (const std::string& line : ChangedItems(ctx, before))
-    std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", file.c_str(), line.c_str());
+    if (tell) std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", file.c_str(), line.c_str());
   StrDllUnload();
 }
 
@@ -113,11 +116,13 @@ void QueueDriverAnswers(bool yes) {
   for (int i = 0; i < kQueuedAnswers; ++i) PlatUiQueueMessageBoxAnswer(yes ? IDYES : IDNO);
 }
 
-bool ShowDriverMessages() {
+bool ShowDriverMessages(bool print) {
   bool declined = false;
   for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
     PLATUI_MSGBOX box{};
     if (!PlatUiMessageBox(i, &box)) continue;
+    if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
+    if (!print) continue;
     std::string text = plat::ToUtf8(box.text ? box.text : u"");
     while (!text.empty() && text.back() == '\n') text.pop_back();
     std::string indented = "  ";
@@ -126,7 +131,6 @@ bool ShowDriverMessages() {
       if (c == '\n') indented += "  ";
     }
     std::fprintf(stderr, "%s\n%s\n", plat::ToUtf8(box.caption ? box.caption : u"").c_str(), indented.c_str());
-    if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
   }
   return declined;
 }
@@ -138,6 +142,47 @@ void RemoveOrphanScratchFiles(const std::u16string& folder) {
   PlatRemoveOrphanTempFiles(kLibraryFolder, u"ppp");
   if (!folder.empty()) PlatRemoveOrphanTempFiles(folder.c_str(), u"ppp");
 }
+
+namespace {
+
+// The request's settings on a session's settings object: the file shown as
+// the sheet shows it, the entry recalled and each KEY=VALUE applied, through
+// the driver's solver with its questions answered Yes with `yes`, else No
+// (`declined`: one answered No). `show` prints what the driver and the file
+// tell; a trial shows nothing.
+bool ApplyRequest(UiContext* ctx, const SettingsRequest& request, bool caller, bool yes, bool show, bool& declined,
+                  std::string& error) {
+  if (caller) ShowFileAsTheSheet(ctx, request.devmode, show);
+  QueueDriverAnswers(yes);
+  bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library, error);
+  if (ok && !request.library.empty()) ShowFileAsTheSheet(ctx, "library entry '" + request.library + "'", show);
+  ok = ok && ResolveSettingsByName(ctx, SplitSettings(request.sets), error, request.device);
+  declined = ShowDriverMessages(show);
+  PlatUiReset();
+  return ok;
+}
+
+// A request refused because a question was answered No: --yes is suggested
+// only where it takes the request, else the reason it is refused with it.
+// (A form file is not tried: taking it keeps the Form page's list.)
+void DeclinedError(HANDLE printer, const SettingsRequest& request, const DEVMODEW* in, const DEVMODEW* caller,
+                   std::string& error) {
+  const std::string yes = error + ": the driver would change the other settings above; give --yes to accept";
+  const std::vector<NamedSetting> sets = SplitSettings(request.sets);
+  if (std::any_of(sets.begin(), sets.end(), [](const NamedSetting& n) { return strcasecmp(n.name.c_str(), kFormKey) == 0; })) {
+    error = yes;
+    return;
+  }
+  std::string why;
+  Session trial(printer, why, in, caller);
+  bool declined = false;
+  if (trial.ctx() && !ApplyRequest(trial.ctx(), request, caller != nullptr, true, false, declined, why))
+    error = why + " (even with --yes)";
+  else
+    error = yes;
+}
+
+}  // namespace
 
 bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain) {
@@ -158,20 +203,12 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
     std::fprintf(stderr, "zt735: %s is a DEVMODE of another driver or model: only its public settings (paper, "
                          "orientation, copies, ...) are taken\n", request.devmode.c_str());
   UiContext* ctx = s.ctx();
-  if (caller) ShowFileAsTheSheet(ctx, request.devmode);
-  // The recall and each KEY=VALUE run through the driver's solver; its
-  // message boxes are answered beforehand (Yes with --yes, else No) and
-  // printed in the driver's own words.
-  const std::vector<NamedSetting> sets = SplitSettings(request.sets);
-  QueueDriverAnswers(request.yes);
   if (!request.library.empty()) RemoveOrphanScratchFiles();
-  bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library, error);
-  if (ok && !request.library.empty()) ShowFileAsTheSheet(ctx, "library entry '" + request.library + "'");
-  ok = ok && ResolveSettingsByName(ctx, sets, error, request.device);
-  const bool declined = ShowDriverMessages();
-  PlatUiReset();
-  if (!ok && declined) error += ": the driver would change the other settings above; give --yes to accept";
-  if (!ok) return false;
+  bool declined = false;
+  if (!ApplyRequest(ctx, request, caller != nullptr, request.yes, true, declined, error)) {
+    if (declined) DeclinedError(printer, request, in, caller, error);
+    return false;
+  }
   // The output paper as Apply keeps it: resolved from the user's choice,
   // which the DEVMODE keeps beside it.
   CommitOutputPaperChoice(ctx);
@@ -179,7 +216,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
     return false;
   if (explain && !request.listEvery && !ExplainDifferences(printer, ctx, *explain, error)) return false;
   const DriverDevmode& written = s.Written();
-  if ((!sets.empty() || !request.library.empty() || caller) && !UserPaperSizeFits(written, error)) return false;
+  if ((!request.sets.empty() || !request.library.empty() || caller) && !UserPaperSizeFits(written, error)) return false;
   s.Complete(dm);
   return true;
 }

@@ -69,15 +69,15 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
 // (ConformToInstalledUnits: a setting whose unit is missing goes off, as the
 // Options page turns it off when the unit is removed); each setting that
 // changes is told on stderr ("zt735: FILE: caption (key) from A to B, as the
-// sheet shows it on this printer").
-void ShowFileAsTheSheet(UiContext* ctx, const std::string& file);
+// sheet shows it on this printer"), unless `tell` is false.
+void ShowFileAsTheSheet(UiContext* ctx, const std::string& file, bool tell = true);
 
 // The driver's questions (message boxes) of the next call answered Yes with
 // `yes`, else No.
 void QueueDriverAnswers(bool yes);
 // The message boxes the driver showed since QueueDriverAnswers, on stderr in
 // its own words: the caption, then the text indented. True when one of them
-// was a question answered No.
-bool ShowDriverMessages();
+// was a question answered No. With `print` false only the answer is told.
+bool ShowDriverMessages(bool print = true);
 
 }  // namespace zt
