@@ -546,6 +546,9 @@ TEST_F(SetRefusals, TheFinishingPagesSharedListsTakeWhatThePageWrites) {
 // undoes the other, in either order; the refusal names both and is given
 // with and without --yes, and --yes is suggested only where it takes them.
 TEST_F(SetRefusals, SettingsGivenTogetherAreTakenTogetherOrRefused) {
+  // Without the finisher the output tray's list is disabled: refused naming the unit.
+  const ZtResult bare = RunZt(m, {"devmode", "--printer", "ZD", "--set", "lpOutputTray=3", "-o", m.path("bare.dm")});
+  EXPECT_TRUE(Has(bare.err, "lpOutputTray=3 cannot be set: the unit it needs is not installed")) << bare.err;
   ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpOutputUnit=2"}).status, 0);
   struct Pair {
     std::string a, b;

@@ -596,7 +596,12 @@ bool Resolution::ApplyToItem(size_t i, uint16_t param, const char* text) {
   ctx_->ActiveDialogId = GetItemPage(item);
   ResolveAfterChangeTo(nullptr, ctx_, item, value);
   BindItems(ctx_);
-  if (GetItemValue(item) != value) return Refuse("the driver did not take " + Named(i));
+  if (GetItemValue(item) != value) {
+    EvaluateEnableRules(nullptr, ctx_);
+    std::string reason;
+    if (!ShownEnabled(ctx_, item, &reason)) return Refuse(Named(i) + " cannot be set: " + reason);
+    return Refuse("the driver did not take " + Named(i));
+  }
   return KeepsEarlierChanges(i, param);
 }
 
