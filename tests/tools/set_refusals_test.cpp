@@ -541,40 +541,43 @@ TEST_F(SetRefusals, TheFinishingPagesSharedListsTakeWhatThePageWrites) {
   EXPECT_FALSE(std::filesystem::exists(m.path("no.dm")));
 }
 
-// Two settings given together are both in the settings written or are refused: a
-// change the driver makes for one of them (its question answered yes) never
-// undoes the other, in either order; the refusal names both and is given
-// with and without --yes, and --yes is suggested only where it takes them.
-TEST_F(SetRefusals, SettingsGivenTogetherAreTakenTogetherOrRefused) {
+// Two settings given together, in either order, are taken as the sheet takes
+// them one after the other: both written, or the sheet's result with the
+// driver's message saying what it changed, or refused with the reason; --yes
+// is suggested only where it takes them.
+TEST_F(SetRefusals, SettingsGivenTogetherAreTakenAsTheSheetTakesThem) {
   // Without the finisher the output tray's list is disabled: refused naming the unit.
   const ZtResult bare = RunZt(m, {"devmode", "--printer", "ZD", "--set", "lpOutputTray=3", "-o", m.path("bare.dm")});
   EXPECT_TRUE(Has(bare.err, "lpOutputTray=3 cannot be set: the unit it needs is not installed")) << bare.err;
   ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpOutputUnit=2"}).status, 0);
-  struct Pair {
-    std::string a, b;
-    const char *shownA, *shownB;  // how --explain shows each
+  struct Setting {
+    std::string set;
+    const char* shown;    // how --explain shows it
+    const char* changed;  // how the driver's message names a change of it
   };
-  const std::vector<Pair> pairs = {
-      {"Collate_Check=1", "lpOutputTray=3", "(Collate_Check): する", "(lpOutputTray): トップトレイ"},
-      {"Staple_Check=1", "lpOutputTray=3", "(Staple_Check): する", "(lpOutputTray): トップトレイ"},
+  const Setting tray{"lpOutputTray=3", "(lpOutputTray): トップトレイ", "排紙トレイ : "};
+  const std::vector<std::pair<Setting, Setting>> pairs = {
+      {{"Collate_Check=1", "(Collate_Check): する", "仕分け : "}, tray},
+      {{"Staple_Check=1", "(Staple_Check): する", "ステープル : "}, tray},
   };
   std::vector<std::vector<std::string>> runs;
   std::vector<std::string> outputs;
-  for (const Pair& p : pairs)
-    for (const auto& [first, second] : {std::pair{p.a, p.b}, std::pair{p.b, p.a}})
+  for (const auto& [a, b] : pairs)
+    for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}})
       for (const bool yes : {true, false}) {
         outputs.push_back(m.path("pair" + std::to_string(runs.size()) + ".dm"));
-        runs.push_back({"devmode", "--printer", "ZD", "--set", first, "--set", second, "--explain", "-o",
+        runs.push_back({"devmode", "--printer", "ZD", "--set", first.set, "--set", second.set, "--explain", "-o",
                         outputs.back()});
         if (yes) runs.back().push_back("--yes");
       }
   const std::vector<ZtResult> results = RunZtAll(m, runs);
   for (size_t i = 0; i < results.size(); i += 2) {
-    const Pair& p = pairs[i / 4];
+    const auto& [a, b] = pairs[i / 4];
     const ZtResult &yes = results[i], &no = results[i + 1];
     SCOPED_TRACE(runs[i][4] + " " + runs[i][6]);
     if (yes.status == 0) {
-      EXPECT_TRUE(Has(yes.out, p.shownA) && Has(yes.out, p.shownB)) << yes.out;
+      for (const Setting* one : {&a, &b})
+        EXPECT_TRUE(Has(yes.out, one->shown) || Has(yes.err, one->changed)) << yes.out << yes.err;
       if (no.status != 0) {
         EXPECT_TRUE(Has(no.err, "give --yes to accept")) << no.err;
       }
@@ -582,15 +585,18 @@ TEST_F(SetRefusals, SettingsGivenTogetherAreTakenTogetherOrRefused) {
     }
     EXPECT_EQ(yes.status, 1) << yes.err;
     EXPECT_FALSE(std::filesystem::exists(outputs[i]));
-    EXPECT_TRUE(Has(yes.err, p.a.substr(0, p.a.find('='))) || Has(yes.err, p.b.substr(0, p.b.find('=')))) << yes.err;
     EXPECT_EQ(no.status, 1) << no.err;
     EXPECT_FALSE(Has(no.err, "give --yes")) << no.err;
   }
-  // The finisher's staple moves the output to its main tray: given with the
-  // top tray, in either order, the two are refused.
-  EXPECT_EQ(results[4].status, 1);
-  EXPECT_TRUE(Has(results[6].err, "lpOutputTray=3 and Staple_Check=1 cannot be set together")) << results[6].err;
-  EXPECT_TRUE(Has(results[7].err, "(even with --yes)")) << results[7].err;
+  // Stapling moves the output to the finisher's main tray: the top tray after
+  // it is no choice of the page, even with --yes; before it, the sheet's
+  // question answered yes staples into the main tray.
+  EXPECT_TRUE(Has(results[4].err, "lpOutputTray=3 is no choice of the page")) << results[4].err;
+  EXPECT_TRUE(Has(results[5].err, "(even with --yes)")) << results[5].err;
+  EXPECT_EQ(results[6].status, 0) << results[6].err;
+  EXPECT_TRUE(Has(results[6].out, "(Staple_Check): する") && !Has(results[6].out, "トップトレイ")) << results[6].out;
+  EXPECT_TRUE(Has(results[6].err, "排紙トレイ : メイントレイ")) << results[6].err;
+  EXPECT_TRUE(Has(results[7].err, "give --yes to accept")) << results[7].err;
 }
 
 // Keys and values as a person types them: one key listed with what it

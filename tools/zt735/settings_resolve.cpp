@@ -491,7 +491,6 @@ class Resolution {
   bool Apply(size_t i);
   bool ApplyToItem(size_t i, uint16_t param, const char* text);
   bool ApplyDirectly(size_t i, uint16_t param, const char* text);
-  bool KeepsEarlierChanges(size_t i, uint16_t param);
   std::string PageRefusal(uint16_t param, long value) const;
   uint16_t ServingItem(uint16_t param, uint16_t value) const;
   bool CheckWatermarkUse();
@@ -601,23 +600,6 @@ bool Resolution::ApplyToItem(size_t i, uint16_t param, const char* text) {
     std::string reason;
     if (!ShownEnabled(ctx_, item, &reason)) return Refuse(Named(i) + " cannot be set: " + reason);
     return Refuse("the driver did not take " + Named(i));
-  }
-  return KeepsEarlierChanges(i, param);
-}
-
-// A change the driver makes for one setting (the page's question answered
-// yes) does not undo another setting the same command gives: the two are
-// refused together, as the job would carry only one of them.
-bool Resolution::KeepsEarlierChanges(size_t i, uint16_t param) {
-  for (const Change& c : changed_) {
-    if (c.set == i || !c.item || c.param == param) continue;
-    const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
-    if (items.empty() || GetItemValue(items.front()) == c.value) continue;
-    if (std::any_of(sets_.begin() + static_cast<std::ptrdiff_t>(c.set) + 1, sets_.begin() + static_cast<std::ptrdiff_t>(i),
-                    [&](const NamedSetting& s) { return FindParamByName(s.name.c_str()) == c.param; }))
-      continue;  // given again in between
-    return Refuse(Named(c.set) + " and " + Named(i) + " cannot be set together: for " + Named(i) +
-                  " the page changes the other, and then " + ItemState(items.front()));
   }
   return true;
 }
