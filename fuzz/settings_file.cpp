@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<unsigned char> dm;
   std::string error;
-  zt::ImportSettings(ztfuzz::Printer(), {}, kPath, dm, error);
+  zt::ImportSettings(ztfuzz::Printer(), {}, kPath, "fuzz.pvx", dm, error);
   // The file is checked where it is and copied into the library's folder
   // when the library takes it.
   static const char16_t kLibrary[] = u"C:\\FuzzLibrary";

@@ -66,12 +66,12 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
       {{"devmode", "--printer", "P1", "--set", "lpOrientation=7"}, "not allowed"},
       {{"devmode", "--printer", "P1", "--set", "Copies"}, "KEY=VALUE"},
       {{"devmode", "--printer", "Nobody"}, "no printer"},
-      // Refused by the driver, in its own words (the message box's caption and text).
+      // A choice the page's list does not show in these settings (raster mode: no A3 output paper).
       {{"devmode", "--printer", "P1", "--set", "lpGraphicsMode=1", "--set", "lpOutputPaper=8"},
-       "the driver did not take lpOutputPaper=8"},
-      {{"devmode", "--printer", "P1", "--set", "lpOutputPaper=2061", "--set", "lpOutputUnit=2", "--set",
-        "Staple_Check=1"},
-       "the driver did not take Staple_Check=1"},
+       "lpOutputPaper=8 is no choice of the page in these settings (the page offers 257 (原稿サイズと同じ)"},
+      // An installed unit is the printer's: a job's --set does not install it.
+      {{"devmode", "--printer", "P1", "--set", "lpOutputUnit=2", "--set", "Staple_Check=1"},
+       "lpOutputUnit cannot be set for a job: it is a setting of the printer's device sheet"},
   };
   for (auto& e : errors) {
     ZtRun r = Zt(m, e.args);
@@ -108,12 +108,11 @@ TEST(DevmodeCommand, ASettingThePageDisablesIsRefusedWithTheReason) {
   } cases[] = {
       {{"Staple_Check=1"},
        "Staple_Check=1 cannot be set: the unit it needs is not installed: 排紙ユニット (lpOutputUnit) is なし; "
-       "install the unit on the device sheet first"},
+       "the printer's installed units are set on the device sheet's Options page"},
       {{"Punch_Check=1"}, "Punch_Check=1 cannot be set: the unit it needs is not installed: パンチユニット (lpPunchZFold) is なし"},
       {{"lpMediaSource=2", "lpMediaType=6"},
        "lpMediaType=6 cannot be set: the page disables it in these settings: 給紙トレイ (lpMediaSource) is トレイ2"},
       {{"Staple_Check=0"}, nullptr},
-      {{"lpOutputUnit=2", "Sort_Check=0", "Staple_Check=1"}, nullptr},
   };
   const std::string file = m.root() + "/dm.bin";
   for (auto& c : cases) {
@@ -129,4 +128,8 @@ TEST(DevmodeCommand, ASettingThePageDisablesIsRefusedWithTheReason) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(file)) << c.message;
   }
+  // With the finisher installed on the printer the same change is taken.
+  ASSERT_EQ(Zt(m, {"defaults", "--printer", "P1", "--set", "lpOutputUnit=2"}).status, 0);
+  ZtRun r = Zt(m, {"devmode", "--printer", "P1", "-o", file, "--set", "Sort_Check=0", "--set", "Staple_Check=1"});
+  EXPECT_EQ(r.status, 0) << r.err;
 }

@@ -105,7 +105,9 @@ TEST_F(LayoutJob, FourUpNeverStacksPagesWhateverTheOrder) {
   for (int order = 1; order <= 6; ++order) {
     if (order < 3) {
       EXPECT_EQ(results[order - 1].status, 1);
-      EXPECT_NE(results[order - 1].err.find("the order list does not offer it"), std::string::npos)
+      EXPECT_NE(results[order - 1].err.find("lpOrder=" + std::to_string(order) +
+                                            " is no choice of the page in these settings (the page offers 3 "),
+                std::string::npos)
           << results[order - 1].err;
       continue;
     }

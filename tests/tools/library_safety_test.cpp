@@ -168,16 +168,26 @@ TEST_F(LibrarySafety, BothImportsRefuseTheValuesTheDriverDoesNotTake) {
       {"Copies", "-1", "is outside the range the setting takes"},
       {"Zoom", "abc", "is not a number that fits the setting"},
   };
+  // Refused by both in the same words: a value in its file's words, a choice
+  // that the setting's list does not hold, a file of another model.
+  struct Refused {
+    std::string key, value, why;
+  };
+  std::vector<Refused> refused;
+  for (const Case& c : cases)
+    refused.push_back({c.key, c.value, "the value '" + c.value + "' of \"" + c.key + "\" of [ZD_SETTING LIBRARY UIPARAM] " + c.why});
+  refused.push_back({"lpMediaSize", "777", "the value '777' of \"lpMediaSize\" is no choice the setting offers"});
+  refused.push_back({"lpOrientation", "3", "the value '3' of \"lpOrientation\" is no choice the setting offers"});
+  refused.push_back({"model", "VARDEN TRUSELO ZD-999", "the file was written for another printer model"});
   int n = 0;
-  for (const Case& c : cases) {
+  for (const Refused& c : refused) {
     const std::string name = "v" + std::to_string(++n);
     const std::string file = Export(m.path(name + ".pvx"), name, {{c.key, c.value}});
     ZtResult settings = RunZt(m, {"settings", "import", "--printer", "ZD", file, "-o", m.path("out.dm")});
-    ZtResult library = Library({"import", file});
-    const std::string why = "the value '" + c.value + "' of \"" + c.key + "\" of [ZD_SETTING LIBRARY UIPARAM] " + c.why;
+    ZtResult library = Library({"import", file, "--yes"});
     for (const ZtResult* r : {&settings, &library}) {
       EXPECT_EQ(r->status, 1) << c.key << "=" << c.value;
-      EXPECT_TRUE(Has(r->err, why)) << r->err;
+      EXPECT_TRUE(Has(r->err, c.why)) << r->err;
     }
   }
   EXPECT_FALSE(std::filesystem::exists(m.path("out.dm")));

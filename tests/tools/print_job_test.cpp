@@ -116,11 +116,13 @@ TEST_F(PrintJob, SettingsChangeTheirLines) {
       {"blank_default.prn", {}},
       {"blank_copies3.prn", {"Copies=3"}},
       {"blank_duplex.prn", {"Layout_Check2=1", "Duplex_Check=1", "lpDuplex=2"}},
-      // Stapling needs the finisher; the driver turns sorting off for it.
-      {"blank_staple.prn", {"lpOutputUnit=2", "Sort_Check=0", "Layout_Check2=1", "Staple_Check=1", "lpStaple=2"}},
       {"blank_b5_tray3.prn", {"lpMediaSize=13", "lpMediaSource=258"}},
   };
   for (const Case& c : cases) ExpectGolden(c.golden, Print(c.sets));
+  // Stapling needs the finisher installed on the printer; the driver turns
+  // sorting off for it.
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=2"}).status, 0);
+  ExpectGolden("blank_staple.prn", Print({"Sort_Check=0", "Layout_Check2=1", "Staple_Check=1", "lpStaple=2"}));
 }
 
 // Two pages of text, pens, brushes, a hatch, paths, a clip and an image pin
@@ -162,8 +164,9 @@ TEST_F(PrintJob, UserPaperNeedsASize) {
 // reach the job.
 TEST_F(PrintJob, SetGoesThroughTheDriversRules) {
   const std::string job = m.root() + "/job.prn";
-  ZtResult refused = RunZt(m, {"print", "--printer", "ZD", "-o", job, "--set", "lpOutputUnit=2", "--set",
-                               "lpOutputPaper=2061", "--set", "Staple_Check=1", page});
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=2"}).status, 0);
+  ZtResult refused = RunZt(m, {"print", "--printer", "ZD", "-o", job, "--set", "lpOutputPaper=2061", "--set",
+                               "Staple_Check=1", page});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("the driver did not take Staple_Check=1"), std::string::npos) << refused.err;
   EXPECT_NE(refused.err.find("B5"), std::string::npos) << refused.err;  // the setting that blocks it
@@ -197,13 +200,13 @@ TEST_F(PrintJob, DevmodeExplainNamesTheChangedSettings) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
   ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{1433, 0}, {2156, 0}, {2262, 0}}));
 
-  // The units installed on the printer (a finisher) are the driver's defaults for it.
+  // A unit installed on the printer (a finisher) differs from the driver's own units.
   ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{2325, 2}}));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"defaults", "--printer", "ZD"},
         std::vector<std::string>{"devmode", "--printer", "ZD", "--driver-defaults", "--explain"}}) {
-    ZtResult none = RunZt(m, args);
-    EXPECT_EQ(none.out, "every setting has its default\n") << args[0] << ": " << none.err;
+    ZtResult units = RunZt(m, args);
+    EXPECT_EQ(units.out, "排紙ユニット (lpOutputUnit): フィニッシャー  [default: なし]\n") << args[0] << ": " << units.err;
   }
 }
 

@@ -61,18 +61,30 @@ TEST_F(RulesModelCommand, RasterModeIsTakenWithAFixedOutputPaper) {
 }
 
 TEST_F(RulesModelCommand, TheFoldIsChosenWithTheSaddleFinisherAndTheZFolder) {
+  // The saddle-stitch finisher folds and stitches in the middle.
   const std::vector<std::string> fold = {"POD_Check=1", "CenterFinish_Check=1", "lpCenterFinish=2"};
-  ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{kOutputUnit, 3}, {kPunchZFold, 3}}));
+  ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{kOutputUnit, 3}}));
   const std::string dm = Devmode(fold);
   ASSERT_EQ(dm.size(), 2615u);
   EXPECT_EQ(dm[kCenterFinishCheck], 1);
   EXPECT_EQ(dm[kCenterFinish], 2);
-  // Each centre finish the units make can be chosen; trimming needs the trimmer.
-  for (int finish : {1, 5, 6}) {
+  const std::string stitched = Devmode({fold[0], fold[1], "lpCenterFinish=1"});
+  ASSERT_EQ(stitched.size(), 2615u);
+  EXPECT_EQ(stitched[kCenterFinish], 1);
+  // With the Z-fold unit the Finishing page's list offers the Z folds only,
+  // and --set takes what it offers.
+  ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{kOutputUnit, 3}, {kPunchZFold, 3}}));
+  for (int finish : {5, 6}) {
     const std::string other = Devmode({fold[0], fold[1], "lpCenterFinish=" + std::to_string(finish)});
     ASSERT_EQ(other.size(), 2615u);
     EXPECT_EQ(other[kCenterFinish], finish);
   }
+  ZtResult refused = RunZt(m, {"devmode", "--printer", "ZD", "-o", m.root() + "/x.bin", "--yes", "--set", fold[0],
+                               "--set", fold[1], "--set", "lpCenterFinish=2"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("lpCenterFinish=2 is no choice of the page in these settings (the page offers 5 "),
+            std::string::npos)
+      << refused.err;
 }
 
 std::vector<std::string> DevmodeArgs(const zttest::TempMachine& m, const std::string& out,

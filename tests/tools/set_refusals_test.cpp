@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "support/machine.h"
+#include "tools/zt735/printerinfo.h"
+#include "tools/zt735/settings_devmode.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt_run.h"
 
@@ -44,7 +46,8 @@ std::map<std::string, Listed> ParseList(const std::string& text) {
   std::string line, key;
   while (std::getline(in, line)) {
     if (line.rfind("    ", 0) == 0) {
-      if (!key.empty()) out[key].allowed = line.substr(4);
+      // The first indented line says what the key takes; the others what it needs.
+      if (!key.empty() && out[key].allowed.empty()) out[key].allowed = line.substr(4);
       continue;
     }
     const size_t eq = line.find('=');
@@ -330,11 +333,29 @@ struct PageList {
   const char* key;
 };
 
+// The device sheet's settings as defaults --set judges them, without
+// storing them: the command's settings made in this process.
+ZtResult DeviceSet(const std::string& printer, const std::string& set) {
+  zt::Printer p;
+  ZtResult r;
+  if (!p.Open(printer, true)) return r;
+  zt::SettingsRequest request;
+  request.sets = {set};
+  request.device = true;
+  request.yes = true;
+  std::vector<unsigned char> dm;
+  r.status = zt::SettingsDevmode(p.get(), request, dm, r.err) ? 0 : 1;
+  return r;
+}
+
 // In the printer's stored settings as they are, --set takes exactly the
 // values that each list of the sheet (`sheet` args) shows while it is
-// enabled, and the value a disabled list holds; a refusal says why.
+// enabled, and the value a disabled list holds; a refusal says why. The
+// device sheet's lists (`device`) as defaults --set takes them, the others
+// as devmode --set.
 void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vector<std::string>& sheet,
-                                    const std::map<std::string, Listed>& list, const std::vector<PageList>& lists) {
+                                    const std::map<std::string, Listed>& list, const std::vector<PageList>& lists,
+                                    bool device = false) {
   const std::string listing = RunZt(m, sheet).out;
   std::vector<std::vector<std::string>> runs;
   std::vector<bool> expected;
@@ -357,7 +378,11 @@ void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vec
       at = comma + 2;
     }
   }
-  const std::vector<ZtResult> results = RunZtAll(m, runs);
+  std::vector<ZtResult> results;
+  if (device)
+    for (const auto& run : runs) results.push_back(DeviceSet("ZD", run.back()));
+  else
+    results = RunZtAll(m, runs);
   for (size_t i = 0; i < results.size(); ++i) {
     EXPECT_EQ(results[i].status == 0, expected[i]) << runs[i].back() << ": " << results[i].err;
     if (!expected[i]) {
@@ -376,7 +401,8 @@ TEST_F(SetRefusals, InstalledUnitsTakeWhatTheOptionsPageOffers) {
     ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", state}).status, 0);
     ExpectSetTakesWhatThePageShows(m, {"sheet", "--printer", "ZD", "--device"}, list,
                                    {{802, "lpSourceUnit"}, {804, "lpOutputUnit"}, {824, "lpCoverSheetTray"},
-                                    {826, "lpTrimmer"}, {830, "lpPunchZFold"}});
+                                    {826, "lpTrimmer"}, {830, "lpPunchZFold"}},
+                                   true);
   }
 }
 
@@ -443,6 +469,184 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
       EXPECT_EQ(set[v - 1].status == 0, offered) << "lpOrder=" << v << ": " << set[v - 1].err;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The settings that the Finishing page shares with the Setup page (duplex,
+// N-up, staple, binding margin, punch) go through the Finishing page's
+// controls when its switches are on: --set writes what the page writes, and
+// the two jobs are one.
+TEST_F(SetRefusals, TheFinishingPagesSharedListsTakeWhatThePageWrites) {
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpOutputUnit=2", "--set", "lpPunchZFold=2"})
+                .status,
+            0);
+  struct Shared {
+    const char* check;  // the Finishing page's switch
+    int control;        // its list
+    const char* choice;
+    std::vector<std::string> sets;
+  };
+  const std::vector<Shared> shared = {
+      {"310", 311, "短辺とじ", {"POD_Duplex_Check=1", "lpDuplex=3"}},
+      {"302", 303, "4ページ/枚", {"POD_Nup_Check=1", "lpLayout=10"}},
+      {"319", 320, "右上1か所", {"POD_Staple_Check=1", "lpStaple=3"}},
+      {"342", 343, "右とじ(10 mm)", {"POD_BindMargin_Check=1", "lpBindMargin=2"}},
+      {"321", 322, "上側", {"POD_Punch_Check=1", "lpPunch=2"}},
+  };
+  const std::string page = m.path("page.txt");
+  std::ofstream(page) << "page\ntext 300 300 ONE\npage\ntext 300 300 TWO\n";
+  std::vector<std::vector<std::string>> runs;
+  for (size_t i = 0; i < shared.size(); ++i) {
+    const Shared& s = shared[i];
+    const std::string script = m.path("finishing" + std::to_string(i) + ".txt");
+    std::ofstream(script) << "page 300\ncheck 301 on\ncheck " << s.check << " on\nselect " << s.control << " "
+                          << s.choice << "\nok\n";
+    runs.push_back({"sheet", "--printer", "ZD", "--script", script, "-o", m.path("sheet" + std::to_string(i) + ".dm")});
+    std::vector<std::string> set = {"devmode", "--printer", "ZD", "--yes", "--set", "POD_Check=1"};
+    for (const std::string& one : s.sets) set.insert(set.end(), {"--set", one});
+    set.insert(set.end(), {"-o", m.path("set" + std::to_string(i) + ".dm")});
+    runs.push_back(set);
+  }
+  for (const ZtResult& r : RunZtAll(m, runs)) ASSERT_EQ(r.status, 0) << r.err;
+  runs.clear();
+  for (size_t i = 0; i < shared.size(); ++i)
+    for (const char* kind : {"sheet", "set"}) {
+      const std::string name = kind + std::to_string(i);
+      runs.push_back({"print", "--printer", "ZD", "--devmode", m.path(name + ".dm"), "-o", m.path(name + ".prn"), page});
+    }
+  for (const ZtResult& r : RunZtAll(m, runs)) ASSERT_EQ(r.status, 0) << r.err;
+  for (size_t i = 0; i < shared.size(); ++i) {
+    SCOPED_TRACE(shared[i].sets.back());
+    const std::string sheet = ReadWholeFile(m.path("sheet" + std::to_string(i) + ".dm"));
+    const std::string set = ReadWholeFile(m.path("set" + std::to_string(i) + ".dm"));
+    ASSERT_EQ(sheet.size(), 2615u);
+    ASSERT_EQ(set.size(), 2615u);
+    // The settings themselves; the sheet also stamps the user who opened it.
+    for (size_t at = 440; at < sheet.size(); ++at) {
+      if (at >= 2427 && at < 2564) continue;
+      EXPECT_EQ(sheet[at], set[at]) << "DEVMODE byte " << at;
+    }
+    EXPECT_EQ(ReadWholeFile(m.path("sheet" + std::to_string(i) + ".prn")),
+              ReadWholeFile(m.path("set" + std::to_string(i) + ".prn")));
+  }
+  // Without the Finishing page's switch the list is the Setup page's, which
+  // its own switch disables: refused with the reason, nothing written.
+  ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "lpDuplex=3", "-o", m.path("no.dm")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Has(r.err, "lpDuplex=3 cannot be set: the page disables it in these settings: 両面 (Duplex_Check) is しない"))
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(m.path("no.dm")));
+}
+
+// Two settings given together, in either order, are taken as the sheet takes
+// them one after the other: both written, or the sheet's result with the
+// driver's message saying what it changed, or refused with the reason; --yes
+// is suggested only where it takes them.
+TEST_F(SetRefusals, SettingsGivenTogetherAreTakenAsTheSheetTakesThem) {
+  // Without the finisher the output tray's list is disabled: refused naming the unit.
+  const ZtResult bare = RunZt(m, {"devmode", "--printer", "ZD", "--set", "lpOutputTray=3", "-o", m.path("bare.dm")});
+  EXPECT_TRUE(Has(bare.err, "lpOutputTray=3 cannot be set: the unit it needs is not installed")) << bare.err;
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpOutputUnit=2"}).status, 0);
+  struct Setting {
+    std::string set;
+    const char* shown;    // how --explain shows it
+    const char* changed;  // how the driver's message names a change of it
+  };
+  const Setting tray{"lpOutputTray=3", "(lpOutputTray): トップトレイ", "排紙トレイ : "};
+  const std::vector<std::pair<Setting, Setting>> pairs = {
+      {{"Collate_Check=1", "(Collate_Check): する", "仕分け : "}, tray},
+      {{"Staple_Check=1", "(Staple_Check): する", "ステープル : "}, tray},
+  };
+  std::vector<std::vector<std::string>> runs;
+  std::vector<std::string> outputs;
+  for (const auto& [a, b] : pairs)
+    for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}})
+      for (const bool yes : {true, false}) {
+        outputs.push_back(m.path("pair" + std::to_string(runs.size()) + ".dm"));
+        runs.push_back({"devmode", "--printer", "ZD", "--set", first.set, "--set", second.set, "--explain", "-o",
+                        outputs.back()});
+        if (yes) runs.back().push_back("--yes");
+      }
+  const std::vector<ZtResult> results = RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); i += 2) {
+    const auto& [a, b] = pairs[i / 4];
+    const ZtResult &yes = results[i], &no = results[i + 1];
+    SCOPED_TRACE(runs[i][4] + " " + runs[i][6]);
+    if (yes.status == 0) {
+      for (const Setting* one : {&a, &b})
+        EXPECT_TRUE(Has(yes.out, one->shown) || Has(yes.err, one->changed)) << yes.out << yes.err;
+      if (no.status != 0) {
+        EXPECT_TRUE(Has(no.err, "give --yes to accept")) << no.err;
+      }
+      continue;
+    }
+    EXPECT_EQ(yes.status, 1) << yes.err;
+    EXPECT_FALSE(std::filesystem::exists(outputs[i]));
+    EXPECT_EQ(no.status, 1) << no.err;
+    EXPECT_FALSE(Has(no.err, "give --yes")) << no.err;
+  }
+  // Stapling moves the output to the finisher's main tray: the top tray after
+  // it is no choice of the page, even with --yes; before it, the sheet's
+  // question answered yes staples into the main tray.
+  EXPECT_TRUE(Has(results[4].err, "lpOutputTray=3 is no choice of the page")) << results[4].err;
+  EXPECT_TRUE(Has(results[5].err, "(even with --yes)")) << results[5].err;
+  EXPECT_EQ(results[6].status, 0) << results[6].err;
+  EXPECT_TRUE(Has(results[6].out, "(Staple_Check): する") && !Has(results[6].out, "トップトレイ")) << results[6].out;
+  EXPECT_TRUE(Has(results[6].err, "排紙トレイ : メイントレイ")) << results[6].err;
+  EXPECT_TRUE(Has(results[7].err, "give --yes to accept")) << results[7].err;
+}
+
+// Keys and values as a person types them: one key listed with what it
+// needs, the nearest keys of a misspelt one, a value by its caption or
+// on/off, a dialog's choice refused with the keys the dialog sets, a zoom of
+// a disabled zoom field refused naming what enables it.
+TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
+  const std::vector<ZtResult> r = RunZtAll(
+      m, {{"settings", "list", "--printer", "ZD", "lpDuplex"},
+          {"settings", "list", "--printer", "ZD", "Copis"},
+          {"devmode", "--printer", "ZD", "--set", "Copis=2", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--set", "lpOrientation=横", "--set", "lpMediaSize=A3", "--set",
+           "Layout_Check2=on", "--set", "Duplex_Check=on", "-o", m.path("typed.dm")},
+          {"devmode", "--printer", "ZD", "--set", "lpOrientation=2", "--set", "lpMediaSize=8", "--set",
+           "Layout_Check2=1", "--set", "Duplex_Check=1", "-o", m.path("numbers.dm")},
+          {"devmode", "--printer", "ZD", "--set", "lpOutputPaper=511", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--set", "BindMargin_Check=1", "--set", "lpBindMargin=10", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--yes", "--set", "lpMediaSize=512", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--set", "Zoom=50", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--set", "lpOrientation=斜め", "-o", m.path("x.dm")}});
+  EXPECT_EQ(r[0].status, 0) << r[0].err;
+  EXPECT_EQ(r[0].out.rfind("lpDuplex=2 (長辺とじ)  \"両面\"\n    2 (長辺とじ), 3 (短辺とじ)\n", 0), 0u) << r[0].out;
+  EXPECT_TRUE(Has(r[0].out, "    needs Layout_Check2=1 and Duplex_Check=1 (the Setup page), or POD_Check=1 and "
+                            "POD_Duplex_Check=1 (the Finishing page)"))
+      << r[0].out;
+  for (const ZtResult* unknown : {&r[1], &r[2]}) {
+    EXPECT_EQ(unknown->status, 1);
+    EXPECT_TRUE(Has(unknown->err, "unknown setting 'Copis'; did you mean Copies?")) << unknown->err;
+  }
+  EXPECT_EQ(r[3].status, 0) << r[3].err;
+  EXPECT_EQ(r[4].status, 0) << r[4].err;
+  EXPECT_EQ(ReadWholeFile(m.path("typed.dm")), ReadWholeFile(m.path("numbers.dm")));
+  const struct {
+    const ZtResult& run;
+    std::vector<std::string> says;
+  } refused[] = {
+      {r[5], {"lpOutputPaper=511 cannot be set: it is no value but opens the print-position dialog", "lpWidePaperPos"}},
+      {r[6], {"lpBindMargin=10 cannot be set: it is no value but opens the binding-margin dialog", "lpMarginMode",
+              "fMargin", "bMargin", "MarginEqual_Check"}},
+      {r[7], {"lpMediaSize=512 cannot be set: it is no value but opens the custom-size dialog", "UDPaperWidth",
+              "UDPaperLength"}},
+      {r[8], {"Zoom=50 cannot be set: the zoom field takes a zoom only with an output paper of its own (lpOutputPaper"}},
+      {r[9], {"lpOrientation: '斜め' is no value of it; it takes 1 (縦), 2 (横)"}},
+  };
+  for (const auto& x : refused) {
+    EXPECT_EQ(x.run.status, 1);
+    for (const std::string& part : x.says) EXPECT_TRUE(Has(x.run.err, part)) << part << ": " << x.run.err;
+    EXPECT_FALSE(Has(x.run.err, "--yes")) << x.run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
 }
 
 }  // namespace

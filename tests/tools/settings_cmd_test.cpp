@@ -71,8 +71,9 @@ TEST_F(SettingsCommands, ExportSetGoesThroughTheDriversRules) {
   const std::string file = m.path("staple.pvx");
   std::ofstream(file) << "kept";
   // Refused by the rules: the driver's words, nothing written.
-  ZtResult refused = RunZt(m, {"settings", "export", "--printer", "ZD", "--set", "lpOutputUnit=2", "--set",
-                               "lpOutputPaper=2061", "--set", "Staple_Check=1", file});
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=2"}).status, 0);
+  ZtResult refused = RunZt(m, {"settings", "export", "--printer", "ZD", "--set", "lpOutputPaper=2061", "--set",
+                               "Staple_Check=1", file});
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(Has(refused.err, "the driver did not take Staple_Check=1")) << refused.err;
   EXPECT_EQ(ReadWholeFile(file), "kept");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/zt735/settings_devmode.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/userfile.h"
 #include "win/windef.h"
@@ -46,6 +47,8 @@ void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets);
 bool AnswerYes();
 // A command with a --yes of its own (library) passes it on to --set.
 void SetAnswerYes(bool yes);
+// The request with the driver's questions answered as --yes says.
+SettingsRequest Answered(SettingsRequest request);
 // --library NAME: the entry of the printer's settings library (see 'zt735
 // library list') recalled before any --set, as a page recalls it.
 void AddLibraryOption(CLI::App& cmd, std::string& entry);

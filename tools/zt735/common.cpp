@@ -57,6 +57,11 @@ void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {
 bool AnswerYes() { return g_yes; }
 void SetAnswerYes(bool yes) { g_yes = yes; }
 
+SettingsRequest Answered(SettingsRequest request) {
+  request.yes = g_yes;
+  return request;
+}
+
 void AddDevmodeOption(CLI::App& cmd, std::string& file) {
   cmd.add_option("--devmode", file,
                  "start from the DEVMODE in FILE (as 'sheet -o', 'devmode -o', 'library recall -o' and "

@@ -33,6 +33,7 @@ int RunDefaults(const DefaultsOptions& o) {
   SettingsRequest request;
   request.library = o.library;
   request.sets = o.sets;
+  request.device = true;  // the stored default keeps the installed units too
   const bool change = !o.sets.empty() || !o.library.empty();
   // A change holds the lock from reading the stored default to writing it back.
   std::optional<StoredDefaultLock> lock;
@@ -40,7 +41,7 @@ int RunDefaults(const DefaultsOptions& o) {
   if (lock && !lock->held()) return Fail("defaults", "the stored default of \"" + o.printer + "\" cannot be locked");
   std::vector<unsigned char> dm;
   std::string error, text;
-  if (!SettingsDevmode(p.get(), request, dm, error, &text)) return Fail("defaults", error);
+  if (!SettingsDevmode(p.get(), Answered(request), dm, error, &text)) return Fail("defaults", error);
   if (!change) {
     std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
     return 0;

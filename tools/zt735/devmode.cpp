@@ -26,7 +26,7 @@ int RunDevmode(DevmodeOptions& o) {
     std::string error, text;
     DriverExport entry;
     if (!entry.Open("devmode", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(entry.printer(), o.request, dm, error, &text)) return Fail("devmode", error);
+    if (!SettingsDevmode(entry.printer(), Answered(o.request), dm, error, &text)) return Fail("devmode", error);
     std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
     return 0;
   }
@@ -36,7 +36,7 @@ int RunDevmode(DevmodeOptions& o) {
   {
     DriverExport entry;
     if (!entry.Open("devmode", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("devmode", error);
+    if (!SettingsDevmode(entry.printer(), Answered(o.request), dm, error)) return Fail("devmode", error);
   }
   if (!WriteWholeFile(o.output.empty() ? "-" : o.output, std::string(dm.begin(), dm.end()), error))
     return Fail("devmode", error);

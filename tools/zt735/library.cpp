@@ -79,7 +79,7 @@ int WriteDevmode(const char* cmd, const std::string& output, const std::vector<u
 }
 
 struct SettingsOptions {
-  std::string printer, file, output;
+  std::string printer, file, output, key;
   SettingsRequest request;
 };
 
@@ -88,9 +88,11 @@ int RunList(const SettingsOptions& o) {
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
   SettingsRequest request;
   request.listEvery = true;
+  request.listKey = o.key;
+  request.device = true;  // the printer's own settings are listed too, as defaults --set takes them
   std::vector<unsigned char> dm;
   std::string error, text;
-  if (!SettingsDevmode(entry.printer(), request, dm, error, &text)) return Fail("settings", error);
+  if (!SettingsDevmode(entry.printer(), Answered(request), dm, error, &text)) return Fail("settings", error);
   std::fputs(text.c_str(), stdout);
   return 0;
 }
@@ -107,7 +109,7 @@ int RunExport(const SettingsOptions& o) {
   // The settings 'print' would use: the stored default with --devmode,
   // --library and each --set.
   std::vector<unsigned char> dm;
-  if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("settings", error);
+  if (!SettingsDevmode(entry.printer(), Answered(o.request), dm, error)) return Fail("settings", error);
   QueueDriverAnswers(false);
   const bool ok = ExportSettings(entry.printer(), dm, scratch, error);
   ShowDriverMessages();
@@ -128,13 +130,13 @@ int RunImport(const SettingsOptions& o) {
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
   // The file's settings go into the printer's stored default, as 'print' starts.
   std::vector<unsigned char> base;
-  if (!SettingsDevmode(entry.printer(), SettingsRequest{}, base, error)) return Fail("settings", error);
+  if (!SettingsDevmode(entry.printer(), Answered(SettingsRequest{}), base, error)) return Fail("settings", error);
   RemoveOrphanScratchFiles();
   std::u16string scratch;
   if (!PutScratchFile(data, scratch, error)) return Fail("settings", error);
   std::vector<unsigned char> dm;
   QueueDriverAnswers(false);
-  const bool ok = ImportSettings(entry.printer(), base, scratch, dm, error);
+  const bool ok = ImportSettings(entry.printer(), base, scratch, o.file, dm, error);
   ShowDriverMessages();
   PlatUiReset();
   DeleteFileW(scratch.c_str());
@@ -177,7 +179,7 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
   // What save saves and recall starts from: the settings 'print' would use.
   std::vector<unsigned char> settings;
   SetAnswerYes(o.answers.yes);
-  if ((op == "save" || op == "recall") && !SettingsDevmode(entry.printer(), o.request, settings, error))
+  if ((op == "save" || op == "recall") && !SettingsDevmode(entry.printer(), Answered(o.request), settings, error))
     return Fail("library", error);
   std::string listing;
   std::vector<unsigned char> dm;
@@ -211,8 +213,10 @@ CommandAction DefineSettings(CLI::App& cmd) {
                   "DEVMODE.\n");
   cmd.require_subcommand(1);
   CLI::App* list = cmd.add_subcommand(
-      "list", "every --set key with the printer's value (from its stored default) and what it takes");
+      "list", "every --set key (or only KEY) with the printer's value (from its stored default), what it takes "
+              "and what it needs");
   AddPrinterOption(*list, o->printer);
+  list->add_option("KEY", o->key, "only this key");
   CLI::App* ex = cmd.add_subcommand(
       "export", "write the printer's stored default settings (with --devmode, --library and each --set) into FILE");
   AddPrinterOption(*ex, o->printer);

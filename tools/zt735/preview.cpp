@@ -27,7 +27,7 @@ int RunPreview(const PreviewOptions& o) {
   if (!entry.Open("preview", o.printer)) return 1;
   std::vector<unsigned char> dm;
   std::string error;
-  if (!SettingsDevmode(entry.printer(), o.request, dm, error)) return Fail("preview", error);
+  if (!SettingsDevmode(entry.printer(), Answered(o.request), dm, error)) return Fail("preview", error);
   if (!DrawPreview(entry.printer(), dm, o.machine ? PreviewKind::Machine : PreviewKind::Layout, o.scale, o.output,
                    error))
     return Fail("preview", error + " (" + o.output + ")");

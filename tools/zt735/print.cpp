@@ -259,7 +259,7 @@ int RunPrint(const PrintOptions& o) {
   request.devmode = o.devmode;
   if (o.sets.empty() && o.library.empty() && o.devmode.empty())
     StoredDefault(p.get(), dm);
-  else if (!SettingsDevmode(p.get(), request, dm, error))
+  else if (!SettingsDevmode(p.get(), Answered(request), dm, error))
     return Fail("print", error);
   const std::u16string winPort = Summary(p.get()).port;
   const std::string port = HostPath(winPort);

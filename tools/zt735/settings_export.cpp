@@ -5,12 +5,14 @@
 // settings-file engine and the library, and written back into a DEVMODE.
 #include "tools/zt735/settings_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/core/text.h"
 #include "settings/devmode.h"
+#include "settings/devmode_default.h"
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
 #include "settings/paper.h"
@@ -18,11 +20,14 @@
 #include "settings/uicontext.h"
 #include "settings/uiparam_names.h"
 #include "tools/zt735/printerinfo.h"
+#include "tools/zt735/settings_devmode.h"
 #include "tools/zt735/settings_resolve.h"
 #include "tools/zt735/text.h"
+#include "tools/zt735/unsettable.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/storage/islistwork.h"
 #include "ui/dialogs/feature_words.h"
+#include "ui/ids/pages.h"
 #include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/library/recallmenu.h"
@@ -45,46 +50,57 @@ namespace zt {
 
 namespace {
 
-// The printer's settings object as a document sheet starts it.
-class Session {
- public:
-  // `in`: a DEVMODE of the application to start from (null: the printer's).
-  Session(HANDLE printer, std::string& error, const DEVMODEW* in = nullptr) {
-    InstallUiContextServices();
-    h_ = StrDllOpen();
-    if (!h_) {
-      error = "out of memory";
-      return;
-    }
-    if (InstalledDocumentProperties(printer, &dm_.pub, in) != 1) {
-      error = "the driver cannot build the printer's DEVMODE";
-      return;
-    }
-    printer_ = printer;
-    if (!UiContextCreate(h_, &ctx_, &dm_, 0, printer)) error = "the settings object cannot be made";
-    OpenOutputPaperChoice(ctx_);
-  }
-  ~Session() {
-    UiContextDestroy(&ctx_);
-    if (h_) StrDllClose(h_);
-  }
-  UiContext* ctx() const { return ctx_; }
+}  // namespace
 
-  // The DEVMODE of the settings object with its geometry completed.
-  void Devmode(std::vector<unsigned char>& out) {
-    CommitCurrentValues(ctx_);
-    UiContextToDevmode(ctx_, &dm_, h_);
-    CalcPageGeometry(h_, &dm_, printer_);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&dm_);
-    out.assign(bytes, bytes + sizeof dm_);
+Session::Session(HANDLE printer, std::string& error, const DEVMODEW* in, const DEVMODEW* onTop) {
+  InstallUiContextServices();
+  h_ = StrDllOpen();
+  if (!h_) {
+    error = "out of memory";
+    return;
   }
+  if (InstalledDocumentProperties(printer, &dm_.pub, in) != 1) {
+    error = "the driver cannot build the printer's DEVMODE";
+    return;
+  }
+  printer_ = printer;
+  if (onTop) {
+    // As the driver takes an application's DEVMODE: one of this driver and
+    // model whole, another by its public fields; the installed options stay.
+    const DriverDevmode installed = dm_;
+    MergeCallerDevmode(h_, onTop, &dm_);
+    DevmodeCopyInstalledOptions(&installed, &dm_);
+  }
+  if (!UiContextCreate(h_, &ctx_, &dm_, 0, printer)) {
+    error = "the settings object cannot be made (out of memory)";
+    return;
+  }
+  OpenOutputPaperChoice(ctx_);
+}
 
- private:
-  StrDllHandle h_ = nullptr;
-  HANDLE printer_ = nullptr;
-  DriverDevmode dm_{};
-  UiContext* ctx_ = nullptr;
-};
+Session::~Session() {
+  UiContextDestroy(&ctx_);
+  if (h_) StrDllClose(h_);
+}
+
+const DriverDevmode& Session::Written() {
+  UiContextToDevmode(ctx_, &dm_, h_);
+  return dm_;
+}
+
+void Session::Complete(std::vector<unsigned char>& out) {
+  CalcPageGeometry(h_, &dm_, printer_);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&dm_);
+  out.assign(bytes, bytes + sizeof dm_);
+}
+
+void Session::Devmode(std::vector<unsigned char>& out) {
+  CommitCurrentValues(ctx_);
+  Written();
+  Complete(out);
+}
+
+namespace {
 
 std::u16string FileStem(LPCWSTR path) {
   std::u16string p = path;
@@ -134,14 +150,18 @@ std::string NameProblem(LPCWSTR name) {
   return n + " cannot be a file name";
 }
 
-// Why an import was refused.
-std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name, LPCWSTR extension) {
+// Why an import was refused (`yes`: the command takes --yes for the
+// library's question).
+std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name, LPCWSTR extension,
+                          bool yes = true) {
   switch (result) {
     case USETLOAD_MISSING: return "the file cannot be found";
     case USETLOAD_NO_IDENTITY: return "the file is no settings file of a library (its driver identity is missing)";
     case USETLOAD_OTHER_SYSTEM: return "the file was written for another system";
     case USETLOAD_OTHER_MODEL: return "the file was written for another printer model";
-    case USETLOAD_VERSION_REFUSED: return "the file was written by another driver version; give --yes to take it over";
+    case USETLOAD_VERSION_REFUSED:
+      return std::string("the file was written by another driver version") +
+             (yes ? "; give --yes to take it over" : "; import it into the library with --yes to take it over");
     case USETLOAD_VERSION_READONLY: return "the file was written by another driver version and cannot be updated";
     case USETLOAD_UNREADABLE: return "the settings of the file cannot be read";
     case USETLOAD_TOO_LARGE: return "the file is larger than a settings file can be";
@@ -319,8 +339,100 @@ bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
   return true;
 }
 
+namespace {
+
+// Whether no page of this model sets the key at all (kUnsettableSettings).
+bool IsUnsettableKey(const char* key) {
+  return std::any_of(std::begin(kUnsettableSettings), std::end(kUnsettableSettings), [&](const UnsettableSetting& row) {
+    return row.value < 0 && std::strcmp(row.name, key) == 0;
+  });
+}
+
+// The first setting of a page's list or buttons to which the settings file
+// `path` gives a value that is no choice of it, as "the value 'V' of KEY is
+// no choice the setting offers (it takes ...)"; empty when there is none.
+// (The settings model takes such a value as the setting's default; values
+// the driver keeps of settings without a control are not judged here.)
+std::string ChoiceNotOffered(UiContext* model, LPCWSTR path) {
+  UiContext* copy = UiContextClone(model);
+  if (!copy) return "the file cannot be read (out of memory)";
+  std::string problem;
+  if (UsetWalkKeys(copy, path, nullptr, USETGROUP_ALL, USETWALK_READ)) {
+    BindItems(copy);
+    for (size_t row = 0; row < g_uiItemCount && problem.empty(); ++row) {
+      const UiItem& item = kUiItems[row];
+      const bool choice = item.kind == kItemList || (item.kind == kItemRadio && GetRadioButtonValue(item.id) >= 0);
+      const char* key = ParamNameOf(item.param);
+      if (!choice || !key || IsUnsettableKey(key)) continue;
+      const ItemOptions options = GetItemOptions(item.id);
+      const uint16_t value = GetItemValue(item.id);
+      if (!options || options.find(value) >= 0) continue;
+      problem = "the value '" + std::to_string(static_cast<int16_t>(value)) + "' of \"" + key +
+                "\" is no choice the setting offers";
+    }
+  }
+  UiContextFree(&copy);
+  BindItems(model);
+  return problem;
+}
+
+// The checks of an import into the library, on the settings file `path` of
+// the machine: a settings file of this system and model (and driver
+// version), no preset placeholder, every value one the driver takes. False
+// with the library's words.
+bool CheckAsLibraryImport(UiContext* ctx, const std::u16string& path, std::string& error) {
+  const size_t slash = path.find_last_of(u"\\/"), dot = path.rfind(u'.');
+  if (slash == std::u16string::npos || dot == std::u16string::npos || dot < slash) {
+    error = "the file cannot be read as a settings file";
+    return false;
+  }
+  const std::u16string folder = path.substr(0, slash), name = path.substr(slash + 1, dot - slash - 1),
+                       extension = path.substr(dot + 1);
+  UsetLibLock lock;  // an opening writes the index back
+  UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, ctx);
+  if (!lib) {
+    error = "the settings library cannot be opened to check the file";
+    return false;
+  }
+  int result = 0;
+  UsetValueFault fault{};
+  UsetEntry* e = UsetLibLoadEntryFile(lib, folder.c_str(), name.c_str(), extension.c_str(), &result, 0);
+  if (e && e->fileType == USETFILE_PLACEHOLDER) result = USETIMPORT_PLACEHOLDER;
+  else if (e && !UsetCheckFileValues(ctx, path.c_str(), &fault)) result = USETIMPORT_VALUES;
+  if (e) UsetLibFreeEntry(lib->ctx, e);
+  UsetLibClose(lib);
+  if (e && result == USETLOAD_OK) error = ChoiceNotOffered(ctx, path.c_str());
+  else error = ImportProblem(result, fault, name.c_str(), extension.c_str(), false);
+  return error.empty();
+}
+
+// The values of the device sheet's items (the installed units and the
+// language), in the order of the item table.
+std::vector<uint16_t> DeviceValues(UiContext* ctx) {
+  BindItems(ctx);
+  std::vector<uint16_t> values;
+  for (size_t row = 0; row < g_uiItemCount; ++row)
+    if (kUiItems[row].page == kOptionsPageId) values.push_back(GetItemValue(kUiItems[row].id));
+  return values;
+}
+
+// Puts DeviceValues back, current and accepted alike.
+void PutDeviceValues(UiContext* ctx, const std::vector<uint16_t>& values) {
+  BindItems(ctx);
+  size_t i = 0;
+  for (size_t row = 0; row < g_uiItemCount && i < values.size(); ++row) {
+    if (kUiItems[row].page != kOptionsPageId) continue;
+    const uint16_t id = kUiItems[row].id, value = values[i++];
+    if (GetItemValue(id) == value) continue;
+    SetItemValue(id, value);
+    if (auto* words = static_cast<uint16_t*>(ItemRowStorage(row))) words[kUiItems[row].kind == kItemCheck ? 1 : 2] = words[0];
+  }
+}
+
+}  // namespace
+
 bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
-                    std::vector<unsigned char>& devmode, std::string& error) {
+                    const std::string& shownAs, std::vector<unsigned char>& devmode, std::string& error) {
   Session s(printer, error, StartFrom(from));
   if (!s.ctx()) return false;
   // A file without any section of settings is not a settings file.
@@ -332,16 +444,16 @@ bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
     error = "the file cannot be read as a settings file";
     return false;
   }
-  // The same check of the values as an import into the library.
-  UsetValueFault fault{};
-  if (!UsetCheckFileValues(s.ctx(), path.c_str(), &fault)) {
-    error = FaultText(fault);
-    return false;
-  }
+  // The same checks as an import into the library.
+  if (!CheckAsLibraryImport(s.ctx(), path, error)) return false;
+  // The printer's installed units stay, whatever the file says of its own.
+  const std::vector<uint16_t> units = DeviceValues(s.ctx());
   if (!UsetReadUiParam(0, s.ctx(), path.c_str())) {
     error = "the settings file cannot be read";
     return false;
   }
+  PutDeviceValues(s.ctx(), units);
+  ShowFileAsTheSheet(s.ctx(), shownAs);
   s.Devmode(devmode);
   return true;
 }
@@ -442,6 +554,10 @@ bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& erro
 bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error) {
   OpenLibrary lib(printer, true, error);
   if (!lib.get()) return false;
+  if (const std::string problem = ChoiceNotOffered(lib.ctx(), file.source.c_str()); !problem.empty()) {
+    error = "the file was not imported: " + problem;
+    return false;
+  }
   int result = 0;
   UsetValueFault fault{};
   if (!UsetLibImportCopy(lib.get(), file.source.c_str(), file.folder.c_str(), file.name.c_str(),

@@ -11,9 +11,47 @@
 
 #include "win/windef.h"
 
+#include "settings/devmode.h"
+#include "settings/strres.h"
+
 struct UiContext;
 
 namespace zt {
+
+// The printer's settings object as a document sheet starts it: the DEVMODE
+// the installed module's DrvDocumentProperties makes of `in` (null: the
+// printer's stored default), with `onTop` (a caller's DEVMODE; null: none)
+// merged as the driver merges an application's (one of this driver and model
+// whole, any other by its public fields; the printer's installed options
+// stay), the output paper opened as a sheet opens it. It owns the resource
+// handle, the DEVMODE and the settings object; ctx() is null (and `error`
+// says why) when one of them could not be made.
+class Session {
+ public:
+  Session(HANDLE printer, std::string& error, const DEVMODEW* in = nullptr, const DEVMODEW* onTop = nullptr);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  UiContext* ctx() const { return ctx_; }
+  StrDllHandle strings() const { return h_; }
+  HANDLE printer() const { return printer_; }
+  // The DEVMODE the settings object was made from (until Written()).
+  const DriverDevmode& devmode() const { return dm_; }
+
+  // The settings object written into the session's DEVMODE as they are.
+  const DriverDevmode& Written();
+  // That DEVMODE with its page geometry completed: 2615 bytes.
+  void Complete(std::vector<unsigned char>& out);
+  // Both, after every value being edited is made the accepted one
+  // (CommitCurrentValues), as Apply does.
+  void Devmode(std::vector<unsigned char>& out);
+
+ private:
+  StrDllHandle h_ = nullptr;
+  HANDLE printer_ = nullptr;
+  DriverDevmode dm_{};
+  UiContext* ctx_ = nullptr;
+};
 
 // Makes the values being edited the accepted ones, as Apply does on a sheet,
 // the output paper resolved from the user's choice (CommitOutputPaperChoice).
@@ -38,11 +76,13 @@ bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& er
 // Writes the settings into the settings file `path` (a path of the machine).
 bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
                     std::string& error);
-// Reads a settings file into the settings; the resulting DEVMODE (2615 bytes)
-// into `devmode`. A file with a value the driver does not take as it stands is
-// refused, as an import into the library refuses it.
+// Reads a settings file into the settings, shown as the sheet shows them
+// (each change told under the name `shownAs`); the resulting DEVMODE (2615
+// bytes) into `devmode`. What an import into the library refuses is refused
+// in its words: a file of another system, model or driver version, a preset
+// placeholder, a value the driver does not take as it stands.
 bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
-                    std::vector<unsigned char>& devmode, std::string& error);
+                    const std::string& shownAs, std::vector<unsigned char>& devmode, std::string& error);
 
 // The printer's settings library. Names that cannot be file names are
 // refused before anything is opened; each call holds the library's lock

@@ -1,16 +1,16 @@
-// Settings by name through the solver, and the list of changed settings.
+// Settings by name through the solver, and the lists of the settings.
 #include "tools/zt735/settings_resolve.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
+#include "settings/listgroup.h"
 #include "settings/option_engine.h"
 #include "settings/optslot.h"
 #include "settings/paper.h"
@@ -18,21 +18,20 @@
 #include "settings/uicontext.h"
 #include "settings/uiparam.h"
 #include "settings/uiparam_names.h"
+#include "tools/zt735/printerinfo.h"
+#include "tools/zt735/set_routes.h"
+#include "tools/zt735/text.h"
+#include "tools/zt735/unsettable.h"
+#include "ui/dialogs/setup_steps.h"
+#include "ui/ids/pages.h"
+#include "ui/pages/form.h"
 #include "ui/rules/apply_checks.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/solver.h"
-#include "ui/ids/pages.h"
-#include "ui/pages/form.h"
-#include "ui/pages/layout_lists.h"
 #include "ui/storage/lists.h"
-#include "settings/listgroup.h"
-#include "tools/zt735/printerinfo.h"
-#include "tools/zt735/text.h"
-#include "tools/zt735/unsettable.h"
-#include "platform/core/text.h"
 #include "win/kernel32.h"
 
 namespace zt {
@@ -41,50 +40,34 @@ namespace {
 
 using plat::ToUtf8;
 
-constexpr uint16_t kOrderParam = 10;        // lpOrder
-constexpr uint16_t kWatermarkUseParam = 37; // Watermark_Use
-constexpr uint16_t kWatermarkPage = 500;
+constexpr uint16_t kWatermarkUseParam = 37;  // Watermark_Use
+constexpr uint16_t kPdlTypeParam = 98;       // lpPDLType
+constexpr uint16_t kPasswordParam = 19;      // Password_Check
+constexpr uint16_t kJobCombParam = 81;       // JobComb_Check
+constexpr uint16_t kOptionsPage = 800;
 constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;  // lpOverlay's form modes
 
-// The item that edits a parameter the way the Setup page would: a radio
-// button of the value, else the parameter's row on the Setup page, else its
-// first row. -1 when no item edits it.
-int ItemRowOf(uint16_t param, uint16_t value) {
-  int first = -1, setup = -1;
-  for (size_t row = 0; row < g_uiItemCount; ++row) {
-    const UiItem& item = kUiItems[row];
-    if (item.param != param || item.kind == kItemRestore) continue;
-    if (item.kind == kItemRadio && static_cast<uint16_t>(GetRadioButtonValue(item.id)) == value)
-      return static_cast<int>(row);
-    if (first < 0) first = static_cast<int>(row);
-    if (setup < 0 && item.page == 100 && item.kind != kItemRadio) setup = static_cast<int>(row);
-  }
-  return setup >= 0 ? setup : first;
+// Two key names alike, regardless of case.
+bool SameKey(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+bool SameKeyNoCase(const std::string& a, const char* b) {
+  return a.size() == std::strlen(b) &&
+         std::equal(a.begin(), a.end(), b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-std::string Refusal(UiContext* ctx, const char* name, const char* text, ParamSetResult r);
-
-// The value a text names for a parameter, checked as the settings model
-// checks it; the slot keeps its value.
-int ParseValue(UiContext* ctx, uint16_t item, const char* name, const char* text, uint16_t* value,
-               std::string* error) {
-  void* slot = GetItemStorage(item);
-  uint16_t saved[3] = {};
-  if (slot) std::memcpy(saved, slot, sizeof saved);
-  const ParamSetResult r = ParamSetByName(ctx, name, text);
-  if (r == PARAMSET_OK && slot) std::memcpy(value, slot, sizeof *value);
-  if (slot) std::memcpy(slot, saved, sizeof saved);
-  if (r == PARAMSET_OK) return 1;
-  *error = Refusal(ctx, name, text, r);
-  return 0;
+bool IsNumber(const char* text, long* value = nullptr) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (value) *value = v;
+  return *text && end && !*end;
 }
+
+// ---- The tables of the settings that take a way of their own ---------------
 
 // The row of kUnsettableSettings that refuses name=text; null when none does.
 const UnsettableSetting* UnsettableRow(const char* name, const char* text) {
   const uint16_t param = FindParamByName(name);
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  const bool number = *text && end && !*end;
+  long value = 0;
+  const bool number = IsNumber(text, &value);
   for (const UnsettableSetting& row : kUnsettableSettings)
     if (param && FindParamByName(row.name) == param && (row.value < 0 || (number && value == row.value)))
       return &row;
@@ -99,6 +82,40 @@ std::string UnsettableText(const UnsettableSetting& row) {
   if (row.unit) text += std::string("; ") + kWhereUnitsAreSet;
   return text;
 }
+
+// The row of kDialogValues for key=value; null when the choice is a value.
+const DialogValue* DialogValueRow(const char* key, long value) {
+  for (const DialogValue& row : kDialogValues)
+    if (SameKey(row.key, key) && row.value == value) return &row;
+  return nullptr;
+}
+
+std::string DialogValueText(const DialogValue& row) {
+  return std::string(row.key) + "=" + std::to_string(row.value) + " cannot be set: it is no value but opens " +
+         row.dialog + "; " + row.instead;
+}
+
+const UiOnlySetting* UiOnlyRow(const char* key) {
+  for (const UiOnlySetting& row : kUiOnlySettings)
+    if (SameKey(row.key, key)) return &row;
+  return nullptr;
+}
+
+// Whether every control of a parameter is on the device sheet's Options
+// page: a setting of the printer, which a job takes from the printer.
+bool DeviceSetting(uint16_t param) {
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  return !items.empty() && std::all_of(items.begin(), items.end(),
+                                       [](uint16_t item) { return GetItemPage(item) == kOptionsPage; });
+}
+
+std::string DeviceSettingText(const char* key) {
+  return std::string(key) +
+         " cannot be set for a job: it is a setting of the printer's device sheet (its installed units and "
+         "language), which every job takes from the printer; " + kWhereUnitsAreSet;
+}
+
+// ---- Watermarks by name -----------------------------------------------------
 
 // The watermarks a user chooses by name: entries 1.. of the watermark list
 // (entry 0 is the page's "none").
@@ -135,272 +152,6 @@ bool WatermarkChosen(const UiContext* ctx) {
   return i > 0 && i < WatermarkCount(t) && !t->entries[i].text.Str().empty();
 }
 
-// The committed value of every item takes its current one, as a page does
-// at Apply for the values it shows; then the layout's follow-up flags, which
-// the solver changes without an item, are committed as Apply commits them,
-// so the DEVMODE carries the solver's whole result.
-void CommitItems(UiContext* ctx) {
-  for (size_t row = 0; row < g_uiItemCount; ++row) {
-    auto* words = static_cast<uint16_t*>(ItemRowStorage(row));
-    if (!words) continue;
-    const uint16_t kind = kUiItems[row].kind;
-    words[(kind == kItemList || kind == kItemRadio) ? 2 : 1] = words[0];
-  }
-  CommitLayoutFlags(ctx);
-}
-
-// A control's caption as a list shows it: without its accelerator ("(&P)"
-// or "&") and the colon after it.
-std::string PlainCaption(const WCHAR* caption) {
-  std::u16string text = caption ? caption : u"";
-  for (size_t at; (at = text.find(u"(&")) != std::u16string::npos && at + 3 < text.size() + 1 && text.find(u')', at) == at + 3;)
-    text.erase(at, 4);
-  std::u16string out;
-  for (char16_t c : text)
-    if (c != u'&') out += c;
-  while (!out.empty() && (out.back() == u':' || out.back() == u' ')) out.pop_back();
-  return ToUtf8(out.c_str());
-}
-
-std::string ValueText(uint16_t item, uint16_t value) {
-  const WCHAR* caption = GetValueCaption(item, value);
-  return caption && *caption ? ToUtf8(caption) : std::to_string(static_cast<int16_t>(value));
-}
-
-// What a named parameter holds now and what it takes, as texts.
-struct Described {
-  bool settable = false;
-  std::string value, allowed;
-};
-
-// Whether a choice of a list is one --set takes and, for the page order, one
-// the page offers with the current layout and orientation.
-bool Offered(uint16_t param, const OptionItem& item) {
-  if (UnsettableRow(ParamNameOf(param), std::to_string(item.value).c_str())) return false;
-  return param != kOrderParam || item.state != OPTSTATE_PROHIBITED;
-}
-
-Described Describe(UiContext* ctx, uint16_t param) {
-  Described d;
-  const uint16_t row = UiContextFindRow(ctx, param);
-  if (row == kNoIndex) return d;
-  uint8_t* slot = nullptr;
-  uint32_t size = 0;
-  uint16_t type = 0;
-  CallParamBinder(param, row, ctx, &slot, &size, &type);
-  if (!slot) return d;
-  const int item = ItemRowOf(param, 0xFFFF);
-  const uint16_t itemId = item >= 0 ? kUiItems[item].id : 0;
-  // A choice as "value (caption)": the name the list shows for it, else the
-  // caption the summary and the messages give the value.
-  auto choice = [&](uint16_t value, const WCHAR* name) {
-    const WCHAR* caption = name;
-    if ((!caption || !*caption) && itemId) caption = GetValueCaption(itemId, value);
-    std::string text = std::to_string(static_cast<int16_t>(value));
-    if (caption && *caption) text += " (" + ToUtf8(caption) + ")";
-    return text;
-  };
-  d.settable = true;
-  switch (ctx->paramRt[row].type) {
-    case UIPARAM_OPTION_LIST: {
-      const auto* list = reinterpret_cast<const OptionList*>(slot);
-      // The value's name as the list offers it (the page order has one value
-      // under a name for each orientation).
-      int16_t now = FindOptionIndex(list, static_cast<int16_t>(list->current));
-      for (uint16_t i = 0; i < list->count; ++i)
-        if (list->Items()[i].value == list->current && Offered(param, list->Items()[i])) {
-          now = static_cast<int16_t>(i);
-          break;
-        }
-      d.value = choice(list->current, now < 0 ? nullptr : list->Items()[now].name);
-      for (uint16_t i = 0; i < list->count; ++i) {
-        const OptionItem& option = list->Items()[i];
-        if (!Offered(param, option)) continue;
-        d.allowed += (d.allowed.empty() ? "" : ", ") + choice(option.value, option.name);
-      }
-      break;
-    }
-    case UIPARAM_COMPACT_LIST: {
-      const auto* list = reinterpret_cast<const CompactOptionList*>(slot);
-      d.value = choice(list->current, nullptr);
-      for (uint16_t i = 0; i < list->count; ++i) {
-        const uint16_t value = list->Items()[i].value;
-        if (UnsettableRow(ParamNameOf(param), std::to_string(value).c_str())) continue;
-        d.allowed += (d.allowed.empty() ? "" : ", ") + choice(value, nullptr);
-      }
-      break;
-    }
-    case UIPARAM_CHECK:
-      d.value = std::to_string(reinterpret_cast<const CheckSlot*>(slot)->current);
-      d.allowed = "0 (off), 1 (on)";
-      break;
-    case UIPARAM_NUMBER: {
-      const auto* n = reinterpret_cast<const NumberSlot*>(slot);
-      const bool ranged = OptFind(ctx->paramRt[row].optionId, nullptr) == OPT_TABLE_RANGE;
-      long lo = static_cast<int16_t>(n->minimum), hi = static_cast<int16_t>(n->maximum);
-      if (hi < lo) lo = n->minimum, hi = n->maximum;
-      d.value = std::to_string(lo < 0 ? static_cast<int16_t>(n->current) : n->current);
-      d.allowed = ranged ? std::to_string(lo) + ".." + std::to_string(hi) : "a whole number";
-      break;
-    }
-    case UIPARAM_SCALAR: {
-      int32_t v = 0;
-      uint32_t sz = sizeof v;
-      ParamGetValue(param, &v, &sz, FT_U32, nullptr, nullptr, nullptr, ctx, kParamCurrent);
-      d.value = std::to_string(v);
-      d.allowed = "a whole number";
-      break;
-    }
-    case UIPARAM_TEXT:
-    case UIPARAM_TEXT_BLOCK:
-      if (type != FT_TEXT) {
-        d.settable = false;
-        break;
-      }
-      d.value = "\"" + ToUtf8(reinterpret_cast<const WCHAR*>(slot)) + "\"";
-      d.allowed = "a text of at most " + std::to_string(size / sizeof(WCHAR) - 1) + " ASCII characters";
-      break;
-    default:
-      d.settable = false;
-  }
-  return d;
-}
-
-// Why a value text was refused for a named parameter, with what it takes.
-std::string Refusal(UiContext* ctx, const char* name, const char* text, ParamSetResult r) {
-  const Described d = Describe(ctx, FindParamByName(name));
-  const std::string takes = d.allowed.empty() ? "" : "; it takes " + d.allowed;
-  if (r == PARAMSET_BAD_VALUE) {
-    char* end = nullptr;
-    errno = 0;
-    std::strtoll(text, &end, 10);
-    const bool number = *text && end && !*end;
-    return std::string(name) + ": '" + text + "' is " + (number ? "out of range" : "not a whole number") + takes;
-  }
-  return std::string(name) + ": the value '" + text + "' is not allowed for this setting" + takes;
-}
-
-// "caption (key): value  [default: value]" for every item whose value is not
-// the one `defaults` (the driver's defaults; null: the item's default) holds
-// (items sharing one value slot are listed once); then "key: value
-// [default: value]" for every other named setting that differs, so nothing
-// is left out for want of a caption. The items are bound to ctx.
-std::string Explain(UiContext* ctx, UiContext* defaults) {
-  std::vector<uint16_t> driver(g_uiItemCount);
-  if (defaults) BindItems(defaults);
-  for (size_t row = 0; row < g_uiItemCount; ++row)
-    driver[row] = defaults ? GetItemValue(kUiItems[row].id) : static_cast<uint16_t>(GetItemDefault(kUiItems[row].id));
-  BindItems(ctx);
-  std::string out;
-  std::vector<const void*> seen;
-  std::vector<uint16_t> shown;  // the parameters the items show
-  for (size_t row = 0; row < g_uiItemCount; ++row) {
-    const UiItem& item = kUiItems[row];
-    const void* slot = ItemRowStorage(row);
-    if (!slot) continue;
-    shown.push_back(item.param);
-    if (std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
-    seen.push_back(slot);
-    const uint16_t value = GetItemValue(item.id), def = driver[row];
-    if (value == def) continue;
-    const char* key = ParamNameOf(item.param);
-    out += PlainCaption(GetItemCaption(item.id)) + " (" + (key ? key : std::to_string(item.param)) +
-           "): " + ValueText(item.id, value) + "  [default: " + ValueText(item.id, def) + "]\n";
-  }
-  for (uint16_t param = 1; param < kFirstListItemParam && defaults; ++param) {
-    const char* key = ParamNameOf(param);
-    if (!key || std::find(shown.begin(), shown.end(), param) != shown.end()) continue;
-    const Described now = Describe(ctx, param), def = Describe(defaults, param);
-    if (now.settable && now.value != def.value)
-      out += std::string(key) + ": " + now.value + "  [default: " + def.value + "]\n";
-  }
-  return out;
-}
-
-}  // namespace
-
-namespace {
-
-// The items bound to ctx with their enable states and option availability,
-// as a page has them before the user changes anything; the captions of the
-// driver's messages loaded.
-void PrepareItems(UiContext* ctx) {
-  StrDllLoad();
-  PaperLoadNames();
-  BindItems(ctx);
-  EvaluateEnableRules(nullptr, ctx);
-  UpdateAllOptionAvailability(ctx);
-}
-
-// Why the page would not let the user change item in the state just
-// evaluated (its control disabled); empty when it would.
-std::string DisabledReason(uint16_t item) {
-  auto master = [](uint16_t control) {
-    const int row = FindItemRow(control);
-    const char* key = row >= 0 ? ParamNameOf(kUiItems[row].param) : nullptr;
-    return PlainCaption(GetItemCaption(control)) + " (" + (key ? key : std::to_string(control)) + ") is " +
-           ValueText(control, GetItemValue(control));
-  };
-  if (!GetDeviceEnableState(item)) {
-    for (size_t i = 0; i < g_deviceEnableRuleCount; ++i)
-      if (kDeviceEnableRules[i].control == item)
-        return "the unit it needs is not installed: " + master(kDeviceEnableRules[i].master) +
-               "; install the unit on the device sheet first (zt735 sheet --device --store)";
-    return "the unit it needs is not installed";
-  }
-  if (!IsItemEnabled(item)) {
-    const uint16_t by = GetEnableMaster(item);
-    return "the page disables it in these settings" +
-           (by != 65535 && by != 0 && FindItemRow(by) >= 0 ? std::string(": ") + master(by) : std::string());
-  }
-  return {};
-}
-
-// The page orders that the Setup page's order list offers with the current
-// layout and orientation marked in ctx's lpOrder (the others prohibited),
-// worked out on a copy so that ctx's values stay as they are.
-void MarkOfferedOrders(UiContext* ctx) {
-  UiContext* copy = ctx->lpOrder ? UiContextClone(ctx) : nullptr;
-  if (!copy) return;
-  BindItems(copy);
-  EvaluateEnableRules(nullptr, copy);
-  FillOrderCombo(nullptr, copy, kIdcSetupOrderList);
-  for (uint16_t i = 0; i < ctx->lpOrder->count && i < copy->lpOrder->count; ++i)
-    ctx->lpOrder->Items()[i].state = copy->lpOrder->Items()[i].state;
-  UiContextFree(&copy);
-  BindItems(ctx);
-}
-
-// "value (name)" of a list's option.
-std::string OptionText(const OptionItem& option) {
-  std::string text = std::to_string(static_cast<int16_t>(option.value));
-  const std::u16string name(option.name, std::find(option.name, option.name + kOptionNameUnits, u'\0'));
-  return name.empty() ? text : text + " (" + ToUtf8(name.c_str()) + ")";
-}
-
-// " (the page offers ... in these settings)": the choices of a list that
-// the page shows in the settings as they are; empty for any other setting.
-std::string OfferedNow(UiContext* ctx, uint16_t param, uint16_t item) {
-  const uint16_t row = UiContextFindRow(ctx, param);
-  if (row == kNoIndex || ctx->paramRt[row].type != UIPARAM_OPTION_LIST) return {};
-  UpdateItemAvailability(ctx, item);
-  uint8_t* slot = nullptr;
-  uint32_t size = 0;
-  uint16_t type = 0;
-  CallParamBinder(param, row, ctx, &slot, &size, &type);
-  const auto* list = reinterpret_cast<const OptionList*>(slot);
-  std::string offered;
-  for (uint16_t i = 0; list && i < list->count; ++i) {
-    const OptionItem& option = list->Items()[i];
-    if (option.state == OPTSTATE_PROHIBITED || !Offered(param, option)) continue;
-    offered += (offered.empty() ? "" : ", ") + OptionText(option);
-  }
-  return offered.empty() ? std::string() : " (the page offers " + offered + " in these settings)";
-}
-
-// Two key names alike, regardless of case.
-bool SameKey(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
-
 // Watermark=NAME: the watermark of that name chosen, as the Watermark page's
 // list chooses it, and watermark printing turned on through the solver, as
 // its check box turns it on.
@@ -413,7 +164,7 @@ bool ChooseWatermark(UiContext* ctx, const std::string& name, std::string& error
   }
   ctx->bWatermarkCurrent = ctx->bWatermarkFixed = static_cast<uint8_t>(entry);
   if (GetItemValue(kIdcWatermarkCheck) != 1) {
-    ctx->ActiveDialogId = kWatermarkPage;
+    ctx->ActiveDialogId = kWatermarkPageId;
     ResolveAfterChangeTo(nullptr, ctx, kIdcWatermarkCheck, 1);
     BindItems(ctx);
   }
@@ -423,6 +174,8 @@ bool ChooseWatermark(UiContext* ctx, const std::string& name, std::string& error
   }
   return true;
 }
+
+// ---- The form file of the form modes ----------------------------------------
 
 // The form mode lpOverlay holds now; 0 without the list.
 uint16_t OverlayMode(const UiContext* ctx) { return ctx->lpOverlay ? ctx->lpOverlay->current : 0; }
@@ -471,6 +224,540 @@ bool ChooseForm(UiContext* ctx, const NamedSetting* form, const NamedSetting* ov
   return false;
 }
 
+// ---- What a setting holds and takes ----------------------------------------
+
+// The committed value of every item takes its current one, as a page does
+// at Apply for the values it shows; then the layout's follow-up flags, which
+// the solver changes without an item, are committed as Apply commits them,
+// so the DEVMODE carries the solver's whole result.
+void CommitItems(UiContext* ctx) {
+  for (size_t row = 0; row < g_uiItemCount; ++row) {
+    auto* words = static_cast<uint16_t*>(ItemRowStorage(row));
+    if (!words) continue;
+    const uint16_t kind = kUiItems[row].kind;
+    words[(kind == kItemList || kind == kItemRadio) ? 2 : 1] = words[0];
+  }
+  CommitLayoutFlags(ctx);
+}
+
+// What a named parameter holds now and what it takes, as texts.
+struct Described {
+  bool settable = false;
+  std::string value, allowed;
+};
+
+// Whether --set takes the choice `value` of key at all (not a row of the
+// unsettable values, not a choice that opens a dialog).
+bool TakesChoice(const char* key, uint16_t value) {
+  return !UnsettableRow(key, std::to_string(static_cast<int16_t>(value)).c_str()) &&
+         !DialogValueRow(key, static_cast<int16_t>(value));
+}
+
+// The choices the list item shows once what the parameter needs is on, set
+// as --set sets it (on a copy of the settings); those of the settings as they
+// are when that is refused, or while such a copy is being worked out.
+std::vector<Choice> ChoicesWithNeeds(UiContext* ctx, uint16_t param, uint16_t item) {
+  static int depth = 0;
+  const std::vector<NamedSetting> needs = depth ? std::vector<NamedSetting>{} : NeedsOf(ctx, param);
+  if (needs.empty()) return ShownChoices(ctx, item);
+  UiContext* copy = UiContextClone(ctx);
+  if (!copy) return {};
+  std::string refused;
+  ++depth;
+  const bool taken = ResolveSettingsByName(copy, needs, refused, true);
+  --depth;
+  std::vector<Choice> shown = ShownChoices(taken ? copy : ctx, item);
+  UiContextFree(&copy);
+  BindItems(ctx);
+  EvaluateEnableRules(nullptr, ctx);
+  return shown;
+}
+
+// The choices of a list parameter as --set takes them: those the list of
+// its first control shows in these settings, else all of the list's.
+std::string ListChoices(UiContext* ctx, uint16_t param, const OptionListHeader* head, bool compact) {
+  const char* key = ParamNameOf(param);
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  std::string allowed;
+  auto add = [&](const std::string& text) { allowed += (allowed.empty() ? "" : ", ") + text; };
+  if (!items.empty() && GetItemType(items.front()) == kItemList) {
+    for (const Choice& c : ChoicesWithNeeds(ctx, param, items.front()))
+      if (TakesChoice(key, c.value)) add(c.text);
+    return allowed;
+  }
+  // Radio buttons show the values of their rows only.
+  const bool radios = !items.empty() && GetItemType(items.front()) == kItemRadio &&
+                      GetRadioButtonValue(items.front()) >= 0;
+  for (uint16_t i = 0; i < head->count; ++i) {
+    const uint16_t value = compact ? static_cast<const CompactOptionList*>(head)->Items()[i].value
+                                   : static_cast<const OptionList*>(head)->Items()[i].value;
+    const WCHAR* caption = items.empty() ? nullptr : GetValueCaption(items.front(), value);
+    if (!compact) {
+      const OptionItem& option = static_cast<const OptionList*>(head)->Items()[i];
+      if (option.name[0]) caption = option.name;
+    }
+    if (!TakesChoice(key, value) || (radios && ItemsShowing(param, value).empty())) continue;
+    add(std::to_string(static_cast<int16_t>(value)) + (caption && *caption ? " (" + ToUtf8(caption) + ")" : ""));
+  }
+  return allowed;
+}
+
+// A list's current value as "value (name)".
+std::string ListValue(uint16_t param, const OptionListHeader* head, bool compact) {
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  const uint16_t value = head->current;
+  const WCHAR* caption = items.empty() ? nullptr : GetValueCaption(items.front(), value);
+  if (!compact) {
+    const auto* list = static_cast<const OptionList*>(head);
+    const int16_t i = FindOptionIndex(list, static_cast<int16_t>(value));
+    if (i >= 0 && list->Items()[i].name[0]) caption = list->Items()[i].name;
+  }
+  return std::to_string(static_cast<int16_t>(value)) + (caption && *caption ? " (" + ToUtf8(caption) + ")" : "");
+}
+
+Described Describe(UiContext* ctx, uint16_t param) {
+  Described d;
+  const uint16_t row = UiContextFindRow(ctx, param);
+  if (row == kNoIndex) return d;
+  uint8_t* slot = nullptr;
+  uint32_t size = 0;
+  uint16_t type = 0;
+  CallParamBinder(param, row, ctx, &slot, &size, &type);
+  if (!slot) return d;
+  d.settable = true;
+  switch (ctx->paramRt[row].type) {
+    case UIPARAM_OPTION_LIST:
+    case UIPARAM_COMPACT_LIST: {
+      const bool compact = ctx->paramRt[row].type == UIPARAM_COMPACT_LIST;
+      const auto* head = reinterpret_cast<const OptionListHeader*>(slot);
+      d.value = ListValue(param, head, compact);
+      d.allowed = ListChoices(ctx, param, head, compact);
+      break;
+    }
+    case UIPARAM_CHECK:
+      d.value = std::to_string(reinterpret_cast<const CheckSlot*>(slot)->current);
+      d.allowed = "0 (off), 1 (on)";
+      break;
+    case UIPARAM_NUMBER: {
+      const auto* n = reinterpret_cast<const NumberSlot*>(slot);
+      const bool ranged = OptFind(ctx->paramRt[row].optionId, nullptr) == OPT_TABLE_RANGE;
+      long lo = static_cast<int16_t>(n->minimum), hi = static_cast<int16_t>(n->maximum);
+      if (hi < lo) lo = n->minimum, hi = n->maximum;
+      d.value = std::to_string(lo < 0 ? static_cast<int16_t>(n->current) : n->current);
+      d.allowed = ranged ? std::to_string(lo) + ".." + std::to_string(hi) : "a whole number";
+      break;
+    }
+    case UIPARAM_SCALAR: {
+      int32_t v = 0;
+      uint32_t sz = sizeof v;
+      ParamGetValue(param, &v, &sz, FT_U32, nullptr, nullptr, nullptr, ctx, kParamCurrent);
+      d.value = std::to_string(v);
+      d.allowed = "a whole number";
+      break;
+    }
+    case UIPARAM_TEXT:
+    case UIPARAM_TEXT_BLOCK:
+      if (type != FT_TEXT) {
+        d.settable = false;
+        break;
+      }
+      d.value = "\"" + ToUtf8(reinterpret_cast<const WCHAR*>(slot)) + "\"";
+      d.allowed = "a text of at most " + std::to_string(size / sizeof(WCHAR) - 1) + " ASCII characters";
+      break;
+    default:
+      d.settable = false;
+  }
+  return d;
+}
+
+// Why a value text was refused for a named parameter, with what it takes.
+std::string Refusal(UiContext* ctx, const char* name, const char* text, ParamSetResult r) {
+  const Described d = Describe(ctx, FindParamByName(name));
+  const std::string takes = d.allowed.empty() ? "" : "; it takes " + d.allowed;
+  if (r == PARAMSET_BAD_VALUE)
+    return std::string(name) + ": '" + text + "' is " + (IsNumber(text) ? "out of range" : "no value of it") + takes;
+  return std::string(name) + ": the value '" + text + "' is not allowed for this setting" + takes;
+}
+
+// The value a text names for a parameter, checked as the settings model
+// checks it; the slot keeps its value. False with the reason.
+bool ParseValue(UiContext* ctx, uint16_t item, const char* name, const char* text, uint16_t* value,
+                std::string* error) {
+  void* slot = GetItemStorage(item);
+  uint16_t saved[3] = {};
+  if (slot) std::memcpy(saved, slot, sizeof saved);
+  const ParamSetResult r = ParamSetByName(ctx, name, text);
+  if (r == PARAMSET_OK && slot) std::memcpy(value, slot, sizeof *value);
+  if (slot) std::memcpy(slot, saved, sizeof saved);
+  if (r == PARAMSET_OK) return true;
+  *error = Refusal(ctx, name, text, r);
+  return false;
+}
+
+// ---- The lists of the settings ---------------------------------------------
+
+// "caption (key): value  [default: value]" for every item whose value is not
+// the one `defaults` (the driver's defaults; null: the item's default) holds,
+// the installed units against the driver's own (items sharing one value slot
+// are listed once); then "key: value [default: value]" for every other named
+// setting that differs, so nothing is left out for want of a caption. The
+// items are bound to ctx.
+std::string Explain(UiContext* ctx, UiContext* defaults) {
+  std::vector<uint16_t> driver(g_uiItemCount);
+  if (defaults) BindItems(defaults);
+  for (size_t row = 0; row < g_uiItemCount; ++row) {
+    const UiItem& item = kUiItems[row];
+    const bool own = defaults && item.page != kOptionsPage;
+    driver[row] = own ? GetItemValue(item.id) : static_cast<uint16_t>(GetItemDefault(item.id));
+  }
+  BindItems(ctx);
+  std::string out;
+  std::vector<const void*> seen;
+  std::vector<uint16_t> shown;  // the parameters the items show
+  for (size_t row = 0; row < g_uiItemCount; ++row) {
+    const UiItem& item = kUiItems[row];
+    const void* slot = ItemRowStorage(row);
+    if (!slot) continue;
+    shown.push_back(item.param);
+    if (std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
+    seen.push_back(slot);
+    const uint16_t value = GetItemValue(item.id), def = driver[row];
+    if (value == def) continue;
+    const char* key = ParamNameOf(item.param);
+    out += PlainCaption(GetItemCaption(item.id)) + " (" + (key ? key : std::to_string(item.param)) +
+           "): " + ValueText(item.id, value) + "  [default: " + ValueText(item.id, def) + "]\n";
+  }
+  for (uint16_t param = 1; param < kFirstListItemParam && defaults; ++param) {
+    const char* key = ParamNameOf(param);
+    if (!key || std::find(shown.begin(), shown.end(), param) != shown.end()) continue;
+    const Described now = Describe(ctx, param), def = Describe(defaults, param);
+    if (now.settable && now.value != def.value)
+      out += std::string(key) + ": " + now.value + "  [default: " + def.value + "]\n";
+  }
+  return out;
+}
+
+// The items bound to ctx with their enable states and option availability,
+// as a page has them before the user changes anything; the captions of the
+// driver's messages loaded.
+void PrepareItems(UiContext* ctx) {
+  StrDllLoad();
+  PaperLoadNames();
+  BindItems(ctx);
+  EvaluateEnableRules(nullptr, ctx);
+  UpdateAllOptionAvailability(ctx);
+}
+
+// ---- One run of ResolveSettingsByName ---------------------------------------
+
+// The named settings applied in order, each as the page that serves it takes
+// it, then the checks of the resulting settings and the form file kept.
+class Resolution {
+ public:
+  Resolution(UiContext* ctx, const std::vector<NamedSetting>& sets, bool device)
+      : ctx_(ctx), sets_(sets), device_(device), overlayBefore_(OverlayMode(ctx)) {}
+
+  bool Run(std::string& error) {
+    PrepareItems(ctx_);
+    bool ok = true;
+    for (size_t i = 0; i < sets_.size() && ok; ++i) ok = Apply(i);
+    ok = ok && CheckWatermarkUse() && TakeForm() && CheckResult() && KeepForm();
+    if (ok) {
+      KeepMarginsEqual();
+      BindItems(ctx_);
+      CommitItems(ctx_);
+    }
+    FreeDeferredChange(nullptr, ctx_);
+    StrDllUnload();
+    if (!ok) error = error_;
+    return ok;
+  }
+
+ private:
+  // What a setting changed, for the checks of the resulting settings.
+  struct Change {
+    uint16_t param, value;
+    size_t set;
+    bool item;  // through a control of the item table; else set directly
+  };
+
+  bool Refuse(std::string why) {
+    error_ = std::move(why);
+    return false;
+  }
+  std::string Named(size_t i) const { return sets_[i].name + "=" + sets_[i].value; }
+
+  bool Apply(size_t i);
+  bool ApplyToItem(size_t i, uint16_t param, const char* text);
+  bool ApplyDirectly(size_t i, uint16_t param, const char* text);
+  std::string PageRefusal(uint16_t param, long value) const;
+  uint16_t ServingItem(uint16_t param, uint16_t value) const;
+  bool CheckWatermarkUse();
+  bool TakeForm();
+  bool CheckResult();
+  bool CheckItemChange(const Change& c);
+  bool CheckNeeds(const Change& c);
+  bool KeepForm();
+  void KeepMarginsEqual();
+
+  UiContext* ctx_;
+  const std::vector<NamedSetting>& sets_;
+  bool device_;
+  std::string error_;
+  std::vector<Change> changed_;
+  bool watermarkNamed_ = false, watermarkUse_ = false;
+  const NamedSetting* form_ = nullptr;     // the last Form given
+  const NamedSetting* overlay_ = nullptr;  // the last lpOverlay given
+  uint16_t overlayBefore_;
+  std::optional<FormListLock> formLock_;
+};
+
+// One named setting: the keys of their own, then a refusal by the tables,
+// then through the control that serves it, or directly without one.
+bool Resolution::Apply(size_t i) {
+  const std::string& name = sets_[i].name;
+  if (SameKeyNoCase(name, kWatermarkKey)) {
+    if (GetItemValue(kIdcWatermarkCheck) != 1) changed_.push_back({kWatermarkUseParam, 1, i, true});
+    watermarkNamed_ = ChooseWatermark(ctx_, sets_[i].value, error_);
+    return watermarkNamed_;
+  }
+  if (SameKeyNoCase(name, kFormKey)) {
+    form_ = &sets_[i];
+    return true;
+  }
+  const uint16_t param = FindParamByName(name.c_str());
+  if (!param) {
+    const std::string near = NearestKeys(name);
+    return Refuse("unknown setting '" + name + "'" + (near.empty() ? "" : "; did you mean " + near + "?") +
+                  " (see 'zt735 settings list')");
+  }
+  const char* key = ParamNameOf(param);
+  const std::string text = ValueAsNumber(ctx_, param, sets_[i].value);
+  long value = 0;
+  const bool number = IsNumber(text.c_str(), &value);
+  if (const UnsettableSetting* row = UnsettableRow(key, text.c_str())) return Refuse(UnsettableText(*row));
+  if (const DialogValue* row = number ? DialogValueRow(key, value) : nullptr) return Refuse(DialogValueText(*row));
+  if (!device_ && DeviceSetting(param)) return Refuse(DeviceSettingText(key));
+  if (const std::string why = number ? PageRefusal(param, value) : std::string(); !why.empty())
+    return Refuse(Named(i) + " cannot be set: " + why);
+  if (param == FindParamByName("lpOverlay")) overlay_ = &sets_[i];
+  if (param == kWatermarkUseParam) watermarkUse_ = true;
+  return ItemsShowing(param).empty() ? ApplyDirectly(i, param, text.c_str()) : ApplyToItem(i, param, text.c_str());
+}
+
+// What a page's own code refuses of a value that its rules would take.
+std::string Resolution::PageRefusal(uint16_t param, long value) const {
+  if (param == kPdlTypeParam && ctx_->lpPDLType && ctx_->lpPDLType->current == 0 && value != 0)
+    return "the Options page's language buttons change nothing while the printer speaks its own language, "
+           "QUILM2 (lpPDLType=0)";
+  if (param == kPasswordParam && value == 1 && ctx_->Password_Check.current != 1 && StoredPasswordEmpty(ctx_))
+    return "a confidential print needs the password that the confidential-print dialog asks for, and none is "
+           "stored; type it on the Setup page (zt735 sheet --script: page 100, click 144, and type it in the "
+           "dialog)";
+  if (param == kJobCombParam && value == 1 && ctx_->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx_))
+    return "a saved image needs the password of the user settings, and none is stored; type it on the Setup "
+           "page (zt735 sheet --script: page 100, click 145, and type it in the dialog)";
+  return {};
+}
+
+// The control through which a change of param to value goes: the first one
+// the settings let a person change (the Setup page's first), else the first.
+uint16_t Resolution::ServingItem(uint16_t param, uint16_t value) const {
+  const std::vector<uint16_t> items = ItemsShowing(param, value);
+  for (uint16_t item : items)
+    if (ShownEnabled(ctx_, item)) return item;
+  return items.empty() ? 0 : items.front();
+}
+
+// A setting a control shows: its value checked by the settings model and
+// offered by the control's list in these settings, then changed as the page
+// changes it, through the solver (whose questions the caller answered).
+bool Resolution::ApplyToItem(size_t i, uint16_t param, const char* text) {
+  const char* key = ParamNameOf(param);
+  uint16_t value = 0;
+  const std::vector<uint16_t> any = ItemsShowing(param);
+  if (!ParseValue(ctx_, any.front(), key, text, &value, &error_)) return false;
+  if (GetItemValue(any.front()) == value) return true;  // nothing changes
+  EvaluateEnableRules(nullptr, ctx_);
+  const uint16_t item = ServingItem(param, value);
+  if (!item) return Refuse(Named(i) + " cannot be set: no control of the pages shows that value");
+  if (GetItemType(item) == kItemList) {
+    const std::vector<Choice> shown = ShownChoices(ctx_, item);
+    if (std::none_of(shown.begin(), shown.end(), [&](const Choice& c) { return c.value == value; })) {
+      std::string offered;
+      for (const Choice& c : shown)
+        if (TakesChoice(key, c.value)) offered += (offered.empty() ? "" : ", ") + c.text;
+      return Refuse(Named(i) + " is no choice of the page in these settings (the page offers " + offered + ")");
+    }
+  }
+  changed_.push_back({param, value, i, true});
+  ctx_->ActiveDialogId = GetItemPage(item);
+  ResolveAfterChangeTo(nullptr, ctx_, item, value);
+  BindItems(ctx_);
+  if (GetItemValue(item) != value) {
+    EvaluateEnableRules(nullptr, ctx_);
+    std::string reason;
+    if (!ShownEnabled(ctx_, item, &reason)) return Refuse(Named(i) + " cannot be set: " + reason);
+    return Refuse("the driver did not take " + Named(i));
+  }
+  return true;
+}
+
+// A setting no control shows: set directly, as the settings model takes it.
+bool Resolution::ApplyDirectly(size_t i, uint16_t param, const char* text) {
+  const char* key = ParamNameOf(param);
+  const std::string before = Describe(ctx_, param).value;
+  const ParamSetResult r = ParamSetByName(ctx_, key, text);
+  switch (r) {
+    case PARAMSET_OK: {
+      long value = 0;
+      IsNumber(text, &value);
+      if (Describe(ctx_, param).value != before) changed_.push_back({param, static_cast<uint16_t>(value), i, false});
+      return true;
+    }
+    case PARAMSET_UNKNOWN_NAME: return Refuse("unknown setting '" + sets_[i].name + "'");
+    case PARAMSET_NOT_SETTABLE: return Refuse(sets_[i].name + " takes no single value");
+    case PARAMSET_BAD_VALUE:
+    case PARAMSET_REFUSED: return Refuse(Refusal(ctx_, key, text, r));
+  }
+  return false;
+}
+
+// Watermark_Use=1 prints nothing without a watermark chosen.
+bool Resolution::CheckWatermarkUse() {
+  if (!watermarkUse_ || watermarkNamed_ || ctx_->Watermark_Use.current != 1 || WatermarkChosen(ctx_)) return true;
+  return Refuse("Watermark_Use=1 prints no watermark: none is chosen; choose one by its name with Watermark=NAME (" +
+                WatermarkNames(ctx_) + ")");
+}
+
+// The form modes take their form file, as the Form page does when it is
+// left. A file added to the Form page's list is added to the list as it
+// stands now, under its lock until the list is kept (KeepForm).
+bool Resolution::TakeForm() {
+  if (form_ && ctx_->printerName) {
+    formLock_.emplace(std::u16string(ctx_->printerName));
+    if (!formLock_->held() || !ReloadFormList(ctx_))
+      return Refuse(std::string(kFormKey) + "=" + form_->value + ": the Form page's list of form files cannot be read");
+  }
+  return ChooseForm(ctx_, form_, overlay_, overlayBefore_, error_);
+}
+
+// A change the pages would not allow in the resulting settings is refused,
+// as a person could not have made it: its control disabled on every page
+// that serves it, a choice its list no longer offers, or a setting without
+// a control whose switch is off.
+bool Resolution::CheckResult() {
+  EvaluateEnableRules(nullptr, ctx_);
+  for (const Change& c : changed_)
+    if (!(c.item ? CheckItemChange(c) : true) || !CheckNeeds(c)) return false;
+  return true;
+}
+
+bool Resolution::CheckItemChange(const Change& c) {
+  const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
+  if (items.empty() || GetItemValue(items.front()) != c.value) return true;  // changed again later
+  std::string why;
+  uint16_t serving = 0;
+  for (uint16_t item : items) {
+    std::string reason;
+    if (ShownEnabled(ctx_, item, &reason)) {
+      serving = item;
+      break;
+    }
+    if (why.empty()) why = reason;
+  }
+  if (!serving) return Refuse(Named(c.set) + " cannot be set: " + why);
+  if (GetItemType(serving) != kItemList) return true;
+  const std::vector<Choice> shown = ShownChoices(ctx_, serving);
+  if (std::any_of(shown.begin(), shown.end(), [&](const Choice& x) { return x.value == c.value; })) return true;
+  std::string offered;
+  for (const Choice& x : shown) offered += (offered.empty() ? "" : ", ") + x.text;
+  return Refuse(Named(c.set) + " cannot be set: the page does not offer it with the other settings given (it "
+                "offers " + offered + ")");
+}
+
+bool Resolution::CheckNeeds(const Change& c) {
+  for (const NamedSetting& need : RequiredOf(c.param)) {
+    const std::vector<uint16_t> items = ItemsShowing(FindParamByName(need.name.c_str()));
+    if (items.empty() || std::to_string(static_cast<int16_t>(GetItemValue(items.front()))) == need.value) continue;
+    return Refuse(Named(c.set) + " cannot be set: it counts only with " + need.name + "=" + need.value + "; " +
+                  ItemState(items.front()));
+  }
+  return true;
+}
+
+// Both sides' binding margins the same while the binding-margin dialog's
+// check says so, as the dialog keeps them when the front one is typed.
+void Resolution::KeepMarginsEqual() {
+  if (ctx_->MarginEqual_Check.current == 1) ctx_->bMargin.current = ctx_->fMargin.current;
+}
+
+// A form file named is kept in the Form page's list, as the sheet's OK
+// keeps it, so that the settings name it wherever they are taken up.
+bool Resolution::KeepForm() {
+  if (!form_ || SaveFormList(ctx_)) return true;
+  return Refuse(std::string(kFormKey) + "=" + form_->value + ": the Form page's list of form files cannot be kept");
+}
+
+// ---- settings list -----------------------------------------------------------
+
+// A key that refuses even the value it holds (derived, read-only or kept by
+// a list) is no setting a user makes.
+bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool device) {
+  if (!d.value.empty() && d.value[0] == '"') return true;
+  UiContext* trial = UiContextClone(ctx);
+  std::string refused;
+  const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, refused, device);
+  UiContextFree(&trial);
+  BindItems(ctx);
+  return takes;
+}
+
+// The lines of one key: "Name=value (caption)  "control caption"", then
+// indented what it takes, what it needs, the choices that open a dialog,
+// and why only the user interface keeps it.
+std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
+  const char* name = ParamNameOf(param);
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  const std::string caption = items.empty() ? "" : PlainCaption(GetItemCaption(items.front()));
+  std::string text = std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +
+                     d.allowed + "\n";
+  if (const std::string needs = NeedsText(ctx, param); !needs.empty()) text += "    " + needs + "\n";
+  for (const DialogValue& row : kDialogValues)
+    if (SameKey(row.key, name))
+      text += "    " + std::to_string(row.value) + " opens " + row.dialog + ", which --set does not: " +
+              row.instead + "\n";
+  if (DeviceSetting(param)) text += "    a setting of the printer: " + std::string(kWhereUnitsAreSet) + "\n";
+  if (const UiOnlySetting* row = UiOnlyRow(name))
+    text += std::string("    the job is the same") +
+            (row->except < 0 ? "" : " (but for " + std::to_string(row->except) + ")") + ": " + row->why + "\n";
+  return text;
+}
+
+// The watermark by its name, beside the switch that prints it.
+std::string WatermarkLines(UiContext* ctx) {
+  const WmListTable* t = Watermarks(ctx);
+  const int i = ctx->bWatermarkFixed;
+  const std::string now = i > 0 && i < WatermarkCount(t) ? ToUtf8(t->entries[i].text.Str().c_str()) : "";
+  return std::string(kWatermarkKey) + "=\"" + now + "\"\n    the name of a watermark of the list (" +
+         WatermarkNames(ctx) + "); turns Watermark_Use on\n";
+}
+
+// The form file beside the form modes that need it.
+std::string FormLines(UiContext* ctx) {
+  const uint16_t mode = OverlayMode(ctx);
+  const FormListTable* forms = ctx->listGroup ? ctx->listGroup->form : nullptr;
+  const WCHAR* field = nullptr;
+  if (forms && mode == kOverlayCreate) field = forms->CreateFileName;
+  if (forms && forms->names && mode == kOverlayPrint && ctx->bOverlayIndex < kFormNames)
+    field = forms->names[ctx->bOverlayIndex];
+  const std::string now =
+      field ? ToUtf8(std::u16string(field, std::find(field, field + kFormNameUnits, u'\0')).c_str()) : "";
+  return std::string(kFormKey) + "=\"" + now +
+         "\"\n    the full path of a .qmr file on drive C:, the form file lpOverlay=2 writes or lpOverlay=3 "
+         "prints over (the form modes need it)\n";
+}
+
 }  // namespace
 
 int ResolveRecall(UiContext* ctx, const std::function<int()>& recall) {
@@ -497,138 +784,8 @@ std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets) {
   return out;
 }
 
-bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& errorOut) {
-  PrepareItems(ctx);
-  std::string error;
-  int ok = 1;
-  struct Changed {
-    uint16_t item;
-    size_t set;
-  };
-  std::vector<Changed> changed;  // the items a setting changes, to check against the page at the end
-  bool watermarkNamed = false, watermarkUse = false;
-  size_t orderSet = sets.size();  // the last lpOrder given
-  const NamedSetting *form = nullptr, *overlay = nullptr;  // the last Form and lpOverlay given
-  const uint16_t overlayParam = FindParamByName("lpOverlay"), overlayBefore = OverlayMode(ctx);
-  for (size_t i = 0; i < sets.size() && ok; ++i) {
-    const char* name = sets[i].name.c_str();
-    const char* text = sets[i].value.c_str();
-    // A setting no page lets a user make is refused with what to use.
-    if (const UnsettableSetting* row = UnsettableRow(name, text)) {
-      error = UnsettableText(*row);
-      ok = 0;
-      break;
-    }
-    if (SameKey(name, kWatermarkKey)) {
-      if (GetItemValue(kIdcWatermarkCheck) != 1) changed.push_back({kIdcWatermarkCheck, i});
-      ok = ChooseWatermark(ctx, sets[i].value, error);
-      if (ok) watermarkNamed = true;
-      continue;
-    }
-    if (SameKey(name, kFormKey)) {
-      form = &sets[i];
-      continue;
-    }
-    const uint16_t param = FindParamByName(name);
-    if (param && param == overlayParam) overlay = &sets[i];
-    if (param == kWatermarkUseParam) watermarkUse = true;
-    if (param == kOrderParam) orderSet = i;
-    uint16_t value = 0;
-    int row = -1;
-    if (param) {
-      // The item is chosen by the value for radio buttons, so parse first
-      // through any item of the parameter.
-      row = ItemRowOf(param, 0xFFFF);
-      if (row >= 0 && !ParseValue(ctx, kUiItems[row].id, name, text, &value, &error)) ok = 0;
-      if (ok && row >= 0) row = ItemRowOf(param, value);
-    }
-    if (!ok) break;
-    if (row < 0) {
-      switch (ParamSetByName(ctx, name, text)) {
-        case PARAMSET_OK: break;
-        case PARAMSET_UNKNOWN_NAME: error = std::string("unknown setting '") + name + "'"; ok = 0; break;
-        case PARAMSET_NOT_SETTABLE: error = std::string(name) + " takes no single value"; ok = 0; break;
-        case PARAMSET_BAD_VALUE:
-        case PARAMSET_REFUSED:
-          error = Refusal(ctx, name, text, ParamSetByName(ctx, name, text));
-          ok = 0;
-          break;
-      }
-      continue;
-    }
-    const uint16_t item = kUiItems[row].id;
-    if (GetItemValue(item) != value) changed.push_back({item, i});
-    ctx->ActiveDialogId = kUiItems[row].page;
-    ResolveAfterChangeTo(nullptr, ctx, item, value);
-    BindItems(ctx);
-    if (GetItemValue(item) != value) {
-      error = std::string("the driver did not take ") + name + "=" + text + OfferedNow(ctx, param, item);
-      ok = 0;
-    }
-  }
-  // Watermark_Use=1 prints nothing without a watermark chosen.
-  if (ok && watermarkUse && !watermarkNamed && ctx->Watermark_Use.current == 1 && !WatermarkChosen(ctx)) {
-    error = "Watermark_Use=1 prints no watermark: none is chosen; choose one by its name with Watermark=NAME (" +
-            WatermarkNames(ctx) + ")";
-    ok = 0;
-  }
-  // The form modes take their form file, as the Form page does when it is left.
-  // A file added to the Form page's list is added to the list as it stands
-  // now, under its lock until the list is kept below.
-  std::optional<FormListLock> formLock;
-  if (ok && form && ctx->printerName) {
-    formLock.emplace(std::u16string(ctx->printerName));
-    if (!formLock->held() || !ReloadFormList(ctx)) {
-      error = std::string(kFormKey) + "=" + form->value + ": the Form page's list of form files cannot be read";
-      ok = 0;
-    }
-  }
-  if (ok && !ChooseForm(ctx, form, overlay, overlayBefore, error)) ok = 0;
-  // The page order must be one the order list offers with the resulting
-  // layout and orientation.
-  if (ok && orderSet < sets.size() && ctx->lpOrder) {
-    MarkOfferedOrders(ctx);
-    bool offered = false;
-    std::string orders;
-    for (uint16_t i = 0; i < ctx->lpOrder->count; ++i) {
-      const OptionItem& option = ctx->lpOrder->Items()[i];
-      if (!Offered(kOrderParam, option)) continue;
-      offered = offered || option.value == ctx->lpOrder->current;
-      orders += (orders.empty() ? "" : ", ") + OptionText(option);
-    }
-    if (!offered) {
-      error = sets[orderSet].name + "=" + sets[orderSet].value +
-              " cannot be set: the order list does not offer it with this layout and orientation (it offers " +
-              orders + ")";
-      ok = 0;
-    }
-  }
-  // A change the page would not allow in the resulting settings (its control
-  // disabled there) is refused, as the user could not have made it.
-  if (ok) {
-    EvaluateEnableRules(nullptr, ctx);
-    for (const Changed& c : changed) {
-      const std::string why = DisabledReason(c.item);
-      if (why.empty()) continue;
-      error = sets[c.set].name + "=" + sets[c.set].value + " cannot be set: " + why;
-      ok = 0;
-      break;
-    }
-  }
-  // A form file named is kept in the Form page's list, as the sheet's OK
-  // keeps it, so that the settings name it wherever they are taken up.
-  if (ok && form && !SaveFormList(ctx)) {
-    error = std::string(kFormKey) + "=" + form->value + ": the Form page's list of form files cannot be kept";
-    ok = 0;
-  }
-  if (ok) {
-    BindItems(ctx);
-    CommitItems(ctx);
-  }
-  FreeDeferredChange(nullptr, ctx);
-  StrDllUnload();
-  if (!ok) errorOut = error;
-  return ok != 0;
+bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& error, bool device) {
+  return Resolution(ctx, sets, device).Run(error);
 }
 
 std::string ExplainSettings(UiContext* ctx, UiContext* defaults) {
@@ -640,58 +797,33 @@ std::string ExplainSettings(UiContext* ctx, UiContext* defaults) {
   return text;
 }
 
-std::string ListSettings(UiContext* ctx) {
+bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::string& text, std::string& error) {
   StrDllLoad();
   PaperLoadNames();
-  MarkOfferedOrders(ctx);
   BindItems(ctx);
-  std::string text;
-  for (uint16_t param = 1; param < kFirstListItemParam; ++param) {
+  EvaluateEnableRules(nullptr, ctx);
+  text.clear();
+  const bool one = !only.empty();
+  const bool special = one && (SameKeyNoCase(only, kWatermarkKey) || SameKeyNoCase(only, kFormKey));
+  for (uint16_t param = 1; param < kFirstListItemParam && !special; ++param) {
     const char* name = ParamNameOf(param);
-    if (!name) continue;
-    // A key that no page sets is not offered (any value of it is refused).
-    if (UnsettableRow(name, "")) continue;
+    if (!name || (one && !SameKeyNoCase(only, name)) || UnsettableRow(name, "")) continue;
     const Described d = Describe(ctx, param);
-    if (!d.settable) continue;
-    // A key that refuses even the value it holds (derived, read-only or
-    // kept by a list) is no setting a user makes: it is not offered.
-    if (d.value.empty() || d.value[0] != '"') {
-      UiContext* trial = UiContextClone(ctx);
-      std::string refused;
-      const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, refused);
-      UiContextFree(&trial);
-      BindItems(ctx);
-      if (!takes) continue;
-    }
-    const int row = ItemRowOf(param, 0xFFFF);
-    const std::string caption = row >= 0 ? PlainCaption(GetItemCaption(kUiItems[row].id)) : "";
-    text += std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +
-            d.allowed + "\n";
-    // The watermark by its name, beside the switch that prints it.
-    if (param == kWatermarkUseParam) {
-      const WmListTable* t = Watermarks(ctx);
-      const int i = ctx->bWatermarkFixed;
-      const std::string now = i > 0 && i < WatermarkCount(t) ? ToUtf8(t->entries[i].text.Str().c_str()) : "";
-      text += std::string(kWatermarkKey) + "=\"" + now + "\"\n    the name of a watermark of the list (" +
-              WatermarkNames(ctx) + "); turns Watermark_Use on\n";
-    }
-    // The form file beside the form modes that need it.
-    if (param == FindParamByName("lpOverlay")) {
-      const uint16_t mode = OverlayMode(ctx);
-      const FormListTable* forms = ctx->listGroup ? ctx->listGroup->form : nullptr;
-      const WCHAR* field = nullptr;
-      if (forms && mode == kOverlayCreate) field = forms->CreateFileName;
-      if (forms && forms->names && mode == kOverlayPrint && ctx->bOverlayIndex < kFormNames)
-        field = forms->names[ctx->bOverlayIndex];
-      const std::string now =
-          field ? ToUtf8(std::u16string(field, std::find(field, field + kFormNameUnits, u'\0')).c_str()) : "";
-      text += std::string(kFormKey) + "=\"" + now +
-              "\"\n    the full path of a .qmr file on drive C:, the form file lpOverlay=2 writes or lpOverlay=3 "
-              "prints over (the form modes need it)\n";
-    }
+    if (!d.settable || !TakesItsValue(ctx, name, d, device)) continue;
+    text += KeyLines(ctx, param, d);
+    if (!one && param == kWatermarkUseParam) text += WatermarkLines(ctx);
+    if (!one && param == FindParamByName("lpOverlay")) text += FormLines(ctx);
   }
+  if (special) text = SameKeyNoCase(only, kWatermarkKey) ? WatermarkLines(ctx) : FormLines(ctx);
   StrDllUnload();
-  return text;
+  if (!text.empty() || !one) return true;
+  const uint16_t param = FindParamByName(only.c_str());
+  const UnsettableSetting* row = param ? UnsettableRow(ParamNameOf(param), "") : nullptr;
+  const std::string near = NearestKeys(only);
+  error = row ? UnsettableText(*row)
+              : param ? std::string(ParamNameOf(param)) + " is no setting --set takes"
+                      : "unknown setting '" + only + "'" + (near.empty() ? "" : "; did you mean " + near + "?");
+  return false;
 }
 
 }  // namespace zt

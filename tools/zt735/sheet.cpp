@@ -136,7 +136,7 @@ bool OpeningDevmode(const SheetOptions& o, HANDLE printer, std::vector<unsigned 
   const bool changed = !request.devmode.empty() || !request.library.empty() || !request.sets.empty();
   if (o.device || (o.driverDefaults && !changed)) return true;
   std::string error;
-  if (SettingsDevmode(printer, request, in, error)) return true;
+  if (SettingsDevmode(printer, Answered(request), in, error)) return true;
   Fail("sheet", error);
   return false;
 }

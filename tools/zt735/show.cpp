@@ -271,7 +271,7 @@ int RunShow(const ShowOptions& o) {
     DriverExport settings;
     std::string error;
     if (!settings.Open("show", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(settings.printer(), o.request, dm, error)) return Fail("show", error);
+    if (!SettingsDevmode(settings.printer(), Answered(o.request), dm, error)) return Fail("show", error);
   }
   Shot shot;
   shot.page = o.page;

@@ -34,7 +34,7 @@ int RunSummary(const SummaryOptions& o) {
     SettingsRequest request;
     request.sets = o.sets;
     request.devmode = o.devmode;
-    if (!SettingsDevmode(entry.printer(), request, dm, error)) return Fail("summary", error);
+    if (!SettingsDevmode(entry.printer(), Answered(request), dm, error)) return Fail("summary", error);
   }
   LinkedUi entry;
   if (!entry.Open("summary", o.printer)) return 1;

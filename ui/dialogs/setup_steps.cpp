@@ -39,13 +39,6 @@ void Previews(HWND page, UiContext* ctx, const SetupStepHooks& hooks) {
   if (hooks.invalidatePreviews) hooks.invalidatePreviews(page, ctx);
 }
 
-bool StoredPasswordEmpty(const UiContext* ctx) {
-  WCHAR clear[12] = {};
-  ScramblePassword(ctx->confidentialPassword, clear);
-  clear[10] = u'\0';
-  return clear[0] == u'\0';
-}
-
 // The identity checks' one message routine.
 void IdentityNotice(HWND page, DWORD text, DWORD caption) {
   MessageBeep(MB_ICONEXCLAMATION);
@@ -89,6 +82,13 @@ bool CustomSizeStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t* 
 }
 
 }  // namespace
+
+bool StoredPasswordEmpty(const UiContext* ctx) {
+  WCHAR clear[12] = {};
+  ScramblePassword(ctx->confidentialPassword, clear);
+  clear[10] = u'\0';
+  return clear[0] == u'\0';
+}
 
 bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t chosen, const SetupStepHooks&) {
   if (!pageCtx || !*pageCtx) return false;

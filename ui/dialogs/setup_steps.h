@@ -49,6 +49,9 @@ void SetupOutputMethodStep(HWND page, UiContext* ctx, int position, const SetupS
 void SetupConfidentialStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks);
 void SetupUserSettingsStep(HWND page, UiContext* ctx, const SetupStepHooks& hooks);
 
+// Whether no confidential-print password is stored: the confidential check
+// box then goes off again after its dialog.
+bool StoredPasswordEmpty(const UiContext* ctx);
 // The identity checks: false (with message 25202, or 25302) when the stored
 // password, or box number, is empty; the focus then goes to the output-method list.
 bool CheckStoredPassword(HWND page, UiContext* ctx);

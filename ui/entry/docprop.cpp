@@ -5,6 +5,7 @@
 #include "settings/devmode_default.h"
 #include "settings/geometry.h"
 #include "settings/locked_block.h"
+#include "ui/entry/conform.h"
 #include "ui/entry/entry.h"
 #include "win/kernel32.h"
 
@@ -90,10 +91,15 @@ int BuildOutputDevmode(DocPropRequest* req) {
   if (!info) return fail();
   PrinterDefaultDevmode(req->printer, stored, req->printerName, h);
 
+  const bool privateMerged = (info->pDevMode && DevmodeSameDriver(info->pDevMode, &built->pub)) ||
+                             (req->input && DevmodeSameDriver(req->input, &built->pub));
   MergeCallerDevmode(h, info->pDevMode, built);
   MergeCallerDevmode(h, req->input, built);
-  // Options installed on the printer win over whatever the caller brought.
+  // Options installed on the printer win over whatever the caller brought;
+  // and what the caller's settings want of a unit that is not installed goes
+  // as the sheet shows it, so that no job commands a unit the printer lacks.
   DevmodeCopyInstalledOptions(stored, built);
+  if (privateMerged) ConformDevmodeToInstalledUnits(h, req->printer, built);
   FreeLockedBlock(info);
   CalcPageGeometry(h, built, req->printer);
 

@@ -21,6 +21,10 @@ enum PageTemplateId : uint16_t {
   kVersionPageId = 1000,
 };
 
+// Items whose page id is this or above sit on the feature dialogs the pages
+// open, not on a page (the Version page holds no item).
+inline constexpr uint16_t kFirstDialogItemPage = kVersionPageId;
+
 // The previews and the view switch of the document pages (the library dialogs
 // show the same two previews).
 enum PreviewControl : int {

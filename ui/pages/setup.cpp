@@ -17,6 +17,7 @@
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/solver.h"
+#include "ui/rules/zoom.h"
 #include "win/kernel32.h"
 
 namespace {
@@ -368,13 +369,7 @@ INT_PTR SetupDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
 }  // namespace
 
 void ApplyZoomRule(HWND page, UiContext* ctx, bool withBindMargin) {
-  auto on = [](const CheckSlot& s) { return s.current == 1; };
-  bool enabled = ctx->ZoomCheck.current != 0 && !(on(ctx->Layout_Check2) && on(ctx->Nup_Check)) &&
-                 !(on(ctx->Layout_Check2) && on(ctx->Booklet_Check)) && !(on(ctx->POD_Check) && on(ctx->POD_Nup_Check));
-  if (withBindMargin && Current(ctx->lpMarginMode) == 2 &&
-      ((on(ctx->BindMargin_Check) && on(ctx->Layout_Check2)) || (on(ctx->POD_BindMargin_Check) && on(ctx->POD_Check))))
-    enabled = false;
-  EnablePageControls(page, kZoomControls, std::size(kZoomControls), enabled);
+  EnablePageControls(page, kZoomControls, std::size(kZoomControls), ZoomFieldEnabled(ctx, withBindMargin));
 }
 
 void ShowReset(HWND page, int id, uint16_t value) {

@@ -57,6 +57,12 @@ void FillPaperTypeCombo(HWND page);
 void FillSetupOrderCombo(HWND page);
 // ... and the plain ones, by control id (layout, border and output method as pictures).
 void FillSetupCombo(HWND page, uint16_t control);
+// Without a window: marks the options that the list item `control` (of any
+// page) shows in ctx's settings as its page fills it (OPTSTATE_ALLOWED; the
+// others OPTSTATE_PROHIBITED), and, as a fill does, makes a current value it
+// does not show the list's default (so: on a copy of the settings). False
+// for a control that is no list item.
+bool MarkShownOptions(UiContext* ctx, uint16_t control);
 void LoadSetupPictures(HWND page, SetupBlock* block);
 void FreeSetupPictures(SetupBlock* block);
 // The groups of SetupPictures; the confidential picture always.

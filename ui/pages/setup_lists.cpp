@@ -4,6 +4,7 @@
 
 #include "settings/paper.h"
 #include "settings/strres.h"
+#include "settings/uicontext.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/library/pict.h"
@@ -130,6 +131,24 @@ void FillPaperTypeCombo(HWND page) {
 }
 
 void FillSetupOrderCombo(HWND page) { FillOrderCombo(page, PageContext(page), kIdcSetupOrderList); }
+
+bool MarkShownOptions(UiContext* ctx, uint16_t control) {
+  const int row = FindItemRow(control);
+  if (!ctx || row < 0 || kUiItems[row].kind != kItemList) return false;
+  const uint16_t param = UiContextFindRow(ctx, kUiItems[row].param);
+  const ItemOptions options = GetItemOptions(control);
+  if (param == kNoIndex || ctx->paramRt[param].type != UIPARAM_OPTION_LIST || !options) return false;
+  auto* list = static_cast<OptionList*>(options.header());
+  if (control == kIdcSetupOrderList || control == kIdcFinishingOrderList) {
+    FillOrderCombo(nullptr, ctx, control);
+    return true;
+  }
+  ComboFill fill{control, list};
+  if (control == kIdcSetupDocumentSizeList) fill.rule = DocumentSizeRule;
+  if (control == kIdcSetupOutputPaperList) fill.rule = OutputPaperRule;
+  FillOptionCombo(nullptr, ctx, fill);
+  return true;
+}
 
 void ClearPictureArea(HWND page, uint16_t staticId) {
   HWND area = GetDlgItem(page, staticId);

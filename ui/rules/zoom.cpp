@@ -202,6 +202,12 @@ bool MarginLayoutInForce(const UiContext* ctx) {
           (On(ctx->POD_BindMargin_Check) && On(ctx->POD_Check)));
 }
 
+bool ZoomFieldEnabled(const UiContext* ctx, bool withBindMargin) {
+  const bool nup = (On(ctx->Layout_Check2) && On(ctx->Nup_Check)) || (On(ctx->POD_Check) && On(ctx->POD_Nup_Check));
+  const bool booklet = On(ctx->Layout_Check2) && On(ctx->Booklet_Check);
+  return ctx->ZoomCheck.current != 0 && !nup && !booklet && !(withBindMargin && MarginLayoutInForce(ctx));
+}
+
 void UpdateAutoZoom(HWND window, UiContext* ctx, uint16_t item) {
   if (!ctx) return;
   if (!MarginLayoutInForce(ctx) && !ConcernsZoom(ctx, item)) return;

@@ -37,6 +37,10 @@ void CalcMarginZoom(UiContext* ctx);
 // True while the binding margin reduces the page (margin mode 2 with a
 // binding margin in force on the Setup or the Finishing page).
 bool MarginLayoutInForce(const UiContext* ctx);
+// Whether the Setup page's zoom field takes a zoom: the zoom switch on (an
+// output paper of its own), no N-up or booklet layout, and (withBindMargin)
+// no binding margin that reduces the page.
+bool ZoomFieldEnabled(const UiContext* ctx, bool withBindMargin);
 
 // Recomputes the zoom when the change of `item` concerns it and shows it in
 // edit 116 while the Setup page is the live page.

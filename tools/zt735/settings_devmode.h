@@ -1,0 +1,83 @@
+// The settings of a command: the one place where the printer's stored
+// default (or the driver's defaults), a DEVMODE file, a library entry and
+// each --set are put together into the DEVMODE a command works on, through
+// the driver's rules.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "win/windef.h"
+
+struct UiContext;
+
+namespace zt {
+
+// The folder of the machine under which each printer's settings library
+// keeps its entry files, one folder per printer (LibraryFolder).
+inline constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
+
+// Removes the scratch files that killed commands left behind: the settings
+// objects' files and the copies of settings files in the temporary folder,
+// and entry files staged in the library's folder (and in `folder`, a
+// printer's library folder, when given). Files of commands that still run
+// stay. Called by the commands that use the library.
+void RemoveOrphanScratchFiles(const std::u16string& folder = {});
+
+// Where the settings of a command start.
+enum class SettingsBase {
+  StoredDefault,   // the printer's stored default DEVMODE, as a print job starts
+  DriverDefaults,  // as DrvDocumentProperties builds them without an input DEVMODE (--driver-defaults)
+};
+
+// What a command asks of the printer's settings: a base, a DEVMODE file
+// (--devmode) merged on it, then the entry of the settings library named by
+// --library recalled, then each --set.
+struct SettingsRequest {
+  SettingsBase base = SettingsBase::StoredDefault;
+  std::string library;            // empty: no recall
+  std::vector<std::string> sets;  // KEY=VALUE, applied in order
+  bool listEvery = false;         // the text of SettingsDevmode lists every setting, not the changed ones
+  std::string listKey;            // with listEvery: only this key
+  std::string devmode;            // a DEVMODE file of this system; empty: none
+  bool yes = false;               // the driver's questions answered Yes (--yes)
+  bool device = false;            // --set may change the device sheet's settings (installed units, language)
+};
+
+// The largest DEVMODE file --devmode reads.
+inline constexpr size_t kMaxDevmodeFileBytes = 65536;
+
+// The printer's settings of a command: its base (the stored default, or the
+// driver's defaults) as the driver's DrvDocumentProperties export builds a
+// DEVMODE from it, the --devmode file merged on it as the driver merges an
+// application's DEVMODE (one of this driver and model whole, any other by
+// its public fields; the printer's installed options stay) and shown as the
+// sheet shows it, the library entry recalled as a page recalls it and each
+// KEY=VALUE of the request applied in order as the page that serves it
+// applies it, all through the driver's solver. The driver's messages are
+// printed on stderr in its own words (caption and text); changes a setting
+// forces are applied only with `yes`. False with the reason when the file is
+// no DEVMODE, a setting cannot be made, is refused or forces changes that
+// were not accepted, or the entry cannot be recalled. With `explain`, also
+// the settings that differ from their defaults, one line each (or with
+// listEvery every setting --set can name, with its value and what it takes).
+bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector<unsigned char>& dm,
+                     std::string& error, std::string* explain = nullptr);
+
+// Settings that came from a file (a DEVMODE, a settings file) made what the
+// sheet shows of them on the printer's installed units
+// (ConformToInstalledUnits: a setting whose unit is missing goes off, as the
+// Options page turns it off when the unit is removed); each setting that
+// changes is told on stderr ("zt735: FILE: caption (key) from A to B, as the
+// sheet shows it on this printer"), unless `tell` is false.
+void ShowFileAsTheSheet(UiContext* ctx, const std::string& file, bool tell = true);
+
+// The driver's questions (message boxes) of the next call answered Yes with
+// `yes`, else No.
+void QueueDriverAnswers(bool yes);
+// The message boxes the driver showed since QueueDriverAnswers, on stderr in
+// its own words: the caption, then the text indented. True when one of them
+// was a question answered No. With `print` false only the answer is told.
+bool ShowDriverMessages(bool print = true);
+
+}  // namespace zt
