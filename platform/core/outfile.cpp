@@ -234,10 +234,18 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& e
     }
     return ok || fail(e, "");
   }
+  int e = 0;
+  return ReplaceFileWhole(t, data, n, true, e) || fail(e, "");
+}
+
+bool ReplaceFileWhole(const OutputTarget& t, const void* data, size_t n, bool durable, int& error) {
   std::string temp;
   const int fd = CreateTempBeside(t, temp);
-  if (fd < 0) return fail(errno, "");
-  bool ok = WriteFully(fd, data, n) && fsync(fd) == 0;
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  bool ok = WriteFully(fd, data, n) && (!durable || fsync(fd) == 0);
   int e = errno;
   if (close(fd) != 0 && ok) {
     ok = false;
@@ -249,9 +257,10 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& e
   }
   if (!ok) {
     unlink(temp.c_str());
-    return fail(e, "");
+    error = e;
+    return false;
   }
-  SyncFolder(t.path);
+  if (durable) SyncFolder(t.path);
   return true;
 }
 
