@@ -68,16 +68,18 @@ bool PutScratchFile(const std::string& data, std::u16string& win, std::string& e
   return ok;
 }
 
-std::string MachineFileBytes(const std::u16string& win) {
-  std::string data;
+// The bytes of a file of the machine; false with the reason when it cannot be read whole.
+bool MachineFileBytes(const std::u16string& win, std::string& data, std::string& error) {
   HANDLE h = CreateFileW(win.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return data;
-  data.resize(GetFileSize(h, nullptr));
-  DWORD read = 0;
-  ReadFile(h, data.data(), static_cast<DWORD>(data.size()), &read, nullptr);
-  data.resize(read);
-  CloseHandle(h);
-  return data;
+  bool ok = h != INVALID_HANDLE_VALUE;
+  if (ok) {
+    data.resize(GetFileSize(h, nullptr));
+    DWORD read = 0;
+    ok = ReadFile(h, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) && read == data.size();
+  }
+  if (!ok) error = "the settings file made on the machine cannot be read: " + WinError(GetLastError());
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return ok;
 }
 
 std::u16string ScratchPath(const char16_t* stem) {
@@ -129,7 +131,8 @@ int RunExport(const SettingsOptions& o) {
   ShowDriverMessages();
   PlatUiReset();
   if (!ok) return Fail("settings", error);
-  bool written = WriteWholeFile(o.file, MachineFileBytes(scratch), error);
+  std::string bytes;
+  bool written = MachineFileBytes(scratch, bytes, error) && WriteWholeFile(o.file, bytes, error);
   DeleteFileW(scratch.c_str());
   if (!written) return Fail("settings", error);
   Done("settings of \"" + o.printer + "\" written to " + o.file);

@@ -325,10 +325,12 @@ bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
     }
   }
   std::u16string stem = FileStem(path.c_str());
-  IniWriteQuoted(kUsetNameSection, u"name", stem.c_str(), path.c_str());
-  UsetWriteDriverInfo(0, &id, path.c_str());
-  if (!UsetWriteUiParam(0, s.ctx(), path.c_str()) || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    error = "the settings file cannot be written";
+  // Every write checked, and the file flushed to the disk whole.
+  if (!IniWriteQuoted(kUsetNameSection, u"name", stem.c_str(), path.c_str()) ||
+      !UsetWriteDriverInfo(0, &id, path.c_str()) || !UsetWriteUiParam(0, s.ctx(), path.c_str()) ||
+      !WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str()) ||
+      GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    error = "the settings file cannot be written: " + WinError(GetLastError());
     return false;
   }
   return true;
