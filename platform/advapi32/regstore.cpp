@@ -318,6 +318,9 @@ LONG OpenFile(Store& s, const std::string& path) {
   const int primary = rc & 0xFF;
   if (!readOnly && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)) {
     reopen("?readonly_shm=1");
+    // Without even the index's empty file (no new file can be made), a
+    // store without a log is whole in its file alone.
+    if ((rc & 0xFF) == SQLITE_CANTOPEN && !FileExists(path + "-wal")) reopen("?immutable=1");
     noRoom = true;
   }
   if (rc == SQLITE_OK && !readOnly && !noRoom) rc = Run(db, "PRAGMA synchronous=NORMAL");

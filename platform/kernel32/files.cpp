@@ -114,7 +114,7 @@ bool FindExisting(LPCWSTR name, std::string& host, struct stat& st) {
 // error when they could not be written. Called before g_fileMutex is taken.
 bool ProfileFirst(LPCWSTR name, bool discard = false) {
   std::string host;
-  if (!name || !*name || !MapName(name, host)) return true;
+  if (!ProfileHoldsWrites() || !name || !*name || !MapName(name, host)) return true;
   return FlushProfileOf(host, discard);
 }
 

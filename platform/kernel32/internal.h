@@ -65,6 +65,8 @@ void ForgetTempFile(const std::string& host);
 // written into it (or dropped, for a file about to go); false with the last
 // error set when they could not be written.
 bool FlushProfileOf(const std::string& host, bool discard);
+// Whether the profile cache holds writes at all (a look without a lock).
+bool ProfileHoldsWrites();
 
 // The internal open behind CreateFileW (the caller's last error is set).
 HANDLE OpenFile(const std::u16string& name, DWORD access, DWORD share, DWORD disposition, DWORD flags);

@@ -508,6 +508,8 @@ extern "C" BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR pairs, LPCW
 
 namespace k32 {
 
+bool ProfileHoldsWrites() { return g_dirty.load(); }
+
 bool FlushProfileOf(const std::string& host, bool discard) {
   if (!g_dirty.load()) return true;
   std::lock_guard<std::mutex> lock(g_profileMutex);

@@ -214,6 +214,38 @@ UsetEntry* UsetLibEntryAt(const UsetLibrary* lib, int position) {
 UsetLibrary* UsetLibOpenNoLoad(HWND owner, UiContext* settings) { return UsetLibOpen(owner, settings, 0); }
 UsetLibrary* UsetLibOpenLoad(HWND owner, UiContext* settings) { return UsetLibOpen(owner, settings, 1); }
 
+namespace {
+
+// The opening's writes after the identity check: for a library of no (or
+// another) driver the index reset to the placeholders, for another version
+// the index taken over or reset, for a library at the former keys the
+// identity at the current ones. They reach the registry together (reads
+// meanwhile see it as it was); not stored (a full disk), the library opens
+// as the registry holds it.
+void SettleIdentity(UsetLibrary* lib, bool found, bool otherVersion) {
+  UsetRegChange change(lib);
+  if (!found) {
+    lib->oldLocation = 0;
+    UsetLibResetIndex(lib);
+    WriteIdentity(lib);
+  } else if (otherVersion) {
+    if (UsetLibCheckVersions(lib) != IDNO) {
+      lib->loadSettings = 1;
+      UsetLibMigrateIndex(lib);
+    } else {
+      lib->oldLocation = 0;
+      UsetLibResetIndex(lib);
+    }
+    lib->oldLocation = 0;
+    WriteIdentity(lib);
+  } else if (lib->oldLocation) {
+    WriteIdentity(lib);
+  }
+  change.Commit();
+}
+
+}  // namespace
+
 UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) {
   if (!settings) return nullptr;
   auto* lib = static_cast<UsetLibrary*>(GlobalAlloc(GPTR, sizeof(UsetLibrary)));
@@ -244,30 +276,7 @@ UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) 
             SameOrFormer(stored.product, d.product, f.product) && SameOrFormer(stored.system, d.system, f.system) &&
             SameOrFormer(stored.model, d.model, f.model) && stored.layoutVersion == kUsetLayoutVersion;
   }
-  {
-    // The identity and a reset or moved index reach the registry together
-    // (reads meanwhile see it as it was).
-    UsetRegChange change(lib);
-    if (!found) {
-      lib->oldLocation = 0;
-      UsetLibResetIndex(lib);
-      WriteIdentity(lib);
-    } else if (lstrcmpiW(stored.version, d.version) != 0) {
-      if (UsetLibCheckVersions(lib) != IDNO) {
-        lib->loadSettings = 1;
-        UsetLibMigrateIndex(lib);
-      } else {
-        lib->oldLocation = 0;
-        UsetLibResetIndex(lib);
-      }
-      lib->oldLocation = 0;
-      WriteIdentity(lib);
-    } else if (lib->oldLocation) {
-      WriteIdentity(lib);
-    }
-    // Not stored (a full disk): the library opens as the registry holds it.
-    change.Commit();
-  }
+  SettleIdentity(lib, found, lstrcmpiW(stored.version, d.version) != 0);
 
   // A stored count above the library's room is cut to it, so that a damaged
   // index never blocks the library for good.
