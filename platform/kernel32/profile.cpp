@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/codepage.h"
@@ -59,27 +60,56 @@ std::u16string Widen(std::string_view raw) {
 struct Line {
   std::string raw;     // the bytes on disk, without the line end
   enum Kind { Other, Section, Pair } kind = Other;
-  std::u16string name;   // section name or key
-  std::u16string value;  // of a Pair
+  std::u16string name;  // section name or key
   std::u16string Text() const { return Widen(raw); }
+  std::u16string Value() const;  // of a Pair: what follows the '=', trimmed
 };
+
+template <typename View>
+View TrimView(View s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// Sorts a line's text (bytes of ASCII, or wide) into its kind and name.
+template <typename View>
+void Classify(View text, Line& l) {
+  const View t = TrimView(text);
+  if (t.empty() || t[0] == ';') return;
+  if (t[0] == '[') {
+    const size_t close = t.find(']');
+    l.kind = Line::Section;
+    const View name = TrimView(t.substr(1, close == View::npos ? View::npos : close - 1));
+    l.name.assign(name.begin(), name.end());
+    return;
+  }
+  l.kind = Line::Pair;
+  const View name = TrimView(t.substr(0, t.find('=')));
+  l.name.assign(name.begin(), name.end());
+}
 
 Line Parse(std::string raw) {
   Line l;
   l.raw = std::move(raw);
-  std::u16string t = Trim(l.Text());
-  if (t.empty() || t[0] == u';') return l;
-  if (t[0] == u'[') {
-    size_t close = t.find(u']');
-    l.kind = Line::Section;
-    l.name = Trim(t.substr(1, close == std::u16string::npos ? std::u16string::npos : close - 1));
-    return l;
+  // An ASCII line (most of them) is read as its bytes, widened one to one.
+  bool ascii = true;
+  for (unsigned char c : l.raw) ascii = ascii && c < 0x80;
+  if (ascii) {
+    Classify(std::string_view(l.raw), l);
+  } else {
+    const std::u16string text = l.Text();
+    Classify(std::u16string_view(text), l);
   }
-  l.kind = Line::Pair;
-  size_t eq = t.find(u'=');
-  l.name = Trim(t.substr(0, eq));
-  if (eq != std::u16string::npos) l.value = Trim(t.substr(eq + 1));
   return l;
+}
+
+std::u16string Line::Value() const {
+  const std::u16string text = Text();
+  const size_t eq = text.find(u'=');
+  return eq == std::u16string::npos ? std::u16string()
+                                    : std::u16string(TrimView(std::u16string_view(text).substr(eq + 1)));
 }
 
 Line Make(const std::u16string& text) { return Parse(plat::WideToAnsi(text)); }
@@ -95,14 +125,22 @@ bool ProfilePath(LPCWSTR file, std::string& host) {
 bool Load(const std::string& host, std::vector<Line>& lines) {
   std::ifstream in(host, std::ios::binary);
   if (!in) return false;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string data;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    data.resize(static_cast<size_t>(size));
+    in.read(data.data(), size);
+    data.resize(static_cast<size_t>(in.gcount()));
+  }
   lines.reserve(lines.size() + static_cast<size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
   size_t pos = 0;
   while (pos < data.size()) {
     size_t nl = data.find('\n', pos);
     size_t end = nl == std::string::npos ? data.size() : nl;
     size_t cut = (end > pos && data[end - 1] == '\r') ? end - 1 : end;
-    lines.push_back(Parse(data.substr(pos, cut - pos)));
+    lines.push_back(Parse(std::string(data, pos, cut - pos)));
     pos = nl == std::string::npos ? data.size() : nl + 1;
   }
   return true;
@@ -306,7 +344,7 @@ std::optional<std::u16string> Lookup(LPCWSTR section, LPCWSTR key, LPCWSTR file)
   std::u16string k = Trim(key);
   for (size_t i = range ? range->first : 0; range && i < range->second; ++i)
     if (lines[i].kind == Line::Pair && plat::EqualNoCase(lines[i].name, k)) {
-      found = Unquote(lines[i].value);
+      found = Unquote(lines[i].Value());
       break;
     }
   PutBack(host, std::move(lines), held);
