@@ -2,8 +2,10 @@
 // driver wrote, then a million lines of "=" up to 2 MiB, as a person might
 // pad a file by hand. The import's check of its values (the loader and the
 // section index) and the library's reads of its name, comment and identity
-// (the profile functions) must take time in proportion to the file. Goal on
-// this machine's release build: each well under a second (0.2 s).
+// (the profile functions) must take time in proportion to the file. Goals on
+// this machine's release build: the check of the values below 50 ms (about
+// 6 ms), the library's texts, which parse the million lines once, below a
+// second (about 0.5 s).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
