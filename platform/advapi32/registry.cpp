@@ -517,6 +517,38 @@ class Committer {
   std::set<std::pair<int64_t, std::string>> deadValues_;
 };
 
+// A key of a transaction at a path below a key: one that is there for the
+// transaction (ERROR_FILE_NOT_FOUND otherwise), or, with `create`, made by
+// it at the commit.
+LONG OpenTransacted(HKEY key, LPCWSTR subKey, REGSAM sam, bool create, PHKEY result, LPDWORD disposition,
+                    HANDLE transaction) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  OpenKey parent;
+  if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
+  if (create && !(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+  std::shared_ptr<Transaction> t = TransactionOf(transaction);
+  if (!t) return ERROR_INVALID_HANDLE;
+  OpenKey k;
+  k.access = EffectiveAccess(sam);
+  k.txn = t;
+  if (LONG err = PathBelow(parent, subKey, k.base, k.parts); err != ERROR_SUCCESS) return err;
+  {
+    std::lock_guard<std::mutex> lock(t->mutex);
+    if (!t->active) return ERROR_TRANSACTION_NOT_ACTIVE;
+    const bool there = KeyThere(*t, k.base, k.parts);
+    if (!create && !there) return ERROR_FILE_NOT_FOUND;
+    if (create) {
+      if (LONG err = Record(*t, TxnOp{TxnOp::kCreateKey, k.base, k.parts, {}, 0, {}, true, !there});
+          err != ERROR_SUCCESS)
+        return err;
+      if (disposition) *disposition = there ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+    }
+  }
+  k.id = CommittedId(k.base, k.parts);
+  *result = NewHandle(std::move(k));
+  return ERROR_SUCCESS;
+}
+
 LONG CommitOps(const std::vector<TxnOp>& ops) {
   if (ops.empty()) return ERROR_SUCCESS;  // nothing to write: the store is not touched
   Session s;
@@ -766,46 +798,11 @@ LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) {
 
 LONG RegCreateKeyTransactedW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM sam, LPSECURITY_ATTRIBUTES,
                              PHKEY result, LPDWORD disposition, HANDLE transaction, PVOID) {
-  if (!result) return ERROR_INVALID_PARAMETER;
-  OpenKey parent;
-  if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
-  if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-  std::shared_ptr<Transaction> t = TransactionOf(transaction);
-  if (!t) return ERROR_INVALID_HANDLE;
-  OpenKey k;
-  k.access = EffectiveAccess(sam);
-  k.txn = t;
-  if (LONG err = PathBelow(parent, subKey, k.base, k.parts); err != ERROR_SUCCESS) return err;
-  {
-    std::lock_guard<std::mutex> lock(t->mutex);
-    const bool there = KeyThere(*t, k.base, k.parts);
-    if (LONG err = Record(*t, TxnOp{TxnOp::kCreateKey, k.base, k.parts, {}, 0, {}, true, !there}); err != ERROR_SUCCESS)
-      return err;
-    if (disposition) *disposition = there ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
-  }
-  k.id = CommittedId(k.base, k.parts);
-  *result = NewHandle(std::move(k));
-  return ERROR_SUCCESS;
+  return OpenTransacted(key, subKey, sam, true, result, disposition, transaction);
 }
 
 LONG RegOpenKeyTransactedW(HKEY key, LPCWSTR subKey, DWORD, REGSAM sam, PHKEY result, HANDLE transaction, PVOID) {
-  if (!result) return ERROR_INVALID_PARAMETER;
-  OpenKey parent;
-  if (!Lookup(key, parent)) return ERROR_INVALID_HANDLE;
-  std::shared_ptr<Transaction> t = TransactionOf(transaction);
-  if (!t) return ERROR_INVALID_HANDLE;
-  OpenKey k;
-  k.access = EffectiveAccess(sam);
-  k.txn = t;
-  if (LONG err = PathBelow(parent, subKey, k.base, k.parts); err != ERROR_SUCCESS) return err;
-  {
-    std::lock_guard<std::mutex> lock(t->mutex);
-    if (!t->active) return ERROR_TRANSACTION_NOT_ACTIVE;
-    if (!KeyThere(*t, k.base, k.parts)) return ERROR_FILE_NOT_FOUND;
-  }
-  k.id = CommittedId(k.base, k.parts);
-  *result = NewHandle(std::move(k));
-  return ERROR_SUCCESS;
+  return OpenTransacted(key, subKey, sam, false, result, nullptr, transaction);
 }
 
 HANDLE CreateTransaction(LPSECURITY_ATTRIBUTES, LPGUID, DWORD, DWORD, DWORD, DWORD, LPWSTR) {
