@@ -138,6 +138,12 @@ std::string NameProblem(LPCWSTR name) {
   return n + " cannot be a file name";
 }
 
+// Why the library's files or index could not be written, from the last error.
+std::string WriteProblem() {
+  const DWORD error = GetLastError();
+  return error == ERROR_SUCCESS ? std::string("it cannot be written") : WinError(error);
+}
+
 // Why an import into `folder` was refused.
 std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
   switch (result) {
@@ -164,26 +170,27 @@ std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR folde
     case USETIMPORT_PLACEHOLDER: return "the file is a preset placeholder, which cannot be imported";
     case USETIMPORT_VALUES: return FaultText(fault);
     case USETIMPORT_FULL: return "the library is full (25 entries)";
-    case USETIMPORT_NOT_COPIED: return "the file cannot be copied into the library's folder";
+    case USETIMPORT_NOT_COPIED: return "the file cannot be copied into the library's folder: " + WriteProblem();
     default: return "the file cannot be read (out of memory or no room for its copy)";
   }
 }
 
 // Why UsetLibAddEntry refused to save entry `name` into `folder`.
 std::string SaveProblem(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name) {
+  const DWORD why = GetLastError();  // of the save, before the checks below make their own
   const std::u16string path = UsetJoinPath(folder, name, kUsetDefaultExtent);
   if (path.empty()) return "the path of its file would be longer than " + std::to_string(MAX_PATH - 1) + " characters";
+  bool replacing = false;
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    const UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    replacing = replacing || (e && lstrcmpiW(e->folder, folder) == 0 && lstrcmpiW(e->name, name) == 0);
+  }
+  if (!replacing && lib->count >= kUsetLibMaxEntries) return "the library is full (25 entries); remove an entry first";
   if (!UsetLibIsFolderWritable(lib, folder)) return "the library's folder " + ToUtf8(folder) + " cannot be written";
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && UsetLibCheckTarget(lib, folder, name, kUsetDefaultExtent))
     return ToUtf8(path) + " is there and is no file";
-  if (lib->count >= kUsetLibMaxEntries) return "the library is full (25 entries); remove an entry first";
-  return "its settings cannot be copied (out of memory or no room for a scratch file)";
-}
-
-// Why the library's files or index could not be written, from the last error.
-std::string WriteProblem() {
-  const DWORD error = GetLastError();
-  return error == ERROR_SUCCESS ? std::string("it cannot be written") : WinError(error);
+  SetLastError(why);
+  return "its settings cannot be copied into a scratch file: " + WriteProblem();
 }
 
 // The DEVMODE a settings object starts from: the caller's, or (empty) the
@@ -390,7 +397,7 @@ bool LibrarySave(HANDLE printer, const std::vector<unsigned char>& from, const s
   if (!lib.get()) return false;
   UiContext* preview = UsetLibMakePreview(lib.get(), lib.ctx());
   if (!preview) {
-    error = "the settings cannot be copied (out of memory or no room for a scratch file)";
+    error = "the settings cannot be copied into a scratch file: " + WriteProblem();
     return false;
   }
   bool ok = UsetLibAddEntry(lib.get(), preview, folder.c_str(), name.c_str(), comment.c_str()) != 0;

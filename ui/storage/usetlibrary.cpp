@@ -543,7 +543,9 @@ int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWS
   // the library as it was.
   UsetEntry* e = UsetLibNewEntry(lib, folder, name, kUsetDefaultExtent, comment, settings);
   if (!e) {
+    const DWORD why = GetLastError();  // kept for the caller past the message
     Message(lib, 25702, 21103);
+    SetLastError(why);
     return 0;
   }
   if (replaced) {
@@ -618,16 +620,20 @@ int UsetLibImportCopy(UsetLibrary* lib, LPCWSTR source, LPCWSTR folder, LPCWSTR 
   if (!e) return 0;
   // Accepted: the file enters the folder, never over one that is there.
   if (!OsCopyFile(lib->ctx, source, target.c_str(), TRUE)) {
-    const bool taken = GetLastError() == ERROR_FILE_EXISTS || OsFileExists(lib->ctx, target.c_str());
+    const DWORD why = GetLastError();  // kept for the caller
+    const bool taken = why == ERROR_FILE_EXISTS || OsFileExists(lib->ctx, target.c_str());
     UsetLibFreeEntry(lib->ctx, e);
     if (taken) UsetDlgError(lib->owner, 0, 21105, 25765);
     r = taken ? USETIMPORT_FILE_TAKEN : USETIMPORT_NOT_COPIED;
+    SetLastError(why);
     return 0;
   }
   if (!ClearReadOnly(target.c_str())) {
+    const DWORD why = GetLastError();
     OsDeleteFile(lib->ctx, target.c_str());
     UsetLibFreeEntry(lib->ctx, e);
     r = USETIMPORT_NOT_COPIED;
+    SetLastError(why);
     return 0;
   }
   CopyText16(e->folder, kUsetEntryFolderUnits, folder);

@@ -155,7 +155,8 @@ int UsetLibImportFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR ex
 // is copied into the folder, and never over an existing file. Nothing is
 // written until UsetLibSaveIndex. 1 when added; 0 with the reason in *result
 // (a UsetLoadResult or UsetImportResult; the load results 14 to 17 have
-// shown their own message) and, for USETIMPORT_VALUES, the value in *fault.
+// shown their own message) and, for USETIMPORT_VALUES, the value in *fault
+// (for USETIMPORT_NOT_COPIED, the last error says why).
 int UsetLibImportCopy(UsetLibrary* lib, LPCWSTR source, LPCWSTR folder, LPCWSTR name, LPCWSTR extension,
                       int* result, UsetValueFault* fault);
 int UsetLibArrangeEntry(UsetLibrary* lib, int16_t position, int op);
