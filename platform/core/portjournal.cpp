@@ -8,17 +8,20 @@
 #include <cstring>
 
 #include "platform/core/outfile.h"
+#include "platform/core/unique_fd.h"
 
 namespace plat {
 
 std::string JournalOf(const std::string& port) { return port + ".journal"; }
 
 bool RepairPort(int port, const std::string& journal) {
-  const int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
   PortJournal j{};
-  const ssize_t n = read(fd, &j, sizeof j);
-  close(fd);
+  ssize_t n = 0;
+  {
+    const UniqueFd fd(open(journal.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return errno == ENOENT;
+    n = read(fd.get(), &j, sizeof j);
+  }
   struct stat st {};
   if (fstat(port, &st) != 0) return false;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
@@ -37,11 +40,11 @@ bool WriteJournal(const std::string& journal, const struct stat& port, off_t sta
   j.inode = static_cast<uint64_t>(port.st_ino);
   j.start = static_cast<uint64_t>(start);
   j.end = static_cast<uint64_t>(end);
-  const int fd = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteFully(fd, &j, sizeof j) && fsync(fd) == 0;
+  UniqueFd fd(open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!fd) return false;
+  bool ok = WriteFully(fd.get(), &j, sizeof j) && fsync(fd.get()) == 0;
   int err = errno;
-  if (close(fd) != 0 && ok) {
+  if (!fd.Close() && ok) {
     ok = false;
     err = errno;
   }
@@ -54,10 +57,8 @@ bool WriteJournal(const std::string& journal, const struct stat& port, off_t sta
 void RepairPortAtOpen(const std::string& port) {
   struct stat st {};
   if (stat(JournalOf(port).c_str(), &st) != 0) return;
-  const int fd = open(port.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) RepairPort(fd, JournalOf(port));
-  close(fd);
+  const UniqueFd fd(open(port.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd && flock(fd.get(), LOCK_EX | LOCK_NB) == 0) RepairPort(fd.get(), JournalOf(port));
 }
 
 }  // namespace plat

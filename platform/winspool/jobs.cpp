@@ -50,6 +50,7 @@
 #include "platform/core/outfile.h"
 #include "platform/core/path.h"
 #include "platform/core/portjournal.h"
+#include "platform/core/unique_fd.h"
 #include "platform/kernel32/internal.h"
 #include "platform/winspool/printer_internal.h"
 #include "win/advapi32.h"
@@ -157,7 +158,7 @@ struct Job {
   bool through = false;  // a device or pipe: written as it stands, never created
   bool durable = false;  // replaces a file that exists: synced before the rename
   std::string spoolPath;
-  int spoolFd = -1;
+  plat::UniqueFd spoolFd;
   off_t spooled = 0;  // bytes in the spool file
   ULONGLONG bytes = 0;
   ULONGLONG published = 0;  // bytes as PlatJobBytes last saw them
@@ -214,8 +215,7 @@ void CountBytes(Job* job, ULONGLONG n) {
 // Drops the job's spool file: nothing of an unfinished job stays behind.
 void DiscardSpool(Job* job) {
   job->writer.reset();
-  if (job->spoolFd >= 0) close(job->spoolFd);
-  job->spoolFd = -1;
+  job->spoolFd.Reset();
   if (!job->spoolPath.empty()) unlink(job->spoolPath.c_str());
   job->spoolPath.clear();
 }
@@ -248,8 +248,8 @@ void OpenSpool(Job* job) {
     if (t.exists) err = ProbeTarget(job, false);
     job->durable = t.exists;
     if (err == ERROR_SUCCESS) {
-      job->spoolFd = plat::CreateTempBeside(t, job->spoolPath);
-      if (job->spoolFd < 0) err = k32::ErrorFromErrno(errno);
+      job->spoolFd.Reset(plat::CreateTempBeside(t, job->spoolPath));
+      if (!job->spoolFd) err = k32::ErrorFromErrno(errno);
     }
   } else {
     job->replace = false;
@@ -267,14 +267,13 @@ void OpenSpool(Job* job) {
     } else if (err == ERROR_SUCCESS) {
       plat::RemoveStaleTemps(dir, "ZT", ".SPL");
       job->spoolPath = dir + "/ZT" + std::to_string(getpid()) + "-" + std::to_string(job->id) + ".SPL";
-      job->spoolFd = open(job->spoolPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (job->spoolFd < 0) err = k32::ErrorFromErrno(errno);
+      job->spoolFd.Reset(open(job->spoolPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+      if (!job->spoolFd) err = k32::ErrorFromErrno(errno);
     }
   }
   if (err != ERROR_SUCCESS) {
     job->portError = err;
-    if (job->spoolFd >= 0) close(job->spoolFd);
-    job->spoolFd = -1;
+    job->spoolFd.Reset();
     if (!job->spoolPath.empty()) unlink(job->spoolPath.c_str());
     job->spoolPath.clear();
   }
@@ -283,7 +282,7 @@ void OpenSpool(Job* job) {
 // A destination opened for appending a job: the port file, device or pipe,
 // and for a port file its state before the job and its journal.
 struct Append {
-  int out = -1;
+  plat::UniqueFd out;
   bool port = false;  // a port file: locked, journaled, cut back on failure
   struct stat st {};
   off_t start = 0;
@@ -297,14 +296,13 @@ struct Append {
 // that went away in the meantime is made again.
 DWORD OpenAppend(Job* job, Append& a) {
   const int flags = job->through ? O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-  a.out = open(job->target.c_str(), flags, 0666);
-  if (a.out < 0) return k32::ErrorFromErrno(errno);
-  a.port = !job->through && fstat(a.out, &a.st) == 0 && S_ISREG(a.st.st_mode);
+  a.out.Reset(open(job->target.c_str(), flags, 0666));
+  if (!a.out) return k32::ErrorFromErrno(errno);
+  a.port = !job->through && fstat(a.out.get(), &a.st) == 0 && S_ISREG(a.st.st_mode);
   a.journal = plat::JournalOf(job->target);
-  if (a.port && flock(a.out, LOCK_EX) != 0) {
+  if (a.port && flock(a.out.get(), LOCK_EX) != 0) {
     const DWORD err = errno == EINTR ? ERROR_PRINT_CANCELLED : k32::ErrorFromErrno(errno);
-    close(a.out);
-    a.out = -1;
+    a.out.Reset();
     return err;
   }
   return ERROR_SUCCESS;
@@ -314,8 +312,8 @@ DWORD OpenAppend(Job* job, Append& a) {
 // recorded in the journal before any byte of it goes.
 DWORD JournalJob(Job* job, Append& a) {
   if (!a.port) return ERROR_SUCCESS;
-  const off_t size = lseek(job->spoolFd, 0, SEEK_END);
-  if (!plat::RepairPort(a.out, a.journal) || (a.start = lseek(a.out, 0, SEEK_END)) < 0 || size < 0 ||
+  const off_t size = lseek(job->spoolFd.get(), 0, SEEK_END);
+  if (!plat::RepairPort(a.out.get(), a.journal) || (a.start = lseek(a.out.get(), 0, SEEK_END)) < 0 || size < 0 ||
       !plat::WriteJournal(a.journal, a.st, a.start, a.start + size))
     return k32::ErrorFromErrno(errno);
   a.journaled = true;
@@ -326,24 +324,24 @@ DWORD JournalJob(Job* job, Append& a) {
 // where it can; what it cannot take that way (a pipe, another file system)
 // goes through a buffer.
 DWORD CopySpool(Job* job, const Append& a) {
-  if (lseek(job->spoolFd, 0, SEEK_SET) != 0) return k32::ErrorFromErrno(errno);
+  if (lseek(job->spoolFd.get(), 0, SEEK_SET) != 0) return k32::ErrorFromErrno(errno);
   if (a.port) {
     off_t from = 0;
-    const off_t size = lseek(job->spoolFd, 0, SEEK_END);
+    const off_t size = lseek(job->spoolFd.get(), 0, SEEK_END);
     while (size >= 0 && from < size) {
-      ssize_t n = copy_file_range(job->spoolFd, &from, a.out, nullptr, static_cast<size_t>(size - from), 0);
+      ssize_t n = copy_file_range(job->spoolFd.get(), &from, a.out.get(), nullptr, static_cast<size_t>(size - from), 0);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
     }
     if (size >= 0 && from == size) return ERROR_SUCCESS;
     // Part of it went: no second copy after it.
-    if (from > 0 || lseek(job->spoolFd, 0, SEEK_SET) != 0) return k32::ErrorFromErrno(errno ? errno : EIO);
+    if (from > 0 || lseek(job->spoolFd.get(), 0, SEEK_SET) != 0) return k32::ErrorFromErrno(errno ? errno : EIO);
   }
   char buf[1 << 16];
-  for (ssize_t n; (n = read(job->spoolFd, buf, sizeof buf)) != 0;) {
+  for (ssize_t n; (n = read(job->spoolFd.get(), buf, sizeof buf)) != 0;) {
     if (n < 0) {
       if (errno != EINTR) return k32::ErrorFromErrno(errno);
-    } else if (!plat::WriteFully(a.out, buf, static_cast<size_t>(n))) {
+    } else if (!plat::WriteFully(a.out.get(), buf, static_cast<size_t>(n))) {
       return k32::ErrorFromErrno(errno);
     }
   }
@@ -354,10 +352,10 @@ DWORD CopySpool(Job* job, const Append& a) {
 // cannot be cut stays recorded for the next job to cut), the journal
 // removed, the destination closed.
 DWORD FinishAppend(Append& a, DWORD err) {
-  if (err == ERROR_SUCCESS && a.port && fsync(a.out) != 0) err = k32::ErrorFromErrno(errno);
-  if (a.journaled && (err == ERROR_SUCCESS || (ftruncate(a.out, a.start) == 0 && fsync(a.out) == 0)))
+  if (err == ERROR_SUCCESS && a.port && fsync(a.out.get()) != 0) err = k32::ErrorFromErrno(errno);
+  if (a.journaled && (err == ERROR_SUCCESS || (ftruncate(a.out.get(), a.start) == 0 && fsync(a.out.get()) == 0)))
     unlink(a.journal.c_str());
-  if (close(a.out) != 0 && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
+  if (!a.out.Close() && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
   return err;
 }
 
@@ -384,8 +382,8 @@ constexpr size_t kPendingMax = 1024 * 1024;
 // synced before the rename: its pages start going to the disk as they come,
 // so that the sync at the end waits for little.
 bool SpoolWrite(Job* job, const char* p, size_t n) {
-  if (!plat::WriteFully(job->spoolFd, p, n)) return false;
-  if (job->durable) sync_file_range(job->spoolFd, job->spooled, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+  if (!plat::WriteFully(job->spoolFd.get(), p, n)) return false;
+  if (job->durable) sync_file_range(job->spoolFd.get(), job->spooled, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
   job->spooled += static_cast<off_t>(n);
   return true;
 }
@@ -440,9 +438,8 @@ DWORD CommitSpool(Job* job) {
   DWORD err = ERROR_SUCCESS;
   job->writer.reset();
   if (job->replace) {
-    if (job->durable && fsync(job->spoolFd) != 0) err = k32::ErrorFromErrno(errno);
-    if (close(job->spoolFd) != 0 && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
-    job->spoolFd = -1;
+    if (job->durable && fsync(job->spoolFd.get()) != 0) err = k32::ErrorFromErrno(errno);
+    if (!job->spoolFd.Close() && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
     if (err == ERROR_SUCCESS && rename(job->spoolPath.c_str(), job->target.c_str()) != 0)
       err = k32::ErrorFromErrno(errno);
     if (err == ERROR_SUCCESS) job->spoolPath.clear();
@@ -489,7 +486,7 @@ void FreeJob(void* state) {
 
 // Spools bytes of the job; a refusal is kept and reported at the end of the job.
 BOOL PortWrite(Job* job, LPCVOID buf, DWORD cb, LPDWORD written) {
-  if (job->spoolFd < 0 || job->portError != ERROR_SUCCESS) {
+  if (!job->spoolFd || job->portError != ERROR_SUCCESS) {
     if (job->portError == ERROR_SUCCESS) job->portError = ERROR_WRITE_FAULT;
     SetLastError(job->portError);
     return FALSE;
