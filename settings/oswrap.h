@@ -22,6 +22,7 @@ DWORD ParseDecimalString(LPCWSTR text);
 #if !ZT735_KERNEL_MODE
 #include "win/advapi32.h"
 
+// Stores one printer-data value; FALSE (with the last error) when it is not stored.
 BOOL WritePrinterData(HANDLE printer, ULONG_PTR ctx, LPCWSTR name, const BYTE* data, DWORD size, DWORD type);
 // Whether printer data can be written through the handle: writes and deletes
 // the value "DUMMY". 0 without a handle.

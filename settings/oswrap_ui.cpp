@@ -47,7 +47,9 @@ bool CopyOut(const std::u16string& s, LPWSTR buf, size_t cap) {
 
 BOOL WritePrinterData(HANDLE printer, ULONG_PTR /*ctx*/, LPCWSTR name, const BYTE* data, DWORD size, DWORD type) {
   if (!name || !data || !size) return FALSE;
-  return SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, const_cast<LPBYTE>(data), size) == ERROR_SUCCESS;
+  const DWORD rc = SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, const_cast<LPBYTE>(data), size);
+  if (rc != ERROR_SUCCESS) SetLastError(rc);  // the caller may name the cause
+  return rc == ERROR_SUCCESS;
 }
 
 uint32_t CanWritePrinterData(HANDLE printer) {

@@ -276,6 +276,7 @@ class FullDisk : public ::testing::Test {
         ++failed;
         lastFailed = roots[i];
         EXPECT_TRUE(Has(r.err, "zt735 " + args[0] + ":")) << which << ": failed without its message\n" << r.err;
+        EXPECT_TRUE(Has(r.err, "the disk is full")) << which << ": the message names another cause\n" << r.err;
         EXPECT_TRUE(state == before || (allowed && allowed(state, roots[i])))
             << which << ": failed (" << r.err << ") and left\n"
             << state << "instead of\n" << before;
