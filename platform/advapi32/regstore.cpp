@@ -38,6 +38,7 @@
 #include "platform/core/hooks.h"
 #include "platform/core/internal.h"
 #include "platform/core/path.h"
+#include "platform/core/unique_fd.h"
 #include "win/platctl.h"
 
 namespace plat::reg {
@@ -190,10 +191,8 @@ std::string FileUri(const std::string& path) {
 }
 
 void Fsync(const std::string& path, int flags) {
-  int fd = open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  const plat::UniqueFd fd(open(path.c_str(), flags | O_CLOEXEC));
+  if (fd) fsync(fd.get());
 }
 
 // A store being made: <root>/registry.db.new<pid> (with SQLite's files beside it).

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/unique_fd.h"
 #include "win/platctl.h"
 
 namespace plat {
@@ -202,10 +203,8 @@ bool WriteFully(int fd, const void* data, size_t n) {
 }
 
 void SyncFolder(const std::string& path) {
-  const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  const UniqueFd fd(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) fsync(fd.get());
 }
 
 bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& error) {
@@ -219,16 +218,16 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& e
   if (t.kind == OutputKind::Refused) return fail(t.error, t.reason);
   if (t.kind == OutputKind::Through) {
     // As it stands: neither created nor cut; every byte must be taken.
-    const int fd = open(t.path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail(errno, "");
+    UniqueFd fd(open(t.path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return fail(errno, "");
     bool ok;
     int e;
     {
       PipeSignalHeld held;
-      ok = WriteFully(fd, data, n);
+      ok = WriteFully(fd.get(), data, n);
       e = errno;
     }
-    if (close(fd) != 0 && ok) {
+    if (!fd.Close() && ok) {
       ok = false;
       e = errno;
     }
@@ -240,14 +239,14 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& e
 
 bool ReplaceFileWhole(const OutputTarget& t, const void* data, size_t n, bool durable, int& error) {
   std::string temp;
-  const int fd = CreateTempBeside(t, temp);
-  if (fd < 0) {
+  UniqueFd fd(CreateTempBeside(t, temp));
+  if (!fd) {
     error = errno;
     return false;
   }
-  bool ok = WriteFully(fd, data, n) && (!durable || fsync(fd) == 0);
+  bool ok = WriteFully(fd.get(), data, n) && (!durable || fsync(fd.get()) == 0);
   int e = errno;
-  if (close(fd) != 0 && ok) {
+  if (!fd.Close() && ok) {
     ok = false;
     e = errno;
   }
