@@ -5,13 +5,7 @@
 // below 10 ms per change.
 #include <benchmark/benchmark.h>
 
-#include "settings/devmode.h"
-#include "settings/strres.h"
-#include "settings/uicontext.h"
-#include "tests/support/driverdir.h"
-#include "tests/support/machine.h"
-#include "ui/entry/entry.h"
-#include "ui/entry/uictx_services.h"
+#include "bench/bench_sheet.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/solver.h"
@@ -36,40 +30,17 @@ constexpr Change kChanges[] = {
 };
 
 struct Fixture {
-  zttest::TempMachine machine;
-  WCHAR name[16] = u"ZD Bench";
-  HANDLE printer = nullptr;
-  StrDllHandle handle = nullptr;
-  DriverDevmode dm{};
-  UiContext* ctx = nullptr;
+  BenchSheet sheet;
+  UiContext* ctx = sheet.ctx();
   UiContext* start = nullptr;  // the settings every run begins from
 
   Fixture() {
-    zttest::InstallModule("ZT735SR1.DLL", u"ZT735SR1.DLL");
-    WCHAR driver[] = u"VARDEN TRUSELO ZD-735";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = name;
-    info.pDriverName = driver;
-    if (HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info))) ClosePrinter(added);
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    OpenPrinterW(name, &printer, &access);
-    InstallUiContextServices();
-    StrDllLoad();
-    handle = StrDllOpen();
-    DrvDocumentProperties(nullptr, printer, name, &dm.pub, nullptr, DM_COPY);
-    UiContextCreate(handle, &ctx, &dm, 0, printer);
     ctx->ActiveDialogId = 100;
     BindItems(ctx);
     EvaluateEnableRules(nullptr, ctx);
     start = UiContextClone(ctx);
   }
-  ~Fixture() {
-    UiContextFree(&start);
-    UiContextDestroy(&ctx);
-    StrDllClose(handle);
-    StrDllUnload();
-    ClosePrinter(printer);
-  }
+  ~Fixture() { UiContextFree(&start); }
 };
 
 void BM_ResolveAfterChange(benchmark::State& state) {

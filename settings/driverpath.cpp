@@ -20,19 +20,6 @@ bool SameFolded(const std::u16string& a, std::u16string_view b) {
   return true;
 }
 
-// Names Windows opens as devices in every folder, with any extension.
-bool IsDeviceName(const std::u16string& name) {
-  std::u16string stem = name.substr(0, name.find(u'.'));
-  while (!stem.empty() && stem.back() == u' ') stem.pop_back();
-  for (std::u16string_view d : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"})
-    if (SameFolded(stem, d)) return true;
-  if (stem.size() == 4 && (SameFolded(stem.substr(0, 3), u"COM") || SameFolded(stem.substr(0, 3), u"LPT"))) {
-    const char16_t n = stem[3];
-    return (n >= u'0' && n <= u'9') || n == u'\u00B9' || n == u'\u00B2' || n == u'\u00B3';
-  }
-  return false;
-}
-
 bool BadCharacter(char16_t c) {
   return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' || c == u'?' || c == u'*';
 }
@@ -66,6 +53,20 @@ bool InTemporaryFolder(const std::u16string& path) {
 
 }  // namespace
 
+bool IsDeviceFileName(const WCHAR* name, size_t units) {
+  size_t n = 0;
+  while (name && n < units && name[n] && name[n] != u'.') ++n;
+  std::u16string stem(name ? name : u"", n);
+  while (!stem.empty() && stem.back() == u' ') stem.pop_back();
+  for (std::u16string_view d : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"})
+    if (SameFolded(stem, d)) return true;
+  if (stem.size() == 4 && (SameFolded(stem.substr(0, 3), u"COM") || SameFolded(stem.substr(0, 3), u"LPT"))) {
+    const char16_t d = stem[3];
+    return (d >= u'0' && d <= u'9') || d == u'\u00B9' || d == u'\u00B2' || d == u'\u00B3';
+  }
+  return false;
+}
+
 DriverPathVerdict ConfineDriverPath(const WCHAR* path, size_t units, DriverPathKind kind, WCHAR* out) {
   size_t n = 0;
   while (path && n < units && path[n]) ++n;
@@ -91,7 +92,7 @@ DriverPathVerdict ConfineDriverPath(const WCHAR* path, size_t units, DriverPathK
     if (part.back() == u'.' || part.back() == u' ') return DRIVERPATH_BAD_NAME;
     for (char16_t c : part)
       if (BadCharacter(c)) return DRIVERPATH_BAD_NAME;
-    if (IsDeviceName(part)) return DRIVERPATH_BAD_NAME;
+    if (IsDeviceFileName(part.data(), part.size())) return DRIVERPATH_BAD_NAME;
     parts.push_back(std::move(part));
   }
   // A path ending in a separator names a folder, not a file.

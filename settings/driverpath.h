@@ -30,6 +30,12 @@ enum DriverPathVerdict : uint8_t {
   DRIVERPATH_OUTSIDE,   // a temporary file outside the driver's temporary folders
 };
 
+// Whether Windows opens the file name (a path's last part) as a device in
+// every folder, whatever its extension: CON, PRN, AUX, NUL, CONIN$, CONOUT$,
+// COM0 to COM9 and LPT0 to LPT9 (also with a superscript 1, 2 or 3), letter
+// case ignored, before the first dot and any blanks before it.
+bool IsDeviceFileName(const WCHAR* name, size_t units);
+
 // Judges the path (at most `units` units of it are read; it ends at its first
 // zero) as a path of `kind`. Forward slashes count as backslashes, as Windows
 // takes them; repeated separators and "." components are dropped. When the

@@ -22,6 +22,7 @@ DWORD ParseDecimalString(LPCWSTR text);
 #if !ZT735_KERNEL_MODE
 #include "win/advapi32.h"
 
+// Stores one printer-data value; FALSE (with the last error) when it is not stored.
 BOOL WritePrinterData(HANDLE printer, ULONG_PTR ctx, LPCWSTR name, const BYTE* data, DWORD size, DWORD type);
 // Whether printer data can be written through the handle: writes and deletes
 // the value "DUMMY". 0 without a handle.
@@ -44,10 +45,30 @@ BOOL BuildPrinterKeyPath(LPWSTR buf, LPCWSTR printerName, LPCWSTR subkey1, LPCWS
 // A stored value of another type than `type` (unless REG_NONE) is refused.
 BOOL RegReadValue(HKEY root, LPCWSTR keyPath, DWORD type, LPCWSTR valueName, LPVOID buf, DWORD size);
 BOOL RegWriteValue(HKEY root, LPCWSTR keyPath, DWORD type, LPCWSTR valueName, const void* data, DWORD size);
+// Creates the key at the path (with its missing levels); FALSE on failure.
+BOOL RegCreateKeyPath(HKEY root, LPCWSTR keyPath);
+// While one lives on a thread, what RegWriteValue and RegCreateKeyPath write
+// there goes into one registry transaction, which Commit applies whole: a
+// set of values (the lists of a sheet) is stored all or not at all. One
+// that is not committed leaves the registry as it was; batches nest (the
+// outermost commits).
+class RegWriteBatch {
+ public:
+  RegWriteBatch();
+  ~RegWriteBatch();
+  RegWriteBatch(const RegWriteBatch&) = delete;
+  RegWriteBatch& operator=(const RegWriteBatch&) = delete;
+  // True when every write reached the registry; else false with the last error set.
+  bool Commit();
+
+ private:
+  HANDLE transaction_;  // INVALID_HANDLE_VALUE for a nested batch
+};
 // Deletes keyPath with all its subkeys, but only when it is this printer's
 // key or a key below it.
 BOOL RegDeleteTree(HKEY root, LPCWSTR printerName, LPCWSTR keyPath);
-// The recursive worker: deletes the subkeys it can, then the key itself.
+// The recursive worker: deletes the subkeys it can, then the key itself
+// (in a RegWriteBatch: the whole tree, as one change of the batch).
 BOOL RegDeleteSubkeys(HKEY root, LPCWSTR keyPath);
 
 // The printer-driver directory with its trailing backslash, in a new 520-byte
@@ -85,5 +106,13 @@ LONG OsRegSetValueEx(ULONG_PTR ctx, HKEY key, LPCWSTR name, DWORD reserved, DWOR
                      DWORD size);
 // True when the file opens for reading or is held open by someone else.
 BOOL OsFileExists(ULONG_PTR ctx, LPCWSTR name);
+// A registry transaction: the changes made through its keys reach the
+// registry together at the commit, or not at all (a failed commit, or a
+// transaction closed without one, leaves the registry as it was).
+HANDLE OsCreateTransaction(ULONG_PTR ctx);  // INVALID_HANDLE_VALUE on failure
+BOOL OsCommitTransaction(ULONG_PTR ctx, HANDLE transaction);
+LONG OsRegCreateKeyTransacted(ULONG_PTR ctx, HKEY key, LPCWSTR subkey, REGSAM access, PHKEY result,
+                              HANDLE transaction);
+LONG OsRegDeleteKeyTransacted(ULONG_PTR ctx, HKEY key, LPCWSTR subkey, HANDLE transaction);
 
 #endif  // !ZT735_KERNEL_MODE

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "win/advapi32.h"
+#include "win/ktmw32.h"
 #include "win/kernel32.h"
 #include "win/winspool.h"
 
@@ -46,7 +47,9 @@ bool CopyOut(const std::u16string& s, LPWSTR buf, size_t cap) {
 
 BOOL WritePrinterData(HANDLE printer, ULONG_PTR /*ctx*/, LPCWSTR name, const BYTE* data, DWORD size, DWORD type) {
   if (!name || !data || !size) return FALSE;
-  return SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, const_cast<LPBYTE>(data), size) == ERROR_SUCCESS;
+  const DWORD rc = SetPrinterDataW(printer, const_cast<LPWSTR>(name), type, const_cast<LPBYTE>(data), size);
+  if (rc != ERROR_SUCCESS) SetLastError(rc);  // the caller may name the cause
+  return rc == ERROR_SUCCESS;
 }
 
 uint32_t CanWritePrinterData(HANDLE printer) {
@@ -121,17 +124,70 @@ BOOL RegReadValue(HKEY root, LPCWSTR keyPath, DWORD type, LPCWSTR valueName, LPV
   return type == REG_NONE || stored == type;
 }
 
+namespace {
+
+// The transaction of the thread's outermost RegWriteBatch, or null.
+thread_local HANDLE t_batch = nullptr;
+
+}  // namespace
+
+RegWriteBatch::RegWriteBatch() : transaction_(INVALID_HANDLE_VALUE) {
+  if (t_batch) return;
+  transaction_ = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  if (transaction_ != INVALID_HANDLE_VALUE) t_batch = transaction_;
+}
+
+RegWriteBatch::~RegWriteBatch() {
+  if (transaction_ == INVALID_HANDLE_VALUE) return;
+  t_batch = nullptr;
+  CloseHandle(transaction_);  // rolls back what was not committed
+}
+
+bool RegWriteBatch::Commit() {
+  if (transaction_ == INVALID_HANDLE_VALUE) {
+    if (t_batch) return true;  // nested: the outermost batch commits
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+  t_batch = nullptr;
+  return CommitTransaction(transaction_) != FALSE;
+}
+
 BOOL RegWriteValue(HKEY root, LPCWSTR keyPath, DWORD type, LPCWSTR valueName, const void* data, DWORD size) {
   if (!keyPath || !*keyPath) return FALSE;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return FALSE;
+  const LONG opened = t_batch ? RegOpenKeyTransactedW(root, keyPath, 0, KEY_ALL_ACCESS, &key, t_batch, nullptr)
+                              : RegOpenKeyExW(root, keyPath, 0, KEY_ALL_ACCESS, &key);
+  if (opened != ERROR_SUCCESS) return FALSE;
   LONG rc = RegSetValueExW(key, valueName, 0, type, static_cast<const BYTE*>(data), size);
   RegCloseKey(key);
   return rc == ERROR_SUCCESS;
 }
 
+BOOL RegCreateKeyPath(HKEY root, LPCWSTR keyPath) {
+  if (!keyPath || !*keyPath) return FALSE;
+  HKEY key = nullptr;
+  const LONG rc = t_batch ? RegCreateKeyTransactedW(root, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                                    nullptr, &key, nullptr, t_batch, nullptr)
+                          : RegCreateKeyExW(root, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                            &key, nullptr);
+  if (rc != ERROR_SUCCESS) return FALSE;
+  RegCloseKey(key);
+  return TRUE;
+}
+
 BOOL RegDeleteSubkeys(HKEY root, LPCWSTR keyPath) {
   if (!keyPath || !*keyPath) return FALSE;
+  if (t_batch) {
+    // In a batch the key and everything below it go as one change of it
+    // (the registry as committed does not change meanwhile).
+    HKEY key = nullptr;
+    if (RegOpenKeyTransactedW(root, keyPath, 0, KEY_ALL_ACCESS, &key, t_batch, nullptr) != ERROR_SUCCESS) return FALSE;
+    LONG rc = RegDeleteTreeW(key, nullptr);
+    RegCloseKey(key);
+    if (rc == ERROR_SUCCESS) rc = RegDeleteKeyTransactedW(root, keyPath, 0, 0, t_batch, nullptr);
+    return rc == ERROR_SUCCESS;
+  }
   HKEY key = nullptr;
   if (RegOpenKeyExW(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return FALSE;
   std::u16string base(keyPath);
@@ -301,6 +357,15 @@ LONG OsRegQueryValueEx(ULONG_PTR, HKEY key, LPCWSTR name, LPDWORD reserved, LPDW
 LONG OsRegSetValueEx(ULONG_PTR, HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
                      DWORD size) {
   return RegSetValueExW(key, name, reserved, type, data, size);
+}
+
+HANDLE OsCreateTransaction(ULONG_PTR) { return CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr); }
+BOOL OsCommitTransaction(ULONG_PTR, HANDLE transaction) { return CommitTransaction(transaction); }
+LONG OsRegCreateKeyTransacted(ULONG_PTR, HKEY key, LPCWSTR subkey, REGSAM access, PHKEY result, HANDLE transaction) {
+  return RegCreateKeyTransactedW(key, subkey, 0, nullptr, 0, access, nullptr, result, nullptr, transaction, nullptr);
+}
+LONG OsRegDeleteKeyTransacted(ULONG_PTR, HKEY key, LPCWSTR subkey, HANDLE transaction) {
+  return RegDeleteKeyTransactedW(key, subkey, 0, 0, transaction, nullptr);
 }
 
 BOOL OsFileExists(ULONG_PTR ctx, LPCWSTR name) {

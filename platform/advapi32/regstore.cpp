@@ -82,7 +82,9 @@ constexpr const char* kRootsQuery = "SELECT COUNT(*) FROM keys WHERE id IN (1, 2
 // What the connection is: the store file (writable or not), the empty
 // stand-in of a store that does not exist yet, or the in-memory store of
 // unit tests.
-enum class Mode { kFile, kReadOnly, kAbsent, kMemory };
+// kNoRoom: the store file read on a disk that has no room for SQLite's
+// write-ahead index; reads are answered, writes fail with ERROR_DISK_FULL.
+enum class Mode { kFile, kReadOnly, kNoRoom, kAbsent, kMemory };
 
 struct Store {
   std::mutex mutex;
@@ -297,22 +299,37 @@ LONG OpenFile(Store& s, const std::string& path) {
   bool readOnly = rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1;
   bool ready = false;
   if (rc == SQLITE_OK) rc = CheckReady(db, ready);
-  if ((rc & 0xFF) == SQLITE_CANTOPEN && readOnly && !FileExists(path + "-wal")) {
+  // Opens the store again read only, with a URI parameter, for another try.
+  auto reopen = [&](const char* parameter) {
     sqlite3_close_v2(db);
     db = nullptr;
-    rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &db,
+    rc = sqlite3_open_v2((FileUri(path) + parameter).c_str(), &db,
                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (db) sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (rc == SQLITE_OK) rc = CheckReady(db, ready);
+  };
+  if ((rc & 0xFF) == SQLITE_CANTOPEN && readOnly && !FileExists(path + "-wal")) reopen("?immutable=1");
+  // On a full disk the first connection cannot make the write-ahead index
+  // (SQLite grows it by writing): the store is then read with the index in
+  // this process's memory and the log read as it stands, which needs no
+  // room; a write then answers that the disk is full.
+  bool noRoom = false;
+  const int primary = rc & 0xFF;
+  if (!readOnly && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)) {
+    reopen("?readonly_shm=1");
+    // Without even the index's empty file (no new file can be made), a
+    // store without a log is whole in its file alone.
+    if ((rc & 0xFF) == SQLITE_CANTOPEN && !FileExists(path + "-wal")) reopen("?immutable=1");
+    noRoom = true;
   }
-  if (rc == SQLITE_OK && !readOnly) rc = Run(db, "PRAGMA synchronous=NORMAL");
+  if (rc == SQLITE_OK && !readOnly && !noRoom) rc = Run(db, "PRAGMA synchronous=NORMAL");
   LONG err = rc == SQLITE_OK ? ERROR_SUCCESS : db ? ErrorFromSqlite(sqlite3_extended_errcode(db)) : ERROR_CANTOPEN;
   if (err == ERROR_SUCCESS && !ready) err = ERROR_REGISTRY_CORRUPT;
   if (err != ERROR_SUCCESS) {
     sqlite3_close_v2(db);
     return err == ERROR_REGISTRY_CORRUPT ? Damaged(s, path) : err;
   }
-  Adopt(s, db, readOnly ? Mode::kReadOnly : Mode::kFile);
+  Adopt(s, db, noRoom ? Mode::kNoRoom : readOnly ? Mode::kReadOnly : Mode::kFile);
   return ERROR_SUCCESS;
 }
 
@@ -463,7 +480,7 @@ LONG Session::ForWrite() {
     status_ = OpenLocked(s, true);
     if (status_ != ERROR_SUCCESS) return status_;
   }
-  return s.mode == Mode::kReadOnly ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+  return s.mode == Mode::kReadOnly ? ERROR_ACCESS_DENIED : s.mode == Mode::kNoRoom ? ERROR_DISK_FULL : ERROR_SUCCESS;
 }
 
 const CachedRead* Session::Cached(const std::string& key) {

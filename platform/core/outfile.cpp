@@ -233,10 +233,18 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& e
     }
     return ok || fail(e, "");
   }
+  int e = 0;
+  return ReplaceFileWhole(t, data, n, true, e) || fail(e, "");
+}
+
+bool ReplaceFileWhole(const OutputTarget& t, const void* data, size_t n, bool durable, int& error) {
   std::string temp;
   UniqueFd fd(CreateTempBeside(t, temp));
-  if (!fd) return fail(errno, "");
-  bool ok = WriteFully(fd.get(), data, n) && fsync(fd.get()) == 0;
+  if (!fd) {
+    error = errno;
+    return false;
+  }
+  bool ok = WriteFully(fd.get(), data, n) && (!durable || fsync(fd.get()) == 0);
   int e = errno;
   if (!fd.Close() && ok) {
     ok = false;
@@ -248,9 +256,10 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& e
   }
   if (!ok) {
     unlink(temp.c_str());
-    return fail(e, "");
+    error = e;
+    return false;
   }
-  SyncFolder(t.path);
+  if (durable) SyncFolder(t.path);
   return true;
 }
 

@@ -54,6 +54,11 @@ std::string FolderOf(const std::string& path);
 // with the errno in `error` and the reason kept for OutputError().
 bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& error);
 
+// Replaces the file of a Replace target with data: written into a new file
+// beside it, renamed over it only when whole (and, when durable, synced
+// first). False with the errno in `error`; the file is then as it was.
+bool ReplaceFileWhole(const OutputTarget& target, const void* data, size_t n, bool durable, int& error);
+
 // Why the last output file of this thread could not be written ("" after a
 // success); SetOutputError records it for writers built on WriteOutputFile.
 const std::string& OutputError();

@@ -72,6 +72,53 @@ std::u16string FromUtf8(const std::string& s) {
   return out;
 }
 
+bool IsUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < len; ++k) {
+      const unsigned char cb = static_cast<unsigned char>(s[i + k]);
+      if ((cb >> 6) != 2) return false;
+      c = (c << 6) | (cb & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::u16string HashTail(const std::u16string& name) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (char16_t c : name) {
+    hash = (hash ^ (c & 0xFF)) * 0x100000001b3ULL;
+    hash = (hash ^ (c >> 8)) * 0x100000001b3ULL;
+  }
+  std::u16string tail = u"~";
+  for (int shift = 60; shift >= 0; shift -= 4) {
+    const unsigned v = static_cast<unsigned>((hash >> shift) & 0xF);
+    tail += static_cast<char16_t>(v < 10 ? u'0' + v : u'A' + v - 10);
+  }
+  return tail;
+}
+
+std::u16string FitHostName(const std::u16string& name, size_t maxBytes) {
+  if (ToUtf8(name).size() <= maxBytes) return name;
+  const size_t room = maxBytes > kHashTailUnits ? maxBytes - kHashTailUnits : 0;
+  size_t keep = 0, bytes = 0;
+  while (keep < name.size()) {
+    // A whole character: a surrogate pair stays together.
+    const size_t units = name[keep] >= 0xD800 && name[keep] <= 0xDBFF && keep + 1 < name.size() ? 2 : 1;
+    const size_t more = ToUtf8(name.data() + keep, units).size();
+    if (bytes + more > room) break;
+    bytes += more;
+    keep += units;
+  }
+  return name.substr(0, keep) + HashTail(name);
+}
+
 char16_t FoldCase(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
 bool EqualNoCase(const std::u16string& a, const std::u16string& b) {

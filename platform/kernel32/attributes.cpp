@@ -10,6 +10,7 @@
 
 #include "platform/core/hooks.h"
 #include "platform/core/internal.h"
+#include "platform/core/outfile.h"
 #include "platform/kernel32/internal.h"
 
 namespace k32 {
@@ -49,20 +50,24 @@ void Load(Store& s) {
   }
 }
 
-// Written to a new file and renamed into place, so a failure never loses the old store.
-void Save(Store& s) {
-  std::string file = StoreFile(s.root);
-  std::string tmp = file + ".new";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    for (const auto& [path, v] : s.entries) {
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(v));
-      out << hex << ' ' << path << '\n';
-    }
-    if (!out) return;
+// Written to a new file and renamed into place, so a failure never loses the
+// old store; false with the last error set (ERROR_DISK_FULL on a full disk).
+bool Save(Store& s) {
+  std::string text;
+  for (const auto& [path, v] : s.entries) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(v));
+    text += hex;
+    text += ' ';
+    text += path;
+    text += '\n';
   }
-  std::rename(tmp.c_str(), file.c_str());
+  const plat::OutputTarget t = plat::ClassifyOutput(StoreFile(s.root));
+  int error = t.error;
+  if (t.kind == plat::OutputKind::Replace && plat::ReplaceFileWhole(t, text.data(), text.size(), false, error))
+    return true;
+  SetLastError(ErrorFromErrno(error ? error : EIO));
+  return false;
 }
 
 std::string Relative(const Store& s, const std::string& host) {
@@ -95,7 +100,7 @@ DWORD AttributesOf(const std::string& host, bool isDir) {
   return v ? v : FILE_ATTRIBUTE_NORMAL;
 }
 
-void StoreAttributes(const std::string& host, bool isDir, DWORD attrs) {
+bool StoreAttributes(const std::string& host, bool isDir, DWORD attrs) {
   Store& s = TheStore();
   std::lock_guard<std::mutex> lock(s.mutex);
   Load(s);
@@ -103,14 +108,20 @@ void StoreAttributes(const std::string& host, bool isDir, DWORD attrs) {
   std::string key = Relative(s, host);
   DWORD def = isDir ? 0 : FILE_ATTRIBUTE_ARCHIVE;
   auto it = s.entries.find(key);
+  const bool had = it != s.entries.end();
+  const DWORD before = had ? it->second : def;
   if (attrs == def) {
-    if (it == s.entries.end()) return;
+    if (!had) return true;
     s.entries.erase(it);
   } else {
-    if (it != s.entries.end() && it->second == attrs) return;
+    if (had && it->second == attrs) return true;
     s.entries[key] = attrs;
   }
-  Save(s);
+  if (Save(s)) return true;
+  // Not stored: the file keeps the attributes it had.
+  if (had) s.entries[key] = before;
+  else s.entries.erase(key);
+  return false;
 }
 
 void ForgetAttributes(const std::string& host) {

@@ -109,6 +109,15 @@ bool FindExisting(LPCWSTR name, std::string& host, struct stat& st) {
   return ::stat(host.c_str(), &st) == 0 || Fail(MissingError(host));
 }
 
+// Brings the writes the profile cache holds for the file into it before a
+// call uses the file (or drops them, for a file about to go); false with the
+// error when they could not be written. Called before g_fileMutex is taken.
+bool ProfileFirst(LPCWSTR name, bool discard = false) {
+  std::string host;
+  if (!ProfileHoldsWrites() || !name || !*name || !MapName(name, host)) return true;
+  return FlushProfileOf(host, discard);
+}
+
 }  // namespace
 
 bool MapName(const std::u16string& name, std::string& host) {
@@ -220,9 +229,16 @@ HANDLE OpenFile(const std::u16string& name, DWORD access, DWORD share, DWORD dis
   f->deleteOnClose = (flags & FILE_FLAG_DELETE_ON_CLOSE) != 0;
   f->host = host;
   // A new or replaced file takes the attributes asked for, and is marked for archiving.
-  if (!exists || disposition == CREATE_ALWAYS)
-    StoreAttributes(host, false, (flags & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                           FILE_ATTRIBUTE_TEMPORARY)) | FILE_ATTRIBUTE_ARCHIVE);
+  if ((!exists || disposition == CREATE_ALWAYS) &&
+      !StoreAttributes(host, false, (flags & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                              FILE_ATTRIBUTE_TEMPORARY)) | FILE_ATTRIBUTE_ARCHIVE)) {
+    // Without its attributes the file would not be what was asked for: a new one goes again.
+    const DWORD err = GetLastError();
+    f.reset();  // closes the file
+    if (!exists) ::unlink(host.c_str());
+    SetLastError(err);
+    return INVALID_HANDLE_VALUE;
+  }
   HANDLE h = AddHandle(f);
   SetLastError(exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
                                                                                        : NO_ERROR);
@@ -239,6 +255,7 @@ extern "C" HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, LPSEC
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
+  if (!k32::ProfileFirst(name)) return INVALID_HANDLE_VALUE;
   return k32::OpenFile(name, access, shareMode, disposition, flagsAndAttributes);
 }
 
@@ -385,6 +402,7 @@ extern "C" BOOL CloseHandle(HANDLE h) {
 }
 
 extern "C" DWORD GetFileAttributesW(LPCWSTR name) {
+  if (!k32::ProfileFirst(name)) return INVALID_FILE_ATTRIBUTES;
   std::string host;
   struct stat st;
   if (!k32::FindExisting(name, host, st)) return INVALID_FILE_ATTRIBUTES;
@@ -392,16 +410,17 @@ extern "C" DWORD GetFileAttributesW(LPCWSTR name) {
 }
 
 extern "C" BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes) {
+  if (!k32::ProfileFirst(name)) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
   std::string host;
   struct stat st;
   if (!k32::FindExisting(name, host, st)) return FALSE;
-  k32::StoreAttributes(host, S_ISDIR(st.st_mode), attributes);
-  return TRUE;
+  return k32::StoreAttributes(host, S_ISDIR(st.st_mode), attributes) ? TRUE : FALSE;
 }
 
 extern "C" BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   if (!existing || !target) return Fail(ERROR_INVALID_PARAMETER);
+  if (!k32::ProfileFirst(existing) || !k32::ProfileFirst(target)) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
   DWORD attrs = GetFileAttributesW(existing);
   if (attrs == INVALID_FILE_ATTRIBUTES) return FALSE;
@@ -448,6 +467,7 @@ extern "C" BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
 }
 
 extern "C" BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
+  if (!k32::ProfileFirst(existing) || !k32::ProfileFirst(target)) return FALSE;
   std::string from, to;
   if (!k32::Map(existing, from) || !k32::Map(target, to)) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
@@ -472,6 +492,7 @@ extern "C" BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
 
 extern "C" BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
   if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileW(existing, target);
+  if (!k32::ProfileFirst(existing) || !k32::ProfileFirst(target, true)) return FALSE;
   std::string from, to;
   if (!k32::Map(existing, from) || !k32::Map(target, to)) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
@@ -498,6 +519,7 @@ extern "C" BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
 }
 
 extern "C" BOOL DeleteFileW(LPCWSTR name) {
+  k32::ProfileFirst(name, true);
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
   std::string host;
   struct stat st;

@@ -34,7 +34,8 @@ std::vector<std::shared_ptr<Object>> AllHandles();
 // temporary), in a small store below the machine root. Files without an
 // entry are ARCHIVE, folders have none but DIRECTORY.
 DWORD AttributesOf(const std::string& host, bool isDir);
-void StoreAttributes(const std::string& host, bool isDir, DWORD attrs);
+// False (the last error set, the attributes as they were) when the store cannot be written.
+bool StoreAttributes(const std::string& host, bool isDir, DWORD attrs);
 void ForgetAttributes(const std::string& host);  // the entry and those below it
 void MoveAttributes(const std::string& from, const std::string& to);
 
@@ -59,6 +60,13 @@ bool InUse(const std::string& host, DWORD access, DWORD share);
 // the file or moves it away.
 void ClaimTempFile(const std::string& host);
 void ForgetTempFile(const std::string& host);
+
+// The profile cache (profile.cpp): writes it holds for the host file are
+// written into it (or dropped, for a file about to go); false with the last
+// error set when they could not be written.
+bool FlushProfileOf(const std::string& host, bool discard);
+// Whether the profile cache holds writes at all (a look without a lock).
+bool ProfileHoldsWrites();
 
 // The internal open behind CreateFileW (the caller's last error is set).
 HANDLE OpenFile(const std::u16string& name, DWORD access, DWORD share, DWORD disposition, DWORD flags);

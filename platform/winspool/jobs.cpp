@@ -49,6 +49,8 @@
 #include "platform/core/internal.h"
 #include "platform/core/outfile.h"
 #include "platform/core/path.h"
+#include "platform/core/portjournal.h"
+#include "platform/core/unique_fd.h"
 #include "platform/kernel32/internal.h"
 #include "platform/winspool/printer_internal.h"
 #include "win/advapi32.h"
@@ -156,7 +158,7 @@ struct Job {
   bool through = false;  // a device or pipe: written as it stands, never created
   bool durable = false;  // replaces a file that exists: synced before the rename
   std::string spoolPath;
-  int spoolFd = -1;
+  plat::UniqueFd spoolFd;
   off_t spooled = 0;  // bytes in the spool file
   ULONGLONG bytes = 0;
   ULONGLONG published = 0;  // bytes as PlatJobBytes last saw them
@@ -213,84 +215,9 @@ void CountBytes(Job* job, ULONGLONG n) {
 // Drops the job's spool file: nothing of an unfinished job stays behind.
 void DiscardSpool(Job* job) {
   job->writer.reset();
-  if (job->spoolFd >= 0) close(job->spoolFd);
-  job->spoolFd = -1;
+  job->spoolFd.Reset();
   if (!job->spoolPath.empty()) unlink(job->spoolPath.c_str());
   job->spoolPath.clear();
-}
-
-// Where a job appended to a port starts and where it ends, kept beside the
-// port (PORT.journal) while the job is appended, synced before the first
-// byte goes. A port found with one (its appender was killed) is cut back to
-// `start` unless the job reached `end`: a torn job never stays in front of
-// the next one. Host byte order; it never leaves the machine.
-#pragma pack(push, 1)
-struct PortJournal {
-  char magic[8];    // kJournalMagic
-  uint64_t device;  // the port file it belongs to: never cuts another file
-  uint64_t inode;
-  uint64_t start;   // the port's length before the job
-  uint64_t end;     // and after it
-};
-#pragma pack(pop)
-static_assert(sizeof(PortJournal) == 40);
-static_assert(offsetof(PortJournal, device) == 8 && offsetof(PortJournal, inode) == 16);
-static_assert(offsetof(PortJournal, start) == 24 && offsetof(PortJournal, end) == 32);
-constexpr char kJournalMagic[8] = {'Z', 'T', 'P', 'O', 'R', 'T', 'J', '1'};
-
-std::string JournalOf(const std::string& port) { return port + ".journal"; }
-
-// Cuts the port (open, locked) back where a torn job started and removes
-// the journal; false with errno when the port cannot be cut (the journal
-// then stays for the next try). A journal that is not whole was never
-// followed by a byte of its job.
-bool RepairPort(int port, const std::string& journal) {
-  const int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  PortJournal j{};
-  const ssize_t n = read(fd, &j, sizeof j);
-  close(fd);
-  struct stat st {};
-  if (fstat(port, &st) != 0) return false;
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
-  if (n == static_cast<ssize_t>(sizeof j) && std::memcmp(j.magic, kJournalMagic, sizeof j.magic) == 0 &&
-      j.device == static_cast<uint64_t>(st.st_dev) && j.inode == static_cast<uint64_t>(st.st_ino) &&
-      size > j.start && size < j.end) {
-    if (ftruncate(port, static_cast<off_t>(j.start)) != 0 || fsync(port) != 0) return false;
-  }
-  return unlink(journal.c_str()) == 0 || errno == ENOENT;
-}
-
-// Records the job about to be appended to the port; false with errno.
-bool WriteJournal(const std::string& journal, const struct stat& port, off_t start, off_t end) {
-  PortJournal j{};
-  std::memcpy(j.magic, kJournalMagic, sizeof j.magic);
-  j.device = static_cast<uint64_t>(port.st_dev);
-  j.inode = static_cast<uint64_t>(port.st_ino);
-  j.start = static_cast<uint64_t>(start);
-  j.end = static_cast<uint64_t>(end);
-  const int fd = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = plat::WriteFully(fd, &j, sizeof j) && fsync(fd) == 0;
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok) plat::SyncFolder(journal);
-  errno = err;
-  return ok;
-}
-
-// A port left with a torn job is repaired when the next job opens it, unless
-// a job of another process holds it (that one repairs it first).
-void RepairPortAtOpen(const std::string& port) {
-  struct stat st {};
-  if (stat(JournalOf(port).c_str(), &st) != 0) return;
-  const int fd = open(port.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) RepairPort(fd, JournalOf(port));
-  close(fd);
 }
 
 // Whether the destination takes bytes, as the machine's file rules say (a
@@ -321,15 +248,15 @@ void OpenSpool(Job* job) {
     if (t.exists) err = ProbeTarget(job, false);
     job->durable = t.exists;
     if (err == ERROR_SUCCESS) {
-      job->spoolFd = plat::CreateTempBeside(t, job->spoolPath);
-      if (job->spoolFd < 0) err = k32::ErrorFromErrno(errno);
+      job->spoolFd.Reset(plat::CreateTempBeside(t, job->spoolPath));
+      if (!job->spoolFd) err = k32::ErrorFromErrno(errno);
     }
   } else {
     job->replace = false;
     job->through = t.kind == plat::OutputKind::Through;
     if (!job->through) {
       err = ProbeTarget(job, true);
-      if (err == ERROR_SUCCESS) RepairPortAtOpen(job->target);
+      if (err == ERROR_SUCCESS) plat::RepairPortAtOpen(job->target);
     }
     char16_t sys[MAX_PATH];
     UINT n = GetSystemDirectoryW(sys, MAX_PATH);
@@ -340,17 +267,96 @@ void OpenSpool(Job* job) {
     } else if (err == ERROR_SUCCESS) {
       plat::RemoveStaleTemps(dir, "ZT", ".SPL");
       job->spoolPath = dir + "/ZT" + std::to_string(getpid()) + "-" + std::to_string(job->id) + ".SPL";
-      job->spoolFd = open(job->spoolPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (job->spoolFd < 0) err = k32::ErrorFromErrno(errno);
+      job->spoolFd.Reset(open(job->spoolPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+      if (!job->spoolFd) err = k32::ErrorFromErrno(errno);
     }
   }
   if (err != ERROR_SUCCESS) {
     job->portError = err;
-    if (job->spoolFd >= 0) close(job->spoolFd);
-    job->spoolFd = -1;
+    job->spoolFd.Reset();
     if (!job->spoolPath.empty()) unlink(job->spoolPath.c_str());
     job->spoolPath.clear();
   }
+}
+
+// A destination opened for appending a job: the port file, device or pipe,
+// and for a port file its state before the job and its journal.
+struct Append {
+  plat::UniqueFd out;
+  bool port = false;  // a port file: locked, journaled, cut back on failure
+  struct stat st {};
+  off_t start = 0;
+  bool journaled = false;
+  std::string journal;
+};
+
+// Opens the destination for appending and, for a port file, takes its lock,
+// waiting for the job of another process; a signal that interrupts the wait
+// cancels this job. A device or pipe is written as it stands; a port file
+// that went away in the meantime is made again.
+DWORD OpenAppend(Job* job, Append& a) {
+  const int flags = job->through ? O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+  a.out.Reset(open(job->target.c_str(), flags, 0666));
+  if (!a.out) return k32::ErrorFromErrno(errno);
+  a.port = !job->through && fstat(a.out.get(), &a.st) == 0 && S_ISREG(a.st.st_mode);
+  a.journal = plat::JournalOf(job->target);
+  if (a.port && flock(a.out.get(), LOCK_EX) != 0) {
+    const DWORD err = errno == EINTR ? ERROR_PRINT_CANCELLED : k32::ErrorFromErrno(errno);
+    a.out.Reset();
+    return err;
+  }
+  return ERROR_SUCCESS;
+}
+
+// A port file: a torn job of an earlier appender cut away, then this job
+// recorded in the journal before any byte of it goes.
+DWORD JournalJob(Job* job, Append& a) {
+  if (!a.port) return ERROR_SUCCESS;
+  const off_t size = lseek(job->spoolFd.get(), 0, SEEK_END);
+  if (!plat::RepairPort(a.out.get(), a.journal) || (a.start = lseek(a.out.get(), 0, SEEK_END)) < 0 || size < 0 ||
+      !plat::WriteJournal(a.journal, a.st, a.start, a.start + size))
+    return k32::ErrorFromErrno(errno);
+  a.journaled = true;
+  return ERROR_SUCCESS;
+}
+
+// Copies the spool file to the destination. The kernel copies file to file
+// where it can; what it cannot take that way (a pipe, another file system)
+// goes through a buffer.
+DWORD CopySpool(Job* job, const Append& a) {
+  if (lseek(job->spoolFd.get(), 0, SEEK_SET) != 0) return k32::ErrorFromErrno(errno);
+  if (a.port) {
+    off_t from = 0;
+    const off_t size = lseek(job->spoolFd.get(), 0, SEEK_END);
+    while (size >= 0 && from < size) {
+      ssize_t n = copy_file_range(job->spoolFd.get(), &from, a.out.get(), nullptr, static_cast<size_t>(size - from), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+    }
+    if (size >= 0 && from == size) return ERROR_SUCCESS;
+    // Part of it went: no second copy after it.
+    if (from > 0 || lseek(job->spoolFd.get(), 0, SEEK_SET) != 0) return k32::ErrorFromErrno(errno ? errno : EIO);
+  }
+  char buf[1 << 16];
+  for (ssize_t n; (n = read(job->spoolFd.get(), buf, sizeof buf)) != 0;) {
+    if (n < 0) {
+      if (errno != EINTR) return k32::ErrorFromErrno(errno);
+    } else if (!plat::WriteFully(a.out.get(), buf, static_cast<size_t>(n))) {
+      return k32::ErrorFromErrno(errno);
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+// Ends the append: a port file synced, a failed job cut away (one that
+// cannot be cut stays recorded for the next job to cut), the journal
+// removed, the destination closed.
+DWORD FinishAppend(Append& a, DWORD err) {
+  if (err == ERROR_SUCCESS && a.port && fsync(a.out.get()) != 0) err = k32::ErrorFromErrno(errno);
+  if (a.journaled && (err == ERROR_SUCCESS || (ftruncate(a.out.get(), a.start) == 0 && fsync(a.out.get()) == 0)))
+    unlink(a.journal.c_str());
+  if (!a.out.Close() && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
+  return err;
 }
 
 // Appends the spooled job to its destination under the destination's lock,
@@ -358,69 +364,14 @@ void OpenSpool(Job* job) {
 // A port file records the job in its journal first, so that even a kill
 // (which no mask holds off) leaves a torn job that the next job cuts away.
 DWORD AppendSpool(Job* job) {
-  // A device or pipe is written as it stands; a port file that went away
-  // in the meantime is made again.
-  const int flags = job->through ? O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-  int out = open(job->target.c_str(), flags, 0666);
-  if (out < 0) return k32::ErrorFromErrno(errno);
-  struct stat st{};
-  const bool port = !job->through && fstat(out, &st) == 0 && S_ISREG(st.st_mode);
-  // Waits for the job of another process; a signal that interrupts the wait cancels this job.
-  if (port && flock(out, LOCK_EX) != 0) {
-    DWORD err = errno == EINTR ? ERROR_PRINT_CANCELLED : k32::ErrorFromErrno(errno);
-    close(out);
-    return err;
-  }
+  Append a;
+  if (DWORD err = OpenAppend(job, a); err != ERROR_SUCCESS) return err;
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);
-  DWORD err = ERROR_SUCCESS;
-  off_t start = 0;
-  bool journaled = false;
-  const std::string journal = JournalOf(job->target);
-  if (port) {
-    const off_t size = lseek(job->spoolFd, 0, SEEK_END);
-    if (!RepairPort(out, journal) || (start = lseek(out, 0, SEEK_END)) < 0 || size < 0) {
-      err = k32::ErrorFromErrno(errno);
-    } else if (!WriteJournal(journal, st, start, start + size)) {
-      err = k32::ErrorFromErrno(errno);
-      unlink(journal.c_str());  // nothing of the job went
-    } else {
-      journaled = true;
-    }
-  }
-  if (err == ERROR_SUCCESS && lseek(job->spoolFd, 0, SEEK_SET) != 0) err = k32::ErrorFromErrno(errno);
-  // The kernel copies file to file where it can; what it cannot take that
-  // way (a pipe, another file system) goes through a buffer.
-  bool copied = false;
-  if (err == ERROR_SUCCESS && port) {
-    off_t from = 0;
-    const off_t size = lseek(job->spoolFd, 0, SEEK_END);
-    while (size >= 0 && from < size) {
-      ssize_t n = copy_file_range(job->spoolFd, &from, out, nullptr, static_cast<size_t>(size - from), 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-    }
-    if (size >= 0 && from == size) {
-      copied = true;
-    } else if (from > 0 || lseek(job->spoolFd, 0, SEEK_SET) != 0) {
-      err = k32::ErrorFromErrno(errno ? errno : EIO);  // part of it went: no second copy after it
-    }
-  }
-  char buf[1 << 16];
-  for (ssize_t n; !copied && err == ERROR_SUCCESS && (n = read(job->spoolFd, buf, sizeof buf)) != 0;) {
-    if (n < 0) {
-      if (errno != EINTR) err = k32::ErrorFromErrno(errno);
-    } else if (!plat::WriteFully(out, buf, static_cast<size_t>(n))) {
-      err = k32::ErrorFromErrno(errno);
-    }
-  }
-  if (err == ERROR_SUCCESS && port && fsync(out) != 0) err = k32::ErrorFromErrno(errno);
-  if (journaled) {
-    // A failed job is cut away here; one that cannot be cut stays recorded for the next job to cut.
-    if (err == ERROR_SUCCESS || (ftruncate(out, start) == 0 && fsync(out) == 0)) unlink(journal.c_str());
-  }
-  if (close(out) != 0 && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
+  DWORD err = JournalJob(job, a);
+  if (err == ERROR_SUCCESS) err = CopySpool(job, a);
+  err = FinishAppend(a, err);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   return err;
 }
@@ -431,8 +382,8 @@ constexpr size_t kPendingMax = 1024 * 1024;
 // synced before the rename: its pages start going to the disk as they come,
 // so that the sync at the end waits for little.
 bool SpoolWrite(Job* job, const char* p, size_t n) {
-  if (!plat::WriteFully(job->spoolFd, p, n)) return false;
-  if (job->durable) sync_file_range(job->spoolFd, job->spooled, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+  if (!plat::WriteFully(job->spoolFd.get(), p, n)) return false;
+  if (job->durable) sync_file_range(job->spoolFd.get(), job->spooled, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
   job->spooled += static_cast<off_t>(n);
   return true;
 }
@@ -487,9 +438,8 @@ DWORD CommitSpool(Job* job) {
   DWORD err = ERROR_SUCCESS;
   job->writer.reset();
   if (job->replace) {
-    if (job->durable && fsync(job->spoolFd) != 0) err = k32::ErrorFromErrno(errno);
-    if (close(job->spoolFd) != 0 && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
-    job->spoolFd = -1;
+    if (job->durable && fsync(job->spoolFd.get()) != 0) err = k32::ErrorFromErrno(errno);
+    if (!job->spoolFd.Close() && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
     if (err == ERROR_SUCCESS && rename(job->spoolPath.c_str(), job->target.c_str()) != 0)
       err = k32::ErrorFromErrno(errno);
     if (err == ERROR_SUCCESS) job->spoolPath.clear();
@@ -536,7 +486,7 @@ void FreeJob(void* state) {
 
 // Spools bytes of the job; a refusal is kept and reported at the end of the job.
 BOOL PortWrite(Job* job, LPCVOID buf, DWORD cb, LPDWORD written) {
-  if (job->spoolFd < 0 || job->portError != ERROR_SUCCESS) {
+  if (!job->spoolFd || job->portError != ERROR_SUCCESS) {
     if (job->portError == ERROR_SUCCESS) job->portError = ERROR_WRITE_FAULT;
     SetLastError(job->portError);
     return FALSE;

@@ -13,10 +13,12 @@
 #include "platform/advapi32/regstore.h"
 #include "platform/core/hooks.h"
 #include "platform/core/path.h"
+#include "platform/core/portjournal.h"
 #include "platform/core/text.h"
 #include "platform/winspool/printer_internal.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
+#include "win/ktmw32.h"
 #include "win/winspool.h"
 
 namespace plat {
@@ -152,22 +154,6 @@ LONG WriteDword(HKEY k, const char16_t* name, DWORD v) {
   return RegSetValueExW(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
 }
 
-// Deletes a key with everything below it.
-LONG DeleteTree(HKEY parent, const std::u16string& name) {
-  Key k;
-  LONG rc = RegOpenKeyExW(parent, name.c_str(), 0, KEY_ALL_ACCESS, &k.h);
-  if (rc != ERROR_SUCCESS) return rc;
-  for (;;) {
-    char16_t sub[256];
-    DWORD cch = 256;
-    rc = RegEnumKeyExW(k.h, 0, sub, &cch, nullptr, nullptr, nullptr, nullptr);
-    if (rc == ERROR_NO_MORE_ITEMS) break;
-    if (rc != ERROR_SUCCESS) return rc;
-    if ((rc = DeleteTree(k.h, std::u16string(sub, cch))) != ERROR_SUCCESS) return rc;
-  }
-  return RegDeleteKeyW(parent, name.c_str());
-}
-
 // Everything GetPrinterW reports of one printer.
 struct PrinterRecord {
   std::u16string name, driver, port, share, comment, location, sepFile, processor, datatype, parameters;
@@ -283,14 +269,20 @@ std::vector<std::u16string> InstalledPortFiles() {
   return files;
 }
 
+// What a port file's name may take in bytes: the host's longest name, less
+// its journal's ending (".journal"), which lives beside it.
+constexpr size_t kPortNameMax = kHostNameMax - 8;
+
 // The port of a printer added without one: a file below C:\PORTS named after
 // the printer (characters no file name may hold become '_'). Names that
 // differ only there ("a/b", "a:b", "a_b") would meet in one file, so a name
-// whose file is an installed printer's port gets the first free " (N)".
+// whose file is an installed printer's port gets the first free " (N)". A
+// name too long for a file name is cut and marked with its hash (HashTail).
 std::u16string DefaultPort(const std::u16string& printer) {
   std::u16string file = printer;
   for (auto& c : file)
     if (c < 0x20 || std::u16string_view(u"<>:\"/\\|?*").find(c) != std::u16string_view::npos) c = u'_';
+  file = FitHostName(file, kPortNameMax - std::char_traits<char>::length(" (9999).prn"));
   const std::vector<std::u16string> taken = InstalledPortFiles();
   for (unsigned n = 1;; ++n) {
     const std::u16string port =
@@ -346,6 +338,101 @@ DWORD StoreData(HANDLE h, const std::u16string& sub, LPCWSTR name, DWORD type, c
   DWORD rc = OpenDataKey(h, sub, true, true, &k.h);
   if (rc != ERROR_SUCCESS) return rc;
   return static_cast<DWORD>(RegSetValueExW(k.h, name, 0, type, data, size));
+}
+
+// What AddPrinterW takes of a PRINTER_INFO_2W, checked.
+struct NewPrinter {
+  PRINTER_INFO_2W pi{};
+  std::u16string name, driver, port;
+  std::string portHost;
+  std::string devmode;
+};
+
+// Checks the call's arguments and makes the port's name (its own file for a
+// printer without one); ERROR_SUCCESS or why the printer cannot be added.
+DWORD CheckNewPrinter(LPWSTR server, DWORD level, LPBYTE info, NewPrinter& p) {
+  if (server && *server) return ERROR_INVALID_NAME;
+  if (level != 2) return ERROR_INVALID_LEVEL;
+  if (!info) return ERROR_INVALID_PARAMETER;
+  std::memcpy(&p.pi, info, sizeof p.pi);
+  p.name = Str(p.pi.pPrinterName);
+  p.driver = Str(p.pi.pDriverName);
+  p.port = Str(p.pi.pPortName);
+  if (!NewPrinterName(p.name)) return ERROR_INVALID_PRINTER_NAME;
+  if (p.driver.empty()) return ERROR_UNKNOWN_PRINTER_DRIVER;
+  if (p.port.empty()) p.port = DefaultPort(p.name);
+  if (!MapPath(p.port, p.portHost)) return ERROR_INVALID_NAME;
+  // The port's file and its journal beside it must both be names the host takes.
+  const size_t slash = p.portHost.rfind('/');
+  if (p.portHost.size() - (slash == std::string::npos ? 0 : slash + 1) > kPortNameMax) return ERROR_FILENAME_EXCED_RANGE;
+  if (const DEVMODEW* dm = p.pi.pDevMode) {
+    if (dm->dmSize < offsetof(DEVMODEW, dmFields) || dm->dmSize > sizeof(DEVMODEW)) return ERROR_INVALID_PARAMETER;
+    p.devmode.assign(reinterpret_cast<const char*>(dm), size_t(dm->dmSize) + dm->dmDriverExtra);
+  }
+  return ERROR_SUCCESS;
+}
+
+// The port file's folder, so that the first job can create the file, and the
+// spool folder that drivers keep their job files in.
+void MakePrinterFolders(const NewPrinter& p) {
+  if (size_t slash = p.portHost.rfind('/'); slash != std::string::npos) MakeDirs(p.portHost.substr(0, slash));
+  char16_t sys[MAX_PATH];
+  UINT n = GetSystemDirectoryW(sys, MAX_PATH);
+  std::string host;
+  if (MapPath(std::u16string(sys, n < MAX_PATH ? n : 0) + u"\\spool\\PRINTERS", host)) MakeDirs(host);
+}
+
+// The printer's values under its new key (transacted).
+LONG WritePrinterValues(HKEY k, const NewPrinter& p) {
+  const PRINTER_INFO_2W& pi = p.pi;
+  const std::u16string strings[][2] = {
+      {u"Name", p.name},
+      {u"Printer Driver", p.driver},
+      {u"Port", p.port},
+      {u"Share Name", Str(pi.pShareName)},
+      {u"Description", Str(pi.pComment)},
+      {u"Location", Str(pi.pLocation)},
+      {u"Separator File", Str(pi.pSepFile)},
+      {u"Print Processor", pi.pPrintProcessor ? Str(pi.pPrintProcessor) : u"WinPrint"},
+      {u"Datatype", pi.pDatatype ? Str(pi.pDatatype) : u"RAW"},
+      {u"Parameters", Str(pi.pParameters)},
+  };
+  LONG rc = ERROR_SUCCESS;
+  for (const auto& s : strings)
+    if (rc == ERROR_SUCCESS) rc = WriteString(k, s[0].c_str(), s[1]);
+  const std::pair<const char16_t*, DWORD> numbers[] = {{u"Attributes", pi.Attributes | PRINTER_ATTRIBUTE_LOCAL},
+                                                       {u"Priority", pi.Priority ? pi.Priority : 1},
+                                                       {u"Default Priority", pi.DefaultPriority},
+                                                       {u"StartTime", pi.StartTime},
+                                                       {u"UntilTime", pi.UntilTime}};
+  for (const auto& [name, value] : numbers)
+    if (rc == ERROR_SUCCESS) rc = WriteDword(k, name, value);
+  if (rc == ERROR_SUCCESS && !p.devmode.empty())
+    rc = RegSetValueExW(k, u"Default DevMode", 0, REG_BINARY, reinterpret_cast<const BYTE*>(p.devmode.data()),
+                        static_cast<DWORD>(p.devmode.size()));
+  return rc;
+}
+
+// The printer's key, its values and its empty printer data, in one registry
+// transaction: the printer is there whole, or not at all.
+DWORD StorePrinter(const NewPrinter& p) {
+  const HANDLE txn = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  if (txn == INVALID_HANDLE_VALUE) return GetLastError();
+  Key k, data;
+  DWORD disp = 0;
+  LONG rc = RegCreateKeyTransactedW(HKEY_LOCAL_MACHINE, (kPrintersKey + p.name).c_str(), 0, nullptr,
+                                    REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &k.h, &disp, txn, nullptr);
+  if (rc == ERROR_SUCCESS && disp != REG_CREATED_NEW_KEY) rc = ERROR_PRINTER_ALREADY_EXISTS;
+  if (rc == ERROR_SUCCESS) rc = WritePrinterValues(k.h, p);
+  if (rc == ERROR_SUCCESS)
+    rc = RegCreateKeyTransactedW(k.h, kDataKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &data.h,
+                                 nullptr, txn, nullptr);
+  if (rc == ERROR_SUCCESS && !CommitTransaction(txn)) {
+    rc = static_cast<LONG>(GetLastError());
+    if (rc == ERROR_TRANSACTIONAL_CONFLICT) rc = ERROR_PRINTER_ALREADY_EXISTS;  // another process added it meanwhile
+  }
+  CloseHandle(txn);
+  return static_cast<DWORD>(rc);
 }
 
 }  // namespace
@@ -440,111 +527,33 @@ BOOL ClosePrinter(HANDLE hPrinter) {
 }
 
 HANDLE AddPrinterW(LPWSTR server, DWORD level, LPBYTE info) {
-  if (server && *server) {
-    SetLastError(ERROR_INVALID_NAME);
+  NewPrinter p;
+  DWORD err = CheckNewPrinter(server, level, info, p);
+  if (err == ERROR_SUCCESS) {
+    MakePrinterFolders(p);
+    err = StorePrinter(p);
+  }
+  if (err != ERROR_SUCCESS) {
+    SetLastError(err);
     return nullptr;
   }
-  if (level != 2) {
-    SetLastError(ERROR_INVALID_LEVEL);
-    return nullptr;
-  }
-  if (!info) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  PRINTER_INFO_2W pi;
-  std::memcpy(&pi, info, sizeof pi);
-  std::u16string name = Str(pi.pPrinterName), driver = Str(pi.pDriverName), port = Str(pi.pPortName);
-  if (!NewPrinterName(name)) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return nullptr;
-  }
-  if (driver.empty()) {
-    SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
-    return nullptr;
-  }
-  if (port.empty()) port = DefaultPort(name);
-  std::string portHost;
-  if (!MapPath(port, portHost)) {
-    SetLastError(ERROR_INVALID_NAME);
-    return nullptr;
-  }
-  std::string devmode;
-  if (pi.pDevMode) {
-    const DEVMODEW* dm = pi.pDevMode;
-    if (dm->dmSize < offsetof(DEVMODEW, dmFields) || dm->dmSize > sizeof(DEVMODEW)) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return nullptr;
-    }
-    devmode.assign(reinterpret_cast<const char*>(dm), size_t(dm->dmSize) + dm->dmDriverExtra);
-  }
-
-  Key k;
-  DWORD disp = 0;
-  LONG rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kPrintersKey + name).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &k.h, &disp);
-  if (rc != ERROR_SUCCESS) {
-    SetLastError(static_cast<DWORD>(rc));
-    return nullptr;
-  }
-  if (disp != REG_CREATED_NEW_KEY) {
-    SetLastError(ERROR_PRINTER_ALREADY_EXISTS);
-    return nullptr;
-  }
-  // The port file's folder, so that the first job can create the file.
-  if (size_t slash = portHost.rfind('/'); slash != std::string::npos) MakeDirs(portHost.substr(0, slash));
-  // The spool folder that drivers keep their job files in.
-  {
-    char16_t sys[MAX_PATH];
-    UINT n = GetSystemDirectoryW(sys, MAX_PATH);
-    std::string host;
-    if (plat::MapPath(std::u16string(sys, n < MAX_PATH ? n : 0) + u"\\spool\\PRINTERS", host)) MakeDirs(host);
-  }
-
-  const std::u16string strings[][2] = {
-      {u"Name", name},
-      {u"Printer Driver", driver},
-      {u"Port", port},
-      {u"Share Name", Str(pi.pShareName)},
-      {u"Description", Str(pi.pComment)},
-      {u"Location", Str(pi.pLocation)},
-      {u"Separator File", Str(pi.pSepFile)},
-      {u"Print Processor", pi.pPrintProcessor ? Str(pi.pPrintProcessor) : u"WinPrint"},
-      {u"Datatype", pi.pDatatype ? Str(pi.pDatatype) : u"RAW"},
-      {u"Parameters", Str(pi.pParameters)},
-  };
-  for (const auto& s : strings)
-    if (rc == ERROR_SUCCESS) rc = WriteString(k.h, s[0].c_str(), s[1]);
-  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"Attributes", pi.Attributes | PRINTER_ATTRIBUTE_LOCAL);
-  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"Priority", pi.Priority ? pi.Priority : 1);
-  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"Default Priority", pi.DefaultPriority);
-  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"StartTime", pi.StartTime);
-  if (rc == ERROR_SUCCESS) rc = WriteDword(k.h, u"UntilTime", pi.UntilTime);
-  if (rc == ERROR_SUCCESS && !devmode.empty())
-    rc = RegSetValueExW(k.h, u"Default DevMode", 0, REG_BINARY, reinterpret_cast<const BYTE*>(devmode.data()),
-                        static_cast<DWORD>(devmode.size()));
-  Key data;
-  if (rc == ERROR_SUCCESS)
-    rc = RegCreateKeyExW(k.h, kDataKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &data.h,
-                         nullptr);
-  if (rc != ERROR_SUCCESS) {
-    // Leave no half-made printer behind.
-    RegCloseKey(k.h);
-    k.h = nullptr;
-    DeleteTree(HKEY_LOCAL_MACHINE, kPrintersKey + name);
-    SetLastError(static_cast<DWORD>(rc));
-    return nullptr;
-  }
-  return NewHandle(name, PRINTER_ALL_ACCESS);
+  return NewHandle(p.name, PRINTER_ALL_ACCESS);
 }
 
 BOOL DeletePrinter(HANDLE hPrinter) {
   PrinterHandle p;
   if (!HandleInfo(hPrinter, p)) return Fail(ERROR_INVALID_HANDLE);
   if (!(p.access & kDeleteAccess)) return Fail(ERROR_ACCESS_DENIED);
-  LONG rc = DeleteTree(HKEY_LOCAL_MACHINE, kPrintersKey + p.name);
+  PrinterRecord r;
+  std::string port;
+  if (LoadPrinter(p.name, r) != ERROR_SUCCESS || !MapPath(r.port, port)) port.clear();
+  // The printer's key with everything below it goes in one change: a
+  // failure leaves the printer whole.
+  LONG rc = RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kPrintersKey + p.name).c_str());
   if (rc == ERROR_FILE_NOT_FOUND) return Fail(ERROR_INVALID_PRINTER_NAME);
   if (rc != ERROR_SUCCESS) return Fail(static_cast<DWORD>(rc));
+  // The port file stays, without the torn tail of a killed job.
+  if (!port.empty()) RepairPortAtOpen(port);
   return TRUE;
 }
 

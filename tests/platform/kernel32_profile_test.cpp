@@ -30,7 +30,11 @@ class Kernel32Profile : public ::testing::Test {
     WCHAR tmp[MAX_PATH];
     GetTempPathW(MAX_PATH, tmp);  // makes C:\TEMP
   }
-  std::string OnDisk() { return ReadHost(machine_.path("C/TEMP/set.ini")); }
+  // The file as the disk has it once the profile cache is flushed.
+  std::string OnDisk() {
+    EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, file_));
+    return ReadHost(machine_.path("C/TEMP/set.ini"));
+  }
 };
 
 TEST_F(Kernel32Profile, WritesJapaneseTextAsAnsiBytesWithSectionsAppended) {
@@ -95,6 +99,7 @@ TEST_F(Kernel32Profile, IntegersAndTheWindowsDirectory) {
   }
   EXPECT_EQ(GetPrivateProfileIntW(u"N", u"missing", -3, u"nums.ini"), (UINT)-3);
   // A bare file name lives in the Windows directory.
+  ASSERT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, u"nums.ini"));
   EXPECT_TRUE(std::filesystem::exists(machine_.path("C/WINNT/nums.ini")));
 }
 
@@ -113,6 +118,38 @@ TEST_F(Kernel32Profile, WholeSections) {
   std::ofstream(machine_.path("C/TEMP/set.ini"), std::ios::binary) << "[A]\r\nx=99\r\n";
   EXPECT_EQ(Get(u"A", u"x", file_), u"99");
   EXPECT_EQ(GetPrivateProfileSectionW(u"B", buf, 64, file_), 0u);
+}
+
+// The last profile used is kept in memory with its writes: the file gets
+// them when the cache is flushed, when a file call uses the file, or when
+// another profile is used; writes the file could not take make its next
+// flush fail, and the file stays as it was.
+TEST_F(Kernel32Profile, WritesReachTheFileWhenFlushedOrUsed) {
+  const std::string host = machine_.path("C/TEMP/set.ini");
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"1", file_));
+  EXPECT_FALSE(std::filesystem::exists(host));
+  EXPECT_EQ(Get(u"S", u"k", file_), u"1");  // the cache answers
+  EXPECT_NE(GetFileAttributesW(file_), INVALID_FILE_ATTRIBUTES);  // a file call brings the writes
+  EXPECT_EQ(ReadHost(host), "[S]\r\nk=1\r\n");
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"2", file_));
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"0", u"C:\\TEMP\\other.ini"));  // another profile
+  EXPECT_EQ(ReadHost(host), "[S]\r\nk=2\r\n");
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"3", file_));
+  WCHAR copy[] = u"C:\\TEMP\\copy.ini";
+  ASSERT_TRUE(CopyFileW(file_, copy, FALSE));
+  EXPECT_EQ(ReadHost(machine_.path("C/TEMP/copy.ini")), "[S]\r\nk=3\r\n");
+
+  // A file that cannot take the held writes (here its name became a folder):
+  // the writes are dropped, its flush says so once, and the file is as before.
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"4", file_));
+  std::filesystem::rename(host, host + ".aside");
+  std::filesystem::create_directory(host);
+  EXPECT_FALSE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, file_));
+  EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, file_));
+  std::filesystem::remove(host);
+  std::filesystem::rename(host + ".aside", host);
+  EXPECT_EQ(ReadHost(host), "[S]\r\nk=3\r\n");
+  EXPECT_EQ(Get(u"S", u"k", file_), u"3");
 }
 
 TEST_F(Kernel32Profile, RefusedWritesLeaveTheFileAlone) {

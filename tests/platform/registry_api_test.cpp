@@ -7,6 +7,7 @@
 #include "support/machine.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
+#include "win/ktmw32.h"
 #include "win/platctl.h"
 
 using regtest::Create;
@@ -181,6 +182,116 @@ TEST(Registry, DeleteRules) {
   EXPECT_EQ(RegQueryValueExW(fresh, u"v", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
   RegCloseKey(fresh);
   RegCloseKey(parent);
+}
+
+// A transaction's keys change nothing until the commit, which applies every
+// change at once; one closed without a commit (or rolled back) leaves the
+// registry as it was, and its keys then refuse further work.
+TEST(Registry, ATransactionChangesAllOrNothing) {
+  zttest::TempMachine m;
+  HKEY old = Create(HKEY_CURRENT_USER, u"Software\\Tx\\Old");
+  ASSERT_EQ(SetDword(old, u"gone", 1), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(old, u"kept", 2), ERROR_SUCCESS);
+  RegCloseKey(old);
+  auto change = [](HANDLE t) {
+    HKEY k = nullptr, o = nullptr;
+    DWORD disp = 0;
+    EXPECT_EQ(RegCreateKeyTransactedW(HKEY_CURRENT_USER, u"Software\\Tx\\New\\Deep", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                      nullptr, &k, &disp, t, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disp, DWORD(REG_CREATED_NEW_KEY));
+    EXPECT_EQ(SetDword(k, u"v", 7), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyTransactedW(HKEY_CURRENT_USER, u"Software\\Tx\\Old", 0, KEY_ALL_ACCESS, &o, t, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueW(o, u"gone"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueW(o, u"never"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyTransactedW(HKEY_CURRENT_USER, u"Software\\Tx\\Missing", 0, 0, t, nullptr),
+              ERROR_FILE_NOT_FOUND);
+    // Reads see the registry as committed.
+    HKEY plain = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Tx\\New", 0, KEY_READ, &plain), ERROR_FILE_NOT_FOUND);
+    std::string v;
+    EXPECT_EQ(Get(o, u"gone", v), ERROR_SUCCESS);
+    RegCloseKey(k);
+    RegCloseKey(o);
+  };
+  auto committed = [] {
+    HKEY k = nullptr;
+    const bool made = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Tx\\New\\Deep", 0, KEY_READ, &k) == ERROR_SUCCESS;
+    if (k) RegCloseKey(k);
+    HKEY o = Create(HKEY_CURRENT_USER, u"Software\\Tx\\Old");
+    std::string v;
+    const bool gone = Get(o, u"gone", v) == ERROR_FILE_NOT_FOUND;
+    EXPECT_EQ(Get(o, u"kept", v), ERROR_SUCCESS);
+    RegCloseKey(o);
+    EXPECT_EQ(made, gone) << "a part of the transaction without the rest";
+    return made;
+  };
+
+  HANDLE t = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  ASSERT_NE(t, INVALID_HANDLE_VALUE);
+  change(t);
+  EXPECT_FALSE(committed());
+  EXPECT_TRUE(RollbackTransaction(t));
+  EXPECT_FALSE(CommitTransaction(t));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_TRANSACTION_NOT_ACTIVE));
+  CloseHandle(t);
+  EXPECT_FALSE(committed());
+
+  t = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  change(t);
+  CloseHandle(t);  // closed without a commit
+  EXPECT_FALSE(committed());
+
+  t = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  change(t);
+  EXPECT_TRUE(CommitTransaction(t));
+  EXPECT_TRUE(committed());
+  HKEY late = nullptr;
+  EXPECT_EQ(RegCreateKeyTransactedW(HKEY_CURRENT_USER, u"Software\\Tx\\Late", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                    &late, nullptr, t, nullptr),
+            ERROR_TRANSACTION_NOT_ACTIVE);
+  CloseHandle(t);
+}
+
+// Two transactions that both make one new key conflict: the second commit
+// fails and changes nothing; RegDeleteTreeW takes a whole tree at once.
+TEST(Registry, NewKeysOfTwoTransactionsConflictAndATreeGoesWhole) {
+  zttest::TempMachine m;
+  HANDLE a = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  HANDLE b = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  HKEY ka = nullptr, kb = nullptr;
+  ASSERT_EQ(RegCreateKeyTransactedW(HKEY_LOCAL_MACHINE, u"Printers\\P", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &ka,
+                                    nullptr, a, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyTransactedW(HKEY_LOCAL_MACHINE, u"Printers\\P", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &kb,
+                                    nullptr, b, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(ka, u"who", 1), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(kb, u"who", 2), ERROR_SUCCESS);
+  EXPECT_TRUE(CommitTransaction(a));
+  EXPECT_FALSE(CommitTransaction(b));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_TRANSACTIONAL_CONFLICT));
+  RegCloseKey(ka);
+  RegCloseKey(kb);
+  CloseHandle(a);
+  CloseHandle(b);
+  HKEY p = Create(HKEY_LOCAL_MACHINE, u"Printers\\P");
+  std::string who;
+  ASSERT_EQ(Get(p, u"who", who), ERROR_SUCCESS);
+  EXPECT_EQ(who[0], 1);
+
+  HKEY deep = Create(p, u"Data\\Deeper");
+  ASSERT_EQ(SetDword(deep, u"x", 3), ERROR_SUCCESS);
+  RegCloseKey(deep);
+  EXPECT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Printers\\Nothing"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteTreeW(p, nullptr), ERROR_SUCCESS);  // what is below: the key stays, emptied
+  EXPECT_EQ(regtest::SubKeys(p), Names{});
+  EXPECT_EQ(Get(p, u"who", who), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(p);
+  EXPECT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Printers\\P"), ERROR_SUCCESS);
+  HKEY gone = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Printers\\P", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
 }
 
 TEST(Registry, HandleAccessIsChecked) {

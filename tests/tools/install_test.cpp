@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ TEST(Install, RefusesBadArguments) {
       {{"install", "--printer", "a,b"}, 2, "must not hold '\\' or ','"},
       {{"install", "--printer", std::string(221, 'x')}, 2, "at most 220 characters, not 221"},
       {{"install", "--printer", "P", "--port", "C:\\bad|name.prn"}, 1, "is not a valid path"},
+      {{"install", "--printer", "P\xFF\xFE"}, 2, "must be UTF-8 text"},
+      {{"install", "--printer", "P", "--port", "C:\\" + std::string(248, 'p')}, 1, "is too long for this system"},
   };
   for (const auto& c : cases) {
     ZtResult r = RunZt(m, c.args);
@@ -123,6 +126,40 @@ TEST(Install, TheLinkedDialogsRefuseAModuleOfAnotherBuild) {
   ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
   ZtResult mended = RunZt(m, preview);
   EXPECT_EQ(mended.status, 0) << mended.err;
+}
+
+// Names far longer in bytes than in characters (each of these takes three
+// bytes in a host file name): the port, its journal and the library folder
+// of the printer get names the host takes, cut and marked with a hash alike
+// for every such printer, and the printer prints and saves library entries.
+TEST(Install, APrinterWithALongJapaneseNamePrintsAndKeepsItsLibrary) {
+  zttest::TempMachine m(false);
+  std::string day;
+  for (int i = 0; i < 83; ++i) day += "\xE6\x97\xA5";  // 日
+  std::string longest;
+  for (int i = 0; i < 220; ++i) longest += "\xE5\x8D\xB0";  // 印
+  const std::string page = m.path("page.txt");
+  std::ofstream(page) << "page\nrect 0 0 100 100\n";
+  for (const std::string& name : {day, longest, longest.substr(0, 219 * 3) + "x"}) {
+    ZtResult installed = RunZt(m, {"install", "--printer", name});
+    ASSERT_EQ(installed.status, 0) << installed.err;
+    ZtResult printed = RunZt(m, {"print", "--printer", name, page});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    ZtResult saved = RunZt(m, {"library", "save", "--printer", name, "entry"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    ZtResult listed = RunZt(m, {"library", "list", "--printer", name});
+    EXPECT_NE(listed.out.find("entry\t"), std::string::npos) << listed.out << listed.err;
+  }
+  // Every file name below the root fits, and each printer has a port and a folder of its own.
+  size_t ports = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(m.root())) {
+    EXPECT_LE(f.path().filename().string().size(), 255u) << f.path();
+    ports += f.path().extension() == ".prn";
+  }
+  EXPECT_EQ(ports, 3u);
+  size_t folders = 0;
+  for (const auto& f : std::filesystem::directory_iterator(m.path("C/ZT735 Library"))) folders += f.is_directory();
+  EXPECT_EQ(folders, 3u);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/portjournal.h"
 #include "support/kills.h"
 #include "support/machine.h"
 #include "tools/zt_run.h"
@@ -39,19 +40,6 @@ using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
 using Clock = std::chrono::steady_clock;
-
-std::string IntegrityCheck(const std::string& db) {
-  sqlite3* h = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return result;
-}
 
 std::string StoredCopiesLine(const zttest::TempMachine& m, const std::string& printer) {
   const std::string job = m.path("check.prn");
@@ -116,7 +104,7 @@ TEST(FrontEndKill, KilledCommandsLeaveARegistryAndPrintersThatWork) {
     }
   }));
 
-  EXPECT_EQ(IntegrityCheck(m.path("registry.db")), "ok");
+  EXPECT_EQ(zttest::RegistryIntegrity(m.path("registry.db")), "ok");
   EXPECT_EQ(StoredCopiesLine(m, "Base"), "@PJL SET COPIES = 2");
   ZtResult list = RunZt(m, {"printers"});
   ASSERT_EQ(list.status, 0) << list.err;
@@ -203,6 +191,39 @@ TEST(FrontEndKill, AJobTornInThePortIsCutByTheNextJob) {
     EXPECT_EQ(f.path().extension(), ".prn") << "left beside the port: " << f.path();
 }
 
+// The repair without a kill: a port that holds a whole job and the head of
+// a second one, with the journal the second one's appender left, is cut back
+// to the whole job by the next job that opens the port and by the printer's
+// removal; a journal of a job that arrived whole cuts nothing. Whatever a
+// kill happens to hit, this shows the cut every time.
+TEST(FrontEndKill, ATornJobAndItsJournalAreCutByTheNextJobAndByRemove) {
+  zttest::TempMachine m(false);
+  const std::string port = m.path("C/PORTS/Torn.prn"), bad = m.path("bad.txt");
+  std::ofstream(bad) << "page\nrect 0 0 100\n";  // a job that fails: only the repair shows
+  const std::string whole = "a whole job\n", head = "the head of a job that was cut off";
+  // The port as a killed appender leaves it; `arrived` bytes of a job of `size`.
+  auto tear = [&](size_t arrived, size_t size) {
+    std::ofstream(port, std::ios::binary | std::ios::trunc) << whole << head.substr(0, arrived);
+    struct stat st {};
+    ASSERT_EQ(stat(port.c_str(), &st), 0);
+    ASSERT_TRUE(plat::WriteJournal(plat::JournalOf(port), st, static_cast<off_t>(whole.size()),
+                                   static_cast<off_t>(whole.size() + size)));
+  };
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"print", "--printer", "Torn", bad}, {"remove", "--printer", "Torn"}}) {
+    ASSERT_EQ(RunZt(m, {"install", "--printer", "Torn"}).status, 0);
+    tear(head.size(), head.size() + 100);
+    RunZt(m, command);
+    EXPECT_EQ(ReadWholeFile(port), whole) << command[0] << " did not cut the torn job";
+    EXPECT_FALSE(fs::exists(plat::JournalOf(port))) << command[0];
+  }
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "Torn"}).status, 0);
+  tear(head.size(), head.size());  // all of it arrived: it stays
+  RunZt(m, {"print", "--printer", "Torn", bad});
+  EXPECT_EQ(ReadWholeFile(port), whole + head);
+  EXPECT_FALSE(fs::exists(plat::JournalOf(port)));
+}
+
 // library rename, import, save and remove killed at random moments: an entry
 // that was there before stays whole with its file and comment, the entry
 // being renamed is there under exactly one of its names, every listed entry
@@ -255,7 +276,7 @@ TEST(FrontEndKill, KilledLibraryCommandsLoseNoEntry) {
     }
   }));
 
-  EXPECT_EQ(IntegrityCheck(m.path("registry.db")), "ok");
+  EXPECT_EQ(zttest::RegistryIntegrity(m.path("registry.db")), "ok");
   std::istringstream lines(listing());
   for (std::string line; std::getline(lines, line);) {
     const std::string name = line.substr(0, line.find('\t'));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "support/machine.h"
 #include "tools/zt_run.h"
 #include "ui/storage/usettext.h"
+#include "win/advapi32.h"
 #include "win/kernel32.h"
 
 namespace {
@@ -322,6 +324,126 @@ TEST_F(LibrarySafety, OnePrintersOperationsLeaveAnothersEntriesAlone) {
   EXPECT_TRUE(Has(RunZt(m, {"library", "list", "--printer", "P:1"}).out, "C:\\ZT735 Library\\P%3A1\\entry5.pvx"));
   EXPECT_TRUE(Has(RunZt(m, {"library", "list", "--printer", "P%3A1"}).out, "C:\\ZT735 Library\\P%253A1\\entry5.pvx"));
   EXPECT_EQ(LibFile("entry5.pvx"), file);
+}
+
+// Names an entry cannot have: characters the system's code page has not
+// (the file keeps its display name in it) and bytes that are no UTF-8 are
+// refused with the reason, never saved under another name.
+TEST_F(LibrarySafety, NamesTheCodePageCannotHoldOrThatAreNoUtf8AreRefused) {
+  const std::string naive = "na\xC3\xAFve\xE6\x97\xA5\xE6\x9C\xAC";  // naïve日本
+  ZtResult save = Library({"save", naive});
+  EXPECT_EQ(save.status, 1);
+  EXPECT_TRUE(Has(save.err, "a character that the system's code page (932) has not")) << save.err;
+  ZtResult bytes = Library({"save", "\xFF\xFEx"});
+  EXPECT_EQ(bytes.status, 2);
+  EXPECT_TRUE(Has(bytes.err, "must be UTF-8 text")) << bytes.err;
+  const std::string odd = Export(m.path("\xFF.pvx"), "odd");
+  ZtResult import = Library({"import", odd});
+  EXPECT_EQ(import.status, 1);
+  EXPECT_TRUE(Has(import.err, "must be UTF-8 text")) << import.err;
+  EXPECT_EQ(Listing(), "");
+  // A name of the code page is kept and recalled by that name.
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // 日本語
+  Ok({"save", japanese, "--set", "Copies=2"});
+  EXPECT_TRUE(Has(Listing(), japanese + "\t")) << Listing();
+  EXPECT_EQ(Library({"recall", japanese, "-o", m.path("j.dm")}).status, 0);
+}
+
+// A library of 25 entries replaces an entry in its place and refuses a new
+// one, saying why.
+TEST_F(LibrarySafety, AFullLibraryReplacesAnEntryAndRefusesANewOneWithTheReason) {
+  Ok({"save", "e1"});
+  // Twenty-four more entries as the library keeps them: files and index.
+  const std::string one = LibFile("e1.pvx");
+  const std::u16string index =
+      u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\ZD\\ZD_UIPROFILE\\Locate Info\\";
+  auto key = [&](const std::u16string& sub) {
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (index + sub).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                              nullptr),
+              ERROR_SUCCESS);
+    return k;
+  };
+  auto text = [](HKEY k, const char16_t* name, const std::u16string& value) {
+    RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * 2));
+  };
+  auto number = [](HKEY k, const char16_t* name, DWORD value) {
+    RegSetValueExW(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  };
+  HKEY turn = key(u"Turn");
+  for (int i = 0; i < 25; ++i) {
+    const std::string name = "e" + std::to_string(i + 1);
+    if (i > 0) {
+      std::string file = one;
+      file.replace(file.find("name=*e1*"), 9, "name=*" + name + "*");
+      std::ofstream(m.path("C/ZT735 Library/ZD/" + name + ".pvx"), std::ios::binary) << file;
+    }
+    char16_t slot[] = u"File Info 00";
+    slot[10] = static_cast<char16_t>(u'0' + i / 10);
+    slot[11] = static_cast<char16_t>(u'0' + i % 10);
+    HKEY info = key(slot);
+    text(info, u"Name", std::u16string(name.begin(), name.end()));
+    text(info, u"Extent", u"pvx");
+    text(info, u"Path", u"C:\\ZT735 Library\\ZD");
+    number(info, u"File Type", 1);
+    RegCloseKey(info);
+    const std::string position = std::to_string(i);
+    number(turn, std::u16string(position.begin(), position.end()).c_str(), static_cast<DWORD>(i));
+  }
+  RegCloseKey(turn);
+  HKEY count = key(u"Count");
+  number(count, u"count", 25);
+  RegCloseKey(count);
+  const std::string listing = Listing();
+  ASSERT_EQ(std::count(listing.begin(), listing.end(), '\n'), 25) << listing;
+
+  Ok({"save", "e7", "--set", "Copies=7", "--comment", "seven"});
+  EXPECT_EQ(Listing(), std::string(listing).replace(listing.find("e7.pvx\tusable\t") + 14, 0, "seven"));
+  EXPECT_TRUE(Has(LibFile("e7.pvx"), "\r\nCopies=7\r\n"));
+  ZtResult full = Library({"save", "e26"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_TRUE(Has(full.err, "the library is full (25 entries); remove an entry first")) << full.err;
+  EXPECT_FALSE(std::filesystem::exists(m.path("C/ZT735 Library/ZD/e26.pvx")));
+}
+
+// A removed entry's file stays in the library's folder: an import of a file
+// of that name says so and how to go on.
+TEST_F(LibrarySafety, AnImportMeetingARemovedEntrysFileSaysWhatToDo) {
+  Ok({"save", "old"});
+  Ok({"remove", "old"});
+  std::filesystem::create_directory(m.path("in"));
+  const std::string file = Export(m.path("in/old.pvx"), "fresh");
+  ZtResult r = Library({"import", file});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Has(r.err, "still holds the file 'old.pvx' of an entry removed earlier")) << r.err;
+  EXPECT_TRUE(Has(r.err, "remove that file (" + m.path("C/ZT735 Library/ZD/old.pvx") + ")")) << r.err;
+  std::filesystem::remove(m.path("C/ZT735 Library/ZD/old.pvx"));
+  Ok({"import", file});
+  EXPECT_TRUE(Has(Listing(), "fresh\tC:\\ZT735 Library\\ZD\\old.pvx")) << Listing();
+}
+
+// A settings file whose lines end in a line feed alone (edited on this
+// system) is taken alike by both imports, with its values; so is one of
+// nearly the largest size.
+TEST_F(LibrarySafety, BothImportsTakeTheSameFiles) {
+  std::string text = ReadWholeFile(Export(m.path("lf.pvx"), "lf", {{"Copies", "3"}}));
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  std::ofstream(m.path("lf.pvx"), std::ios::binary) << text;
+  std::string big = ReadWholeFile(Export(m.path("big.pvx"), "big", {{"Copies", "4"}}));
+  while (big.size() + 3 < kUsetMaxFileBytes) big += "=\r\n";
+  std::ofstream(m.path("big.pvx"), std::ios::binary) << big;
+  for (const auto& [file, copies] : {std::pair<std::string, std::string>{"lf", "(3 copies of"}, {"big", "(4 copies of"}}) {
+    ZtResult settings =
+        RunZt(m, {"settings", "import", "--printer", "ZD", m.path(file + ".pvx"), "-o", m.path(file + ".dm")});
+    ASSERT_EQ(settings.status, 0) << file << ": " << settings.err;
+    Ok({"import", m.path(file + ".pvx")});
+    ASSERT_EQ(Library({"recall", file, "-o", m.path(file + "2.dm")}).status, 0);
+    for (const char* dm : {".dm", "2.dm"}) {
+      ZtResult job = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path(file + dm), "-o", m.path("j.prn")});
+      EXPECT_TRUE(Has(job.err, copies)) << file << dm << ": " << job.err;
+    }
+  }
 }
 
 TEST_F(LibrarySafety, ParallelChangesOfTheLibraryAreAllKept) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +139,20 @@ TEST(MachineRoot, AReadOnlyRootAnswersWhatOnlyReadsAndSaysWhyNothingIsStored) {
       EXPECT_EQ(r.err.find("read-only"), std::string::npos) << r.err;
     }
   }
+}
+
+// A root that is a file is no folder, whatever the command.
+TEST(MachineRoot, ARootThatIsAFileIsNoFolder) {
+  Machine w;
+  const std::string file = w.io + "/a-file";
+  std::ofstream(file) << "not a folder";
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"printers"}, {"install", "--printer", "P"}}) {
+    ZtResult r = Zt(file, w.io, args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find("the machine root " + file + " is no folder"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadWholeFile(file), "not a folder");
 }
 
 TEST(MachineRoot, ANewPrintersNameIsOneLineAndItsPortFileItsOwn) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <fcntl.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -41,11 +42,12 @@ inline std::string ReadWholeFile(const std::string& path) {
   return ss.str();
 }
 
-// zt735 --root <machine root> ARGS... as a child process with stdin, stdout
-// and stderr on the given descriptors (-1: /dev/null); its pid, or -1.
-inline pid_t SpawnZt(const TempMachine& m, const std::vector<std::string>& args, int in = -1, int out = -1,
-                     int err = -1) {
-  std::vector<std::string> all = {std::string(ZT_BIN_DIR) + "/zt735", "--root", m.root()};
+// zt735 --root ROOT ARGS... as a child process with stdin, stdout and
+// stderr on the given descriptors (-1: /dev/null) and the environment envp;
+// its pid, or -1.
+inline pid_t SpawnZtAt(const std::string& root, const std::vector<std::string>& args, int in = -1, int out = -1,
+                       int err = -1, char** envp = environ) {
+  std::vector<std::string> all = {std::string(ZT_BIN_DIR) + "/zt735", "--root", root};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -60,9 +62,29 @@ inline pid_t SpawnZt(const TempMachine& m, const std::vector<std::string>& args,
       posix_spawn_file_actions_addopen(&fa, i, "/dev/null", i ? O_WRONLY : O_RDONLY, 0);
   }
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&fa);
   return pid;
+}
+
+// zt735 --root <machine root> ARGS... (SpawnZtAt).
+inline pid_t SpawnZt(const TempMachine& m, const std::vector<std::string>& args, int in = -1, int out = -1,
+                     int err = -1) {
+  return SpawnZtAt(m.root(), args, in, out, err);
+}
+
+// SQLite's integrity check of a registry store: "ok", its findings, or "cannot open".
+inline std::string RegistryIntegrity(const std::string& db) {
+  sqlite3* h = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return result;
 }
 
 // Waits for a child: its exit status, or 128 + the signal that ended it.

@@ -274,7 +274,7 @@ TEST_F(UsetLibraryTest, EntryNamesAreFileNames) {
     UsetNameFault fault;
   } cases[] = {
       {u"Weekly report", USETNAME_OK},  {forty, USETNAME_OK},          {u"my.settings", USETNAME_OK},
-      {u"CONSOLE", USETNAME_OK},        {u"COM0", USETNAME_OK},        {u"", USETNAME_EMPTY},
+      {u"CONSOLE", USETNAME_OK},        {u"COM10", USETNAME_OK},       {u"", USETNAME_EMPTY},
       {forty + u"b", USETNAME_TOO_LONG}, {u"a\\b", USETNAME_RESERVED_CHAR}, {u"../x", USETNAME_RESERVED_CHAR},
       {u"a:b", USETNAME_RESERVED_CHAR}, {u"a*b", USETNAME_RESERVED_CHAR}, {u"a?b", USETNAME_RESERVED_CHAR},
       {u"a\"b", USETNAME_RESERVED_CHAR}, {u"x<y", USETNAME_RESERVED_CHAR}, {u"x>y", USETNAME_RESERVED_CHAR},
@@ -282,6 +282,10 @@ TEST_F(UsetLibraryTest, EntryNamesAreFileNames) {
       {u"x.", USETNAME_TRAILING},       {u"x ", USETNAME_TRAILING},    {u"..", USETNAME_TRAILING},
       {u"CON", USETNAME_DEVICE},        {u"nul", USETNAME_DEVICE},     {u"Com1", USETNAME_DEVICE},
       {u"LPT9", USETNAME_DEVICE},       {u"aux.txt", USETNAME_DEVICE}, {u"prn .x", USETNAME_DEVICE},
+      {u"COM0", USETNAME_DEVICE},       {u"conin$", USETNAME_DEVICE},  {u"LPT\u00B9", USETNAME_DEVICE},
+      // The file keeps the display name in the system's code page (932).
+      {u"\u65E5\u672C\uFF71", USETNAME_OK}, {u"na\u00EFve\u65E5\u672C", USETNAME_CODEPAGE},
+      {u"\U0001F600", USETNAME_CODEPAGE},
   };
   for (const Case& c : cases) EXPECT_EQ(UsetLibCheckName(c.name.c_str()), c.fault) << plat::ToUtf8(c.name);
   // Saving under such a name is refused before anything is written.

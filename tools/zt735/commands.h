@@ -39,8 +39,12 @@ const std::vector<Command>& Commands();
 // --- Options that several commands share ---------------------------------
 
 // --printer NAME (required); the name is checked for length and characters
-// (for a printer to be added also: no control characters, not only spaces).
+// (UTF-8 text; for a printer to be added also: no control characters, not
+// only spaces).
 void AddPrinterOption(CLI::App& cmd, std::string& printer, bool newPrinter = false);
+// Why `text` (a name or comment from the command line, called `what`) is no
+// UTF-8 text, or "" when it is; a validator of CLI11 options.
+std::string NotUtf8(const std::string& text, const std::string& what);
 // --set KEY=VALUE, repeatable, with --yes: the driver's questions about the
 // changes a setting forces are answered Yes.
 void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets);

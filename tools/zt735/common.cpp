@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/text.h"
 #include "tools/zt735/commands.h"
 #include "win/kernel32.h"
 #include "win/winsplp.h"
@@ -23,6 +24,7 @@ void AddPrinterOption(CLI::App& cmd, std::string& printer, bool newPrinter) {
       ->type_name("NAME")
       ->check([newPrinter](const std::string& name) -> std::string {
         if (name.empty()) return "a printer name must not be empty";
+        if (const std::string bad = NotUtf8(name, "a printer name"); !bad.empty()) return bad;
         const size_t units = Wide(name).size();
         if (units > kMaxPrinterName)
           return "a printer name has at most " + std::to_string(kMaxPrinterName) + " characters, not " +
@@ -36,6 +38,11 @@ void AddPrinterOption(CLI::App& cmd, std::string& printer, bool newPrinter) {
             return "a printer name must not hold control characters (such as a tab or a line break)";
         return {};
       });
+}
+
+std::string NotUtf8(const std::string& text, const std::string& what) {
+  if (plat::IsUtf8(text)) return {};
+  return what + " must be UTF-8 text; it holds bytes that are none (the terminal's or file name's encoding?)";
 }
 
 void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {

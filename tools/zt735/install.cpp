@@ -172,6 +172,10 @@ int RunInstall(const InstallOptions& o) {
     if (err == ERROR_INVALID_NAME)
       return Fail("install", "cannot add printer \"" + o.printer + "\": the port '" + o.port +
                                  "' is not a valid path (" + WinError(err) + ")");
+    if (err == ERROR_FILENAME_EXCED_RANGE)
+      return Fail("install", "cannot add printer \"" + o.printer + "\": the name of the port file '" + o.port +
+                                 "' is too long for this system's file names (at most 247 bytes, for its journal "
+                                 "'.journal' beside it)");
     if (err != ERROR_PRINTER_ALREADY_EXISTS)
       return Fail("install", "cannot add printer \"" + o.printer + "\": " + WinError(err));
   } else {
@@ -194,7 +198,13 @@ int RunInstall(const InstallOptions& o) {
   const INT event = data.defaults ? PRINTER_EVENT_ADD_CONNECTION : PRINTER_EVENT_INITIALIZE;
   p.Close();
   if (!RunPrinterEvent(driverDir, name, event, error)) {
-    if (added && p.Open(o.printer, true)) DeletePrinter(p.get());  // as the spooler does when the driver refuses
+    // As the spooler does when the driver refuses; one that cannot be
+    // removed (a full disk) stays incomplete until an install completes it.
+    bool left = !added;
+    if (added && p.Open(o.printer, true)) left = !DeletePrinter(p.get());
+    if (left)
+      error += "; the printer is left incomplete: run 'zt735 install --printer \"" + o.printer +
+               "\"' again to complete it";
     return Fail("install", error);
   }
   if (!p.Open(o.printer) || !ReadDriverData(p.get()).complete())

@@ -26,9 +26,25 @@ struct Answers {
 };
 
 // Reads the settings file `path` of this system: a regular file of at most
-// kUsetMaxFileBytes (a device, a FIFO or a folder is refused without being read).
+// kUsetMaxFileBytes (a device, a FIFO or a folder is refused without being
+// read). Lines ended by a line feed alone (a file edited on this system)
+// get the CR LF a settings file ends its lines with, so that both imports
+// take them alike.
 bool ReadSettingsFile(const std::string& path, std::string& data, std::string& error) {
-  return ReadUserFile(path, kUsetMaxFileBytes, "a settings file", data, error);
+  if (!ReadUserFile(path, kUsetMaxFileBytes, "a settings file", data, error)) return false;
+  std::string lines;
+  lines.reserve(data.size() + data.size() / 16);
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')) lines += '\r';
+    lines += data[i];
+  }
+  if (lines.size() > kUsetMaxFileBytes) {
+    error = path + ": with its lines ended by CR LF it is larger than a settings file can be (" +
+            std::to_string(kUsetMaxFileBytes) + " bytes)";
+    return false;
+  }
+  data.swap(lines);
+  return true;
 }
 
 // A new scratch file in the machine's temporary folder holding `data`; its
@@ -52,16 +68,18 @@ bool PutScratchFile(const std::string& data, std::u16string& win, std::string& e
   return ok;
 }
 
-std::string MachineFileBytes(const std::u16string& win) {
-  std::string data;
+// The bytes of a file of the machine; false with the reason when it cannot be read whole.
+bool MachineFileBytes(const std::u16string& win, std::string& data, std::string& error) {
   HANDLE h = CreateFileW(win.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return data;
-  data.resize(GetFileSize(h, nullptr));
-  DWORD read = 0;
-  ReadFile(h, data.data(), static_cast<DWORD>(data.size()), &read, nullptr);
-  data.resize(read);
-  CloseHandle(h);
-  return data;
+  bool ok = h != INVALID_HANDLE_VALUE;
+  if (ok) {
+    data.resize(GetFileSize(h, nullptr));
+    DWORD read = 0;
+    ok = ReadFile(h, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) && read == data.size();
+  }
+  if (!ok) error = "the settings file made on the machine cannot be read: " + WinError(GetLastError());
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return ok;
 }
 
 std::u16string ScratchPath(const char16_t* stem) {
@@ -115,7 +133,8 @@ int RunExport(const SettingsOptions& o) {
   ShowDriverMessages();
   PlatUiReset();
   if (!ok) return Fail("settings", error);
-  bool written = WriteWholeFile(o.file, MachineFileBytes(scratch), error);
+  std::string bytes;
+  bool written = MachineFileBytes(scratch, bytes, error) && WriteWholeFile(o.file, bytes, error);
   DeleteFileW(scratch.c_str());
   if (!written) return Fail("settings", error);
   Done("settings of \"" + o.printer + "\" written to " + o.file);
@@ -169,6 +188,8 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
     // The entry takes the file's name; the file is checked in a scratch copy
     // and enters the library's folder only when the library accepts it.
     std::string stem = o.file.substr(o.file.find_last_of('/') + 1);
+    if (const std::string bad = NotUtf8(stem, "the file's name (the entry's name)"); !bad.empty())
+      return Fail("library", bad);
     std::string ext = stem.rfind('.') == std::string::npos ? "pvx" : stem.substr(stem.rfind('.') + 1);
     stem = stem.substr(0, stem.rfind('.'));
     if (!PutScratchFile(data, incoming.source, error)) return Fail("library", error);
@@ -256,22 +277,23 @@ CommandAction DefineLibrary(CLI::App& cmd) {
   CLI::App* save = sub("save",
                        "save the printer's stored default settings (with --devmode, --library and each --set) as "
                        "entry NAME (replacing one of that name)");
-  save->add_option("NAME", o->name, "the entry's name")->required();
-  save->add_option("--comment", o->comment, "the entry's comment")->type_name("TEXT");
+  auto utf8 = [](const char* what) { return [what](const std::string& s) { return NotUtf8(s, what); }; };
+  save->add_option("NAME", o->name, "the entry's name")->required()->check(utf8("an entry name"));
+  save->add_option("--comment", o->comment, "the entry's comment")->type_name("TEXT")->check(utf8("a comment"));
   AddDevmodeOption(*save, o->request.devmode);
   AddLibraryOption(*save, o->request.library);
   save->add_option("--set", o->request.sets, "change a setting by its name, e.g. Copies=3 (see 'zt735 settings list')")
       ->type_name("KEY=VALUE");
   CLI::App* recall =
       sub("recall", "the DEVMODE of the printer's stored default settings (with --devmode) with entry NAME recalled");
-  recall->add_option("NAME", o->name, "the entry's name")->required();
+  recall->add_option("NAME", o->name, "the entry's name")->required()->check(utf8("an entry name"));
   AddDevmodeOption(*recall, o->request.devmode);
   recall->add_option("-o,--output", o->output, "write the DEVMODE to FILE ('-' for stdout)")->type_name("FILE");
   CLI::App* rename = sub("rename", "give entry OLD the name NEW (its file is renamed)");
-  rename->add_option("OLD", o->name, "the entry's name")->required();
-  rename->add_option("NEW", o->newName, "its new name")->required();
+  rename->add_option("OLD", o->name, "the entry's name")->required()->check(utf8("an entry name"));
+  rename->add_option("NEW", o->newName, "its new name")->required()->check(utf8("an entry name"));
   CLI::App* remove = sub("remove", "take entry NAME out of the library (its file stays)");
-  remove->add_option("NAME", o->name, "the entry's name")->required();
+  remove->add_option("NAME", o->name, "the entry's name")->required()->check(utf8("an entry name"));
   CLI::App* import = sub("import", "add the settings file FILE to the library");
   import->add_option("FILE", o->file, "a settings file (a path of this system)")->required();
   return [o, subs] {

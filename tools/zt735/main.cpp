@@ -192,7 +192,10 @@ int main(int argc, char** argv) {
     // mistyped --root is an error and not a new empty machine.
     struct stat st{};
     const char* dir = PlatGetRoot();
-    if (!c.createsRoot && (stat(dir, &st) != 0 || !S_ISDIR(st.st_mode)))
+    const bool exists = stat(dir, &st) == 0;
+    if (exists && !S_ISDIR(st.st_mode))
+      return zt::Fail(c.name, std::string("the machine root ") + dir + " is no folder (give --root DIR of a folder)");
+    if (!c.createsRoot && !exists)
       return zt::Fail(c.name, std::string("the machine root ") + dir +
                                   " does not exist (give --root DIR, or create a printer with 'zt735 install')");
     const std::string rootDir = dir;

@@ -209,6 +209,95 @@ bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, S
   return true;
 }
 
+// Where a job goes and with what settings, found before the document is drawn.
+struct PrintTarget {
+  std::vector<unsigned char> dm;  // empty: the printer's stored default as the DC takes it
+  std::u16string winPort;
+  std::string port;               // its host path
+  std::u16string output;          // -o as a machine path, or empty for the port
+};
+
+// The job's DEVMODE: the printer's default as the driver stored it, or with
+// --devmode, --library and --set the one the driver's settings make of it;
+// and the printer's port. 0, or the command's exit status.
+int JobSettings(const PrintOptions& o, PrintTarget& t) {
+  Printer p;
+  if (!p.Open(o.printer))
+    return Fail("print", "no printer \"" + o.printer + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
+  if (!ReadDriverData(p.get()).complete())
+    return Fail("print", "the printer \"" + o.printer +
+                             "\" was not set up completely; run 'zt735 install --printer \"" + o.printer +
+                             "\"' to complete it");
+  SettingsRequest request;
+  request.library = o.library;
+  request.sets = o.sets;
+  request.devmode = o.devmode;
+  std::string error;
+  if (o.sets.empty() && o.library.empty() && o.devmode.empty())
+    StoredDefault(p.get(), t.dm);
+  else if (!SettingsDevmode(p.get(), Answered(request), t.dm, error))
+    return Fail("print", error);
+  t.winPort = Summary(p.get()).port;
+  t.port = HostPath(t.winPort);
+  return 0;
+}
+
+// A destination that takes no bytes is found before the document is drawn:
+// the port, or the -o file as the spooler decides it (a target the host
+// refuses, or a file the machine marks read-only). 0, or the exit status.
+int CheckDestination(const PrintOptions& o, PrintTarget& t) {
+  if (o.output.empty()) {
+    HANDLE f = CreateFileW(t.winPort.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+      return Fail("print", "the port " + t.port + " of \"" + o.printer + "\" cannot be written: " +
+                               WinError(GetLastError()));
+    CloseHandle(f);
+    return 0;
+  }
+  std::string error;
+  if (!OutputPath(o.output, t.output, error)) return Fail("print", error);
+  if (o.output == "-") return 0;
+  const int kind = PlatOutputFileKind(o.output.c_str());
+  if (kind == PLAT_OUTPUT_REFUSED) return Fail("print", "cannot write " + o.output + ": " + PlatOutputFileError());
+  HANDLE f = kind == PLAT_OUTPUT_REPLACE ? CreateFileW(t.output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                         : nullptr;
+  const DWORD why = f == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  if (f && f != INVALID_HANDLE_VALUE) CloseHandle(f);
+  if (why != ERROR_SUCCESS && why != ERROR_FILE_NOT_FOUND)
+    return Fail("print", "cannot write " + o.output + ": " + WinError(why));
+  return 0;
+}
+
+// Draws the document through a DC of the printer as one job and says how it
+// went; the command's exit status.
+int PrintDocument(const PrintOptions& o, const PrintTarget& t, ScriptReader& reader, const ScriptCall& first,
+                  const std::string& docName) {
+  const std::string title = !o.title.empty()         ? o.title
+                            : o.document.empty()      ? "Sample"
+                            : o.document == "-"       ? "stdin"
+                                                      : o.document.substr(o.document.find_last_of('/') + 1);
+  const std::u16string wname = Wide(o.printer);
+  HDC dc = CreateDCW(u"WINSPOOL", wname.c_str(), nullptr,
+                     t.dm.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(t.dm.data()));
+  if (!dc)
+    return Fail("print", "the printer \"" + o.printer + "\" cannot be opened for drawing: " + WinError(GetLastError()));
+  JobRun run;
+  std::string error;
+  const bool ok = RunJob(dc, Wide(title), t.output, reader, first, run, error);
+  DeleteDC(dc);
+  const std::string where = o.output.empty() ? t.port : o.output == "-" ? "standard output" : o.output;
+  if (g_signal && !ok)
+    return Fail("print", std::string("interrupted (") + strsignal(g_signal) + "); the job was discarded, nothing was written to " + where);
+  if (!ok) return Fail("print", docName + ": " + error + " (after " + std::to_string(run.pages) +
+                                    " page(s); the job was discarded, nothing was written to " + where + ")");
+  Done("printed " + std::to_string(run.pages) + " page(s)" + SheetsText(run, t.dm) + ", " + std::to_string(run.bytes) +
+       " bytes " +
+       (o.output.empty() ? "appended to " : "written to ") + where);
+  return 0;
+}
+
 int RunPrint(const PrintOptions& o) {
   const std::string docName = o.document.empty() ? "the sample" : o.document == "-" ? "standard input" : o.document;
   if (int usage = RefuseTerminal("print", o.output, "the job")) return usage;
@@ -243,73 +332,10 @@ int RunPrint(const PrintOptions& o) {
     }
   } held;
 
-  Printer p;
-  if (!p.Open(o.printer))
-    return Fail("print", "no printer \"" + o.printer + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
-  if (!ReadDriverData(p.get()).complete())
-    return Fail("print", "the printer \"" + o.printer +
-                             "\" was not set up completely; run 'zt735 install --printer \"" + o.printer +
-                             "\"' to complete it");
-  // The job's DEVMODE: the printer's default as the driver stored it, or with
-  // --devmode, --library and --set the one the driver's settings make of it.
-  std::vector<unsigned char> dm;
-  SettingsRequest request;
-  request.library = o.library;
-  request.sets = o.sets;
-  request.devmode = o.devmode;
-  if (o.sets.empty() && o.library.empty() && o.devmode.empty())
-    StoredDefault(p.get(), dm);
-  else if (!SettingsDevmode(p.get(), Answered(request), dm, error))
-    return Fail("print", error);
-  const std::u16string winPort = Summary(p.get()).port;
-  const std::string port = HostPath(winPort);
-  p.Close();
-  // A port that takes no bytes is found before the document is drawn.
-  if (o.output.empty()) {
-    HANDLE f = CreateFileW(winPort.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-      return Fail("print", "the port " + port + " of \"" + o.printer + "\" cannot be written: " +
-                               WinError(GetLastError()));
-    CloseHandle(f);
-  }
-  std::u16string output;
-  if (!o.output.empty() && !OutputPath(o.output, output, error)) return Fail("print", error);
-  if (!o.output.empty() && o.output != "-") {
-    // Decided as the spooler decides it: a target the host refuses, or a file
-    // the machine marks read-only, is refused before the document is drawn.
-    const int kind = PlatOutputFileKind(o.output.c_str());
-    if (kind == PLAT_OUTPUT_REFUSED) return Fail("print", "cannot write " + o.output + ": " + PlatOutputFileError());
-    HANDLE f = kind == PLAT_OUTPUT_REPLACE ? CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
-                                           : nullptr;
-    const DWORD why = f == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-    if (f && f != INVALID_HANDLE_VALUE) CloseHandle(f);
-    if (why != ERROR_SUCCESS && why != ERROR_FILE_NOT_FOUND)
-      return Fail("print", "cannot write " + o.output + ": " + WinError(why));
-  }
-  const std::string title = !o.title.empty()         ? o.title
-                            : o.document.empty()      ? "Sample"
-                            : o.document == "-"       ? "stdin"
-                                                      : o.document.substr(o.document.find_last_of('/') + 1);
-
-  const std::u16string wname = Wide(o.printer);
-  HDC dc = CreateDCW(u"WINSPOOL", wname.c_str(), nullptr,
-                     dm.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(dm.data()));
-  if (!dc)
-    return Fail("print", "the printer \"" + o.printer + "\" cannot be opened for drawing: " + WinError(GetLastError()));
-  JobRun run;
-  const bool ok = RunJob(dc, Wide(title), output, reader, first, run, error);
-  DeleteDC(dc);
-  const std::string where = o.output.empty() ? port : o.output == "-" ? "standard output" : o.output;
-  if (g_signal && !ok)
-    return Fail("print", std::string("interrupted (") + strsignal(g_signal) + "); the job was discarded, nothing was written to " + where);
-  if (!ok) return Fail("print", docName + ": " + error + " (after " + std::to_string(run.pages) +
-                                    " page(s); the job was discarded, nothing was written to " + where + ")");
-  Done("printed " + std::to_string(run.pages) + " page(s)" + SheetsText(run, dm) + ", " + std::to_string(run.bytes) +
-       " bytes " +
-       (o.output.empty() ? "appended to " : "written to ") + where);
-  return 0;
+  PrintTarget target;
+  if (int status = JobSettings(o, target)) return status;
+  if (int status = CheckDestination(o, target)) return status;
+  return PrintDocument(o, target, reader, first, docName);
 }
 
 }  // namespace

@@ -145,14 +145,24 @@ std::string NameProblem(LPCWSTR name) {
     case USETNAME_RESERVED_CHAR: return n + " holds one of \\ / : * ? \" < > |, which a file name cannot hold";
     case USETNAME_CONTROL_CHAR: return n + " holds a control character";
     case USETNAME_TRAILING: return n + " ends with a dot or a space, which a file name cannot";
-    case USETNAME_DEVICE: return n + " is the name of a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9)";
+    case USETNAME_DEVICE:
+      return n + " is the name of a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0 to COM9, LPT0 to LPT9)";
+    case USETNAME_CODEPAGE:
+      return n + " holds a character that the system's code page (" + std::to_string(GetACP()) +
+             ") has not; a settings file keeps the name in that code page";
   }
   return n + " cannot be a file name";
 }
 
-// Why an import was refused (`yes`: the command takes --yes for the
-// library's question).
-std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name, LPCWSTR extension,
+// Why the library's files or index could not be written, from the last error.
+std::string WriteProblem() {
+  const DWORD error = GetLastError();
+  return error == ERROR_SUCCESS ? std::string("it cannot be written") : WinError(error);
+}
+
+// Why an import into `folder` was refused (`yes`: the command takes --yes
+// for the library's question).
+std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR folder, LPCWSTR name, LPCWSTR extension,
                           bool yes = true) {
   switch (result) {
     case USETLOAD_MISSING: return "the file cannot be found";
@@ -172,23 +182,35 @@ std::string ImportProblem(int result, const UsetValueFault& fault, LPCWSTR name,
     case USETIMPORT_FILE_TAKEN:
       return "the library already has a file named '" + ToUtf8(name) + "." + ToUtf8(extension) +
              "'; import the file under another name";
+    case USETIMPORT_FILE_LEFT:
+      return "the library's folder still holds the file '" + ToUtf8(name) + "." + ToUtf8(extension) +
+             "' of an entry removed earlier (a removed entry's file stays); remove that file (" +
+             HostPath(UsetJoinPath(folder, name, extension)) + ") or import the file under another name";
     case USETIMPORT_NAME_TAKEN: return "an entry of that name is already in the library (the file's name line)";
     case USETIMPORT_PLACEHOLDER: return "the file is a preset placeholder, which cannot be imported";
     case USETIMPORT_VALUES: return FaultText(fault);
     case USETIMPORT_FULL: return "the library is full (25 entries)";
-    case USETIMPORT_NOT_COPIED: return "the file cannot be copied into the library's folder";
+    case USETIMPORT_NOT_COPIED: return "the file cannot be copied into the library's folder: " + WriteProblem();
     default: return "the file cannot be read (out of memory or no room for its copy)";
   }
 }
 
 // Why UsetLibAddEntry refused to save entry `name` into `folder`.
 std::string SaveProblem(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name) {
+  const DWORD why = GetLastError();  // of the save, before the checks below make their own
   const std::u16string path = UsetJoinPath(folder, name, kUsetDefaultExtent);
   if (path.empty()) return "the path of its file would be longer than " + std::to_string(MAX_PATH - 1) + " characters";
+  bool replacing = false;
+  for (uint32_t p = 0; p < lib->count; ++p) {
+    const UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    replacing = replacing || (e && lstrcmpiW(e->folder, folder) == 0 && lstrcmpiW(e->name, name) == 0);
+  }
+  if (!replacing && lib->count >= kUsetLibMaxEntries) return "the library is full (25 entries); remove an entry first";
   if (!UsetLibIsFolderWritable(lib, folder)) return "the library's folder " + ToUtf8(folder) + " cannot be written";
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && UsetLibCheckTarget(lib, folder, name, kUsetDefaultExtent))
     return ToUtf8(path) + " is there and is no file";
-  return "its settings cannot be copied (out of memory)";
+  SetLastError(why);
+  return "its settings cannot be copied into a scratch file: " + WriteProblem();
 }
 
 // The DEVMODE a settings object starts from: the caller's, or (empty) the
@@ -330,10 +352,12 @@ bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
     }
   }
   std::u16string stem = FileStem(path.c_str());
-  IniWriteQuoted(kUsetNameSection, u"name", stem.c_str(), path.c_str());
-  UsetWriteDriverInfo(0, &id, path.c_str());
-  if (!UsetWriteUiParam(0, s.ctx(), path.c_str()) || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    error = "the settings file cannot be written";
+  // Every write checked, and the file flushed to the disk whole.
+  if (!IniWriteQuoted(kUsetNameSection, u"name", stem.c_str(), path.c_str()) ||
+      !UsetWriteDriverInfo(0, &id, path.c_str()) || !UsetWriteUiParam(0, s.ctx(), path.c_str()) ||
+      !WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str()) ||
+      GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    error = "the settings file cannot be written: " + WinError(GetLastError());
     return false;
   }
   return true;
@@ -402,7 +426,7 @@ bool CheckAsLibraryImport(UiContext* ctx, const std::u16string& path, std::strin
   if (e) UsetLibFreeEntry(lib->ctx, e);
   UsetLibClose(lib);
   if (e && result == USETLOAD_OK) error = ChoiceNotOffered(ctx, path.c_str());
-  else error = ImportProblem(result, fault, name.c_str(), extension.c_str(), false);
+  else error = ImportProblem(result, fault, folder.c_str(), name.c_str(), extension.c_str(), false);
   return error.empty();
 }
 
@@ -483,20 +507,17 @@ bool LibrarySave(HANDLE printer, const std::vector<unsigned char>& from, const s
   if (!error.empty()) return false;
   OpenLibrary lib(printer, false, error, StartFrom(from));
   if (!lib.get()) return false;
-  if (lib.get()->count >= kUsetLibMaxEntries && FindEntry(lib.get(), name.c_str()) < 0) {
-    error = "the library is full (25 entries)";
-    return false;
-  }
   UiContext* preview = UsetLibMakePreview(lib.get(), lib.ctx());
   if (!preview) {
-    error = "the settings cannot be copied (out of memory or no room for a scratch file)";
+    error = "the settings cannot be copied into a scratch file: " + WriteProblem();
     return false;
   }
   bool ok = UsetLibAddEntry(lib.get(), preview, folder.c_str(), name.c_str(), comment.c_str()) != 0;
   if (!ok)
     error = "the entry was not saved: " + SaveProblem(lib.get(), folder.c_str(), name.c_str());
   else if (!(ok = UsetLibSaveIndex(lib.get()) != 0))
-    error = "the entry was not saved: its file '" + ToUtf8(name) + ".pvx' cannot be written in " + ToUtf8(folder);
+    error = "the entry was not saved (the library is as it was): its file '" + ToUtf8(name) + ".pvx' in " +
+            ToUtf8(folder) + " or the library's index cannot be written: " + WriteProblem();
   UsetLibFreePreview(lib.get(), preview);
   return ok;
 }
@@ -523,16 +544,18 @@ bool LibraryRename(HANDLE printer, const std::u16string& from, const std::u16str
   const int p = EntryPosition(lib.get(), from, error);
   if (p < 0) return false;
   UsetEntry* e = UsetLibEntryAt(lib.get(), p);
+  const std::u16string target = UsetJoinPath(e->folder, to.c_str(), e->extension);
+  const bool taken = lstrcmpiW(e->name, to.c_str()) != 0 && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+  SetLastError(ERROR_SUCCESS);
   if (UsetLibRenameEntry(lib.get(), static_cast<int16_t>(p), to.c_str())) {
     if (UsetLibSaveIndex(lib.get())) return true;
-    error = "the entry was renamed, but the library's other entry files cannot be written";
+    error = "the entry was renamed, but the library's other entry files cannot be written: " + WriteProblem();
     return false;
   }
-  const std::u16string target = UsetJoinPath(e->folder, to.c_str(), e->extension);
-  const bool taken = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
   error = taken ? "the entry was not renamed: the library already has a file named '" + ToUtf8(to) + "." +
                       ToUtf8(e->extension) + "'"
-                : "the entry was not renamed: its file cannot be written; it keeps its name";
+                : "the entry was not renamed (it keeps its name and file): its new file or the library's index "
+                  "cannot be written: " + WriteProblem();
   return false;
 }
 
@@ -547,8 +570,10 @@ bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& erro
                         : "the entry was not removed";
     return false;
   }
-  UsetLibSaveIndex(lib.get());
-  return true;
+  if (UsetLibSaveIndex(lib.get())) return true;
+  error = "the entry was not removed (the library is as it was): the library's index cannot be written: " +
+          WriteProblem();
+  return false;
 }
 
 bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error) {
@@ -562,11 +587,17 @@ bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& e
   UsetValueFault fault{};
   if (!UsetLibImportCopy(lib.get(), file.source.c_str(), file.folder.c_str(), file.name.c_str(),
                          file.extension.c_str(), &result, &fault)) {
-    error = "the file was not imported: " + ImportProblem(result, fault, file.name.c_str(), file.extension.c_str());
+    error = "the file was not imported: " +
+            ImportProblem(result, fault, file.folder.c_str(), file.name.c_str(), file.extension.c_str());
     return false;
   }
   if (UsetLibSaveIndex(lib.get())) return true;
-  error = "the file was imported, but the library's other entry files cannot be written";
+  // The copy made for the entry goes again: the library is as it was.
+  const DWORD why = GetLastError();
+  DeleteFileW(UsetJoinPath(file.folder.c_str(), file.name.c_str(), file.extension.c_str()).c_str());
+  SetLastError(why);
+  error = "the file was not imported (the library is as it was): the library's index cannot be written: " +
+          WriteProblem();
   return false;
 }
 

@@ -36,6 +36,7 @@ std::string WinError(DWORD code) {
       {ERROR_DISK_FULL, "the disk is full"},
       {ERROR_INSUFFICIENT_BUFFER, "the buffer is too small"},
       {ERROR_INVALID_NAME, "invalid file or folder name"},
+      {ERROR_FILENAME_EXCED_RANGE, "the file name is too long"},
       {ERROR_INVALID_LEVEL, "invalid level"},
       {ERROR_MOD_NOT_FOUND, "module not found"},
       {ERROR_PROC_NOT_FOUND, "procedure not found in the module"},

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/core/text.h"
+#include "settings/driverpath.h"
 #include "tools/zt735/commands.h"
 #include "ui/entry/buildid.h"
 #include "ui/entry/entry.h"
@@ -11,7 +13,8 @@ namespace zt {
 
 std::u16string LibraryFolderName(const std::u16string& printerName) {
   // Room for the folder: the whole entry path "<folder>\\<name 40>.<ext 10>"
-  // stays within MAX_PATH.
+  // stays within MAX_PATH, and the folder's name within what the host's file
+  // system takes.
   constexpr size_t kMaxName = 120;
   auto hex = [](unsigned v) { return static_cast<char16_t>(v < 10 ? u'0' + v : u'A' + v - 10); };
   // One piece per character of the name: itself, or %XX (only ASCII is escaped).
@@ -24,36 +27,23 @@ std::u16string LibraryFolderName(const std::u16string& printerName) {
     const bool reserved = c < 0x20 || c == 0x7F || std::u16string_view(u"\\/:*?\"<>|%~").find(c) != std::u16string_view::npos;
     pieces.push_back(reserved || i >= keep ? escaped(c) : std::u16string(1, c));
   }
-  // A device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also before a dot) is
-  // no folder name: its first letter is escaped.
-  std::u16string stem;
-  for (size_t i = 0; i < printerName.size() && printerName[i] != u'.'; ++i) {
-    const char16_t c = printerName[i];
-    stem += c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-  }
-  while (!stem.empty() && stem.back() == u' ') stem.pop_back();
-  const bool device = stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL" ||
-                      (stem.size() == 4 && (stem.starts_with(u"COM") || stem.starts_with(u"LPT")) && stem[3] >= u'1' &&
-                       stem[3] <= u'9');
-  if (device) pieces[0] = escaped(printerName[0]);
+  // A device name (also before a dot) is no folder name: its first letter is escaped.
+  if (!pieces.empty() && IsDeviceFileName(printerName.data(), printerName.size())) pieces[0] = escaped(printerName[0]);
   std::u16string out;
   for (const auto& piece : pieces) out += piece;
-  if (out.size() <= kMaxName) return out;
-  // Cut at a whole piece, then ~ and the FNV-1a hash of the whole name, which
-  // keeps cut names apart.
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char16_t c : printerName) {
-    hash = (hash ^ (c & 0xFF)) * 0x100000001b3ULL;
-    hash = (hash ^ (c >> 8)) * 0x100000001b3ULL;
-  }
+  if (out.size() <= kMaxName && plat::ToUtf8(out).size() <= plat::kHostNameMax) return out;
+  // Cut at a whole piece, then the hash of the whole name, which keeps cut names apart.
   out.clear();
+  size_t bytes = 0;
   for (const auto& piece : pieces) {
-    if (out.size() + piece.size() > kMaxName - 17) break;
+    const size_t more = plat::ToUtf8(piece).size();
+    if (out.size() + piece.size() > kMaxName - plat::kHashTailUnits ||
+        bytes + more > plat::kHostNameMax - plat::kHashTailUnits)
+      break;
     out += piece;
+    bytes += more;
   }
-  out += u'~';
-  for (int shift = 60; shift >= 0; shift -= 4) out += hex(static_cast<unsigned>((hash >> shift) & 0xF));
-  return out;
+  return out + plat::HashTail(printerName);
 }
 
 std::u16string LibraryFolder(HANDLE printer) {

@@ -57,6 +57,9 @@ BOOL QX_DrvPrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD, LPARAM) {
   PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
   if (!OpenPrinterW(pPrinterName, &printer, &access)) return TRUE;
 
+  // A value that cannot be stored (a full disk) fails the event with its
+  // error: a printer without its data is never reported as set up.
+  DWORD failed = ERROR_SUCCESS;
   if (DriverEvent == PRINTER_EVENT_INITIALIZE) {
     StrDllHandle h = StrDllOpen();
     if (!h) {
@@ -66,8 +69,9 @@ BOOL QX_DrvPrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD, LPARAM) {
     // A new printer gets its default DEVMODE.
     if (auto* dm = static_cast<DriverDevmode*>(AllocLockedBlock(kDmTotalSize))) {
       DevmodeBuildDefault(h, dm, pPrinterName, printer);
-      WritePrinterData(printer, 0, kPrinterDefaultDevmodeValue, reinterpret_cast<const BYTE*>(dm), kDmTotalSize,
-                       REG_BINARY);
+      if (!WritePrinterData(printer, 0, kPrinterDefaultDevmodeValue, reinterpret_cast<const BYTE*>(dm), kDmTotalSize,
+                            REG_BINARY))
+        failed = GetLastError();
       FreeLockedBlock(dm);
     }
     StrDllClose(h);
@@ -75,8 +79,11 @@ BOOL QX_DrvPrinterEvent(LPWSTR pPrinterName, INT DriverEvent, DWORD, LPARAM) {
 
   WCHAR name[kNameUnits];
   UserModeDriverName(name);
-  SetPrinterDataW(printer, const_cast<LPWSTR>(kUserModeDriverValue), REG_SZ, reinterpret_cast<LPBYTE>(name),
-                  kUserModeDriverValueBytes);
+  if (failed == ERROR_SUCCESS)
+    failed = SetPrinterDataW(printer, const_cast<LPWSTR>(kUserModeDriverValue), REG_SZ,
+                             reinterpret_cast<LPBYTE>(name), kUserModeDriverValueBytes);
   ClosePrinter(printer);
-  return TRUE;
+  if (failed == ERROR_SUCCESS) return TRUE;
+  SetLastError(failed);
+  return FALSE;
 }

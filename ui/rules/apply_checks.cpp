@@ -15,7 +15,6 @@
 #include "ui/rules/slotvalue.h"
 #include "ui/rules/zoom.h"
 #include "ui/storage/listsetting.h"
-#include "ui/storage/userregistry.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
 
@@ -197,8 +196,7 @@ void CheckSettingsOnApply(UiContext* ctx) {
 
 void SaveListsOnApply(UiContext* ctx, uint32_t mode) {
   if (!ctx || !ctx->printerName || mode != 2) return;
-  RegCleanPrinterKey(ctx->printerName);
-  ListGroupRegWrite(ctx);
+  ListGroupRegReplace(ctx);
 }
 
 int32_t IsNt5(void) {

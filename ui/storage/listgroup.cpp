@@ -1,6 +1,7 @@
 // The dispatch by list id and the operations of a whole list group.
 #include <cstring>
 
+#include "settings/oswrap.h"
 #include "settings/strres.h"
 #include "settings/udpaper.h"
 #include "settings/uicontext.h"
@@ -8,6 +9,7 @@
 #include "ui/storage/listpattern.h"
 #include "ui/storage/lists.h"
 #include "ui/storage/listsetting.h"
+#include "ui/storage/userregistry.h"
 
 using namespace liststore;
 
@@ -112,26 +114,31 @@ int ListsRegRead(ListGroup* group, const RegSchemaSet* set, LPCWSTR printerName,
   return 1;
 }
 
+// The lists are stored in one registry change: all of them, or (0, the last
+// error set) none.
 int ListsRegWrite(ListGroup* group, const RegSchemaSet* set, LPCWSTR printerName) {
   if (!group || !set) return 0;
+  RegWriteBatch batch;
   ISListRegWrite(group->interSheet, &set->list[0], printerName);
   FormListRegWrite(group->form, &set->list[1], printerName);
   WmListRegWrite(group->watermark, &set->list[2], printerName);
   FontSubRegWrite(group->fontSub, &set->list[3], printerName);
   FaxCoverRegWrite(group->faxCover, &set->list[4], printerName);
-  return 1;
+  return batch.Commit() ? 1 : 0;
 }
 
 int ListsWriteDefaults(const RegSchemaSet* set, LPCWSTR printerName) {
   if (!set) return 0;
   StrDllLoad();
+  RegWriteBatch batch;
   ISListWriteDefaults(&set->list[0], printerName);
   FormListWriteDefaults(&set->list[1], printerName);
   WmListWriteDefaults(&set->list[2], printerName);
   FontSubWriteDefaults(&set->list[3], printerName);
   FaxCoverWriteDefaults(&set->list[4], printerName);
+  const bool stored = batch.Commit();
   StrDllUnload();
-  return 1;
+  return stored ? 1 : 0;
 }
 
 // The settings object keeps its schema set in a 4-packed layout: the lists
@@ -149,12 +156,22 @@ int ListGroupRegRead(UiContext* ctx) {
 int ListGroupRegWrite(UiContext* ctx) {
   if (!ctx || !ctx->listGroup) return 0;
   RegSchemaSet set = ctx->schemaSet;
-  ListsRegWrite(ctx->listGroup, &set, ctx->printerName);
+  const int stored = ListsRegWrite(ctx->listGroup, &set, ctx->printerName);
   if (CanWriteUdPapers(ctx)) {
     SchemaSlice udSlice = set.list[5];
     UdPaperDataWrite(ctx->listGroup->udPaper, udSlice.rows ? &udSlice : nullptr, ctx->printer);
   }
-  return 1;
+  return stored;
+}
+
+int ListGroupRegReplace(UiContext* ctx) {
+  if (!ctx || !ctx->printerName) return 0;
+  // The old lists go and the new ones come in one registry change: a failure
+  // keeps the old ones.
+  RegWriteBatch batch;
+  RegCleanPrinterKey(ctx->printerName);
+  const int written = ListGroupRegWrite(ctx);
+  return batch.Commit() && written ? 1 : 0;
 }
 
 void ListSchemaSources(RuntimeTableSources* src) {

@@ -36,17 +36,23 @@ void ListGroupCopy(ListGroup* dst, const ListGroup* src);
 // The five registry lists, each with its slice of the set, then the user
 // papers from the printer data. 0 for a null group or set, else 1.
 int ListsRegRead(ListGroup* group, const RegSchemaSet* set, LPCWSTR printerName, HANDLE printer);
-// The five registry lists (the user papers are not written here).
+// The five registry lists (the user papers are not written here), in one
+// registry change: 1 when stored, 0 (nothing changed, the last error set) not.
 int ListsRegWrite(ListGroup* group, const RegSchemaSet* set, LPCWSTR printerName);
 // The factory content of the five registry lists, with the resource module
-// loaded for their texts. 0 for a null set, else 1.
+// loaded for their texts, in one registry change. 0 for a null set or when
+// it was not stored, else 1.
 int ListsWriteDefaults(const RegSchemaSet* set, LPCWSTR printerName);
 // ListsRegRead / ListsRegWrite for a settings object; the read drops the
 // stored paths the driver does not take (ConfineListPaths), the write also
 // stores the user papers when CanWriteUdPapers allows it. 0 when the object or
-// its group is missing.
+// its group is missing, or (the write) when the lists were not stored.
 int ListGroupRegRead(UiContext* ctx);
 int ListGroupRegWrite(UiContext* ctx);
+// What a sheet's Apply stores: the printer key cleaned of everything but its
+// kept subkeys (RegCleanPrinterKey) and the lists written, in one registry
+// change; 0 (the old lists kept, the last error set) when it was not stored.
+int ListGroupRegReplace(UiContext* ctx);
 
 // The schema creators and their releases in list order, for the run-time
 // tables of a settings object (the settings-file key table is left as it is).

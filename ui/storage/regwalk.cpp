@@ -57,12 +57,7 @@ void FormatName(const WCHAR* pattern, int number, WCHAR* out) {
 
 void CreateListKey(LPCWSTR printerName, LPCWSTR level1, LPCWSTR level2) {
   WCHAR path[kPrinterKeyPathUnits];
-  if (!BuildPrinterKeyPath(path, printerName, level1, level2)) return;
-  HKEY key = nullptr;
-  DWORD disposition = 0;
-  if (RegCreateKeyExW(RegUserRoot(), path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                      &disposition) == ERROR_SUCCESS)
-    RegCloseKey(key);
+  if (BuildPrinterKeyPath(path, printerName, level1, level2)) RegCreateKeyPath(RegUserRoot(), path);
 }
 
 // One stored value of the wanted type, at most `size` bytes; the byte count

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "settings/byteimage.h"
 #include "settings/devmode.h"
@@ -78,21 +80,18 @@ int WriteDriverVersion(LPCWSTR printerName, uint16_t version) {
   if (!HasName(printerName)) return 0;
   WCHAR path[kPrinterKeyPathUnits];
   if (!BuildPrinterKeyPath(path, printerName, nullptr, nullptr)) return 0;
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(RegUserRoot(), path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
+  // The version and the lists reach the registry together: without the
+  // version the next check tries again, so the lists wait too.
+  RegWriteBatch batch;
+  const DWORD value = version;
+  if (!RegCreateKeyPath(RegUserRoot(), path) ||
+      !RegWriteValue(RegUserRoot(), path, REG_DWORD, kDriverVersionValue, &value, sizeof value))
     return 0;
-  DWORD value = version;
-  LONG rc = RegSetValueExW(key, kDriverVersionValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                           sizeof value);
-  RegCloseKey(key);
-  // Without the version the next check tries again, so the lists wait too.
-  if (rc != ERROR_SUCCESS) return 0;
   RegSchemaSet set{};
   CreateListSchemaSet(&set);
   ListsWriteDefaults(&set, printerName);
   FreeListSchemaSet(&set);
-  return 1;
+  return batch.Commit() ? 1 : 0;
 }
 
 int RegCleanPrinterKey(LPCWSTR printerName) {
@@ -102,23 +101,21 @@ int RegCleanPrinterKey(LPCWSTR printerName) {
   HKEY root = RegUserRoot();
   HKEY key = nullptr;
   if (RegOpenKeyExW(root, path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 1;
-  DWORD index = 0;
-  for (;;) {
+  // The names first, then the deletions: in a RegWriteBatch nothing goes
+  // before the commit, so the subkeys never move up meanwhile.
+  std::vector<std::u16string> names;
+  for (DWORD index = 0;; ++index) {
     WCHAR name[kSubkeyNameUnits];
     DWORD units = kSubkeyNameUnits;
     if (RegEnumKeyExW(key, index, name, &units, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     // An empty name would make the path the printer key itself.
-    if (!*name || IsKeptSubkey(name)) {
-      ++index;
-      continue;
-    }
-    WCHAR sub[kPrinterKeyPathUnits];
-    if (BuildPrinterKeyPath(sub, printerName, name, nullptr) && RegDeleteTree(root, printerName, sub))
-      index = 0;  // the remaining subkeys have moved up
-    else
-      ++index;
+    if (*name && !IsKeptSubkey(name)) names.emplace_back(name);
   }
   RegCloseKey(key);
+  for (const std::u16string& name : names) {
+    WCHAR sub[kPrinterKeyPathUnits];
+    if (BuildPrinterKeyPath(sub, printerName, name.c_str(), nullptr)) RegDeleteTree(root, printerName, sub);
+  }
   return 1;
 }
 
@@ -133,8 +130,11 @@ void PrepareUserRegistry(uint8_t* devmodePrivate) {
 
   int state = CheckDriverVersion(printerName, version);
   if (state != DRIVERVERSION_SAME) {
+    // The old lists go and the new ones come in one registry change.
+    RegWriteBatch batch;
     if (state == DRIVERVERSION_OTHER) RegCleanPrinterKey(printerName);
     WriteDriverVersion(printerName, version);
+    batch.Commit();
     ImgPutU8(devmodePrivate, kPrivOverlay, 1);
     ImgPutU8(devmodePrivate, kPrivOverlayIndex, 0);
     ImgPutU8(devmodePrivate, kPrivWatermarkIndex, 0);

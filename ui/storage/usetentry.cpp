@@ -4,6 +4,7 @@
 // question, the save warning, the settings copies and the recall groups.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "settings/listgroup.h"
 #include "settings/byteimage.h"
@@ -39,6 +40,17 @@ bool MakeTempFile(LPCWSTR prefix, WCHAR (&out)[MAX_PATH]) {
   DWORD n = GetTempPathW(MAX_PATH, dir);
   if (n == 0 || n >= MAX_PATH) return false;
   return GetTempFileNameW(dir, prefix, 0, out) != 0;
+}
+
+// A new scratch file ("pvx") holding a copy of `from` (when given), writable;
+// false (the last error set, nothing left) when it cannot be made.
+bool MakeScratch(UsetLibrary* lib, LPCWSTR from, WCHAR (&out)[MAX_PATH]) {
+  if (!MakeTempFile(u"pvx", out)) return false;
+  if ((!from || OsCopyFile(lib->ctx, from, out, FALSE)) && ClearReadOnly(out)) return true;
+  const DWORD error = GetLastError();
+  OsDeleteFile(lib->ctx, out);
+  SetLastError(error);
+  return false;
 }
 
 // Format piece by piece: each "%s" of the pattern takes the next argument.
@@ -213,18 +225,17 @@ int UsetWriteDriverInfo(ULONG_PTR ctx, const UsetEntry* entry, LPCWSTR path) {
   if (!entry || !path) return 0;
   const UsetIdentity& id = entry->identity;
   LPCWSTR s = kUsetDriverSection;
-  OsWritePrivateProfileString(ctx, s, u"manufacture", id.manufacturer, path);
-  OsWritePrivateProfileString(ctx, s, u"product", id.product, path);
-  OsWritePrivateProfileString(ctx, s, u"system", id.system, path);
-  OsWritePrivateProfileString(ctx, s, u"model", id.model, path);
-  OsWritePrivateProfileString(ctx, s, u"version", id.version, path);
-  WCHAR number[16];
-  wnsprintfW(number, 16, u"%ld", static_cast<long>(id.versionNumber));
-  OsWritePrivateProfileString(ctx, s, u"versionnum", number, path);
-  wnsprintfW(number, 16, u"%d", static_cast<int>(id.layoutVersion));
-  OsWritePrivateProfileString(ctx, s, u"usetversion", number, path);
-  for (LPCWSTR r : {u"reserved0", u"reserved1", u"reserved2", u"reserved3", u"reserved4"})
-    OsWritePrivateProfileString(ctx, s, r, u"", path);
+  WCHAR versionNumber[16], layoutVersion[16];
+  wnsprintfW(versionNumber, 16, u"%ld", static_cast<long>(id.versionNumber));
+  wnsprintfW(layoutVersion, 16, u"%d", static_cast<int>(id.layoutVersion));
+  const std::pair<LPCWSTR, LPCWSTR> values[] = {
+      {u"manufacture", id.manufacturer}, {u"product", id.product}, {u"system", id.system},
+      {u"model", id.model},             {u"version", id.version}, {u"versionnum", versionNumber},
+      {u"usetversion", layoutVersion},  {u"reserved0", u""},      {u"reserved1", u""},
+      {u"reserved2", u""},              {u"reserved3", u""},      {u"reserved4", u""}};
+  // A value the file does not take makes the identity incomplete.
+  for (const auto& [key, value] : values)
+    if (!OsWritePrivateProfileString(ctx, s, key, value, path)) return 0;
   return 1;
 }
 
@@ -244,11 +255,10 @@ int UsetReadDriverInfo(ULONG_PTR ctx, LPCWSTR path, UsetEntry* entry) {
 
 int UsetWriteUiParam(ULONG_PTR, UiContext* settings, LPCWSTR path) {
   if (!settings || !path) return 0;
-  UsetWriteAll(settings, path);
+  if (!UsetWriteAll(settings, path)) return 0;
   std::u16string text(PageBlockTextSize() / sizeof(WCHAR) + 1, u'\0');
   if (PageBlockToText(&settings->pagenumStr, text.data(), text.size()) == 0) text[0] = 0;
-  OsWritePrivateProfileString(0, kUsetUiParamSection, u"pagenumStr", text.c_str(), path);
-  return 1;
+  return OsWritePrivateProfileString(0, kUsetUiParamSection, u"pagenumStr", text.c_str(), path) ? 1 : 0;
 }
 
 int UsetReadUiParam(ULONG_PTR ctx, UiContext* settings, LPCWSTR path) {
@@ -343,24 +353,27 @@ UsetEntry* UsetLibLoadEntryFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, 
     e->state = USETENTRY_CHANGED;
   }
 
-  WCHAR scratch[MAX_PATH];
-  if (!MakeTempFile(u"pvx", scratch)) return fail(USETLOAD_NO_COPY);
-  if (!OsCopyFile(lib->ctx, path.c_str(), scratch, FALSE)) {
-    OsDeleteFile(lib->ctx, scratch);
-    return fail(USETLOAD_NO_COPY);
-  }
-  ClearReadOnly(scratch);
+  // The scratch copy the entry's next write goes through. Where none can be
+  // made (a full disk) the entry still loads, from its own file, and gets
+  // its copy when it is written (MakeScratch).
+  WCHAR scratch[MAX_PATH] = {};
+  if (!MakeScratch(lib, path.c_str(), scratch)) scratch[0] = 0;
   e->settings = UsetSettingsClone(lib->settings);
   if (!e->settings) {
-    OsDeleteFile(lib->ctx, scratch);
+    if (scratch[0]) OsDeleteFile(lib->ctx, scratch);
     return fail(USETLOAD_NO_SETTINGS);
   }
   CopyText16(e->settings->usetScratchPath, MAX_PATH, scratch);
   if (lib->loadSettings) {
-    if (!UsetReadUiParam(lib->ctx, e->settings, scratch)) {
-      OsDeleteFile(lib->ctx, scratch);
+    if (!UsetReadUiParam(lib->ctx, e->settings, scratch[0] ? scratch : path.c_str())) {
+      if (scratch[0]) OsDeleteFile(lib->ctx, scratch);
+      e->settings->usetScratchPath[0] = 0;
       return fail(USETLOAD_UNREADABLE);
     }
+    // Read from the entry's own file, the entry has no scratch file yet: the
+    // file must never be taken for one (it would be written into, and
+    // deleted with the entry).
+    if (!scratch[0]) e->settings->usetScratchPath[0] = e->settings->usetFilePath[0] = 0;
     UsetLibFixEngine(lib, e);
   }
   r = USETLOAD_OK;
@@ -389,17 +402,11 @@ UsetEntry* UsetLibNewEntry(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWS
     return nullptr;
   }
   WCHAR scratch[MAX_PATH];
-  bool ok = MakeTempFile(u"pvx", scratch);
-  if (ok && settings->usetScratchPath[0] && !OsCopyFile(lib->ctx, settings->usetScratchPath, scratch, FALSE)) {
-    OsDeleteFile(lib->ctx, scratch);
-    ok = false;
-  }
-  if (!ok) {
+  if (!MakeScratch(lib, settings->usetScratchPath[0] ? settings->usetScratchPath : nullptr, scratch)) {
     UsetSettingsFree(e->settings);
     GlobalFree(e);
     return nullptr;
   }
-  ClearReadOnly(scratch);
   CopyText16(e->settings->usetScratchPath, MAX_PATH, scratch);
   UsetCopySettingGroups(lib->ctx, e->settings, settings, USETBIT_ALL);
   return e;
@@ -415,28 +422,71 @@ int UsetLibFreeEntry(ULONG_PTR ctx, UsetEntry* entry) {
   return 1;
 }
 
-int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* e, LPCWSTR target) {
-  if (!lib || !e || !e->settings || e->fileType == USETFILE_READONLY || Empty(target)) return 0;
-  if (e->state == USETENTRY_CLEAN) return 1;
-  if (!lib->loadSettings && e->state == USETENTRY_CHANGED) return 1;
-  LPCWSTR scratch = e->settings->usetScratchPath;
-  if (!scratch[0]) return 0;
-  IniWriteQuoted(kUsetNameSection, u"name", e->displayName, scratch);
-  IniWriteComment(kUsetCommentSection, e->comment, scratch);
-  UsetWriteDriverInfo(lib->ctx, e, scratch);
-  UsetWriteUiParam(lib->ctx, e->settings, scratch);
+namespace {
 
-  // The new file is built complete beside the target and only then moved
-  // over it, so that the old file stays whole until the new one is.
-  WCHAR staged[MAX_PATH];
-  if (!GetTempFileNameW(e->folder, u"ppp", 0, staged)) return 0;
-  if (!OsCopyFile(lib->ctx, scratch, staged, FALSE)) {
-    OsDeleteFile(lib->ctx, staged);
-    return 0;
+// Whether the entry's file is written: a new entry, or a changed one whose
+// own settings are loaded.
+bool NeedsWrite(const UsetLibrary* lib, const UsetEntry* e) {
+  return e->state != USETENTRY_CLEAN && (lib->loadSettings || e->state != USETENTRY_CHANGED);
+}
+
+// Puts the entry's library sections and settings into its scratch file and
+// brings them to the disk; false (the last error set) at the first failure.
+bool WriteScratch(UsetLibrary* lib, UsetEntry* e, LPCWSTR scratch) {
+  return IniWriteQuoted(kUsetNameSection, u"name", e->displayName, scratch) &&
+         IniWriteComment(kUsetCommentSection, e->comment, scratch) && UsetWriteDriverInfo(lib->ctx, e, scratch) &&
+         UsetWriteUiParam(lib->ctx, e->settings, scratch) &&
+         OsWritePrivateProfileString(lib->ctx, nullptr, nullptr, nullptr, scratch);
+}
+
+// Copies the scratch file into a new file of the folder and brings it to the
+// disk; false (the last error set, no file left) on failure.
+bool CopyBeside(UsetLibrary* lib, LPCWSTR scratch, LPCWSTR folder, std::u16string& staged) {
+  WCHAR path[MAX_PATH];
+  if (!GetTempFileNameW(folder, u"ppp", 0, path)) return false;
+  bool ok = OsCopyFile(lib->ctx, scratch, path, FALSE) && ClearReadOnly(path);
+  if (ok) {
+    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ok = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+    const DWORD error = GetLastError();
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    SetLastError(error);
   }
-  ClearReadOnly(staged);
-  if (!MoveFileExW(staged, target, MOVEFILE_REPLACE_EXISTING)) {
-    OsDeleteFile(lib->ctx, staged);
+  if (!ok) {
+    const DWORD error = GetLastError();
+    OsDeleteFile(lib->ctx, path);
+    SetLastError(error);
+    return false;
+  }
+  staged = path;
+  return true;
+}
+
+}  // namespace
+
+int UsetLibStageEntryFile(UsetLibrary* lib, UsetEntry* e, std::u16string& staged) {
+  staged.clear();
+  if (!lib || !e || !e->settings || e->fileType == USETFILE_READONLY) return 0;
+  if (!NeedsWrite(lib, e)) return 1;
+  LPCWSTR scratch = e->settings->usetScratchPath;
+  if (!scratch[0]) {
+    // An entry loaded without its scratch copy gets it now, from its file as it was.
+    const std::u16string previous = UsetJoinPath(e->prevFolder, e->prevName, e->prevExtension);
+    const bool there = !previous.empty() && OsFileExists(lib->ctx, previous.c_str());
+    WCHAR made[MAX_PATH];
+    if (!MakeScratch(lib, there ? previous.c_str() : nullptr, made)) return 0;
+    CopyText16(e->settings->usetScratchPath, MAX_PATH, made);
+  }
+  return WriteScratch(lib, e, scratch) && CopyBeside(lib, scratch, e->folder, staged) ? 1 : 0;
+}
+
+int UsetLibPlaceEntryFile(UsetLibrary* lib, UsetEntry* e, const std::u16string& staged, LPCWSTR target) {
+  if (!lib || !e || Empty(target)) return 0;
+  if (staged.empty()) return 1;  // nothing was to be written
+  if (!MoveFileExW(staged.c_str(), target, MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    OsDeleteFile(lib->ctx, staged.c_str());
+    SetLastError(error);
     return 0;
   }
   // The file at the previous place goes only once the new one is whole in
@@ -452,6 +502,14 @@ int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* e, LPCWSTR target) {
   CopyText16(e->prevExtension, kUsetExtentUnits, e->extension);
   e->state = USETENTRY_CLEAN;
   return 1;
+}
+
+int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* e, LPCWSTR target) {
+  if (!lib || !e || !e->settings || e->fileType == USETFILE_READONLY || Empty(target)) return 0;
+  // The new file is built complete beside the target and only then moved
+  // over it, so that the old file stays whole until the new one is.
+  std::u16string staged;
+  return UsetLibStageEntryFile(lib, e, staged) && UsetLibPlaceEntryFile(lib, e, staged, target) ? 1 : 0;
 }
 
 // ---- Checks of the library ---------------------------------------------------

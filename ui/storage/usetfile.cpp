@@ -103,6 +103,7 @@ struct Walk {
   uint32_t written;
   std::vector<PendingSection> pending;
   UsetValueFault* fault;  // where a read notes the first value it does not take; null: nowhere
+  bool failed = false;    // a write: a value the file did not take
 };
 
 size_t Units(const WCHAR* s) {
@@ -157,6 +158,7 @@ bool FlushPending(Walk& w) {
     ok = WritePrivateProfileSectionW(sec.name.c_str(), block.c_str(), w.path) && ok;
   }
   w.pending.clear();
+  if (!ok) w.failed = true;
   return ok;
 }
 
@@ -203,7 +205,9 @@ int KeyIo(Walk& w, UsetKeyPos* pos, uint16_t keyId, LPCWSTR section, LPCWSTR key
     }
     // Marked and numbered-line texts go through their own form, after what waits.
     FlushPending(w);
-    return UsetWriteKeyText(keyId, section, key, text, w.path) ? 1 : 0;
+    if (UsetWriteKeyText(keyId, section, key, text, w.path)) return 1;
+    w.failed = true;
+    return 0;
   }
 
   WCHAR text[kValueUnits];
@@ -455,7 +459,7 @@ int WalkKeys(UiContext* ctx, LPCWSTR path, UiContext* source, uint16_t group, in
   if (mode == USETWALK_WRITE) FlushPending(w);
   StrDllUnload();
   UsetFileFree(w.file);
-  return mode == USETWALK_WRITE ? static_cast<int>(w.written) : 1;
+  return mode == USETWALK_WRITE ? (w.failed ? 0 : static_cast<int>(w.written)) : 1;
 }
 
 // The section and key name of a parameter's key row, for a fault.

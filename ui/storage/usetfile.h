@@ -38,7 +38,8 @@ const UsetKeyDef* UsetKeyTable(void);
 // are dropped (ConfineListPaths) and named in a warning message box. 0 when
 // the file cannot be loaded (nothing changed), else 1.
 int UsetReadFile(UiContext* ctx, LPCWSTR path, uint16_t group);
-// 1 when at least one value was handed to the file, else 0.
+// 1 when at least one value was handed to the file, else 0; 0 also when a
+// value was refused by the file (the last error says why).
 int UsetWriteFile(UiContext* ctx, LPCWSTR path, uint16_t group);
 // Copies the group from source to target, then checks the target's values.
 int UsetCopyContext(UiContext* target, UiContext* source, uint16_t group);

@@ -2,12 +2,14 @@
 // rebuild of the registry index, and the operations on entries.
 #include "ui/storage/usetlibrary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "settings/byteimage.h"
+#include "settings/driverpath.h"
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
@@ -99,17 +101,19 @@ void LoadEntries(UsetLibrary* lib) {
 // the front end keeps every printer's entries in one folder.
 constexpr char16_t kLibraryMutex[] = u"ZT735 Settings Library";
 
-bool IsDeviceName(std::u16string stem) {
-  while (!stem.empty() && stem.back() == u' ') stem.pop_back();
-  if (stem.size() == 3) {
-    for (LPCWSTR device : {u"CON", u"PRN", u"AUX", u"NUL"})
-      if (lstrcmpiW(stem.c_str(), device) == 0) return true;
-  }
-  if (stem.size() == 4 && stem[3] >= u'1' && stem[3] <= u'9') {
-    std::u16string head = stem.substr(0, 3);
-    return lstrcmpiW(head.c_str(), u"COM") == 0 || lstrcmpiW(head.c_str(), u"LPT") == 0;
-  }
-  return false;
+// Whether the name goes through the system's code page unchanged: a settings
+// file keeps its display name in that code page.
+bool FitsCodePage(const std::u16string& name) {
+  const int n = static_cast<int>(name.size());
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, name.data(), n, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return false;
+  std::string ansi(static_cast<size_t>(bytes), '\0');
+  BOOL usedDefault = FALSE;
+  if (WideCharToMultiByte(CP_ACP, 0, name.data(), n, ansi.data(), bytes, nullptr, &usedDefault) != bytes || usedDefault)
+    return false;
+  std::u16string back(name.size(), u'\0');
+  const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, back.data(), n);
+  return units == n && back == name;
 }
 
 // The position of the entry whose file name is `name` (case ignored), other
@@ -196,7 +200,8 @@ UsetNameFault UsetLibCheckName(LPCWSTR name) {
     if (std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) return USETNAME_RESERVED_CHAR;
   }
   if (n.back() == u'.' || n.back() == u' ') return USETNAME_TRAILING;
-  if (IsDeviceName(n.substr(0, n.find(u'.')))) return USETNAME_DEVICE;
+  if (IsDeviceFileName(n.data(), n.size())) return USETNAME_DEVICE;
+  if (!FitsCodePage(n)) return USETNAME_CODEPAGE;
   return USETNAME_OK;
 }
 
@@ -208,6 +213,38 @@ UsetEntry* UsetLibEntryAt(const UsetLibrary* lib, int position) {
 
 UsetLibrary* UsetLibOpenNoLoad(HWND owner, UiContext* settings) { return UsetLibOpen(owner, settings, 0); }
 UsetLibrary* UsetLibOpenLoad(HWND owner, UiContext* settings) { return UsetLibOpen(owner, settings, 1); }
+
+namespace {
+
+// The opening's writes after the identity check: for a library of no (or
+// another) driver the index reset to the placeholders, for another version
+// the index taken over or reset, for a library at the former keys the
+// identity at the current ones. They reach the registry together (reads
+// meanwhile see it as it was); not stored (a full disk), the library opens
+// as the registry holds it.
+void SettleIdentity(UsetLibrary* lib, bool found, bool otherVersion) {
+  UsetRegChange change(lib);
+  if (!found) {
+    lib->oldLocation = 0;
+    UsetLibResetIndex(lib);
+    WriteIdentity(lib);
+  } else if (otherVersion) {
+    if (UsetLibCheckVersions(lib) != IDNO) {
+      lib->loadSettings = 1;
+      UsetLibMigrateIndex(lib);
+    } else {
+      lib->oldLocation = 0;
+      UsetLibResetIndex(lib);
+    }
+    lib->oldLocation = 0;
+    WriteIdentity(lib);
+  } else if (lib->oldLocation) {
+    WriteIdentity(lib);
+  }
+  change.Commit();
+}
+
+}  // namespace
 
 UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) {
   if (!settings) return nullptr;
@@ -239,23 +276,7 @@ UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) 
             SameOrFormer(stored.product, d.product, f.product) && SameOrFormer(stored.system, d.system, f.system) &&
             SameOrFormer(stored.model, d.model, f.model) && stored.layoutVersion == kUsetLayoutVersion;
   }
-  if (!found) {
-    lib->oldLocation = 0;
-    UsetLibResetIndex(lib);
-    WriteIdentity(lib);
-  } else if (lstrcmpiW(stored.version, d.version) != 0) {
-    if (UsetLibCheckVersions(lib) != IDNO) {
-      lib->loadSettings = 1;
-      UsetLibMigrateIndex(lib);
-    } else {
-      lib->oldLocation = 0;
-      UsetLibResetIndex(lib);
-    }
-    lib->oldLocation = 0;
-    WriteIdentity(lib);
-  } else if (lib->oldLocation) {
-    WriteIdentity(lib);
-  }
+  SettleIdentity(lib, found, lstrcmpiW(stored.version, d.version) != 0);
 
   // A stored count above the library's room is cut to it, so that a damaged
   // index never blocks the library for good.
@@ -355,31 +376,123 @@ int UsetLibMigrateIndex(UsetLibrary* lib) {
 
 namespace {
 
-void SaveIndexLocked(UsetLibrary* lib, std::vector<uint8_t>& failed) {
-  // Entry files first, then the index, and the count last: an index never
-  // names a file that is not complete on disk, whenever the process stops.
-  for (uint32_t p = 0; p < lib->count; ++p) {
-    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
-    if (!e || e->fileType != USETFILE_USABLE) continue;
-    std::u16string path = UsetJoinPath(e->folder, e->name, e->extension);
-    uint8_t state = e->state;
-    if (!UsetLibWriteEntryFile(lib, e, path.c_str())) failed.push_back(state);
+// One display position of the index as it is written: its slot and file.
+struct IndexRow {
+  uint16_t slot;
+  const UsetEntry* entry;
+};
+
+// The index the library's entries give, position by position (a position
+// without an entry, and the entries in `leave`, are not written).
+std::vector<IndexRow> IndexRows(const UsetLibrary* lib, const std::vector<const UsetEntry*>& leave = {}) {
+  std::vector<IndexRow> rows;
+  for (uint32_t p = 0; p < Count(lib); ++p) {
+    const uint16_t slot = lib->order[p];
+    const UsetEntry* e = slot < kUsetLibMaxEntries ? lib->entries[slot] : nullptr;
+    if (e && std::find(leave.begin(), leave.end(), e) == leave.end()) rows.push_back(IndexRow{slot, e});
   }
+  return rows;
+}
+
+// Whether the registry's index (at the current keys) says what `rows` says,
+// nothing past it included: then there is nothing to write.
+bool IndexAsStored(UsetLibrary* lib, const std::vector<IndexRow>& rows) {
+  if (lib->oldLocation || UsetRegReadCount(lib) != rows.size()) return false;
   bool slotUsed[kUsetLibMaxEntries] = {};
-  for (uint32_t p = 0; p < lib->count; ++p) {
-    uint16_t slot = lib->order[p];
-    UsetEntry* e = slot < kUsetLibMaxEntries ? lib->entries[slot] : nullptr;
-    if (!e) continue;
-    slotUsed[slot] = true;
-    UsetRegWriteFileInfo(lib, slot, e->folder, e->name, e->extension, e->fileType);
-    UsetRegWriteTurn(lib, static_cast<int>(p), slot);
+  for (size_t p = 0; p < rows.size(); ++p) {
+    const UsetEntry* e = rows[p].entry;
+    WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
+    if (UsetRegReadTurn(lib, static_cast<int>(p)) != rows[p].slot ||
+        !UsetRegReadFileInfo(lib, rows[p].slot, folder, name, ext) || std::u16string(folder) != e->folder ||
+        std::u16string(name) != e->name || std::u16string(ext) != e->extension ||
+        UsetRegReadFileType(lib, rows[p].slot) != e->fileType)
+      return false;
+    slotUsed[rows[p].slot] = true;
   }
-  UsetRegWriteCount(lib, lib->count);
+  WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
+  for (int slot = 0; slot < kUsetLibMaxEntries; ++slot)
+    if (!slotUsed[slot] && UsetRegReadFileInfo(lib, slot, folder, name, ext)) return false;
+  return true;
+}
+
+// Writes the index whole in one registry change, unless it says this
+// already; false with the last error set (the index then as it was).
+bool CommitIndex(UsetLibrary* lib, const std::vector<IndexRow>& rows) {
+  if (IndexAsStored(lib, rows)) return true;
+  UsetRegChange change(lib);
+  if (!lib->transaction) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+  bool ok = true;
+  bool slotUsed[kUsetLibMaxEntries] = {};
+  for (size_t p = 0; p < rows.size(); ++p) {
+    const UsetEntry* e = rows[p].entry;
+    slotUsed[rows[p].slot] = true;
+    ok = ok && UsetRegWriteFileInfo(lib, rows[p].slot, e->folder, e->name, e->extension, e->fileType) &&
+         UsetRegWriteTurn(lib, static_cast<int>(p), rows[p].slot);
+  }
   // Positions past the count name no entry; without them the index reads
   // the same whatever count a damaged key holds.
-  UsetRegTrimTurn(lib, lib->count);
-  for (int slot = 0; slot < kUsetLibMaxEntries; ++slot)
-    if (!slotUsed[slot]) UsetRegDeleteFileInfo(lib, slot);
+  ok = ok && UsetRegWriteCount(lib, static_cast<DWORD>(rows.size())) &&
+       UsetRegTrimTurn(lib, static_cast<DWORD>(rows.size()));
+  for (int slot = 0; ok && slot < kUsetLibMaxEntries; ++slot)
+    if (!slotUsed[slot]) ok = UsetRegDeleteFileInfo(lib, slot) != 0;
+  return ok && change.Commit();
+}
+
+// An entry's new file, built beside its target until the index is written.
+struct StagedFile {
+  UsetEntry* entry;
+  uint8_t state;  // the entry's state before
+  std::u16string staged, target;
+  bool fresh;     // no file was at the target
+};
+
+// Saves the library: each new or changed entry's file is built whole beside
+// its target; a file where none was moves into place before the index names
+// it, a file that replaces one only once the index is written; and the index
+// is written in one registry change. When the index cannot be written,
+// nothing stays changed: new files go again and staged ones are dropped. A
+// new entry whose file cannot be written is left out of the index. The
+// states of the entries whose files were not written go to `failed`, the
+// first error to `error`.
+void SaveIndexLocked(UsetLibrary* lib, std::vector<uint8_t>& failed, DWORD& error) {
+  auto fail = [&](uint8_t state) {
+    failed.push_back(state);
+    if (error == ERROR_SUCCESS) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+  };
+  std::vector<StagedFile> files;
+  std::vector<const UsetEntry*> leave;  // new entries without a file
+  for (uint32_t p = 0; p < Count(lib); ++p) {
+    UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+    if (!e || e->fileType != USETFILE_USABLE) continue;
+    StagedFile f{e, e->state, {}, UsetJoinPath(e->folder, e->name, e->extension), false};
+    if (!UsetLibStageEntryFile(lib, e, f.staged)) {
+      fail(f.state);
+      if (f.state == USETENTRY_NEW) leave.push_back(e);
+      continue;
+    }
+    if (f.staged.empty()) continue;
+    f.fresh = !OsFileExists(lib->ctx, f.target.c_str());
+    if (f.fresh && !UsetLibPlaceEntryFile(lib, e, f.staged, f.target.c_str())) {
+      fail(f.state);
+      if (f.state == USETENTRY_NEW) leave.push_back(e);
+      continue;
+    }
+    files.push_back(std::move(f));
+  }
+  if (!CommitIndex(lib, IndexRows(lib, leave))) {
+    if (error == ERROR_SUCCESS) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+    for (StagedFile& f : files) {
+      OsDeleteFile(lib->ctx, (f.fresh ? f.target : f.staged).c_str());
+      f.entry->state = f.state;
+      failed.push_back(f.state);
+    }
+    return;
+  }
+  for (StagedFile& f : files)
+    if (!f.fresh && !UsetLibPlaceEntryFile(lib, f.entry, f.staged, f.target.c_str())) fail(f.state);
 }
 
 }  // namespace
@@ -387,28 +500,24 @@ void SaveIndexLocked(UsetLibrary* lib, std::vector<uint8_t>& failed) {
 int UsetLibSaveIndex(UsetLibrary* lib) {
   if (!lib || lib->count > kUsetLibMaxEntries) return 0;
   std::vector<uint8_t> failed;  // states of the entries whose files were not written
+  DWORD error = ERROR_SUCCESS;
   {
     UsetLibLock lock;
-    SaveIndexLocked(lib, failed);
+    SaveIndexLocked(lib, failed, error);
   }
   // The messages come after the lock is let go: a person reads them.
   for (uint8_t state : failed) {
     if (state == USETENTRY_CHANGED) Message(lib, 25701, 21102);
     else if (state == USETENTRY_NEW) Message(lib, 25705, 21103);
   }
-  return failed.empty() ? 1 : 0;
+  if (error == ERROR_SUCCESS && failed.empty()) return 1;
+  SetLastError(error);
+  return 0;
 }
 
 int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWSTR name, LPCWSTR comment) {
-  if (!lib || !settings || Empty(folder) || Empty(name) || !comment) return 0;
-  if (lib->count >= kUsetLibMaxEntries) return 0;
+  if (!lib || !settings || Empty(folder) || Empty(name) || !comment || lib->count > kUsetLibMaxEntries) return 0;
   std::u16string path = UsetJoinPath(folder, name, kUsetDefaultExtent);
-  // A name that is no file name would write elsewhere or be cut to another.
-  if (path.empty() || UsetLibCheckName(name) != USETNAME_OK || !OsIsFolderWritable(lib->ctx, folder) ||
-      (OsFileExists(lib->ctx, path.c_str()) && !UsetLibIsFile(lib->ctx, path.c_str()))) {
-    Message(lib, 25705, 21103);
-    return 0;
-  }
   uint32_t position = lib->count;
   uint16_t slot = static_cast<uint16_t>(lib->count);
   UsetEntry* replaced = nullptr;
@@ -422,11 +531,21 @@ int UsetLibAddEntry(UsetLibrary* lib, UiContext* settings, LPCWSTR folder, LPCWS
       break;
     }
   }
+  // A full library takes no new entry; replacing one needs no new place.
+  if (!replaced && lib->count >= kUsetLibMaxEntries) return 0;
+  // A name that is no file name would write elsewhere or be cut to another.
+  if (path.empty() || UsetLibCheckName(name) != USETNAME_OK || !OsIsFolderWritable(lib->ctx, folder) ||
+      (OsFileExists(lib->ctx, path.c_str()) && !UsetLibIsFile(lib->ctx, path.c_str()))) {
+    Message(lib, 25705, 21103);
+    return 0;
+  }
   // The replacement is built before the old entry is freed: a failure leaves
   // the library as it was.
   UsetEntry* e = UsetLibNewEntry(lib, folder, name, kUsetDefaultExtent, comment, settings);
   if (!e) {
+    const DWORD why = GetLastError();  // kept for the caller past the message
     Message(lib, 25702, 21103);
+    SetLastError(why);
     return 0;
   }
   if (replaced) {
@@ -487,9 +606,10 @@ int UsetLibImportCopy(UsetLibrary* lib, LPCWSTR source, LPCWSTR folder, LPCWSTR 
     r = USETIMPORT_BAD_NAME;
     return 0;
   }
-  if (FileNameAt(lib, name) >= 0 || OsFileExists(lib->ctx, target.c_str())) {
+  const bool entryHasIt = FileNameAt(lib, name) >= 0;
+  if (entryHasIt || OsFileExists(lib->ctx, target.c_str())) {
     UsetDlgError(lib->owner, 0, 21105, 25765);
-    r = USETIMPORT_FILE_TAKEN;
+    r = entryHasIt ? USETIMPORT_FILE_TAKEN : USETIMPORT_FILE_LEFT;
     return 0;
   }
   if (lib->count == kUsetLibMaxEntries) {
@@ -500,13 +620,22 @@ int UsetLibImportCopy(UsetLibrary* lib, LPCWSTR source, LPCWSTR folder, LPCWSTR 
   if (!e) return 0;
   // Accepted: the file enters the folder, never over one that is there.
   if (!OsCopyFile(lib->ctx, source, target.c_str(), TRUE)) {
-    const bool taken = GetLastError() == ERROR_FILE_EXISTS || OsFileExists(lib->ctx, target.c_str());
+    const DWORD why = GetLastError();  // kept for the caller
+    const bool taken = why == ERROR_FILE_EXISTS || OsFileExists(lib->ctx, target.c_str());
     UsetLibFreeEntry(lib->ctx, e);
     if (taken) UsetDlgError(lib->owner, 0, 21105, 25765);
     r = taken ? USETIMPORT_FILE_TAKEN : USETIMPORT_NOT_COPIED;
+    SetLastError(why);
     return 0;
   }
-  ClearReadOnly(target.c_str());
+  if (!ClearReadOnly(target.c_str())) {
+    const DWORD why = GetLastError();
+    OsDeleteFile(lib->ctx, target.c_str());
+    UsetLibFreeEntry(lib->ctx, e);
+    r = USETIMPORT_NOT_COPIED;
+    SetLastError(why);
+    return 0;
+  }
   CopyText16(e->folder, kUsetEntryFolderUnits, folder);
   CopyText16(e->name, kUsetNameUnits, name);
   CopyText16(e->extension, kUsetExtentUnits, extension);
@@ -571,31 +700,45 @@ int UsetLibRenameEntry(UsetLibrary* lib, int16_t position, LPCWSTR name) {
     *e = before;
     e->settings = settings;
   };
+  // Back as before (a new file made meanwhile goes again), the refusal shown,
+  // the last error kept.
+  auto undo = [&](const std::u16string& made = {}) {
+    const DWORD error = GetLastError();
+    if (!made.empty()) OsDeleteFile(lib->ctx, made.c_str());
+    restore();
+    refuse();
+    SetLastError(error);
+    return 0;
+  };
   CopyText16(e->displayName, kUsetNameUnits, name);
   CopyText16(e->name, kUsetNameUnits, name);
   CopyText16(e->prevName, kUsetNameUnits, name);  // the write leaves the old file in place
   e->state = USETENTRY_CHANGED;
   // The new file first, then the index names it, and only then the old file
-  // goes: whenever the process stops, the index names a whole file.
-  bool done = false;
-  {
+  // goes: whenever the process stops, the index names a whole file. What
+  // fails leaves the entry, its file and the index as they were.
+  enum { kDone, kUndo, kUndoNewFile };
+  auto attempt = [&] {
     UsetLibLock lock;
-    const uint16_t slot = lib->order[position];
-    if (UsetLibWriteEntryFile(lib, e, newPath.c_str())) {
-      done = sameFile;
-      if (!done) {
-        UsetRegWriteFileInfo(lib, slot, e->folder, e->name, e->extension, e->fileType);
-        done = OsDeleteFile(lib->ctx, oldPath.c_str()) || !OsFileExists(lib->ctx, oldPath.c_str());
-        if (!done) {
-          UsetRegWriteFileInfo(lib, slot, before.folder, before.name, before.extension, before.fileType);
-          OsDeleteFile(lib->ctx, newPath.c_str());
-        }
-      }
-    }
+    std::u16string staged;
+    if (!UsetLibStageEntryFile(lib, e, staged) || !UsetLibPlaceEntryFile(lib, e, staged, newPath.c_str()))
+      return kUndo;
+    if (sameFile) return kDone;
+    if (!CommitIndex(lib, IndexRows(lib))) return kUndoNewFile;
+    if (OsDeleteFile(lib->ctx, oldPath.c_str()) || !OsFileExists(lib->ctx, oldPath.c_str())) return kDone;
+    // The old file cannot go: the index names it again, and the new file goes.
+    const UsetEntry renamed = *e;
+    restore();
+    if (CommitIndex(lib, IndexRows(lib))) return kUndoNewFile;
+    *e = renamed;  // the index keeps the new name, and so does the entry; the old file stays beside it
+    return kDone;
+  };
+  // The refusal is shown after the lock is let go: a person reads it.
+  switch (attempt()) {
+    case kDone: return 1;
+    case kUndoNewFile: return undo(newPath);
+    default: return undo();
   }
-  if (done) return 1;
-  restore();
-  return refuse();
 }
 
 int UsetLibSetComment(UsetLibrary* lib, int16_t position, LPCWSTR comment) {

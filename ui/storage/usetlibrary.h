@@ -93,7 +93,8 @@ enum UsetNameFault : int {
   USETNAME_RESERVED_CHAR = 3,  // one of \ / : * ? " < > |
   USETNAME_CONTROL_CHAR = 4,
   USETNAME_TRAILING = 5,       // ends with a dot or a space
-  USETNAME_DEVICE = 6,         // CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, also before a dot
+  USETNAME_DEVICE = 6,         // a device name (IsDeviceFileName), also before a dot
+  USETNAME_CODEPAGE = 7,       // a character the system's code page has not (the file keeps the name in it)
 };
 
 // Why UsetLibImportCopy refused a file (besides the UsetLoadResult values).
@@ -106,6 +107,7 @@ enum UsetImportResult : int {
   USETIMPORT_VALUES = 34,       // a value the driver does not take
   USETIMPORT_FULL = 35,         // the library holds 25 entries
   USETIMPORT_NOT_COPIED = 36,   // the file could not be copied into the folder
+  USETIMPORT_FILE_LEFT = 37,    // the folder has a file of that name that no entry names (a removed entry's)
 };
 
 struct UsetValueFault;
@@ -153,7 +155,8 @@ int UsetLibImportFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR ex
 // is copied into the folder, and never over an existing file. Nothing is
 // written until UsetLibSaveIndex. 1 when added; 0 with the reason in *result
 // (a UsetLoadResult or UsetImportResult; the load results 14 to 17 have
-// shown their own message) and, for USETIMPORT_VALUES, the value in *fault.
+// shown their own message) and, for USETIMPORT_VALUES, the value in *fault
+// (for USETIMPORT_NOT_COPIED, the last error says why).
 int UsetLibImportCopy(UsetLibrary* lib, LPCWSTR source, LPCWSTR folder, LPCWSTR name, LPCWSTR extension,
                       int* result, UsetValueFault* fault);
 int UsetLibArrangeEntry(UsetLibrary* lib, int16_t position, int op);
@@ -177,8 +180,17 @@ UsetEntry* UsetLibNewEntry(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWS
                            UiContext* settings);
 int UsetLibFreeEntry(ULONG_PTR ctx, UsetEntry* entry);
 // Writes a new or changed entry's file at `target` (built beside it and moved
-// into place only when complete). 1 when written or nothing to write.
+// into place only when complete). 1 when written or nothing to write; 0 with
+// the last error set (ERROR_DISK_FULL for a full disk), the target as it was.
 int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* entry, LPCWSTR target);
+// The two halves of UsetLibWriteEntryFile. Staging builds the entry's new
+// file complete (written and synced) in a new "ppp" file of its folder, whose
+// path goes to `staged` (empty when the entry has nothing to write); placing
+// moves it over the target, removes the file at the entry's previous place
+// and marks the entry clean. Each 1, or 0 with the last error set and
+// nothing left behind.
+int UsetLibStageEntryFile(UsetLibrary* lib, UsetEntry* entry, std::u16string& staged);
+int UsetLibPlaceEntryFile(UsetLibrary* lib, UsetEntry* entry, const std::u16string& staged, LPCWSTR target);
 void UsetEntrySetState(UsetEntry* entry, uint8_t state);
 int ClearReadOnly(LPCWSTR path);
 int UsetWriteDriverInfo(ULONG_PTR ctx, const UsetEntry* entry, LPCWSTR path);

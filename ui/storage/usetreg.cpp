@@ -56,10 +56,21 @@ HKEY CreateWrite(const UsetLibrary* lib, LPCWSTR path, LPCWSTR sub) {
   WCHAR full[kUsetKeyPathUnits];
   HKEY key = nullptr;
   if (!SubPath(full, path, sub)) return nullptr;
-  if (OsRegCreateKeyEx(lib->ctx, RegUserRoot(), full, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
+  const LONG rc = lib->transaction
+                      ? OsRegCreateKeyTransacted(lib->ctx, RegUserRoot(), full, KEY_WRITE, &key, lib->transaction)
+                      : OsRegCreateKeyEx(lib->ctx, RegUserRoot(), full, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                                         nullptr);
+  if (rc != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(rc));
     return nullptr;
+  }
   return key;
+}
+
+// Deletes a key at a full path below HKEY_CURRENT_USER (in the change, when one is open).
+LONG DeleteKey(const UsetLibrary* lib, LPCWSTR path) {
+  return lib->transaction ? OsRegDeleteKeyTransacted(lib->ctx, RegUserRoot(), path, lib->transaction)
+                          : OsRegDeleteKey(lib->ctx, RegUserRoot(), path);
 }
 
 // A REG_DWORD of exactly four bytes; anything else counts as missing.
@@ -114,6 +125,25 @@ bool Fits(LPCWSTR text, int units) {
 }
 
 }  // namespace
+
+UsetRegChange::UsetRegChange(UsetLibrary* lib) : lib_(lib), transaction_(INVALID_HANDLE_VALUE) {
+  if (!lib_ || lib_->transaction) return;  // one change at a time: an inner one joins it
+  transaction_ = OsCreateTransaction(lib_->ctx);
+  if (transaction_ != INVALID_HANDLE_VALUE) lib_->transaction = transaction_;
+}
+
+UsetRegChange::~UsetRegChange() {
+  if (transaction_ == INVALID_HANDLE_VALUE) return;
+  lib_->transaction = nullptr;
+  OsCloseHandle(lib_->ctx, transaction_);  // rolls back what was not committed
+}
+
+bool UsetRegChange::Commit() {
+  if (!lib_) return false;
+  if (transaction_ == INVALID_HANDLE_VALUE) return lib_->transaction != nullptr;  // joined: its owner commits
+  lib_->transaction = nullptr;
+  return OsCommitTransaction(lib_->ctx, transaction_) != 0;
+}
 
 int UsetRegBuildKeyPaths(UsetLibrary* lib) {
   if (!lib) return 0;
@@ -204,7 +234,7 @@ int UsetRegTrimTurn(UsetLibrary* lib, DWORD count) {
     any |= stale[position];
   }
   OsRegCloseKey(lib->ctx, key);
-  if (count == 0) return OsRegDeleteKey(lib->ctx, RegUserRoot(), path) == ERROR_SUCCESS ? 1 : 0;
+  if (count == 0) return DeleteKey(lib, path) == ERROR_SUCCESS ? 1 : 0;
   if (!any) return 1;
   key = CreateWrite(lib, path, nullptr);
   if (!key) return 0;
@@ -223,7 +253,7 @@ int UsetRegDeleteIndex(UsetLibrary* lib) {
   if (SubPath(path, lib->indexKey, u"Turn")) {
     if (HKEY key = OpenRead(lib, path, nullptr)) {
       OsRegCloseKey(lib->ctx, key);
-      OsRegDeleteKey(lib->ctx, RegUserRoot(), path);
+      DeleteKey(lib, path);
     }
   }
   // The former keys are shared by every printer: nothing is deleted there.
@@ -235,7 +265,7 @@ int UsetRegDeleteIndex(UsetLibrary* lib) {
     HKEY key = OpenRead(lib, path, nullptr);
     if (!key) break;
     OsRegCloseKey(lib->ctx, key);
-    if (OsRegDeleteKey(lib->ctx, RegUserRoot(), path) != ERROR_SUCCESS) break;
+    if (DeleteKey(lib, path) != ERROR_SUCCESS) break;
   }
   return 1;
 }
@@ -248,7 +278,7 @@ int UsetRegDeleteFileInfo(UsetLibrary* lib, int slot) {
   HKEY key = OpenRead(lib, path, nullptr);
   if (!key) return 1;
   OsRegCloseKey(lib->ctx, key);
-  return OsRegDeleteKey(lib->ctx, RegUserRoot(), path) == ERROR_SUCCESS ? 1 : 0;
+  return DeleteKey(lib, path) == ERROR_SUCCESS ? 1 : 0;
 }
 
 int UsetRegClearPath(UsetLibrary* lib, int slot) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "settings/oswrap.h"
 #include "settings/uicontext.h"
@@ -85,7 +87,44 @@ bool ForEachLine(LPCWSTR text, bool tabToBlank, Fn&& fn) {
   }
 }
 
-void FlushProfileCache(LPCWSTR path) { OsWritePrivateProfileString(0, nullptr, nullptr, nullptr, path); }
+// Writes what the profile cache holds for the file; FALSE when earlier writes did not reach it.
+BOOL FlushProfileCache(LPCWSTR path) { return OsWritePrivateProfileString(0, nullptr, nullptr, nullptr, path); }
+
+// The lines of a loaded file that may be section headers ("[" ... "]" CR LF,
+// after blanks, of at most kLongestLine characters), each with the position
+// after it; the first of two equal lines counts.
+constexpr size_t kLongestLine = 1023;
+using HeaderLines = std::unordered_map<std::string_view, const char*>;
+
+HeaderLines FindHeaderLines(const UsetLoadedFile* file) {
+  HeaderLines headers;
+  const char* p = file->bytes;
+  const char* end = file->bytes + file->size;
+  while (p < end) {
+    while (p < end && IsBlank(*p)) ++p;
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!lf) break;  // an unended last line is no header
+    const size_t length = static_cast<size_t>(lf + 1 - p);
+    if (*p == '[' && length >= 4 && length <= kLongestLine && lf[-1] == '\r' && lf[-2] == ']')
+      headers.emplace(std::string_view(p, length), lf + 1);
+    p = lf + 1;
+  }
+  return headers;
+}
+
+// Where the section's header line "[name]" CR LF leaves off, as
+// UsetFindSection finds it (null when it is missing or the last line).
+const char* HeaderPosition(const HeaderLines& headers, const WCHAR* name, const UsetLoadedFile* file) {
+  std::string header = "[";
+  for (const WCHAR* c = name; *c; ++c) {
+    if (*c > 0xFF) return nullptr;  // a widened byte never equals it
+    header += static_cast<char>(*c);
+  }
+  header += "]\r\n";
+  const auto it = headers.find(header);
+  if (it == headers.end()) return nullptr;
+  return it->second < file->bytes + file->size ? it->second : nullptr;
+}
 
 }  // namespace
 
@@ -135,6 +174,10 @@ UsetLoadedFile* UsetFileLoad(UiContext* ctx, LPCWSTR path) {
   file->sectionCount = count;
   file->sections = index;
 
+  // Every header line is found in one pass over the file, and each section
+  // of the key table looked up among them: the load takes time in
+  // proportion to the file, whatever it holds.
+  const HeaderLines headers = FindHeaderLines(file);
   uint32_t e = 0;
   for (uint16_t r = 0; r < keyCount; ++r) {
     const UsetKeyDef& d = keys[r].def;
@@ -142,7 +185,7 @@ UsetLoadedFile* UsetFileLoad(UiContext* ctx, LPCWSTR path) {
     for (unsigned i = d.first; i <= d.last; ++i, ++e) {
       UsetSectionEntry& s = index[e];
       FormatIndexed(d.section, i, s.name, kUsetSectionNameUnits);
-      s.pos = UsetFindSection(s.name, file);
+      s.pos = HeaderPosition(headers, s.name, file);
       s.row = r;
       s.index = static_cast<uint16_t>(i);
     }
@@ -293,7 +336,7 @@ void UsetReadLongText(const UsetKeyPos* pos, uint16_t keyId, LPCWSTR key, LPCWST
 }
 
 BOOL IniWriteQuoted(LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path) {
-  FlushProfileCache(path);
+  if (!FlushProfileCache(path)) return FALSE;
   std::u16string value = u"*";
   value.append(text ? text : u"", text ? std::min<size_t>(Units(text), kQuotedTextUnits) : 0);
   value += u'*';
@@ -313,8 +356,7 @@ int IniReadQuoted(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD s
 }
 
 BOOL IniWriteComment(LPCWSTR section, LPCWSTR text, LPCWSTR path) {
-  FlushProfileCache(path);
-  OsWritePrivateProfileString(0, section, nullptr, nullptr, path);
+  if (!FlushProfileCache(path) || !OsWritePrivateProfileString(0, section, nullptr, nullptr, path)) return FALSE;
   unsigned lines = 0;
   bool ok = ForEachLine(text, true, [&](unsigned n, const std::u16string& line) {
     std::u16string value = u"*" + line.substr(0, kCommentLineUnits) + u"*";

@@ -52,7 +52,22 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR className, LPDWORD cchClass, LPDWORD rese
                       LPDWORD subKeys, LPDWORD maxSubKeyLen, LPDWORD maxClassLen, LPDWORD values,
                       LPDWORD maxValueNameLen, LPDWORD maxValueLen, LPDWORD securityDescriptor,
                       PFILETIME lastWrite);
+// Deletes the subkeys and values of key\subKey and that key itself (with a
+// null subKey: everything below key, which stays). On this machine it is one
+// change: a failure leaves the tree as it was.
+LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey);
 LONG RegFlushKey(HKEY key);
+
+// Keys of a transaction (win/ktmw32.h): what is written or deleted through
+// them waits for CommitTransaction. Reads through them see the registry as
+// committed (the transaction's own changes only after the commit).
+LONG RegCreateKeyTransactedW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR className, DWORD options,
+                             REGSAM sam, LPSECURITY_ATTRIBUTES sa, PHKEY result, LPDWORD disposition,
+                             HANDLE transaction, PVOID extended);
+LONG RegOpenKeyTransactedW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM sam, PHKEY result, HANDLE transaction,
+                           PVOID extended);
+LONG RegDeleteKeyTransactedW(HKEY key, LPCWSTR subKey, REGSAM sam, DWORD reserved, HANDLE transaction,
+                             PVOID extended);
 LONG RegCloseKey(HKEY key);
 
 BOOL GetUserNameW(LPWSTR buf, LPDWORD cch);

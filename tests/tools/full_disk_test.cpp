@@ -1,0 +1,361 @@
+// The disk filling up under every command that changes something: each
+// command runs again and again on a copy of one machine with the N-th of its
+// writes below the machine root failing with ENOSPC, and every write after
+// it (tests/support/enospc_shim.c, preloaded), for every N from the first
+// write to its last, and once with room for every write. After each run the
+// command either succeeded, and the machine is as the command leaves it, or
+// failed with its message, and the machine is as it was before: every
+// library entry listed before is listed and its file whole, the stored
+// defaults, the printers and the port as they were; and the registry passes
+// its integrity check. Reading commands answer on a disk that takes no write.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/machine.h"
+#include "tools/zt_run.h"
+#include "win/advapi32.h"
+#include "win/platctl.h"
+#include "win/winspool.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using zttest::Has;
+using zttest::ReadWholeFile;
+using zttest::RunZt;
+using zttest::ZtResult;
+
+// ---- A machine copied, and zt735 run on it with a disk that fills up -------
+
+// Copies the machine root `from` to `to`; the driver's modules, which no
+// command here writes, are linked rather than copied.
+void CopyMachine(const std::string& from, const std::string& to) {
+  fs::create_directories(to);
+  for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path target = fs::path(to) / fs::relative(it->path(), from);
+    if (it->is_directory()) {
+      fs::create_directories(target);
+    } else if (it->is_regular_file()) {
+      const std::string name = it->path().filename().string();
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".DLL") == 0)
+        fs::create_hard_link(it->path(), target);
+      else
+        fs::copy_file(it->path(), target);
+    }
+  }
+}
+
+struct DiskRun {
+  int status = -1;  // the exit status, or 128 + a signal
+  std::string out, err;
+  long writes = 0;  // the writes the shim counted below the root
+};
+
+// Runs zt735 --root ROOT ARGS for each root at once (as many as there are
+// cores), each with its own failing write (0: none fails).
+std::vector<DiskRun> RunOnFullDisks(const std::vector<std::string>& roots, const std::vector<long>& failAt,
+                                const std::vector<std::string>& args) {
+  const std::string shim = std::string(ZT_BIN_DIR) + "/libzt_enospc.so";
+  cpu_set_t cores;
+  const size_t width = sched_getaffinity(0, sizeof cores, &cores) == 0 ? std::max(1, CPU_COUNT(&cores)) : 2;
+  std::vector<DiskRun> runs(roots.size());
+  std::vector<pid_t> pids(roots.size(), -1);
+  auto finish = [&](size_t i) {
+    const int status = zttest::ExitStatus(pids[i]);
+    runs[i].status = status;
+    runs[i].out = ReadWholeFile(roots[i] + ".out");
+    runs[i].err = ReadWholeFile(roots[i] + ".err");
+    runs[i].writes = std::atol(ReadWholeFile(roots[i] + ".count").c_str());
+  };
+  for (size_t i = 0; i < roots.size(); ++i) {
+    if (i >= width) finish(i - width);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // The shim comes before the sanitizer's runtime, which asks to be first.
+    // Leaks are looked for in the runs where nothing fails (each run of a
+    // sweep would take a third longer).
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0" +
+                  (failAt[i] > 0 ? ":detect_leaks=0" : ""));
+    env.push_back("LD_PRELOAD=" + shim);
+    env.push_back("ZT_ENOSPC_ROOT=" + roots[i]);
+    env.push_back("ZT_ENOSPC_AT=" + std::to_string(failAt[i]));
+    env.push_back("ZT_ENOSPC_COUNT=" + roots[i] + ".count");
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const int out = open((roots[i] + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open((roots[i] + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    pids[i] = zttest::SpawnZtAt(roots[i], args, -1, out, err, envp.data());
+    close(out);
+    close(err);
+  }
+  for (size_t i = roots.size() > width ? roots.size() - width : 0; i < roots.size(); ++i) finish(i);
+  return runs;
+}
+
+// ---- What the user sees of a machine ------------------------------------------
+
+std::string Hash(const std::string& bytes) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+  char text[40];
+  std::snprintf(text, sizeof text, "%zu bytes %016llx", bytes.size(), static_cast<unsigned long long>(h));
+  return text;
+}
+
+std::string Utf8(const std::u16string& w) {
+  std::string out;
+  for (char16_t c : w) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(c));
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::u16string Text(HKEY k, const char16_t* name) {
+  char16_t buf[300] = {};
+  DWORD size = sizeof buf - 2, type = 0;
+  if (RegQueryValueExW(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS) return u"?";
+  return buf;
+}
+
+DWORD Number(HKEY k, const char16_t* name) {
+  DWORD v = 0, size = sizeof v;
+  return RegQueryValueExW(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size) == ERROR_SUCCESS ? v : 999;
+}
+
+// The library of printer ZD as its index names it, with each file's bytes.
+std::string LibraryState() {
+  const std::u16string index =
+      u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\ZD\\ZD_UIPROFILE\\Locate Info\\";
+  std::string text;
+  HKEY k = nullptr;
+  DWORD count = 0;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, (index + u"Count").c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS) {
+    count = Number(k, u"count");
+    RegCloseKey(k);
+  }
+  for (DWORD p = 0; p < count; ++p) {
+    DWORD slot = 999;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, (index + u"Turn").c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS) {
+      slot = Number(k, std::u16string(1, static_cast<char16_t>(u'0' + p % 10)).c_str());
+      if (p >= 10) slot = Number(k, (std::u16string(1, static_cast<char16_t>(u'0' + p / 10)) +
+                                      std::u16string(1, static_cast<char16_t>(u'0' + p % 10))).c_str());
+      RegCloseKey(k);
+    }
+    char16_t info[] = u"File Info 00";
+    info[10] = static_cast<char16_t>(u'0' + slot / 10 % 10);
+    info[11] = static_cast<char16_t>(u'0' + slot % 10);
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, (index + info).c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) {
+      text += "position " + std::to_string(p) + ": no file info\n";
+      continue;
+    }
+    const std::u16string file = Text(k, u"Path") + u"\\" + Text(k, u"Name") + u"." + Text(k, u"Extent");
+    RegCloseKey(k);
+    char host[4096];
+    const size_t n = PlatMapPath(file.c_str(), host, sizeof host);
+    text += Utf8(file) + ": " + (fs::exists(std::string(host, n)) ? Hash(ReadWholeFile(std::string(host, n))) : "missing") +
+            "\n";
+  }
+  return text;
+}
+
+// A printer: absent, incomplete (no stored default), or its stored default.
+std::string PrinterState(const char16_t* name) {
+  HANDLE h = nullptr;
+  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ACCESS_USE};
+  if (!OpenPrinterW(const_cast<LPWSTR>(name), &h, &access)) return Utf8(name) + ": absent\n";
+  std::string dm(4096, '\0');
+  DWORD type = 0, needed = 0;
+  const bool stored = GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, reinterpret_cast<LPBYTE>(dm.data()),
+                                      static_cast<DWORD>(dm.size()), &needed) == 0;
+  ClosePrinter(h);
+  dm.resize(stored ? needed : 0);
+  return Utf8(name) + ": " + (stored ? "stored default " + Hash(dm) : "incomplete") + "\n";
+}
+
+// What a person finds on the machine at `root`: the library of ZD, the
+// printers with their stored defaults, ZD's port.
+std::string MachineState(const std::string& root) {
+  PlatSetRoot(root.c_str());
+  std::string state = LibraryState();
+  for (const char16_t* p : {u"ZD", u"P2", u"P3"}) state += PrinterState(p);
+  const std::string port = root + "/C/PORTS/ZD.prn";
+  state += "port: " + (fs::exists(port) ? Hash(ReadWholeFile(port)) : std::string("none")) + "\n";
+  state += fs::exists(port + ".journal") ? "a journal beside the port\n" : "";
+  PlatSetRoot(nullptr);
+  return state;
+}
+
+// ---- The machine every command starts from -------------------------------------
+
+class FullDisk : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    base_ = new zttest::TempMachine(false);
+    const zttest::TempMachine& m = *base_;
+    auto ok = [&](const std::vector<std::string>& args) {
+      ZtResult r = RunZt(m, args);
+      ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
+    };
+    ok({"install", "--printer", "ZD"});
+    ok({"install", "--printer", "P2"});
+    ok({"library", "save", "--printer", "ZD", "e1", "--set", "Copies=4", "--comment", "four copies"});
+    ok({"library", "save", "--printer", "ZD", "e2"});
+    fs::create_directories(m.path("in"));
+    ok({"settings", "export", "--printer", "ZD", "--set", "Copies=6", m.path("in/e3.pvx")});
+    std::ofstream(m.path("in/sheet.txt")) << "page 100\ntype 103 3\nok\n";
+    std::ofstream(m.path("in/page.txt")) << "page\nrect 100 100 900 700\n";
+    ok({"print", "--printer", "ZD", m.path("in/page.txt")});
+    listBefore_ = RunZt(m, {"library", "list", "--printer", "ZD"}).out;
+  }
+  static void TearDownTestSuite() {
+    delete base_;
+    base_ = nullptr;
+  }
+
+  // Runs the command with every write failing in turn and checks each run.
+  // `allowed` may accept a state other than before and after for a failed
+  // run (it gets the state and answers whether it is one the command may
+  // leave, e.g. a printer whose set-up was cut short).
+  void Sweep(const std::vector<std::string>& args,
+             const std::function<bool(const std::string& state, const std::string& root)>& allowed = {}) {
+    // The copies live beside the first machine, never inside it.
+    const std::string work = base_->root() + "-" + args[0] + "-" + args[1];
+    const std::string before = MachineState(base_->root());
+    // The command once whole, with its writes counted: what it leaves is "after".
+    CopyMachine(base_->root(), work + "/0");
+    const DiskRun whole = RunOnFullDisks({work + "/0"}, {0}, args)[0];
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_GT(whole.writes, 0);
+    const std::string after = MachineState(work + "/0");
+    ASSERT_NE(after, before) << "the command changed nothing";
+
+    std::vector<std::string> roots;
+    std::vector<long> at;
+    // The whole run above is the one with room for every write.
+    for (long n = 1; n <= whole.writes; ++n) {
+      roots.push_back(work + "/" + std::to_string(n));
+      at.push_back(n);
+      CopyMachine(base_->root(), roots.back());
+    }
+    const std::vector<DiskRun> runs = RunOnFullDisks(roots, at, args);
+    int failed = 0;
+    std::string lastFailed;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const DiskRun& r = runs[i];
+      const std::string which = "write " + std::to_string(at[i]) + " of " + std::to_string(whole.writes) + " failing";
+      EXPECT_TRUE(r.status == 0 || r.status == 1) << which << ": exit status " << r.status << "\n" << r.err;
+      EXPECT_FALSE(Has(r.err, "Sanitizer")) << which << "\n" << r.err;
+      EXPECT_EQ(zttest::RegistryIntegrity(roots[i] + "/registry.db"), "ok") << which;
+      const std::string state = MachineState(roots[i]);
+      if (r.status == 0) {
+        EXPECT_EQ(state, after) << which << ": the command succeeded but left another state";
+      } else {
+        ++failed;
+        lastFailed = roots[i];
+        EXPECT_TRUE(Has(r.err, "zt735 " + args[0] + ":")) << which << ": failed without its message\n" << r.err;
+        EXPECT_TRUE(Has(r.err, "the disk is full")) << which << ": the message names another cause\n" << r.err;
+        EXPECT_TRUE(state == before || (allowed && allowed(state, roots[i])))
+            << which << ": failed (" << r.err << ") and left\n"
+            << state << "instead of\n" << before;
+      }
+    }
+    EXPECT_GT(failed, 0);
+    // The real command lists what was read of the last failed run.
+    if (!lastFailed.empty()) {
+      const DiskRun list = RunOnFullDisks({lastFailed}, {0}, {"library", "list", "--printer", "ZD"})[0];
+      EXPECT_EQ(list.status, 0) << list.err;
+      EXPECT_EQ(list.out, listBefore_) << "after the last failed run";
+    }
+    std::printf("%s %s: %ld writes, %d of %zu runs failed with the disk full\n", args[0].c_str(), args[1].c_str(),
+                whole.writes, failed, runs.size());
+    fs::remove_all(work);
+  }
+
+  static std::string BeforeState() { return MachineState(base_->root()); }
+
+  static zttest::TempMachine* base_;
+  static std::string listBefore_;  // `library list` of ZD on the first machine
+};
+
+zttest::TempMachine* FullDisk::base_ = nullptr;
+std::string FullDisk::listBefore_;
+
+TEST_F(FullDisk, EveryLibraryCommandLosesNoEntry) {
+  Sweep({"library", "save", "--printer", "ZD", "e4", "--set", "Copies=2"});
+  Sweep({"library", "save", "--printer", "ZD", "e1", "--set", "Copies=5", "--comment", "five"});
+  Sweep({"library", "rename", "--printer", "ZD", "e1", "e9"});
+  Sweep({"library", "remove", "--printer", "ZD", "e2"});
+  Sweep({"library", "import", "--printer", "ZD", base_->path("in/e3.pvx")});
+}
+
+TEST_F(FullDisk, EveryPrinterCommandKeepsTheStoredSettingsAndThePort) {
+  Sweep({"defaults", "--printer", "ZD", "--set", "Copies=3"});
+  Sweep({"sheet", "--printer", "ZD", "--script", base_->path("in/sheet.txt"), "--store"});
+  Sweep({"remove", "--printer", "P2"});
+  Sweep({"print", "--printer", "ZD", base_->path("in/page.txt")});
+  // A printer being installed may be left with its set-up cut short (as
+  // install then says): everything else is as it was, and the next install
+  // completes it.
+  Sweep({"install", "--printer", "P3"}, [](const std::string& state, const std::string& root) {
+    auto withoutP3 = [](std::string text) {
+      const size_t at = text.find("P3: ");
+      return at == std::string::npos ? text : text.erase(at, text.find('\n', at) + 1 - at);
+    };
+    return RunOnFullDisks({root}, {0}, {"install", "--printer", "P3"})[0].status == 0 &&
+           withoutP3(state) == withoutP3(BeforeState());
+  });
+}
+
+// With no room at all, the commands that only read answer as they do with room.
+TEST_F(FullDisk, ReadingCommandsAnswerOnADiskWithoutRoom) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"printers"},
+      {"caps", "--printer", "ZD", "papers"},
+      {"settings", "list", "--printer", "ZD"},
+      {"summary", "--printer", "ZD"},
+      {"library", "list", "--printer", "ZD"},
+  };
+  std::vector<std::string> roots;
+  for (size_t i = 0; i < 2 * commands.size(); ++i) {
+    roots.push_back(base_->root() + "-read-" + std::to_string(i));
+    CopyMachine(base_->root(), roots.back());
+  }
+  for (size_t c = 0; c < commands.size(); ++c) {
+    const std::vector<DiskRun> runs = RunOnFullDisks({roots[2 * c], roots[2 * c + 1]}, {0, 1}, commands[c]);
+    EXPECT_EQ(runs[1].status, 0) << commands[c][0] << " on a full disk: " << runs[1].err;
+    std::string out = runs[1].out;
+    for (size_t at; (at = out.find(roots[2 * c + 1])) != std::string::npos;) out.replace(at, roots[2 * c + 1].size(), roots[2 * c]);
+    EXPECT_EQ(out, runs[0].out) << commands[c][0];
+    EXPECT_FALSE(runs[0].out.empty()) << commands[c][0];
+    EXPECT_FALSE(Has(runs[1].err, "Sanitizer")) << runs[1].err;
+  }
+  for (const std::string& root : roots) {
+    fs::remove_all(root);
+    for (const char* end : {".out", ".err", ".count"}) fs::remove(root + end);
+  }
+}
+
+}  // namespace
