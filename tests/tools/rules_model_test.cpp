@@ -36,6 +36,13 @@ class RulesModelCommand : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return r.status == 0 ? zttest::ReadWholeFile(out) : std::string();
   }
+  // Units installed as a user keeps them: on the printer's stored default.
+  void InstallUnits(const std::vector<std::string>& sets) {
+    std::vector<std::string> args = {"defaults", "--printer", "ZD", "--yes"};
+    for (const std::string& s : sets) args.insert(args.end(), {"--set", s});
+    const ZtResult r = RunZt(m, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
   zttest::TempMachine m{false};
 };
 
@@ -99,11 +106,12 @@ std::vector<std::string> DevmodeArgs(const zttest::TempMachine& m, const std::st
 // too narrow for a cassette. The large-capacity unit takes B5 long edge
 // first, as A4 and letter, and refuses B5 turned.
 TEST_F(RulesModelCommand, TraysHoldWhatThePaperTableAndTheirLimitsSay) {
+  InstallUnits({"lpSourceUnit=2"});  // the large-capacity unit as tray 4
   const std::vector<ZtResult> r = zttest::RunZtAll(
       m, {DevmodeArgs(m, "a5.bin", {"lpMediaSize=11", "lpMediaSource=1"}),
           DevmodeArgs(m, "a5r.bin", {"lpOutputPaper=2059", "lpMediaSource=1"}),
-          DevmodeArgs(m, "b5.bin", {"lpSourceUnit=2", "lpOutputPaper=13", "lpMediaSource=259"}),
-          DevmodeArgs(m, "b5r.bin", {"lpSourceUnit=2", "lpOutputPaper=2061", "lpMediaSource=259"})});
+          DevmodeArgs(m, "b5.bin", {"lpOutputPaper=13", "lpMediaSource=259"}),
+          DevmodeArgs(m, "b5r.bin", {"lpOutputPaper=2061", "lpMediaSource=259"})});
   EXPECT_EQ(r[0].status, 0) << r[0].err;
   EXPECT_EQ(r[1].status, 1);
   EXPECT_TRUE(zttest::Has(r[1].err, "lpMediaSource=1")) << r[1].err;
@@ -122,10 +130,11 @@ TEST_F(RulesModelCommand, SettingsListCaptionsPaperAndTypeAsTheTablesSay) {
   EXPECT_TRUE(zttest::Has(r.out, "8 (インデックス紙)")) << r.out;
 }
 
-// Sorting and the trial print "none", and offset and the top tray, in
-// either order: the one set last stays and the other gives way, so the job
-// never holds both.
+// Sorting and the trial print "none" in either order: the one set last
+// stays and the other gives way. Offset and the top tray are refused in
+// either order. The job never holds both of a pair.
 TEST_F(RulesModelCommand, ExclusiveSettingsNeverStandTogetherInEitherOrder) {
+  InstallUnits({"lpOutputUnit=2"});  // the finisher with its top tray
   const std::vector<std::string> pause = {"POD_Check=1", "WaitMode_Check=1"};
   auto with = [](std::vector<std::string> a, std::initializer_list<const char*> b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -134,8 +143,8 @@ TEST_F(RulesModelCommand, ExclusiveSettingsNeverStandTogetherInEitherOrder) {
   const std::vector<ZtResult> r = zttest::RunZtAll(
       m, {DevmodeArgs(m, "s1.bin", with(pause, {"Sort_Check=1", "lpWaitMode=2"})),
           DevmodeArgs(m, "s2.bin", with(pause, {"Sort_Check=0", "lpWaitMode=2", "Sort_Check=1"})),
-          DevmodeArgs(m, "o1.bin", {"lpOutputUnit=2", "lpOutputTray=3", "Collate_Check=1"}),
-          DevmodeArgs(m, "o2.bin", {"lpOutputUnit=2", "Collate_Check=1", "lpOutputTray=3"})});
+          DevmodeArgs(m, "o1.bin", {"lpOutputTray=3", "Collate_Check=1"}),
+          DevmodeArgs(m, "o2.bin", {"Collate_Check=1", "lpOutputTray=3"})});
   for (const char* name : {"s1.bin", "s2.bin"}) {
     const std::string dm = zttest::ReadWholeFile(m.root() + "/" + name);
     if (dm.size() != 2615u) continue;  // refused: nothing written
@@ -148,14 +157,21 @@ TEST_F(RulesModelCommand, ExclusiveSettingsNeverStandTogetherInEitherOrder) {
     if (dm.size() != 2615u) continue;
     EXPECT_FALSE(dm[kOutputTray] == 3 && dm[kOffset] == 1) << name;
   }
-  EXPECT_EQ(r[3].status, 0) << r[3].err;  // the top tray set last: offset goes off
+  // Offset after the top tray: the driver's message refuses it; the top tray
+  // after offset: the tray list does not offer it.
+  EXPECT_EQ(r[2].status, 1);
+  EXPECT_TRUE(zttest::Has(r[2].err, "「仕分け」は次の設定と組み合わせできません。")) << r[2].err;
+  EXPECT_TRUE(zttest::Has(r[2].err, "Collate_Check=1")) << r[2].err;
+  EXPECT_EQ(r[3].status, 1);
+  EXPECT_TRUE(zttest::Has(r[3].err, "lpOutputTray=3")) << r[3].err;
 }
 
 // Adding the Z-fold unit to the saddle finisher keeps the stored centre
 // finish, which the units still allow.
 TEST_F(RulesModelCommand, AddingTheZFolderKeepsTheStoredCentreFinish) {
   ASSERT_TRUE(zttest::PatchStoredDevmode(u"ZD", {{kOutputUnit, 3}, {kCenterFinish, 1}}));
-  const std::string dm = Devmode({"lpPunchZFold=3"});
+  InstallUnits({"lpPunchZFold=3"});
+  const std::string dm = Devmode({});
   ASSERT_EQ(dm.size(), 2615u);
   EXPECT_EQ(dm[kPunchZFold], 3);
   EXPECT_EQ(dm[kCenterFinish], 1);

@@ -46,6 +46,7 @@ constexpr char kDocumentPaper[] = "9";  // A4, the document paper of the driver'
 // One key and value of settings list, with the settings it needs before it.
 struct Case {
   std::string key, value;
+  std::string caption;             // the value's name in the list, if it has one
   std::vector<std::string> needs;  // KEY=VALUE
   bool uiOnly = false;             // listed with "the job is the same: ..."
   bool device = false;             // a setting of the printer, which no job's --set takes
@@ -87,6 +88,18 @@ std::vector<std::string> OtherValues(const std::string& takes, const std::string
   return values;
 }
 
+// The name a list gives `value` in a "1 (a), 2 (b (c))" line; empty for none.
+std::string CaptionOf(const std::string& takes, const std::string& value) {
+  for (size_t at = 0; (at = takes.find(value + " (", at)) != std::string::npos; at += value.size()) {
+    if (at != 0 && takes.compare(at - 2, 2, ", ") != 0) continue;
+    const size_t from = at + value.size() + 2;
+    size_t end = takes.find("), ", from);
+    if (end == std::string::npos) end = takes.rfind(')');
+    return end == std::string::npos || end < from ? std::string() : takes.substr(from, end - from);
+  }
+  return {};
+}
+
 // The cases of a settings list.
 std::vector<Case> CasesOf(const std::string& listing) {
   std::vector<Case> cases;
@@ -100,7 +113,7 @@ std::vector<Case> CasesOf(const std::string& listing) {
       const zt::UiOnlySetting* row = nullptr;
       for (const zt::UiOnlySetting& r : zt::kUiOnlySettings)
         if (key == r.key) row = &r;
-      cases.push_back({key, v, device ? std::vector<std::string>{} : needs,
+      cases.push_back({key, v, CaptionOf(takes, v), device ? std::vector<std::string>{} : needs,
                        uiOnly && !(row && std::to_string(row->except) == v), device});
     }
   };
@@ -277,6 +290,12 @@ TEST_P(SetSweep, EveryOfferedSettingPrintsOrIsKeptOrRefusedWithItsReason) {
       EXPECT_FALSE(now.taken) << "a setting of the printer, taken by a job";
       EXPECT_FALSE(now.error.empty());
       EXPECT_FALSE(Has(now.error, "--yes")) << now.error;
+      continue;
+    }
+    // A value that what it needs brought already (the solver's choice for
+    // them, such as the first fold the units offer) changes nothing.
+    if (!c.caption.empty() && Has(base.explain, "(" + c.key + "): " + c.caption + "  [")) {
+      EXPECT_TRUE(now.job == base.job) << "in place already, yet the job changed";
       continue;
     }
     // The output paper that the document's paper is prints as "the same as the document".
