@@ -25,8 +25,6 @@ struct Fixture {
 
   // The driver's own file, padded to just under the limit.
   Fixture() {
-    WCHAR temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
     IniWriteQuoted(kUsetNameSection, u"name", u"big", file);
     UsetWriteUiParam(0, sheet.ctx(), file);
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, file);

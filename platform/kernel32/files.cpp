@@ -490,9 +490,10 @@ extern "C" BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
   return TRUE;
 }
 
-extern "C" BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
-  if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileW(existing, target);
-  if (!k32::ProfileFirst(existing) || !k32::ProfileFirst(target, true)) return FALSE;
+namespace {
+
+// MoveFileExW's replacing move, under the file lock.
+BOOL ReplaceByMove(LPCWSTR existing, LPCWSTR target) {
   std::string from, to;
   if (!k32::Map(existing, from) || !k32::Map(target, to)) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
@@ -518,8 +519,8 @@ extern "C" BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
   return TRUE;
 }
 
-extern "C" BOOL DeleteFileW(LPCWSTR name) {
-  k32::ProfileFirst(name, true);
+// DeleteFileW under the file lock.
+BOOL DeleteHostFile(LPCWSTR name) {
   std::lock_guard<std::recursive_mutex> lock(k32::g_fileMutex);
   std::string host;
   struct stat st;
@@ -531,6 +532,25 @@ extern "C" BOOL DeleteFileW(LPCWSTR name) {
   if (::unlink(host.c_str()) != 0) return Fail(k32::ErrorFromErrno(errno));
   k32::ForgetAttributes(host);
   k32::ForgetTempFile(host);
+  return TRUE;
+}
+
+}  // namespace
+
+// The profile writes held for a file that is replaced or deleted go with it,
+// only once it is gone (a refused delete keeps them), and outside the file
+// lock, which the profile cache's lock precedes.
+extern "C" BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
+  if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileW(existing, target);
+  if (!k32::ProfileFirst(existing)) return FALSE;
+  if (!ReplaceByMove(existing, target)) return FALSE;
+  k32::ProfileFirst(target, true);
+  return TRUE;
+}
+
+extern "C" BOOL DeleteFileW(LPCWSTR name) {
+  if (!DeleteHostFile(name)) return FALSE;
+  k32::ProfileFirst(name, true);
   return TRUE;
 }
 

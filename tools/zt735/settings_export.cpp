@@ -449,7 +449,7 @@ void PutDeviceValues(UiContext* ctx, const std::vector<uint16_t>& values) {
     const uint16_t id = kUiItems[row].id, value = values[i++];
     if (GetItemValue(id) == value) continue;
     SetItemValue(id, value);
-    if (auto* words = static_cast<uint16_t*>(ItemRowStorage(row))) words[kUiItems[row].kind == kItemCheck ? 1 : 2] = words[0];
+    CommitItemRow(row);
   }
 }
 

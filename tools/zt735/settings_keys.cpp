@@ -96,12 +96,6 @@ std::string ChoiceName(const BoundList& list, size_t i, uint16_t item) {
   return name && *name ? ToUtf8(name) : std::string();
 }
 
-bool IsNumber(const std::string& text) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  std::strtol(text.c_str(), &end, 10);
-  return end && !*end;
-}
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -311,7 +305,7 @@ std::string NearestKeys(const std::string& name) {
 }
 
 std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& text) {
-  if (IsNumber(text) || !ctx) return text;
+  if (IsNumber(text.c_str()) || !ctx) return text;
   const uint16_t row = UiContextFindRow(ctx, param);
   if (row == kNoIndex) return text;
   if (ctx->paramRt[row].type == UIPARAM_CHECK) {
@@ -451,6 +445,13 @@ std::string NeedsText(UiContext* ctx, uint16_t param) {
     text += (text.empty() ? "needs " : ", or ") + needs + " (" + PlaceName(page) + ")";
   }
   return text;
+}
+
+bool IsNumber(const char* text, long* value) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (value) *value = v;
+  return *text && end && !*end;
 }
 
 }  // namespace zt

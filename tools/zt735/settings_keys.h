@@ -72,5 +72,7 @@ std::string PlainCaption(const WCHAR* caption);
 std::string ItemState(uint16_t item);
 // The caption of an item's value, else the value as a number.
 std::string ValueText(uint16_t item, uint16_t value);
+// Whether text is a whole decimal number (its value in *value).
+bool IsNumber(const char* text, long* value = nullptr);
 
 }  // namespace zt

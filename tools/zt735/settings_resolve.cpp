@@ -44,7 +44,6 @@ constexpr uint16_t kWatermarkUseParam = 37;  // Watermark_Use
 constexpr uint16_t kPdlTypeParam = 98;       // lpPDLType
 constexpr uint16_t kPasswordParam = 19;      // Password_Check
 constexpr uint16_t kJobCombParam = 81;       // JobComb_Check
-constexpr uint16_t kOptionsPage = 800;
 constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;  // lpOverlay's form modes
 
 // Two key names alike, regardless of case.
@@ -54,12 +53,6 @@ bool SameKeyNoCase(const std::string& a, const char* b) {
          std::equal(a.begin(), a.end(), b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-bool IsNumber(const char* text, long* value = nullptr) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (value) *value = v;
-  return *text && end && !*end;
-}
 
 // ---- The tables of the settings that take a way of their own ---------------
 
@@ -106,7 +99,7 @@ const UiOnlySetting* UiOnlyRow(const char* key) {
 bool DeviceSetting(uint16_t param) {
   const std::vector<uint16_t> items = ItemsShowing(param);
   return !items.empty() && std::all_of(items.begin(), items.end(),
-                                       [](uint16_t item) { return GetItemPage(item) == kOptionsPage; });
+                                       [](uint16_t item) { return GetItemPage(item) == kOptionsPageId; });
 }
 
 std::string DeviceSettingText(const char* key) {
@@ -231,12 +224,7 @@ bool ChooseForm(UiContext* ctx, const NamedSetting* form, const NamedSetting* ov
 // the solver changes without an item, are committed as Apply commits them,
 // so the DEVMODE carries the solver's whole result.
 void CommitItems(UiContext* ctx) {
-  for (size_t row = 0; row < g_uiItemCount; ++row) {
-    auto* words = static_cast<uint16_t*>(ItemRowStorage(row));
-    if (!words) continue;
-    const uint16_t kind = kUiItems[row].kind;
-    words[(kind == kItemList || kind == kItemRadio) ? 2 : 1] = words[0];
-  }
+  for (size_t row = 0; row < g_uiItemCount; ++row) CommitItemRow(row);
   CommitLayoutFlags(ctx);
 }
 
@@ -407,7 +395,7 @@ std::string Explain(UiContext* ctx, UiContext* defaults) {
   if (defaults) BindItems(defaults);
   for (size_t row = 0; row < g_uiItemCount; ++row) {
     const UiItem& item = kUiItems[row];
-    const bool own = defaults && item.page != kOptionsPage;
+    const bool own = defaults && item.page != kOptionsPageId;
     driver[row] = own ? GetItemValue(item.id) : static_cast<uint16_t>(GetItemDefault(item.id));
   }
   BindItems(ctx);

@@ -129,10 +129,12 @@ constexpr char kGalleryScenes[] =
 struct Scenes {
   std::vector<SheetAction> actions;
   SheetRun run;
+  bool ran = false;  // the sheet opened and the scenes were acted
 };
 
 void ActScenes(HWND sheet, void* context) {
   auto* scenes = static_cast<Scenes*>(context);
+  scenes->ran = true;
   RunSheetActions(sheet, scenes->actions, scenes->run);
   if (!scenes->run.closed) PlatUiSheetPress(sheet, PSBTN_CANCEL);
 }
@@ -148,7 +150,12 @@ bool PictureScenes(const std::string& printer, const std::string& folder) {
   DriverExport entry;
   if (!entry.Open("show", printer, "DrvDocumentPropertySheets", true)) return false;
   PlatUiReset();
-  OpenSheet(entry, true, {}, ActScenes, &scenes);
+  const LONG r = OpenSheet(entry, true, {}, ActScenes, &scenes);
+  if (!scenes.ran) {
+    // Its scenes are still queued for the next modal window.
+    PlatUiReset();
+    return Fail("show", "the gallery's scenes: the document sheet did not open (" + std::to_string(r) + ")"), false;
+  }
   if (scenes.run.error.empty()) return true;
   return Fail("show", "the gallery's scenes: " + scenes.run.error), false;
 }

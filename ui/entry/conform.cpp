@@ -32,8 +32,7 @@ int ToDefault(uint16_t item) {
   const auto def = static_cast<uint16_t>(GetItemDefault(item));
   if (GetItemValue(item) == def) return 0;
   SetItemValue(item, def);
-  if (auto* words = static_cast<uint16_t*>(GetItemStorage(item)))
-    words[GetItemType(item) == kItemCheck ? 1 : 2] = words[0];
+  if (const int row = FindItemRow(item); row >= 0) CommitItemRow(static_cast<size_t>(row));
   return 1;
 }
 

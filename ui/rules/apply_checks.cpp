@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "settings/option_ids.h"
 #include "settings/restext.h"
 #include "ui/ids/pages.h"
 #include "ui/rules/faxcoverfile.h"
@@ -34,7 +35,6 @@ enum : uint32_t {
 };
 
 constexpr uint16_t kOutputFax = 1, kOutputPrint = 2;
-constexpr uint16_t kManualTray = 4;
 constexpr size_t kFaxCoverPathUnits = 261;
 
 // Parameters whose committed value stays at Apply: the installed options,
@@ -186,7 +186,7 @@ void CheckSettingsOnApply(UiContext* ctx) {
   StoreInsertList(nullptr, ctx);
 
   const uint16_t source = ctx->lpMediaSource ? ctx->lpMediaSource->committed : 0;
-  if (source == kManualTray && ctx->lpMediaType) ctx->manualTrayPaperType = ctx->lpMediaType->committed;
+  if (source == kSourceManualFeed && ctx->lpMediaType) ctx->manualTrayPaperType = ctx->lpMediaType->committed;
   else if (EnableManualTrayPaperType(nullptr, ctx, 0, 0) && ctx->lpCoverMediaType)
     ctx->manualTrayPaperType = ctx->lpCoverMediaType->committed;
   else ctx->manualTrayPaperType = 0;

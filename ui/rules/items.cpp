@@ -70,6 +70,13 @@ int FindItemRow(uint16_t id) {
 
 void* ItemRowStorage(size_t row) { return row < kUiItemRows ? g_bindings[row].storage : nullptr; }
 
+void CommitItemRow(size_t row) {
+  auto* words = static_cast<uint16_t*>(ItemRowStorage(row));
+  if (!words) return;
+  const uint16_t kind = kUiItems[row].kind;
+  words[(kind == kItemList || kind == kItemRadio) ? 2 : 1] = words[0];
+}
+
 int16_t& ItemRowSaved(size_t row) {
   static int16_t none;
   return row < kUiItemRows ? g_bindings[row].saved : none;

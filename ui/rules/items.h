@@ -108,6 +108,9 @@ int FindItemRow(uint16_t id);
 // The bound slot of row `row`, and the solver's saved value of the row.
 void* ItemRowStorage(size_t row);
 int16_t& ItemRowSaved(size_t row);
+// Makes the row's current value its committed one too, as Apply does (the
+// committed word of a list's slot is its third, of a check or number its second).
+void CommitItemRow(size_t row);
 // The bound options of a list or radio item; empty for other items.
 ItemOptions GetItemOptions(uint16_t id);
 

@@ -112,8 +112,8 @@ HeaderLines FindHeaderLines(const UsetLoadedFile* file) {
   return headers;
 }
 
-// Where the section's header line "[name]" CR LF leaves off, as
-// UsetFindSection finds it (null when it is missing or the last line).
+// Where the section's header line "[name]" CR LF leaves off (null when it
+// is missing or the last line).
 const char* HeaderPosition(const HeaderLines& headers, const WCHAR* name, const UsetLoadedFile* file) {
   std::string header = "[";
   for (const WCHAR* c = name; *c; ++c) {
@@ -202,19 +202,7 @@ void UsetFileFree(UsetLoadedFile* file) {
 
 const char* UsetFindSection(LPCWSTR name, const UsetLoadedFile* file) {
   if (!name || !file || !file->bytes) return nullptr;
-  std::u16string header = u"[";
-  header += name;
-  header += u"]\r\n";
-  const char* p = file->bytes;
-  const char* end = file->bytes + file->size;
-  while (p < end) {
-    while (p < end && IsBlank(*p)) ++p;
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
-    if (!lf) break;  // an unended last line is no header
-    if (SameWidened(p, lf + 1 - p, header.data(), header.size())) return lf + 1 < end ? lf + 1 : nullptr;
-    p = lf + 1;
-  }
-  return nullptr;
+  return HeaderPosition(FindHeaderLines(file), name, file);
 }
 
 const char* UsetLookupSection(const UsetKeyPos* pos, const UsetLoadedFile* file) {
