@@ -176,10 +176,12 @@ bool DrawColumns(HDC dc, const PreviewWords& p, const PaperTexts& t) {
     FittedFont fitted(dc, sizes);
     if (!fitted.fits()) return false;
   }
-  FittedFont nameFont(dc, names);
-  if (!nameFont.fits()) return false;
-  DrawFitted(dc, t.outName, p.outName, p.outName.left + 7, 0, false);
-  DrawFitted(dc, t.docName, p.docName, p.docName.left, 0, false);
+  {
+    FittedFont nameFont(dc, names);
+    if (!nameFont.fits()) return false;
+    DrawFitted(dc, t.outName, p.outName, p.outName.left + 7, 0, false);
+    DrawFitted(dc, t.docName, p.docName, p.docName.left, 0, false);
+  }
   FittedFont sizeFont(dc, sizes);
   DrawFitted(dc, t.outSize, p.outSize, p.outSize.left + 7, 1, false);
   DrawFitted(dc, t.docSize, p.docSize, p.docSize.left, 1, false);
@@ -188,11 +190,12 @@ bool DrawColumns(HDC dc, const PreviewWords& p, const PaperTexts& t) {
 }
 
 // The papers in two lines across the strip, where the columns have no room:
-// "name (size)" of the document, then the arrow and the output's.
-bool DrawLines(HDC dc, const PreviewWords& p, const PaperTexts& t) {
+// "name (size)" of the document, then the arrow and the output's; without
+// the sizes, the names alone.
+bool DrawLines(HDC dc, const PreviewWords& p, const PaperTexts& t, bool sizes) {
   WCHAR doc[kMaxLineText + 1] = {}, out[kMaxLineText + 1] = {};
-  wsprintfW(doc, u"%s %s", t.docName, t.docSize);
-  wsprintfW(out, u"%s %s", t.outName, t.outSize);
+  wsprintfW(doc, sizes ? u"%s %s" : u"%s", t.docName, t.docSize);
+  wsprintfW(out, sizes ? u"%s %s" : u"%s", t.outName, t.outSize);
   const RECT first{p.layoutUpper.left, p.docName.top, p.layoutUpper.right, p.docName.bottom};
   const RECT second{p.layoutUpper.left, p.docSize.top, p.layoutUpper.right, p.docSize.bottom};
   const int indent = static_cast<int>(TextWidth(dc, t.arrow)) + 2;
@@ -408,7 +411,8 @@ void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx) 
                          same ? StrGet(kStrIdNeverShown) : PaperGetName(output),
                          same ? StrGet(kStrIdNeverShown) : PaperGetSizeText(output),
                          StrGet(same ? kStrIdNeverShown : kStrArrow)};
-  if (!DrawColumns(dc, p, texts) && (same || !DrawLines(dc, p, texts))) DrawNames(dc, p, texts);
+  if (!DrawColumns(dc, p, texts) && (same || (!DrawLines(dc, p, texts, true) && !DrawLines(dc, p, texts, false))))
+    DrawNames(dc, p, texts);
   WCHAR number[32];
   if (!same && !d[14] && !d[2]) {
     wsprintfW(number, u"%3d %%", Cur(ctx->Zoom));
