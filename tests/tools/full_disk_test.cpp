@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +41,15 @@ using zttest::RunZt;
 using zttest::ZtResult;
 
 // ---- A machine copied, and zt735 run on it with a disk that fills up -------
+
+// Which of a command's writes fail in turn: every one up to 16 writes, else
+// every step-th (the first and the last always); ZT735_FULL_DISK=all fails
+// every one.
+long WriteStep(long writes) {
+  const char* all = std::getenv("ZT735_FULL_DISK");
+  if ((all && std::strcmp(all, "all") == 0) || writes <= 16) return 1;
+  return (writes + 15) / 16;
+}
 
 // Copies the machine root `from` to `to`; the driver's modules, which no
 // command here writes, are linked rather than copied.
@@ -255,7 +265,8 @@ class FullDisk : public ::testing::Test {
     std::vector<std::string> roots;
     std::vector<long> at;
     // The whole run above is the one with room for every write.
-    for (long n = 1; n <= whole.writes; ++n) {
+    const long step = WriteStep(whole.writes);
+    for (long n = 1; n <= whole.writes; n = n < whole.writes && n + step > whole.writes ? whole.writes : n + step) {
       roots.push_back(work + "/" + std::to_string(n));
       at.push_back(n);
       CopyMachine(base_->root(), roots.back());

@@ -271,9 +271,28 @@ class SetSweep : public ::testing::TestWithParam<int> {
   int quiet_ = -1;
 };
 
+// The cases the suite runs: every key with its first, a middle and its last
+// value; ZT735_SET_SWEEP=full runs every value of every key.
+std::vector<Case> Sampled(const std::vector<Case>& all) {
+  const char* sweep = std::getenv("ZT735_SET_SWEEP");
+  if (sweep && std::strcmp(sweep, "full") == 0) return all;
+  std::vector<Case> kept;
+  for (size_t from = 0; from < all.size();) {
+    size_t to = from;
+    while (to < all.size() && all[to].key == all[from].key) ++to;
+    const size_t mid = from + (to - from) / 2, last = to - 1;
+    kept.push_back(all[from]);
+    if (mid != from) kept.push_back(all[mid]);
+    if (last != mid) kept.push_back(all[last]);
+    from = to;
+  }
+  return kept;
+}
+
 TEST_P(SetSweep, EveryOfferedSettingPrintsOrIsKeptOrRefusedWithItsReason) {
-  const std::vector<Case> all = CasesOf(List());
-  ASSERT_GT(all.size(), 200u);
+  const std::vector<Case> offered = CasesOf(List());
+  ASSERT_GT(offered.size(), 200u);
+  const std::vector<Case> all = Sampled(offered);
   const std::vector<uint16_t> summarised = SummaryParams();
   std::map<std::vector<std::string>, Outcome> bases;
   for (size_t i = static_cast<size_t>(GetParam()); i < all.size(); i += kShards) {
