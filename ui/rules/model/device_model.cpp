@@ -475,13 +475,15 @@ void FinishingStatements(Statements& s) {
           {T(kBlankPages, kBlankPages, 0), T(item, kBlankPages, 0)});
   s.Add("image shift and the print position", {On(kImageShift), C(kPositionCentre, {1})},
         {T(kImageShift, kPositionLeading, 0), T(kPositionCentre, kImageShift, 0)});
-  for (auto [staple, punch] : {std::pair{kStaplePosition, kPunchPosition},
-                               std::pair{kFinishingStaplePosition, kFinishingPunchPosition}})
+  for (const auto& positions : {std::pair{kStaplePosition, kPunchPosition},
+                                 std::pair{kFinishingStaplePosition, kFinishingPunchPosition}}) {
+    const uint16_t staple = positions.first, punch = positions.second;  // captured by the rules below
     s.Add("staple and punch positions the finisher cannot make together",
           {C(staple, {2, 3, 4, 5, 6}), C(punch, {1, 2, 3})},
           {T(punch, staple, [staple, punch](const Values& v) { return FindPair(v[staple], v[punch])->stapleOut; }),
            T(staple, punch, [staple, punch](const Values& v) { return FindPair(v[staple], v[punch])->punchOut; })},
           [staple, punch](const Values& v) { return FindPair(v[staple], v[punch]) != nullptr; });
+  }
 }
 
 // ---- Statements: binding margin -------------------------------------------------------
