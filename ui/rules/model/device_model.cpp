@@ -500,16 +500,24 @@ void BindMarginStatements(Statements& s) {
 }
 
 // ---- Statements: inserted sheets --------------------------------------------------------
+// The insert sheet dialog fills its print type first, then its tray and its
+// binding, and a chosen print type brings its own tray (a chapter the job's)
+// and binding (an edge for a sheet printed on both sides, else the
+// document's); a prohibition between the print type and the tray or binding
+// it brings is therefore the tray's or binding's, so that the print-type list
+// never hides a type for the tray or binding it replaces. (A rule triggered by
+// an item hides that item's option while the rest of the row holds.)
+//
 // A chapter takes the job's tray; only a sheet printed on both sides has a
 // binding of its own. An index sheet is printed on one side in a tray of its
 // own: not on both sides, not from the job's tray, not punched, folded,
 // combined or printed in raster mode.
 void InsertStatements(Statements& s) {
   s.Add("a chapter takes the job's tray", {C(kSheetType, {kChapter}), C(kSheetTray, kSheetTrays)},
-        {T(kSheetType, kSheetTray, kJobTray)});
+        {T(kSheetTray, kSheetTray, kJobTray)});
   s.Add("only a sheet printed on both sides has a binding of its own",
         {C(kSheetType, {kBlankBefore, kBlankAfter, kOneSided, kPrinted, kChapter}), C(kSheetBinding, {2, 3})},
-        {T(kSheetType, kSheetBinding, kBindAsDocument)});
+        {T(kSheetBinding, kSheetBinding, kBindAsDocument)});
   s.Exclusive("an index sheet is printed on one side", C(kSheetType, {kTwoSided}), kOneSided, On(kSheetIndex), 0);
   s.Exclusive("an index sheet has a tray of its own", C(kSheetTray, {kJobTray}), kManualFeed, On(kSheetIndex), 0);
   for (uint16_t item : {kPunch, kCentreFinish, kFinishingPunch, kRaster})
@@ -563,7 +571,7 @@ void PerPageSidesStatements(Statements& s) {
         {T(kSheetType, kSheetType, kOneSided)});
   s.Add("a sheet printed on both sides binds on an edge", {C(kSheetType, {kTwoSided}), C(kSheetBinding, {kBindAsDocument}),
                                                            On(kPerPageSides)},
-        {T(kSheetType, kSheetBinding, 2)});
+        {T(kSheetBinding, kSheetBinding, 2)});
   s.Add("an index sheet is printed on one side page by page", {C(kSheetType, {kPrinted}), On(kSheetIndex),
                                                                On(kPerPageSides)},
         {T(kSheetType, kSheetType, kOneSided), T(kSheetIndex, kSheetType, kOneSided)});
