@@ -25,9 +25,8 @@ namespace {
 
 constexpr uint16_t kNone = 0xFFFF;
 
-// What a person does for one value of one list: settings made before the
-// dialog opens, actions in the dialog before the value is chosen, and where
-// the stored value is read after OK.
+// A dialog's list; what a person does before choosing each of its values
+// is the fixture's, by list.
 struct ListCase {
   uint16_t item;    // the list (its control id)
   uint16_t dialog;  // the dialog that shows it
@@ -79,24 +78,17 @@ class DialogLists : public zttest::FeatureDialogTest {
   static OptionList* ListOf(uint16_t item) {
     return static_cast<OptionList*>(GetItemOptions(item).header());
   }
-  // The values the combo box lists, in its order.
-  static std::vector<uint16_t> Listed(HWND d, int combo) {
-    std::vector<uint16_t> out;
-    const auto n = static_cast<int>(SendDlgItemMessageW(d, combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i)
-      out.push_back(static_cast<uint16_t>(SendDlgItemMessageW(d, combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-    return out;
-  }
   static bool Select(HWND d, int combo, uint16_t value) {
-    const std::vector<uint16_t> values = Listed(d, combo);
+    const std::vector<uint16_t> values = ComboValues(d, combo);
     const auto at = std::find(values.begin(), values.end(), value);
     return at != values.end() && PlatUiSelect(GetDlgItem(d, combo), static_cast<int>(at - values.begin()));
   }
 
   // The settings a person makes on the pages for the inserted sheet's value:
-  // inserted sheets on, which the list of entries needs; a sheet printed on its own sides (print type 2 or 3, a binding) needs
-  // sides page by page and, on both sides, a two-sided job; a tab position
-  // needs the most tabs, so that every position is one.
+  // inserted sheets on, which the list of entries needs; a sheet printed on
+  // its own sides (print type 2 or 3, a binding) needs sides page by page
+  // and, on both sides, a two-sided job; a tab position needs the most tabs,
+  // so that every position is one.
   void PrepareInsertSheet(uint16_t item, uint16_t value) {
     ctx->InterSheet_Check.current = 1;
     const bool ownSides = (item == kIdcSheetPrintTypeList && (value == 2 || value == 3)) ||
@@ -163,7 +155,7 @@ TEST_F(DialogLists, EveryValueOfADialogsListCanBeChosenThroughTheDialog) {
   // Every list of a dialog has its case.
   for (size_t row = 0; row < g_uiItemCount; ++row) {
     const UiItem& it = kUiItems[row];
-    if (it.kind != kItemList || it.page < kDlgConfidential || it.page == 800) continue;
+    if (it.kind != kItemList || it.page < kFirstDialogItemPage) continue;
     EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), [&](const ListCase& c) { return c.item == it.id; }))
         << "list " << it.id << " of dialog " << it.page << " has no case";
   }

@@ -57,14 +57,6 @@ class InsertSheetDialog : public zttest::FeatureDialogTest {
     return row != CB_ERR && PlatUiSelect(GetDlgItem(dlg, combo), static_cast<int>(row));
   }
   static std::u16string Str(DWORD id) { return StrGet(id) ? StrGet(id) : u""; }
-  // The option values a combo box lists, in its order.
-  static std::vector<uint16_t> ComboValues(HWND dlg, int combo) {
-    std::vector<uint16_t> out;
-    const auto n = static_cast<int>(SendDlgItemMessageW(dlg, combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i)
-      out.push_back(static_cast<uint16_t>(SendDlgItemMessageW(dlg, combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-    return out;
-  }
   // A page window with list view 249: the summary row and one row per
   // entry, row `selected` (1 = the first entry) selected.
   HWND PageWithList(int selected) {

@@ -20,6 +20,7 @@
 
 #include "settings/paper.h"
 #include "settings/strres.h"
+#include "ui/ids/pages.h"
 #include "ui/pages/setup.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
@@ -312,7 +313,7 @@ TEST_F(SolverSweep, EveryOfferedValueIsReachableAndEveryChangeSettles) {
           }
           // A page's list: the page must show the value before a person can
           // choose it there.
-          const bool shown = it.kind != kItemList || it.page >= 1000 || PageShows(it.id, v);
+          const bool shown = it.kind != kItemList || it.page >= kFirstDialogItemPage || PageShows(it.id, v);
           if (GetItemValue(it.id) != v || withChain) {
             settled = settled && Change(it.id, v, &kept);
             kept = kept && shown;
