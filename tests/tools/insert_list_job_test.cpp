@@ -95,4 +95,79 @@ TEST(InsertListJob, TheListMadeOnTheCoverPageShapesThePrintedJob) {
   EXPECT_EQ(Sheets(job), want);
 }
 
+// The entries of the first named insert list that the printer's stored
+// settings hold, as the settings file writes them ("Type0=3", ...).
+std::string StoredEntryField(zttest::TempMachine& m, const std::string& field) {
+  const std::string file = m.root() + "/stored.pvx";
+  const ZtResult r = RunZt(m, {"settings", "export", "--printer", "ZD", file});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string text = zttest::ReadWholeFile(file);
+  const size_t at = text.find("\n" + field + "=");
+  if (at == std::string::npos) return "";
+  const size_t from = at + field.size() + 2;
+  return text.substr(from, text.find_first_of("\r\n", from) - from);
+}
+
+// With sides page by page and a two-sided job, an inserted sheet printed on
+// both sides is chosen in the insert sheet dialog and kept with the job's
+// binding edge.
+TEST(InsertListJob, ASheetPrintedOnBothSidesIsChosenWithAnEdgeBinding) {
+  zttest::TempMachine m{false};
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  const std::string twoSided = zttest::SettingCaption(m, "ZD", "lpInterSheetListPRNType", 3);
+  ASSERT_FALSE(twoSided.empty());
+  const std::string script = m.root() + "/two-sided.txt";
+  std::ofstream(script, std::ios::binary) << "page 100\n"
+                                             "check 132 on\n"
+                                             "page 200\n"
+                                             "answer yes\n"
+                                             "check 215 on\n"
+                                             "dialog\nanswer ok\ncheck 2434 on\nok\nend\n"
+                                             "click 248\n"
+                                             "dialog\ntype 2403 3\nselect 2405 " +
+                                                 twoSided +
+                                                 "\nok\nend\n"
+                                                 "click 250\n"
+                                                 "ok\n";
+  const ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(StoredEntryField(m, "Page0"), "3");
+  EXPECT_EQ(StoredEntryField(m, "Type0"), "3");
+  EXPECT_EQ(StoredEntryField(m, "Binding0"), "2") << "the job binds on the long edge";
+}
+
+// Labels come in no B6 sheet: a sheet inserted from the manual feed tray
+// while the manual tray holds labels is refused as a cover is. An entry
+// made before the labels were chosen is marked in conflict and the user is
+// told; a new entry is not offered the manual feed tray.
+TEST(InsertListJob, LabelsOnB6AreRefusedForASheetFromTheManualTray) {
+  zttest::TempMachine m{false};
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  const std::string script = m.root() + "/labels.txt";
+  std::ofstream(script, std::ios::binary) << "page 100\n"
+                                             "select 111 B6\n"
+                                             "page 200\n"
+                                             "answer yes\n"
+                                             "check 215 on\n"
+                                             "dialog\ntype 2403 3\nselect 2407 手差しトレイ\nok\nend\n"
+                                             "click 250\n"
+                                             "answer ok\n"
+                                             "select 231 ラベル紙\n"
+                                             "ok\n";
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("挿入紙の設定も変更されています"), std::string::npos) << r.err;
+  EXPECT_EQ(StoredEntryField(m, "Tray0"), "4");
+  EXPECT_EQ(StoredEntryField(m, "Stat0"), "4") << "the entry from the manual feed tray is in conflict";
+
+  std::ofstream(script, std::ios::binary) << "page 200\n"
+                                             "dialog\ntype 2403 5\nselect 2407 手差しトレイ\nok\nend\n"
+                                             "click 250\n"
+                                             "ok\n";
+  r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("手差しトレイ"), std::string::npos) << r.err;
+  EXPECT_EQ(StoredEntryField(m, "Page1"), "") << "no second entry was stored";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "settings/destlist.h"
 #include "support/driverdir.h"
@@ -52,6 +53,14 @@ class FeatureDialogTest : public SheetContextTest {
   static bool Enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != FALSE; }
   static bool Visible(HWND dlg, int id) { return IsWindowVisible(GetDlgItem(dlg, id)) != FALSE; }
   static bool Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+  // The option values a combo box lists (its items' data), in its order.
+  static std::vector<uint16_t> ComboValues(HWND dlg, int combo) {
+    std::vector<uint16_t> out;
+    const auto n = static_cast<int>(SendDlgItemMessageW(dlg, combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i)
+      out.push_back(static_cast<uint16_t>(SendDlgItemMessageW(dlg, combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+    return out;
+  }
 
   void SetUserName(const char16_t* user) {
     std::u16string n = user;

@@ -214,26 +214,67 @@ TEST_F(InsertSheetDialog, PageTextChecks) {
   }
 }
 
+// With sides page by page and a two-sided job, a sheet printed on both sides
+// can be chosen: it takes the job's binding edge, its binding list offers
+// the two edges, and OK stores it. A chapter can be chosen from any tray and
+// takes the job's. Editing a two-sided sheet offers every print type again.
 TEST_F(InsertSheetDialog, PrintTypeBringsItsTrayAndBinding) {
+  ctx->InterSheet_Check.current = 1;  // inserted sheets on: sides page by page takes part
   ctx->Layout_Check2.current = 1;
   ctx->Duplex_Check.current = 1;
-  SetCur(ctx->lpDuplex, 2);
-  ASSERT_EQ(PrepareInsertEntryDialog(nullptr, ctx, kInsertAdd), 1);
-  Run(kDlgInsertSheet, [&](HWND d) {
-    if (Choose(d, 2405, ctx->lpInterSheetListPRNType, 3)) {
-      // Two-sided with the document's long-edge binding; the rules may then
-      // move the print type on.
-      EXPECT_EQ(Cur(ctx->lpInterSheetListBinding), 2);
-      EXPECT_EQ(Enabled(d, 2409), Cur(ctx->lpInterSheetListPRNType) == 3);
-    }
-    if (Choose(d, 2405, ctx->lpInterSheetListPRNType, 5)) {
-      EXPECT_EQ(Cur(ctx->lpInterSheetListTray), 4096);
-      EXPECT_EQ(Cur(ctx->lpInterSheetListBinding), 1);
-      EXPECT_FALSE(Enabled(d, 2407));
-      EXPECT_FALSE(Enabled(d, 2409));
-    }
-    Cancel(d);
-  });
+  ctx->InterSheetListData_Mixplex = 1;
+  for (uint16_t duplex : {2, 3}) {
+    SetCur(ctx->lpDuplex, duplex);
+    ctx->InterSheetListData_PageListNum = 0;
+    const uint16_t other = duplex == 2 ? 3 : 2;
+    ASSERT_EQ(Edit(kInsertAdd,
+                   [&](HWND d) {
+                     PlatUiSetText(Item(d, 2403), u"3");
+                     ASSERT_TRUE(Choose(d, 2405, ctx->lpInterSheetListPRNType, 3)) << "two-sided is not offered";
+                     EXPECT_EQ(Cur(ctx->lpInterSheetListPRNType), 3);
+                     EXPECT_EQ(Cur(ctx->lpInterSheetListBinding), duplex);
+                     EXPECT_TRUE(Enabled(d, 2409));
+                     EXPECT_EQ(ComboValues(d, 2409), (std::vector<uint16_t>{2, 3}));
+                     ASSERT_TRUE(Choose(d, 2409, ctx->lpInterSheetListBinding, other));
+                     EXPECT_EQ(Cur(ctx->lpInterSheetListPRNType), 3);
+                     Ok(d);
+                   }),
+              IDOK);
+    EXPECT_EQ(Row(0).Type, 3);
+    EXPECT_EQ(Row(0).Binding, other);
+  }
+  // Edited, the two-sided sheet may become any other print type.
+  HWND page = PageWithList(1);
+  ASSERT_EQ(PrepareInsertEntryDialog(page, ctx, kInsertEdit), 1);
+  ASSERT_EQ(Run(kDlgInsertSheet,
+                [&](HWND d) {
+                  EXPECT_EQ(ComboValues(d, 2405), (std::vector<uint16_t>{6, 1, 2, 3, 4, 5}));
+                  ASSERT_TRUE(Choose(d, 2405, ctx->lpInterSheetListPRNType, 2));
+                  EXPECT_EQ(Cur(ctx->lpInterSheetListBinding), 1);
+                  EXPECT_FALSE(Enabled(d, 2409));
+                  Ok(d);
+                }),
+            IDOK);
+  CommitInsertEntry(page, ctx);
+  EXPECT_EQ(Row(0).Type, 2);
+  EXPECT_EQ(Row(0).Binding, 1);
+  DestroyWindow(page);
+  // A chapter from tray 1 takes the job's tray.
+  ctx->InterSheetListData_PageListNum = 0;
+  ASSERT_EQ(Edit(kInsertAdd,
+                 [&](HWND d) {
+                   PlatUiSetText(Item(d, 2403), u"4");
+                   ASSERT_TRUE(Choose(d, 2407, ctx->lpInterSheetListTray, 1));
+                   ASSERT_TRUE(Choose(d, 2405, ctx->lpInterSheetListPRNType, 5)) << "a chapter is not offered";
+                   EXPECT_EQ(Cur(ctx->lpInterSheetListTray), 4096);
+                   EXPECT_EQ(Cur(ctx->lpInterSheetListBinding), 1);
+                   EXPECT_FALSE(Enabled(d, 2407));
+                   EXPECT_FALSE(Enabled(d, 2409));
+                   Ok(d);
+                 }),
+            IDOK);
+  EXPECT_EQ(Row(0).Type, 5);
+  EXPECT_EQ(Row(0).Tray, 4096);
 }
 
 TEST_F(InsertSheetDialog, IndexPaperIsRefusedWithItsReasons) {

@@ -1,9 +1,11 @@
 // The prohibition rules hold together as a device: every row names values
 // its controls write, no way out lands in another prohibited combination,
 // no combination of a row stands after whichever of its settings a person
-// changes last, every value a page offers can be set on some installed-option
-// configuration, and the solver settles after every single change of the
-// defaults. ZT735_RULES_SWEEP=full tries every configuration of the installed
+// changes last (an inserted sheet's item as its dialog changes it), every
+// value of a page's list is shown by the page and kept when chosen there on
+// some installed-option configuration, and the solver settles after every
+// single change of the defaults. (The dialogs' lists, which run no solver,
+// are chosen through the dialogs in tests/ui/dialog_lists_test.cpp.) ZT735_RULES_SWEEP=full tries every configuration of the installed
 // options (3 x 3 x 2 x 2 x 3 x 2); by default none installed and every unit
 // installed.
 #include <gtest/gtest.h>
@@ -16,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "settings/paper.h"
 #include "settings/strres.h"
+#include "ui/ids/pages.h"
+#include "ui/pages/setup.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardtables.h"
@@ -180,14 +185,16 @@ std::vector<Config> Configs() {
 }
 
 // Values that other settings make possible: the booklet tray takes folded
-// sets, and an inserted sheet has a binding of its own when it is printed on
-// both sides, which needs sides page by page.
+// sets, an inserted sheet has a binding of its own when it is printed on
+// both sides, which needs sides page by page, and the page orders past the
+// second are those of four pages and more on a sheet.
 struct Preparation {
   uint16_t item, value, other, otherValue;
 };
-constexpr Preparation kPreparations[] = {{139, 4, 318, 2},   {2409, 2, 2434, 1}, {2409, 2, 2405, 3},
-                                         {2409, 3, 2434, 1}, {2409, 3, 2405, 3}, {2405, 2, 2434, 1},
-                                         {2405, 3, 2434, 1}};
+constexpr Preparation kPreparations[] = {
+    {139, 4, 318, 2},   {2409, 2, 2434, 1}, {2409, 2, 2405, 3}, {2409, 3, 2434, 1}, {2409, 3, 2405, 3},
+    {2405, 2, 2434, 1}, {2405, 3, 2434, 1}, {127, 3, 125, 10},  {127, 4, 125, 10},  {127, 5, 125, 10},
+    {127, 6, 125, 10},  {304, 3, 303, 10},  {304, 4, 303, 10},  {304, 5, 303, 10},  {304, 6, 303, 10}};
 
 // Settings that a control needs beside its enable masters: the cover paper
 // type is offered while a cover comes from the manual feed tray, the
@@ -235,6 +242,24 @@ class RulesDriver : public zttest::RulesTest {
       if (kUiItems[row].kind != kItemRestore) SetItemValue(kUiItems[row].id, v[row]);
     Settle();
   }
+  // Whether the item's page, filling its list in these settings, shows the
+  // value (judged on a copy, as a fill may move a value it does not show).
+  bool PageShows(uint16_t item, uint16_t value) {
+    UiContext* copy = UiContextClone(ctx);
+    if (!copy) return false;
+    BindItems(copy);
+    EvaluateEnableRules(nullptr, copy);
+    bool shown = false;
+    if (MarkShownOptions(copy, item)) {
+      const ItemOptions o = GetItemOptions(item);
+      const int i = o.find(value);
+      shown = i >= 0 && o.state(static_cast<size_t>(i)) == OPTSTATE_ALLOWED;
+    }
+    UiContextFree(&copy);
+    BindItems(ctx);
+    EvaluateEnableRules(nullptr, ctx);
+    return shown;
+  }
   // The items that switch the item on, outermost first, with their values.
   std::vector<std::pair<uint16_t, uint16_t>> EnableChain(uint16_t item) {
     std::vector<std::pair<uint16_t, uint16_t>> chain;
@@ -264,6 +289,13 @@ TEST_F(SolverSweep, EveryOfferedValueIsReachableAndEveryChangeSettles) {
       const bool deviceOn = GetDeviceEnableState(it.id) != 0;
       std::set<uint16_t> values = Offered(it.id);
       if (it.id == 111 || it.id == 114) values.erase(512);  // opens the custom size dialog
+      // The document sizes the Setup page never lists (turned sheets, wide
+      // print areas, tab sizes that leave the edges) come only with an
+      // application's DEVMODE.
+      if (it.id == 111)
+        std::erase_if(values, [](uint16_t v) {
+          return PaperIsRotated(static_cast<int16_t>(v)) || (v & 0x2000) || ((v & 0x400) && !(v & 0x1000));
+        });
       for (uint16_t v : values) {
         reached.emplace(std::make_pair(it.id, v), false);
         // From the defaults: one change, then the same change with the
@@ -279,13 +311,17 @@ TEST_F(SolverSweep, EveryOfferedValueIsReachableAndEveryChangeSettles) {
                 settled = settled && Change(WritingControl(p.other, p.otherValue), p.otherValue, &kept);
               }
           }
+          // A page's list: the page must show the value before a person can
+          // choose it there.
+          const bool shown = it.kind != kItemList || it.page >= kFirstDialogItemPage || PageShows(it.id, v);
           if (GetItemValue(it.id) != v || withChain) {
             settled = settled && Change(it.id, v, &kept);
+            kept = kept && shown;
             ++changes;
             EXPECT_TRUE(settled) << "no stable result after " << it.id << " = " << v << " (config " << c.output
                                  << c.source << c.inserter << c.trimmer << c.punchFold << c.disk << ")";
             if (kept && deviceOn) reached[{it.id, v}] = true;
-          } else if (deviceOn) {
+          } else if (deviceOn && shown) {
             reached[{it.id, v}] = true;  // the default
           }
           Restore(saved);
@@ -353,11 +389,56 @@ class CombinationSweep : public RulesDriver, public ::testing::WithParamInterfac
   // sheet's items are working values of the dialogs: a change elsewhere (or
   // of sides page by page, which empties the list) leaves the entries to the
   // insert check, which marks them.
-  bool CouldChange(const Combination& c, uint16_t item, uint16_t) {
+  bool CouldChange(const Combination& c, uint16_t item, uint16_t value) {
     const bool inserts = std::any_of(c.begin(), c.end(), [item](auto p) { return InsertItem(p.first) && p.first != item; });
     if (inserts && (!InsertItem(item) || item == 2434)) return false;
     if (!IsSettingEnabled(item) || !GetDeviceEnableState(item) || PageDisables(item)) return false;
-    return true;
+    return !IsSheetList(item) || SheetListOffers(item, value);
+  }
+  // The insert sheet dialog's lists, which it fills judged against the
+  // entry's paper and changes without the solver.
+  static bool IsSheetList(uint16_t item) { return item == 2405 || item == 2407 || item == 2409; }
+  bool SheetListOffers(uint16_t item, uint16_t value) {
+    InsertTestPaper paper(ctx);
+    UpdateItemAvailability(ctx, item);
+    const ItemOptions o = GetItemOptions(item);
+    const int i = o.find(value);
+    return i >= 0 && o.state(static_cast<size_t>(i)) != OPTSTATE_PROHIBITED;
+  }
+  // A change of the inserted sheet's item as its dialog makes it: a print
+  // type brings its binding (an edge for a sheet printed on both sides, the
+  // job's edge while the job is two-sided) and a chapter the job's tray;
+  // index paper turned off moves what it kept allowed; then every list is
+  // filled again, a value no longer allowed falling back (the tray to the
+  // first allowed, the others to their defaults).
+  void SheetDialogChange(uint16_t item, uint16_t value) {
+    SetItemValue(item, value);
+    if (item == 2405) {
+      const bool duplexOn = (GetItemValue(123) == 1 && GetItemValue(132) == 1) ||
+                            (GetItemValue(301) == 1 && GetItemValue(310) == 1);
+      SetItemValue(2409, value != 3 ? 1 : duplexOn && GetItemValue(133) == 3 ? 3 : 2);
+      if (value == 5) SetItemValue(2407, 4096);
+    }
+    InsertTestPaper paper(ctx);
+    if (item == 2411 && value == 0) {
+      EvaluateEnableRules(nullptr, ctx);
+      const bool duplex = InsertDuplexPossible();
+      { ItemEnabledForTest t(ctx, 2407); MoveInsertTrayToAllowed(); }
+      { ItemEnabledForTest t(ctx, 2405); MoveInsertTypeToAllowed(duplex); }
+      { ItemEnabledForTest t(ctx, 2409); MoveInsertBindingToAllowed(ctx); }
+    }
+    for (uint16_t list : {2405, 2407, 2409}) {
+      UpdateItemAvailability(ctx, list);
+      if (!ItemValueProhibited(list)) continue;
+      const ItemOptions o = GetItemOptions(list);
+      uint16_t fallback = static_cast<OptionList*>(o.header())->defaultValue;
+      for (uint16_t i = 0; list == 2407 && i < o.count(); ++i)
+        if (o.state(i) != OPTSTATE_PROHIBITED) {
+          fallback = o.value(i);
+          break;
+        }
+      SetItemValue(list, fallback);
+    }
   }
   // Controls that their page or dialog switches off beside the enable
   // rules: the inserted sheet's binding unless it is printed on both sides,
@@ -405,7 +486,11 @@ TEST_P(CombinationSweep, NoCombinationStandsAfterItsLastChange) {
         continue;
       }
       bool kept = false;
-      const bool settled = Change(WritingControl(item, value), value, &kept);
+      bool settled = true;
+      if (InsertItem(item) && item != 2434)
+        SheetDialogChange(item, value);
+      else
+        settled = Change(WritingControl(item, value), value, &kept);
       ++checked;
       EXPECT_TRUE(settled) << "no stable result:" << text << ", last " << item;
       EXPECT_FALSE(Stands(c)) << "the combination" << text << " stands after " << item << " changed last";

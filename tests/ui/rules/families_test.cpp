@@ -1,11 +1,15 @@
 // The prohibition-rule tables against the families of the device's own
 // tables: every family stands with the device's number of rows, or with the
 // number that README.md's table of departures gives, for the reason it
-// gives; and the model's every statement shows in those numbers, so that a
-// statement lost from the model fails here.
+// gives; the model's every statement shows in those numbers, so that a
+// statement lost from the model fails here; and each family's rows are the
+// ones reviewed (a digest of their values is kept), so that a statement
+// whose values change without changing a number fails here too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -41,6 +45,30 @@ Counts GeneratedCounts(const devmodel::Tables& tables) {
   for (uint16_t t = 0; t < 4; ++t)
     for (const devmodel::Row& r : tables.rows[t]) ++n[Of(r.words.data(), t + 2)];
   return n;
+}
+
+// Each family's rows, every word of each, in a fixed order.
+std::map<Family, std::vector<std::vector<uint16_t>>> CompiledRows() {
+  std::map<Family, std::vector<std::vector<uint16_t>>> rows;
+  for (uint16_t terms = 2; terms <= 5; ++terms)
+    for (size_t r = 0; r < kProhibitRows[terms - 2]; ++r) {
+      const uint16_t* row = ProhibitRow(terms, r);
+      rows[Of(row, terms)].emplace_back(row, row + 2 * terms + 2);
+    }
+  for (auto& [family, list] : rows) std::sort(list.begin(), list.end());
+  return rows;
+}
+
+// FNV-1a over the rows' words.
+uint64_t Digest(const std::vector<std::vector<uint16_t>>& rows) {
+  uint64_t h = 1469598103934665603ull;
+  for (const auto& row : rows)
+    for (uint16_t w : row)
+      for (int b = 0; b < 2; ++b) {
+        h ^= (w >> (8 * b)) & 0xFF;
+        h *= 1099511628211ull;
+      }
+  return h;
 }
 
 std::string Name(const Family& f) {
@@ -118,6 +146,59 @@ TEST(Families, EveryFamilyStandsWithItsRowsOrItsListedDeparture) {
                               return Name({{d.items, d.items + d.terms}, d.target}) == name;
                             }))
         << name;
+}
+
+// One line per family of the tables: its name, its number of rows and the
+// digest of its rows' values.
+std::map<std::string, std::string> DigestLines(const std::string& text) {
+  std::map<std::string, std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') lines[line.substr(0, line.find(" | "))] = line;
+  return lines;
+}
+
+std::string DigestText() {
+  std::string text =
+      "# The rows of each family of the prohibition-rule tables: family | rows | digest of their values.\n"
+      "# Kept by Families.EachFamilyHoldsTheRowsReviewed; ZT_UPDATE_GOLDEN=1 keeps the tables' own.\n";
+  std::vector<std::string> lines;
+  for (const auto& [family, rows] : CompiledRows()) {
+    char digest[17];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(Digest(rows)));
+    lines.push_back(Name(family) + " | " + std::to_string(rows.size()) + " | " + digest);
+  }
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+// Every family's rows are the ones kept in the fixture, value for value: a
+// statement that changes which combinations it names, its triggers or its
+// ways out, even with the same number of rows, shows here. With
+// ZT_UPDATE_GOLDEN set the tables' own digests are kept anew and the
+// families that changed are printed for review.
+TEST(Families, EachFamilyHoldsTheRowsReviewed) {
+  const std::string path = std::string(ZT_TEST_DIR) + "/fixtures/family_digests.txt";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  const std::string got = DigestText();
+  const auto want = DigestLines(kept.str()), now = DigestLines(got);
+  std::string changed;
+  for (const auto& [name, line] : now)
+    if (!want.count(name) || want.at(name) != line) changed += "\n  " + line;
+  for (const auto& [name, line] : want)
+    if (!now.count(name)) changed += "\n  gone: " + line;
+  if (std::getenv("ZT_UPDATE_GOLDEN")) {
+    if (!changed.empty()) std::fprintf(stderr, "family_digests.txt changes:%s\n", changed.c_str());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << got;
+    return;
+  }
+  ASSERT_FALSE(want.empty()) << path;
+  EXPECT_TRUE(changed.empty()) << "families whose rows differ from the kept ones (ZT_UPDATE_GOLDEN=1 keeps them):"
+                               << changed;
 }
 
 // The model linked here makes the very tables the module was built with.

@@ -174,15 +174,13 @@ bool SomeUnitHolds(uint16_t p) {
 
 // ---- Paper stocks -----------------------------------------------------------
 // Special stock comes in no sheet too small to staple; index paper, the tab
-// stock of A4 and letter, in no A5 or half letter either; transparencies
-// only in the sizes the cassettes hold, which give their interleaf sheets.
+// stock of A4 and letter, in no A5 or half letter either.
 const std::vector<uint16_t> kSpecialStocks = {kTransparencies, kLabels, kIndexPaper, kLetterhead};
 const std::vector<uint16_t> kSpecialCoverStocks = {kLabels, kIndexPaper, kLetterhead};  // 231 offers no transparencies
 bool StockTakes(uint16_t stock, uint16_t p) {
   if (!In(stock, kSpecialStocks)) return true;
   if (Small(p)) return false;
-  if (stock == kIndexPaper && (BaseIs(p, u"A5") || BaseIs(p, u"HALFLETTER"))) return false;
-  return stock != kTransparencies || CassetteHolds(p);
+  return stock != kIndexPaper || !(BaseIs(p, u"A5") || BaseIs(p, u"HALFLETTER"));
 }
 // Stock that neither the duplex unit, the puncher nor the folder takes;
 // stock that is neither stapled nor bound into a booklet.
@@ -270,7 +268,10 @@ void TrayStatements(Statements& s) {
   }
 }
 
-// The interleaf sheets between transparencies come from a cassette or tray 4.
+// The interleaf sheets between transparencies come from a cassette or tray 4,
+// and are of the transparencies' paper: tray 4 is refused for a paper no
+// unit holds whichever unit is installed, and for each unit the papers its
+// limits leave out.
 void InterleafStatements(Statements& s) {
   const auto out = [](const Values&) { return kCassettes[0]; };
   // Unlike the other trays, which the solver chooses anew, this tray leaves
@@ -283,8 +284,7 @@ void InterleafStatements(Statements& s) {
   s.Add("tray 4 holds the interleaf sheets within its unit's limits",
         {Paper(), C(kSourceUnit, kSourceUnits), C(kOhpTray, {kTray4})},
         {T(kPaper, kOhpTray, out), T(kSourceUnit, kOhpTray, out), T(kOhpTray, kOhpTray, out)}, [](const Values& v) {
-          return StockTakes(kTransparencies, v.paper()) && SomeUnitHolds(v.paper()) &&
-                 !TrayHolds(kTray4, v[kSourceUnit], v.paper());
+          return StockTakes(kTransparencies, v.paper()) && !TrayHolds(kTray4, v[kSourceUnit], v.paper());
         });
 }
 
@@ -324,14 +324,21 @@ void StockPaperStatements(Statements& s) {
   s.Add("sheets from the job's manual feed tray take the cover stock in its sizes",
         {Paper(), C(kTray, {kManualFeed}), C(kCoverStock, kSpecialCoverStocks)},
         {T(kCoverStock, kCoverStock, kPlain)}, coverUnfit);
-  // An inserted sheet goes to a cassette instead, where one holds its paper.
-  const When toCassette = [](const Values& v) { return !StockTakes(v[kCoverStock], v.paper()) && CassetteHolds(v.paper()); };
+  // An inserted sheet from the manual feed tray, its own or the job's, is of
+  // the cover stock: the sheet's tray list (and the insert check) refuse that
+  // tray for a paper the stock does not come in, as the cover stock list does
+  // for covers. The way out is a cassette where one holds the paper; else
+  // no tray takes that paper with that stock, and the way out only leaves
+  // the tray for the other one the stock applies to.
+  const auto elsewhere = [](uint16_t other) {
+    return [other](const Values& v) { return CassetteHolds(v.paper()) ? kCassettes[0] : other; };
+  };
   s.Add("an inserted sheet of the job's manual feed tray takes the cover stock in its sizes",
         {Paper(), C(kTray, {kManualFeed}), C(kCoverStock, kSpecialCoverStocks), C(kSheetTray, {kJobTray})},
-        {T(kSheetTray, kSheetTray, kCassettes[0])}, toCassette);
+        {T(kSheetTray, kSheetTray, elsewhere(kManualFeed))}, coverUnfit);
   s.Add("an inserted sheet from the manual feed tray takes the cover stock in its sizes",
         {Paper(), C(kCoverStock, kSpecialCoverStocks), C(kSheetTray, {kManualFeed}), C(kSheetIndex, {0})},
-        {T(kSheetTray, kSheetTray, kCassettes[0])}, toCassette);
+        {T(kSheetTray, kSheetTray, elsewhere(kJobTray))}, coverUnfit);
 }
 
 void StockFinishingStatements(Statements& s) {
@@ -500,16 +507,30 @@ void BindMarginStatements(Statements& s) {
 }
 
 // ---- Statements: inserted sheets --------------------------------------------------------
+// The insert sheet dialog fills its print type first, then its tray and its
+// binding, and a chosen print type brings its own tray (a chapter the job's)
+// and binding (an edge for a sheet printed on both sides, else the
+// document's); a prohibition between the print type and the tray or binding
+// it brings is therefore the tray's or binding's, so that the print-type list
+// never hides a type for the tray or binding it replaces. (A rule triggered by
+// an item hides that item's option while the rest of the row holds.)
+//
 // A chapter takes the job's tray; only a sheet printed on both sides has a
 // binding of its own. An index sheet is printed on one side in a tray of its
 // own: not on both sides, not from the job's tray, not punched, folded,
 // combined or printed in raster mode.
 void InsertStatements(Statements& s) {
   s.Add("a chapter takes the job's tray", {C(kSheetType, {kChapter}), C(kSheetTray, kSheetTrays)},
-        {T(kSheetType, kSheetTray, kJobTray)});
+        {T(kSheetTray, kSheetTray, kJobTray)});
   s.Add("only a sheet printed on both sides has a binding of its own",
         {C(kSheetType, {kBlankBefore, kBlankAfter, kOneSided, kPrinted, kChapter}), C(kSheetBinding, {2, 3})},
-        {T(kSheetType, kSheetBinding, kBindAsDocument)});
+        {T(kSheetBinding, kSheetBinding, kBindAsDocument)});
+  // Printed on both sides, an inserted sheet of the job's paper goes through
+  // the duplex unit (an index sheet is never printed on both sides).
+  s.Add("a sheet printed on both sides goes through the duplex unit",
+        {C(kSheetType, {kTwoSided}), Paper(), C(kSheetIndex, {0})},
+        {T(kSheetType, kSheetType, kOneSided), T(kSheetIndex, kSheetType, kOneSided)},
+        [](const Values& v) { return !DuplexTakes(v.paper()); });
   s.Exclusive("an index sheet is printed on one side", C(kSheetType, {kTwoSided}), kOneSided, On(kSheetIndex), 0);
   s.Exclusive("an index sheet has a tray of its own", C(kSheetTray, {kJobTray}), kManualFeed, On(kSheetIndex), 0);
   for (uint16_t item : {kPunch, kCentreFinish, kFinishingPunch, kRaster})
@@ -563,7 +584,7 @@ void PerPageSidesStatements(Statements& s) {
         {T(kSheetType, kSheetType, kOneSided)});
   s.Add("a sheet printed on both sides binds on an edge", {C(kSheetType, {kTwoSided}), C(kSheetBinding, {kBindAsDocument}),
                                                            On(kPerPageSides)},
-        {T(kSheetType, kSheetBinding, 2)});
+        {T(kSheetBinding, kSheetBinding, 2)});
   s.Add("an index sheet is printed on one side page by page", {C(kSheetType, {kPrinted}), On(kSheetIndex),
                                                                On(kPerPageSides)},
         {T(kSheetType, kSheetType, kOneSided), T(kSheetIndex, kSheetType, kOneSided)});
