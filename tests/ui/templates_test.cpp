@@ -500,6 +500,27 @@ TEST(DialogTemplates, TheViewSwitchIsSpacedAsOnTheSetupPage) {
   for (int tpl : {200, 300, 400, 500, 600}) EXPECT_EQ(across(tpl), across(100)) << "template " << tpl;
 }
 
+// The view radios stand at one place in the Tab order of every page that
+// has them, as on the Setup page: after the page's own controls, the Tab
+// key goes from them to the Save/Recall button, and Shift+Tab from that
+// button back to them.
+TEST(DialogTemplates, TheViewRadiosComeBeforeTheRecallButtonInTabOrder) {
+  auto all = ModuleTemplates();
+  for (int tpl : {100, 200, 300, 400, 500, 600}) {
+    HWND dlg = Open(all.at(tpl));
+    ASSERT_NE(dlg, nullptr) << "template " << tpl;
+    ShowWindow(dlg, SW_SHOW);
+    ASSERT_TRUE(PlatUiClick(GetDlgItem(dlg, kIdcViewPaper))) << "template " << tpl;  // as a page opens
+    PlatUiKeyPress(dlg, VK_TAB, 0);
+    WCHAR text[64] = {};
+    GetWindowTextW(GetFocus(), text, 64);
+    EXPECT_EQ(std::u16string(text), u"設定の保存／呼出(&K)...") << "template " << tpl;
+    PlatUiKeyPress(dlg, VK_TAB, MOD_SHIFT);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kIdcViewPaper) << "template " << tpl;
+    DestroyWindow(dlg);
+  }
+}
+
 bool IsRadio(HWND h) {
   const DWORD type = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK;
   return ClassOf(h) == u"Button" && (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON);
