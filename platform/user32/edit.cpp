@@ -606,6 +606,7 @@ LRESULT OnGetFirstVisibleLine(const EditMsg& m) {
 // A double-click selects the word under the pointer (a run of blanks when
 // the pointer is on blanks).
 LRESULT OnLButtonDblClk(const EditMsg& m) {
+  if (BarPress(m.h, m.d, PointOf(m.lp))) return 0;  // on the bar, the second press of a double-click scrolls again
   if (GetFocus() != m.h) SetFocus(m.h);
   if (!IsWindow(m.h)) return 0;
   const std::u16string& text = Win(m)->text;

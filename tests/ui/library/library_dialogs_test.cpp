@@ -421,6 +421,11 @@ TEST_F(LibraryDialogs, TheSummaryScrollsToItsLastLineByKeysWheelAndBar) {
     };
     press(2 + side / 2);
     EXPECT_EQ(first(), last - 4);
+    // A double-click on the arrow scrolls twice.
+    press(2 + side / 2);
+    PlatUiMouseDoublePress(edit, POINT{x, 2 + side / 2});
+    PlatUiMouseRelease(edit, POINT{x, 2 + side / 2});
+    EXPECT_EQ(first(), last - 6);
     press(client.bottom - 2 - side - 2);
     EXPECT_EQ(first(), last);
     PlatUiClick(Item(d, IDCANCEL));
