@@ -105,6 +105,9 @@ constexpr PLAT_DLGTEMPLATE Dialog(LPCWSTR caption, SHORT cx, SHORT cy, const std
 // picture and the disabled frame behind both, the view radios spaced as the
 // Setup page spaces them; a page's Save/Recall button and
 // its restore-defaults button stand below them (kRecallButton, kDefaultsButton).
+// A page lists the column after its own controls and before those two
+// buttons, as the Setup page does, so that Tab reaches the view radios at
+// the same place on every page.
 constexpr std::array<PLAT_DLGITEM, 6> ViewColumn() {
   return {{
       Push(kIdcPreviewFrame, nullptr, {244, 4, 106, 150}, WS_DISABLED),

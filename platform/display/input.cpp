@@ -328,7 +328,11 @@ void Wheel(const SDL_MouseWheelEvent& w) {
 // keyboard (PlatUiKeyPress), typed text to its focus (PlatUiTextInput); the
 // clipboard keys also carry the text between the desktop and the window system.
 
-bool g_swallowText = false;  // the text of a key that was an Alt access key
+// The text that comes with a key pressed with Ctrl or Alt (an access key's
+// letter) is the key's own and types nothing. It follows its key at once, so
+// the next key clears the mark: text after a Ctrl key that brought none
+// (Ctrl+A, Ctrl+Tab) is typed.
+bool g_swallowText = false;
 
 // The top-level window that has the keyboard: keys without a window (a
 // desktop that never gave one the focus) go to the open modal window.
@@ -379,16 +383,16 @@ void FollowDropDown(HWND top) {
 }
 
 void Key(const SDL_KeyboardEvent& k) {
+  const Uint16 mod = k.keysym.mod;
+  const UINT modifiers = ((mod & KMOD_SHIFT) ? MOD_SHIFT : 0) | ((mod & KMOD_CTRL) ? MOD_CONTROL : 0) |
+                         ((mod & KMOD_ALT) ? MOD_ALT : 0);
+  g_swallowText = (modifiers & (MOD_ALT | MOD_CONTROL)) != 0;
   HWND top = KeyboardWindow(k.windowID);
   if (!top) return;
   const UINT vk = VirtualKey(k.keysym.sym);
   if (!vk) return;
-  const Uint16 mod = k.keysym.mod;
-  const UINT modifiers = ((mod & KMOD_SHIFT) ? MOD_SHIFT : 0) | ((mod & KMOD_CTRL) ? MOD_CONTROL : 0) |
-                         ((mod & KMOD_ALT) ? MOD_ALT : 0);
   HWND focus = GetFocus();
   if (focus && TopOf(focus) != top) focus = nullptr;
-  if (modifiers & (MOD_ALT | MOD_CONTROL)) g_swallowText = true;
   if (vk == VK_F1 && !modifiers) {
     if (focus) PlatUiHelpKey(focus);
     return;

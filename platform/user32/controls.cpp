@@ -60,6 +60,7 @@ void PaintButton(HWND h, ButtonData* d, HDC dc, RECT rc) {
     if (w && !w->text.empty()) {
       RECT t{rc.left + 8, rc.top, rc.right - 8, rc.top + tm.tmHeight};
       DrawTextW(dc, w->text.c_str(), static_cast<int>(w->text.size()), &t, DT_CALCRECT | DT_SINGLELINE);
+      t.bottom += 2;  // room for the access key's underline under the baseline
       t.left -= 2;
       t.right += 2;
       FillRect(dc, &t, GetSysColorBrush(COLOR_BTNFACE));

@@ -84,4 +84,8 @@ void ComposeDropLists(HWND top, HDC canvas, POINT origin, RECT clip);
 // and a thumb for `page` of `count` units starting at `first` (greyed arrows
 // and no thumb when disabled).
 void PaintScrollBar(HDC dc, RECT bar, bool vertical, int first, int page, int count, bool enabled = true);
+// The thumb of that bar (empty when the bar has no room for one), and the
+// first unit a vertical bar shows with its thumb's top at thumbStart.
+RECT ScrollThumb(RECT bar, bool vertical, int first, int page, int count);
+int ScrollThumbFirst(RECT bar, LONG thumbStart, int page, int count);
 }  // namespace plat::ui

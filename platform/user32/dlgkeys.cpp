@@ -61,14 +61,23 @@ std::vector<HWND> GroupOf(HWND control) {
   return std::vector<HWND>(first, last);
 }
 
-// Tab reaches a radio button only when it is checked, or when no button of
-// its group is: one stop for the group.
+bool Checked(HWND h) { return SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// A group of radio buttons is one stop of Tab when one of its buttons is a
+// tab stop (the template gives the style to its first): the stop is the
+// checked button, wherever it stands in the group, or, while no button that
+// can take the focus is checked, the one with the style.
 bool TabStop(HWND h) {
-  if (!(StyleOf(h) & WS_TABSTOP) || !Usable(h)) return false;
-  if (!IsRadio(h) || SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED) return true;
-  for (HWND c : GroupOf(h))
-    if (c != h && IsRadio(c) && SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED) return false;
-  return true;
+  if (!Usable(h)) return false;
+  if (!IsRadio(h)) return (StyleOf(h) & WS_TABSTOP) != 0;
+  bool groupStops = false, checkedElsewhere = false;
+  for (HWND c : GroupOf(h)) {
+    if (!IsRadio(c)) continue;
+    groupStops = groupStops || (StyleOf(c) & WS_TABSTOP);
+    checkedElsewhere = checkedElsewhere || (c != h && Usable(c) && Checked(c));
+  }
+  if (Checked(h)) return groupStops;
+  return (StyleOf(h) & WS_TABSTOP) && !checkedElsewhere;
 }
 
 // The top-level dialog a control belongs to for its default push button: up
@@ -91,17 +100,21 @@ HWND FindItem(HWND dlg, int id) {
 
 bool IsPushButton(HWND h) { return (DlgCode(h) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
+// A button that can be pressed once its dialog shows: shown and enabled
+// itself (the first focus is given while the dialog is still hidden).
+bool Pressable(HWND h) { return (StyleOf(h) & WS_VISIBLE) && IsWindowEnabled(h); }
+
 // The dialog's default push button (DM_GETDEFID); one that cannot be
 // pressed gives the default to the next push button in Tab order that can.
 HWND DefaultButton(HWND dlg) {
   LRESULT def = SendMessageW(dlg, DM_GETDEFID, 0, 0);
   HWND want = HIWORD(def) == DC_HASDEFID ? FindItem(dlg, LOWORD(def)) : nullptr;
-  if (!want || Usable(want)) return want;
+  if (!want || Pressable(want)) return want;
   std::vector<HWND> items = Items(dlg);
   auto at = std::find(items.begin(), items.end(), want);
   const size_t n = items.size(), i = at == items.end() ? 0 : static_cast<size_t>(at - items.begin());
   for (size_t k = 1; k < n; ++k)
-    if (HWND c = items[(i + k) % n]; IsPushButton(c) && Usable(c)) return c;
+    if (HWND c = items[(i + k) % n]; IsPushButton(c) && Pressable(c)) return c;
   return nullptr;
 }
 
@@ -208,8 +221,7 @@ void Arrow(HWND control, bool back) {
     HWND c = group[(i + (back ? n - k : k)) % n];
     if (!Usable(c) || (radio && !IsRadio(c)) || (DlgCode(c) & DLGC_STATIC)) continue;
     DlgSetFocus(c);
-    if (IsRadio(c) && (StyleOf(c) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
-        SendMessageW(c, BM_GETCHECK, 0, 0) != BST_CHECKED)
+    if (IsRadio(c) && (StyleOf(c) & BS_TYPEMASK) == BS_AUTORADIOBUTTON && !Checked(c))
       SendMessageW(c, BM_CLICK, 0, 0);
     return;
   }

@@ -2,7 +2,9 @@
 // subclass procedures see first) and the EN_* notifications; the caret and
 // the selection shown while it has the focus, the mouse placing the caret,
 // dragging and double-clicking a word, and the usual keys (Home, End, the
-// arrows with Shift to select and Ctrl to go by words, Ctrl+A).
+// arrows with Shift to select and Ctrl to go by words, Ctrl+A); a multi-line
+// text scrolls by lines to keep the caret in sight, by the wheel, and by its
+// vertical bar (WS_VSCROLL), which takes its room from the client area.
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -18,6 +20,8 @@ constexpr DWORD kDefaultLimit = 30000;
 struct EditData : ControlData {
   DWORD selStart = 0, selEnd = 0;  // the anchor and the caret, in either order
   LONG scroll = 0;                 // pixels of a single-line text scrolled off to the left
+  int firstLine = 0;               // the first line a multi-line text shows
+  LONG thumbGrab = -1;             // where the bar's thumb is held, from its top (-1: not held)
   bool dragging = false;           // the left button went down in the text
   DWORD limit = kDefaultLimit;
   bool modified = false;
@@ -83,6 +87,7 @@ LRESULT OnSetText(const EditMsg& m) {
   Win(m)->text = Text(reinterpret_cast<LPCWSTR>(m.lp));
   m.d->selStart = m.d->selEnd = 0;
   m.d->scroll = 0;
+  m.d->firstLine = 0;
   m.d->modified = false;
   Changed(m.h);
   return TRUE;
@@ -161,49 +166,6 @@ LRESULT OnSetTabStops(const EditMsg& m) {
   return TRUE;
 }
 
-// A multi-line text with tabs: each line from the left, a tab moving on to
-// the next stop (dialog units of the font's average character width).
-void PaintTabbed(HDC dc, const std::u16string& text, RECT r, const std::vector<int>& stops, bool enabled) {
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  const LONG unit = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8;
-  auto nextStop = [&](LONG x) {
-    LONG du = x * 4 / unit;
-    for (int s : stops)
-      if (s > du) return static_cast<LONG>(s) * unit / 4;
-    const LONG step = stops.size() == 1 ? std::max(stops[0], 1) : 32;
-    const LONG last = stops.size() > 1 ? stops.back() : 0;
-    return (last + ((du - last) / step + 1) * step) * unit / 4;
-  };
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  LONG y = r.top;
-  size_t start = 0;
-  while (start <= text.size() && y < r.bottom) {
-    size_t end = text.find(u'\n', start);
-    std::u16string line = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
-    if (!line.empty() && line.back() == u'\r') line.pop_back();
-    LONG x = 0;
-    size_t piece = 0;
-    while (piece <= line.size()) {
-      size_t tab = line.find(u'\t', piece);
-      std::u16string part = line.substr(piece, tab == std::u16string::npos ? std::u16string::npos : tab - piece);
-      if (!part.empty()) {
-        ExtTextOutW(dc, r.left + x, y, ETO_CLIPPED, &r, part.c_str(), static_cast<UINT>(part.size()), nullptr);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, part.c_str(), static_cast<int>(part.size()), &size);
-        x += size.cx;
-      }
-      if (tab == std::u16string::npos) break;
-      x = nextStop(x);
-      piece = tab + 1;
-    }
-    y += tm.tmHeight > 0 ? tm.tmHeight : 1;
-    if (end == std::u16string::npos) break;
-    start = end + 1;
-  }
-}
-
 LRESULT OnGetLineCount(const EditMsg& m) {
   LRESULT n = 1;
   for (char16_t c : Win(m)->text) n += c == u'\n';
@@ -249,11 +211,15 @@ struct Line {
 };
 
 struct Layout {
-  RECT area{};              // where the text may show (inside the border)
+  RECT area{};              // where the text may show (inside the border and the bar)
+  RECT bar{};               // the vertical bar of a multi-line text (empty: none)
   std::u16string shown;     // the text as shown (password characters in its place)
   std::vector<Line> lines;  // one for a single-line edit
   LONG lineHeight = 16;
   LONG x0 = 0;              // where the first line starts, the scroll taken off
+  int first = 0;            // the first line shown
+  int page = 1;             // how many lines show whole
+  bool tabbed = false;      // a multi-line text with tabs, drawn from stop to stop
 };
 
 LONG Extent(HDC dc, const std::u16string& s, DWORD start, DWORD count) {
@@ -297,6 +263,11 @@ std::vector<Line> BreakLines(HDC dc, const std::u16string& s, LONG width) {
 
 bool Multi(const Window& w) { return (w.style & ES_MULTILINE) != 0; }
 
+// The first line a multi-line text may show: its last page is full.
+int ClampFirst(const Layout& l, int first) {
+  return std::clamp(first, 0, std::max(0, static_cast<int>(l.lines.size()) - l.page));
+}
+
 Layout LayOut(HWND h, EditData* d, HDC dc) {
   WindowPtr w = Find(h);
   Layout l;
@@ -304,6 +275,11 @@ Layout LayOut(HWND h, EditData* d, HDC dc) {
   GetClientRect(h, &client);
   l.area = client;
   if (w && ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE))) InflateRect(&l.area, -2, -2);
+  if (w && Multi(*w) && (w->style & WS_VSCROLL)) {
+    const LONG side = GetSystemMetrics(SM_CXVSCROLL);
+    l.bar = RECT{std::max(l.area.left, l.area.right - side), l.area.top, l.area.right, l.area.bottom};
+    l.area.right = l.bar.left;
+  }
   InflateRect(&l.area, -2, 0);
   if (!w) return l;
   l.shown = (w->style & ES_PASSWORD) ? std::u16string(w->text.size(), d->passwordChar ? d->passwordChar : u'*')
@@ -312,8 +288,12 @@ Layout LayOut(HWND h, EditData* d, HDC dc) {
   GetTextMetricsW(dc, &tm);
   l.lineHeight = tm.tmHeight > 0 ? tm.tmHeight : 16;
   if (Multi(*w)) {
-    l.lines = BreakLines(dc, l.shown, l.area.right - l.area.left);
+    // A text with tabs keeps its lines as they are, each drawn from stop to stop.
+    l.tabbed = !(w->style & ES_PASSWORD) && l.shown.find(u'\t') != std::u16string::npos;
+    l.lines = BreakLines(dc, l.shown, l.tabbed ? 0 : l.area.right - l.area.left);
     l.x0 = l.area.left;
+    l.page = std::max<int>(1, static_cast<int>((l.area.bottom - l.area.top) / l.lineHeight));
+    d->firstLine = l.first = ClampFirst(l, d->firstLine);
     return l;
   }
   l.lines = {Line{0, static_cast<DWORD>(l.shown.size())}};
@@ -336,7 +316,7 @@ size_t LineOf(const Layout& l, DWORD pos) {
 }
 
 LONG LineTop(HWND h, const Layout& l, size_t line) {
-  if (Multi(*Find(h))) return l.area.top + static_cast<LONG>(line) * l.lineHeight;
+  if (Multi(*Find(h))) return l.area.top + (static_cast<LONG>(line) - l.first) * l.lineHeight;
   return l.area.top + (l.area.bottom - l.area.top - l.lineHeight) / 2;
 }
 
@@ -350,8 +330,9 @@ DWORD PositionAt(HWND h, EditData* d, POINT pt) {
   HDC dc = GetDC(h);
   Layout l = LayOut(h, d, dc);
   size_t line = 0;
-  if (Multi(*Find(h)) && pt.y > l.area.top)
-    line = std::min<size_t>(static_cast<size_t>((pt.y - l.area.top) / l.lineHeight), l.lines.size() - 1);
+  if (Multi(*Find(h)))
+    line = static_cast<size_t>(std::clamp<LONG>(l.first + (pt.y - l.area.top) / l.lineHeight, 0,
+                                                static_cast<LONG>(l.lines.size()) - 1));
   const Line& ln = l.lines[line];
   DWORD best = ln.start;
   for (DWORD i = 1; i <= ln.length; ++i) {
@@ -363,12 +344,20 @@ DWORD PositionAt(HWND h, EditData* d, POINT pt) {
   return best;
 }
 
-// A single-line text scrolls so that the caret stays in sight.
+// The text scrolls so that the caret stays in sight: a multi-line one by
+// lines, a single-line one sideways.
 void ShowCaret(HWND h, EditData* d) {
   WindowPtr w = Find(h);
-  if (!w || Multi(*w) || (w->style & (ES_RIGHT | ES_CENTER))) return;
+  if (!w || (!Multi(*w) && (w->style & (ES_RIGHT | ES_CENTER)))) return;
   HDC dc = GetDC(h);
   Layout l = LayOut(h, d, dc);
+  if (Multi(*w)) {
+    const int line = static_cast<int>(LineOf(l, std::min<DWORD>(d->selEnd, static_cast<DWORD>(l.shown.size()))));
+    if (line < l.first) d->firstLine = line;
+    if (line >= l.first + l.page) d->firstLine = line - l.page + 1;
+    ReleaseDC(h, dc);
+    return;
+  }
   const LONG caret = XOf(dc, l, std::min<DWORD>(d->selEnd, static_cast<DWORD>(l.shown.size())));
   const LONG room = l.area.right - l.area.left;
   if (caret > l.area.right - 1) d->scroll += caret - (l.area.right - 1);
@@ -406,6 +395,19 @@ void MoveCaret(HWND h, EditData* d, DWORD pos) {
   InvalidateRect(h, nullptr, FALSE);
 }
 
+// PgUp and PgDn: the view and the caret a page up or down.
+void PageCaret(HWND h, EditData* d, DWORD caret, bool up) {
+  HDC dc = GetDC(h);
+  Layout l = LayOut(h, d, dc);
+  const LONG x = XOf(dc, l, caret);
+  const int step = up ? -l.page : l.page;
+  const int line = std::clamp(static_cast<int>(LineOf(l, caret)) + step, 0, static_cast<int>(l.lines.size()) - 1);
+  ReleaseDC(h, dc);
+  d->firstLine += step;
+  l.first = d->firstLine = ClampFirst(l, d->firstLine);
+  MoveCaret(h, d, PositionAt(h, d, POINT{x, LineTop(h, l, static_cast<size_t>(line)) + l.lineHeight / 2}));
+}
+
 LRESULT OnKeyDown(const EditMsg& m) {
   EditData* d = m.d;
   const std::u16string text = Win(m)->text;
@@ -437,7 +439,8 @@ LRESULT OnKeyDown(const EditMsg& m) {
         const size_t line = LineOf(l, caret);
         const LONG x = XOf(dc, l, caret);
         ReleaseDC(m.h, dc);
-        if ((back && line == 0) || (!back && line + 1 >= l.lines.size())) return 0;
+        // On the first or last line the caret stays, and comes into sight.
+        if ((back && line == 0) || (!back && line + 1 >= l.lines.size())) return MoveCaret(m.h, d, caret), 0;
         const size_t to = back ? line - 1 : line + 1;
         MoveCaret(m.h, d, PositionAt(m.h, d, POINT{x, LineTop(m.h, l, to) + l.lineHeight / 2}));
         return 0;
@@ -452,6 +455,10 @@ LRESULT OnKeyDown(const EditMsg& m) {
       MoveCaret(m.h, d, to);
       return 0;
     }
+    case VK_PRIOR:
+    case VK_NEXT:
+      if (multi) PageCaret(m.h, d, caret, m.wp == VK_PRIOR);
+      return 0;
     case VK_HOME:
     case VK_END: {
       DWORD to = m.wp == VK_HOME ? 0 : len;
@@ -481,7 +488,49 @@ LRESULT OnKeyDown(const EditMsg& m) {
 
 POINT PointOf(LPARAM lp) { return POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))}; }
 
+// The layout as it stands, for what does not paint.
+Layout LayOutNow(HWND h, EditData* d) {
+  HDC dc = GetDC(h);
+  Layout l = LayOut(h, d, dc);
+  ReleaseDC(h, dc);
+  return l;
+}
+
+// Shows a multi-line text from line `first` (kept so that the last page is full).
+void ScrollToLine(HWND h, EditData* d, int first) {
+  const Layout l = LayOutNow(h, d);
+  const int to = ClampFirst(l, first);
+  if (to == d->firstLine) return;
+  d->firstLine = to;
+  InvalidateRect(h, nullptr, FALSE);
+}
+
+// A press on the vertical bar: an arrow scrolls a line, the track a page
+// towards the pointer, and the thumb is held to follow it; false when the
+// press is not on the bar.
+bool BarPress(HWND h, EditData* d, POINT pt) {
+  const Layout l = LayOutNow(h, d);
+  if (!PtInRect(&l.bar, pt)) return false;
+  const int count = static_cast<int>(l.lines.size());
+  if (count <= l.page) return true;  // a bar without a thumb does nothing
+  const LONG side = l.bar.right - l.bar.left;
+  const RECT thumb = ScrollThumb(l.bar, true, l.first, l.page, count);
+  if (pt.y < l.bar.top + side) ScrollToLine(h, d, l.first - 1);
+  else if (pt.y >= l.bar.bottom - side) ScrollToLine(h, d, l.first + 1);
+  else if (pt.y < thumb.top) ScrollToLine(h, d, l.first - l.page);
+  else if (pt.y >= thumb.bottom) ScrollToLine(h, d, l.first + l.page);
+  else d->thumbGrab = pt.y - thumb.top;
+  return true;
+}
+
+// The held thumb follows the pointer.
+void DragThumb(HWND h, EditData* d, POINT pt) {
+  const Layout l = LayOutNow(h, d);
+  ScrollToLine(h, d, ScrollThumbFirst(l.bar, pt.y - d->thumbGrab, l.page, static_cast<int>(l.lines.size())));
+}
+
 LRESULT OnLButtonDown(const EditMsg& m) {
+  if (BarPress(m.h, m.d, PointOf(m.lp))) return 0;
   if (GetFocus() != m.h) SetFocus(m.h);
   if (!IsWindow(m.h)) return 0;
   const DWORD pos = PositionAt(m.h, m.d, PointOf(m.lp));
@@ -494,6 +543,7 @@ LRESULT OnLButtonDown(const EditMsg& m) {
 }
 
 LRESULT OnMouseMove(const EditMsg& m) {
+  if (m.d->thumbGrab >= 0 && (m.wp & MK_LBUTTON)) DragThumb(m.h, m.d, PointOf(m.lp));
   if (!m.d->dragging || !(m.wp & MK_LBUTTON)) return 0;
   const DWORD pos = PositionAt(m.h, m.d, PointOf(m.lp));
   if (pos != m.d->selEnd) {
@@ -506,12 +556,57 @@ LRESULT OnMouseMove(const EditMsg& m) {
 
 LRESULT OnLButtonUp(const EditMsg& m) {
   m.d->dragging = false;
+  m.d->thumbGrab = -1;
   return 0;
+}
+
+// The wheel scrolls a multi-line text three lines a notch; a single-line
+// edit leaves it to its parent.
+LRESULT OnMouseWheel(const EditMsg& m) {
+  if (!(Style(m) & ES_MULTILINE)) return 0;
+  const int notches = static_cast<SHORT>(HIWORD(m.wp)) / WHEEL_DELTA;
+  ScrollToLine(m.h, m.d, m.d->firstLine - 3 * notches);
+  return TRUE;
+}
+
+// A scroll of the vertical bar's kind (WM_VSCROLL, EM_SCROLL): a line, a
+// page, the top, the bottom or a thumb position; EM_SCROLL answers the lines
+// scrolled.
+LRESULT OnVScroll(const EditMsg& m) {
+  if (!(Style(m) & ES_MULTILINE)) return m.msg == EM_SCROLL ? FALSE : 0;
+  const Layout l = LayOutNow(m.h, m.d);
+  const int count = static_cast<int>(l.lines.size());
+  int to = l.first;
+  switch (LOWORD(m.wp)) {
+    case SB_LINEUP: to -= 1; break;
+    case SB_LINEDOWN: to += 1; break;
+    case SB_PAGEUP: to -= l.page; break;
+    case SB_PAGEDOWN: to += l.page; break;
+    case SB_TOP: to = 0; break;
+    case SB_BOTTOM: to = count; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: to = HIWORD(m.wp); break;
+    default: return m.msg == EM_SCROLL ? FALSE : 0;
+  }
+  ScrollToLine(m.h, m.d, to);
+  return m.msg == EM_SCROLL ? MAKELRESULT(static_cast<WORD>(m.d->firstLine - l.first), TRUE) : 0;
+}
+
+LRESULT OnLineScroll(const EditMsg& m) {
+  if (!(Style(m) & ES_MULTILINE)) return FALSE;
+  ScrollToLine(m.h, m.d, m.d->firstLine + static_cast<int>(m.lp));
+  return TRUE;
+}
+
+LRESULT OnGetFirstVisibleLine(const EditMsg& m) {
+  if (!(Style(m) & ES_MULTILINE)) return 0;
+  return LayOutNow(m.h, m.d).first;
 }
 
 // A double-click selects the word under the pointer (a run of blanks when
 // the pointer is on blanks).
 LRESULT OnLButtonDblClk(const EditMsg& m) {
+  if (BarPress(m.h, m.d, PointOf(m.lp))) return 0;  // on the bar, the second press of a double-click scrolls again
   if (GetFocus() != m.h) SetFocus(m.h);
   if (!IsWindow(m.h)) return 0;
   const std::u16string& text = Win(m)->text;
@@ -551,9 +646,46 @@ LRESULT OnKillFocus(const EditMsg& m) {
   return 0;
 }
 
-// The text line by line; while the edit has the focus (or with
-// ES_NOHIDESEL) the selection in the highlight colours, and the caret, a
-// steady line, where nothing is selected.
+// The lines of a text with tabs from the first shown: each line from the
+// left, a tab moving on to the next stop (dialog units of the font's average
+// character width: none given, every 32; one, every that many; several, at
+// those positions).
+void PaintTabbed(HDC dc, const Layout& l, const std::vector<int>& stops) {
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  const LONG unit = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8;
+  auto nextStop = [&](LONG x) {
+    LONG du = x * 4 / unit;
+    for (int s : stops)
+      if (s > du) return static_cast<LONG>(s) * unit / 4;
+    const LONG step = stops.size() == 1 ? std::max(stops[0], 1) : 32;
+    const LONG last = stops.size() > 1 ? stops.back() : 0;
+    return (last + ((du - last) / step + 1) * step) * unit / 4;
+  };
+  for (size_t i = static_cast<size_t>(l.first); i < l.lines.size(); ++i) {
+    const LONG y = l.area.top + static_cast<LONG>(i - static_cast<size_t>(l.first)) * l.lineHeight;
+    if (y >= l.area.bottom) break;
+    const std::u16string line = l.shown.substr(l.lines[i].start, l.lines[i].length);
+    LONG x = 0;
+    for (size_t piece = 0; piece <= line.size();) {
+      const size_t tab = line.find(u'\t', piece);
+      const std::u16string part = line.substr(piece, tab == std::u16string::npos ? std::u16string::npos : tab - piece);
+      if (!part.empty()) {
+        ExtTextOutW(dc, l.x0 + x, y, ETO_CLIPPED, &l.area, part.c_str(), static_cast<UINT>(part.size()), nullptr);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, part.c_str(), static_cast<int>(part.size()), &size);
+        x += size.cx;
+      }
+      if (tab == std::u16string::npos) break;
+      x = nextStop(x);
+      piece = tab + 1;
+    }
+  }
+}
+
+// The text line by line from the first shown, beside its vertical bar; while
+// the edit has the focus (or with ES_NOHIDESEL) the selection in the
+// highlight colours, and the caret, a steady line, where nothing is selected.
 LRESULT OnPaint(const EditMsg& m) {
   WindowPtr w = Win(m);
   PAINTSTRUCT ps;
@@ -563,25 +695,26 @@ LRESULT OnPaint(const EditMsg& m) {
   HBRUSH br = ControlColor(m.h, dc, ro ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
   FillRect(dc, &ps.rcPaint, br ? br : GetSysColorBrush(ro ? COLOR_BTNFACE : COLOR_WINDOW));
   PaintBorder(m.h, dc, ps.rcPaint);
-  if ((w->style & ES_MULTILINE) && !(w->style & ES_PASSWORD) && w->text.find(u'\t') != std::u16string::npos) {
-    RECT r = PaintBorder(m.h, dc, ps.rcPaint);
-    InflateRect(&r, -2, 0);
-    PaintTabbed(dc, w->text, r, m.d->tabStops, enabled);
+  Layout l = LayOut(m.h, m.d, dc);
+  const int lines = static_cast<int>(l.lines.size());
+  if (!IsRectEmpty(&l.bar)) PaintScrollBar(dc, l.bar, true, l.first, l.page, lines, enabled && lines > l.page);
+  SetBkMode(dc, TRANSPARENT);
+  const COLORREF ink = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+  if (l.tabbed) {
+    SetTextColor(dc, ink);
+    PaintTabbed(dc, l, m.d->tabStops);
     EndPaint(m.h, &ps);
     return 0;
   }
   const bool focused = GetFocus() == m.h;
-  Layout l = LayOut(m.h, m.d, dc);
   const DWORD len = static_cast<DWORD>(l.shown.size());
   DWORD a = std::min(m.d->selStart, len), b = std::min(m.d->selEnd, len);
   const DWORD caret = b;
   if (a > b) std::swap(a, b);
   const bool showSelection = enabled && (focused || (w->style & ES_NOHIDESEL)) && a < b;
-  SetBkMode(dc, TRANSPARENT);
-  const COLORREF ink = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
   HRGN clip = CreateRectRgn(l.area.left, l.area.top, l.area.right, l.area.bottom);
   SelectClipRgn(dc, clip);
-  for (size_t i = 0; i < l.lines.size(); ++i) {
+  for (size_t i = static_cast<size_t>(l.first); i < l.lines.size(); ++i) {
     const Line& line = l.lines[i];
     const LONG top = LineTop(m.h, l, i);
     if (top >= l.area.bottom) break;
@@ -670,6 +803,11 @@ constexpr Route<EditData> kEditRoutes[] = {
     {EM_SETREADONLY, OnSetReadOnly},
     {EM_SETTABSTOPS, OnSetTabStops},
     {EM_GETLINECOUNT, OnGetLineCount},
+    {EM_GETFIRSTVISIBLELINE, OnGetFirstVisibleLine},
+    {EM_LINESCROLL, OnLineScroll},
+    {EM_SCROLL, OnVScroll},
+    {WM_VSCROLL, OnVScroll},
+    {WM_MOUSEWHEEL, OnMouseWheel},
     {WM_CHAR, OnChar},
     {WM_COPY, OnCopy},
     {WM_CUT, OnCut},

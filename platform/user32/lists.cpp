@@ -437,7 +437,11 @@ UINT SharedForm(UINT msg) {
 // ---- The drop-down list ------------------------------------------------------
 // A popup under the combo box's field (above it when the screen has no room
 // below), as many rows as CB_SETMINVISIBLE asks for, else as the combo box's
-// dropped height holds, with a scroll bar when there are more items.
+// dropped height holds but never fewer than kFewestDroppedRows (a template
+// whose height only holds the field still opens a list that shows its
+// choices), no more rows than items, with a scroll bar when there are more.
+
+constexpr int kFewestDroppedRows = 8;
 
 bool Scrolls(const ListData* d) { return static_cast<int>(d->items.size()) > d->dropShown; }
 
@@ -474,7 +478,8 @@ void OpenList(HWND h, ListData* d, const RECT* screenArea) {
   GetWindowRect(h, &cr);
   const int n = static_cast<int>(d->items.size());
   const int field = FieldHeightOf(d), ih = std::max(1, d->itemHeight);
-  int rows = d->minVisible > 0 ? d->minVisible : (cr.bottom - cr.top - field - 2) / ih;
+  int rows = d->minVisible > 0 ? d->minVisible
+                                : std::max<int>(kFewestDroppedRows, (cr.bottom - cr.top - field - 2) / ih);
   rows = std::clamp(rows, 1, std::max(1, n));
   // Below the field when the rows fit there; else on the side with more room, cut to it.
   const LONG below = screen.bottom - (cr.top + field), above = cr.top - screen.top;

@@ -129,16 +129,47 @@ void RegisterScrollBar() {
 
 void ResetScrollBars() { WindowBars().clear(); }
 
-void PaintScrollBar(HDC dc, RECT bar, bool vertical, int first, int page, int count, bool enabled) {
-  const LONG side = PaintScrollFrame(dc, bar, vertical, enabled);
+namespace {
+
+// The track between a bar's arrows (its start and length along the bar) and
+// the thumb's length in it.
+struct Track {
+  LONG start, length, thumb;
+};
+
+Track TrackOf(const RECT& bar, bool vertical, int page, int count) {
+  const LONG side = vertical ? bar.right - bar.left : bar.bottom - bar.top;
   const LONG start = (vertical ? bar.top : bar.left) + side;
-  const LONG track = (vertical ? bar.bottom : bar.right) - side - start;
+  const LONG length = (vertical ? bar.bottom : bar.right) - side - start;
+  const LONG thumb =
+      count > 0 && length > 0
+          ? std::clamp<LONG>(static_cast<LONG>(static_cast<long long>(length) * page / count), std::min<LONG>(8, length), length)
+          : 0;
+  return Track{start, length, thumb};
+}
+
+}  // namespace
+
+RECT ScrollThumb(RECT bar, bool vertical, int first, int page, int count) {
+  const Track t = TrackOf(bar, vertical, page, count);
+  if (t.length <= 0 || count <= 0) return RECT{};
+  const LONG at = t.start + static_cast<LONG>(static_cast<long long>(t.length - t.thumb) * first / std::max(1, count - page));
+  return vertical ? RECT{bar.left, at, bar.right, at + t.thumb} : RECT{at, bar.top, at + t.thumb, bar.bottom};
+}
+
+int ScrollThumbFirst(RECT bar, LONG thumbStart, int page, int count) {
+  const Track t = TrackOf(bar, true, page, count);
+  const LONG room = std::max<LONG>(1, t.length - t.thumb);
+  const long long along = std::clamp<LONG>(thumbStart - t.start, 0, room);
+  return static_cast<int>((along * std::max(0, count - page) + room / 2) / room);
+}
+
+void PaintScrollBar(HDC dc, RECT bar, bool vertical, int first, int page, int count, bool enabled) {
+  PaintScrollFrame(dc, bar, vertical, enabled);
   // A disabled bar shows no thumb.
-  if (track <= 0 || count <= 0 || !enabled) return;
-  const LONG thumb = std::clamp<LONG>(static_cast<LONG>(static_cast<long long>(track) * page / count), 8, track);
-  const LONG at = start + static_cast<LONG>(static_cast<long long>(track - thumb) * first / std::max(1, count - page));
-  RECT t = vertical ? RECT{bar.left, at, bar.right, at + thumb} : RECT{at, bar.top, at + thumb, bar.bottom};
-  DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  if (!enabled) return;
+  RECT t = ScrollThumb(bar, vertical, first, page, count);
+  if (!IsRectEmpty(&t)) DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 
 }  // namespace plat::ui

@@ -141,6 +141,25 @@ TEST_F(WinKeys, AccessKeysEnterAndEscape) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"click1", "click2", "click2"}));
 }
 
+// The dialog's default button shows its dark frame as the dialog opens,
+// though the first focus (an edit) was given while the dialog was hidden:
+// modal, and made hidden and shown afterwards.
+TEST_F(WinKeys, ADialogOpensWithTheDefaultFrameOnItsDefaultButton) {
+  auto framed = [](HWND d) { return (GetWindowLongW(GetDlgItem(d, IDOK), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+  EXPECT_EQ(FocusId(), kEdit);
+  EXPECT_TRUE(framed(dlg));
+  bool modalFramed = false;
+  PlatUiQueueAction(
+      [](HWND d, void* seen) {
+        *static_cast<bool*>(seen) = GetDlgCtrlID(GetFocus()) == kEdit &&
+                                    (GetWindowLongW(GetDlgItem(d, IDOK), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        PlatUiClick(GetDlgItem(d, IDCANCEL));
+      },
+      &modalFramed);
+  EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &kTemplate, nullptr, Proc, 0), IDCANCEL);
+  EXPECT_TRUE(modalFramed);
+}
+
 TEST_F(WinKeys, EditKeysAndADoubleClickSelectAsOnADesktop) {
   HWND edit = Item(kEdit);
   auto sel = [&] {

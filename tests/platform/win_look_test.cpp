@@ -200,6 +200,33 @@ TEST_F(WinLook, GroupBoxesShowTheDrawingOfTheirDialog) {
   DestroyWindow(dlg);
 }
 
+// A group box's caption underlines its access key, as a check box's does:
+// "用紙(&U)" and "用紙(U)" differ only by the line under the U, under the
+// caption's text and above the frame's lower edge.
+TEST_F(WinLook, AGroupBoxUnderlinesItsAccessKey) {
+  HWND dlg = CreateDialogIndirectParamW(nullptr, &kTemplate, nullptr, Proc, 0);
+  ASSERT_NE(dlg, nullptr);
+  HWND group = GetDlgItem(dlg, kGroup);
+  auto compose = [&](const char16_t* caption) {
+    SetWindowTextW(group, caption);
+    std::vector<uint8_t> px(1 << 20);
+    int w = 0, h = 0;
+    EXPECT_TRUE(PlatUiCompose(dlg, px.data(), static_cast<UINT>(px.size()), &w, &h, nullptr));
+    px.resize(static_cast<size_t>(w) * h * 4);
+    return std::make_pair(w, px);
+  };
+  const auto [width, marked] = compose(u"用紙(&U)");
+  const auto plain = compose(u"用紙(U)").second;
+  ASSERT_EQ(marked.size(), plain.size());
+  std::vector<int> rows;
+  for (size_t i = 0; i < marked.size(); i += 4)
+    if (marked[i] != plain[i] && (rows.empty() || rows.back() != static_cast<int>(i / 4 / width)))
+      rows.push_back(static_cast<int>(i / 4 / width));
+  ASSERT_FALSE(rows.empty()) << "the access key is not underlined";
+  EXPECT_EQ(rows.size(), 1u) << "more than the underline differs";
+  DestroyWindow(dlg);
+}
+
 // The lines DrawTextW draws of a text in a box `width` pixels wide.
 std::vector<std::u16string> DrawnLines(const std::u16string& text, LONG width, UINT format) {
   HDC dc = CreateCompatibleDC(nullptr);

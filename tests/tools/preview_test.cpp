@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/zt_run.h"
 
@@ -50,6 +51,24 @@ TEST(PreviewCommand, ALibraryEntryIsPicturedAsItsSettings) {
   r = RunZt(m, {"preview", "--printer", "P1", "--layout", "--library", "Nothing", "-o", plain});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("no entry named 'Nothing'"), std::string::npos) << r.err;
+}
+
+// The output paper reads as the Setup page shows it: by default it is the
+// document's own (257), and the picture names the document's paper alone;
+// an A4 output chosen for the A4 document adds the arrow, the output and
+// the zoom.
+TEST(PreviewCommand, TheOutputPaperIsTheUsersChoiceAsOnTheSetupPage) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "P1"}).status, 0);
+  const std::string plain = m.root() + "/plain.png", same = m.root() + "/same.png", a4 = m.root() + "/a4.png";
+  const std::vector<std::vector<std::string>> runs = {
+      {"preview", "--printer", "P1", "--layout", "-o", plain},
+      {"preview", "--printer", "P1", "--layout", "--set", "lpOutputPaper=257", "-o", same},
+      {"preview", "--printer", "P1", "--layout", "--set", "lpMediaSize=9", "--set", "lpOutputPaper=9", "-o", a4},
+  };
+  for (const ZtResult& r : zttest::RunZtAll(m, runs)) ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(zttest::ReadWholeFile(plain), zttest::ReadWholeFile(same));
+  EXPECT_NE(zttest::ReadWholeFile(plain), zttest::ReadWholeFile(a4));
 }
 
 TEST(PreviewCommand, RefusesBadArguments) {

@@ -141,6 +141,20 @@ TEST_F(SheetCommand, ImageShiftAmountsClampAtOnceAndAreReportedOnlyOnLeaving) {
   EXPECT_EQ(word(dm2, 2140), 0);
 }
 
+// A dialog that an action opens with no dialog block before it is
+// cancelled, and stderr says which line opened it; with its block it is not.
+TEST_F(SheetCommand, ADialogOpenedWithoutItsBlockIsCancelledAndSaidSo) {
+  const std::string opens = "page 300\nanswer yes\ncheck 301 on\ncheck 328 on\n";
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", Script(opens + "click 345\nok\n")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("line 5 opened a dialog that no 'dialog' block before it acts on: the dialog was cancelled"),
+            std::string::npos)
+      << r.err;
+  r = RunZt(m, {"sheet", "--printer", "ZD", "--script", Script(opens + "dialog\ncancel\nend\nclick 345\nok\n")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("no 'dialog' block"), std::string::npos) << r.err;
+}
+
 // Cancel (or Esc) after an Apply keeps what was applied, and says so.
 TEST_F(SheetCommand, CancelAfterApplySaysTheSettingsWereApplied) {
   const std::string before = Stored();

@@ -3,7 +3,8 @@
 // (OK), and the DEVMODE the sheet wrote carries it; the desktop window shows
 // the very picture a snapshot of the same page writes; the page's quick
 // Save/Recall menu opens and runs its command; a dialog that a choice in an
-// open drop-down list opens takes the keyboard.
+// open drop-down list opens takes the keyboard; no key after a Ctrl
+// shortcut is lost.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -203,6 +204,43 @@ TEST_F(SheetOnDesktop, ADialogOpenedFromTheOpenListTakesTheKeys) {
   std::memcpy(&pub, bytes.data(), sizeof pub);
   EXPECT_EQ(pub.dmPaperSize, 513);     // the first user paper
   EXPECT_EQ(pub.dmPaperWidth, 2000);  // tenths of a millimetre: the typed width
+}
+
+// A key that follows a Ctrl or Alt shortcut is typed: Alt+C (the copies'
+// access key) and Ctrl+A, which type nothing, then "12" make 12 copies;
+// Ctrl+Tab shows the next page with the focus on its first check box
+// (表紙), and Space checks it: the driver asks about the sort it turns off,
+// Enter takes the answer and Enter again OK.
+TEST_F(SheetOnDesktop, KeysAfterACtrlShortcutAreTyped) {
+  bool shown = false, asked = false;
+  std::thread person([&] {
+    XWindowFound w, box;
+    shown = zt::test::WaitForWindow(measured.title, &w, 30);
+    if (!shown) return;
+    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
+    // The pointer on the caption gives the window the keyboard; the click there does nothing else.
+    zt::test::XDo("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(w.y + 11) + " click 1");
+    zt::test::XDo("sleep 0.3 key alt+c sleep 0.2 key ctrl+a sleep 0.2 type 12");
+    zt::test::XDo("sleep 0.2 key ctrl+Tab sleep 0.5 key space");
+    asked = zt::test::WaitForWindow("表紙", &box, 10);
+    if (asked) zt::test::XDo("sleep 0.3 key Return");
+    if (asked && zt::test::WaitForWindowToGo("表紙", 10)) zt::test::XDo("sleep 1.5 key Return");
+    if (!zt::test::WaitForWindowToGo(measured.title, 10)) zt::test::XDo("key Escape sleep 0.5 key Escape");
+  });
+  const std::string dm = m.path("out.dm");
+  const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
+  person.join();
+  ASSERT_TRUE(shown) << "the sheet never showed on the desktop: " << r.err;
+  EXPECT_TRUE(asked) << "Space did not check the focused check box: " << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string bytes = zttest::ReadWholeFile(dm);
+  ASSERT_GE(bytes.size(), sizeof(DEVMODEW)) << r.err;
+  DEVMODEW pub;
+  std::memcpy(&pub, bytes.data(), sizeof pub);
+  EXPECT_EQ(pub.dmCopies, 12);
+  const zttest::ZtResult explained =
+      zttest::RunZt(m, {"devmode", "--printer", kPrinter, "--devmode", dm, "--explain", "-o", "/dev/null"});
+  EXPECT_NE(explained.out.find("(Front_Check): する"), std::string::npos) << explained.out;
 }
 
 TEST(SheetWindow, WithoutADisplayItSaysSoAndSuggestsAScript) {

@@ -3,6 +3,8 @@
 // places) against the placements of the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,7 +273,62 @@ TEST_F(PreviewTest, LayoutTexts) {
   t = texts();
   EXPECT_TRUE(has(t, u"150 %"));
   EXPECT_TRUE(has(t, u" X3"));
-  EXPECT_TRUE(has(t, PaperGetName(static_cast<int16_t>(Cur(ctx->lpMediaSize)))));
+  // The document's name, whole, alone in its column or before its size on a line of its own.
+  const std::u16string paper = PaperGetName(static_cast<int16_t>(Cur(ctx->lpMediaSize)));
+  EXPECT_TRUE(std::any_of(t.begin(), t.end(), [&](const std::u16string& s) { return s.rfind(paper, 0) == 0; }));
+}
+
+// A text the layout picture drew: where, its clip rectangle, its cell height
+// and its extent in its own font.
+struct Drawn {
+  std::u16string text;
+  POINT pt;
+  RECT rect;
+  LONG height, width;
+};
+
+// The texts of the layout picture in a control of `size`, drawn in the
+// pages' 9-point font, each checked to lie whole inside its clip rectangle
+// and the control, in a font of at least 9 pixels.
+std::vector<Drawn> WholeTexts(HDC dc, const std::function<void()>& draw, SIZE size) {
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  std::u16string(u"ＭＳ Ｐゴシック").copy(lf.lfFaceName, 31);
+  HFONT pageFont = CreateFontIndirectW(&lf);
+  HGDIOBJ old = SelectObject(dc, pageFont);
+  PlatDrawTraceStart();
+  draw();
+  PlatDrawTraceStop();
+  SelectObject(dc, old);
+  DeleteObject(pageFont);
+  std::vector<Drawn> out;
+  for (UINT i = 0; i < PlatDrawTraceCount(); ++i) {
+    PLAT_DRAWOP op{};
+    PlatDrawTraceEntry(i, &op);
+    if (op.kind != PLAT_DRAW_TEXT) continue;
+    LOGFONTW used{};
+    used.lfHeight = op.height;
+    used.lfCharSet = SHIFTJIS_CHARSET;
+    std::u16string(op.face).copy(used.lfFaceName, 31);
+    HFONT font = CreateFontIndirectW(&used);
+    HGDIOBJ was = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, op.text, lstrlenW(op.text), &extent);
+    SelectObject(dc, was);
+    DeleteObject(font);
+    const LONG height = op.height < 0 ? -op.height : op.height;
+    out.push_back(Drawn{op.text, op.pt, op.rect, height, extent.cx});
+    const std::string text(op.text, op.text + lstrlenW(op.text));
+    EXPECT_GE(op.pt.x, op.rect.left) << size.cx << "x" << size.cy << ": " << text;
+    EXPECT_LE(op.pt.x + extent.cx, std::min(op.rect.right, size.cx)) << size.cx << "x" << size.cy << ": " << text;
+    EXPECT_GE(height, 9) << text;
+  }
+  return out;
+}
+
+bool Contains(const std::vector<Drawn>& drawn, const std::u16string& t) {
+  return std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.text.find(t) != std::u16string::npos; });
 }
 
 // A control smaller than the picture is drawn for (the Setup page's) still
@@ -284,46 +341,56 @@ TEST_F(PreviewTest, PaperTextsStayWholeInASmallerControl) {
   const auto doc = static_cast<int16_t>(Cur(ctx->lpMediaSize));
   const std::vector<std::u16string> whole = {PaperGetName(8), PaperGetSizeText(8), PaperGetName(doc),
                                              PaperGetSizeText(doc), u"142 %"};
-  LOGFONTW lf{};
-  lf.lfHeight = -12;  // the pages' 9-point font
-  lf.lfCharSet = SHIFTJIS_CHARSET;
-  std::u16string(u"ＭＳ Ｐゴシック").copy(lf.lfFaceName, 31);
-  HFONT pageFont = CreateFontIndirectW(&lf);
   const SIZE sizes[] = {{kLayoutPreviewWidth, kLayoutPreviewHeight}, {147, 172}, {147, 143}};
   for (const SIZE& size : sizes) {
     DRAWITEMSTRUCT item = Item(size.cx, size.cy);
-    HGDIOBJ old = SelectObject(dc, pageFont);
-    PlatDrawTraceStart();
-    PreviewDrawLayout(nullptr, &item, ctx);
-    PlatDrawTraceStop();
-    SelectObject(dc, old);
-    std::u16string drawn;
-    for (UINT i = 0; i < PlatDrawTraceCount(); ++i) {
-      PLAT_DRAWOP op{};
-      PlatDrawTraceEntry(i, &op);
-      if (op.kind != PLAT_DRAW_TEXT) continue;
-      drawn += std::u16string(op.text) + u"|";
-      // Whole: the text's extent in its own font lies inside its clip rectangle.
-      LOGFONTW used{};
-      used.lfHeight = op.height;
-      used.lfCharSet = SHIFTJIS_CHARSET;
-      std::u16string(op.face).copy(used.lfFaceName, 31);
-      HFONT font = CreateFontIndirectW(&used);
-      HGDIOBJ was = SelectObject(dc, font);
-      SIZE extent{};
-      GetTextExtentPoint32W(dc, op.text, lstrlenW(op.text), &extent);
-      SelectObject(dc, was);
-      DeleteObject(font);
-      const std::string text(op.text, op.text + lstrlenW(op.text));
-      EXPECT_GE(op.pt.x, op.rect.left) << size.cx << "x" << size.cy << ": " << text;
-      EXPECT_LE(op.pt.x + extent.cx, std::min(op.rect.right, size.cx)) << size.cx << "x" << size.cy << ": " << text;
-      EXPECT_GE(op.height < 0 ? -op.height : op.height, 9) << text;
-    }
+    const std::vector<Drawn> drawn = WholeTexts(dc, [&] { PreviewDrawLayout(nullptr, &item, ctx); }, size);
     for (const std::u16string& t : whole)
-      EXPECT_NE(drawn.find(t), std::u16string::npos) << size.cx << "x" << size.cy << ": "
-                                                     << std::string(t.begin(), t.end()) << " not drawn whole";
+      EXPECT_TRUE(Contains(drawn, t)) << size.cx << "x" << size.cy << ": " << std::string(t.begin(), t.end())
+                                      << " not drawn whole";
   }
-  DeleteObject(pageFont);
+}
+
+// In the Setup page's control, a long paper name alone (the output paper is
+// the document's own) stands whole with its size text under it, across the
+// strip; two papers whose columns would need the smallest font stand on two
+// lines, the arrow pointing at the output's name after it on its line.
+TEST_F(PreviewTest, LongPaperNamesStandWholeOnTwoLines) {
+  struct Case {
+    int16_t doc, out;
+  } cases[] = {{256, 257}, {5121, 257}, {4102, 257}, {4099, 10253}};
+  for (const Case& c : cases) {
+    Plain();
+    SetCur(ctx->lpMediaSize, static_cast<uint16_t>(c.doc));
+    SetCur(ctx->lpOutputPaper, static_cast<uint16_t>(c.out));
+    DRAWITEMSTRUCT item = Item(147, 172);
+    const std::vector<Drawn> drawn = WholeTexts(dc, [&] { PreviewDrawLayout(nullptr, &item, ctx); }, {147, 172});
+    const std::string label = std::to_string(c.doc) + " on " + std::to_string(c.out);
+    std::vector<std::u16string> whole = {PaperGetName(c.doc), PaperGetSizeText(c.doc)};
+    if (c.out != 257) whole.insert(whole.end(), {PaperGetName(c.out), PaperGetSizeText(c.out)});
+    for (const std::u16string& t : whole) EXPECT_TRUE(Contains(drawn, t)) << label << ": a text cut or left out";
+    // The name's line above the size's, both from the left of the strip.
+    auto at = [&](const std::u16string& t) {
+      return std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.text.rfind(t, 0) == 0; });
+    };
+    const auto docName = at(PaperGetName(c.doc));
+    ASSERT_NE(docName, drawn.end()) << label;
+    if (c.out == 257) {
+      const auto size = at(PaperGetSizeText(c.doc));
+      if (*PaperGetSizeText(c.doc)) {
+        ASSERT_NE(size, drawn.end()) << label;
+        EXPECT_GT(size->pt.y, docName->pt.y) << label;
+        EXPECT_EQ(size->pt.x, docName->pt.x) << label;
+      }
+      continue;
+    }
+    const auto arrow = at(StrGet(26000)), out = at(PaperGetName(c.out));  // string 26000: the arrow
+    ASSERT_NE(arrow, drawn.end()) << label;
+    ASSERT_NE(out, drawn.end()) << label;
+    EXPECT_EQ(out->pt.y, arrow->pt.y) << label;
+    EXPECT_GT(out->pt.x, arrow->pt.x) << label;
+    EXPECT_GT(docName->height, 9) << label << ": the names in the smallest font";
+  }
 }
 
 TEST_F(PreviewTest, FitTextEndsInDots) {

@@ -4,12 +4,14 @@
 // when a template offers them are not offered, and the layouts are tidy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "win/commctrl.h"
+#include "win/platui.h"
 #include "win/resource.h"
 #include "win/user32.h"
 #include "win/windef.h"
@@ -496,6 +498,80 @@ TEST(DialogTemplates, TheViewSwitchIsSpacedAsOnTheSetupPage) {
   };
   ASSERT_EQ(across(100).size(), 3u);
   for (int tpl : {200, 300, 400, 500, 600}) EXPECT_EQ(across(tpl), across(100)) << "template " << tpl;
+}
+
+// The view radios stand at one place in the Tab order of every page that
+// has them, as on the Setup page: after the page's own controls, the Tab
+// key goes from them to the Save/Recall button, and Shift+Tab from that
+// button back to them.
+TEST(DialogTemplates, TheViewRadiosComeBeforeTheRecallButtonInTabOrder) {
+  auto all = ModuleTemplates();
+  for (int tpl : {100, 200, 300, 400, 500, 600}) {
+    HWND dlg = Open(all.at(tpl));
+    ASSERT_NE(dlg, nullptr) << "template " << tpl;
+    ShowWindow(dlg, SW_SHOW);
+    ASSERT_TRUE(PlatUiClick(GetDlgItem(dlg, kIdcViewPaper))) << "template " << tpl;  // as a page opens
+    PlatUiKeyPress(dlg, VK_TAB, 0);
+    WCHAR text[64] = {};
+    GetWindowTextW(GetFocus(), text, 64);
+    EXPECT_EQ(std::u16string(text), u"設定の保存／呼出(&K)...") << "template " << tpl;
+    PlatUiKeyPress(dlg, VK_TAB, MOD_SHIFT);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kIdcViewPaper) << "template " << tpl;
+    DestroyWindow(dlg);
+  }
+}
+
+bool IsRadio(HWND h) {
+  const DWORD type = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & BS_TYPEMASK;
+  return ClassOf(h) == u"Button" && (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON);
+}
+
+// The radio buttons of a control's group: its siblings from the WS_GROUP
+// control that starts the group up to the next one.
+std::vector<HWND> RadiosOfGroup(HWND dlg, HWND control) {
+  std::vector<HWND> group;
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (GetWindowLongW(c, GWL_STYLE) & WS_GROUP) {
+      if (std::find(group.begin(), group.end(), control) != group.end()) break;
+      group.clear();
+    }
+    if (IsRadio(c)) group.push_back(c);
+  }
+  return group;
+}
+
+// Tab reaches a group of radio buttons at its checked button, wherever that
+// stands in the group: each button a person can check, checked by a click,
+// is where the Tab keys come round to, and the walk stops at no other button
+// of its group.
+TEST(DialogTemplates, TabReachesTheCheckedRadioOfEveryGroup) {
+  int radios = 0;
+  for (auto [id, t] : ModuleTemplates()) {
+    HWND dlg = Open(t);
+    ASSERT_NE(dlg, nullptr) << "template " << id;
+    ShowWindow(dlg, SW_SHOW);
+    std::vector<HWND> controls;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) controls.push_back(c);
+    for (HWND radio : controls) {
+      if (!IsRadio(radio) || !IsWindowVisible(radio) || !IsWindowEnabled(radio)) continue;
+      ++radios;
+      ASSERT_TRUE(PlatUiClick(radio));
+      const std::vector<HWND> group = RadiosOfGroup(dlg, radio);
+      bool cameRound = false;
+      for (size_t k = 0; k <= controls.size() && !cameRound; ++k) {
+        PlatUiKeyPress(dlg, VK_TAB, 0);
+        HWND focus = GetFocus();
+        cameRound = focus == radio;
+        EXPECT_TRUE(cameRound || std::find(group.begin(), group.end(), focus) == group.end())
+            << "template " << id << ": Tab stopped at radio " << GetDlgCtrlID(focus) << " while "
+            << GetDlgCtrlID(radio) << " is checked";
+      }
+      EXPECT_TRUE(cameRound) << "template " << id << ": Tab never reaches radio " << GetDlgCtrlID(radio)
+                             << " when it is checked";
+    }
+    DestroyWindow(dlg);
+  }
+  EXPECT_GT(radios, 40);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
+#include "tools/zt735/settings_export.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/library/preview.h"
 #include "win/platctl.h"
@@ -76,6 +77,8 @@ bool DrawPreview(HANDLE printer, const std::vector<unsigned char>& devmode, Prev
   } else if (!RegisterHost()) {
     error = "the picture's window cannot be made";
   } else {
+    // The output paper as the user chose it ("same as the document"), as the Setup page opens it.
+    OpenOutputPaperChoice(ctx);
     const bool machine = kind == PreviewKind::Machine;
     const int w = machine ? kMachinePreviewWidth : kLayoutPreviewWidth;
     const int ht = machine ? kMachinePreviewHeight : kLayoutPreviewHeight;

@@ -171,6 +171,7 @@ SheetAnswer ShowSheet(const SheetOptions& o, DriverExport& entry, std::vector<un
   a.r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &a.result);
   CloseWindowDisplay();
   ReportMessageBoxes();
+  for (const std::string& note : user.run.notes) std::fprintf(stderr, "zt735 sheet: %s\n", note.c_str());
   return a;
 }
 

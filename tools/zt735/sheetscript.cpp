@@ -485,7 +485,8 @@ bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
 }
 
 // Runs one level of actions (the sheet's, or a dialog block's), noting the
-// action that opened a dialog no block was queued for.
+// action that opened a dialog no block was queued for: that dialog was
+// cancelled, as a person who walks away from it cancels it.
 bool Runner::Run(HWND window, bool isSheet, const std::vector<SheetAction>& actions) {
   int openedBy = 0;
   for (const SheetAction& a : actions) {
@@ -497,6 +498,9 @@ bool Runner::Run(HWND window, bool isSheet, const std::vector<SheetAction>& acti
     const UINT unacted = PlatUiUnactedModalCount();
     if (!Exec(window, isSheet, a)) return false;
     openedBy = PlatUiUnactedModalCount() != unacted ? a.line : 0;
+    if (openedBy)
+      run_.notes.push_back("line " + std::to_string(a.line) +
+                           " opened a dialog that no 'dialog' block before it acts on: the dialog was cancelled");
   }
   return run_.error.empty();
 }

@@ -52,6 +52,7 @@ struct SheetRun {
   bool device = false;          // the device sheet (page numbers are its template ids)
   bool snapshots = true;        // false: snapshot lines are skipped (fuzzing)
   std::string error;            // the first failure: "line N: ..."
+  std::vector<std::string> notes;  // what the run did that the script did not say: "line N: ..."
   bool closed = false;          // the sheet was closed by ok or cancel
 };
 

@@ -15,6 +15,7 @@
 //   8 margin mode                            17 one page per sheet, first mode
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <span>
 
 #include "settings/option_ids.h"
@@ -131,6 +132,11 @@ class FittedFont {
   FittedFont(const FittedFont&) = delete;
   FittedFont& operator=(const FittedFont&) = delete;
   bool fits() const { return fits_; }
+  // The cell height the texts lie whole in (0 when no size did).
+  LONG cell() const {
+    TEXTMETRICW tm{};
+    return fits_ && GetTextMetricsW(dc_, &tm) ? tm.tmHeight : 0;
+  }
 
  private:
   // The smallest cell height whose Japanese still reads.
@@ -165,49 +171,76 @@ void DrawArrow(HDC dc, const PreviewWords& p, const WCHAR* arrow) {
   DrawFitted(dc, arrow, rect, mid, 1, false);
 }
 
+// The cell height of the smaller of the fonts the texts' groups lie whole
+// in (0 when a group does not fit).
+LONG CellOf(HDC dc, std::initializer_list<std::span<const FittedText>> groups) {
+  LONG smallest = 0;
+  for (std::span<const FittedText> texts : groups) {
+    FittedFont fitted(dc, texts);
+    const LONG cell = fitted.cell();
+    if (!cell) return 0;
+    smallest = smallest ? std::min(smallest, cell) : cell;
+  }
+  return smallest;
+}
+
 // The papers in two columns, the document's at the left and the output's at
 // the right, each name over its size: the names and the size texts in a
 // font of their own, so that a long size text does not shrink the names.
-// False, drawing nothing, when either does not fit whole.
-bool DrawColumns(HDC dc, const PreviewWords& p, const PaperTexts& t) {
-  const FittedText names[] = {{t.outName, &p.outName, 7}, {t.docName, &p.docName, 0}};
-  const FittedText sizes[] = {{t.outSize, &p.outSize, 7}, {t.docSize, &p.docSize, 0}};
+struct Columns {
+  const FittedText names[2], sizes[2];
+  Columns(const PreviewWords& p, const PaperTexts& t)
+      : names{{t.outName, &p.outName, 7}, {t.docName, &p.docName, 0}},
+        sizes{{t.outSize, &p.outSize, 7}, {t.docSize, &p.docSize, 0}} {}
+  LONG Cell(HDC dc) const { return CellOf(dc, {names, sizes}); }
+};
+
+void DrawColumns(HDC dc, const PreviewWords& p, const PaperTexts& t) {
+  const Columns c(p, t);
   {
-    FittedFont fitted(dc, sizes);
-    if (!fitted.fits()) return false;
-  }
-  {
-    FittedFont nameFont(dc, names);
-    if (!nameFont.fits()) return false;
+    FittedFont nameFont(dc, c.names);
     DrawFitted(dc, t.outName, p.outName, p.outName.left + 7, 0, false);
     DrawFitted(dc, t.docName, p.docName, p.docName.left, 0, false);
   }
-  FittedFont sizeFont(dc, sizes);
+  FittedFont sizeFont(dc, c.sizes);
   DrawFitted(dc, t.outSize, p.outSize, p.outSize.left + 7, 1, false);
   DrawFitted(dc, t.docSize, p.docSize, p.docSize.left, 1, false);
   DrawArrow(dc, p, t.arrow);
-  return true;
 }
 
-// The papers in two lines across the strip, where the columns have no room:
-// "name (size)" of the document, then the arrow and the output's; without
-// the sizes, the names alone.
-bool DrawLines(HDC dc, const PreviewWords& p, const PaperTexts& t, bool sizes) {
-  WCHAR doc[kMaxLineText + 1] = {}, out[kMaxLineText + 1] = {};
-  wsprintfW(doc, sizes ? u"%s %s" : u"%s", t.docName, t.docSize);
-  wsprintfW(out, sizes ? u"%s %s" : u"%s", t.outName, t.outSize);
-  const RECT first{p.layoutUpper.left, p.docName.top, p.layoutUpper.right, p.docName.bottom};
-  const RECT second{p.layoutUpper.left, p.docSize.top, p.layoutUpper.right, p.docSize.bottom};
-  const int indent = static_cast<int>(TextWidth(dc, t.arrow)) + 2;
-  const FittedText lines[] = {{doc, &first, 0}, {out, &second, indent}};
-  FittedFont fitted(dc, lines);
-  if (!fitted.fits()) return false;
-  const int arrowWidth = static_cast<int>(TextWidth(dc, t.arrow)) + 2;
-  DrawFitted(dc, doc, first, first.left, 0, false);
-  DrawFitted(dc, t.arrow, second, second.left, 1, false);
-  DrawFitted(dc, out, second, second.left + arrowWidth, 1, false);
-  return true;
-}
+// The papers in two lines across the whole strip: of two papers, "name
+// (size)" of the document, then the arrow and the output's (without the
+// sizes, the names alone); of the document's paper alone, its name over its
+// size text.
+struct Lines {
+  WCHAR first[kMaxLineText + 1] = {}, second[kMaxLineText + 1] = {};
+  RECT top, bottom;
+  int indent = 0;  // room for the arrow before the second line
+  Lines(HDC dc, const PreviewWords& p, const PaperTexts& t, bool single, bool sizes)
+      : top{p.layoutUpper.left, p.docName.top, p.layoutUpper.right, p.docName.bottom},
+        bottom{p.layoutUpper.left, p.docSize.top, p.layoutUpper.right, p.docSize.bottom} {
+    if (single) {
+      lstrcpynW(first, t.docName, kMaxLineText + 1);
+      lstrcpynW(second, t.docSize, kMaxLineText + 1);
+      return;
+    }
+    wsprintfW(first, sizes ? u"%s %s" : u"%s", t.docName, t.docSize);
+    wsprintfW(second, sizes ? u"%s %s" : u"%s", t.outName, t.outSize);
+    indent = static_cast<int>(TextWidth(dc, t.arrow)) + 2;
+  }
+  LONG Cell(HDC dc) const {
+    const FittedText lines[] = {{first, &top, 0}, {second, &bottom, indent}};
+    return CellOf(dc, {lines});
+  }
+  void Draw(HDC dc, const WCHAR* arrow) const {
+    const FittedText lines[] = {{first, &top, 0}, {second, &bottom, indent}};
+    FittedFont fitted(dc, lines);
+    const int arrowWidth = indent ? static_cast<int>(TextWidth(dc, arrow)) + 2 : 0;
+    DrawFitted(dc, first, top, top.left, 0, false);
+    if (indent) DrawFitted(dc, arrow, bottom, bottom.left, 1, false);
+    DrawFitted(dc, second, bottom, bottom.left + arrowWidth, 1, false);
+  }
+};
 
 // The names alone in their columns (the size texts left out), in the
 // smallest font if need be, and only then cut to end in "..".
@@ -216,6 +249,21 @@ void DrawNames(HDC dc, const PreviewWords& p, const PaperTexts& t) {
   FittedFont fitted(dc, names);
   DrawFitted(dc, t.outName, p.outName, p.outName.left + 7, 0, !fitted.fits());
   DrawFitted(dc, t.docName, p.docName, p.docName.left, 0, !fitted.fits());
+}
+
+// The papers' texts whole, in the layout that reads largest: the columns,
+// unless two lines across the strip have room for a larger font; then the
+// two papers' names alone in two lines; only then the names cut in their
+// columns.
+void DrawPaperTexts(HDC dc, const PreviewWords& p, const PaperTexts& t, bool same) {
+  const LONG columns = Columns(p, t).Cell(dc);
+  const Lines lines(dc, p, t, same, true);
+  const LONG across = lines.Cell(dc);
+  if (columns && columns >= across) return DrawColumns(dc, p, t);
+  if (across) return lines.Draw(dc, t.arrow);
+  const Lines names(dc, p, t, same, false);
+  if (!same && names.Cell(dc)) return names.Draw(dc, t.arrow);
+  DrawNames(dc, p, t);
 }
 
 // A short text (the zoom, the copies) whole in its rectangle: at x, or moved
@@ -411,8 +459,7 @@ void PreviewDrawLayout(HWND window, const DRAWITEMSTRUCT* item, UiContext* ctx) 
                          same ? StrGet(kStrIdNeverShown) : PaperGetName(output),
                          same ? StrGet(kStrIdNeverShown) : PaperGetSizeText(output),
                          StrGet(same ? kStrIdNeverShown : kStrArrow)};
-  if (!DrawColumns(dc, p, texts) && (same || (!DrawLines(dc, p, texts, true) && !DrawLines(dc, p, texts, false))))
-    DrawNames(dc, p, texts);
+  DrawPaperTexts(dc, p, texts, same);
   WCHAR number[32];
   if (!same && !d[14] && !d[2]) {
     wsprintfW(number, u"%3d %%", Cur(ctx->Zoom));

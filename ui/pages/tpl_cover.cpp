@@ -53,11 +53,13 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  Push(kIdcCoverInsertDelete, u"削除(&Z)", {105, 209, 40, 13}),
                                  Push(kIdcCoverInsertUp, u"▲", {218, 151, 16, 13}),
                                  Push(kIdcCoverInsertDown, u"▼", {218, 166, 16, 13}),
+                             }),
+                             ViewColumn(),
+                             std::to_array<PLAT_DLGITEM>({
                                  Push(kIdcCoverRecallButton, u"設定の保存／呼出(&K)...", kRecallButton),
                                  Push(kIdcCoverDefaultsButton, u"標準に戻す(&D)", kDefaultsButton),
                                  OwnerButton(kIdcCoverMessageTrigger, kTriggerButton),
-                             }),
-                             ViewColumn());
+                             }));
 
 }  // namespace
 

@@ -54,11 +54,13 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  Place(kIdcFinishingImageShiftArea, {158, 201, 22, 20}, SS_WHITEFRAME),
                                  Place(kIdcFinishingImageSaveArea, {188, 204, 16, 15}, SS_WHITEFRAME),
                                  Place(kIdcFinishingChapterArea, {210, 201, 22, 20}, SS_WHITEFRAME),
+                             }),
+                             ViewColumn(),
+                             std::to_array<PLAT_DLGITEM>({
                                  Push(kIdcFinishingRecallButton, u"設定の保存／呼出(&K)...", kRecallButton),
                                  Push(kIdcFinishingDefaultsButton, u"標準に戻す(&D)", kDefaultsButton),
                                  OwnerButton(kIdcFinishingMessageTrigger, kTriggerButton),
-                             }),
-                             ViewColumn());
+                             }));
 
 }  // namespace
 

@@ -24,10 +24,12 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  Push(kIdcFormBrowseButton, u"ﾌｧｲﾙ参照(&S)...", {180, 88, 54, 13}),
                                  ListView(kIdcFormList, nullptr, {11, 106, 223, 96}, 0),
                                  Push(kIdcFormDeleteButton, u"ﾌｫｰﾑの削除(&D)", {11, 208, 64, 14}),
+                             }),
+                             ViewColumn(),
+                             std::to_array<PLAT_DLGITEM>({
                                  Push(kIdcFormRecallButton, u"設定の保存／呼出(&K)...", kRecallButton),
                                  OwnerButton(kIdcFormMessageTrigger, kTriggerButton),
-                             }),
-                             ViewColumn());
+                             }));
 
 }  // namespace
 

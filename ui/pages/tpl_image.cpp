@@ -43,11 +43,13 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  // dialog unit squared would show as a dot of its selection).
                                  Control(kIdcImageHalftoneFocus, u"ListBox", nullptr, LBS_NOTIFY | WS_TABSTOP,
                                          {0, 0, 0, 0}),
+                             }),
+                             ViewColumn(),
+                             std::to_array<PLAT_DLGITEM>({
                                  Push(kIdcImageRecallButton, u"設定の保存／呼出(&K)...", kRecallButton),
                                  Push(kIdcImageDefaultsButton, u"標準に戻す(&D)", kDefaultsButton),
                                  OwnerButton(kIdcImageMessageTrigger, kTriggerButton),
-                             }),
-                             ViewColumn());
+                             }));
 
 }  // namespace
 

@@ -18,10 +18,12 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  Check(kIdcWatermarkFirstPageCheck, u"最初のﾍﾟｰｼﾞのみ(&F)", {11, 74, 110, 10}),
                                  Group(kIdcWatermarkPictureGroup, u"ｲﾒｰｼﾞ", {4, 88, 236, 138}),
                                  Place(kIdcWatermarkPictureArea, {11, 99, 222, 122}),
+                             }),
+                             ViewColumn(),
+                             std::to_array<PLAT_DLGITEM>({
                                  Push(kIdcWatermarkRecallButton, u"設定の保存／呼出(&K)...", kRecallButton),
                                  OwnerButton(kIdcWatermarkMessageTrigger, kTriggerButton),
-                             }),
-                             ViewColumn());
+                             }));
 
 }  // namespace
 

@@ -84,7 +84,8 @@ BOOL PlatUiTextInput(HWND window, LPCWSTR text);
 // right under the combo box, or above it when there is no room below within
 // screen (the desktop's area in the window system's coordinates; null: the
 // window system's screen), as many items as CB_SETMINVISIBLE (else the
-// template's dropped height) allows, with a scroll bar when there are more.
+// template's dropped height, but at least eight) allows, with a scroll bar
+// when there are more.
 // Its picture is drawn over its top-level window's picture. An open list
 // closes again. Keys reach an open list through PlatUiKeyPress, the wheel
 // through PlatUiWheel.

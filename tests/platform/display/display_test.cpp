@@ -581,7 +581,8 @@ void StartWalk(HWND sheet, void* context) {
     info.cbSize = sizeof info;
     EXPECT_TRUE(GetComboBoxInfo(c, &info));
     const int count = static_cast<int>(SendMessageW(c, CB_GETCOUNT, 0, 0));
-    seen.rows = std::min(count, std::max(1, (static_cast<int>(seen.picture.bottom - seen.picture.top) - seen.field - 2) /
+    // As many rows as the dropped height holds, at least eight, no more than the items.
+    seen.rows = std::min(count, std::max(8, (static_cast<int>(seen.picture.bottom - seen.picture.top) - seen.field - 2) /
                                                 std::max(1, seen.itemHeight)));
     k->combos.push_back(seen);
   }

@@ -360,6 +360,78 @@ TEST_F(LibraryDialogs, CancelOfRecallPutsTheSwitchesBack) {
 
 // F1 on a control shows the topic the shared help table gives its id; a right
 // click asks for the dialog window's own help menu with the same table.
+// The Save dialog's summary, a read-only multi-line edit with a vertical
+// bar, scrolls as a desktop's does: Ctrl+End, and Down line by line, to the
+// page that ends with its last line and no further; Ctrl+Home back to the
+// top; the wheel three lines a notch; the bar's arrows a line and its track
+// a page. What it shows changes with it.
+TEST_F(LibraryDialogs, TheSummaryScrollsToItsLastLineByKeysWheelAndBar) {
+  Open(kUsetSaveDlg, UsetSaveDlgProc, [&](HWND d) {
+    HWND edit = Item(d, kIdcSaveTabText);
+    auto first = [&] { return static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0)); };
+    auto key = [&](UINT vk, UINT mods = 0) { ASSERT_TRUE(PlatUiKeyPress(d, vk, mods)); };
+    auto picture = [&] {
+      std::vector<uint8_t> px(1 << 22);
+      int w = 0, h = 0;
+      EXPECT_TRUE(PlatUiCompose(d, px.data(), static_cast<UINT>(px.size()), &w, &h, nullptr));
+      px.resize(static_cast<size_t>(w) * h * 4);
+      return px;
+    };
+    // The lines the box shows whole, in its font, inside its sunken border.
+    RECT client{};
+    GetClientRect(edit, &client);
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    const int rows = (client.bottom - 4) / tm.tmHeight;
+    const int lines = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+    ASSERT_GT(lines, rows + 3) << "the summary fits its box";
+    const int last = lines - rows;  // the first line shown when the last one is
+    ASSERT_TRUE(PlatUiFocus(edit));
+    EXPECT_EQ(first(), 0);
+    const std::vector<uint8_t> top = picture();
+    key(VK_END, MOD_CONTROL);
+    EXPECT_EQ(first(), last);
+    EXPECT_NE(picture(), top);
+    key(VK_DOWN);
+    EXPECT_EQ(first(), last);
+    key(VK_HOME, MOD_CONTROL);
+    EXPECT_EQ(first(), 0);
+    EXPECT_EQ(picture(), top);
+    for (int i = 0; i < rows; ++i) key(VK_DOWN);
+    EXPECT_EQ(first(), 1) << "the caret went below the box";
+    for (int i = 0; i < lines; ++i) key(VK_DOWN);
+    EXPECT_EQ(first(), last);
+    // The wheel: three lines a notch towards the person, and no further than the end.
+    key(VK_HOME, MOD_CONTROL);
+    ASSERT_TRUE(PlatUiWheel(edit, POINT{20, 20}, -1));
+    EXPECT_EQ(first(), 3);
+    for (int i = 0; i < lines; ++i) PlatUiWheel(edit, POINT{20, 20}, -1);
+    EXPECT_EQ(first(), last);
+    PlatUiWheel(edit, POINT{20, 20}, 1);
+    EXPECT_EQ(first(), last - 3);
+    // The bar at the right inside the border: its up arrow, then its track under the thumb.
+    const LONG side = GetSystemMetrics(SM_CXVSCROLL), x = client.right - 2 - side / 2;
+    auto press = [&](LONG y) {
+      PlatUiMousePress(edit, POINT{x, y});
+      PlatUiMouseRelease(edit, POINT{x, y});
+    };
+    press(2 + side / 2);
+    EXPECT_EQ(first(), last - 4);
+    // A double-click on the arrow scrolls twice.
+    press(2 + side / 2);
+    PlatUiMouseDoublePress(edit, POINT{x, 2 + side / 2});
+    PlatUiMouseRelease(edit, POINT{x, 2 + side / 2});
+    EXPECT_EQ(first(), last - 6);
+    press(client.bottom - 2 - side - 2);
+    EXPECT_EQ(first(), last);
+    PlatUiClick(Item(d, IDCANCEL));
+  });
+}
+
 TEST_F(LibraryDialogs, ContextHelpComesFromTheSharedTable) {
   ASSERT_EQ(Save(u"One", u""), IDOK);
   struct Case {
