@@ -316,8 +316,10 @@ TEST(RegistryStore, OnlyAWriteMakesTheStoreFileAndWhole) {
   std::atomic<bool> stop{false};
   std::set<uintmax_t> seen;
   std::thread watch([&] {
+    // One look after the making too: on a busy machine the thread may start only once it is done.
     const std::string file = root + "/registry.db";
-    while (!stop) {
+    for (bool last = false; !last;) {
+      last = stop;
       std::error_code ec;
       uintmax_t size = std::filesystem::file_size(file, ec);
       if (!ec) seen.insert(size);
