@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "settings/uiparam_names.h"
 #include "support/machine.h"
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt735/settings_devmode.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt_run.h"
+#include "ui/entry/conform.h"
 
 namespace {
 
@@ -184,6 +186,14 @@ TEST_F(SetRefusals, EveryKeyNoPageSetsIsRefusedWithWhatToUseInstead) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(m.path("dm.bin")));
+  // What no template of this model shows is a row, refused whatever its value.
+  for (const UnshownSetting& u : kUnshownSettings) {
+    const char* key = ParamNameOf(u.param);
+    ASSERT_NE(key, nullptr) << u.param;
+    EXPECT_TRUE(std::any_of(std::begin(zt::kUnsettableSettings), std::end(zt::kUnsettableSettings),
+                            [&](const zt::UnsettableSetting& row) { return row.value < 0 && std::string(row.name) == key; }))
+        << key << " is shown by no page, yet --set takes it";
+  }
 }
 
 // Watermark=NAME chooses the watermark of the list and prints it; the switch

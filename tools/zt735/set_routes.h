@@ -134,7 +134,6 @@ inline constexpr UiOnlySetting kUiOnlySettings[] = {
     {"TabIndexSpace", kInsertEntryValue},
     {"TabTextPosition", kInsertEntryValue},
     {"UnDisplayPassword_Check", "it hides the password in the print-time confirmation"},
-    {"UnDisplayJob_Check", "it hides the job ID in the print-time confirmation"},
     {"Layout_Check2", "the switch of the Setup page's finishing settings (N-up, staple, duplex, punch, binding "
                       "margin): alone it prints nothing, the settings it enables do"},
     {"POD_Check", "the switch of the Finishing page's settings: alone it prints nothing, the settings it enables do"},
