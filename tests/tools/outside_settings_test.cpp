@@ -132,6 +132,30 @@ TEST_F(OutsideSettings, ASettingsFileOfAMissingTrayIsShownAsTheSheetShowsIt) {
   EXPECT_TRUE(Has(ReadWholeFile(m.path("tray4.prn")), "@PJL SET PAPERTRAY = AUTO"));
 }
 
+// A library entry made on the printer with the finisher and the paper deck,
+// imported on the one without: its summary, its job and its sheet agree, as
+// this printer prints it.
+TEST_F(OutsideSettings, ALibraryEntryOfOtherUnitsIsSummarisedAsItPrints) {
+  ZtResult r = RunZt(m, {"settings", "export", "--printer", "F", "--yes", "--set", "Staple_Check=1", "--set",
+                         "lpMediaSource=259", m.path("st.pvx")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunZt(m, {"library", "import", m.path("st.pvx"), "--printer", "P"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<ZtResult> used =
+      RunZtAll(m, {{"summary", "--printer", "P", "--library", "st"},
+                   {"summary", "--printer", "P", "--devmode", m.path("st.dm")},
+                   {"print", "--printer", "P", "--library", "st", "-o", m.path("lib.prn"), m.path("page.txt")},
+                   {"sheet", "--printer", "P", "--library", "st"}});
+  for (const ZtResult& x : used) ASSERT_EQ(x.status, 0) << x.err;
+  EXPECT_TRUE(Has(used[0].err, "ステープル : しない")) << "told in the driver's words: " << used[0].err;
+  EXPECT_EQ(used[0].out, used[1].out);
+  EXPECT_TRUE(Has(used[0].out, "給紙トレイ\t自動選択")) << used[0].out;
+  const std::string job = ReadWholeFile(m.path("lib.prn"));
+  EXPECT_TRUE(Has(job, "@PJL SET STAPLEPOSITION = OFF")) << job.substr(0, 2000);
+  EXPECT_TRUE(Has(job, "@PJL SET PAPERTRAY = AUTO"));
+  EXPECT_TRUE(Has(used[3].out, "  130 check \"ｽﾃｲﾌﾟﾙ(&S)\" off (disabled)")) << used[3].out;
+}
+
 // An application that hands its DEVMODE straight to CreateDC (or ResetDC),
 // without DocumentProperties: the driver conforms it where it first sees it,
 // so the job commands no unit the printer lacks; the printer with the units
