@@ -44,13 +44,6 @@ int Event(DcObj* dc, int code, ULONG cbIn, PVOID pvIn, ULONG cbOut = 0, PVOID pv
   return r;
 }
 
-struct CreateDcPre {
-  LPWSTR pszDriver;
-  LPWSTR pszDevice;
-  DEVMODEW* pdm;
-  BOOL bIC;
-};
-
 std::vector<uint8_t> CopyDevmode(const DEVMODEW* pdm) {
   std::vector<uint8_t> v;
   if (!pdm) return v;
@@ -188,7 +181,7 @@ HDC CreatePrinterDc(LPCWSTR driver, LPCWSTR device, const DEVMODEW* pdm, bool in
 
   // CREATEDCPRE may hand back a devmode of its own.
   std::u16string drv = driver ? driver : u"WINSPOOL";
-  CreateDcPre pre{drv.data(), dc->printerName.data(), Devmode(dc.get()), infoOnly};
+  DOCEVENT_CREATEDCPRE pre{drv.data(), dc->printerName.data(), Devmode(dc.get()), infoOnly};
   DEVMODEW* replaced = nullptr;
   if (Event(dc.get(), DOCUMENTEVENT_CREATEDCPRE, sizeof pre, &pre, sizeof replaced, &replaced) ==
       DOCUMENTEVENT_FAILURE) {

@@ -14,6 +14,7 @@
 #include "support/machine.h"
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt_run.h"
+#include "win/wingdi.h"
 
 namespace {
 
@@ -23,8 +24,36 @@ using zttest::RunZt;
 using zttest::RunZtAll;
 using zttest::ZtResult;
 
+// A DEVMODE file with bytes patched: {offset, byte}.
+void PatchFile(const std::string& path, const std::vector<std::pair<size_t, uint8_t>>& bytes) {
+  std::string data = ReadWholeFile(path);
+  for (auto [at, value] : bytes) data.at(at) = static_cast<char>(value);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+}
+
 class OutsideSettings : public ::testing::Test {
  protected:
+  // A page printed as an application prints it: a DC made on `printer` with
+  // the DEVMODE of `dm` (reset with the one of `reset` when given), its job
+  // into C:\`out`.
+  std::string PrintThroughDc(const char16_t* printer, const std::string& dm, const std::string& reset,
+                             const std::u16string& out) {
+    const std::string made = ReadWholeFile(m.path(dm)), again = reset.empty() ? "" : ReadWholeFile(m.path(reset));
+    HDC dc = CreateDCW(u"WINSPOOL", printer, nullptr, reinterpret_cast<const DEVMODEW*>(made.data()));
+    if (!dc) return "no DC";
+    if (!again.empty() && ResetDCW(dc, reinterpret_cast<const DEVMODEW*>(again.data())) != dc) return "no reset";
+    const std::u16string path = u"C:\\" + out;
+    DOCINFOW di{sizeof(DOCINFOW), u"Outside", path.c_str(), nullptr, 0};
+    if (StartDocW(dc, &di) > 0) {
+      StartPage(dc);
+      TextOutW(dc, 300, 300, u"PAGE", 4);
+      EndPage(dc);
+      EndDoc(dc);
+    }
+    DeleteDC(dc);
+    return ReadWholeFile(m.path("C/" + std::string(out.begin(), out.end())));
+  }
+
   void SetUp() override {
     for (const char* printer : {"F", "P"}) ASSERT_EQ(RunZt(m, {"install", "--printer", printer}).status, 0);
     ZtResult r = RunZt(m, {"defaults", "--printer", "F", "--set", "lpOutputUnit=2", "--set", "lpSourceUnit=3"});
@@ -101,6 +130,110 @@ TEST_F(OutsideSettings, ASettingsFileOfAMissingTrayIsShownAsTheSheetShowsIt) {
   for (const ZtResult& x : used) ASSERT_EQ(x.status, 0) << x.err;
   EXPECT_TRUE(Has(used[0].out, "給紙トレイ\t自動選択")) << used[0].out;
   EXPECT_TRUE(Has(ReadWholeFile(m.path("tray4.prn")), "@PJL SET PAPERTRAY = AUTO"));
+}
+
+// A library entry made on the printer with the finisher and the paper deck,
+// imported on the one without: its summary, its job and its sheet agree, as
+// this printer prints it.
+TEST_F(OutsideSettings, ALibraryEntryOfOtherUnitsIsSummarisedAsItPrints) {
+  ZtResult r = RunZt(m, {"settings", "export", "--printer", "F", "--yes", "--set", "Staple_Check=1", "--set",
+                         "lpMediaSource=259", m.path("st.pvx")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunZt(m, {"library", "import", m.path("st.pvx"), "--printer", "P"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<ZtResult> used =
+      RunZtAll(m, {{"summary", "--printer", "P", "--library", "st"},
+                   {"summary", "--printer", "P", "--devmode", m.path("st.dm")},
+                   {"print", "--printer", "P", "--library", "st", "-o", m.path("lib.prn"), m.path("page.txt")},
+                   {"sheet", "--printer", "P", "--library", "st"}});
+  for (const ZtResult& x : used) ASSERT_EQ(x.status, 0) << x.err;
+  EXPECT_TRUE(Has(used[0].err, "ステープル : しない")) << "told in the driver's words: " << used[0].err;
+  EXPECT_EQ(used[0].out, used[1].out);
+  EXPECT_TRUE(Has(used[0].out, "給紙トレイ\t自動選択")) << used[0].out;
+  const std::string job = ReadWholeFile(m.path("lib.prn"));
+  EXPECT_TRUE(Has(job, "@PJL SET STAPLEPOSITION = OFF")) << job.substr(0, 2000);
+  EXPECT_TRUE(Has(job, "@PJL SET PAPERTRAY = AUTO"));
+  EXPECT_TRUE(Has(used[3].out, "  130 check \"ｽﾃｲﾌﾟﾙ(&S)\" off (disabled)")) << used[3].out;
+}
+
+// An application that hands its DEVMODE straight to CreateDC (or ResetDC),
+// without DocumentProperties: the driver conforms it where it first sees it,
+// so the job commands no unit the printer lacks; the printer with the units
+// prints them.
+TEST_F(OutsideSettings, ADevmodeHandedStraightToADcIsConformed) {
+  ZtResult plain = RunZt(m, {"devmode", "--printer", "P", "-o", m.path("plain.dm")});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  struct Way {
+    const char16_t* printer;
+    const char* dm;
+    const char* reset;
+    const char* staple;
+  };
+  for (const Way& w : {Way{u"P", "st.dm", "", "OFF"}, Way{u"P", "plain.dm", "st.dm", "OFF"},
+                       Way{u"F", "st.dm", "", "LEFT"}}) {
+    SCOPED_TRACE(std::string(w.dm) + " " + w.reset);
+    const std::string job = PrintThroughDc(w.printer, w.dm, w.reset, u"dc.prn");
+    EXPECT_TRUE(Has(job, std::string("@PJL SET STAPLEPOSITION = ") + w.staple + "\n")) << job.substr(0, 2000);
+    EXPECT_EQ(Has(job, "@PJL SET PAPERTRAY = AUTO"), w.printer[0] == u'P');
+  }
+}
+
+// Every rule of the units is looked at, not only the first that holds: a
+// Z-fold of labels from the manual feed tray (which a rule of the paper
+// types prohibits first) made on a saddle finisher with the Z-folder, used
+// on one without it, does not Z-fold.
+TEST_F(OutsideSettings, AZFoldIsNotPrintedWithoutTheZFolder) {
+  for (auto [printer, zfold] : {std::pair{"Z", "3"}, {"S", "1"}}) {
+    ASSERT_EQ(RunZt(m, {"install", "--printer", printer}).status, 0);
+    ZtResult r = RunZt(m, {"defaults", "--printer", printer, "--set", "lpOutputUnit=3", "--set",
+                           std::string("lpPunchZFold=") + zfold});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  ZtResult r = RunZt(m, {"devmode", "--printer", "Z", "--yes", "--set", "POD_Check=1", "--set",
+                         "CenterFinish_Check=1", "--set", "lpCenterFinish=5", "-o", m.path("z.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The manual feed tray (dmDefaultSource and its copy) with labels (lpMediaType 7).
+  PatchFile(m.path("z.dm"), {{88, 4}, {89, 0}, {1543, 4}, {1544, 0}, {1576, 7}});
+  r = RunZt(m, {"print", "--printer", "S", "--devmode", m.path("z.dm"), "-o", m.path("z.prn"), m.path("page.txt")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "z.dm: ")) << "told";
+  for (const std::string& job : {ReadWholeFile(m.path("z.prn")), PrintThroughDc(u"S", "z.dm", "", u"zdc.prn")}) {
+    EXPECT_TRUE(Has(job, "@PJL SET FOLD = ")) << job.substr(0, 2000);
+    EXPECT_FALSE(Has(job, "@PJL SET FOLD = ZFOLD")) << job.substr(0, 2000);
+  }
+  EXPECT_TRUE(Has(PrintThroughDc(u"Z", "z.dm", "", u"zz.prn"), "@PJL SET FOLD = ZFOLD"));
+}
+
+// The Setup page's centre finishing, which this model's Setup page does not
+// hold: refused by --set, and a DEVMODE or settings file that carries it
+// prints no fold or stitch on a printer without a finisher, told.
+TEST_F(OutsideSettings, TheSetupPagesCentreFinishingNoPageOffersPrintsNothing) {
+  ZtResult r = RunZt(m, {"print", "--printer", "P", "--set", "Set_CenterFinish_Check=1", "-o", m.path("cf.prn")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Has(r.err, "Set_CenterFinish_Check cannot be set: this model's Setup page has no centre finishing"))
+      << r.err;
+  ASSERT_EQ(RunZt(m, {"devmode", "--printer", "P", "-o", m.path("cf.dm")}).status, 0);
+  PatchFile(m.path("cf.dm"), {{1569, 1}, {2102, 3}});  // Set_CenterFinish_Check, lpCenterFinish: fold, stitch, trim
+  ASSERT_EQ(RunZt(m, {"settings", "export", "--printer", "P", m.path("cf.pvx")}).status, 0);
+  std::string file = ReadWholeFile(m.path("cf.pvx"));
+  const size_t at = file.find("Set_CenterFinish_Check=0");
+  ASSERT_NE(at, std::string::npos);
+  file[at + std::string("Set_CenterFinish_Check=").size()] = '1';
+  std::ofstream(m.path("cf.pvx"), std::ios::binary | std::ios::trunc) << file;
+  r = RunZt(m, {"settings", "import", "--printer", "P", m.path("cf.pvx"), "-o", m.path("cfpvx.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "cf.pvx: Set_CenterFinish_Check from 1 to 0")) << r.err;
+  for (const char* dm : {"cf.dm", "cfpvx.dm"}) {
+    SCOPED_TRACE(dm);
+    r = RunZt(m, {"print", "--printer", "P", "--devmode", m.path(dm), "-o", m.path("cf.prn"), m.path("page.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (std::string(dm) == "cf.dm") {
+      EXPECT_TRUE(Has(r.err, "cf.dm: Set_CenterFinish_Check from 1 to 0")) << r.err;
+    }
+    for (const std::string& job : {ReadWholeFile(m.path("cf.prn")), PrintThroughDc(u"P", dm, "", u"cfdc.prn")})
+      for (const char* line : {"@PJL SET FOLD = OFF\n", "@PJL SET STITCH = OFF\n", "@PJL SET TRIM = OFF\n"})
+        EXPECT_TRUE(Has(job, line)) << line << job.substr(0, 2000);
+  }
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "settings/uiparam_names.h"
 #include "support/machine.h"
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt735/settings_devmode.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt_run.h"
+#include "ui/entry/conform.h"
 
 namespace {
 
@@ -184,6 +186,14 @@ TEST_F(SetRefusals, EveryKeyNoPageSetsIsRefusedWithWhatToUseInstead) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(m.path("dm.bin")));
+  // What no template of this model shows is a row, refused whatever its value.
+  for (const UnshownSetting& u : kUnshownSettings) {
+    const char* key = ParamNameOf(u.param);
+    ASSERT_NE(key, nullptr) << u.param;
+    EXPECT_TRUE(std::any_of(std::begin(zt::kUnsettableSettings), std::end(zt::kUnsettableSettings),
+                            [&](const zt::UnsettableSetting& row) { return row.value < 0 && std::string(row.name) == key; }))
+        << key << " is shown by no page, yet --set takes it";
+  }
 }
 
 // Watermark=NAME chooses the watermark of the list and prints it; the switch
@@ -421,6 +431,67 @@ TEST_F(SetRefusals, TheBookletTakesWhatTheFinishingPageOffers) {
                   .status,
               0);
     ExpectSetTakesWhatThePageShows(m, {"sheet", "--printer", "ZD"}, list, {{313, "lpPOD_Booklet"}});
+  }
+}
+
+// The image-shift dialog's fields through --set as through the dialog: a
+// field the dialog greys (the back side while it follows the front) is
+// refused with why, and the back side follows the front as the dialog makes
+// it follow (left and right the other way, up and down the same, the
+// amounts copied); the job is the same either way.
+TEST_F(SetRefusals, TheImageShiftFieldsAreTakenAsTheDialogTakesThem) {
+  struct Case {
+    std::vector<std::string> sets;
+    std::string dialog;  // the actions in the dialog
+    std::string info;    // the IMAGESHIFTINFO values; empty: refused
+  };
+  const Case cases[] = {
+      {{"ImgShiftValueLRF=300"}, "type 2323 300\n", "300, 0, 0, -300, 0, 0"},
+      {{"ImgShiftValueLRF=300", "lpImgShiftDirectLRF=0", "ImgShiftValueUDF=20", "lpImgShiftDirectUDF=0",
+        "ImgShiftPageIntervalF=5"},
+       "type 2323 300\nclick 2321\ntype 2327 20\nclick 2325\ntype 2330 5\n", "-300, -20, 5, 300, -20, 5"},
+      {{"ImgShiftBackAuto_Check=0", "ImgShiftValueLRF=300"}, "check 2354 off\ntype 2323 300\n",
+       "300, 0, 0, 0, 0, 0"},
+      {{"ImgShiftBackAuto_Check=0", "ImgShiftValueLRB=1250"}, "check 2354 off\ntype 2334 1250\n",
+       "0, 0, 0, -1250, 0, 0"},
+      {{"ImgShiftValueLRB=1250"}, "type 2334 1250\n", ""},
+      {{"lpImgShiftDirectUDB=0"}, "click 2336\n", ""},
+  };
+  std::vector<std::vector<std::string>> runs;
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string tag = std::to_string(n++);
+    std::vector<std::string> print = {"print", "--printer", "ZD", "--yes", "--set", "POD_Check=1", "--set",
+                                      "ImageShift_Check=1", "-o", m.path("set" + tag + ".prn")};
+    for (const std::string& set : c.sets) print.insert(print.end() - 2, {"--set", set});
+    runs.push_back(print);
+    const std::string script = m.path("shift" + tag + ".txt");
+    std::ofstream(script) << "page 300\nanswer yes\ncheck 301 on\ncheck 328 on\ndialog\n" << c.dialog
+                          << "ok\nend\nclick 345\nok\n";
+    runs.push_back({"sheet", "--printer", "ZD", "--script", script, "-o", m.path("dlg" + tag + ".dm")});
+  }
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const ZtResult &set = r[2 * i], &dialog = r[2 * i + 1];
+    SCOPED_TRACE(c.sets.back());
+    if (c.info.empty()) {
+      EXPECT_EQ(set.status, 1);
+      EXPECT_TRUE(Has(set.err, c.sets.back() + " cannot be set: the image-shift dialog greys it while ウラ面を自動設定 "
+                                               "(ImgShiftBackAuto_Check)")) << set.err;
+      EXPECT_NE(dialog.status, 0);
+      EXPECT_TRUE(Has(dialog.err, "disabled")) << dialog.err;
+      continue;
+    }
+    ASSERT_EQ(set.status, 0) << set.err;
+    ASSERT_EQ(dialog.status, 0) << dialog.err;
+    const std::string tag = std::to_string(i);
+    ZtResult printed = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("dlg" + tag + ".dm"), "-o",
+                                 m.path("dlg" + tag + ".prn")});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const std::string line = "@PJL SET IMAGESHIFTINFO = " + c.info + "\n";
+    EXPECT_TRUE(Has(ReadWholeFile(m.path("set" + tag + ".prn")), line)) << line;
+    EXPECT_TRUE(Has(ReadWholeFile(m.path("dlg" + tag + ".prn")), line)) << line;
   }
 }
 

@@ -4,9 +4,11 @@
 // alone, or is a setting that only the user interface keeps (and prints the
 // same job), or is refused with its reason; --explain lists it, the summary
 // shows it where it has a line for it, and the previews show nothing the job
-// does not print. The settings are made in this process as the commands make
-// them (SettingsDevmode) and printed through the whole road; the cases are
-// shared out among shards that CTest runs at once.
+// does not print. Every other parameter of the settings object is refused
+// with its reason. The settings are made in this process as the commands
+// make them (SettingsDevmode) and printed through the whole road, as an
+// application prints a DEVMODE; the cases are shared out among shards that
+// CTest runs at once.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +29,7 @@
 #include "tools/zt735/settings_devmode.h"
 #include "tools/zt735/settings_export.h"
 #include "tools/zt_run.h"
+#include "settings/uiparam.h"
 #include "settings/uiparam_names.h"
 #include "ui/entry/entry.h"
 #include "ui/library/summary.h"
@@ -271,28 +275,9 @@ class SetSweep : public ::testing::TestWithParam<int> {
   int quiet_ = -1;
 };
 
-// The cases the suite runs: every key with its first, a middle and its last
-// value; ZT735_SET_SWEEP=full runs every value of every key.
-std::vector<Case> Sampled(const std::vector<Case>& all) {
-  const char* sweep = std::getenv("ZT735_SET_SWEEP");
-  if (sweep && std::strcmp(sweep, "full") == 0) return all;
-  std::vector<Case> kept;
-  for (size_t from = 0; from < all.size();) {
-    size_t to = from;
-    while (to < all.size() && all[to].key == all[from].key) ++to;
-    const size_t mid = from + (to - from) / 2, last = to - 1;
-    kept.push_back(all[from]);
-    if (mid != from) kept.push_back(all[mid]);
-    if (last != mid) kept.push_back(all[last]);
-    from = to;
-  }
-  return kept;
-}
-
 TEST_P(SetSweep, EveryOfferedSettingPrintsOrIsKeptOrRefusedWithItsReason) {
-  const std::vector<Case> offered = CasesOf(List());
-  ASSERT_GT(offered.size(), 200u);
-  const std::vector<Case> all = Sampled(offered);
+  const std::vector<Case> all = CasesOf(List());
+  ASSERT_GT(all.size(), 200u);
   const std::vector<uint16_t> summarised = SummaryParams();
   std::map<std::vector<std::string>, Outcome> bases;
   for (size_t i = static_cast<size_t>(GetParam()); i < all.size(); i += kShards) {
@@ -337,5 +322,36 @@ TEST_P(SetSweep, EveryOfferedSettingPrintsOrIsKeptOrRefusedWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, SetSweep, ::testing::Range(0, kShards));
+
+// The parameters settings list does not offer: each refused, whatever its
+// value, naming the key with the reason after the colon.
+using SetSweepOthers = SetSweep;
+TEST_F(SetSweepOthers, EveryParameterNotOfferedIsRefusedWithItsReason) {
+  std::set<std::string> offered;
+  std::istringstream listing(List());
+  for (std::string line; std::getline(listing, line);)
+    if (line.rfind("    ", 0) != 0) offered.insert(line.substr(0, line.find('=')));
+  ASSERT_TRUE(offered.count("Copies"));
+  int refused = 0;
+  for (uint16_t param = 1; param < kFirstListItemParam; ++param) {
+    const char* key = ParamNameOf(param);
+    if (!key || offered.count(key)) continue;
+    for (const char* value : {"0", "1"}) {
+      const std::string set = std::string(key) + "=" + value;
+      SCOPED_TRACE(set);
+      zt::SettingsRequest request;
+      request.sets = {set};
+      request.yes = true;
+      std::vector<unsigned char> dm;
+      std::string error;
+      EXPECT_FALSE(zt::SettingsDevmode(printer_.get(), request, dm, error)) << "taken, yet not offered";
+      const size_t colon = error.find(": ");
+      EXPECT_EQ(error.rfind(key, 0), 0u) << error;
+      EXPECT_TRUE(colon != std::string::npos && colon + 2 < error.size()) << "no reason: " << error;
+    }
+    ++refused;
+  }
+  EXPECT_GT(refused, 60);
+}
 
 }  // namespace

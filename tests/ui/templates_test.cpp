@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "settings/option_engine.h"
+#include "settings/strres.h"
+#include "settings/uiparam.h"
+#include "ui/entry/conform.h"
+#include "ui/ids/pages.h"
+#include "ui/rules/items.h"
 #include "win/commctrl.h"
 #include "win/platui.h"
 #include "win/resource.h"
 #include "win/user32.h"
 #include "win/windef.h"
-#include "ui/ids/pages.h"
 
 extern "C" const PLAT_RESOURCE* PlatResourceTable(DWORD* count);
 
@@ -572,6 +577,60 @@ TEST(DialogTemplates, TabReachesTheCheckedRadioOfEveryGroup) {
     DestroyWindow(dlg);
   }
   EXPECT_GT(radios, 40);
+}
+
+// The settings that settings from outside take as their defaults because no
+// template of this model shows them (kUnshownSettings): the control that
+// would show each is in no template or hidden there, or the choice of its
+// list that opens the dialog showing it is none of the list's; and every
+// item whose control no template shows, with no other item of its setting
+// shown, is among them.
+TEST(DialogTemplates, TheSettingsNoTemplateShowsAreThoseTakenAsDefaults) {
+  std::map<int, std::set<int>> shown;  // template -> its visible controls
+  for (auto [id, t] : ModuleTemplates())
+    for (UINT i = 0; t && i < t->cItems; ++i)
+      if (t->items[i].style & WS_VISIBLE) shown[id].insert(t->items[i].id);
+  auto unshown = [](uint16_t param) {
+    return std::any_of(std::begin(kUnshownSettings), std::end(kUnshownSettings),
+                       [&](const UnshownSetting& u) { return u.param == param; });
+  };
+  auto itemShown = [&](const UiItem& item) { return shown[item.page].count(item.id) > 0; };
+  const std::vector<UiItem> items(kUiItems, kUiItems + g_uiItemCount);
+  StrDllHandle h = StrDllOpen();
+  for (const UnshownSetting& u : kUnshownSettings) {
+    SCOPED_TRACE(u.param);
+    for (const UiItem& item : items) {
+      if (item.param == u.param && item.page != kOptionsPageId) {
+        EXPECT_FALSE(itemShown(item)) << item.id;
+      }
+    }
+    if (u.opening < 0) {
+      for (const auto& [tpl, ids] : shown) {
+        EXPECT_FALSE(u.control && ids.count(u.control)) << "template " << tpl;
+      }
+      continue;
+    }
+    const int row = FindItemRow(u.control);
+    ASSERT_GE(row, 0);
+    uint16_t option = 0;
+    for (const UiParamDesc& d : kUiParamDescs)
+      if (d.paramId == kUiItems[row].param) option = d.optionId;
+    const uint32_t count = OptQuery(h, option, OPTQ_COUNT, nullptr, 0, 0);
+    for (uint16_t i = 0; i < count; ++i) {
+      uint32_t value = 0;
+      OptQuery(h, option, OPTQ_VALUE, &value, i, sizeof value);
+      EXPECT_NE(value, static_cast<uint32_t>(u.opening)) << "the list offers the choice that opens its dialog";
+    }
+  }
+  StrDllClose(h);
+  for (const UiItem& item : items) {
+    if (item.page == kOptionsPageId || item.kind == kItemRestore || itemShown(item)) continue;
+    const bool elsewhere = std::any_of(items.begin(), items.end(), [&](const UiItem& other) {
+      return other.param == item.param && other.page != kOptionsPageId && itemShown(other);
+    });
+    EXPECT_TRUE(elsewhere || unshown(item.param)) << "item " << item.id << " of template " << item.page
+                                                  << " is shown nowhere";
+  }
 }
 
 }  // namespace

@@ -93,8 +93,12 @@ inline constexpr KeyNeeds kKeyNeeds[] = {
     // The directions of the image shift move a shift of some length.
     {"lpImgShiftDirectLRF", "", "ImgShiftValueLRF=100"},
     {"lpImgShiftDirectUDF", "", "ImgShiftValueUDF=100"},
-    {"lpImgShiftDirectLRB", "", "ImgShiftBackAuto_Check=0 ImgShiftValueLRB=100"},
-    {"lpImgShiftDirectUDB", "", "ImgShiftBackAuto_Check=0 ImgShiftValueUDB=100"},
+    // The back side's shifts, which the image-shift dialog greys while they follow the front's.
+    {"lpImgShiftDirectLRB", "ImgShiftBackAuto_Check=0", "ImgShiftValueLRB=100"},
+    {"lpImgShiftDirectUDB", "ImgShiftBackAuto_Check=0", "ImgShiftValueUDB=100"},
+    {"ImgShiftValueLRB", "ImgShiftBackAuto_Check=0"},
+    {"ImgShiftValueUDB", "ImgShiftBackAuto_Check=0"},
+    {"ImgShiftPageIntervalB", "ImgShiftBackAuto_Check=0"},
     {"ImgShiftBackAuto_Check", "", "ImgShiftValueLRF=100 POD_Duplex_Check=1"},
 };
 
@@ -134,12 +138,13 @@ inline constexpr UiOnlySetting kUiOnlySettings[] = {
     {"TabIndexSpace", kInsertEntryValue},
     {"TabTextPosition", kInsertEntryValue},
     {"UnDisplayPassword_Check", "it hides the password in the print-time confirmation"},
-    {"UnDisplayJob_Check", "it hides the job ID in the print-time confirmation"},
     {"Layout_Check2", "the switch of the Setup page's finishing settings (N-up, staple, duplex, punch, binding "
                       "margin): alone it prints nothing, the settings it enables do"},
     {"POD_Check", "the switch of the Finishing page's settings: alone it prints nothing, the settings it enables do"},
     {"ImgShiftBackAuto_Check",
-     "the image-shift dialog fills the back side's shifts from the front's with it; the job prints the shifts"},
+     "turned off, the back side keeps its shifts, which the job prints; turned on, the image-shift dialog fills "
+     "them from the front side's",
+     1},
     {"lpOhpIntlvType", "this model's jobs carry no paper type, and with it no OHP interleave"},
     {"OverlayPrompt", "it asks at print time whether to print over the form; answered yes, the job is the same"},
     {"lpUDPaperUnit", "the unit the custom-size dialog shows the size in; the size is the same"},

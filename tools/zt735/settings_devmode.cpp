@@ -17,8 +17,10 @@
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
+#include "settings/uiparam_names.h"
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt735/settings_export.h"
+#include "tools/zt735/settings_keys.h"
 #include "tools/zt735/settings_resolve.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt735/userfile.h"
@@ -105,8 +107,19 @@ void ShowFileAsTheSheet(UiContext* ctx, const std::string& file, bool tell) {
   StrDllLoad();
   PaperLoadNames();
   const std::vector<uint16_t> before = ItemValues(ctx);
+  std::vector<int> unshown;
+  for (const UnshownSetting& u : kUnshownSettings) unshown.push_back(ParamCurrentValue(ctx, u.param));
   ConformToInstalledUnits(ctx);
-  for (const std::string& line : ChangedItems(ctx, before))
+  std::vector<std::string> lines = ChangedItems(ctx, before);
+  // The settings no page shows have no caption; those with an item are among the items'.
+  for (size_t i = 0; i < unshown.size(); ++i) {
+    const uint16_t param = kUnshownSettings[i].param;
+    const int now = ParamCurrentValue(ctx, param);
+    if (now != unshown[i] && ItemsShowing(param).empty())
+      lines.push_back(std::string(ParamNameOf(param)) + " from " + std::to_string(static_cast<int16_t>(unshown[i])) +
+                      " to " + std::to_string(static_cast<int16_t>(now)) + " (no page of this model sets it)");
+  }
+  for (const std::string& line : lines)
     if (tell) std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", file.c_str(), line.c_str());
   StrDllUnload();
 }

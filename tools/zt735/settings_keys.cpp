@@ -16,6 +16,8 @@
 #include "settings/uiparam_names.h"
 #include "tools/zt735/set_routes.h"
 #include "tools/zt735/unsettable.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/pages/setup.h"
 #include "ui/rules/enable.h"
@@ -350,6 +352,11 @@ bool ShownEnabled(const UiContext* ctx, uint16_t item, std::string* why) {
     reason = "the zoom field takes a zoom only with an output paper of its own (lpOutputPaper other than 257) and "
              "without N-up, booklet or a reducing binding margin";
   const uint16_t page = GetItemPage(item);
+  if (reason.empty() && page == kDlgImageShift && !ImgShiftControlEnabled(ctx, item))
+    reason = "the image-shift dialog greys it while " +
+             ItemState(GetItemValue(kIdcShiftDriverValues) != 0 ? kIdcShiftDriverValues : kIdcShiftBackAutoCheck) +
+             (GetItemValue(kIdcShiftDriverValues) != 0 ? " (the printer's own shifts apply)"
+                                                       : " (the back side follows the front side's shifts)");
   if (reason.empty() && page >= kFirstDialogItemPage) {
     const DialogOpener* first = nullptr;
     bool opened = false;

@@ -22,7 +22,9 @@
 #include "tools/zt735/set_routes.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/setup_steps.h"
+#include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/pages/form.h"
 #include "ui/rules/apply_checks.h"
@@ -588,6 +590,8 @@ bool Resolution::ApplyToItem(size_t i, uint16_t param, const char* text) {
     if (!ShownEnabled(ctx_, item, &reason)) return Refuse(Named(i) + " cannot be set: " + reason);
     return Refuse("the driver did not take " + Named(i));
   }
+  // The image-shift dialog's back side follows a change of the front.
+  if (GetItemPage(item) == kDlgImageShift) ImgShiftBackFollows(ctx_, item);
   return true;
 }
 

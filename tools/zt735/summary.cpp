@@ -31,16 +31,19 @@ int RunSummary(const SummaryOptions& o) {
   {
     DriverExport entry;
     if (!entry.Open("summary", o.printer, "DrvDocumentProperties")) return 1;
+    // A library entry as this printer prints it: recalled as 'print --library' recalls it, what the
+    // printer's units do not allow shown as the sheet shows it (and told).
     SettingsRequest request;
     request.sets = o.sets;
     request.devmode = o.devmode;
+    request.library = o.library;
     if (!SettingsDevmode(entry.printer(), Answered(request), dm, error)) return Fail("summary", error);
   }
   LinkedUi entry;
   if (!entry.Open("summary", o.printer)) return 1;
   std::string text;
   PlatUiReset();
-  if (!SettingsSummary(entry.printer(), dm, Wide(o.library), o.tab, text, error)) return Fail("summary", error);
+  if (!SettingsSummary(entry.printer(), dm, u"", o.tab, text, error)) return Fail("summary", error);
   std::fputs(text.c_str(), stdout);
   return 0;
 }
@@ -51,11 +54,13 @@ CommandAction DefineSummary(CLI::App& cmd) {
   auto o = std::make_shared<SummaryOptions>();
   cmd.description("Prints the settings summary that the settings-library dialogs show: the printer's stored\n"
                   "default settings (what 'print' starts from, with the --devmode file merged and each --set\n"
-                  "applied) or those of a library entry, each tab under its caption.\n");
+                  "applied) or those of a library entry as this printer prints them ('print --library'), each\n"
+                  "tab under its caption.\n");
   AddPrinterOption(cmd, o->printer);
   AddDevmodeOption(cmd, o->devmode);
   AddSetOption(cmd, o->sets);
-  cmd.add_option("--library", o->library, "the summary of the library entry with this name")->type_name("NAME");
+  cmd.add_option("--library", o->library,
+                 "the summary of the library entry with this name, as this printer prints it")->type_name("NAME");
   cmd.add_option("--tab", o->tab, "only this tab: 0 basic, 1 covers, 2 finishing, 3 form, 4 watermark, 5 image, 6 font")
       ->check(CLI::Range(0, 6))
       ->type_name("N");

@@ -66,6 +66,15 @@ inline constexpr UnsettableSetting kUnsettableSettings[] = {
     {"lpBookletMode", -1, "this model's Setup page has no booklet",
      "a booklet is made on the Finishing page: give POD_Check=1, POD_Booklet_Check=1 and lpPOD_Booklet",
      "POD_Check POD_Booklet_Check lpPOD_Booklet"},
+    // The Setup page's centre finishing, which this model's Setup page does
+    // not hold (the Finishing page's is the one it offers).
+    {"Set_CenterFinish_Check", -1, "this model's Setup page has no centre finishing",
+     "centre finishing is made on the Finishing page: give POD_Check=1, CenterFinish_Check=1 and lpCenterFinish",
+     "POD_Check CenterFinish_Check lpCenterFinish"},
+    {"UnDisplayJob_Check", -1,
+     "no page or dialog of this model has a control for it (the print-time confirmation shows the job ID "
+     "whatever it holds)",
+     "hide the password in the confirmation with UnDisplayPassword_Check", "UnDisplayPassword_Check"},
     // Values of the pages' lists and dialogs, not of a setting.
     {"bWatermarkCurrent", -1, "it is the number of the chosen watermark in the watermark list",
      "choose the watermark by its name with Watermark=NAME", "Watermark"},

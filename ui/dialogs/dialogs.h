@@ -48,6 +48,17 @@ uint32_t BuildBindMarginAdjustText(HWND dlg, UiContext* ctx, WCHAR* text, size_t
 INT_PTR CALLBACK ImgShiftDlgProc(HWND, UINT, WPARAM, LPARAM);
 void ImgShiftMarkDirty(HWND dlg, uint16_t control, uint16_t value);
 void ImgShiftRefresh(HWND dlg, UiContext* ctx);
+// Whether the image-shift dialog leaves its control `control` enabled in
+// ctx's settings: the front side's controls and the back-side check only
+// with the driver's values (lpImgShiftMode 0), the back side's only while,
+// besides, the back does not follow the front (ImgShiftBackAuto_Check not 1).
+bool ImgShiftControlEnabled(const UiContext* ctx, int control);
+// With the back following the front (ImgShiftBackAuto_Check 1), what the
+// dialog makes of the back side after a change of the front control
+// `control` (a direction button or an amount edit), or of all of it when
+// `control` is the back-side check: the left/right direction the opposite
+// of the front's, up/down the same, the amounts copied. Nothing otherwise.
+void ImgShiftBackFollows(UiContext* ctx, int control);
 
 // Print position, timer, network address.
 INT_PTR CALLBACK PrintPosDlgProc(HWND, UINT, WPARAM, LPARAM);

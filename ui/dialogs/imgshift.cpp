@@ -109,11 +109,9 @@ void WriteValues(UiContext* ctx, const Saved& v) {
 }
 
 void ImgShiftEnable(HWND dlg, UiContext* ctx) {
-  const bool driver = Cur(ctx->lpImgShiftMode) == 0;
-  const bool back = driver && Cur(ctx->ImgShiftBackAuto_Check) != 1;
-  for (int id : kFrontControls) EnableWindow(GetDlgItem(dlg, id), driver);
-  EnableWindow(GetDlgItem(dlg, kIdcShiftBackAutoCheck), driver);
-  for (int id : kBackControls) EnableWindow(GetDlgItem(dlg, id), back);
+  for (int id : kFrontControls) EnableWindow(GetDlgItem(dlg, id), ImgShiftControlEnabled(ctx, id));
+  EnableWindow(GetDlgItem(dlg, kIdcShiftBackAutoCheck), ImgShiftControlEnabled(ctx, kIdcShiftBackAutoCheck));
+  for (int id : kBackControls) EnableWindow(GetDlgItem(dlg, id), ImgShiftControlEnabled(ctx, id));
 }
 
 bool IsShortDigitText(const std::u16string& text) {
@@ -206,25 +204,23 @@ void OnCommand(HWND dlg, ImgShiftState* s, int id, int code) {
       SetDirection(dlg, ctx->lpImgShiftMode, id == kIdcShiftMachineValues ? 1 : 0, id);
       return;
     case kIdcShiftFrontLeft:
-    case kIdcShiftFrontRight: {
-      const uint16_t v = id == kIdcShiftFrontRight ? 1 : 0;
-      SetDirection(dlg, ctx->lpImgShiftDirectLRF, v, id);
+    case kIdcShiftFrontRight:
+      SetDirection(dlg, ctx->lpImgShiftDirectLRF, id == kIdcShiftFrontRight ? 1 : 0, id);
       if (backAuto) {
-        CheckRadioButton(dlg, kIdcShiftBackLeft, kIdcShiftBackRight, v == 0 ? kIdcShiftBackRight : kIdcShiftBackLeft);
-        SetCur(ctx->lpImgShiftDirectLRB, v == 0 ? 1 : 0);
+        ImgShiftBackFollows(ctx, id);
+        CheckRadioButton(dlg, kIdcShiftBackLeft, kIdcShiftBackRight,
+                         Cur(ctx->lpImgShiftDirectLRB) == 1 ? kIdcShiftBackRight : kIdcShiftBackLeft);
       }
       return;
-    }
     case kIdcShiftFrontUp:
-    case kIdcShiftFrontDown: {
-      const uint16_t v = id == kIdcShiftFrontDown ? 1 : 0;
-      SetDirection(dlg, ctx->lpImgShiftDirectUDF, v, id);
+    case kIdcShiftFrontDown:
+      SetDirection(dlg, ctx->lpImgShiftDirectUDF, id == kIdcShiftFrontDown ? 1 : 0, id);
       if (backAuto) {
-        CheckRadioButton(dlg, kIdcShiftBackUp, kIdcShiftBackDown, v == 0 ? kIdcShiftBackUp : kIdcShiftBackDown);
-        SetCur(ctx->lpImgShiftDirectUDB, v);
+        ImgShiftBackFollows(ctx, id);
+        CheckRadioButton(dlg, kIdcShiftBackUp, kIdcShiftBackDown,
+                         Cur(ctx->lpImgShiftDirectUDB) == 1 ? kIdcShiftBackDown : kIdcShiftBackUp);
       }
       return;
-    }
     case kIdcShiftBackLeft:
     case kIdcShiftBackRight:
       SetDirection(dlg, ctx->lpImgShiftDirectLRB, id == kIdcShiftBackRight ? 1 : 0, id);
@@ -237,10 +233,10 @@ void OnCommand(HWND dlg, ImgShiftState* s, int id, int code) {
       ctx->ImgShiftBackAuto_Check.current = backAuto ? 0 : 1;
       ImgShiftMarkDirty(dlg, kIdcShiftBackAutoCheck, ctx->ImgShiftBackAuto_Check.current);
       if (!backAuto) {
-        const uint16_t lr = Cur(ctx->lpImgShiftDirectLRF) == 0 ? 1 : 0;
-        SetCur(ctx->lpImgShiftDirectLRB, lr);
-        CheckRadioButton(dlg, kIdcShiftBackLeft, kIdcShiftBackRight, lr == 1 ? kIdcShiftBackRight : kIdcShiftBackLeft);
-        SetCur(ctx->lpImgShiftDirectUDB, Cur(ctx->lpImgShiftDirectUDF));
+        ImgShiftBackFollows(ctx, kIdcShiftFrontRight);
+        ImgShiftBackFollows(ctx, kIdcShiftFrontDown);
+        CheckRadioButton(dlg, kIdcShiftBackLeft, kIdcShiftBackRight,
+                         Cur(ctx->lpImgShiftDirectLRB) == 1 ? kIdcShiftBackRight : kIdcShiftBackLeft);
         CheckRadioButton(dlg, kIdcShiftBackUp, kIdcShiftBackDown,
                          Cur(ctx->lpImgShiftDirectUDB) == 1 ? kIdcShiftBackDown : kIdcShiftBackUp);
         for (int front : {kIdcShiftFrontHorizontalEdit, kIdcShiftFrontVerticalEdit, kIdcShiftFrontIntervalEdit})
@@ -254,6 +250,37 @@ void OnCommand(HWND dlg, ImgShiftState* s, int id, int code) {
 }
 
 }  // namespace
+
+bool ImgShiftControlEnabled(const UiContext* ctx, int control) {
+  const bool driver = Cur(ctx->lpImgShiftMode) == 0;
+  if (std::find(std::begin(kBackControls), std::end(kBackControls), control) != std::end(kBackControls))
+    return driver && Cur(ctx->ImgShiftBackAuto_Check) != 1;
+  if (control == kIdcShiftBackAutoCheck ||
+      std::find(std::begin(kFrontControls), std::end(kFrontControls), control) != std::end(kFrontControls))
+    return driver;
+  return true;
+}
+
+void ImgShiftBackFollows(UiContext* ctx, int control) {
+  if (Cur(ctx->ImgShiftBackAuto_Check) != 1) return;
+  switch (control) {
+    case kIdcShiftFrontLeft:
+    case kIdcShiftFrontRight:
+      SetCur(ctx->lpImgShiftDirectLRB, Cur(ctx->lpImgShiftDirectLRF) == 0 ? 1 : 0);
+      return;
+    case kIdcShiftFrontUp:
+    case kIdcShiftFrontDown:
+      SetCur(ctx->lpImgShiftDirectUDB, Cur(ctx->lpImgShiftDirectUDF));
+      return;
+    case kIdcShiftBackAutoCheck:
+      for (int c : {kIdcShiftFrontRight, kIdcShiftFrontDown, kIdcShiftFrontHorizontalEdit, kIdcShiftFrontVerticalEdit,
+                    kIdcShiftFrontIntervalEdit})
+        ImgShiftBackFollows(ctx, c);
+      return;
+    default:
+      if (const int back = FrontToBack(control)) Amount(ctx, back).current = Amount(ctx, control).current;
+  }
+}
 
 const PLAT_DLGTEMPLATE kTplImageShift = Dialog(u"ｲﾒｰｼﾞｼﾌﾄ設定", 320, 170, kItems);
 

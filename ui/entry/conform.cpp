@@ -1,29 +1,32 @@
 // Settings from outside made what the sheet shows of them.
 #include "ui/entry/conform.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+
+#include "settings/devmode_default.h"
 #include "settings/devmode_writer.h"
 #include "settings/optslot.h"
+#include "settings/oswrap.h"
+#include "settings/uiparam.h"
 #include "ui/entry/uictx_services.h"
-#include "ui/ids/pages.h"
+#include "ui/rules/apply_checks.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/zoom.h"
 
 namespace {
 
-
-// Whether the value of a list is prohibited by a rule that involves an
-// installed unit (a control of the Options page).
+// Whether a rule that involves an installed unit (a control of the Options
+// page) prohibits the list's value: every rule that holds is looked at, as
+// the solver's pass over the device lists does, so that a rule of the other
+// settings found first hides none of the units' rules.
 bool ProhibitedByUnits(UiContext* ctx, uint16_t item, uint16_t value) {
-  const ItemOptions options = GetItemOptions(item);
-  const int i = options.find(value);
-  if (i < 0) return false;
-  const OptionVerdict verdict = ExplainOptionAvailability(ctx, item, static_cast<uint16_t>(i));
-  if (verdict.kind != 1 || !verdict.row) return false;
-  for (uint16_t t = 1; t < verdict.terms; ++t)
-    if (GetItemPage(verdict.row[2 * t]) == kOptionsPageId) return true;
-  return false;
+  if (GetItemOptions(item).find(value) < 0) return false;
+  uint16_t terms = 0;
+  return FindCompletedRuleNaming(ctx, item, value, kOptionsPageId, &terms) != nullptr;
 }
 
 // An item set to its default, current and committed alike, when it is not
@@ -36,13 +39,69 @@ int ToDefault(uint16_t item) {
   return 1;
 }
 
+// The value slot of a check box or list parameter.
+struct ParamSlot {
+  CheckSlot* check = nullptr;
+  OptionListHeader* list = nullptr;
+};
+ParamSlot SlotOf(UiContext* ctx, uint16_t param) {
+  const uint16_t row = UiContextFindRow(ctx, param);
+  if (row == kNoIndex) return {};
+  uint8_t* slot = nullptr;
+  uint32_t size = 0;
+  uint16_t type = 0;
+  CallParamBinder(param, row, ctx, &slot, &size, &type);
+  if (!slot) return {};
+  switch (ctx->paramRt[row].type) {
+    case UIPARAM_CHECK: return {reinterpret_cast<CheckSlot*>(slot), nullptr};
+    case UIPARAM_OPTION_LIST:
+    case UIPARAM_COMPACT_LIST: return {nullptr, reinterpret_cast<OptionListHeader*>(slot)};
+    default: return {};
+  }
+}
+
+// A setting no page shows, to its default, current and committed alike; 1
+// when it changed.
+int UnshownToDefault(UiContext* ctx, uint16_t param) {
+  const ParamSlot s = SlotOf(ctx, param);
+  if (s.check && (s.check->current != s.check->defaultValue || s.check->committed != s.check->defaultValue)) {
+    s.check->current = s.check->committed = s.check->defaultValue;
+    return 1;
+  }
+  if (s.list && (s.list->current != s.list->defaultValue || s.list->committed != s.list->defaultValue)) {
+    s.list->current = s.list->committed = s.list->defaultValue;
+    return 1;
+  }
+  return 0;
+}
+
+// The conformed DEVMODE handed to the print system at CREATEDCPRE or
+// RESETDCPRE, by the printer handle of its DC, kept until the event's POST
+// (the print system copies it).
+std::mutex g_dcDevmodesLock;
+std::map<HANDLE, std::unique_ptr<DriverDevmode>> g_dcDevmodes;
+
+// The printer's stored default, when it is whole.
+bool ReadStoredDefault(HANDLE printer, DriverDevmode* out) {
+  DWORD needed = 0;
+  return ReadPrinterData(printer, 0, kPrinterDefaultDevmodeValue, reinterpret_cast<LPBYTE>(out), sizeof *out,
+                         &needed) == 0 &&
+         needed == sizeof *out && DevmodeValidate(out);
+}
+
 }  // namespace
+
+int ParamCurrentValue(UiContext* ctx, uint16_t param) {
+  const ParamSlot s = SlotOf(ctx, param);
+  return s.check ? s.check->current : s.list ? s.list->current : -1;
+}
 
 int ConformToInstalledUnits(UiContext* ctx) {
   if (!ctx) return 0;
   BindItems(ctx);
-  EvaluateEnableRules(nullptr, ctx);
   int changed = 0;
+  for (const UnshownSetting& u : kUnshownSettings) changed += UnshownToDefault(ctx, u.param);
+  EvaluateEnableRules(nullptr, ctx);
   for (size_t r = 0; r < g_deviceEnableRuleCount; ++r) {
     const uint16_t control = kDeviceEnableRules[r].control;
     const uint16_t kind = control ? GetItemType(control) : 0;
@@ -53,7 +112,7 @@ int ConformToInstalledUnits(UiContext* ctx) {
     if (item.kind != kItemList || item.page == kOptionsPageId || item.page >= kFirstDialogItemPage) continue;
     if (ProhibitedByUnits(ctx, item.id, GetItemValue(item.id))) changed += ToDefault(item.id);
   }
-  if (changed) SyncLayoutFlags(ctx);
+  if (changed) CommitLayoutFlags(ctx);
   return changed;
 }
 
@@ -72,4 +131,26 @@ bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmod
   }
   UiContextDestroy(&ctx);
   return changed;
+}
+
+bool ConformDcDevmode(HANDLE printer, const DEVMODEW* in, DEVMODEW** out) {
+  if (!in || !out || !DevmodeValidate(in)) return true;
+  std::unique_ptr<DriverDevmode> work(new (std::nothrow) DriverDevmode), stored(new (std::nothrow) DriverDevmode);
+  if (!work || !stored) return false;
+  *work = *reinterpret_cast<const DriverDevmode*>(in);
+  // The graphics module takes the installed options from the stored default.
+  if (ReadStoredDefault(printer, stored.get())) DevmodeCopyInstalledOptions(stored.get(), work.get());
+  StrDllHandle h = StrDllOpen();
+  const bool changed = h && ConformDevmodeToInstalledUnits(h, printer, work.get());
+  StrDllClose(h);
+  if (!changed) return true;
+  *out = &work->pub;
+  std::lock_guard<std::mutex> lock(g_dcDevmodesLock);
+  g_dcDevmodes[printer] = std::move(work);
+  return true;
+}
+
+void ReleaseDcDevmode(HANDLE printer) {
+  std::lock_guard<std::mutex> lock(g_dcDevmodesLock);
+  g_dcDevmodes.erase(printer);
 }

@@ -7,15 +7,61 @@
 #include "settings/devmode.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
+#include "ui/ids/pages.h"
 #include "win/windef.h"
+
+// A setting that no page or dialog of this model shows: the control that
+// would show it (or open the dialog that shows it) is in none of this
+// model's templates, or hidden there, or `opening` is a choice its list does
+// not hold. No user of this printer makes it, so settings from outside take
+// its default: the job then never does what no page offers (the Setup page's
+// centre finishing folding on a printer without a finisher, say).
+struct UnshownSetting {
+  uint16_t param;
+  uint16_t control;   // 0: no control of any page or dialog
+  int opening = -1;   // the choice of `control` that opens the dialog showing it
+};
+
+inline constexpr UnshownSetting kUnshownSettings[] = {
+    {57, kIdcSetupBookletCheck},         // Booklet_Check
+    {104, kIdcSetupBookletList},         // lpBooklet2
+    {101, kIdcSetupBookletList},         // lpBookletMode: the booklet dialog opened from the booklet list
+    {58, kIdcSetupEngBookletCheck},      // EngBooklet_Check
+    {105, kIdcSetupEngBookletList},      // lpEngBooklet
+    {65, kIdcSetupCenterFinishCheck},    // Set_CenterFinish_Check
+    {144, kIdcSetupOutputMethodList},    // lpOutputMethod
+    {102, kIdcSetupPunchList, 4},        // lpPunchHoles: the punch dialog of the punch list's choice 4
+    {24, kIdcCoverSourceList},           // lpCoverSource
+    {83, kIdcFinishingTandemCheck},      // TandemMode_Check
+    {118, kIdcFinishingTandemList},      // lpTandemMode
+    {236, kIdcFinishingIdentityList},    // lpJobCombType
+    {237, kIdcFinishingIdentityButton},  // lpJobModeSpl: the numeric code dialog that button opens
+    {94, kIdcImageDiffusionMode2},       // lpErrDiffMode
+    {84, kIdcImageEngineSaveTonerCheck}, // EngSaveToner_Check
+    {88, 0},                             // UnDisplayJob_Check
+};
 
 // What the printer's installed units allow, as the pages show it: a check box
 // or a list whose unit the device rules do not find installed goes to its
 // default (the sheet shows it off and greyed), and a list's value that a rule
 // of the installed units prohibits goes to the list's default (the page's
-// list does not show it). The number of items changed.
+// list does not show it); a setting no page shows (kUnshownSettings) goes to
+// its default too. The number of settings changed.
 int ConformToInstalledUnits(UiContext* ctx);
 
 // ConformToInstalledUnits on a DEVMODE of this driver: written back into
 // `dm` when it changed anything (true then); `dm` stays as it was otherwise.
 bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmode* dm);
+
+// The current value of a check box or list parameter; -1 for another kind
+// of parameter or one the settings object lacks.
+int ParamCurrentValue(UiContext* ctx, uint16_t param);
+
+// The DEVMODE a printer DC is about to be made (CREATEDCPRE) or reset
+// (RESETDCPRE) with, as the graphics module will take it: one of this
+// driver's, with the printer's installed options, conformed. When that
+// changes anything, *out receives the conformed DEVMODE, which this module
+// keeps, by the DC's printer handle, until ReleaseDcDevmode (the event's
+// POST); otherwise *out stays. False only when there was no memory for it.
+bool ConformDcDevmode(HANDLE printer, const DEVMODEW* in, DEVMODEW** out);
+void ReleaseDcDevmode(HANDLE printer);

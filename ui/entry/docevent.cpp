@@ -13,6 +13,7 @@
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
+#include "ui/entry/conform.h"
 #include "ui/entry/entry.h"
 #include "ui/entry/faxsend.h"
 #include "ui/storage/userregistry.h"
@@ -67,6 +68,7 @@ int RunDocEventChain(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn,
     int r = h(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut);
     if (r != 1) return r;
   }
+  if (!HandleDcDevmodeEvent(hPrinter, iEsc, cbIn, pvIn, cbOut, pvOut)) return DOCUMENTEVENT_FAILURE;
   bool startDoc = EventCode(iEsc) == DOCUMENTEVENT_STARTDOC;
   if (startDoc) {
     StrDllLoad();
@@ -81,6 +83,29 @@ int RunDocEventChain(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn,
   int r = HandlePageEvent(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut);
   if (startDoc) StrDllUnload();
   return r;
+}
+
+// ---- The DEVMODE of a DC ------------------------------------------------------
+// The DEVMODE a DC is made or reset with is the first the driver sees of it
+// (an application may hand one straight to CreateDC): it is conformed to the
+// printer here, as DrvDocumentProperties conforms one, and the conformed one
+// handed back for the DC; the POST event (or the DC's deletion) releases it.
+
+bool HandleDcDevmodeEvent(HANDLE hPrinter, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
+  const int ev = EventCode(iEsc);
+  if (ev == DOCUMENTEVENT_CREATEDCPOST || ev == DOCUMENTEVENT_RESETDCPOST || ev == DOCUMENTEVENT_DELETEDC) {
+    ReleaseDcDevmode(hPrinter);
+    return true;
+  }
+  if ((ev != DOCUMENTEVENT_CREATEDCPRE && ev != DOCUMENTEVENT_RESETDCPRE) || !pvIn || !pvOut ||
+      cbOut != sizeof(DEVMODEW*))
+    return true;
+  const DEVMODEW* in = nullptr;
+  if (ev == DOCUMENTEVENT_CREATEDCPRE && cbIn == sizeof(DOCEVENT_CREATEDCPRE))
+    in = static_cast<const DOCEVENT_CREATEDCPRE*>(pvIn)->pdm;
+  else if (ev == DOCUMENTEVENT_RESETDCPRE && cbIn == sizeof(DEVMODEW*))
+    in = *static_cast<DEVMODEW* const*>(pvIn);
+  return ConformDcDevmode(hPrinter, in, static_cast<DEVMODEW**>(pvOut));
 }
 
 // ---- User information ------------------------------------------------------

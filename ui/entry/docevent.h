@@ -26,6 +26,11 @@ int HandleStageFileEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID p
 int HandleInsertSheetEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
 int HandleJobConfirmEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
 int HandleFormCheckEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
+// Runs after the seven handlers: at CREATEDCPRE and RESETDCPRE hands back the
+// DC's DEVMODE conformed to the printer when that changes it (ConformDcDevmode),
+// at CREATEDCPOST, RESETDCPOST and DELETEDC releases it. False when there was
+// no memory for it.
+bool HandleDcDevmodeEvent(HANDLE hPrinter, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
 // Runs after the seven handlers for every event; always 1.
 int HandlePageEvent(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut);
 

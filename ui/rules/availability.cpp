@@ -39,16 +39,29 @@ bool RowProhibits(uint16_t x, const uint16_t* row, uint16_t terms) {
 
 }  // namespace
 
-const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t x, uint16_t v, uint16_t* termsOut, uint16_t target) {
+namespace {
+
+// Whether one of a row's other items is an item of `page`.
+bool NamesItemOf(const uint16_t* row, uint16_t terms, uint16_t page) {
+  for (uint16_t i = 1; i < terms; ++i)
+    if (GetItemPage(row[2 * i]) == page) return true;
+  return false;
+}
+
+// The first prohibition row the option would complete that holds, prohibits
+// and passes the wanted target and page (0: any).
+const uint16_t* FindProhibitingRow(UiContext* ctx, uint16_t x, uint16_t v, uint16_t* termsOut, uint16_t target,
+                                   uint16_t page) {
   struct Want {
-    uint16_t x, target;
-  } want{x, target};
+    uint16_t x, target, page;
+  } want{x, target, page};
   for (uint16_t terms = 2; terms <= 5; ++terms) {
     const uint16_t* row = FindHoldingRow(
         ctx, x, v, terms,
         [](const uint16_t* r, uint16_t n, void* c) {
           const Want& w = *static_cast<Want*>(c);
-          return (w.target == 0 || r[2 * n] == w.target) && RowProhibits(w.x, r, n);
+          return (w.target == 0 || r[2 * n] == w.target) && (w.page == 0 || NamesItemOf(r, n, w.page)) &&
+                 RowProhibits(w.x, r, n);
         },
         &want);
     if (row) {
@@ -57,6 +70,16 @@ const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t x, uint16_t v, uint16
     }
   }
   return nullptr;
+}
+
+}  // namespace
+
+const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t x, uint16_t v, uint16_t* termsOut, uint16_t target) {
+  return FindProhibitingRow(ctx, x, v, termsOut, target, 0);
+}
+
+const uint16_t* FindCompletedRuleNaming(UiContext* ctx, uint16_t x, uint16_t v, uint16_t page, uint16_t* termsOut) {
+  return FindProhibitingRow(ctx, x, v, termsOut, 0, page);
 }
 
 namespace {

@@ -46,3 +46,8 @@ OptionVerdict ExplainOptionAvailability(UiContext* ctx, uint16_t item, uint16_t 
 // With `target` given, only rows that change that item count.
 const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t item, uint16_t value, uint16_t* terms,
                                   uint16_t target = 0);
+// The first prohibition row whose trigger is (item, value), whose other
+// conditions hold now and which names an item of `page` among them: every
+// row that holds is looked at, not only the first. Null when none does.
+const uint16_t* FindCompletedRuleNaming(UiContext* ctx, uint16_t item, uint16_t value, uint16_t page,
+                                        uint16_t* terms);

@@ -41,6 +41,17 @@ typedef int (*PFN_DrvDocumentEvent)(HANDLE hPrinter, HDC hdc, int iEsc, ULONG cb
 // property sheets opened through the common property-sheet host.
 #include "win/devmode.h"
 
+// Input of DOCUMENTEVENT_CREATEDCPRE: what CreateDC / CreateIC was called with
+// (pdm: the caller's DEVMODE, or the printer's stored default). Its output,
+// like RESETDCPRE's, is a DEVMODEW* that the module may set to a DEVMODE of
+// its own for the DC; the print system copies it before the POST event.
+typedef struct _DOCEVENT_CREATEDCPRE {
+  LPWSTR pszDriver;
+  LPWSTR pszDevice;
+  DEVMODEW* pdm;
+  BOOL bIC;
+} DOCEVENT_CREATEDCPRE, *PDOCEVENT_CREATEDCPRE;
+
 // fMode bits of DrvDocumentProperties and the document property header.
 #define DM_UPDATE 1
 #define DM_COPY 2
