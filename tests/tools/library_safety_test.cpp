@@ -326,6 +326,76 @@ TEST_F(LibrarySafety, OnePrintersOperationsLeaveAnothersEntriesAlone) {
   EXPECT_EQ(LibFile("entry5.pvx"), file);
 }
 
+// Printers whose names share their first 31 bytes (the printer whose name
+// is those bytes among them): each keeps a library of its own, whatever the
+// others save or remove.
+TEST_F(LibrarySafety, PrintersWhoseNamesBeginAlikeKeepLibrariesOfTheirOwn) {
+  const std::string head = "\xE7\xB5\x8C\xE7\x90\x86\xE9\x83\xA8\xE7\xAC\xAC\xE4\xB8\x80\xE8\xAA\xB2\xE5\x85\xB1"
+                           "\xE6\x9C\x89\xE5\x8D\xB0\xE5\x88\xB7\xE6\xA9\x9F\xE6\x9C\x88\xE6\xAC\xA1\xE5\xB8\xB3"
+                           "\xE7\xA5\xA8";  // 15 double-byte characters: 30 bytes
+  auto repeat = [](const std::string& c, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += c;
+    return out;
+  };
+  const std::vector<std::string> printers = {
+      "Accounting Department Printer 0", "Accounting Department Printer 01", "Accounting Department Printer 02",
+      head + repeat("\xE7\x94\xB2", 68), head + repeat("\xE4\xB9\x99", 205)};  // 83 and 220 characters
+  auto run = [&](const std::string& op, size_t i, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"library", op, "--printer", printers[i]};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const std::string& p : printers) runs.push_back({"install", "--printer", p});
+  for (const ZtResult& r : zttest::RunZtAll(m, runs)) ASSERT_EQ(r.status, 0) << r.err;
+  // One after the other, the printer of the shorter name first.
+  for (size_t i = 0; i < printers.size(); ++i) {
+    ZtResult r = RunZt(m, run("save", i, {"monthly", "--comment", "of " + std::to_string(i)}));
+    ASSERT_EQ(r.status, 0) << i << ": " << r.err;
+  }
+  auto lists = [&] {
+    std::vector<std::vector<std::string>> all;
+    for (size_t i = 0; i < printers.size(); ++i) all.push_back(run("list", i));
+    std::vector<std::string> out;
+    for (const ZtResult& r : zttest::RunZtAll(m, all)) out.push_back(r.out);
+    return out;
+  };
+  const std::vector<std::string> before = lists();
+  for (size_t i = 0; i < printers.size(); ++i) {
+    EXPECT_EQ(std::count(before[i].begin(), before[i].end(), '\n'), 1) << i << ":\n" << before[i];
+    EXPECT_TRUE(Has(before[i], "\tusable\tof " + std::to_string(i) + "\n")) << i << ":\n" << before[i];
+  }
+  for (size_t i : {2u, 4u}) ASSERT_EQ(RunZt(m, run("remove", i, {"monthly"})).status, 0) << i;
+  const std::vector<std::string> after = lists();
+  for (size_t i = 0; i < printers.size(); ++i) EXPECT_EQ(after[i], i == 2 || i == 4 ? "" : before[i]) << i;
+}
+
+// A library stored before libraries took the whole printer name (under its
+// first 31 bytes, shared by the printers whose names begin so) is still
+// listed by each of them, and from then on each changes only its own.
+TEST_F(LibrarySafety, ALibraryStoredUnderTheCutPrinterNameIsStillListed) {
+  const std::string cut = "Accounting Department Printer 0";
+  ASSERT_EQ(RunZt(m, {"install", "--printer", cut}).status, 0);
+  ASSERT_EQ(RunZt(m, {"library", "save", "--printer", cut, "old", "--comment", "kept"}).status, 0);
+  // As it was stored: without the name of the printer it belongs to.
+  const std::u16string profile =
+      u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\Accounting Department Printer 0\\ZD_UIPROFILE";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, profile.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueW(key, u"Printer"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(RunZt(m, {"remove", "--printer", cut}).status, 0);
+  const std::string entry = "old\tC:\\ZT735 Library\\" + cut + "\\old.pvx\tusable\tkept\n";
+  for (const char* p : {"Accounting Department Printer 01", "Accounting Department Printer 02"}) {
+    ASSERT_EQ(RunZt(m, {"install", "--printer", p}).status, 0);
+    EXPECT_EQ(RunZt(m, {"library", "list", "--printer", p}).out, entry) << p;
+  }
+  ASSERT_EQ(RunZt(m, {"library", "remove", "--printer", "Accounting Department Printer 01", "old"}).status, 0);
+  EXPECT_EQ(RunZt(m, {"library", "list", "--printer", "Accounting Department Printer 01"}).out, "");
+  EXPECT_EQ(RunZt(m, {"library", "list", "--printer", "Accounting Department Printer 02"}).out, entry);
+}
+
 // Names an entry cannot have: characters the system's code page has not
 // (the file keeps its display name in it) and bytes that are no UTF-8 are
 // refused with the reason, never saved under another name.
