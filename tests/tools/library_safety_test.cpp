@@ -237,6 +237,43 @@ TEST_F(LibrarySafety, NamesThatAreNoFileNamesMoveNothing) {
   EXPECT_FALSE(std::filesystem::exists(m.path("C/ZT735 Library/ZD/e1.pvx")));
 }
 
+// The name a settings file gives its entry (its name line) is held to what
+// a saved entry's name may be: an import refuses what a save refuses, in the
+// same words, and no control character reaches the terminal.
+TEST_F(LibrarySafety, AnImportRefusesTheEntryNamesASaveRefuses) {
+  struct Case {
+    std::string name, why;
+  } cases[] = {
+      {"a/b", "which a file name cannot hold"},
+      {"..\\..\\evil", "which a file name cannot hold"},
+      {"month*", "which a file name cannot hold"},
+      {"\x1B[2Jgone", "holds a control character"},
+      {"fake\tC:\tusable", "holds a control character"},
+      {"CON", "is the name of a device"},
+  };
+  const auto before = Files();
+  std::vector<std::vector<std::string>> runs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string file = Export(m.path("in" + std::to_string(i) + ".pvx"), "in" + std::to_string(i),
+                                    {{"name", "*" + cases[i].name + "*"}});
+    runs.push_back({"library", "import", "--printer", "ZD", file});
+    runs.push_back({"library", "save", "--printer", "ZD", cases[i].name});
+  }
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    const Case& c = cases[i / 2];
+    const ZtResult& r = results[i];
+    EXPECT_EQ(r.status, 1) << runs[i][1] << " " << c.name;
+    EXPECT_TRUE(Has(r.err, c.why)) << runs[i][1] << ": " << r.err;
+    EXPECT_EQ(r.err.find_first_of("\x1B\t"), std::string::npos) << runs[i][1] << ": " << r.err;
+    if (i % 2 == 0) {
+      EXPECT_TRUE(Has(r.err, "設定の読み込み\n  設定ファイルを読み込めませんでした。")) << r.err;
+    }
+  }
+  EXPECT_EQ(Listing(), "");
+  EXPECT_EQ(Files(), before);
+}
+
 // Each refusal of the library shows the driver's box, caption and text from
 // the resource module, says why on the command line, fails, and changes no
 // entry, no file and no listing.

@@ -587,8 +587,13 @@ bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& e
   UsetValueFault fault{};
   if (!UsetLibImportCopy(lib.get(), file.source.c_str(), file.folder.c_str(), file.name.c_str(),
                          file.extension.c_str(), &result, &fault)) {
+    WCHAR named[kUsetNameUnits] = {};
+    if (result == USETIMPORT_BAD_ENTRY_NAME)
+      IniReadQuoted(kUsetNameSection, u"name", u"", named, sizeof named, file.source.c_str());
     error = "the file was not imported: " +
-            ImportProblem(result, fault, file.folder.c_str(), file.name.c_str(), file.extension.c_str());
+            (result == USETIMPORT_BAD_ENTRY_NAME
+                 ? "the name its name line gives the entry cannot be an entry's: " + NameProblem(named)
+                 : ImportProblem(result, fault, file.folder.c_str(), file.name.c_str(), file.extension.c_str()));
     return false;
   }
   if (UsetLibSaveIndex(lib.get())) return true;

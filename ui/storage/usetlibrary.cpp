@@ -149,6 +149,11 @@ UsetEntry* LoadForImport(UsetLibrary* lib, LPCWSTR folder, LPCWSTR file, LPCWSTR
     *result = reason;
     return nullptr;
   };
+  // The name the file gives is held to what a saved entry's name may be.
+  if (UsetLibCheckName(e->displayName) != USETNAME_OK) {
+    Message(lib, 25706, 21106);
+    return refuse(USETIMPORT_BAD_ENTRY_NAME);
+  }
   for (uint32_t p = 0; p < Count(lib); ++p) {
     UsetEntry* other = UsetLibEntryAt(lib, static_cast<int>(p));
     if (other && lstrcmpiW(other->displayName, e->displayName) == 0) {
