@@ -94,19 +94,21 @@ void AddLibraryOption(CLI::App& cmd, std::string& entry) {
 bool Quiet() { return g_quiet; }
 void SetQuiet(bool quiet) { g_quiet = quiet; }
 
+// Messages carry what a user or a file gave (keys, names, paths), which must
+// not reach the terminal as control characters.
 int Fail(const std::string& cmd, const std::string& message) {
-  std::fprintf(stderr, "zt735 %s: %s\n", cmd.c_str(), message.c_str());
+  std::fprintf(stderr, "zt735 %s: %s\n", cmd.c_str(), Printable(message).c_str());
   return 1;
 }
 
 int UsageFail(const std::string& cmd, const std::string& message) {
-  std::fprintf(stderr, "zt735 %s: %s\nRun 'zt735 %s --help' for its options.\n", cmd.c_str(), message.c_str(),
+  std::fprintf(stderr, "zt735 %s: %s\nRun 'zt735 %s --help' for its options.\n", cmd.c_str(), Printable(message).c_str(),
                cmd.c_str());
   return 2;
 }
 
 void Done(const std::string& message) {
-  if (!g_quiet) std::fprintf(stderr, "%s\n", message.c_str());
+  if (!g_quiet) std::fprintf(stderr, "%s\n", Printable(message).c_str());
 }
 
 }  // namespace zt

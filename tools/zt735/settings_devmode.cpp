@@ -20,6 +20,7 @@
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt735/settings_export.h"
 #include "tools/zt735/settings_resolve.h"
+#include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt735/userfile.h"
 #include "ui/entry/conform.h"
@@ -107,7 +108,9 @@ void ShowFileAsTheSheet(UiContext* ctx, const std::string& file, bool tell) {
   const std::vector<uint16_t> before = ItemValues(ctx);
   ConformToInstalledUnits(ctx);
   for (const std::string& line : ChangedItems(ctx, before))
-    if (tell) std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", file.c_str(), line.c_str());
+    if (tell)
+      std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", Printable(file).c_str(),
+                   line.c_str());
   StrDllUnload();
 }
 
@@ -123,14 +126,14 @@ bool ShowDriverMessages(bool print) {
     if (!PlatUiMessageBox(i, &box)) continue;
     if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
     if (!print) continue;
-    std::string text = plat::ToUtf8(box.text ? box.text : u"");
+    std::string text = Printable(plat::ToUtf8(box.text ? box.text : u""), true);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     std::string indented = "  ";
     for (char c : text) {
       indented += c;
       if (c == '\n') indented += "  ";
     }
-    std::fprintf(stderr, "%s\n%s\n", plat::ToUtf8(box.caption ? box.caption : u"").c_str(), indented.c_str());
+    std::fprintf(stderr, "%s\n%s\n", Printable(plat::ToUtf8(box.caption ? box.caption : u"")).c_str(), indented.c_str());
   }
   return declined;
 }
@@ -201,7 +204,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   if (!s.ctx()) return false;
   if (caller && !DevmodeSameDriver(caller, &s.devmode().pub))
     std::fprintf(stderr, "zt735: %s is a DEVMODE of another driver or model: only its public settings (paper, "
-                         "orientation, copies, ...) are taken\n", request.devmode.c_str());
+                         "orientation, copies, ...) are taken\n", Printable(request.devmode).c_str());
   UiContext* ctx = s.ctx();
   if (!request.library.empty()) RemoveOrphanScratchFiles();
   bool declined = false;

@@ -69,7 +69,7 @@ void ReportMessageBoxes() {
     if (!PlatUiMessageBox(i, &box)) continue;
     std::string line = "message: " + plat::ToUtf8(box.caption ? box.caption : u"") + ": " + plat::ToUtf8(box.text ? box.text : u"");
     if (!box.answered) line += " (no answer in the script: its default button was taken)";
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", Printable(line, true).c_str());
   }
 }
 
