@@ -612,6 +612,30 @@ TEST_F(LibrarySafety, ScratchFilesOfEndedCommandsAreRemoved) {
   EXPECT_EQ(scratch(), 1);
   EXPECT_NE(GetFileAttributesW(mine), INVALID_FILE_ATTRIBUTES);
   DeleteFileW(mine);
+
+  // A form print killed while it wrote the new form beside the old one: the
+  // next print removes it, wherever the form was; one being written stays.
+  std::filesystem::create_directory(m.path("C/FORMS"));
+  WCHAR writing[MAX_PATH];
+  ASSERT_NE(GetTempFileNameW(u"C:\\FORMS", u"qmr", 0, writing), 0u);
+  pid = fork();
+  if (pid == 0) {
+    WCHAR a[MAX_PATH], b[MAX_PATH];
+    _exit(GetTempFileNameW(u"C:\\", u"qmr", 0, a) && GetTempFileNameW(u"C:\\FORMS", u"qmr", 0, b) ? 0 : 1);
+  }
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto forms = [&] {
+    int n = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(m.path("C")))
+      n += f.path().filename().string().rfind("qmr", 0) == 0;
+    return n;
+  };
+  ASSERT_EQ(forms(), 3);
+  EXPECT_EQ(RunZt(m, {"print", "--printer", "ZD", "-o", m.path("job.prn")}).status, 0);
+  EXPECT_EQ(forms(), 1);
+  EXPECT_NE(GetFileAttributesW(writing), INVALID_FILE_ATTRIBUTES);
+  DeleteFileW(writing);
 }
 
 }  // namespace

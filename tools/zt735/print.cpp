@@ -332,6 +332,7 @@ int RunPrint(const PrintOptions& o) {
     }
   } held;
 
+  RemoveOrphanScratchFiles();
   PrintTarget target;
   if (int status = JobSettings(o, target)) return status;
   if (int status = CheckDestination(o, target)) return status;

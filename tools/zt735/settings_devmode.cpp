@@ -144,6 +144,8 @@ void RemoveOrphanScratchFiles(const std::u16string& folder) {
   if (n > 0 && n < MAX_PATH) PlatRemoveOrphanTempFiles(dir, u"pvx");
   PlatRemoveOrphanTempFiles(kLibraryFolder, u"ppp");
   if (!folder.empty()) PlatRemoveOrphanTempFiles(folder.c_str(), u"ppp");
+  // A form a killed print was writing, beside the form file it was to replace.
+  PlatRemoveOrphanTempFiles(nullptr, u"qmr");
 }
 
 namespace {

@@ -19,9 +19,10 @@ inline constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
 
 // Removes the scratch files that killed commands left behind: the settings
 // objects' files and the copies of settings files in the temporary folder,
-// and entry files staged in the library's folder (and in `folder`, a
-// printer's library folder, when given). Files of commands that still run
-// stay. Called by the commands that use the library.
+// entry files staged in the library's folder (and in `folder`, a printer's
+// library folder, when given), and the new forms of form prints beside
+// their form files. Files of commands that still run stay. Called by the
+// commands that use the library and by print.
 void RemoveOrphanScratchFiles(const std::u16string& folder = {});
 
 // Where the settings of a command start.
