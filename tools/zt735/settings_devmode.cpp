@@ -161,7 +161,7 @@ bool ApplyRequest(UiContext* ctx, const SettingsRequest& request, bool caller, b
   QueueDriverAnswers(yes);
   bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library, error);
   if (ok && !request.library.empty()) ShowFileAsTheSheet(ctx, "library entry '" + request.library + "'", show);
-  ok = ok && ResolveSettingsByName(ctx, SplitSettings(request.sets), error, request.device);
+  ok = ok && ResolveSettingsByName(ctx, SplitSettings(request.sets), error, request.device, !request.formListLater);
   declined = ShowDriverMessages(show);
   PlatUiReset();
   return ok;

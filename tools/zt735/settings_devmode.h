@@ -43,6 +43,7 @@ struct SettingsRequest {
   std::string devmode;            // a DEVMODE file of this system; empty: none
   bool yes = false;               // the driver's questions answered Yes (--yes)
   bool device = false;            // --set may change the device sheet's settings (installed units, language)
+  bool formListLater = false;     // the Form page's list is not told of a Form= file (RecordFormFile tells it)
 };
 
 // The largest DEVMODE file --devmode reads.
