@@ -6,6 +6,7 @@
 
 #include "platform/core/text.h"
 #include "tools/zt735/commands.h"
+#include "tools/zt735/printerinfo.h"
 #include "win/kernel32.h"
 #include "win/winsplp.h"
 #include "win/winspool.h"
@@ -105,6 +106,17 @@ int UsageFail(const std::string& cmd, const std::string& message) {
   std::fprintf(stderr, "zt735 %s: %s\nRun 'zt735 %s --help' for its options.\n", cmd.c_str(), Printable(message).c_str(),
                cmd.c_str());
   return 2;
+}
+
+int RepairDamagedDefault(const char* cmd, const std::string& printer) {
+  bool replaced = false;
+  std::string error;
+  if (!ReplaceDamagedDefault(printer, replaced, error)) return Fail(cmd, error);
+  if (replaced)
+    std::fprintf(stderr, "zt735 %s: %s\n", cmd,
+                 Printable("the stored default settings of \"" + printer + "\" were damaged (they were no DEVMODE "
+                           "of this driver) and are replaced by the driver's defaults").c_str());
+  return 0;
 }
 
 void Done(const std::string& message) {

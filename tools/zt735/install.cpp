@@ -188,6 +188,8 @@ int RunInstall(const InstallOptions& o) {
   const DriverData data = ReadDriverData(p.get());
   const std::string port = HostPath(Summary(p.get()).port);
   if (!added && data.complete()) {
+    p.Close();
+    if (int status = RepairDamagedDefault("install", o.printer)) return status;
     Done("printer \"" + o.printer + "\" exists already and is kept; " + modules);
     if (!wport.empty() && port != HostPath(wport))
       Done("note: --port is ignored for an existing printer; its jobs still go to " + port);

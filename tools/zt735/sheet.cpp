@@ -232,7 +232,8 @@ int RunSheet(const SheetOptions& o) {
                   !o.noAdmin))
     return 1;
   // What --store checks is unchanged is read before the sheet's settings are
-  // made from it.
+  // made from it (by the driver, which would replace damaged ones).
+  if (int status = RepairDamagedDefault("sheet", o.printer)) return status;
   std::vector<unsigned char> storedBefore, in;
   StoredDefault(entry.printer(), storedBefore);
   if (!OpeningDevmode(o, entry.printer(), in)) return 1;
