@@ -119,12 +119,17 @@ TEST(Install, RefusesBadArguments) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--printer NAME"), std::string::npos);
 
+  std::filesystem::create_directory(m.path("jobs"));
+  std::ofstream(m.path("file")) << "not a folder";
   struct Case {
     std::vector<std::string> args;
     int status;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
+      {{"install", "--printer", "P", "--port", m.path("jobs")}, 1, "the port '" + m.path("jobs") + "' cannot take its jobs: it is a folder"},
+      {{"install", "--printer", "P", "--port", "C:\\WINNT"}, 1, "cannot take its jobs: it is a folder"},
+      {{"install", "--printer", "P", "--port", m.path("file/p.prn")}, 1, m.path("file") + " is not a folder"},
       {{"install"}, 2, "--printer is required"},
       {{"install", "--printer"}, 2, "NAME missing"},
       {{"install", "--printer", "A", "--colour"}, 2, "unknown option '--colour'"},
