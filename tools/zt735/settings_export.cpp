@@ -209,7 +209,8 @@ std::string SaveProblem(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name) {
     replacing = replacing || (e && lstrcmpiW(e->folder, folder) == 0 && lstrcmpiW(e->name, name) == 0);
   }
   if (!replacing && lib->count >= kUsetLibMaxEntries) return "the library is full (25 entries); remove an entry first";
-  if (!UsetLibIsFolderWritable(lib, folder)) return "the library's folder " + ToUtf8(folder) + " cannot be written";
+  if (!UsetLibIsFolderWritable(lib, folder))
+    return "the library's folder " + ToUtf8(folder) + " cannot be written: " + WinError(GetLastError());
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && UsetLibCheckTarget(lib, folder, name, kUsetDefaultExtent))
     return ToUtf8(path) + " is there and is no file";
   SetLastError(why);

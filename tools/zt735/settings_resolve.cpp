@@ -214,6 +214,7 @@ bool ChooseForm(UiContext* ctx, const NamedSetting* form, const NamedSetting* ov
   const FormPathVerdict v = TakeFormPath(ctx, mode, Wide(form->value).c_str());
   if (v == kFormPathTaken) return true;
   error = std::string(kFormKey) + "=" + form->value + " cannot be set: " + FormPathReason(v);
+  if (v == kFormPathNotWritable) error += ": " + WinError(GetLastError());
   return false;
 }
 

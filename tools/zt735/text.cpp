@@ -35,6 +35,7 @@ std::string WinError(DWORD code) {
       {ERROR_INVALID_PARAMETER, "invalid parameter"},
       {ERROR_BROKEN_PIPE, "the pipe has been closed"},
       {ERROR_DISK_FULL, "the disk is full"},
+      {ERROR_CANT_ACCESS_FILE, "a symbolic link leads it out of the machine's root"},
       {ERROR_INSUFFICIENT_BUFFER, "the buffer is too small"},
       {ERROR_INVALID_NAME, "invalid file or folder name"},
       {ERROR_FILENAME_EXCED_RANGE, "the file name is too long"},
