@@ -106,10 +106,12 @@ BOOL DoOpen(Job* job, const BYTE* rec, DWORD size) {
 // Hands bytes to the store; a temporary file that fails ends the store.
 bool StoreBytes(Job* job, const BYTE* bytes, DWORD n) {
   int32_t r = job->store->Write(bytes, n);
+  const DWORD why = GetLastError();  // of the write that failed, if one did
   if (r == kErrShortWrite) job->store.reset();
   if (r != static_cast<int32_t>(n)) {
     job->failed = true;
-    SetLastError(r == kErrNoMemory ? ERROR_NOT_ENOUGH_MEMORY : ERROR_WRITE_FAULT);
+    // A full disk is said as such: the person can make room.
+    SetLastError(r == kErrNoMemory ? ERROR_NOT_ENOUGH_MEMORY : why == ERROR_DISK_FULL ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
     return false;
   }
   return true;

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,24 @@ namespace plat {
 
 namespace {
 
+thread_local bool t_leftRoot = false;
+
 bool IsSep(char16_t c) { return c == u'\\' || c == u'/'; }
 
-// The name of an existing entry of dir that equals name without case, or name itself.
-std::string ResolveComponent(const std::string& dir, const std::string& name) {
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The name of an existing entry of dir that equals name without case, or name
+// itself; `link` is set when that entry is a symbolic link.
+std::string ResolveComponent(const std::string& dir, const std::string& name, bool& link) {
   std::string exact = dir + "/" + name;
   struct stat st;
-  if (lstat(exact.c_str(), &st) == 0) return name;
+  if (lstat(exact.c_str(), &st) == 0) {
+    link = link || S_ISLNK(st.st_mode);
+    return name;
+  }
   DIR* d = opendir(dir.c_str());
   if (!d) return name;
   std::u16string want = FromUtf8(name);
@@ -31,11 +44,33 @@ std::string ResolveComponent(const std::string& dir, const std::string& name) {
   while (dirent* e = readdir(d)) {
     if (EqualNoCase(FromUtf8(e->d_name), want)) {
       found = e->d_name;
+      link = link || e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN && IsLink(dir + "/" + found));
       break;
     }
   }
   closedir(d);
   return found;
+}
+
+// Whether the host path, with every symbolic link of it followed (a link at
+// its end that leads nowhere yet too, since a file made through it would be
+// made where it leads), is the machine root or below it.
+bool InsideRoot(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(Root(), ec);
+  if (ec) return false;
+  fs::path p = fs::weakly_canonical(path, ec);
+  for (int hops = 0; !ec && IsLink(p.string()); ++hops) {
+    char to[PATH_MAX + 1];
+    const ssize_t n = readlink(p.c_str(), to, PATH_MAX);
+    if (n <= 0 || hops == 40) return false;
+    const fs::path target(std::string(to, static_cast<size_t>(n)));
+    p = fs::weakly_canonical(target.is_absolute() ? target : p.parent_path() / target, ec);
+  }
+  if (ec) return false;
+  const fs::path rel = p.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
 }
 
 }  // namespace
@@ -85,11 +120,18 @@ bool MapPath(const std::u16string& winPath, std::string& out) {
     pos = end;
   }
   std::string path = base;
-  for (const auto& comp : parts) path += "/" + (hostDrive ? ToUtf8(comp) : ResolveComponent(path, ToUtf8(comp)));
+  bool link = !hostDrive && IsLink(base);
+  for (const auto& comp : parts) path += "/" + (hostDrive ? ToUtf8(comp) : ResolveComponent(path, ToUtf8(comp), link));
   if (path.empty()) path = "/";
+  // A path of the machine stays on the machine: a symbolic link below the
+  // root never leads a file of it elsewhere.
+  t_leftRoot = link && !InsideRoot(path);
+  if (t_leftRoot) return false;
   out = path;
   return true;
 }
+
+bool MapLeftRoot() { return t_leftRoot; }
 
 bool MapPath(LPCWSTR winPath, std::string& out) {
   if (!winPath) return false;

@@ -89,7 +89,7 @@ bool Map(LPCWSTR name, std::string& host) {
     return false;
   }
   if (!MapName(name, host)) {
-    SetLastError(ERROR_INVALID_NAME);
+    SetLastError(plat::MapLeftRoot() ? ERROR_CANT_ACCESS_FILE : ERROR_INVALID_NAME);
     return false;
   }
   return true;

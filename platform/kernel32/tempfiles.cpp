@@ -135,7 +135,7 @@ void ForgetTempFile(const std::string& host) {
 
 extern "C" UINT PlatRemoveOrphanTempFiles(LPCWSTR folder, LPCWSTR prefix) {
   std::string dirHost;
-  if (!folder || !plat::MapPath(folder, dirHost)) return 0;
+  if (folder && !plat::MapPath(folder, dirHost)) return 0;
   while (dirHost.size() > 1 && dirHost.back() == '/') dirHost.pop_back();
   const std::string head = prefix ? plat::ToUtf8(std::u16string(prefix).substr(0, 3)) : std::string();
   const std::string owners = k32::OwnersDir();
@@ -154,7 +154,8 @@ extern "C" UINT PlatRemoveOrphanTempFiles(LPCWSTR folder, LPCWSTR prefix) {
       const bool exists = !relative.empty() && ::lstat(host.c_str(), &st) == 0;
       const size_t slash = host.rfind('/');
       const std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
-      const bool ours = exists && host.compare(0, slash, dirHost) == 0 && slash == dirHost.size() &&
+      const bool inFolder = !folder || (host.compare(0, slash, dirHost) == 0 && slash == dirHost.size());
+      const bool ours = exists && inFolder &&
                         k32::StartsWithNoCase(name, head) && name.size() >= 4 &&
                         k32::StartsWithNoCase(name.substr(name.size() - 4), ".TMP");
       if (exists && !ours) continue;  // another kind of file: left to its own sweep

@@ -625,7 +625,7 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD level, LPBYTE docInfo) {
   }
   if (!plat::MapPath(job->port, job->target)) {
     FreeJob(job);
-    SetLastError(ERROR_INVALID_NAME);
+    SetLastError(plat::MapLeftRoot() ? ERROR_CANT_ACCESS_FILE : ERROR_INVALID_NAME);
     return 0;
   }
   // A port below the machine root gets its folder; a file elsewhere must have one.

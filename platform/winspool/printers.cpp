@@ -361,7 +361,7 @@ DWORD CheckNewPrinter(LPWSTR server, DWORD level, LPBYTE info, NewPrinter& p) {
   if (!NewPrinterName(p.name)) return ERROR_INVALID_PRINTER_NAME;
   if (p.driver.empty()) return ERROR_UNKNOWN_PRINTER_DRIVER;
   if (p.port.empty()) p.port = DefaultPort(p.name);
-  if (!MapPath(p.port, p.portHost)) return ERROR_INVALID_NAME;
+  if (!MapPath(p.port, p.portHost)) return MapLeftRoot() ? ERROR_CANT_ACCESS_FILE : ERROR_INVALID_NAME;
   // The port's file and its journal beside it must both be names the host takes.
   const size_t slash = p.portHost.rfind('/');
   if (p.portHost.size() - (slash == std::string::npos ? 0 : slash + 1) > kPortNameMax) return ERROR_FILENAME_EXCED_RANGE;

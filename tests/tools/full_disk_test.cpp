@@ -205,12 +205,27 @@ std::string PrinterState(const char16_t* name) {
   return Utf8(name) + ": " + (stored ? "stored default " + Hash(dm) : "incomplete") + "\n";
 }
 
+// The form files of C:\FORMS, and the one ZD's Form page is to create.
+std::string FormState(const std::string& root) {
+  std::string text;
+  for (const auto& f : fs::directory_iterator(root + "/C/FORMS"))
+    text += "form " + f.path().filename().string() + ": " + Hash(ReadWholeFile(f.path().string())) + "\n";
+  HKEY k = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\ZD\\Form\\Overlays", 0,
+                    KEY_READ, &k) == ERROR_SUCCESS) {
+    text += "form to create: " + Utf8(Text(k, u"CreateFileName")) + "\n";
+    RegCloseKey(k);
+  }
+  return text;
+}
+
 // What a person finds on the machine at `root`: the library of ZD, the
-// printers with their stored defaults, ZD's port.
+// printers with their stored defaults, ZD's form files, ZD's port.
 std::string MachineState(const std::string& root) {
   PlatSetRoot(root.c_str());
   std::string state = LibraryState();
   for (const char16_t* p : {u"ZD", u"P2", u"P3"}) state += PrinterState(p);
+  state += FormState(root);
   const std::string port = root + "/C/PORTS/ZD.prn";
   state += "port: " + (fs::exists(port) ? Hash(ReadWholeFile(port)) : std::string("none")) + "\n";
   state += fs::exists(port + ".journal") ? "a journal beside the port\n" : "";
@@ -238,6 +253,8 @@ class FullDisk : public ::testing::Test {
     std::ofstream(m.path("in/sheet.txt")) << "page 100\ntype 103 3\nok\n";
     std::ofstream(m.path("in/page.txt")) << "page\nrect 100 100 900 700\n";
     ok({"print", "--printer", "ZD", m.path("in/page.txt")});
+    fs::create_directories(m.path("C/FORMS"));
+    ok({"print", "--printer", "ZD", "--set", "lpOverlay=2", "--set", "Form=C:\\FORMS\\OLD.qmr", m.path("in/page.txt")});
     listBefore_ = RunZt(m, {"library", "list", "--printer", "ZD"}).out;
   }
   static void TearDownTestSuite() {
@@ -327,6 +344,16 @@ TEST_F(FullDisk, EveryPrinterCommandKeepsTheStoredSettingsAndThePort) {
   Sweep({"sheet", "--printer", "ZD", "--script", base_->path("in/sheet.txt"), "--store"});
   Sweep({"remove", "--printer", "P2"});
   Sweep({"print", "--printer", "ZD", base_->path("in/page.txt")});
+  // A form print writes the form, then the Form page's list records it: cut
+  // between the two, the form is there and the command says the list lacks it.
+  Sweep({"print", "--printer", "ZD", "--set", "lpOverlay=2", "--set", "Form=C:\\FORMS\\NEW.qmr",
+         base_->path("in/page.txt")},
+        [](const std::string& state, const std::string&) {
+          std::string without = state;
+          const size_t at = without.find("form NEW.qmr: ");
+          if (at != std::string::npos) without.erase(at, without.find('\n', at) + 1 - at);
+          return at != std::string::npos && without == BeforeState();
+        });
   // A printer being installed may be left with its set-up cut short (as
   // install then says): everything else is as it was, and the next install
   // completes it.

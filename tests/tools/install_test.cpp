@@ -76,18 +76,60 @@ TEST(Install, KeepsAnExistingPrinter) {
   EXPECT_EQ(PortOf(u"ZD"), u"D:\\jobs\\zd.prn");
 }
 
+// Stored default settings that are no DEVMODE of this driver (2615 zero
+// bytes): `printers` says so, and each command that starts from them says so
+// and puts the driver's defaults in their place, as the driver does when it
+// reads them.
+TEST(Install, DamagedStoredDefaultSettingsAreSaidAndReplaced) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  std::ofstream(m.path("copies.txt")) << "page 100\ntype 103 2\nok\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"print", "--printer", "ZD", "-o", m.path("job.prn")},
+      {"install", "--printer", "ZD"},
+      {"sheet", "--printer", "ZD", "--script", m.path("copies.txt"), "--store"},
+  };
+  for (const auto& args : commands) {
+    HANDLE h = nullptr;
+    PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"ZD"), &h, &admin));
+    std::vector<BYTE> zeroes(2615, 0);
+    ASSERT_EQ(SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, zeroes.data(), 2615),
+              DWORD(ERROR_SUCCESS));
+    ClosePrinter(h);
+    EXPECT_NE(RunZt(m, {"printers"}).out.find("ZD\t"), std::string::npos);
+    EXPECT_NE(RunZt(m, {"printers"}).out.find("damaged: its stored default settings are no DEVMODE of this driver"),
+              std::string::npos)
+        << args[0];
+    ZtResult r = RunZt(m, args);
+    EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find("zt735 " + args[0] + ": the stored default settings of \"ZD\" were damaged (they were no "
+                         "DEVMODE of this driver) and are replaced by the driver's defaults"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(RunZt(m, {"printers"}).out.find("\tready\n"), std::string::npos) << args[0];
+  }
+  EXPECT_NE(RunZt(m, {"defaults", "--printer", "ZD"}).out.find("(Copies): 2"), std::string::npos)
+      << "the sheet stored what it was given";
+}
+
 TEST(Install, RefusesBadArguments) {
   zttest::TempMachine m(false);
   ZtResult help = RunZt(m, {"install", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--printer NAME"), std::string::npos);
 
+  std::filesystem::create_directory(m.path("jobs"));
+  std::ofstream(m.path("file")) << "not a folder";
   struct Case {
     std::vector<std::string> args;
     int status;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
+      {{"install", "--printer", "P", "--port", m.path("jobs")}, 1, "the port '" + m.path("jobs") + "' cannot take its jobs: it is a folder"},
+      {{"install", "--printer", "P", "--port", "C:\\WINNT"}, 1, "cannot take its jobs: it is a folder"},
+      {{"install", "--printer", "P", "--port", m.path("file/p.prn")}, 1, m.path("file") + " is not a folder"},
       {{"install"}, 2, "--printer is required"},
       {{"install", "--printer"}, 2, "NAME missing"},
       {{"install", "--printer", "A", "--colour"}, 2, "unknown option '--colour'"},

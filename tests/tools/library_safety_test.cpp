@@ -237,6 +237,43 @@ TEST_F(LibrarySafety, NamesThatAreNoFileNamesMoveNothing) {
   EXPECT_FALSE(std::filesystem::exists(m.path("C/ZT735 Library/ZD/e1.pvx")));
 }
 
+// The name a settings file gives its entry (its name line) is held to what
+// a saved entry's name may be: an import refuses what a save refuses, in the
+// same words, and no control character reaches the terminal.
+TEST_F(LibrarySafety, AnImportRefusesTheEntryNamesASaveRefuses) {
+  struct Case {
+    std::string name, why;
+  } cases[] = {
+      {"a/b", "which a file name cannot hold"},
+      {"..\\..\\evil", "which a file name cannot hold"},
+      {"month*", "which a file name cannot hold"},
+      {"\x1B[2Jgone", "holds a control character"},
+      {"fake\tC:\tusable", "holds a control character"},
+      {"CON", "is the name of a device"},
+  };
+  const auto before = Files();
+  std::vector<std::vector<std::string>> runs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string file = Export(m.path("in" + std::to_string(i) + ".pvx"), "in" + std::to_string(i),
+                                    {{"name", "*" + cases[i].name + "*"}});
+    runs.push_back({"library", "import", "--printer", "ZD", file});
+    runs.push_back({"library", "save", "--printer", "ZD", cases[i].name});
+  }
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    const Case& c = cases[i / 2];
+    const ZtResult& r = results[i];
+    EXPECT_EQ(r.status, 1) << runs[i][1] << " " << c.name;
+    EXPECT_TRUE(Has(r.err, c.why)) << runs[i][1] << ": " << r.err;
+    EXPECT_EQ(r.err.find_first_of("\x1B\t"), std::string::npos) << runs[i][1] << ": " << r.err;
+    if (i % 2 == 0) {
+      EXPECT_TRUE(Has(r.err, "設定の読み込み\n  設定ファイルを読み込めませんでした。")) << r.err;
+    }
+  }
+  EXPECT_EQ(Listing(), "");
+  EXPECT_EQ(Files(), before);
+}
+
 // Each refusal of the library shows the driver's box, caption and text from
 // the resource module, says why on the command line, fails, and changes no
 // entry, no file and no listing.
@@ -324,6 +361,76 @@ TEST_F(LibrarySafety, OnePrintersOperationsLeaveAnothersEntriesAlone) {
   EXPECT_TRUE(Has(RunZt(m, {"library", "list", "--printer", "P:1"}).out, "C:\\ZT735 Library\\P%3A1\\entry5.pvx"));
   EXPECT_TRUE(Has(RunZt(m, {"library", "list", "--printer", "P%3A1"}).out, "C:\\ZT735 Library\\P%253A1\\entry5.pvx"));
   EXPECT_EQ(LibFile("entry5.pvx"), file);
+}
+
+// Printers whose names share their first 31 bytes (the printer whose name
+// is those bytes among them): each keeps a library of its own, whatever the
+// others save or remove.
+TEST_F(LibrarySafety, PrintersWhoseNamesBeginAlikeKeepLibrariesOfTheirOwn) {
+  const std::string head = "\xE7\xB5\x8C\xE7\x90\x86\xE9\x83\xA8\xE7\xAC\xAC\xE4\xB8\x80\xE8\xAA\xB2\xE5\x85\xB1"
+                           "\xE6\x9C\x89\xE5\x8D\xB0\xE5\x88\xB7\xE6\xA9\x9F\xE6\x9C\x88\xE6\xAC\xA1\xE5\xB8\xB3"
+                           "\xE7\xA5\xA8";  // 15 double-byte characters: 30 bytes
+  auto repeat = [](const std::string& c, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += c;
+    return out;
+  };
+  const std::vector<std::string> printers = {
+      "Accounting Department Printer 0", "Accounting Department Printer 01", "Accounting Department Printer 02",
+      head + repeat("\xE7\x94\xB2", 68), head + repeat("\xE4\xB9\x99", 205)};  // 83 and 220 characters
+  auto run = [&](const std::string& op, size_t i, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"library", op, "--printer", printers[i]};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const std::string& p : printers) runs.push_back({"install", "--printer", p});
+  for (const ZtResult& r : zttest::RunZtAll(m, runs)) ASSERT_EQ(r.status, 0) << r.err;
+  // One after the other, the printer of the shorter name first.
+  for (size_t i = 0; i < printers.size(); ++i) {
+    ZtResult r = RunZt(m, run("save", i, {"monthly", "--comment", "of " + std::to_string(i)}));
+    ASSERT_EQ(r.status, 0) << i << ": " << r.err;
+  }
+  auto lists = [&] {
+    std::vector<std::vector<std::string>> all;
+    for (size_t i = 0; i < printers.size(); ++i) all.push_back(run("list", i));
+    std::vector<std::string> out;
+    for (const ZtResult& r : zttest::RunZtAll(m, all)) out.push_back(r.out);
+    return out;
+  };
+  const std::vector<std::string> before = lists();
+  for (size_t i = 0; i < printers.size(); ++i) {
+    EXPECT_EQ(std::count(before[i].begin(), before[i].end(), '\n'), 1) << i << ":\n" << before[i];
+    EXPECT_TRUE(Has(before[i], "\tusable\tof " + std::to_string(i) + "\n")) << i << ":\n" << before[i];
+  }
+  for (size_t i : {2u, 4u}) ASSERT_EQ(RunZt(m, run("remove", i, {"monthly"})).status, 0) << i;
+  const std::vector<std::string> after = lists();
+  for (size_t i = 0; i < printers.size(); ++i) EXPECT_EQ(after[i], i == 2 || i == 4 ? "" : before[i]) << i;
+}
+
+// A library stored before libraries took the whole printer name (under its
+// first 31 bytes, shared by the printers whose names begin so) is still
+// listed by each of them, and from then on each changes only its own.
+TEST_F(LibrarySafety, ALibraryStoredUnderTheCutPrinterNameIsStillListed) {
+  const std::string cut = "Accounting Department Printer 0";
+  ASSERT_EQ(RunZt(m, {"install", "--printer", cut}).status, 0);
+  ASSERT_EQ(RunZt(m, {"library", "save", "--printer", cut, "old", "--comment", "kept"}).status, 0);
+  // As it was stored: without the name of the printer it belongs to.
+  const std::u16string profile =
+      u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\Accounting Department Printer 0\\ZD_UIPROFILE";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, profile.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueW(key, u"Printer"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(RunZt(m, {"remove", "--printer", cut}).status, 0);
+  const std::string entry = "old\tC:\\ZT735 Library\\" + cut + "\\old.pvx\tusable\tkept\n";
+  for (const char* p : {"Accounting Department Printer 01", "Accounting Department Printer 02"}) {
+    ASSERT_EQ(RunZt(m, {"install", "--printer", p}).status, 0);
+    EXPECT_EQ(RunZt(m, {"library", "list", "--printer", p}).out, entry) << p;
+  }
+  ASSERT_EQ(RunZt(m, {"library", "remove", "--printer", "Accounting Department Printer 01", "old"}).status, 0);
+  EXPECT_EQ(RunZt(m, {"library", "list", "--printer", "Accounting Department Printer 01"}).out, "");
+  EXPECT_EQ(RunZt(m, {"library", "list", "--printer", "Accounting Department Printer 02"}).out, entry);
 }
 
 // Names an entry cannot have: characters the system's code page has not
@@ -505,6 +612,30 @@ TEST_F(LibrarySafety, ScratchFilesOfEndedCommandsAreRemoved) {
   EXPECT_EQ(scratch(), 1);
   EXPECT_NE(GetFileAttributesW(mine), INVALID_FILE_ATTRIBUTES);
   DeleteFileW(mine);
+
+  // A form print killed while it wrote the new form beside the old one: the
+  // next print removes it, wherever the form was; one being written stays.
+  std::filesystem::create_directory(m.path("C/FORMS"));
+  WCHAR writing[MAX_PATH];
+  ASSERT_NE(GetTempFileNameW(u"C:\\FORMS", u"qmr", 0, writing), 0u);
+  pid = fork();
+  if (pid == 0) {
+    WCHAR a[MAX_PATH], b[MAX_PATH];
+    _exit(GetTempFileNameW(u"C:\\", u"qmr", 0, a) && GetTempFileNameW(u"C:\\FORMS", u"qmr", 0, b) ? 0 : 1);
+  }
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto forms = [&] {
+    int n = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(m.path("C")))
+      n += f.path().filename().string().rfind("qmr", 0) == 0;
+    return n;
+  };
+  ASSERT_EQ(forms(), 3);
+  EXPECT_EQ(RunZt(m, {"print", "--printer", "ZD", "-o", m.path("job.prn")}).status, 0);
+  EXPECT_EQ(forms(), 1);
+  EXPECT_NE(GetFileAttributesW(writing), INVALID_FILE_ATTRIBUTES);
+  DeleteFileW(writing);
 }
 
 }  // namespace

@@ -687,7 +687,12 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
           {"devmode", "--printer", "ZD", "--set", "BindMargin_Check=1", "--set", "lpBindMargin=10", "-o", m.path("x.dm")},
           {"devmode", "--printer", "ZD", "--yes", "--set", "lpMediaSize=512", "-o", m.path("x.dm")},
           {"devmode", "--printer", "ZD", "--set", "Zoom=50", "-o", m.path("x.dm")},
-          {"devmode", "--printer", "ZD", "--set", "lpOrientation=斜め", "-o", m.path("x.dm")}});
+          {"devmode", "--printer", "ZD", "--set", "lpOrientation=斜め", "-o", m.path("x.dm")},
+          // What the terminal would take as its own commands, and bytes that are no UTF-8.
+          {"devmode", "--printer", "ZD", "--set", "\x1B[31mCopies=2", "-o", m.path("x.dm")},
+          {"devmode", "--printer", "ZD", "--set", "Cop\xFFies=2", "-o", m.path("x.dm")},
+          {"settings", "list", "--printer", "ZD", "\x1B]0;title\x07"},
+          {"devmode", "--printer", "ZD", "--set", "lpOrientation=\tbad\r", "-o", m.path("x.dm")}});
   EXPECT_EQ(r[0].status, 0) << r[0].err;
   EXPECT_EQ(r[0].out.rfind("lpDuplex=2 (長辺とじ)  \"両面\"\n    2 (長辺とじ), 3 (短辺とじ)\n", 0), 0u) << r[0].out;
   EXPECT_TRUE(Has(r[0].out, "    needs Layout_Check2=1 and Duplex_Check=1 (the Setup page), or POD_Check=1 and "
@@ -711,12 +716,18 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
               "UDPaperLength"}},
       {r[8], {"Zoom=50 cannot be set: the zoom field takes a zoom only with an output paper of its own (lpOutputPaper"}},
       {r[9], {"lpOrientation: '斜め' is no value of it; it takes 1 (縦), 2 (横)"}},
+      {r[10], {"unknown setting '\\x1B[31mCopies'"}},
+      {r[11], {"unknown setting 'Cop\\xFFies'; did you mean Copies?"}},
+      {r[12], {"unknown setting '\\x1B]0;title\\x07'"}},
+      {r[13], {"lpOrientation: '\\tbad\\r' is no value of it"}},
   };
   for (const auto& x : refused) {
     EXPECT_EQ(x.run.status, 1);
     for (const std::string& part : x.says) EXPECT_TRUE(Has(x.run.err, part)) << part << ": " << x.run.err;
     EXPECT_FALSE(Has(x.run.err, "--yes")) << x.run.err;
   }
+  for (const ZtResult& run : r)
+    for (char c : run.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << run.err;
   EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
 }
 

@@ -73,6 +73,11 @@ int Fail(const std::string& cmd, const std::string& message);
 int UsageFail(const std::string& cmd, const std::string& message);
 // A line of success on stderr (stdout carries only data), unless quiet.
 void Done(const std::string& message);
+// For a command that starts from the printer's stored default settings:
+// damaged ones are replaced by the driver's defaults (ReplaceDamagedDefault)
+// and the command says so on stderr. 0, or the command's exit status when
+// they cannot be.
+int RepairDamagedDefault(const char* cmd, const std::string& printer);
 
 }  // namespace zt
 

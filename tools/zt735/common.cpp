@@ -6,6 +6,7 @@
 
 #include "platform/core/text.h"
 #include "tools/zt735/commands.h"
+#include "tools/zt735/printerinfo.h"
 #include "win/kernel32.h"
 #include "win/winsplp.h"
 #include "win/winspool.h"
@@ -94,19 +95,32 @@ void AddLibraryOption(CLI::App& cmd, std::string& entry) {
 bool Quiet() { return g_quiet; }
 void SetQuiet(bool quiet) { g_quiet = quiet; }
 
+// Messages carry what a user or a file gave (keys, names, paths), which must
+// not reach the terminal as control characters.
 int Fail(const std::string& cmd, const std::string& message) {
-  std::fprintf(stderr, "zt735 %s: %s\n", cmd.c_str(), message.c_str());
+  std::fprintf(stderr, "zt735 %s: %s\n", cmd.c_str(), Printable(message).c_str());
   return 1;
 }
 
 int UsageFail(const std::string& cmd, const std::string& message) {
-  std::fprintf(stderr, "zt735 %s: %s\nRun 'zt735 %s --help' for its options.\n", cmd.c_str(), message.c_str(),
+  std::fprintf(stderr, "zt735 %s: %s\nRun 'zt735 %s --help' for its options.\n", cmd.c_str(), Printable(message).c_str(),
                cmd.c_str());
   return 2;
 }
 
+int RepairDamagedDefault(const char* cmd, const std::string& printer) {
+  bool replaced = false;
+  std::string error;
+  if (!ReplaceDamagedDefault(printer, replaced, error)) return Fail(cmd, error);
+  if (replaced)
+    std::fprintf(stderr, "zt735 %s: %s\n", cmd,
+                 Printable("the stored default settings of \"" + printer + "\" were damaged (they were no DEVMODE "
+                           "of this driver) and are replaced by the driver's defaults").c_str());
+  return 0;
+}
+
 void Done(const std::string& message) {
-  if (!g_quiet) std::fprintf(stderr, "%s\n", message.c_str());
+  if (!g_quiet) std::fprintf(stderr, "%s\n", Printable(message).c_str());
 }
 
 }  // namespace zt

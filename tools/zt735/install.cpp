@@ -138,6 +138,24 @@ bool IsWindowsPath(const std::string& p) {
   return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' && p[2] == '\\';
 }
 
+// Why the host path can never take a port's jobs, or "" when it can: what is
+// there must be a file, a character device or a pipe, and the nearest folder
+// of it that is there a folder (the missing ones are made by the first job).
+std::string PortProblem(const std::string& host) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(host, ec);
+  if (fs::is_directory(st) || host.back() == '/') return "it is a folder";
+  if (fs::is_block_file(st)) return "it is a block device";
+  if (fs::is_socket(st)) return "it is a socket";
+  if (fs::exists(st)) return "";
+  for (fs::path up = fs::path(host).parent_path(); !up.empty(); up = up.parent_path()) {
+    const fs::file_status above = fs::status(up, ec);
+    if (fs::exists(above)) return fs::is_directory(above) ? "" : up.string() + " is not a folder";
+    if (up == up.parent_path()) break;
+  }
+  return "";
+}
+
 struct InstallOptions {
   std::string printer, port;
 };
@@ -161,6 +179,15 @@ int RunInstall(const InstallOptions& o) {
     wport = buf;
   }
   std::u16string name = Wide(o.printer), driver = Wide(kDriverName);
+  // A new printer's port must take its jobs: a folder, a socket or a file in
+  // a folder that is not there never would.
+  Printer existing;
+  const std::string hostPort = wport.empty() ? std::string() : HostPath(wport);
+  const std::string problem = hostPort.empty() || existing.Open(o.printer) ? std::string() : PortProblem(hostPort);
+  if (!problem.empty())
+    return Fail("install", "cannot add printer \"" + o.printer + "\": the port '" + o.port + "' cannot take its jobs: " +
+                               problem);
+  existing.Close();
   PRINTER_INFO_2W pi{};
   pi.pPrinterName = name.data();
   pi.pDriverName = driver.data();
@@ -188,6 +215,8 @@ int RunInstall(const InstallOptions& o) {
   const DriverData data = ReadDriverData(p.get());
   const std::string port = HostPath(Summary(p.get()).port);
   if (!added && data.complete()) {
+    p.Close();
+    if (int status = RepairDamagedDefault("install", o.printer)) return status;
     Done("printer \"" + o.printer + "\" exists already and is kept; " + modules);
     if (!wport.empty() && port != HostPath(wport))
       Done("note: --port is ignored for an existing printer; its jobs still go to " + port);

@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
       who = cmd ? "zt735 " + cmd->get_name() : "zt735";
     }
     std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", who.c_str(),
-                 unknown.empty() ? e.what() : unknown.c_str(), who.c_str());
+                 zt::Printable(unknown.empty() ? e.what() : unknown, true).c_str(), who.c_str());
     return 2;
   }
   zt::SetQuiet(quiet);

@@ -4,6 +4,7 @@
 // printer's port (or a file).
 #include <CLI/CLI.hpp>
 #include <signal.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "tools/zt735/pagescript.h"
 #include "tools/zt735/picture.h"
 #include "tools/zt735/printerinfo.h"
+#include "tools/zt735/settings_export.h"
 #include "tools/zt735/uimodule.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
@@ -215,6 +217,7 @@ struct PrintTarget {
   std::u16string winPort;
   std::string port;               // its host path
   std::u16string output;          // -o as a machine path, or empty for the port
+  bool formNamed = false;         // --set Form= named the job's form file
 };
 
 // The job's DEVMODE: the printer's default as the driver stored it, or with
@@ -228,10 +231,16 @@ int JobSettings(const PrintOptions& o, PrintTarget& t) {
     return Fail("print", "the printer \"" + o.printer +
                              "\" was not set up completely; run 'zt735 install --printer \"" + o.printer +
                              "\"' to complete it");
+  if (int status = RepairDamagedDefault("print", o.printer)) return status;
   SettingsRequest request;
   request.library = o.library;
   request.sets = o.sets;
   request.devmode = o.devmode;
+  // The Form page's list learns of a form file named only once the job went through.
+  t.formNamed = std::any_of(o.sets.begin(), o.sets.end(), [](const std::string& s) {
+    return strncasecmp(s.c_str(), "Form=", 5) == 0;
+  });
+  request.formListLater = t.formNamed;
   std::string error;
   if (o.sets.empty() && o.library.empty() && o.devmode.empty())
     StoredDefault(p.get(), t.dm);
@@ -270,6 +279,15 @@ int CheckDestination(const PrintOptions& o, PrintTarget& t) {
   return 0;
 }
 
+// What a failed job that was to write a form file named with Form= leaves:
+// the form as it was, and the Form page's list without the new name.
+std::string FormNotWritten(const PrintTarget& t) {
+  if (!t.formNamed || t.dm.size() != sizeof(DriverDevmode)) return "";
+  const auto* dm = reinterpret_cast<const DriverDevmode*>(t.dm.data());
+  if (dm->base.lpOverlay != 2) return "";
+  return "; the form file " + plat::ToUtf8(dm->base.formFilePath.Str()) + " was not written and is not recorded";
+}
+
 // Draws the document through a DC of the printer as one job and says how it
 // went; the command's exit status.
 int PrintDocument(const PrintOptions& o, const PrintTarget& t, ScriptReader& reader, const ScriptCall& first,
@@ -291,7 +309,11 @@ int PrintDocument(const PrintOptions& o, const PrintTarget& t, ScriptReader& rea
   if (g_signal && !ok)
     return Fail("print", std::string("interrupted (") + strsignal(g_signal) + "); the job was discarded, nothing was written to " + where);
   if (!ok) return Fail("print", docName + ": " + error + " (after " + std::to_string(run.pages) +
-                                    " page(s); the job was discarded, nothing was written to " + where + ")");
+                                    " page(s); the job was discarded, nothing was written to " + where +
+                                    FormNotWritten(t) + ")");
+  Printer p;
+  if (t.formNamed && (!p.Open(o.printer) || !RecordFormFile(p.get(), t.dm, error)))
+    return Fail("print", "the job was printed and its form file written, but " + error);
   Done("printed " + std::to_string(run.pages) + " page(s)" + SheetsText(run, t.dm) + ", " + std::to_string(run.bytes) +
        " bytes " +
        (o.output.empty() ? "appended to " : "written to ") + where);
@@ -332,6 +354,7 @@ int RunPrint(const PrintOptions& o) {
     }
   } held;
 
+  RemoveOrphanScratchFiles();
   PrintTarget target;
   if (int status = JobSettings(o, target)) return status;
   if (int status = CheckDestination(o, target)) return status;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "settings/devmode_default.h"
 #include "tools/zt735/commands.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
@@ -77,12 +78,39 @@ DriverData ReadDriverData(HANDLE printer) {
   DriverData d;
   std::vector<unsigned char> dm;
   d.defaults = StoredDefault(printer, dm);
+  d.damaged = d.defaults && !DevmodeValidate(reinterpret_cast<const DEVMODEW*>(dm.data()));
   WCHAR name[MAX_PATH + 1] = {};
   DWORD type = 0, needed = 0;
   d.hook = GetPrinterDataW(printer, const_cast<LPWSTR>(kOutputHookValue), &type, reinterpret_cast<LPBYTE>(name),
                            MAX_PATH * sizeof(WCHAR), &needed) == ERROR_SUCCESS &&
            type == REG_SZ && name[0] != 0;
   return d;
+}
+
+bool ReplaceDamagedDefault(const std::string& name, bool& replaced, std::string& error) {
+  replaced = false;
+  Printer admin;
+  if (!admin.Open(name, true) || !ReadDriverData(admin.get()).damaged) return true;
+  StoredDefaultLock lock(name);
+  std::vector<unsigned char> dm;
+  if (!lock.held() || !StoredDefault(admin.get(), dm)) {
+    error = "the stored default settings of \"" + name + "\" cannot be read: " + WinError(GetLastError());
+    return false;
+  }
+  if (DevmodeValidate(reinterpret_cast<const DEVMODEW*>(dm.data()))) return true;  // another command replaced them
+  const std::string what = "the stored default settings of \"" + name + "\" are damaged (they are no DEVMODE of this driver)";
+  dm.assign(kDevmodeSize, 0);
+  if (InstalledDocumentProperties(admin.get(), reinterpret_cast<DEVMODEW*>(dm.data()), nullptr) != 1) {
+    error = what + ", and the driver cannot make its own in their place";
+    return false;
+  }
+  const DWORD rc = WriteStoredDefault(admin.get(), dm);
+  if (rc != ERROR_SUCCESS) {
+    error = what + " and cannot be replaced: " + WinError(rc);
+    return false;
+  }
+  replaced = true;
+  return true;
 }
 
 std::string HostPath(const std::u16string& win) {

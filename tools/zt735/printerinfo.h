@@ -79,10 +79,19 @@ class FormListLock : public PrinterLock {
 // them was not set up completely ('zt735 install' completes it).
 struct DriverData {
   bool defaults = false;  // the stored default DEVMODE
+  bool damaged = false;   // ... whole, but no DEVMODE of this driver
   bool hook = false;      // the name of the spooler-side output module
   bool complete() const { return defaults && hook; }
 };
 DriverData ReadDriverData(HANDLE printer);
+
+// Stored default settings that are whole but no DEVMODE of this driver (a
+// damaged value) replaced by those the driver makes in their place, its
+// defaults, as its DrvDocumentProperties does when it reads them; under the
+// stored default's lock; `replaced` tells whether they were. Stored default
+// settings that are good stay. False with the reason when they cannot be
+// replaced.
+bool ReplaceDamagedDefault(const std::string& printer, bool& replaced, std::string& error);
 
 // Loads the installed ZT735UI1.DLL from <driver directory>\2; null when it is not there.
 HMODULE LoadUiModule();

@@ -38,9 +38,12 @@ int RunPrinters() {
       continue;
     }
     const PrinterSummary s = Summary(p.get());
-    const std::string state = ReadDriverData(p.get()).complete()
-                                  ? "ready"
-                                  : "incomplete: run 'zt735 install --printer \"" + name + "\"' to complete it";
+    const DriverData data = ReadDriverData(p.get());
+    const std::string state =
+        !data.complete() ? "incomplete: run 'zt735 install --printer \"" + name + "\"' to complete it"
+        : data.damaged   ? "damaged: its stored default settings are no DEVMODE of this driver; run 'zt735 install "
+                           "--printer \"" + name + "\"' to replace them with the driver's defaults"
+                         : "ready";
     std::printf("%s\t%s\t%s\t%s\n", name.c_str(), HostPath(s.port).c_str(), plat::ToUtf8(s.driver).c_str(), state.c_str());
   }
   return 0;  // main fails the command when the list did not reach standard output

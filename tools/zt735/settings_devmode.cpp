@@ -22,6 +22,7 @@
 #include "tools/zt735/settings_export.h"
 #include "tools/zt735/settings_keys.h"
 #include "tools/zt735/settings_resolve.h"
+#include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt735/userfile.h"
 #include "ui/entry/conform.h"
@@ -120,7 +121,9 @@ void ShowFileAsTheSheet(UiContext* ctx, const std::string& file, bool tell) {
                       " to " + std::to_string(static_cast<int16_t>(now)) + " (no page of this model sets it)");
   }
   for (const std::string& line : lines)
-    if (tell) std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", file.c_str(), line.c_str());
+    if (tell)
+      std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", Printable(file).c_str(),
+                   line.c_str());
   StrDllUnload();
 }
 
@@ -136,14 +139,14 @@ bool ShowDriverMessages(bool print) {
     if (!PlatUiMessageBox(i, &box)) continue;
     if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
     if (!print) continue;
-    std::string text = plat::ToUtf8(box.text ? box.text : u"");
+    std::string text = Printable(plat::ToUtf8(box.text ? box.text : u""), true);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     std::string indented = "  ";
     for (char c : text) {
       indented += c;
       if (c == '\n') indented += "  ";
     }
-    std::fprintf(stderr, "%s\n%s\n", plat::ToUtf8(box.caption ? box.caption : u"").c_str(), indented.c_str());
+    std::fprintf(stderr, "%s\n%s\n", Printable(plat::ToUtf8(box.caption ? box.caption : u"")).c_str(), indented.c_str());
   }
   return declined;
 }
@@ -154,6 +157,8 @@ void RemoveOrphanScratchFiles(const std::u16string& folder) {
   if (n > 0 && n < MAX_PATH) PlatRemoveOrphanTempFiles(dir, u"pvx");
   PlatRemoveOrphanTempFiles(kLibraryFolder, u"ppp");
   if (!folder.empty()) PlatRemoveOrphanTempFiles(folder.c_str(), u"ppp");
+  // A form a killed print was writing, beside the form file it was to replace.
+  PlatRemoveOrphanTempFiles(nullptr, u"qmr");
 }
 
 namespace {
@@ -169,7 +174,7 @@ bool ApplyRequest(UiContext* ctx, const SettingsRequest& request, bool caller, b
   QueueDriverAnswers(yes);
   bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library, error);
   if (ok && !request.library.empty()) ShowFileAsTheSheet(ctx, "library entry '" + request.library + "'", show);
-  ok = ok && ResolveSettingsByName(ctx, SplitSettings(request.sets), error, request.device);
+  ok = ok && ResolveSettingsByName(ctx, SplitSettings(request.sets), error, request.device, !request.formListLater);
   declined = ShowDriverMessages(show);
   PlatUiReset();
   return ok;
@@ -214,7 +219,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   if (!s.ctx()) return false;
   if (caller && !DevmodeSameDriver(caller, &s.devmode().pub))
     std::fprintf(stderr, "zt735: %s is a DEVMODE of another driver or model: only its public settings (paper, "
-                         "orientation, copies, ...) are taken\n", request.devmode.c_str());
+                         "orientation, copies, ...) are taken\n", Printable(request.devmode).c_str());
   UiContext* ctx = s.ctx();
   if (!request.library.empty()) RemoveOrphanScratchFiles();
   bool declined = false;

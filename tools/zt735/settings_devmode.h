@@ -19,9 +19,10 @@ inline constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
 
 // Removes the scratch files that killed commands left behind: the settings
 // objects' files and the copies of settings files in the temporary folder,
-// and entry files staged in the library's folder (and in `folder`, a
-// printer's library folder, when given). Files of commands that still run
-// stay. Called by the commands that use the library.
+// entry files staged in the library's folder (and in `folder`, a printer's
+// library folder, when given), and the new forms of form prints beside
+// their form files. Files of commands that still run stay. Called by the
+// commands that use the library and by print.
 void RemoveOrphanScratchFiles(const std::u16string& folder = {});
 
 // Where the settings of a command start.
@@ -42,6 +43,7 @@ struct SettingsRequest {
   std::string devmode;            // a DEVMODE file of this system; empty: none
   bool yes = false;               // the driver's questions answered Yes (--yes)
   bool device = false;            // --set may change the device sheet's settings (installed units, language)
+  bool formListLater = false;     // the Form page's list is not told of a Form= file (RecordFormFile tells it)
 };
 
 // The largest DEVMODE file --devmode reads.

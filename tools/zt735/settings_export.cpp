@@ -15,6 +15,7 @@
 #include "settings/devmode_default.h"
 #include "settings/devmode_writer.h"
 #include "settings/geometry.h"
+#include "settings/listgroup.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
@@ -26,6 +27,7 @@
 #include "tools/zt735/unsettable.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/storage/islistwork.h"
+#include "ui/storage/lists.h"
 #include "ui/dialogs/feature_words.h"
 #include "ui/ids/pages.h"
 #include "ui/entry/entry.h"
@@ -33,6 +35,7 @@
 #include "ui/library/recallmenu.h"
 #include "ui/library/summary.h"
 #include "ui/library/usetdlg.h"
+#include "ui/pages/form.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/apply_checks.h"
@@ -206,7 +209,8 @@ std::string SaveProblem(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name) {
     replacing = replacing || (e && lstrcmpiW(e->folder, folder) == 0 && lstrcmpiW(e->name, name) == 0);
   }
   if (!replacing && lib->count >= kUsetLibMaxEntries) return "the library is full (25 entries); remove an entry first";
-  if (!UsetLibIsFolderWritable(lib, folder)) return "the library's folder " + ToUtf8(folder) + " cannot be written";
+  if (!UsetLibIsFolderWritable(lib, folder))
+    return "the library's folder " + ToUtf8(folder) + " cannot be written: " + WinError(GetLastError());
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && UsetLibCheckTarget(lib, folder, name, kUsetDefaultExtent))
     return ToUtf8(path) + " is there and is no file";
   SetLastError(why);
@@ -587,8 +591,13 @@ bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& e
   UsetValueFault fault{};
   if (!UsetLibImportCopy(lib.get(), file.source.c_str(), file.folder.c_str(), file.name.c_str(),
                          file.extension.c_str(), &result, &fault)) {
+    WCHAR named[kUsetNameUnits] = {};
+    if (result == USETIMPORT_BAD_ENTRY_NAME)
+      IniReadQuoted(kUsetNameSection, u"name", u"", named, sizeof named, file.source.c_str());
     error = "the file was not imported: " +
-            ImportProblem(result, fault, file.folder.c_str(), file.name.c_str(), file.extension.c_str());
+            (result == USETIMPORT_BAD_ENTRY_NAME
+                 ? "the name its name line gives the entry cannot be an entry's: " + NameProblem(named)
+                 : ImportProblem(result, fault, file.folder.c_str(), file.name.c_str(), file.extension.c_str()));
     return false;
   }
   if (UsetLibSaveIndex(lib.get())) return true;
@@ -599,6 +608,30 @@ bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& e
   error = "the file was not imported (the library is as it was): the library's index cannot be written: " +
           WriteProblem();
   return false;
+}
+
+bool RecordFormFile(HANDLE printer, const std::vector<unsigned char>& job, std::string& error) {
+  if (job.size() != sizeof(DriverDevmode)) return true;
+  const auto* dm = reinterpret_cast<const DriverDevmode*>(job.data());
+  const uint8_t mode = dm->base.lpOverlay;
+  const std::u16string path = dm->base.formFilePath.Str();
+  if ((mode != 2 && mode != 3) || path.empty()) return true;
+  Session s(printer, error);
+  UiContext* ctx = s.ctx();
+  FormListTable* t = ctx && ctx->listGroup ? ctx->listGroup->form : nullptr;
+  if (!t || !ctx->printerName) return false;
+  // The list as it stands now, under its lock until it is kept.
+  FormListLock lock{std::u16string(ctx->printerName)};
+  bool ok = lock.held() && ReloadFormList(ctx);
+  if (ok && mode == 2) CopyText16(t->CreateFileName, kFormNameUnits, path.c_str());
+  if (ok && mode == 3) {
+    StrDllLoad();
+    ok = TakeFormPath(ctx, mode, path.c_str()) == kFormPathTaken;
+    StrDllUnload();
+  }
+  ok = ok && SaveFormList(ctx);
+  if (!ok) error = "the Form page's list of form files cannot record " + ToUtf8(path) + ": " + WriteProblem();
+  return ok;
 }
 
 bool SettingsSummary(HANDLE printer, const std::vector<unsigned char>& devmode, const std::u16string& library,

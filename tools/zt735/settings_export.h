@@ -108,6 +108,12 @@ struct LibraryImport {
 };
 bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error);
 
+// Records the form file of a job's DEVMODE (`job`, 2615 bytes) in the
+// printer's Form page list as --set Form= keeps it: in form mode 2 as the
+// file to create, in mode 3 among the files to print over; nothing for a job
+// without a form. False with the reason when the list cannot take it.
+bool RecordFormFile(HANDLE printer, const std::vector<unsigned char>& job, std::string& error);
+
 // The settings summary's text of a DEVMODE (empty: the printer's current
 // settings) or of the library entry named `library` (empty: none): tab
 // 0..6, or every tab (-1), each under its caption in brackets, UTF-8 lines.

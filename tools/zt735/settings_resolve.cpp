@@ -216,6 +216,7 @@ bool ChooseForm(UiContext* ctx, const NamedSetting* form, const NamedSetting* ov
   const FormPathVerdict v = TakeFormPath(ctx, mode, Wide(form->value).c_str());
   if (v == kFormPathTaken) return true;
   error = std::string(kFormKey) + "=" + form->value + " cannot be set: " + FormPathReason(v);
+  if (v == kFormPathNotWritable) error += ": " + WinError(GetLastError());
   return false;
 }
 
@@ -444,8 +445,8 @@ void PrepareItems(UiContext* ctx) {
 // it, then the checks of the resulting settings and the form file kept.
 class Resolution {
  public:
-  Resolution(UiContext* ctx, const std::vector<NamedSetting>& sets, bool device)
-      : ctx_(ctx), sets_(sets), device_(device), overlayBefore_(OverlayMode(ctx)) {}
+  Resolution(UiContext* ctx, const std::vector<NamedSetting>& sets, bool device, bool keepForm)
+      : ctx_(ctx), sets_(sets), device_(device), keepForm_(keepForm), overlayBefore_(OverlayMode(ctx)) {}
 
   bool Run(std::string& error) {
     PrepareItems(ctx_);
@@ -493,6 +494,7 @@ class Resolution {
   UiContext* ctx_;
   const std::vector<NamedSetting>& sets_;
   bool device_;
+  bool keepForm_;
   std::string error_;
   std::vector<Change> changed_;
   bool watermarkNamed_ = false, watermarkUse_ = false;
@@ -687,7 +689,7 @@ void Resolution::KeepMarginsEqual() {
 // A form file named is kept in the Form page's list, as the sheet's OK
 // keeps it, so that the settings name it wherever they are taken up.
 bool Resolution::KeepForm() {
-  if (!form_ || SaveFormList(ctx_)) return true;
+  if (!form_ || !keepForm_ || SaveFormList(ctx_)) return true;
   return Refuse(std::string(kFormKey) + "=" + form_->value + ": the Form page's list of form files cannot be kept");
 }
 
@@ -776,8 +778,9 @@ std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets) {
   return out;
 }
 
-bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& error, bool device) {
-  return Resolution(ctx, sets, device).Run(error);
+bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& error, bool device,
+                           bool keepForm) {
+  return Resolution(ctx, sets, device, keepForm).Run(error);
 }
 
 std::string ExplainSettings(UiContext* ctx, UiContext* defaults) {

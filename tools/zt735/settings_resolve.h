@@ -24,11 +24,12 @@ std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets);
 // settings are checked as a page would show them: every change must still
 // have an enabled control that offers it (or, without a control, what it
 // needs on, kKeyNeeds); the items are committed. The settings of the
-// printer's device sheet (installed units, language) only with `device`.
-// False with the reason in error when a setting is unknown (with the
-// nearest keys), not allowed, refused or not confirmed.
+// printer's device sheet (installed units, language) only with `device`. A
+// form file named (Form=) is kept in the Form page's list unless `keepForm`
+// is false. False with the reason in error when a setting is unknown (with
+// the nearest keys), not allowed, refused or not confirmed.
 bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& error,
-                           bool device = false);
+                           bool device = false, bool keepForm = true);
 // One line "caption (name): value  [default: value]" per item whose value is
 // not its default (an installed unit: not the driver's own), and "name:
 // value  [default: value]" per other named setting whose value differs from

@@ -69,7 +69,7 @@ void ReportMessageBoxes() {
     if (!PlatUiMessageBox(i, &box)) continue;
     std::string line = "message: " + plat::ToUtf8(box.caption ? box.caption : u"") + ": " + plat::ToUtf8(box.text ? box.text : u"");
     if (!box.answered) line += " (no answer in the script: its default button was taken)";
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", Printable(line, true).c_str());
   }
 }
 
@@ -233,7 +233,8 @@ int RunSheet(const SheetOptions& o) {
                   !o.noAdmin))
     return 1;
   // What --store checks is unchanged is read before the sheet's settings are
-  // made from it.
+  // made from it (by the driver, which would replace damaged ones).
+  if (int status = RepairDamagedDefault("sheet", o.printer)) return status;
   std::vector<unsigned char> storedBefore, in;
   StoredDefault(entry.printer(), storedBefore);
   if (!OpeningDevmode(o, entry.printer(), in)) return 1;

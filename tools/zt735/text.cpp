@@ -2,6 +2,7 @@
 // Windows error codes with their meaning, the system's reasons.
 #include "tools/zt735/text.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "win/kernel32.h"
@@ -34,6 +35,7 @@ std::string WinError(DWORD code) {
       {ERROR_INVALID_PARAMETER, "invalid parameter"},
       {ERROR_BROKEN_PIPE, "the pipe has been closed"},
       {ERROR_DISK_FULL, "the disk is full"},
+      {ERROR_CANT_ACCESS_FILE, "a symbolic link leads it out of the machine's root"},
       {ERROR_INSUFFICIENT_BUFFER, "the buffer is too small"},
       {ERROR_INVALID_NAME, "invalid file or folder name"},
       {ERROR_FILENAME_EXCED_RANGE, "the file name is too long"},
@@ -66,6 +68,37 @@ std::u16string Wide(const std::string& s) {
   std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
   if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
   return w;
+}
+
+std::string Printable(const std::string& text, bool keepLines) {
+  std::string out;
+  out.reserve(text.size());
+  char hex[8];
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (len == 0 || !plat::IsUtf8(text.substr(i, len))) {
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+      ++i;
+      continue;
+    }
+    if (len == 1 && (b < 0x20 || b == 0x7F) && !(keepLines && b == '\n')) {
+      if (b == '\t' || b == '\r' || b == '\n') {
+        out += b == '\t' ? "\\t" : b == '\r' ? "\\r" : "\\n";
+      } else {
+        std::snprintf(hex, sizeof hex, "\\x%02X", b);
+        out += hex;
+      }
+    } else if (len == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
+      out += hex;
+    } else {
+      out.append(text, i, len);
+    }
+    i += len;
+  }
+  return out;
 }
 
 }  // namespace zt

@@ -16,4 +16,11 @@ std::string SysError(int err);
 // UTF-8 -> UTF-16.
 std::u16string Wide(const std::string& s);
 
+// The text as it may go to a terminal: every control character (the line
+// feed too, unless `keepLines`) as \t, \r, \n or \xHH (U+0080 to U+009F as
+// \u0080), and every byte that is no UTF-8 as \xHH, so that nothing a user
+// or a file gave can move the cursor, colour the terminal or fake a line or
+// a column.
+std::string Printable(const std::string& text, bool keepLines = false);
+
 }  // namespace zt

@@ -14,6 +14,7 @@
 
 #include "settings/driverpath.h"
 #include "settings/listgroup.h"
+#include "settings/oswrap.h"
 #include "settings/strres.h"
 #include "ui/library/pict.h"
 #include "ui/library/preview.h"
@@ -1000,5 +1001,9 @@ bool SaveFormList(UiContext* ctx) {
   FormListTable* t = Forms(ctx);
   if (!t || !ctx->printerName) return false;
   RegSchemaSet set = ctx->schemaSet;
-  return FormListRegWrite(t, &set.list[1], ctx->printerName) != 0;
+  // Every value of the list stored, or none (a full disk): the walk itself
+  // does not answer for its writes.
+  RegWriteBatch batch;
+  FormListRegWrite(t, &set.list[1], ctx->printerName);
+  return batch.Commit();
 }

@@ -54,10 +54,12 @@ bool SameOrFormer(LPCWSTR stored, LPCWSTR current, LPCWSTR former) {
   return lstrcmpiW(stored, current) == 0 || lstrcmpiW(stored, former) == 0;
 }
 
+// The driver's identity and the printer's name at the current profile key.
 int WriteIdentity(UsetLibrary* lib) {
   const UsetIdentity& d = lib->identity;
   return UsetRegWriteDriverInfo(lib, d.manufacturer, d.product, d.system, d.model, d.version, d.versionNumber,
-                                d.layoutVersion);
+                                d.layoutVersion) &&
+         UsetRegWriteOwner(lib);
 }
 
 uint32_t Count(const UsetLibrary* lib) { return lib->count > kUsetLibMaxEntries ? kUsetLibMaxEntries : lib->count; }
@@ -147,6 +149,11 @@ UsetEntry* LoadForImport(UsetLibrary* lib, LPCWSTR folder, LPCWSTR file, LPCWSTR
     *result = reason;
     return nullptr;
   };
+  // The name the file gives is held to what a saved entry's name may be.
+  if (UsetLibCheckName(e->displayName) != USETNAME_OK) {
+    Message(lib, 25706, 21106);
+    return refuse(USETIMPORT_BAD_ENTRY_NAME);
+  }
   for (uint32_t p = 0; p < Count(lib); ++p) {
     UsetEntry* other = UsetLibEntryAt(lib, static_cast<int>(p));
     if (other && lstrcmpiW(other->displayName, e->displayName) == 0) {
@@ -240,6 +247,8 @@ void SettleIdentity(UsetLibrary* lib, bool found, bool otherVersion) {
     WriteIdentity(lib);
   } else if (lib->oldLocation) {
     WriteIdentity(lib);
+  } else if (!UsetRegHasOwner(lib)) {
+    UsetRegWriteOwner(lib);  // a library stored before it named its printer
   }
   change.Commit();
 }
@@ -269,12 +278,21 @@ UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) 
   bool found = readStored() && lstrcmpiW(stored.manufacturer, d.manufacturer) == 0 &&
                lstrcmpiW(stored.product, d.product) == 0 && lstrcmpiW(stored.system, d.system) == 0 &&
                lstrcmpiW(stored.model, d.model) == 0 && stored.layoutVersion == kUsetLayoutVersion;
+  auto readFormer = [&] {
+    stored = UsetIdentity{};
+    return readStored() && SameOrFormer(stored.manufacturer, d.manufacturer, f.manufacturer) &&
+           SameOrFormer(stored.product, d.product, f.product) && SameOrFormer(stored.system, d.system, f.system) &&
+           SameOrFormer(stored.model, d.model, f.model) && stored.layoutVersion == kUsetLayoutVersion;
+  };
   if (!found) {
     lib->oldLocation = 1;
-    stored = UsetIdentity{};
-    found = readStored() && SameOrFormer(stored.manufacturer, d.manufacturer, f.manufacturer) &&
-            SameOrFormer(stored.product, d.product, f.product) && SameOrFormer(stored.system, d.system, f.system) &&
-            SameOrFormer(stored.model, d.model, f.model) && stored.layoutVersion == kUsetLayoutVersion;
+    // The library as it was kept under the printer name's first 31 bytes,
+    // else under the product's earlier naming.
+    found = UsetRegUseCutNameKeys(lib) && readFormer();
+    if (!found) {
+      UsetRegBuildKeyPaths(lib);
+      found = readFormer();
+    }
   }
   SettleIdentity(lib, found, lstrcmpiW(stored.version, d.version) != 0);
 

@@ -108,6 +108,7 @@ enum UsetImportResult : int {
   USETIMPORT_FULL = 35,         // the library holds 25 entries
   USETIMPORT_NOT_COPIED = 36,   // the file could not be copied into the folder
   USETIMPORT_FILE_LEFT = 37,    // the folder has a file of that name that no entry names (a removed entry's)
+  USETIMPORT_BAD_ENTRY_NAME = 38,  // the file's name line gives a name that no entry may have (UsetLibCheckName)
 };
 
 struct UsetValueFault;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "settings/devmode_default.h"
 #include "settings/oswrap.h"
 #include "settings/uicontext.h"
 #include "win/advapi32.h"
@@ -145,30 +146,82 @@ bool UsetRegChange::Commit() {
   return OsCommitTransaction(lib_->ctx, transaction_) != 0;
 }
 
+namespace {
+
+// A printer name without the leading pair of backslashes of a network name.
+LPCWSTR KeyName(LPCWSTR name) { return name[0] == u'\\' && name[1] == u'\\' ? name + 2 : name; }
+
+// The whole name of the library's printer: asked of the printer, since the
+// settings object's cell holds only its first 31 bytes; the cell where the
+// settings object has no printer. False when there is none.
+bool WholePrinterName(const UsetLibrary* lib, LPWSTR out, int units) {
+  out[0] = 0;
+  const UiContext* s = lib->settings;
+  if (!s) return false;
+  if (!s->printer || !GetPrinterNameByHandle(s->printer, out, static_cast<size_t>(units)) || !out[0]) {
+    if (!s->printerName) return false;
+    CopyText16(out, units, s->printerName, kNameCellUnits);
+  }
+  return KeyName(out)[0] != 0;
+}
+
+// The profile and index key paths of a printer's (key) name; false (and
+// empty paths) when they do not fit.
+bool PrinterPaths(LPCWSTR name, LPWSTR profile, LPWSTR index) {
+  WCHAR product[kPrinterKeyPathUnits];
+  BuildProductKeyPath(product);
+  if (Join(profile, kUsetKeyPathUnits, {product, name, u"\\", kProfileName}) &&
+      Join(index, kUsetKeyPathUnits, {profile, u"\\", kIndexName}))
+    return true;
+  profile[0] = index[0] = 0;
+  return false;
+}
+
+}  // namespace
+
 int UsetRegBuildKeyPaths(UsetLibrary* lib) {
   if (!lib) return 0;
   lib->profileKey[0] = lib->indexKey[0] = 0;
   Join(lib->formerProfileKey, kUsetKeyPathUnits,
        {u"Software\\Varden\\", GetPdlName(), u"\\Varden ZD-735\\Varden ZD-735 QUILM2\\", kProfileName});
   Join(lib->formerIndexKey, kUsetKeyPathUnits, {lib->formerProfileKey, u"\\", kIndexName});
+  // The whole printer name (not cut like the list settings' key): printers
+  // whose names begin alike keep libraries of their own. A printer name has
+  // at most 220 characters, so the path always fits.
+  WCHAR printer[kUsetKeyPathUnits];
+  if (!WholePrinterName(lib, printer, kUsetKeyPathUnits)) return 0;
+  return PrinterPaths(KeyName(printer), lib->profileKey, lib->indexKey) ? 1 : 0;
+}
 
-  const WCHAR* cell = lib->settings ? lib->settings->printerName : nullptr;
-  if (!cell) return 0;
-  // The whole printer name (not cut like the list settings' key), without
-  // the leading pair of backslashes of a network name.
-  WCHAR printer[kNameCellUnits + 1];
-  CopyText16(printer, kNameCellUnits + 1, cell);
-  LPCWSTR name = printer;
-  if (name[0] == u'\\' && name[1] == u'\\') name += 2;
-  if (!name[0]) return 0;
-  WCHAR product[kPrinterKeyPathUnits];
-  BuildProductKeyPath(product);
-  if (!Join(lib->profileKey, kUsetKeyPathUnits, {product, name, u"\\", kProfileName}) ||
-      !Join(lib->indexKey, kUsetKeyPathUnits, {lib->profileKey, u"\\", kIndexName})) {
-    lib->profileKey[0] = lib->indexKey[0] = 0;
+int UsetRegUseCutNameKeys(UsetLibrary* lib) {
+  if (!lib || !lib->settings || !lib->settings->printerName || !lib->profileKey[0]) return 0;
+  WCHAR cell[kNameCellUnits + 1], profile[kUsetKeyPathUnits], index[kUsetKeyPathUnits];
+  CopyText16(cell, kNameCellUnits + 1, lib->settings->printerName, kNameCellUnits);
+  if (!KeyName(cell)[0] || !PrinterPaths(KeyName(cell), profile, index) || lstrcmpiW(profile, lib->profileKey) == 0)
     return 0;
+  // A library that names its printer was stored by a printer of that very
+  // name since libraries take the whole name: not this printer's.
+  WCHAR owner[kUsetKeyPathUnits] = {};
+  if (HKEY key = OpenRead(lib, profile, nullptr)) {
+    QueryText(lib, key, kUsetOwnerValue, owner, kUsetKeyPathUnits);
+    OsRegCloseKey(lib->ctx, key);
   }
+  if (owner[0]) return 0;
+  CopyText16(lib->formerProfileKey, kUsetKeyPathUnits, profile);
+  CopyText16(lib->formerIndexKey, kUsetKeyPathUnits, index);
   return 1;
+}
+
+int UsetRegWriteOwner(UsetLibrary* lib) {
+  WCHAR printer[kUsetKeyPathUnits];
+  return lib && WholePrinterName(lib, printer, kUsetKeyPathUnits) ? UsetRegWriteValue(lib, kUsetOwnerValue, printer)
+                                                                  : 0;
+}
+
+int UsetRegHasOwner(UsetLibrary* lib) {
+  WCHAR owner[kUsetKeyPathUnits] = {};
+  UsetRegReadValue(lib, kUsetOwnerValue, owner, u"", sizeof owner);
+  return owner[0] ? 1 : 0;
 }
 
 DWORD UsetRegReadCount(UsetLibrary* lib) {

@@ -1,11 +1,13 @@
 // The registry index of the settings library under HKEY_CURRENT_USER:
-//   profile key  <product key path><printer name without "\\">\ZD_UIPROFILE
-//                (driver identity values and free texts of the dialogs)
+//   profile key  <product key path><whole printer name without "\\">\ZD_UIPROFILE
+//                (driver identity values, the printer's name ("Printer") and
+//                free texts of the dialogs)
 //   index key    <profile key>\Locate Info
 //                Count ("count"), Turn (position -> slot), File Info 00..24
-// and the former keys of the product's earlier naming, which are read while
-// the library's old-location flag is set (and never written, except that a
-// slot's "Path" is emptied and the "File Info NN" keys are deleted there).
+// and the former keys (of the product's earlier naming, or of the printer
+// name cut to 31 bytes, UsetRegUseCutNameKeys), which are read while the
+// library's old-location flag is set and never written or deleted from,
+// since several printers may share them.
 //
 // Every operation opens and closes its own key; results are 1 or 0. The
 // writes of a UsetRegChange reach the registry together when it is
@@ -45,10 +47,26 @@ inline constexpr uint32_t kUsetDrvVersion = 768;
 inline constexpr uint32_t kUsetLayoutVersion = 1;
 inline constexpr const WCHAR* kUsetDefaultExtent = u"pvx";
 
-// Fills the four key paths of the library from its settings object's printer
-// name. 0 (and empty current paths) when there is no printer name or a path
-// would not fit in kUsetKeyPathUnits.
+// The value of the profile key that names the printer whose library it is.
+inline constexpr const WCHAR* kUsetOwnerValue = u"Printer";
+
+// Fills the four key paths of the library from the whole name of its
+// settings object's printer (asked of the printer; the settings object's
+// name cell where it has none). 0 (and empty current paths) when there is no
+// printer name or a path would not fit in kUsetKeyPathUnits.
 int UsetRegBuildKeyPaths(UsetLibrary* lib);
+// Libraries were once keyed by the printer name as the settings object's
+// cell holds it (its first 31 bytes), which printers whose names begin alike
+// shared. Points the former key paths at those keys and answers 1, so that
+// such a library is read from there (and written under the whole name); 0
+// (paths unchanged) when they are the current keys or hold the library of
+// the printer so named (its "Printer" value).
+int UsetRegUseCutNameKeys(UsetLibrary* lib);
+// Writes the printer's whole name as the "Printer" value of the current
+// profile key; 1 when written.
+int UsetRegWriteOwner(UsetLibrary* lib);
+// 1 when the current profile key has a "Printer" value.
+int UsetRegHasOwner(UsetLibrary* lib);
 
 DWORD UsetRegReadCount(UsetLibrary* lib);
 int UsetRegWriteCount(UsetLibrary* lib, DWORD count);

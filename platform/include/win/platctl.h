@@ -41,10 +41,10 @@ int PlatOutputFileKind(const char* hostPath);
 // written; "" after a success.
 const char* PlatOutputFileError(void);
 
-// Removes the temporary files "<prefix>XXXX.TMP" of the folder that
-// GetTempFileNameW made for a process that has ended without deleting them;
-// files of running processes, and files it did not make, stay. The number
-// of files removed.
+// Removes the temporary files "<prefix>XXXX.TMP" of the folder (null: of
+// any folder of the machine) that GetTempFileNameW made for a process that
+// has ended without deleting them; files of running processes, and files it
+// did not make, stay. The number of files removed.
 UINT PlatRemoveOrphanTempFiles(LPCWSTR folder, LPCWSTR prefix);
 
 // The clock, the user and the system version seen by the driver (null: the real ones).
