@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kCoverPage = 1;  // index of the Cover page in UiContext::pageRefresh
 constexpr uint16_t kInsertListsFeature = 2;
 
 std::u16string Str(DWORD id) {
@@ -126,14 +125,14 @@ void InsertDefaultsOk(HWND dlg, InsertDefaultsState* s) {
     if (ctx->insertTable) std::memset(ctx->insertTable, 0, kInsertTableSize);
     ctx->InterSheetListData_PageListNum = 0;
   }
-  uint32_t& cover = ctx->pageRefresh[kCoverPage];
+  uint32_t& cover = ctx->pageRefresh[kCoverRefreshSlot];
   if (ctx->Mixplex_Check.current == 1) {
     ctx->Front_Check.current = 0;
     ctx->Back_Check.current = 0;
     ctx->InsertCoverSheet_Check.current = 0;
-    cover |= 0x01 | 0x04 | 0x100000;
+    cover |= kCoverRefreshFront | kCoverRefreshBack | kCoverRefreshInsertion;
   }
-  cover |= 0x40000;
+  cover |= kCoverRefreshListName;
   FreeDialogState(dlg);
   EndDialog(dlg, IDOK);
 }

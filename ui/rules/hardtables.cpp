@@ -2,6 +2,7 @@
 #include "ui/rules/hardtables.h"
 
 #include "settings/uicontext.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/items.h"
 
 HardTableCounts g_hardCounts = {kStapleCapabilityRows,   kPunchCapabilityRows,  kFoldCapabilityRows,
@@ -109,7 +110,7 @@ int16_t LookupFinishCapability(UiContext* ctx, int16_t paper, uint16_t table) {
 
 int16_t LookupFinishCapabilityForOption(UiContext* ctx, int16_t paper, uint16_t table, uint16_t item,
                                         uint16_t optionIndex) {
-  if (table == kFinishFold && (item == 162 || item == 318)) {
+  if (table == kFinishFold && (item == kIdcSetupCenterFinishList || item == kIdcFinishingCenterFinishList)) {
     ItemOptions o = GetItemOptions(item);
     if (o && optionIndex < o.count()) return FindFinishCapability(table, paper, o.value(optionIndex));
   }
