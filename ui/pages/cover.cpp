@@ -368,14 +368,11 @@ INT_PTR CoverNotify(HWND page, CoverBlock* b, const NMHDR* hdr) {
 
 INT_PTR CoverDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   EvaluateEnableRules(page, ctx);
-  switch (item->CtlID) {
-    case 0: return UsetDrawMenuItem(item);
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
-    case kIdcCoverMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case kIdcCoverInsertList: DrawInsertListItem(ctx, item); return TRUE;
+  if (item->CtlID == kIdcCoverInsertList) {
+    DrawInsertListItem(ctx, item);
+    return TRUE;
   }
-  return FALSE;
+  return DrawPreviewPageItem(page, ctx, item, kIdcCoverMessageTrigger);
 }
 
 }  // namespace

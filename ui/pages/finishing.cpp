@@ -349,16 +349,12 @@ INT_PTR FinishingNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
 
 INT_PTR FinishingDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   switch (item->CtlID) {
-    case 0: return UsetDrawMenuItem(item);
     case kIdcFinishingLayoutList: case kIdcFinishingOrderList: case kIdcFinishingBorderList:
     case kIdcFinishingCombineList:
       DrawFinishingComboItem(page, item);
       return TRUE;
-    case kIdcFinishingMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
-  return FALSE;
+  return DrawPreviewPageItem(page, ctx, item, kIdcFinishingMessageTrigger);
 }
 
 }  // namespace

@@ -881,13 +881,7 @@ INT_PTR Notify(HWND page, FormBlock* b, const NMHDR* hdr) {
 }
 
 INT_PTR DrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
-  switch (item->CtlID) {
-    case 0: return UsetDrawMenuItem(item);
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
-    case kIdcFormMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-  }
-  return FALSE;
+  return DrawPreviewPageItem(page, ctx, item, kIdcFormMessageTrigger);
 }
 
 }  // namespace

@@ -517,29 +517,16 @@ INT_PTR ImageNotify(HWND page, ImageBlock* b, const NMHDR* hdr) {
         PreviewInvalidateAll(page, ctx);
       }
       return SetPageResult(page, 0);
-    case PSN_KILLACTIVE:
-    case PSN_RESET:
-      return SetPageResult(page, 0);
-    case PSN_APPLY:
-      ImagePageApply(ctx);
-      return SetPageResult(page, PSNRET_NOERROR);
-    case PSN_HELP:
-      ShowPageHelp(page, kImageHelpContext);
-      return TRUE;
   }
-  return FALSE;
+  return AnswerPlainPageNotify(page, hdr->code, kImageHelpContext, [ctx] { ImagePageApply(ctx); });
 }
 
 INT_PTR ImageDrawItem(HWND page, ImageBlock* b, DRAWITEMSTRUCT* item) {
   UiContext* ctx = b->head.ctx;
   switch (item->CtlID) {
-    case 0: return UsetDrawMenuItem(item);
     case kIdcImageDitherButton: case kIdcImageDiffusionButton: DrawHalftoneButton(page, b, item); return TRUE;
-    case kIdcImageMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
-  return FALSE;
+  return DrawPreviewPageItem(page, ctx, item, kIdcImageMessageTrigger);
 }
 
 }  // namespace

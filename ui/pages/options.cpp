@@ -223,17 +223,8 @@ INT_PTR OptionNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
         InvalidateLayoutPreview(page, kIdcOptionsDevicePreview, ctx);
       }
       return SetPageResult(page, 0);
-    case PSN_KILLACTIVE:
-    case PSN_RESET:
-      return SetPageResult(page, 0);
-    case PSN_APPLY:
-      OptionPageApply(page, ctx);
-      return SetPageResult(page, PSNRET_NOERROR);
-    case PSN_HELP:
-      ShowPageHelp(page, kOptionHelpContext);
-      return TRUE;
   }
-  return FALSE;
+  return AnswerPlainPageNotify(page, hdr->code, kOptionHelpContext, [page, ctx] { OptionPageApply(page, ctx); });
 }
 
 }  // namespace
@@ -263,12 +254,6 @@ INT_PTR CALLBACK OptionPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARA
       else return FALSE;
       return TRUE;
     }
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpMessage(page, message, lParam);
-    case WM_DESTROY:
-      FreePageBlock(page);
-      return TRUE;
   }
-  return FALSE;
+  return AnswerPlainPageMessage(page, message, lParam) ? TRUE : FALSE;
 }

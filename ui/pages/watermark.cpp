@@ -313,16 +313,9 @@ INT_PTR Notify(HWND page, WatermarkBlock* b, const NMHDR* hdr) {
   return FALSE;
 }
 
-INT_PTR DrawItem(HWND page, WatermarkBlock* b, const DRAWITEMSTRUCT* item) {
-  UiContext* ctx = b->head.ctx;
+INT_PTR DrawItem(HWND page, WatermarkBlock* b, DRAWITEMSTRUCT* item) {
   PaintState(page, b);
-  switch (item->CtlID) {
-    case kIdcWatermarkMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case 0: return UsetDrawMenuItem(const_cast<DRAWITEMSTRUCT*>(item));
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
-  }
-  return FALSE;
+  return DrawPreviewPageItem(page, b->head.ctx, item, kIdcWatermarkMessageTrigger);
 }
 
 }  // namespace
@@ -363,7 +356,7 @@ INT_PTR CALLBACK WatermarkPageDlgProc(HWND page, UINT message, WPARAM wParam, LP
       Paint(page, b);
       return TRUE;
     case WM_DRAWITEM:
-      return DrawItem(page, b, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return DrawItem(page, b, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     case WM_DESTROY:
       Destroy(page);
       return TRUE;

@@ -12,13 +12,6 @@ HardTableCounts g_hardCounts = {kStapleCapabilityRows,   kPunchCapabilityRows,  
 
 namespace {
 
-template <class Row, class F>
-uint16_t CountUntil(const Row* rows, F isEnd) {
-  uint16_t n = 0;
-  while (!isEnd(rows[n])) ++n;
-  return n;
-}
-
 // The walk of a capability table: rows of paper 0 take the paper of the row
 // above; a row without a condition answers; a chain (flag 1 to flag 2)
 // answers its first row's result when every condition in it holds.

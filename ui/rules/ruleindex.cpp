@@ -28,13 +28,6 @@ const uint16_t* ProhibitRow(uint16_t terms, size_t row) {
 
 namespace {
 
-template <class Row, class F>
-uint16_t CountUntil(const Row* rows, F isEnd) {
-  uint16_t n = 0;
-  while (!isEnd(rows[n])) ++n;
-  return n;
-}
-
 template <size_t W>
 uint16_t CountRuleRows(const uint16_t (*rows)[W]) {
   uint16_t n = 0;

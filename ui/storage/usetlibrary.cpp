@@ -635,12 +635,7 @@ int UsetLibImportCopy(UsetLibrary* lib, LPCWSTR source, LPCWSTR folder, LPCWSTR 
     SetLastError(why);
     return 0;
   }
-  CopyText16(e->folder, kUsetEntryFolderUnits, folder);
-  CopyText16(e->name, kUsetNameUnits, name);
-  CopyText16(e->extension, kUsetExtentUnits, extension);
-  CopyText16(e->prevFolder, kUsetEntryFolderUnits, folder);
-  CopyText16(e->prevName, kUsetNameUnits, name);
-  CopyText16(e->prevExtension, kUsetExtentUnits, extension);
+  UsetEntrySetPlace(e, folder, name, extension);
   if (e->fileType == USETFILE_USABLE && !OsIsFolderWritable(lib->ctx, folder)) e->fileType = USETFILE_READONLY;
   PlaceNewEntry(lib, e);
   r = USETIMPORT_DONE;
