@@ -85,8 +85,12 @@ bool MapPath(const std::u16string& winPath, std::string& out) {
     pos = end;
   }
   std::string path = base;
-  for (const auto& comp : parts) path += "/" + (hostDrive ? ToUtf8(comp) : ResolveComponent(path, ToUtf8(comp)));
-  if (path.empty()) path = "/";
+  for (const auto& comp : parts) {
+    const std::string name = hostDrive ? ToUtf8(comp) : ResolveComponent(path, ToUtf8(comp));
+    path += '/';
+    path += name;
+  }
+  if (path.empty()) path.assign(1, '/');
   out = path;
   return true;
 }

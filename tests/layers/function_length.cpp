@@ -59,7 +59,7 @@ std::string Blank(const std::string& in) {
     }
     if (c == 'R' && i + 1 < in.size() && in[i + 1] == '"') {  // raw string: R"delim( ... )delim"
       const size_t open = in.find('(', i + 2);
-      const std::string close = ")" + in.substr(i + 2, open - i - 2) + "\"";
+      const std::string close = std::string(1, ')').append(in, i + 2, open - i - 2).append(1, '"');
       const size_t end = open == std::string::npos ? std::string::npos : in.find(close, open);
       const size_t stop = end == std::string::npos ? in.size() : end + close.size();
       while (i < stop) keep(i++);
