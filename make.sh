@@ -2,6 +2,8 @@
 # Sets up, builds and runs the project on a Debian 12 machine.
 #   ./make.sh run [ZT735 ARGS...]  optimised build, then the main job (prints the sample)
 #   ./make.sh test                 sanitizer build, then every test
+#   ./make.sh tsan [CTEST ARGS...]  ThreadSanitizer build, then the spooler's, the ports' and the
+#                                  concurrency tests
 #   ./make.sh bench                optimised build with the benchmarks, then runs them (the print road
 #                                  at 10 and 100 pages; ZT735_ROAD_PAGES=10,100,1000 for more)
 #   ./make.sh fuzz [TARGET] [SECONDS]
@@ -48,6 +50,11 @@ configure_build() {
   cmake --build "$dir" -j "$(jobs)"
 }
 
+# The tests of `./make.sh tsan`: the spooler's, the ports' and the concurrency tests.
+TSAN_TESTS='^(SpoolModule|SpoolForms|SpoolModuleHandles|SpoolRoad|GdiPrinter|PrintJob|OutputFile|StandardOutput'
+TSAN_TESTS+='|Commands/OutputFile|Winspool|FrontEndKill|Kernel32Mutex|Kernel32TempFiles|RegistryStore|GdiObjects'
+TSAN_TESTS+='|LibrarySafety)\.'
+
 cmd=${1:-run}
 [ $# -gt 0 ] && shift
 [ "$cmd" = fuzz ] && PACKAGES+=("${FUZZ_PACKAGES[@]}")
@@ -69,6 +76,23 @@ case "$cmd" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/test --output-on-failure -j "$(jobs)" "$@"
+    ;;
+  tsan)
+    # Data races in the processes that run threads: the spooler's writer thread beside the driver (the
+    # spooler module's tests and the print jobs), the ports and output files, and the tests that run
+    # threads or commands at once (named mutexes, the registry store, the settings library). Only the
+    # test programs of those are built.
+    launcher=()
+    if command -v ccache >/dev/null 2>&1; then
+      launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+      export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+    fi
+    cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DZT735_TSAN=ON -DZT735_TESTS=ON \
+      -DZT735_WERROR=ON >/dev/null
+    cmake --build build/tsan -j "$(jobs)" --target test_spool test_platform test_tools
+    # A race ends the process that meets it, and so fails its test.
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    ctest --test-dir build/tsan --output-on-failure -j "$(jobs)" -R "$TSAN_TESTS" "$@"
     ;;
   bench)
     configure_build build/bench -DCMAKE_BUILD_TYPE=Release -DZT735_TESTS=OFF -DZT735_BENCH=ON
@@ -102,7 +126,7 @@ case "$cmd" in
     exit $failed
     ;;
   *)
-    echo "usage: $0 run|test|bench|fuzz [ARGS...]" >&2
+    echo "usage: $0 run|test|tsan|bench|fuzz [ARGS...]" >&2
     exit 2
     ;;
 esac

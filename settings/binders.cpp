@@ -75,8 +75,11 @@ constexpr Binding OptionDefault(Binding b, uint16_t option) {
 #define SLOT(m) offsetof(UiContext, m)
 #define FIELD(m) offsetof(UiContext, m), sizeof(UiContext::m)
 
-constexpr std::array<Binding, kUiParamSettingCount + 1> kBindings = [] {
-  std::array<Binding, kUiParamSettingCount + 1> t{};
+using BindingTable = std::array<Binding, kUiParamSettingCount + 1>;
+
+// Parameters 1-55: the pages' values and lists, the installed units and the
+// fax switches.
+constexpr void BindPageSettings(BindingTable& t) {
   t[1] = ValueFixed(DM_OFFSET(pub.dmCopies), 2, SLOT(Copies));
   t[2] = ValueList(DM_OFFSET(pub.dmOrientation), 2, SLOT(lpOrientation));
   t[3] = ValueList(DM_OFFSET(pub.dmPaperSize), 2, SLOT(lpMediaSize));
@@ -132,6 +135,10 @@ constexpr std::array<Binding, kUiParamSettingCount + 1> kBindings = [] {
   t[53] = ValueFixed(DM_OFFSET(ext.option72Flag), 1, SLOT(p53));
   t[54] = ValueFixed(DM_OFFSET(ext.SubAddress), 1, SLOT(SubAddress));
   t[55] = ValueFixed(DM_OFFSET(ext.SenderID), 1, SLOT(SenderID));
+}
+
+// Parameters 56-99: the check boxes of the pages and dialogs, and the modes.
+constexpr void BindCheckSettings(BindingTable& t) {
   t[56] = ValueFixed(DM_OFFSET(ext.Nup_Check), 1, SLOT(Nup_Check));
   t[57] = ValueFixed(DM_OFFSET(ext.Booklet_Check), 1, SLOT(Booklet_Check));
   t[58] = ValueFixed(DM_OFFSET(ext.EngBooklet_Check), 1, SLOT(EngBooklet_Check));
@@ -176,6 +183,11 @@ constexpr std::array<Binding, kUiParamSettingCount + 1> kBindings = [] {
   t[97] = ValueList(DM_OFFSET(ext.lpPrintCADMode), 1, SLOT(lpPrintCADMode));
   t[98] = ValueList(DM_OFFSET(base.lpPDLType), 1, SLOT(lpPDLType));
   t[99] = ValueList(DM_OFFSET(ext.lpMarginMode), 1, SLOT(lpMarginMode));
+}
+
+// Parameters 100-176: the lists of the feature dialogs, the device's units,
+// the tab text, the user sizes and the fax cover sheet's fields.
+constexpr void BindDialogSettings(BindingTable& t) {
   t[100] = VarList(DM_OFFSET(ext.option131Choice), 1, SLOT(p100));
   t[101] = ValueList(DM_OFFSET(ext.lpBookletMode), 1, SLOT(lpBookletMode));
   t[102] = ValueList(DM_OFFSET(ext.lpPunchHoles), 1, SLOT(lpPunchHoles));
@@ -253,6 +265,11 @@ constexpr std::array<Binding, kUiParamSettingCount + 1> kBindings = [] {
   t[174] = ValueFixed(DM_OFFSET(ext.FaxCover_Image), 1, SLOT(FaxCover_Image));
   t[175] = ValueFixed(DM_OFFSET(ext.FaxCover_Zoom), 1, SLOT(FaxCover_Zoom));
   t[176] = ValueFixed(DM_OFFSET(ext.FaxCover_A4PFix), 1, SLOT(FaxCover_A4PFix));
+}
+
+// Parameters 177-243: the recall switches, the tab lists, the image shift,
+// the blocks and the DEVMODE's texts and job records.
+constexpr void BindJobSettings(BindingTable& t) {
   t[177] = ValueFixed(DM_OFFSET(ext.option116to122Flags), 1, SLOT(recallSizes));
   t[178] = ValueFixed(DM_OFFSET(ext.option116to122Flags) + 1, 1, SLOT(recallCustomSize));
   t[179] = ValueFixed(DM_OFFSET(ext.option116to122Flags) + 2, 1, SLOT(recallInsertList));
@@ -320,6 +337,14 @@ constexpr std::array<Binding, kUiParamSettingCount + 1> kBindings = [] {
   t[241] = ValueFixed(DM_OFFSET(ext.option228Flag), 1, SLOT(p241));
   t[242] = ValueList(DM_OFFSET(ext.option229Choice), 1, SLOT(p242));
   t[243] = ValueList(DM_OFFSET(ext.option230Choice), 1, SLOT(p243));
+}
+
+constexpr BindingTable kBindings = [] {
+  BindingTable t{};
+  BindPageSettings(t);
+  BindCheckSettings(t);
+  BindDialogSettings(t);
+  BindJobSettings(t);
   return t;
 }();
 

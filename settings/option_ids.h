@@ -28,6 +28,10 @@ inline constexpr uint16_t kOptTabTextPosition = 223;
 
 // The output-paper value that follows the document's paper size.
 inline constexpr uint16_t kFollowDocumentPaper = 257;
+// The paper value that every user-defined size compares as, and the list
+// choice that opens the custom-size dialog.
+inline constexpr uint16_t kPaperUserSize = 256;
+inline constexpr uint16_t kPaperCustomSizeChoice = 512;
 
 // Values that code names: the manual feed tray of the paper sources
 // (lpMediaSource, the cover and insert trays) and index (tab) paper among the

@@ -121,8 +121,12 @@ bool MapPath(const std::u16string& winPath, std::string& out) {
   }
   std::string path = base;
   bool link = !hostDrive && IsLink(base);
-  for (const auto& comp : parts) path += "/" + (hostDrive ? ToUtf8(comp) : ResolveComponent(path, ToUtf8(comp), link));
-  if (path.empty()) path = "/";
+  for (const auto& comp : parts) {
+    const std::string name = hostDrive ? ToUtf8(comp) : ResolveComponent(path, ToUtf8(comp), link);
+    path += '/';
+    path += name;
+  }
+  if (path.empty()) path.assign(1, '/');
   // A path of the machine stays on the machine: a symbolic link below the
   // root never leads a file of it elsewhere.
   t_leftRoot = link && !InsideRoot(path);

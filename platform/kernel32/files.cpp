@@ -466,6 +466,24 @@ extern "C" BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
   return TRUE;
 }
 
+namespace {
+
+// The last step of both moves, under the file lock: the file `st` of host
+// path `from` takes the name `to`, with its attributes, and the handles open
+// on it follow.
+BOOL MoveHostFile(const std::string& from, const std::string& to, const struct stat& st) {
+  if (k32::ShareConflict(st, k32::kDelete, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+    return Fail(ERROR_SHARING_VIOLATION);
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    return Fail(errno == EXDEV ? ERROR_NOT_SAME_DEVICE : k32::ErrorFromErrno(errno));
+  k32::MoveAttributes(from, to);
+  k32::ForgetTempFile(from);
+  for (auto& f : k32::OpensOf(st.st_dev, st.st_ino)) f->host = to;
+  return TRUE;
+}
+
+}  // namespace
+
 extern "C" BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
   if (!k32::ProfileFirst(existing) || !k32::ProfileFirst(target)) return FALSE;
   std::string from, to;
@@ -481,13 +499,7 @@ extern "C" BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
     to = to.substr(0, to.rfind('/') + 1) + plat::ToUtf8(sep == std::u16string::npos ? t : t.substr(sep + 1));
   }
   if (!k32::ParentExists(to)) return Fail(ERROR_PATH_NOT_FOUND);
-  if (k32::ShareConflict(st, k32::kDelete, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
-    return Fail(ERROR_SHARING_VIOLATION);
-  if (::rename(from.c_str(), to.c_str()) != 0) return Fail(errno == EXDEV ? ERROR_NOT_SAME_DEVICE : k32::ErrorFromErrno(errno));
-  k32::MoveAttributes(from, to);
-  k32::ForgetTempFile(from);
-  for (auto& f : k32::OpensOf(st.st_dev, st.st_ino)) f->host = to;
-  return TRUE;
+  return MoveHostFile(from, to, st);
 }
 
 namespace {
@@ -510,13 +522,7 @@ BOOL ReplaceByMove(LPCWSTR existing, LPCWSTR target) {
   } else if (!k32::ParentExists(to)) {
     return Fail(ERROR_PATH_NOT_FOUND);
   }
-  if (k32::ShareConflict(st, k32::kDelete, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
-    return Fail(ERROR_SHARING_VIOLATION);
-  if (::rename(from.c_str(), to.c_str()) != 0) return Fail(errno == EXDEV ? ERROR_NOT_SAME_DEVICE : k32::ErrorFromErrno(errno));
-  k32::MoveAttributes(from, to);
-  k32::ForgetTempFile(from);
-  for (auto& f : k32::OpensOf(st.st_dev, st.st_ino)) f->host = to;
-  return TRUE;
+  return MoveHostFile(from, to, st);
 }
 
 // DeleteFileW under the file lock.

@@ -126,7 +126,7 @@ void FormatNumber(Spec s, va_list* ap, std::u16string& prefix, std::u16string& b
   } while (u);
   if (s.precision == 0 && num == u"0") num.clear();
   while (s.precision > 0 && num.size() < static_cast<size_t>(s.precision)) num.insert(num.begin(), u'0');
-  if (negative) prefix = u"-";
+  if (negative) prefix.assign(1, u'-');
   if (s.alt && base == 16 && s.type != u'p') prefix = (s.type == u'x') ? u"0x" : u"0X";
   body = num;
 }

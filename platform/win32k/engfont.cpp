@@ -109,6 +109,23 @@ struct FaceFile {
   std::vector<uint8_t> bytes;  // loaded on first use of FONTOBJ_pvTrueTypeFontFile
 };
 
+// Adds the weight, the slant, scalable outlines and (for `japanese`) a face
+// that covers Japanese to a fontconfig pattern, then fontconfig's own
+// substitutions and defaults.
+void CompletePattern(FcPattern* pat, int weight, bool italic, bool japanese) {
+  FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight ? weight : 400));
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  if (japanese) {
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddLangSet(pat, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+  }
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+}
+
 // The font file fontconfig chooses for a face name, weight and slant; a
 // Japanese character set asks for a face that covers Japanese.
 const FaceFile& MatchFile(const std::string& family, int weight, bool italic, bool japanese) {
@@ -121,17 +138,7 @@ const FaceFile& MatchFile(const std::string& family, int weight, bool italic, bo
   if (plat::EnsureFontAliases()) {
     FcPattern* pat = FcPatternCreate();
     if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight ? weight : 400));
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    if (japanese) {
-      FcLangSet* langs = FcLangSetCreate();
-      FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
-      FcPatternAddLangSet(pat, FC_LANG, langs);
-      FcLangSetDestroy(langs);
-    }
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    CompletePattern(pat, weight, italic, japanese);
     FcResult res;
     if (FcPattern* m = FcFontMatch(nullptr, pat, &res)) {
       FcChar8* file = nullptr;
@@ -171,17 +178,7 @@ const FaceFile& LenderFile(char16_t c, int weight, bool italic) {
     FcCharSet* chars = FcCharSetCreate();
     FcCharSetAddChar(chars, c);
     FcPatternAddCharSet(pat, FC_CHARSET, chars);
-    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight ? weight : 400));
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    if (JapaneseScript(c)) {
-      FcLangSet* langs = FcLangSetCreate();
-      FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
-      FcPatternAddLangSet(pat, FC_LANG, langs);
-      FcLangSetDestroy(langs);
-    }
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    CompletePattern(pat, weight, italic, JapaneseScript(c));
     FcResult res;
     if (FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &res)) {
       for (int i = 0; i < set->nfont && f.path.empty(); ++i) {

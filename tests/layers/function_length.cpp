@@ -1,8 +1,10 @@
 // Fails when a function of the project's own code is longer than the limit:
 // a function should read at once. Counted from the first line of its
-// definition to the line of its closing brace. Data (tables, braced
-// initializers) is no function and is not counted; lambdas and local classes
-// count as part of the function that holds them.
+// definition to the line of its closing brace. Every function body counts:
+// operators (operator== included), a lambda that initializes a variable and a
+// lambda inside a table. Data (tables, braced initializers) is no function and
+// is not counted; lambdas and local classes inside a function count as part of
+// the function that holds them.
 // Usage: function_length ROOT LIMIT KNOWN FOLDER...
 //   KNOWN: a file of "path function" lines (relative to ROOT) that may still
 //   be longer for now; one of them that has become short is reported, not failed.
@@ -57,7 +59,7 @@ std::string Blank(const std::string& in) {
     }
     if (c == 'R' && i + 1 < in.size() && in[i + 1] == '"') {  // raw string: R"delim( ... )delim"
       const size_t open = in.find('(', i + 2);
-      const std::string close = ")" + in.substr(i + 2, open - i - 2) + "\"";
+      const std::string close = std::string(1, ')').append(in, i + 2, open - i - 2).append(1, '"');
       const size_t end = open == std::string::npos ? std::string::npos : in.find(close, open);
       const size_t stop = end == std::string::npos ? in.size() : end + close.size();
       while (i < stop) keep(i++);
@@ -110,7 +112,110 @@ bool HasTopLevel(const std::string& text, char c) {
 
 enum class Scope { Namespace, Class, Function, Data };
 
-// What a brace opened at namespace or class scope begins, from the text before it.
+bool IdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The header with an operator's symbol (operator==, operator<=>, operator())
+// blanked, so that its characters are not read as brackets or an initializer.
+std::string WithoutOperatorSymbol(std::string h) {
+  for (size_t at = h.find("operator"); at != std::string::npos; at = h.find("operator", at + 1)) {
+    if ((at > 0 && IdentifierChar(h[at - 1])) || (at + 8 < h.size() && IdentifierChar(h[at + 8]))) continue;
+    size_t j = h.find_first_not_of(" \t\r\n", at + 8);
+    if (j == std::string::npos) break;
+    if (h.compare(j, 2, "()") == 0) j += 2;
+    const size_t paren = h.find('(', j);
+    for (size_t k = j; k < paren && k < h.size(); ++k)
+      if (!IdentifierChar(h[k]) && !std::isspace(static_cast<unsigned char>(h[k]))) h[k] = '@';
+  }
+  return h;
+}
+
+// Where the bracket opened at `open` closes, or npos.
+size_t Matching(const std::string& t, size_t open) {
+  const char o = t[open], c = o == '(' ? ')' : o == '[' ? ']' : '>';
+  int depth = 0;
+  for (size_t i = open; i < t.size(); ++i) {
+    if (t[i] == o) ++depth;
+    else if (t[i] == c && --depth == 0) return i;
+  }
+  return std::string::npos;
+}
+
+// Whether the text right before a brace is a lambda's head: "[captures]",
+// then optionally "<...>", "(...)", specifiers, "-> type" or "requires ...".
+// Returns where its "[" stands, or npos.
+size_t LambdaHead(const std::string& t) {
+  // Only a "[" at the depth of the text's end can open the brace's lambda.
+  std::vector<int> depthAt(t.size() + 1, 0);
+  int depth = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    depthAt[i] = depth;
+    if (t[i] == '(' || t[i] == '[') ++depth;
+    else if ((t[i] == ')' || t[i] == ']') && depth > 0) --depth;
+  }
+  for (size_t at = t.rfind('['); at != std::string::npos; at = at == 0 ? std::string::npos : t.rfind('[', at - 1)) {
+    if (depthAt[at] != depth) continue;
+    // Not a subscript (a[1], f()[0]) nor an attribute ([[...]]).
+    const size_t before = at == 0 ? std::string::npos : t.find_last_not_of(" \t\r\n", at - 1);
+    if (before != std::string::npos && (IdentifierChar(t[before]) || t[before] == ')' || t[before] == ']' ||
+                                        t[before] == '[' || t[before] == '>' || t[before] == '"'))
+      continue;
+    if (at + 1 < t.size() && t[at + 1] == '[') continue;
+    size_t close = Matching(t, at);
+    // After the captures: an optional template head, then optional parameters.
+    for (const char open : {'<', '('}) {
+      if (close == std::string::npos) break;
+      const size_t next = t.find_first_not_of(" \t\r\n", close + 1);
+      if (next != std::string::npos && t[next] == open) close = Matching(t, next);
+    }
+    if (close == std::string::npos) continue;
+    std::string rest = Trim(t.substr(close + 1));
+    bool ok = true;
+    while (!rest.empty() && ok) {
+      if (rest.rfind("->", 0) == 0 || StartsWithWord(rest, "requires")) break;  // a return type or constraint
+      ok = false;
+      for (const char* word : {"mutable", "constexpr", "consteval", "noexcept", "static"}) {
+        if (!StartsWithWord(rest, word)) continue;
+        rest = Trim(rest.substr(std::string(word).size()));
+        if (!rest.empty() && rest[0] == '(') {
+          const size_t end = Matching(rest, 0);
+          rest = end == std::string::npos ? "" : Trim(rest.substr(end + 1));
+        }
+        ok = true;
+        break;
+      }
+    }
+    if (ok) return at;
+  }
+  return std::string::npos;
+}
+
+// The name a declaration declares: the identifier before its initializer.
+std::string DeclaredName(const std::string& declaration) {
+  std::string d = Trim(declaration);
+  while (!d.empty() && d.back() == ']') {  // an array's bounds
+    const size_t open = d.rfind('[');
+    if (open == std::string::npos) break;
+    d = Trim(d.substr(0, open));
+  }
+  size_t begin = d.size();
+  while (begin > 0 && (IdentifierChar(d[begin - 1]) || d[begin - 1] == ':')) --begin;
+  return d.substr(begin);
+}
+
+// Where the header's initializer begins (after its top-level "="), or npos.
+size_t TopLevelAssign(const std::string& h) {
+  int depth = 0;
+  for (size_t i = 0; i < h.size(); ++i) {
+    const char t = h[i];
+    if (t == '(' || t == '[' || t == '<' || t == '{') ++depth;
+    else if ((t == ')' || t == ']' || t == '>' || t == '}') && depth > 0) --depth;
+    else if (t == '=' && depth == 0) return i;
+  }
+  return std::string::npos;
+}
+
+// What a brace opened at namespace or class scope begins, from the text before
+// it (with an operator's symbol blanked).
 Scope Classify(const std::string& header) {
   std::string h = Trim(header);
   // Leading template heads and attributes do not decide.
@@ -129,7 +234,13 @@ Scope Classify(const std::string& header) {
   if (StartsWithWord(h, "enum")) return Scope::Data;
   for (const char* word : {"class", "struct", "union"})
     if (StartsWithWord(h, word) && h.find('(') == std::string::npos) return Scope::Class;
-  if (h.find('(') == std::string::npos || HasTopLevel(h, '=')) return Scope::Data;
+  if (HasTopLevel(h, '=')) {
+    // A variable: a function when a lambda initializes it.
+    const size_t eq = TopLevelAssign(h);
+    return eq != std::string::npos && LambdaHead(h.substr(eq + 1)) != std::string::npos ? Scope::Function
+                                                                                        : Scope::Data;
+  }
+  if (h.find('(') == std::string::npos) return Scope::Data;
   return Scope::Function;
 }
 
@@ -162,9 +273,13 @@ void Scan(const fs::path& file, const std::string& relative, int limit, std::vec
   struct Open {
     Scope scope;
     size_t headerStart;  // for a function: where its header began
+    std::string name;    // a function's name; data's, for the lambdas it holds
+    bool lambda;
   };
   std::vector<Open> stack;
   size_t statementStart = 0;  // where the text before the next brace began
+  size_t segmentStart = 0;    // after the last brace or semicolon
+  int functions = 0;          // functions open on the stack
   auto lineOf = [&](size_t at) {
     int n = 1;
     for (size_t i = 0; i < at && i < text.size(); ++i) n += text[i] == '\n';
@@ -177,8 +292,7 @@ void Scan(const fs::path& file, const std::string& relative, int limit, std::vec
     if (c == ';' && declarative) {
       statementStart = i + 1;
     } else if (c == '{') {
-      Scope s = Scope::Data;
-      size_t start = statementStart;
+      Open open{Scope::Data, statementStart, "", false};
       if (declarative) {
         std::string header = text.substr(statementStart, i - statementStart);
         // An access label ("public:") is no part of what follows.
@@ -186,35 +300,50 @@ void Scan(const fs::path& file, const std::string& relative, int limit, std::vec
           const size_t at = header.rfind(label);
           if (at != std::string::npos && at + std::string(label).size() <= header.size() &&
               Trim(header.substr(0, at)).empty()) {
-            start += at + std::string(label).size();
+            open.headerStart += at + std::string(label).size();
             header = header.substr(at + std::string(label).size());
           }
         }
-        s = Classify(header);
+        const std::string bare = WithoutOperatorSymbol(header);
+        open.scope = Classify(bare);
+        const size_t eq = TopLevelAssign(bare);
+        open.lambda = open.scope == Scope::Function && eq != std::string::npos;
+        open.name = open.scope == Scope::Function && !open.lambda ? NameOf(header)
+                                                                  : DeclaredName(header.substr(0, eq));
         const size_t lead = header.find_first_not_of(" \t\r\n");
-        if (lead != std::string::npos) start += lead;
+        if (lead != std::string::npos) open.headerStart += lead;
+      } else if (outer() == Scope::Data) {
+        open.name = stack.back().name;
+        // A lambda in data outside any function is a function of its own.
+        const size_t at = functions == 0 ? LambdaHead(text.substr(segmentStart, i - segmentStart))
+                                         : std::string::npos;
+        if (at != std::string::npos) {
+          open = {Scope::Function, segmentStart + at, open.name + "/lambda", true};
+        }
       }
-      stack.push_back({s, start});
+      functions += open.scope == Scope::Function;
+      stack.push_back(open);
       if (declarative) statementStart = i + 1;
     } else if (c == '}') {
       if (stack.empty()) continue;
       const Open o = stack.back();
       stack.pop_back();
       if (o.scope == Scope::Function) {
+        --functions;
         // A member's braced initializer in a constructor's list: the header goes on.
         size_t next = text.find_first_not_of(" \t\r\n", i + 1);
-        if (next != std::string::npos && (text[next] == ',' || text[next] == '{')) {
+        if (!o.lambda && next != std::string::npos && (text[next] == ',' || text[next] == '{')) {
           statementStart = o.headerStart;
           continue;
         }
         const int first = lineOf(o.headerStart), last = lineOf(i);
-        const std::string header = text.substr(o.headerStart, text.find('{', o.headerStart) - o.headerStart);
         const int lines = last - first + 1;
-        if (lines > limit) out.push_back({relative, NameOf(header), first, lines});
+        if (lines > limit) out.push_back({relative, o.name, first, lines});
       }
       if (stack.empty() || stack.back().scope == Scope::Namespace || stack.back().scope == Scope::Class)
         statementStart = i + 1;
     }
+    if (c == '{' || c == '}' || c == ';') segmentStart = i + 1;
   }
 }
 

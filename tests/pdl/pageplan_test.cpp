@@ -83,9 +83,9 @@ class Plan : public ::testing::Test {
     for (int i = 1; i <= count; ++i) {
       if (!out.empty()) out += " ";
       out += side(s[i].front);
-      if (s[i].mode == 2 || s[i].back != 0) out += "/" + side(s[i].back);
-      if (s[i].tab) out += "#" + std::to_string(s[i].tab);
-      if (s[i].tray != kSource) out += "@" + std::to_string(s[i].tray);
+      if (s[i].mode == 2 || s[i].back != 0) out.append("/").append(side(s[i].back));
+      if (s[i].tab) out.append("#").append(std::to_string(s[i].tab));
+      if (s[i].tray != kSource) out.append("@").append(std::to_string(s[i].tray));
     }
     return out;
   }
@@ -154,7 +154,9 @@ TEST_F(Plan, MixedRowsKeepEveryPageOnceAndInOrder) {
     for (uint32_t r = 0, n = 1 + next(5); r < n; ++r) {
       int a = 1 + static_cast<int>(next(12));
       int b = a + static_cast<int>(next(4));
-      std::string t = std::to_string(a) + (next(2) ? "-" + std::to_string(b) : "") + "," + std::to_string(1 + next(14));
+      std::string t = std::to_string(a);
+      if (next(2)) t.append("-").append(std::to_string(b));
+      t.append(",").append(std::to_string(1 + next(14)));
       texts.emplace_back(t.begin(), t.end());
     }
     for (size_t r = 0; r < texts.size(); ++r)

@@ -130,7 +130,7 @@ TEST(RegistryStore, AKilledWriterLeavesOnlyWholeValues) {
     for (int i = 0;; ++i) {
       // Overwrite a few values again and again, and add new ones.
       SetBytes(k, Num(i % 8).c_str(), Pattern(i, kSize));
-      SetBytes(k, (u"n" + Num(i)).c_str(), Pattern(i, kSize));
+      SetBytes(k, std::u16string(u"n").append(Num(i)).c_str(), Pattern(i, kSize));
     }
     return true;
   });

@@ -42,7 +42,7 @@ TEST(PrinterKeyPath, LocalRemoteLongAndDoubleByteNames) {
       {u"\\\\SRV\\Printer 1", u"SRV\\Printer 1"},  // a network printer: two key levels
       {std::u16string(40, u'x'), std::u16string(31, u'x')},
       {dbcs20, std::u16string(15, u'印')},  // 15 characters = 30 bytes; a 16th would split
-      {u"a" + dbcs20, u"a" + std::u16string(15, u'印')},  // 1 + 30 bytes
+      {std::u16string(u"a").append(dbcs20), std::u16string(u"a").append(15, u'印')},  // 1 + 30 bytes
   };
   for (const Case& c : cases) EXPECT_EQ(KeyPath(c.name), kProduct + c.part) << std::string(c.part.begin(), c.part.end());
 

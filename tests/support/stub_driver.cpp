@@ -191,7 +191,7 @@ BOOL DdiFillPath(SURFOBJ*, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL*, M
     more = PATHOBJ_bEnum(ppo, &pd);
     pts += " [" + std::to_string(pd.flags) + "]";
     for (ULONG i = 0; i < pd.count; ++i)
-      pts += " " + std::to_string(pd.pptfx[i].x / 16) + "," + std::to_string(pd.pptfx[i].y / 16);
+      pts.append(" ").append(std::to_string(pd.pptfx[i].x / 16)).append(",").append(std::to_string(pd.pptfx[i].y / 16));
   } while (more);
   Trace("FillPath colour=%06x mix=%04x mode=%u clip=%d%s", pbo->iSolidColor, mix, mode, pco->iDComplexity,
         pts.c_str());

@@ -4,6 +4,7 @@
 #pragma once
 // The window system's headers come first: Xlib's macros (Status, Bool, None)
 // would otherwise rename their fields.
+#include "platform/core/text.h"
 #include "win/platui.h"
 #include "win/winspool.h"
 
@@ -48,28 +49,7 @@ inline POINT PictureCentre(HWND top, HWND control) {
 inline std::string WindowTitle(HWND h) {
   WCHAR buf[256] = {};
   GetWindowTextW(h, buf, 256);
-  std::string out;
-  for (size_t i = 0; buf[i]; ++i) {
-    uint32_t c = buf[i];
-    if (c >= 0xD800 && c < 0xDC00 && buf[i + 1] >= 0xDC00 && buf[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (buf[++i] - 0xDC00);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return plat::ToUtf8(buf);
 }
 
 inline bool OnPath(const char* program) {

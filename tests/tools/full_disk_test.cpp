@@ -1,8 +1,9 @@
 // The disk filling up under every command that changes something: each
 // command runs again and again on a copy of one machine with the N-th of its
 // writes below the machine root failing with ENOSPC, and every write after
-// it (tests/support/enospc_shim.c, preloaded), for every N from the first
-// write to its last, and once with room for every write. After each run the
+// it (tests/support/enospc_shim.c, preloaded), for N spread from the first
+// write to its last (every N where a command writes up to 16 times, and with
+// ZT735_FULL_DISK=all), and once with room for every write. After each run the
 // command either succeeded, and the machine is as the command leaves it, or
 // failed with its message, and the machine is as it was before: every
 // library entry listed before is listed and its file whole, the stored

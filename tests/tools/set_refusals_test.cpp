@@ -170,7 +170,8 @@ TEST_F(SetRefusals, EveryKeyNoPageSetsIsRefusedWithWhatToUseInstead) {
     const ZtResult& r = results[i++];
     SCOPED_TRACE(row.name);
     EXPECT_EQ(r.status, 1);
-    const std::string key = std::string(row.name) + (row.value < 0 ? "" : "=" + std::to_string(row.value));
+    std::string key = row.name;
+    if (row.value >= 0) key.append("=").append(std::to_string(row.value));
     EXPECT_TRUE(Has(r.err, key + " cannot be set: " + row.why + "; " + row.instead)) << r.err;
     EXPECT_EQ(Has(r.err, zt::kWhereUnitsAreSet), row.unit) << r.err;
     for (const std::string& use : Words(row.uses)) {

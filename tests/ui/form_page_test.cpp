@@ -113,7 +113,7 @@ class FormPage : public zttest::EntryTest {
     const int columns = Columns(sheet);
     for (int r = 0; r < Rows(sheet); ++r) {
       std::u16string line;
-      for (int c = 0; c < columns; ++c) line += (c ? u"|" : u"") + Cell(sheet, r, c);
+      for (int c = 0; c < columns; ++c) line.append(c ? u"|" : u"").append(Cell(sheet, r, c));
       rows.push_back(line);
     }
     return rows;

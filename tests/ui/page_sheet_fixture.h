@@ -42,16 +42,19 @@ class PageSheetTest : public EntryTest {
     EntryTest::TearDown();
   }
 
-  // The document sheet with `user` acting on it; answers the sheet's result.
-  LONG RunDocument(User user, DriverDevmode* out = nullptr, DWORD fMode = DM_COPY | DM_PROMPT) {
+  // The document sheet with `user` acting on it, opened on the caller's
+  // settings `in` when given; answers the sheet's result.
+  LONG RunDocument(User user, DriverDevmode* out = nullptr, DWORD fMode = DM_COPY | DM_PROMPT,
+                   DriverDevmode* in = nullptr) {
     DriverDevmode scratch{};
     DOCUMENTPROPERTYHEADER h{};
     h.cbSize = sizeof h;
     h.hPrinter = printer;
     h.pszPrinterName = name;
+    h.pdmIn = in ? &in->pub : nullptr;
     h.pdmOut = &(out ? out : &scratch)->pub;
     h.cbOut = kDmTotalSize;
-    h.fMode = fMode;
+    h.fMode = in ? fMode | DM_MODIFY : fMode;
     return RunSheet(DrvDocumentPropertySheets, reinterpret_cast<LPARAM>(&h), user);
   }
   // The device sheet (installed options) with `user` acting on it.

@@ -181,6 +181,37 @@ TEST_F(SetupPage, ChangesReachTheCallersDevmodeOnOk) {
   EXPECT_EQ(PlatUiWindowCount(), 0u);
 }
 
+// The caller's settings that hold a prohibited combination (a paper type of
+// the manual tray other than the front cover's from the same tray) are
+// resolved as the sheet opens, and the page says what changed once it is
+// drawn: once, not again when it is drawn anew.
+TEST_F(SetupPage, WhatTheSheetChangedAsItOpenedIsToldWhenThePageIsDrawn) {
+  DriverDevmode dm = Built();
+  dm.pub.dmDefaultSource = 4;  // the manual feed tray
+  dm.pub.dmFields |= DM_DEFAULTSOURCE;
+  dm.ext.Sort_Check = 0;       // sorting does not go with a front cover
+  dm.ext.lpFrontCover = 2;     // a blank front cover
+  dm.ext.lpFrontCoverTray = 4;
+  dm.ext.lpMediaType = 3;
+  dm.ext.lpCoverMediaType = 1;
+  RunDocument([](HWND sheet) {
+    EXPECT_EQ(PlatUiMessageBoxCount(), 0u) << "nothing before the page is drawn";
+    PlatUiQueueMessageBoxAnswer(IDOK);
+    ASSERT_TRUE(PlatUiPaint(Page(sheet)));
+    ASSERT_EQ(PlatUiMessageBoxCount(), 1u);
+    PLATUI_MSGBOX box{};
+    ASSERT_TRUE(PlatUiMessageBox(0, &box));
+    StrDllLoad();
+    const std::u16string type = GetItemCaption(122);
+    EXPECT_NE(std::u16string(box.text).find(type), std::u16string::npos);
+    StrDllUnload();
+    ASSERT_TRUE(PlatUiPaint(Page(sheet)));
+    EXPECT_EQ(PlatUiMessageBoxCount(), 1u);
+    EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+  }, nullptr, DM_COPY | DM_PROMPT, &dm);
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
 TEST_F(SetupPage, WithoutPermissionEveryInputIsDisabledAndOkStillReports) {
   DriverDevmode out{};
   const LONG r = RunDocument(

@@ -367,7 +367,7 @@ TEST(DialogTemplates, NamedControlsArePresentWithTheirKind) {
   }
   // Every template the table names is the module's: one that is missing fails.
   std::string list;
-  for (int id : missing) list += " " + std::to_string(id);
+  for (int id : missing) list.append(" ").append(std::to_string(id));
   EXPECT_TRUE(missing.empty()) << "templates not in the module:" << list;
 }
 

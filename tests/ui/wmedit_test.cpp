@@ -136,7 +136,7 @@ TEST_F(WatermarkEditor, DeletingTheSecondOfThreeMovesTheThirdUpAndSelectsTheFirs
 // the list scrolls to it.
 TEST_F(WatermarkEditor, ANewEntryBelowTheBoxIsScrolledIntoView) {
   std::vector<std::u16string> twenty;
-  for (int i = 0; i < 20; ++i) twenty.push_back(u"W" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
+  for (int i = 0; i < 20; ++i) twenty.push_back(std::u16string{u'W', static_cast<char16_t>(u'A' + i)});
   Keep(twenty);
   Run(kDlgWatermarkEdit, [&](HWND d) {
     HWND list = Item(d, 1103);
@@ -159,7 +159,7 @@ TEST_F(WatermarkEditor, ANewEntryBelowTheBoxIsScrolledIntoView) {
 // characters is cut.
 TEST_F(WatermarkEditor, TheListsBoundsHold) {
   std::vector<std::u16string> fifty;
-  for (int i = 0; i < 50; ++i) fifty.push_back(u"W" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+  for (int i = 0; i < 50; ++i) fifty.push_back(std::u16string{u'W', static_cast<char16_t>(u'0' + i % 10)});
   Keep(fifty);
   ctx->bWatermarkCurrent = 200;
   Run(kDlgWatermarkEdit, [&](HWND d) {

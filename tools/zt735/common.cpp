@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/outfile.h"
 #include "platform/core/text.h"
 #include "tools/zt735/commands.h"
 #include "tools/zt735/printerinfo.h"
@@ -133,26 +134,10 @@ void Done(const std::string& message) {
 
 namespace zt {
 
-namespace {
-bool WriteAll(int fd, const char* p, size_t n) {
-  while (n) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = ENOSPC;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-}  // namespace
-
 bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error) {
   if (path == "-") {
     std::fflush(stdout);
-    if (!WriteAll(STDOUT_FILENO, data.data(), data.size())) {
+    if (!plat::WriteFully(STDOUT_FILENO, data.data(), data.size())) {
       error = "cannot write to standard output: " + SysError(errno);
       return false;
     }

@@ -126,8 +126,8 @@ int FindEntry(UsetLibrary* lib, LPCWSTR name) {
 
 // Text of a value of a settings file that the driver does not take.
 std::string FaultText(const UsetValueFault& f) {
-  const std::string where = "\"" + ToUtf8(f.key) + "\" of [" + ToUtf8(f.section) + "]";
-  const std::string value = "'" + ToUtf8(f.value) + "'";
+  const std::string where = std::string("\"").append(ToUtf8(f.key)).append("\" of [").append(ToUtf8(f.section)) + "]";
+  const std::string value = std::string("'").append(ToUtf8(f.value)) + "'";
   switch (f.kind) {
     case USETFAULT_NOT_A_NUMBER: return "the value " + value + " of " + where + " is not a number that fits the setting";
     case USETFAULT_OUT_OF_RANGE: return "the value " + value + " of " + where + " is outside the range the setting takes";
@@ -668,7 +668,7 @@ bool SettingsSummary(HANDLE printer, const std::vector<unsigned char>& devmode, 
     for (char c : body)
       if (c != '\r') lines.push_back(c);
     if (!text.empty()) text += "\n";
-    text += "[" + ToUtf8(StrGet(kSummaryTabs[t].caption)) + "]\n" + lines + "\n";
+    text.append("[").append(ToUtf8(StrGet(kSummaryTabs[t].caption))).append("]\n").append(lines).append("\n");
   }
   UsetLibClose(lib);
   return true;

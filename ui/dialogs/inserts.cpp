@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kCoverPage = 1;  // index of the Cover page in UiContext::pageRefresh
 constexpr uint16_t kInsertListsFeature = 2;
 
 std::u16string Str(DWORD id) {
@@ -126,14 +125,14 @@ void InsertDefaultsOk(HWND dlg, InsertDefaultsState* s) {
     if (ctx->insertTable) std::memset(ctx->insertTable, 0, kInsertTableSize);
     ctx->InterSheetListData_PageListNum = 0;
   }
-  uint32_t& cover = ctx->pageRefresh[kCoverPage];
+  uint32_t& cover = ctx->pageRefresh[kCoverRefreshSlot];
   if (ctx->Mixplex_Check.current == 1) {
     ctx->Front_Check.current = 0;
     ctx->Back_Check.current = 0;
     ctx->InsertCoverSheet_Check.current = 0;
-    cover |= 0x01 | 0x04 | 0x100000;
+    cover |= kCoverRefreshFront | kCoverRefreshBack | kCoverRefreshInsertion;
   }
-  cover |= 0x40000;
+  cover |= kCoverRefreshListName;
   FreeDialogState(dlg);
   EndDialog(dlg, IDOK);
 }
@@ -207,31 +206,48 @@ void SetTray(OptionList* list, uint16_t value) {
   if (i >= 0) list->currentIndex = static_cast<uint16_t>(i);
 }
 
+// Both dialogs redisplay one control, by bit kControlBit of their refresh word.
+constexpr uint32_t kControlBit = 0x01;
+
+// Whether the dialog's control is to be redisplayed; clears its bit. ctx
+// becomes the dialog's settings when it is null.
+bool TakeControlBit(HWND dlg, UiContext*& ctx, FeatureRefreshWord w) {
+  if (!dlg) return false;
+  if (!ctx) {
+    DlgHead* h = DlgStateOf(dlg);
+    if (!h) return false;
+    ctx = h->ctx;
+  }
+  uint32_t& word = RefreshWord(ctx, w);
+  if (!(word & kControlBit)) return false;
+  word &= ~kControlBit;
+  return true;
+}
+
+// Clears the dialog's refresh word; when `control` is the one it redisplays,
+// sets its bit and refreshes.
+void MarkControlDirty(HWND dlg, uint16_t control, uint16_t shown, FeatureRefreshWord w,
+                      void (*refresh)(HWND, UiContext*)) {
+  DlgHead* h = DlgStateOf(dlg);
+  if (!h) return;
+  uint32_t& word = RefreshWord(h->ctx, w);
+  word = 0;
+  if (control != shown) return;
+  word |= kControlBit;
+  refresh(dlg, h->ctx);
+}
+
 }  // namespace
 
 // ---- Insert defaults ---------------------------------------------------------
 
 void InsertDefaultsRefresh(HWND dlg, UiContext* ctx) {
-  if (!dlg) return;
-  if (!ctx) {
-    DlgHead* h = DlgStateOf(dlg);
-    if (!h) return;
-    ctx = h->ctx;
-  }
-  uint32_t& word = RefreshWord(ctx, kRefreshInsertDefaults);
-  if (!(word & 0x01)) return;
-  word &= ~0x01u;
+  if (!TakeControlBit(dlg, ctx, kRefreshInsertDefaults)) return;
   CheckDlgButton(dlg, kIdcInsertDefaultsPerPageCheck, ctx->Mixplex_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void InsertDefaultsMarkDirty(HWND dlg, uint16_t control, uint16_t) {
-  DlgHead* h = DlgStateOf(dlg);
-  if (!h) return;
-  uint32_t& word = RefreshWord(h->ctx, kRefreshInsertDefaults);
-  word = 0;
-  if (control != kIdcInsertDefaultsPerPageCheck) return;
-  word |= 0x01;
-  InsertDefaultsRefresh(dlg, h->ctx);
+  MarkControlDirty(dlg, control, kIdcInsertDefaultsPerPageCheck, kRefreshInsertDefaults, InsertDefaultsRefresh);
 }
 
 INT_PTR CALLBACK InsertDefaultsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
@@ -243,7 +259,7 @@ INT_PTR CALLBACK InsertDefaultsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     SendDlgItemMessageW(dlg, kIdcInsertDefaultsNameEdit, EM_LIMITTEXT, kListNameChars, 0);
     ctx->Mixplex_Check.current = ctx->InterSheetListData_Mixplex;
     s->openingMixplex = ctx->InterSheetListData_Mixplex;
-    RefreshWord(ctx, kRefreshInsertDefaults) |= 0x01;
+    RefreshWord(ctx, kRefreshInsertDefaults) |= kControlBit;
     InsertDefaultsRefresh(dlg, ctx);
     const OptionList* lists = ctx->lpInterSheetList;
     SetDlgItemTextW(dlg, kIdcInsertDefaultsNameEdit, OptionName(lists, CurrentListIndex(ctx)).c_str());
@@ -291,26 +307,12 @@ INT_PTR CALLBACK InsertDefaultsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 // ---- Cover insertion ---------------------------------------------------------
 
 void CoverInsertRefresh(HWND dlg, UiContext* ctx) {
-  if (!dlg) return;
-  if (!ctx) {
-    DlgHead* h = DlgStateOf(dlg);
-    if (!h) return;
-    ctx = h->ctx;
-  }
-  uint32_t& word = RefreshWord(ctx, kRefreshCoverInsert);
-  if (!(word & 0x01)) return;
-  word &= ~0x01u;
+  if (!TakeControlBit(dlg, ctx, kRefreshCoverInsert)) return;
   FillOptionCombo(dlg, kIdcInsertionTrayList, ctx, kIdcInsertionTrayList, ctx->lpInsertPITray);
 }
 
 void CoverInsertMarkDirty(HWND dlg, uint16_t control, uint16_t) {
-  DlgHead* h = DlgStateOf(dlg);
-  if (!h) return;
-  uint32_t& word = RefreshWord(h->ctx, kRefreshCoverInsert);
-  word = 0;
-  if (control != kIdcInsertionTrayList) return;
-  word |= 0x01;
-  CoverInsertRefresh(dlg, h->ctx);
+  MarkControlDirty(dlg, control, kIdcInsertionTrayList, kRefreshCoverInsert, CoverInsertRefresh);
 }
 
 INT_PTR CALLBACK CoverInsertDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
@@ -326,7 +328,7 @@ INT_PTR CALLBACK CoverInsertDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       WCHAR text[kCoverPagesChars + 1] = {};
       if (PageListToText(pages, count, text, kCoverPagesChars + 1)) SetDlgItemTextW(dlg, kIdcInsertionPagesEdit, text);
     }
-    RefreshWord(ctx, kRefreshCoverInsert) = 0x01;
+    RefreshWord(ctx, kRefreshCoverInsert) = kControlBit;
     CoverInsertRefresh(dlg, ctx);
     SubclassDlgEdit(dlg, kIdcInsertionPagesEdit, CoverPagesEditProc);
     return TRUE;

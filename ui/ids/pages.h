@@ -102,8 +102,20 @@ enum SetupControl : int {
   kIdcSetupConfidentialArea = 2362,
 };
 
-// The Setup page's refresh word (UiContext::pageRefresh[0]): one bit per group
-// of controls that SetupPageRefresh redisplays.
+// Where each page keeps its refresh word in UiContext::pageRefresh: one bit
+// per group of the page's controls that its refresh routine redisplays.
+enum PageRefreshSlot : int {
+  kSetupRefreshSlot = 0,
+  kCoverRefreshSlot = 1,
+  kFinishingRefreshSlot = 2,
+  kFormRefreshSlot = 3,
+  kWatermarkRefreshSlot = 4,
+  kImageRefreshSlot = 5,
+  kFontRefreshSlot = 6,
+  kOptionsRefreshSlot = 7,
+};
+
+// The Setup page's refresh word: the groups that SetupPageRefresh redisplays.
 enum SetupRefresh : uint32_t {
   kSetupRefreshCopies = 0x1,
   kSetupRefreshOrientation = 0x2,
@@ -189,6 +201,29 @@ enum CoverControl : int {
   kIdcCoverRecallButton = 256,
 };
 
+// The Cover page's refresh word: the groups that CoverPageRefresh redisplays.
+enum CoverRefresh : uint32_t {
+  kCoverRefreshFront = 0x1,      // the front cover check
+  kCoverRefreshFrontKind = 0x2,  // blank or printed
+  kCoverRefreshBack = 0x4,
+  kCoverRefreshBackKind = 0x8,
+  kCoverRefreshSource = 0x10,
+  kCoverRefreshInsert = 0x1000,  // the insert sheets check
+  kCoverRefreshFrontTray = 0x2000,
+  kCoverRefreshBackTray = 0x4000,
+  kCoverRefreshPaperType = 0x8000,  // of covers and inserts from the manual tray
+  kCoverRefreshFeederFront = 0x10000,
+  kCoverRefreshFeederBack = 0x20000,
+  kCoverRefreshListName = 0x40000,
+  kCoverRefreshView = 0x80000,
+  kCoverRefreshInsertion = 0x100000,  // the cover insertion check
+};
+inline constexpr uint32_t kCoverRefreshAll = kCoverRefreshFront | kCoverRefreshFrontKind | kCoverRefreshBack |
+                                             kCoverRefreshBackKind | kCoverRefreshSource | kCoverRefreshInsert |
+                                             kCoverRefreshFrontTray | kCoverRefreshBackTray | kCoverRefreshPaperType |
+                                             kCoverRefreshFeederFront | kCoverRefreshFeederBack |
+                                             kCoverRefreshListName | kCoverRefreshView | kCoverRefreshInsertion;
+
 // Template 300: the Finishing page.
 enum FinishingControl : int {
   kIdcFinishingCheck = 301,  // POD_Check
@@ -243,6 +278,36 @@ enum FinishingControl : int {
   kIdcFinishingChapterArea = 2372,
 };
 
+// The Finishing page's refresh word: the groups that FinishingPageRefresh
+// redisplays.
+enum FinishingRefresh : uint32_t {
+  kFinishingRefreshFinishing = 0x1,  // the bookbinding finishing check
+  kFinishingRefreshNup = 0x2,
+  kFinishingRefreshLayout = 0x4,  // the layout, order and border lists: only with kFinishingRefreshNup
+  kFinishingRefreshOrder = 0x8,
+  kFinishingRefreshBorder = 0x10,
+  kFinishingRefreshCombine = 0x20,
+  kFinishingRefreshDuplex = 0x40,
+  kFinishingRefreshBooklet = 0x80,
+  kFinishingRefreshChapter = 0x100,
+  kFinishingRefreshCenterFinish = 0x200,
+  kFinishingRefreshStaple = 0x400,
+  kFinishingRefreshPunch = 0x800,
+  kFinishingRefreshPause = 0x2000,
+  kFinishingRefreshImageSave = 0x4000,  // the image-save check alone
+  kFinishingRefreshImageShift = 0x8000,
+  kFinishingRefreshTandem = 0x40000,
+  kFinishingRefreshJobControl = 0x80000,  // image save with its job mode and identity
+  kFinishingRefreshBindMargin = 0x100000,
+  kFinishingRefreshView = 0x200000,
+};
+inline constexpr uint32_t kFinishingRefreshAll =
+    kFinishingRefreshFinishing | kFinishingRefreshNup | kFinishingRefreshLayout | kFinishingRefreshOrder |
+    kFinishingRefreshBorder | kFinishingRefreshCombine | kFinishingRefreshDuplex | kFinishingRefreshBooklet |
+    kFinishingRefreshChapter | kFinishingRefreshCenterFinish | kFinishingRefreshStaple | kFinishingRefreshPunch |
+    kFinishingRefreshPause | kFinishingRefreshImageSave | kFinishingRefreshImageShift | kFinishingRefreshTandem |
+    kFinishingRefreshJobControl | kFinishingRefreshBindMargin | kFinishingRefreshView;
+
 // Template 400: the Form overlay page.
 enum FormControl : int {
   kIdcFormNone = 401,    // lpOverlay 1
@@ -265,6 +330,18 @@ enum FormControl : int {
   kIdcFormPrintArea = 2368,
 };
 
+// The Form overlay page's refresh word.
+enum FormRefresh : uint32_t {
+  kFormRefreshMode = 0x1,
+  kFormRefreshPrompt = 0x2,
+  kFormRefreshOrder = 0x8,
+  kFormRefreshActivating = 0x10,  // the page becomes active: the mode and prompt stay as shown
+  kFormRefreshModeAgain = 0x20,   // the mode, also while activating
+  kFormRefreshView = 0x40,
+  kFormRefreshRecalled = 0x80,   // settings were recalled: every group
+  kFormRefreshLanguage = 0x100,  // the printer language or the graphics mode changed: the mode
+};
+
 // Template 500: the Watermark page.
 enum WatermarkControl : int {
   kIdcWatermarkCheck = 501,  // Watermark_Use
@@ -280,6 +357,17 @@ enum WatermarkControl : int {
   kIdcWatermarkRecallButton = 512,
   kIdcWatermarkOrderArea = 2369,  // hidden: the place of the order picture
 };
+
+// The Watermark page's refresh word.
+enum WatermarkRefresh : uint32_t {
+  kWatermarkRefreshUse = 0x1,
+  kWatermarkRefreshList = 0x2,
+  kWatermarkRefreshOrder = 0x4,
+  kWatermarkRefreshFirstPage = 0x8,
+  kWatermarkRefreshView = 0x20,
+};
+inline constexpr uint32_t kWatermarkRefreshAll = kWatermarkRefreshUse | kWatermarkRefreshList | kWatermarkRefreshOrder |
+                                                 kWatermarkRefreshFirstPage | kWatermarkRefreshView;
 
 // Template 600: the Image page.
 enum ImageControl : uint16_t {
@@ -327,6 +415,31 @@ enum ImageControl : uint16_t {
   kIdcImageSwitch241Check = 647,  // the image switch of parameter 241
   kIdcImageRecallButton = 648,
 };
+
+// The Image page's refresh word.
+enum ImageRefresh : uint32_t {
+  kImageRefreshSaveToner = 0x1,
+  kImageRefreshHalftone = 0x2,  // the halftone buttons and the dither radios
+  kImageRefreshIntensity = 0x4,
+  kImageRefreshGraphicsMode = 0x8,
+  kImageRefreshSmoothing = 0x10,
+  kImageRefreshReserved = 0x20,  // no control sets it; cleared without action
+  kImageRefreshResolution = 0x100,
+  kImageRefreshDensity = 0x200,
+  kImageRefreshEngineSaveToner = 0x400,
+  kImageRefreshPrintBlack = 0x800,
+  kImageRefreshPrintBlackMode = 0x1000,
+  kImageRefreshWindowsDither = 0x2000,
+  kImageRefreshOption240 = 0x4000,
+  kImageRefreshOption242 = 0x8000,
+  kImageRefreshSwitch241 = 0x10000,
+  kImageRefreshView = 0x20000,
+};
+inline constexpr uint32_t kImageRefreshAll =
+    kImageRefreshSaveToner | kImageRefreshHalftone | kImageRefreshIntensity | kImageRefreshGraphicsMode |
+    kImageRefreshSmoothing | kImageRefreshResolution | kImageRefreshDensity | kImageRefreshEngineSaveToner |
+    kImageRefreshPrintBlack | kImageRefreshPrintBlackMode | kImageRefreshWindowsDither | kImageRefreshOption240 |
+    kImageRefreshOption242 | kImageRefreshSwitch241 | kImageRefreshView;
 
 // Template 700: the Font page.
 enum FontControl : int {
@@ -386,6 +499,36 @@ enum OptionsControl : int {
   kIdcOptionsPclXl = 845,  // lpPDLType 2 or 3
   kIdcOptionsMessageTrigger = 848,
 };
+
+// The Options page's refresh word: one bit per list (OptionRefreshBits) and
+// one for the printer language.
+enum OptionsRefresh : uint32_t {
+  kOptionsRefreshSourceUnit = 0x1,
+  kOptionsRefreshOutputUnit = 0x2,
+  kOptionsRefreshHardDisk = 0x4,
+  kOptionsRefreshFaxUnit = 0x8,
+  kOptionsRefreshMemory = 0x10,
+  kOptionsRefreshNetworkCard = 0x20,
+  kOptionsRefreshFinisher = 0x80,
+  kOptionsRefreshLargeTray = 0x100,
+  kOptionsRefreshCoverFeeder = 0x200,
+  kOptionsRefreshTrimmer = 0x400,
+  kOptionsRefreshPunchUnit = 0x800,
+  kOptionsRefreshFoldUnit = 0x1000,
+  kOptionsRefreshEngine = 0x2000,
+  kOptionsRefreshTandem = 0x4000,
+  kOptionsRefreshCopierDisk = 0x8000,
+  kOptionsRefreshAutoDuplex = 0x10000,
+  kOptionsRefreshSaddleUnit = 0x20000,
+  kOptionsRefreshPunchKit = 0x80000,
+  kOptionsRefreshLanguage = 0x100000,
+};
+inline constexpr uint32_t kOptionsRefreshAll =
+    kOptionsRefreshSourceUnit | kOptionsRefreshOutputUnit | kOptionsRefreshHardDisk | kOptionsRefreshFaxUnit |
+    kOptionsRefreshMemory | kOptionsRefreshNetworkCard | kOptionsRefreshFinisher | kOptionsRefreshLargeTray |
+    kOptionsRefreshCoverFeeder | kOptionsRefreshTrimmer | kOptionsRefreshPunchUnit | kOptionsRefreshFoldUnit |
+    kOptionsRefreshEngine | kOptionsRefreshTandem | kOptionsRefreshCopierDisk | kOptionsRefreshAutoDuplex |
+    kOptionsRefreshSaddleUnit | kOptionsRefreshPunchKit | kOptionsRefreshLanguage;
 
 // Template 1000: the Version page.
 enum VersionControl : int {

@@ -51,12 +51,24 @@ struct DirtyBits {
   uint32_t bits;
 };
 constexpr DirtyBits kDirtyBits[] = {
-    {kIdcViewPaper, 0x80000}, {kIdcViewMachine, 0x80000}, {kIdcCoverFrontCheck, 0x1}, {kIdcCoverFrontBlank, 0x2},
-    {kIdcCoverFrontPrinted, 0x2}, {kIdcCoverBackCheck, 0x4}, {kIdcCoverBackBlank, 0x8}, {kIdcCoverBackPrinted, 0x8},
-    {kIdcCoverSourceList, 0x10}, {kIdcCoverFrontTrayList, 0x2000}, {kIdcCoverBackTrayList, 0x4000},
-    {kIdcCoverInsertCheck, 0x1000}, {kIdcCoverPaperTypeList, 0x8000}, {kIdcCoverFeederFrontCheck, 0x10000},
-    {kIdcCoverFeederFrontList, 0x10000}, {kIdcCoverFeederBackCheck, 0x20000}, {kIdcCoverFeederBackList, 0x20000},
-    {kIdcCoverListNameList, 0x40000},
+    {kIdcViewPaper, kCoverRefreshView},
+    {kIdcViewMachine, kCoverRefreshView},
+    {kIdcCoverFrontCheck, kCoverRefreshFront},
+    {kIdcCoverFrontBlank, kCoverRefreshFrontKind},
+    {kIdcCoverFrontPrinted, kCoverRefreshFrontKind},
+    {kIdcCoverBackCheck, kCoverRefreshBack},
+    {kIdcCoverBackBlank, kCoverRefreshBackKind},
+    {kIdcCoverBackPrinted, kCoverRefreshBackKind},
+    {kIdcCoverSourceList, kCoverRefreshSource},
+    {kIdcCoverFrontTrayList, kCoverRefreshFrontTray},
+    {kIdcCoverBackTrayList, kCoverRefreshBackTray},
+    {kIdcCoverInsertCheck, kCoverRefreshInsert},
+    {kIdcCoverPaperTypeList, kCoverRefreshPaperType},
+    {kIdcCoverFeederFrontCheck, kCoverRefreshFeederFront},
+    {kIdcCoverFeederFrontList, kCoverRefreshFeederFront},
+    {kIdcCoverFeederBackCheck, kCoverRefreshFeederBack},
+    {kIdcCoverFeederBackList, kCoverRefreshFeederBack},
+    {kIdcCoverListNameList, kCoverRefreshListName},
 };
 
 uint16_t Cur(const OptionListHeader* list) { return list ? list->current : 0; }
@@ -282,7 +294,7 @@ void CoverPageInit(HWND page, UiContext* ctx) {
   b->page = page;
   SetMarkDirtyRoutine(kCoverPageId, CoverPageMarkDirty);
   CheckSheetTitle(page, ctx);
-  CoverMask(ctx) = kCoverMaskAll;
+  CoverMask(ctx) = kCoverRefreshAll;
   auto committed = [&](int id, const CheckSlot& s) {
     CheckDlgButton(page, id, s.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
   };
@@ -331,7 +343,7 @@ INT_PTR CoverNotify(HWND page, CoverBlock* b, const NMHDR* hdr) {
       ctx->ActiveDialogId = kCoverPageId;
       BindItems(ctx);
       if (!ctx->mayChange) return SetPageResult(page, 0);
-      CoverMask(ctx) = kCoverMaskAll;
+      CoverMask(ctx) = kCoverRefreshAll;
       CoverPageRefresh(page);
       FillInsertListView(page, ctx);
       EvaluateEnableRules(page, ctx);
@@ -356,14 +368,11 @@ INT_PTR CoverNotify(HWND page, CoverBlock* b, const NMHDR* hdr) {
 
 INT_PTR CoverDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   EvaluateEnableRules(page, ctx);
-  switch (item->CtlID) {
-    case 0: return UsetDrawMenuItem(item);
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
-    case kIdcCoverMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case kIdcCoverInsertList: DrawInsertListItem(ctx, item); return TRUE;
+  if (item->CtlID == kIdcCoverInsertList) {
+    DrawInsertListItem(ctx, item);
+    return TRUE;
   }
-  return FALSE;
+  return DrawPreviewPageItem(page, ctx, item, kIdcCoverMessageTrigger);
 }
 
 }  // namespace
@@ -373,9 +382,9 @@ void CoverPageMarkDirty(HWND page, uint16_t control, uint16_t) {
   if (!ctx) return;
   CoverMask(ctx) = 0;
   if (control == kIdcCoverInsertionCheck) {
-    CoverMask(ctx) = 0x100000;
+    CoverMask(ctx) = kCoverRefreshInsertion;
     CoverPageRefresh(page);
-    CoverMask(ctx) = 0x80000;
+    CoverMask(ctx) = kCoverRefreshView;
     CoverPageRefresh(page);
     return;
   }
@@ -398,27 +407,27 @@ void CoverPageRefresh(HWND page) {
     CheckDlgButton(page, blank, isBlank ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(page, printed, isBlank ? BST_UNCHECKED : BST_CHECKED);
   };
-  if (take(0x1)) SetCheck(page, kIdcCoverFrontCheck, ctx->Front_Check);
-  if (take(0x2)) radios(kIdcCoverFrontBlank, kIdcCoverFrontPrinted, ctx->lpFrontCover);
-  if (take(0x4)) SetCheck(page, kIdcCoverBackCheck, ctx->Back_Check);
-  if (take(0x8)) radios(kIdcCoverBackBlank, kIdcCoverBackPrinted, ctx->lpBackCover);
-  if (take(0x10)) FillCombo(page, ctx, kIdcCoverSourceList);
-  if (take(0x2000)) FillCombo(page, ctx, kIdcCoverFrontTrayList);
-  if (take(0x4000)) FillCombo(page, ctx, kIdcCoverBackTrayList);
-  if (take(0x1000)) SetCheck(page, kIdcCoverInsertCheck, ctx->InterSheet_Check);
-  if (take(0x40000)) FillCombo(page, ctx, kIdcCoverListNameList);
-  if (take(0x8000)) FillCombo(page, ctx, kIdcCoverPaperTypeList);
-  if (take(0x10000)) {
+  if (take(kCoverRefreshFront)) SetCheck(page, kIdcCoverFrontCheck, ctx->Front_Check);
+  if (take(kCoverRefreshFrontKind)) radios(kIdcCoverFrontBlank, kIdcCoverFrontPrinted, ctx->lpFrontCover);
+  if (take(kCoverRefreshBack)) SetCheck(page, kIdcCoverBackCheck, ctx->Back_Check);
+  if (take(kCoverRefreshBackKind)) radios(kIdcCoverBackBlank, kIdcCoverBackPrinted, ctx->lpBackCover);
+  if (take(kCoverRefreshSource)) FillCombo(page, ctx, kIdcCoverSourceList);
+  if (take(kCoverRefreshFrontTray)) FillCombo(page, ctx, kIdcCoverFrontTrayList);
+  if (take(kCoverRefreshBackTray)) FillCombo(page, ctx, kIdcCoverBackTrayList);
+  if (take(kCoverRefreshInsert)) SetCheck(page, kIdcCoverInsertCheck, ctx->InterSheet_Check);
+  if (take(kCoverRefreshListName)) FillCombo(page, ctx, kIdcCoverListNameList);
+  if (take(kCoverRefreshPaperType)) FillCombo(page, ctx, kIdcCoverPaperTypeList);
+  if (take(kCoverRefreshFeederFront)) {
     SetCheck(page, kIdcCoverFeederFrontCheck, ctx->FrontCoverSheet_Check);
     FillCombo(page, ctx, kIdcCoverFeederFrontList);
   }
-  if (take(0x20000)) {
+  if (take(kCoverRefreshFeederBack)) {
     SetCheck(page, kIdcCoverFeederBackCheck, ctx->BackCoverSheet_Check);
     FillCombo(page, ctx, kIdcCoverFeederBackList);
   }
-  if (take(0x80000))
+  if (take(kCoverRefreshView))
     CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, Cur(ctx->p100) == 1 ? kIdcViewPaper : kIdcViewMachine);
-  if (take(0x100000)) SetCheck(page, kIdcCoverInsertionCheck, ctx->InsertCoverSheet_Check);
+  if (take(kCoverRefreshInsertion)) SetCheck(page, kIdcCoverInsertionCheck, ctx->InsertCoverSheet_Check);
   EnableFeederExtras(page, ctx);
 }
 

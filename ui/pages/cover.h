@@ -7,11 +7,6 @@
 #include "ui/pages/pagekit.h"
 #include "win/wingdi.h"
 
-// Every refresh group of the page.
-inline constexpr uint32_t kCoverMaskAll = 0x1FF01F;
-// The paper type of covers and inserts from the manual tray (kIdcCoverPaperTypeList).
-inline constexpr uint32_t kCoverMaskPaperType = 0x8000;
-
 struct CoverBlock {
   PageBlockHead head;
   HWND page;
@@ -24,7 +19,7 @@ struct CoverBlock {
   uint32_t sortAscending;      // the list's one sort direction, flipped per column click
 };
 
-inline uint32_t& CoverMask(UiContext* ctx) { return ctx->pageRefresh[1]; }
+inline uint32_t& CoverMask(UiContext* ctx) { return ctx->pageRefresh[kCoverRefreshSlot]; }
 inline CoverBlock* CoverBlockOf(HWND page) { return GetPageBlock<CoverBlock>(page); }
 
 // The page.

@@ -62,18 +62,41 @@ struct DirtyBits {
   uint32_t bits;
 };
 constexpr DirtyBits kDirtyBits[] = {
-    {kIdcViewPaper, 0x200000}, {kIdcViewMachine, 0x200000}, {kIdcFinishingCheck, 0x1}, {kIdcFinishingNupCheck, 0x2},
-    {kIdcFinishingLayoutList, 0x6}, {kIdcFinishingOrderList, 0xA}, {kIdcFinishingBorderList, 0x12},
-    {kIdcFinishingCombineCheck, 0x20}, {kIdcFinishingCombineList, 0x20}, {kIdcFinishingDuplexCheck, 0x40},
-    {kIdcFinishingDuplexList, 0x40}, {kIdcFinishingBookletCheck, 0x80}, {kIdcFinishingBookletList, 0x80},
-    {kIdcFinishingChapterCheck, 0x100}, {kIdcFinishingChapterEdit, 0x100}, {kIdcFinishingCenterFinishCheck, 0x200},
-    {kIdcFinishingCenterFinishList, 0x200}, {kIdcFinishingStapleCheck, 0x400}, {kIdcFinishingStapleList, 0x400},
-    {kIdcFinishingPunchCheck, 0x800}, {kIdcFinishingPunchList, 0x800}, {kIdcFinishingPauseCheck, 0x2000},
-    {kIdcFinishingProofOn, 0x2000}, {kIdcFinishingProofOff, 0x2000}, {kIdcFinishingImageShiftCheck, 0x8000},
-    {kIdcFinishingTandemCheck, 0x40000}, {kIdcFinishingTandemList, 0x40000}, {kIdcFinishingImageSaveCheck, 0x80000},
-    {kIdcFinishingJobPasswordButton, 0x80000}, {kIdcFinishingSaveOnly, 0x80000}, {kIdcFinishingSaveAndPrint, 0x80000},
-    {kIdcFinishingIdentityList, 0x80000}, {kIdcFinishingIdentityButton, 0x80000},
-    {kIdcFinishingBindMarginCheck, 0x100000}, {kIdcFinishingBindMarginList, 0x100000},
+    {kIdcViewPaper, kFinishingRefreshView},
+    {kIdcViewMachine, kFinishingRefreshView},
+    {kIdcFinishingCheck, kFinishingRefreshFinishing},
+    {kIdcFinishingNupCheck, kFinishingRefreshNup},
+    {kIdcFinishingLayoutList, kFinishingRefreshNup | kFinishingRefreshLayout},
+    {kIdcFinishingOrderList, kFinishingRefreshNup | kFinishingRefreshOrder},
+    {kIdcFinishingBorderList, kFinishingRefreshNup | kFinishingRefreshBorder},
+    {kIdcFinishingCombineCheck, kFinishingRefreshCombine},
+    {kIdcFinishingCombineList, kFinishingRefreshCombine},
+    {kIdcFinishingDuplexCheck, kFinishingRefreshDuplex},
+    {kIdcFinishingDuplexList, kFinishingRefreshDuplex},
+    {kIdcFinishingBookletCheck, kFinishingRefreshBooklet},
+    {kIdcFinishingBookletList, kFinishingRefreshBooklet},
+    {kIdcFinishingChapterCheck, kFinishingRefreshChapter},
+    {kIdcFinishingChapterEdit, kFinishingRefreshChapter},
+    {kIdcFinishingCenterFinishCheck, kFinishingRefreshCenterFinish},
+    {kIdcFinishingCenterFinishList, kFinishingRefreshCenterFinish},
+    {kIdcFinishingStapleCheck, kFinishingRefreshStaple},
+    {kIdcFinishingStapleList, kFinishingRefreshStaple},
+    {kIdcFinishingPunchCheck, kFinishingRefreshPunch},
+    {kIdcFinishingPunchList, kFinishingRefreshPunch},
+    {kIdcFinishingPauseCheck, kFinishingRefreshPause},
+    {kIdcFinishingProofOn, kFinishingRefreshPause},
+    {kIdcFinishingProofOff, kFinishingRefreshPause},
+    {kIdcFinishingImageShiftCheck, kFinishingRefreshImageShift},
+    {kIdcFinishingTandemCheck, kFinishingRefreshTandem},
+    {kIdcFinishingTandemList, kFinishingRefreshTandem},
+    {kIdcFinishingImageSaveCheck, kFinishingRefreshJobControl},
+    {kIdcFinishingJobPasswordButton, kFinishingRefreshJobControl},
+    {kIdcFinishingSaveOnly, kFinishingRefreshJobControl},
+    {kIdcFinishingSaveAndPrint, kFinishingRefreshJobControl},
+    {kIdcFinishingIdentityList, kFinishingRefreshJobControl},
+    {kIdcFinishingIdentityButton, kFinishingRefreshJobControl},
+    {kIdcFinishingBindMarginCheck, kFinishingRefreshBindMargin},
+    {kIdcFinishingBindMarginList, kFinishingRefreshBindMargin},
 };
 
 FinishingBlock* Block(HWND page) { return GetPageBlock<FinishingBlock>(page); }
@@ -106,7 +129,7 @@ void Resolve(HWND page, UiContext* ctx, uint16_t id) {
 }
 
 void Redisplay(HWND page, UiContext* ctx) {
-  FinishingMask(ctx) = kFinishingMaskAll;
+  FinishingMask(ctx) = kFinishingRefreshAll;
   FinishingPageRefresh(page);
 }
 
@@ -126,7 +149,7 @@ void FinishingPageInit(HWND page, UiContext* ctx) {
   LoadFinishingPictures(page, b);
   SetMarkDirtyRoutine(kFinishingPageId, FinishingPageMarkDirty);
   CheckSheetTitle(page, ctx);
-  FinishingMask(ctx) = kFinishingMaskAll;
+  FinishingMask(ctx) = kFinishingRefreshAll;
   for (const CheckRow& row : kChecks)
     CheckDlgButton(page, row.control, (ctx->*row.slot).committed == 1 ? BST_CHECKED : BST_UNCHECKED);
   BindItems(ctx);
@@ -326,16 +349,12 @@ INT_PTR FinishingNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
 
 INT_PTR FinishingDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   switch (item->CtlID) {
-    case 0: return UsetDrawMenuItem(item);
     case kIdcFinishingLayoutList: case kIdcFinishingOrderList: case kIdcFinishingBorderList:
     case kIdcFinishingCombineList:
       DrawFinishingComboItem(page, item);
       return TRUE;
-    case kIdcFinishingMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
-  return FALSE;
+  return DrawPreviewPageItem(page, ctx, item, kIdcFinishingMessageTrigger);
 }
 
 }  // namespace
@@ -367,12 +386,12 @@ void FinishingPageRefresh(HWND page) {
     SetCurrent(ctx->lpLayout_Select, on ? 1 : 0);
   };
   pictures();
-  if (take(0x2)) {
+  if (take(kFinishingRefreshNup)) {
     SetCheck(page, kIdcFinishingNupCheck, ctx->POD_Nup_Check);
     layoutPair(ctx->POD_Nup_Check.current == 1);
-    if (take(0x4)) FillFinishingCombo(page, kIdcFinishingLayoutList);
-    if (take(0x8)) FillFinishingCombo(page, kIdcFinishingOrderList);
-    if (take(0x10)) {
+    if (take(kFinishingRefreshLayout)) FillFinishingCombo(page, kIdcFinishingLayoutList);
+    if (take(kFinishingRefreshOrder)) FillFinishingCombo(page, kIdcFinishingOrderList);
+    if (take(kFinishingRefreshBorder)) {
       FillFinishingCombo(page, kIdcFinishingBorderList);
       SetCurrent(ctx->lpBorder, Current(ctx->lpBorder2));
     }
@@ -384,12 +403,14 @@ void FinishingPageRefresh(HWND page) {
     bool repaint;
   };
   const Row rows[] = {
-      {0x20, kIdcFinishingCombineCheck, kIdcFinishingCombineList, &ctx->POD_OnePerSheet_Check, false},
-      {0x40, kIdcFinishingDuplexCheck, kIdcFinishingDuplexList, &ctx->POD_Duplex_Check, true},
-      {0x80, kIdcFinishingBookletCheck, kIdcFinishingBookletList, &ctx->POD_Booklet_Check, true},
-      {0x400, kIdcFinishingStapleCheck, kIdcFinishingStapleList, &ctx->POD_Staple_Check, false},
-      {0x200, kIdcFinishingCenterFinishCheck, kIdcFinishingCenterFinishList, &ctx->CenterFinish_Check, false},
-      {0x800, kIdcFinishingPunchCheck, kIdcFinishingPunchList, &ctx->POD_Punch_Check, false},
+      {kFinishingRefreshCombine, kIdcFinishingCombineCheck, kIdcFinishingCombineList, &ctx->POD_OnePerSheet_Check,
+       false},
+      {kFinishingRefreshDuplex, kIdcFinishingDuplexCheck, kIdcFinishingDuplexList, &ctx->POD_Duplex_Check, true},
+      {kFinishingRefreshBooklet, kIdcFinishingBookletCheck, kIdcFinishingBookletList, &ctx->POD_Booklet_Check, true},
+      {kFinishingRefreshStaple, kIdcFinishingStapleCheck, kIdcFinishingStapleList, &ctx->POD_Staple_Check, false},
+      {kFinishingRefreshCenterFinish, kIdcFinishingCenterFinishCheck, kIdcFinishingCenterFinishList,
+       &ctx->CenterFinish_Check, false},
+      {kFinishingRefreshPunch, kIdcFinishingPunchCheck, kIdcFinishingPunchList, &ctx->POD_Punch_Check, false},
   };
   for (const Row& r : rows) {
     if (!take(r.bit)) continue;
@@ -397,43 +418,43 @@ void FinishingPageRefresh(HWND page) {
     FillFinishingCombo(page, r.combo);
     if (r.repaint) pictures();
   }
-  if (take(0x2000)) {
+  if (take(kFinishingRefreshPause)) {
     SetCheck(page, kIdcFinishingPauseCheck, ctx->WaitMode_Check);
     SetRadioPair(page, kIdcFinishingProofOn, kIdcFinishingProofOff, ctx->lpWaitMode);
     pictures();
   }
-  if (take(0x4000)) {
+  if (take(kFinishingRefreshImageSave)) {
     SetCheck(page, kIdcFinishingImageSaveCheck, ctx->JobComb_Check);
     pictures();
   }
-  if (take(0x8000)) {
+  if (take(kFinishingRefreshImageShift)) {
     SetCheck(page, kIdcFinishingImageShiftCheck, ctx->ImageShift_Check);
     pictures();
   }
-  if (take(0x100)) {
+  if (take(kFinishingRefreshChapter)) {
     SetCheck(page, kIdcFinishingChapterCheck, ctx->Chapter_Check);
     ShowChapterPages(page, ctx);
     pictures();
   }
-  if (take(0x40000)) {
+  if (take(kFinishingRefreshTandem)) {
     SetCheck(page, kIdcFinishingTandemCheck, ctx->TandemMode_Check);
     FillFinishingCombo(page, kIdcFinishingTandemList);
   }
-  if (take(0x100000)) {
+  if (take(kFinishingRefreshBindMargin)) {
     SetCheck(page, kIdcFinishingBindMarginCheck, ctx->POD_BindMargin_Check);
     FillFinishingCombo(page, kIdcFinishingBindMarginList);
   }
-  if (take(0x80000)) {
+  if (take(kFinishingRefreshJobControl)) {
     SetCheck(page, kIdcFinishingImageSaveCheck, ctx->JobComb_Check);
     SetRadioPair(page, kIdcFinishingSaveOnly, kIdcFinishingSaveAndPrint, ctx->lpJobMode);
     FillFinishingCombo(page, kIdcFinishingIdentityList);
     pictures();
   }
-  if (take(0x1)) {
+  if (take(kFinishingRefreshFinishing)) {
     layoutPair(ctx->POD_Check.current == 1 && ctx->POD_Nup_Check.current == 1);
     SetCheck(page, kIdcFinishingCheck, ctx->POD_Check);
   }
-  if (take(0x200000))
+  if (take(kFinishingRefreshView))
     CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, ViewOf(ctx) == 1 ? kIdcViewPaper : kIdcViewMachine);
 }
 

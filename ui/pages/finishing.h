@@ -6,9 +6,6 @@
 #include "ui/ids/pages.h"
 #include "ui/pages/pagekit.h"
 
-// Every refresh bit of the page (0x4000 is the image-save check alone).
-inline constexpr uint32_t kFinishingMaskAll = 0x3CEFFF;
-
 struct FinishingBlock {
   PageBlockHead head;
   WNDPROC chapterProc;  // the chapter edit's own procedure while it is subclassed
@@ -19,7 +16,7 @@ struct FinishingBlock {
   HGLOBAL chaptersNone, chaptersOff, chaptersOn;
 };
 
-inline uint32_t& FinishingMask(UiContext* ctx) { return ctx->pageRefresh[2]; }
+inline uint32_t& FinishingMask(UiContext* ctx) { return ctx->pageRefresh[kFinishingRefreshSlot]; }
 
 void FinishingPageMarkDirty(HWND page, uint16_t control, uint16_t value);
 void FinishingPageRefresh(HWND page);

@@ -97,7 +97,7 @@ std::u16string EditText(HWND page, int id, int units) {
 void ShowFinishingWarning(HWND page, uint32_t caption, uint32_t text1, uint32_t text2, bool single,
                           uint16_t control, UiContext* ctx) {
   std::u16string text = StrGet(text1);
-  if (!single) text += u"\n" + std::u16string(StrGet(text2));
+  if (!single) text.append(u"\n").append(StrGet(text2));
   MessageBoxW(page, text.c_str(), StrGet(caption), MB_ICONINFORMATION);
   (control == kIdcFinishingImageSaveCheck ? ctx->JobComb_Check : ctx->Chapter_Check).current = 0;
   if (GetItemPage(control) == ctx->ActiveDialogId) FinishingPageMarkDirty(page, control, 0);

@@ -344,17 +344,8 @@ INT_PTR FontNotify(FontBlock* b, const NMHDR* hdr) {
     case PSN_SETACTIVE:
       if (b->head.ctx->mayChange) FontPageUpdateControls(b);
       return SetPageResult(page, 0);
-    case PSN_KILLACTIVE:
-    case PSN_RESET:
-      return SetPageResult(page, 0);
-    case PSN_APPLY:
-      FontPageApply(b);
-      return SetPageResult(page, PSNRET_NOERROR);
-    case PSN_HELP:
-      ShowPageHelp(page, kFontHelpContext);
-      return TRUE;
   }
-  return FALSE;
+  return AnswerPlainPageNotify(page, hdr->code, kFontHelpContext, [b] { FontPageApply(b); });
 }
 
 }  // namespace
@@ -377,12 +368,6 @@ INT_PTR CALLBACK FontPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM 
       ShowPendingSolverMessage(page, b->head.ctx);
       return TRUE;
     }
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpMessage(page, message, lParam);
-    case WM_DESTROY:
-      FreePageBlock(page);
-      return TRUE;
   }
-  return FALSE;
+  return AnswerPlainPageMessage(page, message, lParam) ? TRUE : FALSE;
 }

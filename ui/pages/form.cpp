@@ -37,12 +37,10 @@ namespace {
 using Text = std::u16string;
 
 constexpr uint32_t kHelpContext = 2005;
-constexpr int kFormPage = 3;  // index of the page's word in UiContext::pageRefresh
-constexpr uint32_t kMaskInit = 0x4B;
-constexpr uint32_t kMaskApplied = 0x6B;
-constexpr uint32_t kMaskActivate = 0x5B;
-constexpr uint32_t kBitMode = 0x01, kBitPrompt = 0x02, kBitOrder = 0x08, kBitActivating = 0x10, kBitModeAgain = 0x20,
-                   kBitView = 0x40, kBitRecalled = 0x80, kBitLanguage = 0x100;
+// The refresh word when the page opens, after Apply and when it becomes active.
+constexpr uint32_t kMaskInit = kFormRefreshMode | kFormRefreshPrompt | kFormRefreshOrder | kFormRefreshView;
+constexpr uint32_t kMaskApplied = kMaskInit | kFormRefreshModeAgain;
+constexpr uint32_t kMaskActivate = kMaskInit | kFormRefreshActivating;
 constexpr uint8_t kNoRow = 255;
 // Paths are kept in fields of 260 units: 259 and the terminating zero.
 constexpr size_t kPathLimit = kFormNameUnits - 1;
@@ -91,7 +89,7 @@ struct FormBlock {
 };
 
 FormBlock* Block(HWND page) { return GetPageBlock<FormBlock>(page); }
-uint32_t& Mask(UiContext* ctx) { return ctx->pageRefresh[kFormPage]; }
+uint32_t& Mask(UiContext* ctx) { return ctx->pageRefresh[kFormRefreshSlot]; }
 
 FormListTable* Forms(const UiContext* ctx) {
   FormListTable* t = ctx && ctx->listGroup ? ctx->listGroup->form : nullptr;
@@ -446,9 +444,10 @@ void Refresh(HWND page) {
   if (!b) return;
   UiContext* ctx = b->head.ctx;
   uint32_t& mask = Mask(ctx);
-  const bool activating = (mask & kBitActivating) != 0;
-  if (((mask & kBitMode) && !activating) || (mask & (kBitModeAgain | kBitRecalled | kBitLanguage))) {
-    mask &= ~kBitMode;
+  const bool activating = (mask & kFormRefreshActivating) != 0;
+  if (((mask & kFormRefreshMode) && !activating) ||
+      (mask & (kFormRefreshModeAgain | kFormRefreshRecalled | kFormRefreshLanguage))) {
+    mask &= ~kFormRefreshMode;
     const uint16_t mode = ModeOf(ctx);
     CheckRadioButton(page, kIdcFormNone, kIdcFormPrint,
                      mode == kModeCreate  ? kIdcFormCreate
@@ -463,20 +462,20 @@ void Refresh(HWND page) {
     }
     PaintPictures(page, b, true);
   }
-  if (mask & (kBitOrder | kBitRecalled)) {
-    mask &= ~kBitOrder;
+  if (mask & (kFormRefreshOrder | kFormRefreshRecalled)) {
+    mask &= ~kFormRefreshOrder;
     CheckDlgButton(page, kIdcFormTransparentCheck, ctx->OverlayOrder_Check.current == 1 ? BST_CHECKED : BST_UNCHECKED);
     PaintPictures(page, b, true);
   }
-  if (((mask & kBitPrompt) && !activating) || (mask & kBitRecalled)) {
-    mask &= ~kBitPrompt;
+  if (((mask & kFormRefreshPrompt) && !activating) || (mask & kFormRefreshRecalled)) {
+    mask &= ~kFormRefreshPrompt;
     CheckDlgButton(page, kIdcFormPromptCheck, ctx->OverlayPrompt.current == 1 ? BST_CHECKED : BST_UNCHECKED);
   }
-  if (mask & (kBitView | kBitRecalled)) {
-    mask &= ~kBitView;
+  if (mask & (kFormRefreshView | kFormRefreshRecalled)) {
+    mask &= ~kFormRefreshView;
     CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, Current(ctx->p100) == 1 ? kIdcViewPaper : kIdcViewMachine);
   }
-  mask &= ~(kBitRecalled | kBitActivating | kBitModeAgain | kBitLanguage);
+  mask &= ~(kFormRefreshRecalled | kFormRefreshActivating | kFormRefreshModeAgain | kFormRefreshLanguage);
   PreviewInvalidateAll(page, ctx);
 }
 
@@ -708,7 +707,7 @@ void Recalled(HWND page, FormBlock* b) {
   UiContext* ctx = b->head.ctx;
   b->selected = ctx->bOverlayIndex;
   FillList(page, b);
-  Mask(ctx) |= kBitRecalled;
+  Mask(ctx) |= kFormRefreshRecalled;
   Refresh(page);
 }
 
@@ -738,7 +737,7 @@ INT_PTR Command(HWND page, FormBlock* b, WPARAM wParam) {
     case kIdcFormFileEdit:
       if (code != EN_CHANGE || b->writing) return TRUE;
       if (ItemText(page, kIdcFormFileEdit).empty()) NameCleared(page, b);
-      if (!(Mask(ctx) & kBitActivating)) MarkSheetChanged(page);
+      if (!(Mask(ctx) & kFormRefreshActivating)) MarkSheetChanged(page);
       return TRUE;
     case kIdcFormBrowseButton: Browse(page, b); return TRUE;
     case kIdcFormDeleteButton: Delete(page, b); return TRUE;
@@ -883,13 +882,7 @@ INT_PTR Notify(HWND page, FormBlock* b, const NMHDR* hdr) {
 }
 
 INT_PTR DrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
-  switch (item->CtlID) {
-    case 0: return UsetDrawMenuItem(item);
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
-    case kIdcFormMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-  }
-  return FALSE;
+  return DrawPreviewPageItem(page, ctx, item, kIdcFormMessageTrigger);
 }
 
 }  // namespace
@@ -905,10 +898,10 @@ void FormPageMarkDirty(HWND page, uint16_t control, uint16_t) {
   UiContext* ctx = PageContext(page);
   if (!ctx) return;
   switch (control) {
-    case kIdcViewPaper: case kIdcViewMachine: Mask(ctx) |= kBitView; break;
-    case kIdcFormNone: case kIdcFormCreate: case kIdcFormPrint: Mask(ctx) |= kBitMode; break;
-    case kIdcFormPromptCheck: Mask(ctx) |= kBitPrompt; break;
-    case kIdcFormTransparentCheck: Mask(ctx) |= kBitOrder; break;
+    case kIdcViewPaper: case kIdcViewMachine: Mask(ctx) |= kFormRefreshView; break;
+    case kIdcFormNone: case kIdcFormCreate: case kIdcFormPrint: Mask(ctx) |= kFormRefreshMode; break;
+    case kIdcFormPromptCheck: Mask(ctx) |= kFormRefreshPrompt; break;
+    case kIdcFormTransparentCheck: Mask(ctx) |= kFormRefreshOrder; break;
   }
   Refresh(page);
 }

@@ -26,9 +26,6 @@
 namespace {
 
 constexpr uint32_t kImageHelpContext = 2008;
-constexpr int kImageRefreshSlot = 5;  // the Image page's word of pageRefresh
-constexpr int kFormRefreshSlot = 3;
-constexpr uint32_t kFormGraphicsBit = 0x100;
 constexpr UINT kPictureFirst = 11202;  // plain, CAD text and graphics, CAD all
 constexpr UINT kStrDitherCaption = 30500, kStrDiffusionCaption = 30501;
 
@@ -54,22 +51,23 @@ struct DirtyBit {
   uint32_t bit;
 };
 constexpr DirtyBit kDirtyBits[] = {
-    {kIdcImageSaveTonerCheck, kIdcImageSaveTonerCheck, 0x1},
-    {kIdcImageDitherButton, kIdcImageDitherCoarse, 0x2},
-    {kIdcImageDiffusionMode2, kIdcImageDiffusionMode0, 0x2},
-    {kIdcImageIntensitySlider, kIdcImageIntensitySlider, 0x4},
-    {kIdcImageVectorMode, kIdcImageRasterMode, 0xE},
-    {kIdcImageSmoothingList, kIdcImageSmoothingList, 0x10},
-    {kIdcImageResolutionList, kIdcImageResolutionList, 0x100},
-    {kIdcImageDensitySlider, kIdcImageDensitySlider, 0x200},
-    {kIdcImageEngineSaveTonerCheck, kIdcImageEngineSaveTonerCheck, 0x400},
-    {kIdcImagePrintBlackCheck, kIdcImagePrintBlackCheck, 0x800},
-    {kIdcImageBlackTextGraphics, kIdcImageBlackAll, 0x1000},
-    {kIdcImageWindowsDitherCheck, kIdcImageWindowsDitherCheck, 0x2000},
-    {kIdcImageOption240Value1, kIdcImageOption240Value3, 0x4000},
-    {kIdcImageOption242List, kIdcImageOption242List, 0x8000},
-    {kIdcImageSwitch241Check, kIdcImageSwitch241Check, 0x10000},
-    {kIdcViewPaper, kIdcViewMachine, 0x20000},
+    {kIdcImageSaveTonerCheck, kIdcImageSaveTonerCheck, kImageRefreshSaveToner},
+    {kIdcImageDitherButton, kIdcImageDitherCoarse, kImageRefreshHalftone},
+    {kIdcImageDiffusionMode2, kIdcImageDiffusionMode0, kImageRefreshHalftone},
+    {kIdcImageIntensitySlider, kIdcImageIntensitySlider, kImageRefreshIntensity},
+    {kIdcImageVectorMode, kIdcImageRasterMode,
+     kImageRefreshHalftone | kImageRefreshIntensity | kImageRefreshGraphicsMode},
+    {kIdcImageSmoothingList, kIdcImageSmoothingList, kImageRefreshSmoothing},
+    {kIdcImageResolutionList, kIdcImageResolutionList, kImageRefreshResolution},
+    {kIdcImageDensitySlider, kIdcImageDensitySlider, kImageRefreshDensity},
+    {kIdcImageEngineSaveTonerCheck, kIdcImageEngineSaveTonerCheck, kImageRefreshEngineSaveToner},
+    {kIdcImagePrintBlackCheck, kIdcImagePrintBlackCheck, kImageRefreshPrintBlack},
+    {kIdcImageBlackTextGraphics, kIdcImageBlackAll, kImageRefreshPrintBlackMode},
+    {kIdcImageWindowsDitherCheck, kIdcImageWindowsDitherCheck, kImageRefreshWindowsDither},
+    {kIdcImageOption240Value1, kIdcImageOption240Value3, kImageRefreshOption240},
+    {kIdcImageOption242List, kIdcImageOption242List, kImageRefreshOption242},
+    {kIdcImageSwitch241Check, kIdcImageSwitch241Check, kImageRefreshSwitch241},
+    {kIdcViewPaper, kIdcViewMachine, kImageRefreshView},
 };
 
 struct ImageBlock {
@@ -296,26 +294,28 @@ void ImagePageRefresh(HWND page) {
     return set;
   };
   auto slider = [&](int id, int16_t pos) { SendDlgItemMessageW(page, id, TBM_SETPOS, TRUE, pos); };
-  if (take(0x1)) Check(page, kIdcImageSaveTonerCheck, ctx->SaveToner.current == 1);
-  if (take(0x2)) FillHalftoneList(page, ctx);
-  if (take(0x4)) slider(kIdcImageIntensitySlider, Cur(ctx->lpGraphicsMode) == 1 ? 0 : Signed(ctx->Intensity));
-  if (take(0x8)) {
+  if (take(kImageRefreshSaveToner)) Check(page, kIdcImageSaveTonerCheck, ctx->SaveToner.current == 1);
+  if (take(kImageRefreshHalftone)) FillHalftoneList(page, ctx);
+  if (take(kImageRefreshIntensity))
+    slider(kIdcImageIntensitySlider, Cur(ctx->lpGraphicsMode) == 1 ? 0 : Signed(ctx->Intensity));
+  if (take(kImageRefreshGraphicsMode)) {
     Check(page, kIdcImageRasterMode, Cur(ctx->lpGraphicsMode) == 1);
     Check(page, kIdcImageVectorMode, Cur(ctx->lpGraphicsMode) != 1);
-    ctx->pageRefresh[kFormRefreshSlot] |= kFormGraphicsBit;
+    ctx->pageRefresh[kFormRefreshSlot] |= kFormRefreshLanguage;
   }
-  if (take(0x10)) FillAllOptions(page, b, kIdcImageSmoothingList);
-  take(0x20);
-  if (take(0x100)) FillAllOptions(page, b, kIdcImageResolutionList);
-  if (take(0x200)) slider(kIdcImageDensitySlider, Signed(ctx->Density));
-  if (take(0x400)) Check(page, kIdcImageEngineSaveTonerCheck, ctx->EngSaveToner_Check.current == 1);
-  if (take(0x800)) Check(page, kIdcImagePrintBlackCheck, ctx->PrintCAD_Check.current == 1);
-  if (take(0x1000)) CheckRadios(page, ctx, Setting::kPrintCadMode);
-  if (take(0x2000)) Check(page, kIdcImageWindowsDitherCheck, ctx->f1Plane1Bit_Check.current == 1);
-  if (take(0x4000)) CheckRadios(page, ctx, Setting::kParam240);
-  if (take(0x8000)) FillAllOptions(page, b, kIdcImageOption242List);
-  if (take(0x10000)) Check(page, kIdcImageSwitch241Check, ctx->p241.current == 1);
-  if (take(0x20000)) {
+  if (take(kImageRefreshSmoothing)) FillAllOptions(page, b, kIdcImageSmoothingList);
+  take(kImageRefreshReserved);
+  if (take(kImageRefreshResolution)) FillAllOptions(page, b, kIdcImageResolutionList);
+  if (take(kImageRefreshDensity)) slider(kIdcImageDensitySlider, Signed(ctx->Density));
+  if (take(kImageRefreshEngineSaveToner))
+    Check(page, kIdcImageEngineSaveTonerCheck, ctx->EngSaveToner_Check.current == 1);
+  if (take(kImageRefreshPrintBlack)) Check(page, kIdcImagePrintBlackCheck, ctx->PrintCAD_Check.current == 1);
+  if (take(kImageRefreshPrintBlackMode)) CheckRadios(page, ctx, Setting::kPrintCadMode);
+  if (take(kImageRefreshWindowsDither)) Check(page, kIdcImageWindowsDitherCheck, ctx->f1Plane1Bit_Check.current == 1);
+  if (take(kImageRefreshOption240)) CheckRadios(page, ctx, Setting::kParam240);
+  if (take(kImageRefreshOption242)) FillAllOptions(page, b, kIdcImageOption242List);
+  if (take(kImageRefreshSwitch241)) Check(page, kIdcImageSwitch241Check, ctx->p241.current == 1);
+  if (take(kImageRefreshView)) {
     Check(page, kIdcViewPaper, Cur(ctx->p100) == 1);
     Check(page, kIdcViewMachine, Cur(ctx->p100) == 2);
   }
@@ -355,7 +355,7 @@ void ImagePageInit(HWND page, UiContext* ctx) {
   }
   SetMarkDirtyRoutine(kImagePageId, ImagePageMarkDirty);
   CheckSheetTitle(page, ctx);
-  Mask(ctx) = kImageMaskAll;
+  Mask(ctx) = kImageRefreshAll;
   Check(page, kIdcImageSaveTonerCheck, ctx->SaveToner.committed == 1);
   Check(page, kIdcImageEngineSaveTonerCheck, ctx->EngSaveToner_Check.committed == 1);
   Check(page, kIdcImagePrintBlackCheck, ctx->PrintCAD_Check.committed == 1);
@@ -498,7 +498,7 @@ void ImagePageApply(UiContext* ctx) {
   Commit(ctx->Intensity);
   Commit(ctx->Density);
   RunCommonApplySteps(ctx, true);
-  Mask(ctx) = kImageMaskAll;
+  Mask(ctx) = kImageRefreshAll;
   ReportPageApplied(ctx);
 }
 
@@ -509,7 +509,7 @@ INT_PTR ImageNotify(HWND page, ImageBlock* b, const NMHDR* hdr) {
       ctx->ActiveDialogId = kImagePageId;
       BindItems(ctx);
       if (ctx->mayChange) {
-        Mask(ctx) = kImageMaskAll;
+        Mask(ctx) = kImageRefreshAll;
         ImagePageRefresh(page);
         ShowImagePicture(page, b);
         EvaluateEnableRules(page, ctx);
@@ -517,29 +517,16 @@ INT_PTR ImageNotify(HWND page, ImageBlock* b, const NMHDR* hdr) {
         PreviewInvalidateAll(page, ctx);
       }
       return SetPageResult(page, 0);
-    case PSN_KILLACTIVE:
-    case PSN_RESET:
-      return SetPageResult(page, 0);
-    case PSN_APPLY:
-      ImagePageApply(ctx);
-      return SetPageResult(page, PSNRET_NOERROR);
-    case PSN_HELP:
-      ShowPageHelp(page, kImageHelpContext);
-      return TRUE;
   }
-  return FALSE;
+  return AnswerPlainPageNotify(page, hdr->code, kImageHelpContext, [ctx] { ImagePageApply(ctx); });
 }
 
 INT_PTR ImageDrawItem(HWND page, ImageBlock* b, DRAWITEMSTRUCT* item) {
   UiContext* ctx = b->head.ctx;
   switch (item->CtlID) {
-    case 0: return UsetDrawMenuItem(item);
     case kIdcImageDitherButton: case kIdcImageDiffusionButton: DrawHalftoneButton(page, b, item); return TRUE;
-    case kIdcImageMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
-  return FALSE;
+  return DrawPreviewPageItem(page, ctx, item, kIdcImageMessageTrigger);
 }
 
 }  // namespace

@@ -6,9 +6,6 @@
 #include "ui/ids/pages.h"
 #include "win/user32.h"
 
-// The Image page's refresh mask at initialisation, activation and Apply.
-inline constexpr uint32_t kImageMaskAll = 0x3FF1F;
-
 // Sets the refresh bit of the control (controls the page does not show: none)
 // and redisplays what the mask asks for.
 void ImagePageMarkDirty(HWND page, uint16_t control, uint16_t value);

@@ -117,7 +117,7 @@ void Reevaluate(HWND page, UiContext* ctx) {
 
 // The paper type of covers and inserts may follow a changed list.
 void RefreshPaperType(HWND page, UiContext* ctx) {
-  CoverMask(ctx) |= kCoverMaskPaperType;
+  CoverMask(ctx) |= kCoverRefreshPaperType;
   CoverPageRefresh(page);
 }
 

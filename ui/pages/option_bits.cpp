@@ -5,13 +5,27 @@
 #include "ui/ids/pages.h"
 
 constexpr OptionRefreshRow OptionRefreshBits[kOptionRefreshRows + 1] = {
-    {kIdcOptionsSourceUnitList, 0x1}, {kIdcOptionsOutputUnitList, 0x2}, {kIdcOptionsHardDiskList, 0x4},
-    {kIdcOptionsFaxUnitList, 0x8}, {kIdcOptionsMemoryList, 0x10}, {kIdcOptionsNetworkCardList, 0x20},
-    {kIdcOptionsFinisherList, 0x80}, {kIdcOptionsLargeTrayList, 0x100}, {kIdcOptionsCoverFeederList, 0x200},
-    {kIdcOptionsTrimmerList, 0x400}, {kIdcOptionsPunchKitList, 0x80000}, {kIdcOptionsPunchUnitList, 0x800},
-    {kIdcOptionsFoldUnitList, 0x1000}, {kIdcOptionsEngineList, 0x2000}, {kIdcOptionsTandemList, 0x4000},
-    {kIdcOptionsCopierDiskList, 0x8000}, {kIdcOptionsAutoDuplexList, 0x10000}, {kIdcOptionsSaddleUnitList, 0x20000},
-    {kIdcOptionsPcl5e, 0x100000}, {kIdcOptionsPclXl, 0x100000}, {0, 0},
+    {kIdcOptionsSourceUnitList, kOptionsRefreshSourceUnit},
+    {kIdcOptionsOutputUnitList, kOptionsRefreshOutputUnit},
+    {kIdcOptionsHardDiskList, kOptionsRefreshHardDisk},
+    {kIdcOptionsFaxUnitList, kOptionsRefreshFaxUnit},
+    {kIdcOptionsMemoryList, kOptionsRefreshMemory},
+    {kIdcOptionsNetworkCardList, kOptionsRefreshNetworkCard},
+    {kIdcOptionsFinisherList, kOptionsRefreshFinisher},
+    {kIdcOptionsLargeTrayList, kOptionsRefreshLargeTray},
+    {kIdcOptionsCoverFeederList, kOptionsRefreshCoverFeeder},
+    {kIdcOptionsTrimmerList, kOptionsRefreshTrimmer},
+    {kIdcOptionsPunchKitList, kOptionsRefreshPunchKit},
+    {kIdcOptionsPunchUnitList, kOptionsRefreshPunchUnit},
+    {kIdcOptionsFoldUnitList, kOptionsRefreshFoldUnit},
+    {kIdcOptionsEngineList, kOptionsRefreshEngine},
+    {kIdcOptionsTandemList, kOptionsRefreshTandem},
+    {kIdcOptionsCopierDiskList, kOptionsRefreshCopierDisk},
+    {kIdcOptionsAutoDuplexList, kOptionsRefreshAutoDuplex},
+    {kIdcOptionsSaddleUnitList, kOptionsRefreshSaddleUnit},
+    {kIdcOptionsPcl5e, kOptionsRefreshLanguage},
+    {kIdcOptionsPclXl, kOptionsRefreshLanguage},
+    {0, 0},
 };
 
 namespace {

@@ -21,11 +21,7 @@
 
 namespace {
 
-constexpr uint16_t kOptionPageId = 800;
-constexpr uint32_t kOptionMaskAll = 0x1BFFBF;
 constexpr uint32_t kOptionHelpContext = 2010;
-constexpr uint32_t kPdlBit = 0x100000;
-constexpr uint32_t kFormPageOverlayBit = 0x100;
 constexpr uint16_t kNoOutputUnit = 1;
 constexpr uint16_t kNoHardDisk = 1;
 constexpr size_t kAddressUnits = 16;
@@ -87,8 +83,8 @@ constexpr uint16_t kInputControls[] = {kIdcOptionsSourceUnitLabel, kIdcOptionsSo
                                        kIdcOptionsPcl5e,           kIdcOptionsPclXl};
 
 OptionBlock* Block(HWND page) { return GetPageBlock<OptionBlock>(page); }
-uint32_t& OptionMask(UiContext* ctx) { return ctx->pageRefresh[7]; }
-uint32_t& FormPageMask(UiContext* ctx) { return ctx->pageRefresh[3]; }
+uint32_t& OptionMask(UiContext* ctx) { return ctx->pageRefresh[kOptionsRefreshSlot]; }
+uint32_t& FormPageMask(UiContext* ctx) { return ctx->pageRefresh[kFormRefreshSlot]; }
 uint16_t Current(const OptionListHeader* list) { return list ? list->current : 0; }
 
 bool IsOptionCombo(uint16_t control) {
@@ -116,12 +112,12 @@ void OptionPageRefresh(HWND page) {
       ctx->UnDisplayPassword_Check.current = ctx->UnDisplayPassword_Check.defaultValue;
     }
   }
-  if (mask & kPdlBit) {
-    mask &= ~kPdlBit;
+  if (mask & kOptionsRefreshLanguage) {
+    mask &= ~kOptionsRefreshLanguage;
     const uint16_t pdl = Current(ctx->lpPDLType);
     CheckDlgButton(page, kIdcOptionsPcl5e, pdl == 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(page, kIdcOptionsPclXl, pdl == 2 || pdl == 3 ? BST_CHECKED : BST_UNCHECKED);
-    FormPageMask(ctx) |= kFormPageOverlayBit;
+    FormPageMask(ctx) |= kFormRefreshLanguage;
   }
 }
 
@@ -139,11 +135,11 @@ void OptionPageInit(HWND page, UiContext* ctx) {
   OptionBlock* b = ctx ? AllocPageBlock<OptionBlock>(page, ctx) : nullptr;
   if (!b) return;
   if (ctx->networkAddress[0]) std::copy(std::begin(ctx->networkAddress), std::end(ctx->networkAddress), b->address);
-  SetMarkDirtyRoutine(kOptionPageId, OptionPageMarkDirty);
+  SetMarkDirtyRoutine(kOptionsPageId, OptionPageMarkDirty);
   CheckSheetTitle(page, ctx);
-  OptionMask(ctx) = kOptionMaskAll;
+  OptionMask(ctx) = kOptionsRefreshAll;
   BindItems(ctx);
-  ctx->ActiveDialogId = kOptionPageId;
+  ctx->ActiveDialogId = kOptionsPageId;
   EvaluateEnableRules(page, ctx);
   ApplyEnableStates(page, ctx);
   OptionPageRefresh(page);
@@ -218,26 +214,17 @@ INT_PTR OptionNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
   switch (hdr->code) {
     case PSN_SETACTIVE:
       BindItems(ctx);
-      OptionMask(ctx) = kOptionMaskAll;
+      OptionMask(ctx) = kOptionsRefreshAll;
       if (ctx->mayChange) {
         OptionPageRefresh(page);
-        ctx->ActiveDialogId = kOptionPageId;
+        ctx->ActiveDialogId = kOptionsPageId;
         EvaluateEnableRules(page, ctx);
         ApplyEnableStates(page, ctx);
         InvalidateLayoutPreview(page, kIdcOptionsDevicePreview, ctx);
       }
       return SetPageResult(page, 0);
-    case PSN_KILLACTIVE:
-    case PSN_RESET:
-      return SetPageResult(page, 0);
-    case PSN_APPLY:
-      OptionPageApply(page, ctx);
-      return SetPageResult(page, PSNRET_NOERROR);
-    case PSN_HELP:
-      ShowPageHelp(page, kOptionHelpContext);
-      return TRUE;
   }
-  return FALSE;
+  return AnswerPlainPageNotify(page, hdr->code, kOptionHelpContext, [page, ctx] { OptionPageApply(page, ctx); });
 }
 
 }  // namespace
@@ -254,12 +241,12 @@ INT_PTR CALLBACK OptionPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARA
   UiContext* ctx = b->head.ctx;
   switch (message) {
     case WM_COMMAND:
-      ctx->ActiveDialogId = kOptionPageId;
+      ctx->ActiveDialogId = kOptionsPageId;
       return OptionCommand(page, ctx, wParam);
     case WM_NOTIFY:
       return OptionNotify(page, ctx, reinterpret_cast<const NMHDR*>(lParam));
     case WM_DRAWITEM: {
-      ctx->ActiveDialogId = kOptionPageId;
+      ctx->ActiveDialogId = kOptionsPageId;
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
       if (!item) return FALSE;
       if (item->CtlID == kIdcOptionsDevicePreview) PreviewDrawDevice(page, item, ctx);
@@ -267,12 +254,6 @@ INT_PTR CALLBACK OptionPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARA
       else return FALSE;
       return TRUE;
     }
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-      return AnswerHelpMessage(page, message, lParam);
-    case WM_DESTROY:
-      FreePageBlock(page);
-      return TRUE;
   }
-  return FALSE;
+  return AnswerPlainPageMessage(page, message, lParam) ? TRUE : FALSE;
 }

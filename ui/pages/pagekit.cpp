@@ -9,6 +9,7 @@
 #include "settings/locked_block.h"
 #include "ui/library/preview.h"
 #include "ui/helpids.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/apply_checks.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changelists.h"
@@ -53,10 +54,32 @@ INT_PTR AnswerHelpMessage(HWND page, UINT message, LPARAM lParam) {
   return TRUE;
 }
 
+bool AnswerPlainPageMessage(HWND page, UINT message, LPARAM lParam) {
+  switch (message) {
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+      AnswerHelpMessage(page, message, lParam);
+      return true;
+    case WM_DESTROY:
+      FreePageBlock(page);
+      return true;
+  }
+  return false;
+}
+
 INT_PTR InitPreviewPage(HWND page, LPARAM lParam, void (*init)(HWND page, UiContext* ctx)) {
   UiContext* ctx = PageContextFromInit(lParam);
   init(page, ctx);
   if (ctx && PageContext(page)) PreviewInvalidateAll(page, ctx);
+  return TRUE;
+}
+
+INT_PTR DrawPreviewPageItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item, uint16_t messageTrigger) {
+  if (item->CtlID == 0) return UsetDrawMenuItem(item);
+  if (item->CtlID == kIdcLayoutPreview) PreviewDrawPaperOrDevice(page, item, ctx);
+  else if (item->CtlID == kIdcMachinePreview) PreviewDrawMachine(page, item, ctx);
+  else if (item->CtlID == messageTrigger) ShowPendingSolverMessage(page, ctx);
+  else return FALSE;
   return TRUE;
 }
 

@@ -70,6 +70,11 @@ bool AnswerMenuPageMessage(HWND page, UINT message, LPARAM lParam, INT_PTR* answ
 // pictures are drawn anew. Answers TRUE.
 INT_PTR InitPreviewPage(HWND page, LPARAM lParam, void (*init)(HWND page, UiContext* ctx));
 
+// WM_DRAWITEM of what every page with the preview pictures owner-draws: the
+// quick menu's items (control id 0), the two previews and the page's solver
+// message trigger. FALSE for any other control.
+INT_PTR DrawPreviewPageItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item, uint16_t messageTrigger);
+
 // WM_PAINT of a page: `draw` paints its pictures between BeginPaint and EndPaint.
 template <class Draw>
 INT_PTR PaintPage(HWND page, Draw draw) {
@@ -89,6 +94,28 @@ void RunCommonApplySteps(UiContext* ctx, bool withLists);
 void ReportPageApplied(UiContext* ctx);
 // The answer of a PSN_KILLACTIVE or PSN_APPLY: DWL_MSGRESULT := value, TRUE.
 INT_PTR SetPageResult(HWND page, LONG_PTR value);
+// The notifications of a page that checks nothing before it is left:
+// PSN_KILLACTIVE and PSN_RESET let it go, PSN_APPLY runs `apply` and accepts,
+// PSN_HELP opens the page's help topic. FALSE for any other.
+template <class Apply>
+INT_PTR AnswerPlainPageNotify(HWND page, UINT code, uint32_t helpContext, Apply apply) {
+  switch (code) {
+    case PSN_KILLACTIVE:
+    case PSN_RESET:
+      return SetPageResult(page, 0);
+    case PSN_APPLY:
+      apply();
+      return SetPageResult(page, PSNRET_NOERROR);
+    case PSN_HELP:
+      ShowPageHelp(page, helpContext);
+      return TRUE;
+  }
+  return FALSE;
+}
+// WM_HELP and WM_CONTEXTMENU (the help table) and WM_DESTROY (the page block
+// freed) of a page whose block holds nothing else to free: true when
+// `message` is one of them, which the procedure answers TRUE.
+bool AnswerPlainPageMessage(HWND page, UINT message, LPARAM lParam);
 
 // ---- Option combo boxes ----
 

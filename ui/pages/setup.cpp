@@ -355,15 +355,11 @@ INT_PTR SetupNotify(HWND page, SetupBlock* b, const NMHDR* hdr) {
 
 INT_PTR SetupDrawItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item) {
   switch (item->CtlID) {
-    case 0: return UsetDrawMenuItem(item);
     case kIdcSetupLayoutList: case kIdcSetupOrderList: case kIdcSetupBorderList: case kIdcSetupOutputMethodList:
       DrawPictureComboItem(page, item, ctx);
       return TRUE;
-    case kIdcSetupMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
   }
-  return FALSE;
+  return DrawPreviewPageItem(page, ctx, item, kIdcSetupMessageTrigger);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct SetupBlock {
 };
 
 inline UiContext*& SetupContext(SetupBlock* b) { return b->head.ctx; }
-inline uint32_t& SetupMask(UiContext* ctx) { return ctx->pageRefresh[0]; }
+inline uint32_t& SetupMask(UiContext* ctx) { return ctx->pageRefresh[kSetupRefreshSlot]; }
 
 // The page's operations.
 void SetupPageMarkDirty(HWND page, uint16_t control, uint16_t value);

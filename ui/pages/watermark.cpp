@@ -50,13 +50,13 @@ struct DirtyBit {
   uint16_t control;
   uint32_t bit;
 };
-constexpr DirtyBit kDirtyBits[] = {{kIdcViewPaper, 0x20},
-                                   {kIdcViewMachine, 0x20},
-                                   {kIdcWatermarkCheck, 0x01},
-                                   {kIdcWatermarkList, 0x02},
-                                   {kIdcWatermarkOverwrite, 0x04},
-                                   {kIdcWatermarkTransparent, 0x04},
-                                   {kIdcWatermarkFirstPageCheck, 0x08}};
+constexpr DirtyBit kDirtyBits[] = {{kIdcViewPaper, kWatermarkRefreshView},
+                                   {kIdcViewMachine, kWatermarkRefreshView},
+                                   {kIdcWatermarkCheck, kWatermarkRefreshUse},
+                                   {kIdcWatermarkList, kWatermarkRefreshList},
+                                   {kIdcWatermarkOverwrite, kWatermarkRefreshOrder},
+                                   {kIdcWatermarkTransparent, kWatermarkRefreshOrder},
+                                   {kIdcWatermarkFirstPageCheck, kWatermarkRefreshFirstPage}};
 
 struct WatermarkBlock {
   PageBlockHead head;       // while the editor is open: its working copy
@@ -65,7 +65,7 @@ struct WatermarkBlock {
 };
 
 WatermarkBlock* Block(HWND page) { return GetPageBlock<WatermarkBlock>(page); }
-uint32_t& Mask(UiContext* ctx) { return ctx->pageRefresh[4]; }
+uint32_t& Mask(UiContext* ctx) { return ctx->pageRefresh[kWatermarkRefreshSlot]; }
 uint16_t Cur(const OptionListHeader* list) { return list ? list->current : 0; }
 uint16_t ViewOf(const UiContext* ctx) { return Cur(ctx->p100); }
 
@@ -122,19 +122,19 @@ void Refresh(HWND page) {
     return set;
   };
   PaintState(page, b);
-  if (take(0x01)) {
+  if (take(kWatermarkRefreshUse)) {
     CheckDlgButton(page, kIdcWatermarkCheck, ctx->Watermark_Use.current == 1 ? BST_CHECKED : BST_UNCHECKED);
     PaintState(page, b);
   }
-  if (take(0x02)) FillWatermarkCombo(page, ctx, t);
-  if (take(0x04)) {
+  if (take(kWatermarkRefreshList)) FillWatermarkCombo(page, ctx, t);
+  if (take(kWatermarkRefreshOrder)) {
     CheckRadioButton(page, kIdcWatermarkOverwrite, kIdcWatermarkTransparent,
                      Cur(ctx->lpWatermarkOrder) == 1 ? kIdcWatermarkOverwrite : kIdcWatermarkTransparent);
     PaintState(page, b);
   }
-  if (take(0x08))
+  if (take(kWatermarkRefreshFirstPage))
     CheckDlgButton(page, kIdcWatermarkFirstPageCheck, ctx->FirstPageOnly.current == 1 ? BST_CHECKED : BST_UNCHECKED);
-  if (take(0x20))
+  if (take(kWatermarkRefreshView))
     CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, ViewOf(ctx) == 1 ? kIdcViewPaper : kIdcViewMachine);
   PreviewInvalidateAll(page, ctx);
 }
@@ -148,7 +148,7 @@ void Init(HWND page, UiContext* ctx) {
   for (int i = 0; i < 3; ++i) b->states[i] = PictCreate(res, page, place, kImages[i][0], kImages[i][1], 0, 0, 0, 0);
   SetMarkDirtyRoutine(kWatermarkPageId, WatermarkPageMarkDirty);
   CheckSheetTitle(page, ctx);
-  Mask(ctx) = kWatermarkMaskAll;
+  Mask(ctx) = kWatermarkRefreshAll;
   CheckDlgButton(page, kIdcWatermarkCheck, ctx->Watermark_Use.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(page, kIdcWatermarkFirstPageCheck, ctx->FirstPageOnly.committed == 1 ? BST_CHECKED : BST_UNCHECKED);
   BindItems(ctx);
@@ -288,7 +288,7 @@ INT_PTR Notify(HWND page, WatermarkBlock* b, const NMHDR* hdr) {
       ctx->ActiveDialogId = kWatermarkPageId;
       BindItems(ctx);
       if (ctx->mayChange) {
-        Mask(ctx) = kWatermarkMaskAll;
+        Mask(ctx) = kWatermarkRefreshAll;
         Refresh(page);
         EvaluateEnableRules(page, ctx);
         ApplyEnableStates(page, ctx);
@@ -313,16 +313,9 @@ INT_PTR Notify(HWND page, WatermarkBlock* b, const NMHDR* hdr) {
   return FALSE;
 }
 
-INT_PTR DrawItem(HWND page, WatermarkBlock* b, const DRAWITEMSTRUCT* item) {
-  UiContext* ctx = b->head.ctx;
+INT_PTR DrawItem(HWND page, WatermarkBlock* b, DRAWITEMSTRUCT* item) {
   PaintState(page, b);
-  switch (item->CtlID) {
-    case kIdcWatermarkMessageTrigger: ShowPendingSolverMessage(page, ctx); return TRUE;
-    case 0: return UsetDrawMenuItem(const_cast<DRAWITEMSTRUCT*>(item));
-    case kIdcLayoutPreview: PreviewDrawPaperOrDevice(page, item, ctx); return TRUE;
-    case kIdcMachinePreview: PreviewDrawMachine(page, item, ctx); return TRUE;
-  }
-  return FALSE;
+  return DrawPreviewPageItem(page, b->head.ctx, item, kIdcWatermarkMessageTrigger);
 }
 
 }  // namespace
@@ -347,7 +340,7 @@ INT_PTR CALLBACK WatermarkPageDlgProc(HWND page, UINT message, WPARAM wParam, LP
       ctx->ActiveDialogId = kWatermarkPageId;
       // A recall shows every control of the page anew.
       const uint32_t before = Mask(ctx);
-      Mask(ctx) = kWatermarkMaskAll;
+      Mask(ctx) = kWatermarkRefreshAll;
       if (HandleQuickMenuCommand(page, ctx, LOWORD(wParam))) {
         Refresh(page);
         InvalidateRect(page, &b->geometry.square, TRUE);
@@ -363,7 +356,7 @@ INT_PTR CALLBACK WatermarkPageDlgProc(HWND page, UINT message, WPARAM wParam, LP
       Paint(page, b);
       return TRUE;
     case WM_DRAWITEM:
-      return DrawItem(page, b, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return DrawItem(page, b, reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     case WM_DESTROY:
       Destroy(page);
       return TRUE;

@@ -6,9 +6,6 @@
 #include "ui/ids/pages.h"
 #include "win/user32.h"
 
-// Refresh-mask value of initialisation, activation and a recall.
-inline constexpr uint32_t kWatermarkMaskAll = 0x2F;
-
 // Sets the page's refresh bit of a control (the watermark check box and list,
 // the order radios, the first-page check box, the view radios)
 // and redisplays it.

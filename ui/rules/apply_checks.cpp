@@ -87,10 +87,10 @@ void FaxToPrint(UiContext* ctx) {
     uint32_t line;
     OptionListHeader* slot;
     bool moved;
-  } items[] = {{139, 31625, ctx->lpOutputTray, false},
-               {122, 31623, ctx->lpMediaType, false},
-               {120, 31622, ctx->lpMediaSource, false},
-               {114, 31621, ctx->lpOutputPaper, false}};
+  } items[] = {{kIdcSetupOutputTrayList, 31625, ctx->lpOutputTray, false},
+               {kIdcSetupPaperTypeList, 31623, ctx->lpMediaType, false},
+               {kIdcSetupPaperTrayList, 31622, ctx->lpMediaSource, false},
+               {kIdcSetupOutputPaperList, 31621, ctx->lpOutputPaper, false}};
   bool any = false;
   for (Moved& m : items)
     if (IsItemEnabled(m.item) && EnsureAllowedValue(nullptr, ctx, m.item)) {
@@ -101,7 +101,7 @@ void FaxToPrint(UiContext* ctx) {
     }
   if (any) {
     text += restext::Text(kStrMovedHead);
-    for (int i = 3; i >= 0; --i)  // 114, 120, 122, 139
+    for (int i = 3; i >= 0; --i)  // the output paper, tray, paper type and output tray
       if (items[i].moved) {
         const WCHAR* value = GetValueCaption(items[i].item, GetItemValue(items[i].item));
         text += restext::Format(items[i].line, value ? value : u"");

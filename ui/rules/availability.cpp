@@ -2,7 +2,9 @@
 // hard-coded option rules; the remembered paper sizes.
 #include "ui/rules/availability.h"
 
+#include "settings/option_ids.h"
 #include "settings/uicontext.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/changes.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/hardrules.h"
@@ -11,9 +13,9 @@
 
 namespace {
 
-bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == 800; }
-bool IsStapleList(uint16_t item) { return item == 131 || item == 320; }
-bool IsPunchList(uint16_t item) { return item == 137 || item == 322; }
+bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == kOptionsPageId; }
+bool IsStapleList(uint16_t item) { return item == kIdcSetupStapleList || item == kIdcFinishingStapleList; }
+bool IsPunchList(uint16_t item) { return item == kIdcSetupPunchList || item == kIdcFinishingPunchList; }
 
 // Whether a row that the option would complete prohibits it.
 bool RowProhibits(uint16_t x, const uint16_t* row, uint16_t terms) {
@@ -21,7 +23,7 @@ bool RowProhibits(uint16_t x, const uint16_t* row, uint16_t terms) {
   if (terms == 2) {
     const uint16_t y = row[2];
     const bool xOn = IsSettingEnabled(x) != 0, yOn = IsSettingEnabled(y) != 0;
-    if (engineOnly) return !OnOptionsPage(x) && y == 834;
+    if (engineOnly) return !OnOptionsPage(x) && y == kIdcOptionsEngineList;
     if (!xOn || !yOn) return OnOptionsPage(y) && xOn;
     if (OnOptionsPage(x)) return OnOptionsPage(y) && GetEnableMaster(y) != x;
     return !((IsStapleList(x) && IsPunchList(y)) || (IsPunchList(x) && IsStapleList(y)));
@@ -124,7 +126,7 @@ OptionVerdict Decide(UiContext* ctx, uint16_t item, uint16_t optionIndex, bool e
   return verdict;
 }
 
-int16_t g_remembered[2] = {0, 0};  // items 111 and 114
+int16_t g_remembered[2] = {0, 0};  // the document size and the output paper
 
 }  // namespace
 
@@ -154,26 +156,26 @@ void UpdateAllOptionAvailability(UiContext* ctx) {
     if (kUiItems[i].kind == kItemList) UpdateItemAvailability(ctx, kUiItems[i].id);
 }
 
-int16_t NormalizeUdPaperCode(int16_t code) { return (code & 0x200) ? 256 : code; }
+int16_t NormalizeUdPaperCode(int16_t code) { return (code & 0x200) ? kPaperUserSize : code; }
 
 void RememberPaperSize(uint16_t item, int16_t code) {
-  if (item == 111) g_remembered[0] = code;
-  if (item == 114) g_remembered[1] = code;
+  if (item == kIdcSetupDocumentSizeList) g_remembered[0] = code;
+  if (item == kIdcSetupOutputPaperList) g_remembered[1] = code;
 }
 
 int16_t GetRememberedPaperSize(uint16_t item) {
-  return item == 111 ? g_remembered[0] : item == 114 ? g_remembered[1] : 0;
+  return item == kIdcSetupDocumentSizeList ? g_remembered[0] : item == kIdcSetupOutputPaperList ? g_remembered[1] : 0;
 }
 
 uint32_t RestoreRememberedPaperSize(HWND, UiContext* ctx, ChangeList* list) {
   if (!ctx || !list || list->entries.empty()) return 0;
   ChangeEntry& first = list->entries[0];
-  if ((first.item != 111 && first.item != 114) || first.newValue != 512) return 0;
+  if ((first.item != kIdcSetupDocumentSizeList && first.item != kIdcSetupOutputPaperList) ||
+      first.newValue != kPaperCustomSizeChoice)
+    return 0;
   uint16_t code = static_cast<uint16_t>(GetRememberedPaperSize(first.item));
   first.newValue = code;
-  OptionList* list111 = ctx->lpMediaSize;
-  OptionList* list114 = ctx->lpOutputPaper;
-  OptionList* target = first.item == 111 ? list111 : list114;
+  OptionList* target = first.item == kIdcSetupDocumentSizeList ? ctx->lpMediaSize : ctx->lpOutputPaper;
   if (target) target->current = code;
   return 1;
 }
@@ -184,12 +186,12 @@ uint32_t CheckTrayForCustomSize(HWND, UiContext* ctx, uint16_t* count) {
   OptionList* paper = ctx->lpOutputPaper;
   if (!paper) return 0;
   const uint16_t keptPaper = paper->current;
-  const uint32_t keptEnabled = IsItemEnabled(120);
-  paper->current = 256;
-  SetItemEnabled(120, 1);
-  UpdateItemAvailability(ctx, 120);
-  ItemOptions trays = GetItemOptions(120);
-  int current = trays.find(GetItemValue(120));
+  const uint32_t keptEnabled = IsItemEnabled(kIdcSetupPaperTrayList);
+  paper->current = kPaperUserSize;
+  SetItemEnabled(kIdcSetupPaperTrayList, 1);
+  UpdateItemAvailability(ctx, kIdcSetupPaperTrayList);
+  ItemOptions trays = GetItemOptions(kIdcSetupPaperTrayList);
+  int current = trays.find(GetItemValue(kIdcSetupPaperTrayList));
   uint32_t answer = (current >= 0 && trays.state(current) == OPTSTATE_PROHIBITED) ? 0 : 1;
   if (count) {
     uint16_t n = 0;
@@ -197,8 +199,8 @@ uint32_t CheckTrayForCustomSize(HWND, UiContext* ctx, uint16_t* count) {
     *count = n;
   }
   paper->current = keptPaper;
-  SetItemEnabled(120, keptEnabled);
-  UpdateItemAvailability(ctx, 120);
+  SetItemEnabled(kIdcSetupPaperTrayList, keptEnabled);
+  UpdateItemAvailability(ctx, kIdcSetupPaperTrayList);
   return answer;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "settings/option_engine.h"
+#include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/rules/items.h"
 #include "ui/rules/messages.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr uint16_t kItemMixplex = 2434;
+constexpr uint16_t kItemMixplex = kIdcInsertDefaultsPerPageCheck;
 
 // The start resolution kept for later.
 struct DeferredChange {
@@ -22,7 +23,9 @@ struct DeferredChange {
   ChangeRecord record;
 };
 
-bool InsertEntryDialog(uint16_t page) { return page == 2400 || page == 2430 || page == 2450; }
+bool InsertEntryDialog(uint16_t page) {
+  return page == kDlgInsertSheet || page == kDlgInsertDefaults || page == kDlgTabText;
+}
 
 uint16_t RowValue(size_t row) {
   const void* slot = ItemRowStorage(row);

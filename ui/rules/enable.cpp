@@ -7,6 +7,7 @@
 
 #include "settings/listrecords.h"
 #include "settings/uicontext.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/items.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
@@ -253,11 +254,11 @@ uint32_t EnableManualTrayPaperType(HWND, UiContext* ctx, uint16_t, uint16_t) {
 
 uint32_t EnableInsertListControl(HWND window, UiContext* ctx, uint16_t control, uint16_t) {
   if (!ctx || ctx->InterSheet_Check.current != 1) return 0;
-  if (control < 251 || control > 254) return 1;
+  if (control < kIdcCoverInsertEdit || control > kIdcCoverInsertDown) return 1;
   if (ctx->InterSheetListData_PageListNum == 0) return 0;
   (void)window;
   HWND focus = GetFocus();
-  return focus && GetDlgCtrlID(focus) == 249 && g_insertListSelection != 65535 ? 1 : 0;
+  return focus && GetDlgCtrlID(focus) == kIdcCoverInsertList && g_insertListSelection != 65535 ? 1 : 0;
 }
 
 uint32_t EnableOverlayFormChoice(HWND, UiContext* ctx, uint16_t, uint16_t) {

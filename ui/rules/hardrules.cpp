@@ -11,6 +11,8 @@
 #include "settings/option_ids.h"
 #include "settings/paper.h"
 #include "settings/uicontext.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changes.h"
 #include "ui/rules/enable.h"
@@ -22,7 +24,7 @@ namespace {
 
 bool On(uint16_t item) { return IsItemEnabled(item) != 0; }
 uint16_t Val(uint16_t item) { return GetItemValue(item); }
-bool IsPaperItem(uint16_t item) { return item == 111 || item == 114; }
+bool IsPaperItem(uint16_t item) { return item == kIdcSetupDocumentSizeList || item == kIdcSetupOutputPaperList; }
 
 // The value of the option under test when the rule runs for `item`.
 uint16_t OptionValue(uint16_t item, uint16_t optionIndex) {
@@ -45,8 +47,11 @@ struct Sheet {
 };
 
 int16_t EffectivePaper(uint16_t item, uint16_t optionIndex) {
-  uint16_t out = item == 114 ? OptionValue(114, optionIndex) : Val(114);
-  if (out == kFollowDocumentPaper) out = item == 111 ? OptionValue(111, optionIndex) : Val(111);
+  uint16_t out = item == kIdcSetupOutputPaperList ? OptionValue(kIdcSetupOutputPaperList, optionIndex)
+                                                  : Val(kIdcSetupOutputPaperList);
+  if (out == kFollowDocumentPaper)
+    out = item == kIdcSetupDocumentSizeList ? OptionValue(kIdcSetupDocumentSizeList, optionIndex)
+                                            : Val(kIdcSetupDocumentSizeList);
   return NormalizeUdPaperCode(static_cast<int16_t>(out));
 }
 
@@ -55,10 +60,11 @@ uint16_t Swap(uint16_t o) { return o == 1 ? 2 : o == 2 ? 1 : o; }
 Sheet SheetFor(uint16_t item, uint16_t optionIndex) {
   Sheet s;
   s.paper = EffectivePaper(item, optionIndex);
-  if (On(309) || (On(312) && Val(312) == 1)) s.paper = FoldSheetPaper(static_cast<int16_t>(Val(309)), s.paper);
+  if (On(kIdcFinishingCombineList) || (On(kIdcFinishingBookletCheck) && Val(kIdcFinishingBookletCheck) == 1))
+    s.paper = FoldSheetPaper(static_cast<int16_t>(Val(kIdcFinishingCombineList)), s.paper);
   s.cross = IsCrossFeedPaper(s.paper);
-  const uint16_t centre = Val(318);
-  if (On(317) && On(318) && (centre == 5 || centre == 6)) {
+  const uint16_t centre = Val(kIdcFinishingCenterFinishList);
+  if (On(kIdcFinishingCenterFinishCheck) && On(kIdcFinishingCenterFinishList) && (centre == 5 || centre == 6)) {
     s.folded = true;
     if (centre == 5 && PaperIsRotated(s.paper) && s.cross) {
       s.paper = PaperGetUnrotated(s.paper);
@@ -68,9 +74,13 @@ Sheet SheetFor(uint16_t item, uint16_t optionIndex) {
       s.cross = true;
     }
   }
-  s.orientation = Val(106);
-  if ((On(125) || On(303)) && (Val(125) == 5 || Val(125) == 8)) s.orientation = Swap(s.orientation);
-  if (On(309) ? (Val(309) == 1 || Val(309) == 2) : (On(312) && Val(312) == 1)) s.orientation = Swap(s.orientation);
+  s.orientation = Val(kIdcSetupPortrait);
+  if ((On(kIdcSetupLayoutList) || On(kIdcFinishingLayoutList)) &&
+      (Val(kIdcSetupLayoutList) == 5 || Val(kIdcSetupLayoutList) == 8))
+    s.orientation = Swap(s.orientation);
+  if (On(kIdcFinishingCombineList) ? (Val(kIdcFinishingCombineList) == 1 || Val(kIdcFinishingCombineList) == 2)
+                                   : (On(kIdcFinishingBookletCheck) && Val(kIdcFinishingBookletCheck) == 1))
+    s.orientation = Swap(s.orientation);
   return s;
 }
 
@@ -96,7 +106,9 @@ StapleClass StapleClassOf(UiContext* ctx, const Sheet& s, uint16_t item, uint16_
   else if (c.r == 2) c.a = v > 3 ? 3 : 0;
   else if (c.r == 3) c.a = 4;
   else if (c.r == 4) c.b = BFromStaple(v);
-  if (c.a != 4 && ((Val(120) == 4 && Val(122) == 8) || (On(231) && Val(231) == 8))) c.b = BFromStaple(v);
+  if (c.a != 4 && ((Val(kIdcSetupPaperTrayList) == 4 && Val(kIdcSetupPaperTypeList) == 8) ||
+                   (On(kIdcCoverPaperTypeList) && Val(kIdcCoverPaperTypeList) == 8)))
+    c.b = BFromStaple(v);
   return c;
 }
 
@@ -111,7 +123,7 @@ int PFromPunch(uint16_t p) { return (p == 1 || p == 3) ? 1 : p == 2 ? 2 : 0; }
 // staple list on, 4 the paper cannot be punched at all.
 int PunchClassOf(UiContext* ctx, const Sheet& s, uint16_t v) {
   const int16_t r = LookupFinishCapability(ctx, s.paper, kFinishPunch);
-  const bool stapleOn = On(131) || On(320);
+  const bool stapleOn = On(kIdcSetupStapleList) || On(kIdcFinishingStapleList);
   switch (r) {
     case 1: return PFromPunch(v);
     case 2:
@@ -123,7 +135,10 @@ int PunchClassOf(UiContext* ctx, const Sheet& s, uint16_t v) {
   }
 }
 
-bool BookletModeOn() { return (On(308) && Val(308) == 1) || (On(312) && Val(312) == 1); }
+bool BookletModeOn() {
+  return (On(kIdcFinishingCombineCheck) && Val(kIdcFinishingCombineCheck) == 1) ||
+         (On(kIdcFinishingBookletCheck) && Val(kIdcFinishingBookletCheck) == 1);
+}
 
 // Booklet orientation and direction D.
 struct Booklet {
@@ -133,8 +148,9 @@ struct Booklet {
 };
 Booklet BookletOf(int16_t paper, uint16_t bookletValue) {
   Booklet b{};
-  b.orientation = Val(106);
-  if (On(303) && (Val(125) == 5 || Val(125) == 8)) b.orientation = Swap(b.orientation);
+  b.orientation = Val(kIdcSetupPortrait);
+  if (On(kIdcFinishingLayoutList) && (Val(kIdcSetupLayoutList) == 5 || Val(kIdcSetupLayoutList) == 8))
+    b.orientation = Swap(b.orientation);
   b.cap = LookupSheetCapability(paper, 6) == 1;
   b.d = (bookletValue == 0 || bookletValue == 1) ? 1 : bookletValue == 2 ? 2 : (b.cap ? 3 : 0);
   return b;
@@ -148,16 +164,16 @@ int FoldCapabilityNow(int16_t paper, uint16_t f) {
 }  // namespace
 
 void ManualTrayPaperTypeRule(UiContext*, uint16_t item, uint16_t optionIndex) {
-  if (item != 122 || !On(122) || !On(231)) return;
-  ItemOptions cover = GetItemOptions(231);
-  if (cover.find(OptionValue(122, optionIndex)) < 0) Prohibit(item, optionIndex);
+  if (item != kIdcSetupPaperTypeList || !On(kIdcSetupPaperTypeList) || !On(kIdcCoverPaperTypeList)) return;
+  ItemOptions cover = GetItemOptions(kIdcCoverPaperTypeList);
+  if (cover.find(OptionValue(kIdcSetupPaperTypeList, optionIndex)) < 0) Prohibit(item, optionIndex);
 }
 
 void StapleOptionRule(UiContext* ctx, uint16_t item, uint16_t optionIndex) {
-  const bool stapleItem = item == 131 || item == 320;
-  if ((!IsPaperItem(item) && !stapleItem) || !(On(131) || On(320))) return;
+  const bool stapleItem = item == kIdcSetupStapleList || item == kIdcFinishingStapleList;
+  if ((!IsPaperItem(item) && !stapleItem) || !(On(kIdcSetupStapleList) || On(kIdcFinishingStapleList))) return;
   const Sheet s = SheetFor(item, optionIndex);
-  const uint16_t v = stapleItem ? OptionValue(item, optionIndex) : Val(131);
+  const uint16_t v = stapleItem ? OptionValue(item, optionIndex) : Val(kIdcSetupStapleList);
   const StapleClass c = StapleClassOf(ctx, s, item, optionIndex, v);
   if (c.a == 4) {
     if (IsPaperItem(item)) Prohibit(item, optionIndex);
@@ -167,10 +183,10 @@ void StapleOptionRule(UiContext* ctx, uint16_t item, uint16_t optionIndex) {
 }
 
 void PunchOptionRule(UiContext* ctx, uint16_t item, uint16_t optionIndex) {
-  const bool punchItem = item == 137 || item == 322;
-  if ((!IsPaperItem(item) && !punchItem) || !(On(137) || On(322))) return;
+  const bool punchItem = item == kIdcSetupPunchList || item == kIdcFinishingPunchList;
+  if ((!IsPaperItem(item) && !punchItem) || !(On(kIdcSetupPunchList) || On(kIdcFinishingPunchList))) return;
   const Sheet s = SheetFor(item, optionIndex);
-  const uint16_t v = punchItem ? OptionValue(item, optionIndex) : Val(137);
+  const uint16_t v = punchItem ? OptionValue(item, optionIndex) : Val(kIdcSetupPunchList);
   const int p = PunchClassOf(ctx, s, v);
   if (p >= 3) {
     if (IsPaperItem(item)) Prohibit(item, optionIndex);
@@ -180,34 +196,39 @@ void PunchOptionRule(UiContext* ctx, uint16_t item, uint16_t optionIndex) {
 }
 
 void FoldOptionRule(UiContext*, uint16_t item, uint16_t optionIndex) {
-  if (!On(317) || !On(318) || (!IsPaperItem(item) && item != 318)) return;
+  if (!On(kIdcFinishingCenterFinishCheck) || !On(kIdcFinishingCenterFinishList) ||
+      (!IsPaperItem(item) && item != kIdcFinishingCenterFinishList))
+    return;
   const int16_t paper = EffectivePaper(item, optionIndex);
-  const uint16_t f = item == 318 ? OptionValue(318, optionIndex) : Val(318);
+  const uint16_t f = item == kIdcFinishingCenterFinishList ? OptionValue(kIdcFinishingCenterFinishList, optionIndex)
+                                                           : Val(kIdcFinishingCenterFinishList);
   const int r = FoldCapabilityNow(paper, f);
   const bool booklet = BookletModeOn();
   if (r == 3 || (r == 1 && booklet) || (r == 2 && !booklet)) Prohibit(item, optionIndex);
 }
 
 void OnePerSheetOptionRule(UiContext*, uint16_t item, uint16_t optionIndex) {
-  if (!On(309) || !IsPaperItem(item)) return;
+  if (!On(kIdcFinishingCombineList) || !IsPaperItem(item)) return;
   const int16_t paper = EffectivePaper(item, optionIndex);
   if (LookupSheetCapability(paper, 4) == 1 || LookupSheetCapability(paper, 5) == 1) Prohibit(item, optionIndex);
 }
 
 void BookletOptionRule(UiContext*, uint16_t item, uint16_t optionIndex) {
-  if (!On(313) || (!IsPaperItem(item) && item != 313)) return;
+  if (!On(kIdcFinishingBookletList) || (!IsPaperItem(item) && item != kIdcFinishingBookletList)) return;
   const int16_t paper = EffectivePaper(item, optionIndex);
-  const Booklet b = BookletOf(paper, item == 313 ? OptionValue(313, optionIndex) : Val(313));
+  const Booklet b =
+      BookletOf(paper, item == kIdcFinishingBookletList ? OptionValue(kIdcFinishingBookletList, optionIndex)
+                                                        : Val(kIdcFinishingBookletList));
   if (b.cap && IsPaperItem(item)) {
     Prohibit(item, optionIndex);
     return;
   }
-  if (item == 313 && BookletDirectionWrong(b)) Prohibit(item, optionIndex);
+  if (item == kIdcFinishingBookletList && BookletDirectionWrong(b)) Prohibit(item, optionIndex);
 }
 
 void OutputTrayOptionRule(UiContext*, uint16_t item, uint16_t optionIndex) {
-  if (item != 139) return;
-  const int16_t tray = static_cast<int16_t>(OptionValue(139, optionIndex));
+  if (item != kIdcSetupOutputTrayList) return;
+  const int16_t tray = static_cast<int16_t>(OptionValue(kIdcSetupOutputTrayList, optionIndex));
   for (uint16_t i = 0; i < g_hardCounts.outputTray; ++i) {
     const OutputTrayFinishRule& r = kOutputTrayFinishRules[i];
     if (r.tray == tray && IsItemEnabled(r.item) == r.enabled && Val(r.item) == r.value) {
@@ -230,8 +251,9 @@ void ForceFirstEnabled(ChangeRecord* record, uint16_t a, uint16_t b, uint16_t va
 }
 
 void PaperConflict(ChangeRecord* record) {
-  if (Val(114) == kFollowDocumentPaper) record->blocking.push_back(BlockingSetting{111, Val(111)});
-  record->blocking.push_back(BlockingSetting{114, Val(114)});
+  if (Val(kIdcSetupOutputPaperList) == kFollowDocumentPaper)
+    record->blocking.push_back(BlockingSetting{kIdcSetupDocumentSizeList, Val(kIdcSetupDocumentSizeList)});
+  record->blocking.push_back(BlockingSetting{kIdcSetupOutputPaperList, Val(kIdcSetupOutputPaperList)});
 }
 
 // The user's change began with `check`, or was two entries beginning with `list`.
@@ -244,41 +266,53 @@ bool StartedBy(const ChangeList* list, uint16_t check1, uint16_t check2, uint16_
 }  // namespace
 
 void StaplePass(HWND, UiContext* ctx, ChangeList* list, ChangeRecord* record) {
-  if (!record || !((On(130) && On(131)) || (On(319) && On(320)))) return;
+  if (!record || !((On(kIdcSetupStapleCheck) && On(kIdcSetupStapleList)) ||
+                   (On(kIdcFinishingStapleCheck) && On(kIdcFinishingStapleList))))
+    return;
   const Sheet s = SheetFor(0, 0);
-  const StapleClass c = StapleClassOf(ctx, s, 0, 0, Val(131));
+  const StapleClass c = StapleClassOf(ctx, s, 0, 0, Val(kIdcSetupStapleList));
   if (c.r == 3) {
-    if (StartedBy(list, 130, 319, 131, 320)) PaperConflict(record);
-    ForceFirstEnabled(record, 130, 319, 0);
+    if (StartedBy(list, kIdcSetupStapleCheck, kIdcFinishingStapleCheck, kIdcSetupStapleList, kIdcFinishingStapleList))
+      PaperConflict(record);
+    ForceFirstEnabled(record, kIdcSetupStapleCheck, kIdcFinishingStapleCheck, 0);
   } else if (StaplePositionBlocked(c, s)) {
-    ForceFirstEnabled(record, 131, 320, 2);
+    ForceFirstEnabled(record, kIdcSetupStapleList, kIdcFinishingStapleList, 2);
   }
 }
 
 void PunchPass(HWND, UiContext* ctx, ChangeList* list, ChangeRecord* record) {
-  if (!record || !((On(136) && On(137)) || (On(321) && On(322)))) return;
+  if (!record || !((On(kIdcSetupPunchCheck) && On(kIdcSetupPunchList)) ||
+                   (On(kIdcFinishingPunchCheck) && On(kIdcFinishingPunchList))))
+    return;
   const Sheet s = SheetFor(0, 0);
-  const int q = PunchClassOf(ctx, s, Val(137));
+  const int q = PunchClassOf(ctx, s, Val(kIdcSetupPunchList));
   if (q == 3 || q == 4) {
-    if (StartedBy(list, 136, 321, 137, 322)) PaperConflict(record);
-    ForceFirstEnabled(record, 136, 321, 0);
+    if (StartedBy(list, kIdcSetupPunchCheck, kIdcFinishingPunchCheck, kIdcSetupPunchList, kIdcFinishingPunchList))
+      PaperConflict(record);
+    ForceFirstEnabled(record, kIdcSetupPunchCheck, kIdcFinishingPunchCheck, 0);
   }
-  if (q == 1 && ClassBlocked(1, s)) ForceFirstEnabled(record, 137, 322, 2);
-  else if (q == 2 && ClassBlocked(2, s)) ForceFirstEnabled(record, 137, 322, 1);
+  if (q == 1 && ClassBlocked(1, s))
+    ForceFirstEnabled(record, kIdcSetupPunchList, kIdcFinishingPunchList, 2);
+  else if (q == 2 && ClassBlocked(2, s))
+    ForceFirstEnabled(record, kIdcSetupPunchList, kIdcFinishingPunchList, 1);
 }
 
 void FoldPass(HWND, UiContext*, ChangeList* list, ChangeRecord* record) {
-  if (!record || !On(317) || !On(318)) return;
-  const int r = FoldCapabilityNow(EffectivePaper(0, 0), Val(318));
-  const bool onePerSheet = On(308) && Val(308) == 1, booklet = On(312) && Val(312) == 1;
+  if (!record || !On(kIdcFinishingCenterFinishCheck) || !On(kIdcFinishingCenterFinishList)) return;
+  const int r = FoldCapabilityNow(EffectivePaper(0, 0), Val(kIdcFinishingCenterFinishList));
+  const bool onePerSheet = On(kIdcFinishingCombineCheck) && Val(kIdcFinishingCombineCheck) == 1,
+             booklet = On(kIdcFinishingBookletCheck) && Val(kIdcFinishingBookletCheck) == 1;
   int k = 0;
   if (r == 1) k = onePerSheet ? 1 : booklet ? 2 : 0;
   else if (r == 2) k = (onePerSheet || booklet) ? 0 : 3;
   else if (r == 3) k = 3;
   const size_t before = record->forced.size();
-  if (k == 1) Force(record, 308, 0);
-  else if (k == 2) Force(record, 312, 0);
-  else if (k == 3 && On(317)) Force(record, 317, 0);
+  if (k == 1)
+    Force(record, kIdcFinishingCombineCheck, 0);
+  else if (k == 2)
+    Force(record, kIdcFinishingBookletCheck, 0);
+  else if (k == 3 && On(kIdcFinishingCenterFinishCheck))
+    Force(record, kIdcFinishingCenterFinishCheck, 0);
   if (record->forced.size() == before || !list) return;
   const uint16_t lastItem = record->forced.back().item;
   const size_t users = std::min<size_t>(list->firstCount, list->entries.size());
@@ -286,7 +320,9 @@ void FoldPass(HWND, UiContext*, ChangeList* list, ChangeRecord* record) {
     if (list->entries[i].item != lastItem) continue;
     if (k == 1 || k == 2) {
       // The mode that the user switched on stays; the centre finish yields.
-      if (On(317)) record->forced.back() = ForcedChange{317, GetItemStorage(317), 0, FORCED_HARD_CODED};
+      if (On(kIdcFinishingCenterFinishCheck))
+        record->forced.back() = ForcedChange{kIdcFinishingCenterFinishCheck,
+                                             GetItemStorage(kIdcFinishingCenterFinishCheck), 0, FORCED_HARD_CODED};
     } else if (k == 3) {
       PaperConflict(record);
     }
@@ -294,22 +330,28 @@ void FoldPass(HWND, UiContext*, ChangeList* list, ChangeRecord* record) {
 }
 
 void OnePerSheetPass(HWND, UiContext*, ChangeList* list, ChangeRecord* record) {
-  if (!record || !On(308) || !On(309)) return;
+  if (!record || !On(kIdcFinishingCombineCheck) || !On(kIdcFinishingCombineList)) return;
   const int16_t paper = EffectivePaper(0, 0);
   if (LookupSheetCapability(paper, 4) != 1 && LookupSheetCapability(paper, 5) != 1) return;
-  if (StartedBy(list, 308, 308, 309, 309)) PaperConflict(record);
-  if (On(308)) Force(record, 308, 0);
+  if (StartedBy(list, kIdcFinishingCombineCheck, kIdcFinishingCombineCheck, kIdcFinishingCombineList,
+                kIdcFinishingCombineList))
+    PaperConflict(record);
+  if (On(kIdcFinishingCombineCheck)) Force(record, kIdcFinishingCombineCheck, 0);
 }
 
 void BookletPass(HWND, UiContext*, ChangeList* list, ChangeRecord* record) {
-  if (!record || !On(312) || !On(313)) return;
-  const Booklet b = BookletOf(EffectivePaper(0, 0), Val(313));
+  if (!record || !On(kIdcFinishingBookletCheck) || !On(kIdcFinishingBookletList)) return;
+  const Booklet b = BookletOf(EffectivePaper(0, 0), Val(kIdcFinishingBookletList));
   if (b.cap) {
-    if (StartedBy(list, 312, 312, 313, 313)) PaperConflict(record);
-    if (On(312)) Force(record, 312, 0);
+    if (StartedBy(list, kIdcFinishingBookletCheck, kIdcFinishingBookletCheck, kIdcFinishingBookletList,
+                  kIdcFinishingBookletList))
+      PaperConflict(record);
+    if (On(kIdcFinishingBookletCheck)) Force(record, kIdcFinishingBookletCheck, 0);
   }
-  if (b.orientation != 1 && b.d == 1) Force(record, 313, 2);
-  else if (b.orientation == 1 && b.d == 2) Force(record, 313, 1);
+  if (b.orientation != 1 && b.d == 1)
+    Force(record, kIdcFinishingBookletList, 2);
+  else if (b.orientation == 1 && b.d == 2)
+    Force(record, kIdcFinishingBookletList, 1);
 }
 
 namespace {
@@ -364,9 +406,12 @@ int FirstAllowedUnlessCurrent(UiContext* ctx, uint16_t item) {
 
 void TrayReselectPass(HWND window, UiContext* ctx, ChangeList*, ChangeRecord* record) {
   if (!ctx || !record) return;
-  const auto kept = Keep({212, 214, 120, 201, 205, 215, 231, 132, 310});
-  WriteForced(record, {212, 214, 120});
-  WriteForced(record, {201, 205, 215, 231, 132, 310});
+  const auto kept = Keep({kIdcCoverFrontTrayList, kIdcCoverBackTrayList, kIdcSetupPaperTrayList, kIdcCoverFrontCheck,
+                          kIdcCoverBackCheck, kIdcCoverInsertCheck, kIdcCoverPaperTypeList, kIdcSetupDuplexCheck,
+                          kIdcFinishingDuplexCheck});
+  WriteForced(record, {kIdcCoverFrontTrayList, kIdcCoverBackTrayList, kIdcSetupPaperTrayList});
+  WriteForced(record, {kIdcCoverFrontCheck, kIdcCoverBackCheck, kIdcCoverInsertCheck, kIdcCoverPaperTypeList,
+                       kIdcSetupDuplexCheck, kIdcFinishingDuplexCheck});
   EvaluateEnableRules(window, ctx);
   for (uint16_t i = 0; i < g_hardCounts.reselect; ++i) {
     if (!record->blocking.empty() && ctx->SolverMode != 2) break;
@@ -393,18 +438,20 @@ void OutputTrayPass(HWND window, UiContext* ctx, ChangeList*, ChangeRecord* reco
   if (!ctx || !record) return;
   std::vector<KeptValue> kept;
   for (const ForcedChange& f : record->forced) kept.push_back(KeptValue{f.item, Val(f.item)});
-  for (uint16_t item : {139, 317, 318}) kept.push_back(KeptValue{item, Val(item)});
+  for (uint16_t item : std::initializer_list<uint16_t>{kIdcSetupOutputTrayList, kIdcFinishingCenterFinishCheck,
+                                                      kIdcFinishingCenterFinishList})
+    kept.push_back(KeptValue{item, Val(item)});
   for (const ForcedChange& f : record->forced) SetItemValue(f.item, f.value);
   EvaluateEnableRules(window, ctx);
-  if (On(139)) {
-    const int pick = FirstAllowedUnlessCurrent(ctx, 139);
+  if (On(kIdcSetupOutputTrayList)) {
+    const int pick = FirstAllowedUnlessCurrent(ctx, kIdcSetupOutputTrayList);
     if (pick >= 0) {
-      const uint16_t value = GetItemOptions(139).value(static_cast<size_t>(pick));
-      SetForced(record, 139, value);
-      SetItemValue(139, value);
+      const uint16_t value = GetItemOptions(kIdcSetupOutputTrayList).value(static_cast<size_t>(pick));
+      SetForced(record, kIdcSetupOutputTrayList, value);
+      SetItemValue(kIdcSetupOutputTrayList, value);
     }
-  } else if (Val(139) != static_cast<uint16_t>(GetItemDefault(139))) {
-    Force(record, 139, static_cast<uint16_t>(GetItemDefault(139)));
+  } else if (Val(kIdcSetupOutputTrayList) != static_cast<uint16_t>(GetItemDefault(kIdcSetupOutputTrayList))) {
+    Force(record, kIdcSetupOutputTrayList, static_cast<uint16_t>(GetItemDefault(kIdcSetupOutputTrayList)));
   }
   PutBack(kept);
   EvaluateEnableRules(window, ctx);
@@ -436,63 +483,71 @@ int16_t CheckInsertEntries(HWND /*window: marking shows no message*/, UiContext*
   if (!ctx || !CheckFeature(2) || !ctx->listGroup || !ctx->listGroup->interSheet || !ctx->insertTable) return 0;
   BindItems(ctx);
   const uint16_t count = std::min<uint16_t>(ctx->InterSheetListData_PageListNum, kInsertTableRows);
-  if (!On(249) || count == 0) return 0;
+  if (!On(kIdcCoverInsertList) || count == 0) return 0;
   auto* rows = reinterpret_cast<InsertEntry*>(ctx->insertTable);
   int16_t before = 0;
   if (mode == 2)
     for (uint16_t i = 0; i < count; ++i) before += static_cast<uint16_t>(rows[i].Stat) == 4;
 
-  constexpr uint16_t kWork[] = {2407, 2405, 2409, 2411};
-  const auto kept = Keep({2407, 2405, 2409, 2411});
+  constexpr uint16_t kWork[] = {kIdcSheetTrayList, kIdcSheetPrintTypeList, kIdcSheetBindingList,
+                                kIdcSheetIndexPaperCheck};
+  const auto kept = Keep({kIdcSheetTrayList, kIdcSheetPrintTypeList, kIdcSheetBindingList, kIdcSheetIndexPaperCheck});
   uint32_t keptEnabled[4];
   for (int i = 0; i < 4; ++i) {
     keptEnabled[i] = IsItemEnabled(kWork[i]);
     SetItemEnabled(kWork[i], 1);
   }
-  const bool duplex = (On(132) && On(133)) || (On(310) && On(311));
+  const bool duplex = (On(kIdcSetupDuplexCheck) && On(kIdcSetupDuplexList)) ||
+                      (On(kIdcFinishingDuplexCheck) && On(kIdcFinishingDuplexList));
   const uint16_t tabPaper = ChosenTabPaper(ctx);
-  const uint16_t keptPaper = Val(114);
+  const uint16_t keptPaper = Val(kIdcSetupOutputPaperList);
   bool stapleBlocked = false;
-  if ((On(130) && On(131)) || (On(319) && On(320))) {
-    const uint32_t kept131 = IsItemEnabled(131);
-    SetItemValue(114, tabPaper);
-    SetItemEnabled(131, 1);
-    UpdateItemAvailability(ctx, 131);
-    stapleBlocked = StateOf(131, Val(131)) == OPTSTATE_PROHIBITED;
-    SetItemValue(114, keptPaper);
-    SetItemEnabled(131, kept131);
-    UpdateItemAvailability(ctx, 131);
+  if ((On(kIdcSetupStapleCheck) && On(kIdcSetupStapleList)) ||
+      (On(kIdcFinishingStapleCheck) && On(kIdcFinishingStapleList))) {
+    const uint32_t keptStaple = IsItemEnabled(kIdcSetupStapleList);
+    SetItemValue(kIdcSetupOutputPaperList, tabPaper);
+    SetItemEnabled(kIdcSetupStapleList, 1);
+    UpdateItemAvailability(ctx, kIdcSetupStapleList);
+    stapleBlocked = StateOf(kIdcSetupStapleList, Val(kIdcSetupStapleList)) == OPTSTATE_PROHIBITED;
+    SetItemValue(kIdcSetupOutputPaperList, keptPaper);
+    SetItemEnabled(kIdcSetupStapleList, keptStaple);
+    UpdateItemAvailability(ctx, kIdcSetupStapleList);
   }
-  const bool punch = (On(136) && On(137)) || (On(321) && On(322));
-  const bool onePerSheet = On(308) && On(309), centre = On(317) && On(318);
+  const bool punch = (On(kIdcSetupPunchCheck) && On(kIdcSetupPunchList)) ||
+                     (On(kIdcFinishingPunchCheck) && On(kIdcFinishingPunchList));
+  const bool onePerSheet = On(kIdcFinishingCombineCheck) && On(kIdcFinishingCombineList),
+             centre = On(kIdcFinishingCenterFinishCheck) && On(kIdcFinishingCenterFinishList);
 
   int16_t conflicts = 0;
   for (uint16_t i = 0; i < count; ++i) {
     InsertEntry& e = rows[i];
     const uint16_t type = e.Type, tray = e.Tray, binding = e.Binding, index = e.PrnTabIndex;
-    SetItemValue(2405, type);
-    SetItemValue(2407, tray);
-    SetItemValue(2409, binding);
-    SetItemValue(2411, index);
-    if (Val(114) == kFollowDocumentPaper) SetItemValue(114, static_cast<uint16_t>(Val(111) & ~0x1000));
-    if (index == 1) SetItemValue(114, tabPaper);
-    UpdateItemAvailability(ctx, 2407);
-    UpdateItemAvailability(ctx, 2405);
-    UpdateItemAvailability(ctx, 2409);
-    bool conflict = StateOf(2407, tray) == OPTSTATE_PROHIBITED || StateOf(2405, type) == OPTSTATE_PROHIBITED ||
-                    StateOf(2409, binding) == OPTSTATE_PROHIBITED;
+    SetItemValue(kIdcSheetPrintTypeList, type);
+    SetItemValue(kIdcSheetTrayList, tray);
+    SetItemValue(kIdcSheetBindingList, binding);
+    SetItemValue(kIdcSheetIndexPaperCheck, index);
+    if (Val(kIdcSetupOutputPaperList) == kFollowDocumentPaper)
+      SetItemValue(kIdcSetupOutputPaperList, static_cast<uint16_t>(Val(kIdcSetupDocumentSizeList) & ~0x1000));
+    if (index == 1) SetItemValue(kIdcSetupOutputPaperList, tabPaper);
+    UpdateItemAvailability(ctx, kIdcSheetTrayList);
+    UpdateItemAvailability(ctx, kIdcSheetPrintTypeList);
+    UpdateItemAvailability(ctx, kIdcSheetBindingList);
+    bool conflict = StateOf(kIdcSheetTrayList, tray) == OPTSTATE_PROHIBITED ||
+                    StateOf(kIdcSheetPrintTypeList, type) == OPTSTATE_PROHIBITED ||
+                    StateOf(kIdcSheetBindingList, binding) == OPTSTATE_PROHIBITED;
     if (!conflict && index == 1)
-      conflict = stapleBlocked || (tray == 4 && On(231) && Val(231) != 8) || punch || onePerSheet || centre ||
-                 (ctx->Mixplex_Check.current == 0 && duplex) || Val(611) == 1;
+      conflict = stapleBlocked || (tray == 4 && On(kIdcCoverPaperTypeList) && Val(kIdcCoverPaperTypeList) != 8) ||
+                 punch || onePerSheet || centre || (ctx->Mixplex_Check.current == 0 && duplex) ||
+                 Val(kIdcImageVectorMode) == 1;
     e.Stat = static_cast<uint16_t>(conflict ? 4 : 1);
     conflicts += conflict ? 1 : 0;
-    SetItemValue(114, keptPaper);
+    SetItemValue(kIdcSetupOutputPaperList, keptPaper);
   }
 
   PutBack(kept);
   for (int i = 0; i < 4; ++i) SetItemEnabled(kWork[i], keptEnabled[i]);
-  UpdateItemAvailability(ctx, 2407);
-  UpdateItemAvailability(ctx, 2405);
-  UpdateItemAvailability(ctx, 2409);
+  UpdateItemAvailability(ctx, kIdcSheetTrayList);
+  UpdateItemAvailability(ctx, kIdcSheetPrintTypeList);
+  UpdateItemAvailability(ctx, kIdcSheetBindingList);
   return mode == 1 ? conflicts : mode == 2 ? static_cast<int16_t>(conflicts - before) : 0;
 }

@@ -2,6 +2,7 @@
 #include "ui/rules/hardtables.h"
 
 #include "settings/uicontext.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/items.h"
 
 HardTableCounts g_hardCounts = {kStapleCapabilityRows,   kPunchCapabilityRows,  kFoldCapabilityRows,
@@ -10,13 +11,6 @@ HardTableCounts g_hardCounts = {kStapleCapabilityRows,   kPunchCapabilityRows,  
                                 kLinkedDefaultPairRows,  kRefreshLinkRows};
 
 namespace {
-
-template <class Row, class F>
-uint16_t CountUntil(const Row* rows, F isEnd) {
-  uint16_t n = 0;
-  while (!isEnd(rows[n])) ++n;
-  return n;
-}
 
 // The walk of a capability table: rows of paper 0 take the paper of the row
 // above; a row without a condition answers; a chain (flag 1 to flag 2)
@@ -109,7 +103,7 @@ int16_t LookupFinishCapability(UiContext* ctx, int16_t paper, uint16_t table) {
 
 int16_t LookupFinishCapabilityForOption(UiContext* ctx, int16_t paper, uint16_t table, uint16_t item,
                                         uint16_t optionIndex) {
-  if (table == kFinishFold && (item == 162 || item == 318)) {
+  if (table == kFinishFold && (item == kIdcSetupCenterFinishList || item == kIdcFinishingCenterFinishList)) {
     ItemOptions o = GetItemOptions(item);
     if (o && optionIndex < o.count()) return FindFinishCapability(table, paper, o.value(optionIndex));
   }

@@ -8,6 +8,14 @@
 
 struct UiContext;
 
+// How many rows of a table stand before the row that ends it.
+template <class Row, class F>
+uint16_t CountUntil(const Row* rows, F isEnd) {
+  uint16_t n = 0;
+  while (!isEnd(rows[n])) ++n;
+  return n;
+}
+
 // Rows with paper 0 continue the row above; -1 ends a table. The condition
 // columns are 0 in every row.
 struct StapleCapability {

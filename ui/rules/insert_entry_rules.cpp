@@ -3,6 +3,8 @@
 
 #include "settings/listgroup.h"
 #include "settings/option_ids.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -72,7 +74,8 @@ ItemEnabledForTest::~ItemEnabledForTest() {
 }
 
 bool InsertDuplexPossible() {
-  return (IsItemEnabled(132) && IsItemEnabled(133)) || (IsItemEnabled(310) && IsItemEnabled(311));
+  return (IsItemEnabled(kIdcSetupDuplexCheck) && IsItemEnabled(kIdcSetupDuplexList)) ||
+         (IsItemEnabled(kIdcFinishingDuplexCheck) && IsItemEnabled(kIdcFinishingDuplexList));
 }
 
 bool InsertDuplexOn(const UiContext* ctx) {
@@ -88,25 +91,25 @@ bool ItemValueProhibited(uint16_t item) {
 }
 
 bool MoveInsertTrayToAllowed() {
-  ItemOptions o = GetItemOptions(2407);
-  if (!o || !ItemValueProhibited(2407)) return false;
+  ItemOptions o = GetItemOptions(kIdcSheetTrayList);
+  if (!o || !ItemValueProhibited(kIdcSheetTrayList)) return false;
   for (uint16_t i = 0; i < o.count(); ++i)
     if (o.state(i) != OPTSTATE_PROHIBITED) {
-      SetItemValue(2407, o.value(i));
+      SetItemValue(kIdcSheetTrayList, o.value(i));
       return true;
     }
   return false;
 }
 
 bool MoveInsertTypeToAllowed(bool duplexPossible) {
-  if (!ItemValueProhibited(2405)) return false;
-  return WalkBack(2405, [&](uint16_t v) { return v == 2 || (v == 3 && duplexPossible); });
+  if (!ItemValueProhibited(kIdcSheetPrintTypeList)) return false;
+  return WalkBack(kIdcSheetPrintTypeList, [&](uint16_t v) { return v == 2 || (v == 3 && duplexPossible); });
 }
 
 bool MoveInsertBindingToAllowed(UiContext* ctx) {
-  if (!ItemValueProhibited(2409)) return false;
+  if (!ItemValueProhibited(kIdcSheetBindingList)) return false;
   const uint16_t duplex = Cur(ctx->lpDuplex);
-  return WalkBack(2409, [&](uint16_t v) { return (v == 2 && duplex == 2) || (v == 3 && duplex == 3); });
+  return WalkBack(kIdcSheetBindingList, [&](uint16_t v) { return (v == 2 && duplex == 2) || (v == 3 && duplex == 3); });
 }
 
 bool InsertStapleConflict(UiContext* ctx) {
@@ -116,8 +119,8 @@ bool InsertStapleConflict(UiContext* ctx) {
   bool prohibited = false;
   {
     InsertTestPaper paper(ctx, true);
-    ItemEnabledForTest staple(ctx, 131);
-    prohibited = ItemValueProhibited(131);
+    ItemEnabledForTest staple(ctx, kIdcSetupStapleList);
+    prohibited = ItemValueProhibited(kIdcSetupStapleList);
   }
   return prohibited;
 }

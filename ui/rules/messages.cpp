@@ -70,8 +70,10 @@ std::u16string ValueText(uint16_t item, uint16_t value) {
   return c ? c : u"";
 }
 
-bool DitherOrFont(uint16_t item) { return (item >= 605 && item <= 608) || item == 701; }
-bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == 800; }
+bool DitherOrFont(uint16_t item) {
+  return (item >= kIdcImageDitherFine && item <= kIdcImageIntensitySlider) || item == kIdcFontUsePrinterFontsCheck;
+}
+bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == kOptionsPageId; }
 
 bool Listed(const ForcedChange& f, Filter filter) {
   const bool enabledOrDevice = IsSettingEnabled(f.item) || OnOptionsPage(f.item);
@@ -140,8 +142,8 @@ void ShowRasterModeMessage(HWND window, UiContext* ctx, uint16_t control, const 
   if (record.kind == RESOLVE_RASTER_CONFLICT) {
     if (ctx->dialogChangeId == kDlgBindMargin) {
       ApplyChangeList(window, ctx, &list, &record, 1);
-      SetItemValue(2301, kMarginModeParallel);
-      UpdateAutoZoom(window, ctx, 2301);
+      SetItemValue(kIdcBindShift, kMarginModeParallel);
+      UpdateAutoZoom(window, ctx, kIdcBindShift);
       RefreshAfterApply(window, ctx, control, list, record);
       Show(window, restext::Text(kStrRasterBindMargin), restext::Text(kStrBindMarginCaption), kInfo);
       return;
@@ -293,9 +295,9 @@ void ShowInsertEntryNotice(HWND window, UiContext* ctx) {
   auto line = [&](uint16_t item) {
     text += restext::Format(kStrValueLine, Caption(item).c_str(), ValueText(item, GetItemValue(item)).c_str());
   };
-  if (flags[0]) line(2405);
-  if (flags[1]) line(2407);
-  if (flags[2] && GetItemValue(2405) == 3) line(2409);
-  if (flags[3]) line(2411);
+  if (flags[0]) line(kIdcSheetPrintTypeList);
+  if (flags[1]) line(kIdcSheetTrayList);
+  if (flags[2] && GetItemValue(kIdcSheetPrintTypeList) == 3) line(kIdcSheetBindingList);
+  if (flags[3]) line(kIdcSheetIndexPaperCheck);
   Show(window, text, restext::Text(kStrInsertEntryCaption), kInfo);
 }

@@ -6,6 +6,7 @@
 
 #include "settings/option_ids.h"
 #include "settings/uicontext.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/availability.h"
 #include "ui/rules/changes.h"
 #include "ui/rules/enable.h"
@@ -26,13 +27,6 @@ const uint16_t* ProhibitRow(uint16_t terms, size_t row) {
 }
 
 namespace {
-
-template <class Row, class F>
-uint16_t CountUntil(const Row* rows, F isEnd) {
-  uint16_t n = 0;
-  while (!isEnd(rows[n])) ++n;
-  return n;
-}
 
 template <size_t W>
 uint16_t CountRuleRows(const uint16_t (*rows)[W]) {
@@ -164,15 +158,19 @@ namespace {
 
 // One-per-sheet or booklet layout of bookbinding finishing.
 bool LayoutCondition() {
-  return GetItemValue(301) == 1 && (GetItemValue(308) == 1 || GetItemValue(312) == 1);
+  return GetItemValue(kIdcFinishingCheck) == 1 &&
+         (GetItemValue(kIdcFinishingCombineCheck) == 1 || GetItemValue(kIdcFinishingBookletCheck) == 1);
 }
 
 uint16_t Fold(uint16_t code) {
-  return static_cast<uint16_t>(FoldSheetPaper(static_cast<int16_t>(GetItemValue(309)), static_cast<int16_t>(code)));
+  return static_cast<uint16_t>(
+      FoldSheetPaper(static_cast<int16_t>(GetItemValue(kIdcFinishingCombineList)), static_cast<int16_t>(code)));
 }
 
 uint16_t Normalize(uint16_t item, uint16_t v) {
-  return (item == 111 || item == 114) ? static_cast<uint16_t>(NormalizeUdPaperCode(static_cast<int16_t>(v))) : v;
+  return (item == kIdcSetupDocumentSizeList || item == kIdcSetupOutputPaperList)
+             ? static_cast<uint16_t>(NormalizeUdPaperCode(static_cast<int16_t>(v)))
+             : v;
 }
 
 }  // namespace
@@ -182,7 +180,10 @@ void GetRuleTermValues(UiContext*, uint16_t item, uint16_t value, uint16_t* valu
   if (!values) return;
   if (mode == 1) {
     uint16_t v = value;
-    if (LayoutCondition() && ((item == 111 && GetItemValue(114) == kFollowDocumentPaper) || item == 114)) v = Fold(v);
+    if (LayoutCondition() &&
+        ((item == kIdcSetupDocumentSizeList && GetItemValue(kIdcSetupOutputPaperList) == kFollowDocumentPaper) ||
+         item == kIdcSetupOutputPaperList))
+      v = Fold(v);
     values[0] = Normalize(item, v);
     return;
   }
@@ -198,8 +199,8 @@ void GetRuleTermValues(UiContext*, uint16_t item, uint16_t value, uint16_t* valu
   }
   int p111 = -1, p114 = -1;
   for (int i = 0; i < terms; ++i) {
-    if (items[i] == 111 && p111 < 0) p111 = i;
-    if (items[i] == 114 && p114 < 0) p114 = i;
+    if (items[i] == kIdcSetupDocumentSizeList && p111 < 0) p111 = i;
+    if (items[i] == kIdcSetupOutputPaperList && p114 < 0) p114 = i;
   }
   if (LayoutCondition()) {
     if (p111 >= 0 && p114 >= 0 && values[p114] == kFollowDocumentPaper) values[p111] = Fold(values[p111]);
@@ -240,7 +241,7 @@ uint32_t IsSettingEnabled(uint16_t item) {
 
 namespace {
 
-bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == 800; }
+bool OnOptionsPage(uint16_t item) { return GetItemPage(item) == kOptionsPageId; }
 
 bool IsUserEntry(const ChangeList& list, uint16_t item) {
   size_t n = std::min<size_t>(list.firstCount, list.entries.size());
@@ -275,7 +276,7 @@ bool RowTakesPart(const uint16_t* r, uint16_t terms, uint16_t* kind) {
     *kind = FORCED_DEVICE_OFF;
     return true;
   }
-  if (trigger == 612) return true;
+  if (trigger == kIdcImageRasterMode) return true;
   if (terms == 2) {
     const uint16_t c2 = r[2];
     if (!OnOptionsPage(c2) && !IsSettingEnabled(c2)) return false;
@@ -301,9 +302,10 @@ void RecordRow(const uint16_t* r, uint16_t terms, uint16_t kind, const ChangeLis
       if (OnOptionsPage(c) || IsUserEntry(list, c)) continue;
       record->blocking.push_back(BlockingSetting{c, GetItemValue(c)});
     }
-    if (terms == 3 && (r[2] == 612 || r[4] == 612)) record->kind = RESOLVE_RASTER_CONFLICT;
+    if (terms == 3 && (r[2] == kIdcImageRasterMode || r[4] == kIdcImageRasterMode))
+      record->kind = RESOLVE_RASTER_CONFLICT;
   }
-  if (terms == 2 && r[2] == 612) record->kind = RESOLVE_RASTER_CONFLICT;
+  if (terms == 2 && r[2] == kIdcImageRasterMode) record->kind = RESOLVE_RASTER_CONFLICT;
 }
 
 // The rows of one table that the change of `item` to `newValue` completes.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "settings/option_engine.h"
+#include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/rules/custom_size_fit.h"
 #include "ui/rules/apply.h"
@@ -23,15 +24,17 @@
 namespace {
 
 constexpr uint16_t kNotAnItem = 0xFFFF;
-constexpr uint16_t kItemInsertList = 247;
-constexpr uint16_t kItemSimpleFinish = 123, kItemBookbinding = 301;
-constexpr uint16_t kItemOnePerSheet = 308, kItemBooklet = 312;
-constexpr uint16_t kItemDocumentSize = 111, kItemOutputPaper = 114;
+constexpr uint16_t kItemInsertList = kIdcCoverListNameList;
+constexpr uint16_t kItemSimpleFinish = kIdcSetupQuickFinishingCheck, kItemBookbinding = kIdcFinishingCheck;
+constexpr uint16_t kItemOnePerSheet = kIdcFinishingCombineCheck, kItemBooklet = kIdcFinishingBookletCheck;
+constexpr uint16_t kItemDocumentSize = kIdcSetupDocumentSizeList, kItemOutputPaper = kIdcSetupOutputPaperList;
 constexpr uint32_t kImageRestoreFlags = 132;
 
 SolverTestPass g_testPass = nullptr;
 
-bool DitherOrFont(uint16_t item) { return (item >= 605 && item <= 608) || item == 701; }
+bool DitherOrFont(uint16_t item) {
+  return (item >= kIdcImageDitherFine && item <= kIdcImageIntensitySlider) || item == kIdcFontUsePrinterFontsCheck;
+}
 
 // lpDither, Intensity and FontUseFlg: a run keeps a change of them only when
 // it came from their own controls.
@@ -100,7 +103,9 @@ void BuildStartChangeList(ChangeList& list) {
   list.entries.reserve(g_uiItemCount);
   for (size_t row = 0; row < g_uiItemCount; ++row) {
     const UiItem& item = kUiItems[row];
-    if ((item.groups & kGroupButton) || item.page == 2400 || item.page == 2430 || item.page == 2450) continue;
+    if ((item.groups & kGroupButton) || item.page == kDlgInsertSheet || item.page == kDlgInsertDefaults ||
+        item.page == kDlgTabText)
+      continue;
     const uint16_t v = GetItemValue(item.id);
     list.entries.push_back({item.id, v, v});
   }
@@ -186,9 +191,11 @@ void ApplyStartForcedChanges(ChangeRecord& record, ChangeList& list, size_t from
 void ResetLayoutComboSelections(HWND window, UiContext* ctx, const ChangeList& list) {
   if (!window) return;
   for (const ChangeEntry& e : list.entries) {
-    const bool setup = ctx->ActiveDialogId == kSetupPageId && (e.item == 125 || e.item == 127 || e.item == 129);
+    const bool setup = ctx->ActiveDialogId == kSetupPageId &&
+                       (e.item == kIdcSetupLayoutList || e.item == kIdcSetupOrderList || e.item == kIdcSetupBorderList);
     const bool finishing = ctx->ActiveDialogId == kFinishingPageId &&
-                           (e.item == 303 || e.item == 304 || e.item == 306 || e.item == 309);
+                           (e.item == kIdcFinishingLayoutList || e.item == kIdcFinishingOrderList ||
+                            e.item == kIdcFinishingBorderList || e.item == kIdcFinishingCombineList);
     if (!setup && !finishing) continue;
     const int16_t index =
         FindComboIndex(static_cast<const OptionList*>(GetItemStorage(e.item)), static_cast<int16_t>(e.newValue));

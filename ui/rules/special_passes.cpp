@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "settings/option_ids.h"
+#include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/rules/bindmargin_range.h"
 #include "ui/rules/availability.h"
@@ -52,7 +53,9 @@ uint32_t SyncPaperTypeWithBypass(ChangeRecord& record, const ChangeList& list) {
     if (e.item == kIdcSetupPaperTypeList && e.newValue != bypass) {
       if (i == 0) newBypass = e.newValue;
       else newType = bypass;
-    } else if ((e.item == 201 || e.item == 205 || e.item == 215 || e.item == 212 || e.item == 214) && type != bypass) {
+    } else if ((e.item == kIdcCoverFrontCheck || e.item == kIdcCoverBackCheck || e.item == kIdcCoverInsertCheck ||
+                e.item == kIdcCoverFrontTrayList || e.item == kIdcCoverBackTrayList) &&
+               type != bypass) {
       newBypass = type;
     } else if (e.item == kIdcCoverPaperTypeList && e.newValue != type) {
       if (i == 0) newType = e.newValue;
@@ -70,8 +73,10 @@ uint32_t SyncPaperTypeWithBypass(ChangeRecord& record, const ChangeList& list) {
 }
 
 uint32_t ClearChaptersWithoutDuplex(ChangeRecord& record) {
-  if (!(Enabled(310) && GetItemValue(310) == 0 && !Enabled(314) && GetItemValue(314) == 1)) return 0;
-  AddForced(record, 314, 0, FORCED_CHAPTERS_OFF);
+  if (!(Enabled(kIdcFinishingDuplexCheck) && GetItemValue(kIdcFinishingDuplexCheck) == 0 &&
+        !Enabled(kIdcFinishingChapterCheck) && GetItemValue(kIdcFinishingChapterCheck) == 1))
+    return 0;
+  AddForced(record, kIdcFinishingChapterCheck, 0, FORCED_CHAPTERS_OFF);
   return 1;
 }
 
@@ -174,14 +179,19 @@ uint32_t ResolveDeviceOptionLists(HWND window, UiContext* ctx, const ChangeList&
 void RequeuePaperSize(ChangeList& list) {
   bool layoutOff = false;
   for (const ChangeEntry& e : UserEntries(list)) {
-    if ((e.item == 308 || e.item == 312) && e.newValue == 0) layoutOff = true;
-    if (e.item == 301 && e.newValue == 0 && (GetItemValue(308) == 1 || GetItemValue(312) == 1)) layoutOff = true;
+    if ((e.item == kIdcFinishingCombineCheck || e.item == kIdcFinishingBookletCheck) && e.newValue == 0)
+      layoutOff = true;
+    if (e.item == kIdcFinishingCheck && e.newValue == 0 &&
+        (GetItemValue(kIdcFinishingCombineCheck) == 1 || GetItemValue(kIdcFinishingBookletCheck) == 1))
+      layoutOff = true;
   }
   if (!layoutOff) return;
   for (const ChangeEntry& e : list.entries)
-    if (e.item == 111 || e.item == 114) return;
-  if (GetItemValue(114) == kFollowDocumentPaper) list.entries.push_back({111, 0, GetItemValue(111)});
-  else list.entries.push_back({114, 0, GetItemValue(114)});
+    if (e.item == kIdcSetupDocumentSizeList || e.item == kIdcSetupOutputPaperList) return;
+  if (GetItemValue(kIdcSetupOutputPaperList) == kFollowDocumentPaper)
+    list.entries.push_back({kIdcSetupDocumentSizeList, 0, GetItemValue(kIdcSetupDocumentSizeList)});
+  else
+    list.entries.push_back({kIdcSetupOutputPaperList, 0, GetItemValue(kIdcSetupOutputPaperList)});
 }
 
 void ResetLinkedDefaults(const ChangeList& list, ChangeRecord& record) {
@@ -198,25 +208,29 @@ void ResetLinkedDefaults(const ChangeList& list, ChangeRecord& record) {
 void ForceBindMarginMode(UiContext* ctx, ChangeRecord& record) {
   const uint32_t flags = ComputeBindMarginRange(ctx, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (flags & (BINDRANGE_FRONT_NO_ROOM | BINDRANGE_BACK_NO_ROOM | BINDRANGE_FRONT_ADJUSTED | BINDRANGE_BACK_ADJUSTED))
-    AddForced(record, 2301, 1, FORCED_RULE);
+    AddForced(record, kIdcBindShift, 1, FORCED_RULE);
 }
 
 void CheckStaplePunchPositions(const ChangeList& list, ChangeRecord& record, size_t from) {
   if (GetItemType(list.trigger) == kItemRestore) return;
   bool stapleUser = false, punchUser = false;
   for (const ChangeEntry& e : UserEntries(list)) {
-    stapleUser |= e.item == 130 || e.item == 131 || e.item == 319 || e.item == 320;
-    punchUser |= e.item == 136 || e.item == 137 || e.item == 321 || e.item == 322;
+    stapleUser |= e.item == kIdcSetupStapleCheck || e.item == kIdcSetupStapleList ||
+                  e.item == kIdcFinishingStapleCheck || e.item == kIdcFinishingStapleList;
+    punchUser |= e.item == kIdcSetupPunchCheck || e.item == kIdcSetupPunchList || e.item == kIdcFinishingPunchCheck ||
+                 e.item == kIdcFinishingPunchList;
   }
   std::vector<size_t> stapleForced, punchForced;
   for (size_t i = from; i < record.forced.size(); ++i) {
     const uint16_t item = record.forced[i].item;
-    if (item == 131 || item == 320) stapleForced.push_back(i);
-    if (item == 137 || item == 322) punchForced.push_back(i);
+    if (item == kIdcSetupStapleList || item == kIdcFinishingStapleList) stapleForced.push_back(i);
+    if (item == kIdcSetupPunchList || item == kIdcFinishingPunchList) punchForced.push_back(i);
   }
   if (!(stapleUser || !stapleForced.empty()) || !(punchUser || !punchForced.empty())) return;
-  const int16_t a = static_cast<int16_t>(stapleForced.empty() ? GetItemValue(131) : record.forced[stapleForced.back()].value);
-  const int16_t b = static_cast<int16_t>(punchForced.empty() ? GetItemValue(137) : record.forced[punchForced.back()].value);
+  const int16_t a = static_cast<int16_t>(stapleForced.empty() ? GetItemValue(kIdcSetupStapleList)
+                                                              : record.forced[stapleForced.back()].value);
+  const int16_t b = static_cast<int16_t>(punchForced.empty() ? GetItemValue(kIdcSetupPunchList)
+                                                             : record.forced[punchForced.back()].value);
   for (size_t r = 0; r < kPositionPairRuleRows; ++r) {
     const PositionPairRule& row = kPositionPairRules[r];
     if (row.staple != a || row.punch != b) continue;
@@ -269,7 +283,10 @@ void EnablePartnerPositionLists(HWND, UiContext*, ChangeList& list) {
   struct Partner {
     uint16_t list, check, partner;
   };
-  static constexpr Partner kPartners[] = {{131, 130, 137}, {137, 136, 131}, {320, 319, 322}, {322, 321, 320}};
+  static constexpr Partner kPartners[] = {{kIdcSetupStapleList, kIdcSetupStapleCheck, kIdcSetupPunchList},
+                                          {kIdcSetupPunchList, kIdcSetupPunchCheck, kIdcSetupStapleList},
+                                          {kIdcFinishingStapleList, kIdcFinishingStapleCheck, kIdcFinishingPunchList},
+                                          {kIdcFinishingPunchList, kIdcFinishingPunchCheck, kIdcFinishingStapleList}};
   for (const ChangeEntry& e : list.entries)
     for (const Partner& p : kPartners)
       if (e.item == p.list && GetItemValue(p.check) == 1 && Enabled(p.check) && !Enabled(p.partner) &&

@@ -7,6 +7,7 @@
 #include "settings/option_engine.h"
 #include "settings/option_ids.h"
 #include "settings/paper.h"
+#include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/rules/slotvalue.h"
 #include "win/user32.h"
@@ -75,23 +76,23 @@ bool ConcernsZoom(const UiContext* ctx, uint16_t item) {
   const bool reduce = Cur(ctx->lpMarginMode) == kMarginModeReduce;
   const bool anyNup = On(ctx->Nup_Check) || On(ctx->Booklet_Check) || On(ctx->POD_Nup_Check);
   switch (item) {
-    case 111:
-    case 114:
+    case kIdcSetupDocumentSizeList:
+    case kIdcSetupOutputPaperList:
       return true;
-    case 124:
-    case 134:
-    case 302:
+    case kIdcSetupNupCheck:
+    case kIdcSetupBookletCheck:
+    case kIdcFinishingNupCheck:
       return anyNup;
-    case 123:
-    case 301:
+    case kIdcSetupQuickFinishingCheck:
+    case kIdcFinishingCheck:
       return anyNup || (!(On(ctx->Layout_Check2) && On(ctx->POD_Check)) &&
                         (On(ctx->BindMargin_Check) || On(ctx->POD_BindMargin_Check)) && reduce);
-    case 155:
-    case 342:
+    case kIdcSetupBindMarginCheck:
+    case kIdcFinishingBindMarginCheck:
       return !(On(ctx->BindMargin_Check) && On(ctx->POD_BindMargin_Check)) && reduce;
-    case 2301:
+    case kIdcBindShift:
       return Cur(ctx->lpMarginMode) == kMarginModeParallel;
-    case 612:
+    case kIdcImageRasterMode:
       return Cur(ctx->lpGraphicsMode) == 1;
     default:
       return false;

@@ -42,14 +42,19 @@ bool MakeTempFile(LPCWSTR prefix, WCHAR (&out)[MAX_PATH]) {
   return GetTempFileNameW(dir, prefix, 0, out) != 0;
 }
 
+// Removes a file a failed step made; the step's error stays the last one.
+void DeleteKeepingError(UsetLibrary* lib, LPCWSTR path) {
+  const DWORD error = GetLastError();
+  OsDeleteFile(lib->ctx, path);
+  SetLastError(error);
+}
+
 // A new scratch file ("pvx") holding a copy of `from` (when given), writable;
 // false (the last error set, nothing left) when it cannot be made.
 bool MakeScratch(UsetLibrary* lib, LPCWSTR from, WCHAR (&out)[MAX_PATH]) {
   if (!MakeTempFile(u"pvx", out)) return false;
   if ((!from || OsCopyFile(lib->ctx, from, out, FALSE)) && ClearReadOnly(out)) return true;
-  const DWORD error = GetLastError();
-  OsDeleteFile(lib->ctx, out);
-  SetLastError(error);
+  DeleteKeepingError(lib, out);
   return false;
 }
 
@@ -160,6 +165,15 @@ int UsetLibIsFile(ULONG_PTR ctx, LPCWSTR path) {
 
 void UsetEntrySetState(UsetEntry* entry, uint8_t state) {
   if (entry) entry->state = state;
+}
+
+void UsetEntrySetPlace(UsetEntry* e, LPCWSTR folder, LPCWSTR name, LPCWSTR extension) {
+  CopyText16(e->folder, kUsetEntryFolderUnits, folder);
+  CopyText16(e->name, kUsetNameUnits, name);
+  CopyText16(e->extension, kUsetExtentUnits, extension);
+  CopyText16(e->prevFolder, kUsetEntryFolderUnits, folder);
+  CopyText16(e->prevName, kUsetNameUnits, name);
+  CopyText16(e->prevExtension, kUsetExtentUnits, extension);
 }
 
 // ---- Settings copies and recall groups ---------------------------------------
@@ -307,12 +321,7 @@ UsetEntry* UsetLibLoadEntryFile(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, 
     r = USETLOAD_NO_MEMORY;
     return nullptr;
   }
-  CopyText16(e->folder, kUsetEntryFolderUnits, folder);
-  CopyText16(e->name, kUsetNameUnits, name);
-  CopyText16(e->extension, kUsetExtentUnits, extension);
-  CopyText16(e->prevFolder, kUsetEntryFolderUnits, folder);
-  CopyText16(e->prevName, kUsetNameUnits, name);
-  CopyText16(e->prevExtension, kUsetExtentUnits, extension);
+  UsetEntrySetPlace(e, folder, name, extension);
   IniReadComment(kUsetCommentSection, u"", e->comment, sizeof e->comment, path.c_str());
   IniReadQuoted(kUsetNameSection, u"name", name, e->displayName, sizeof e->displayName, path.c_str());
   auto fail = [&](int code) {
@@ -388,12 +397,7 @@ UsetEntry* UsetLibNewEntry(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWS
   e->state = USETENTRY_NEW;
   e->fileType = USETFILE_USABLE;
   CopyText16(e->displayName, kUsetNameUnits, name);
-  CopyText16(e->name, kUsetNameUnits, name);
-  CopyText16(e->folder, kUsetEntryFolderUnits, folder);
-  CopyText16(e->extension, kUsetExtentUnits, extension);
-  CopyText16(e->prevFolder, kUsetEntryFolderUnits, folder);
-  CopyText16(e->prevName, kUsetNameUnits, name);
-  CopyText16(e->prevExtension, kUsetExtentUnits, extension);
+  UsetEntrySetPlace(e, folder, name, extension);
   CopyText16(e->comment, kUsetCommentUnits, comment);
   e->identity = lib->identity;
   e->settings = UsetSettingsClone(settings);
@@ -453,9 +457,7 @@ bool CopyBeside(UsetLibrary* lib, LPCWSTR scratch, LPCWSTR folder, std::u16strin
     SetLastError(error);
   }
   if (!ok) {
-    const DWORD error = GetLastError();
-    OsDeleteFile(lib->ctx, path);
-    SetLastError(error);
+    DeleteKeepingError(lib, path);
     return false;
   }
   staged = path;

@@ -15,6 +15,7 @@
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uicontext_services.h"
+#include "ui/ids/pages.h"
 #include "ui/storage/usetfile.h"
 #include "ui/storage/usetreg.h"
 #include "ui/storage/usettext.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr uint16_t kParamPreviewView = 100;
 constexpr uint16_t kParamMediaSize = 3;
 constexpr uint16_t kParamOutputPaper = 4;
-constexpr uint32_t kFormPageRefreshAll = 0x80;
-constexpr int kFormPage = 3;
 
 bool Empty(LPCWSTR s) { return !s || !s[0]; }
 
@@ -654,12 +653,7 @@ int UsetLibImportCopy(UsetLibrary* lib, LPCWSTR source, LPCWSTR folder, LPCWSTR 
     SetLastError(why);
     return 0;
   }
-  CopyText16(e->folder, kUsetEntryFolderUnits, folder);
-  CopyText16(e->name, kUsetNameUnits, name);
-  CopyText16(e->extension, kUsetExtentUnits, extension);
-  CopyText16(e->prevFolder, kUsetEntryFolderUnits, folder);
-  CopyText16(e->prevName, kUsetNameUnits, name);
-  CopyText16(e->prevExtension, kUsetExtentUnits, extension);
+  UsetEntrySetPlace(e, folder, name, extension);
   if (e->fileType == USETFILE_USABLE && !OsIsFolderWritable(lib->ctx, folder)) e->fileType = USETFILE_READONLY;
   PlaceNewEntry(lib, e);
   r = USETIMPORT_DONE;
@@ -779,7 +773,7 @@ int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, con
   uint16_t view = 1;
   ParamSetValue(kParamPreviewView, &view, sizeof view, FT_U16, target, kParamCurrent);
   LoadUserPaperSizes(target);
-  target->pageRefresh[kFormPage] |= kFormPageRefreshAll;
+  target->pageRefresh[kFormRefreshSlot] |= kFormRefreshRecalled;
   // User-defined sizes get their margins again; the automatic zoom follows a
   // change of size that the recalled groups bring.
   const UiContextServices& services = GetUiContextServices();

@@ -193,6 +193,8 @@ int UsetLibWriteEntryFile(UsetLibrary* lib, UsetEntry* entry, LPCWSTR target);
 int UsetLibStageEntryFile(UsetLibrary* lib, UsetEntry* entry, std::u16string& staged);
 int UsetLibPlaceEntryFile(UsetLibrary* lib, UsetEntry* entry, const std::u16string& staged, LPCWSTR target);
 void UsetEntrySetState(UsetEntry* entry, uint8_t state);
+// The entry's file is FOLDER\NAME.EXTENSION, and so was it before: nothing to move.
+void UsetEntrySetPlace(UsetEntry* entry, LPCWSTR folder, LPCWSTR name, LPCWSTR extension);
 int ClearReadOnly(LPCWSTR path);
 int UsetWriteDriverInfo(ULONG_PTR ctx, const UsetEntry* entry, LPCWSTR path);
 int UsetReadDriverInfo(ULONG_PTR ctx, LPCWSTR path, UsetEntry* entry);

@@ -347,7 +347,8 @@ BOOL IniWriteComment(LPCWSTR section, LPCWSTR text, LPCWSTR path) {
   if (!FlushProfileCache(path) || !OsWritePrivateProfileString(0, section, nullptr, nullptr, path)) return FALSE;
   unsigned lines = 0;
   bool ok = ForEachLine(text, true, [&](unsigned n, const std::u16string& line) {
-    std::u16string value = u"*" + line.substr(0, kCommentLineUnits) + u"*";
+    std::u16string value(1, u'*');
+    value.append(line, 0, kCommentLineUnits).push_back(u'*');
     WCHAR name[16];
     FormatIndexed(u"%d", n, name, std::size(name));
     lines = n + 1;

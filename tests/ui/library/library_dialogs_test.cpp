@@ -67,7 +67,7 @@ class LibraryDialogs : public SheetContextTest {
     for (LRESULT i = 0; i < n; ++i) {
       WCHAR line[64] = {};
       SendDlgItemMessageW(dialog, list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line));
-      all += (i ? u"," : u"") + Text(line);
+      all.append(i ? u"," : u"").append(Text(line));
     }
     return all;
   }
@@ -75,7 +75,7 @@ class LibraryDialogs : public SheetContextTest {
   Text Index() {
     UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, ctx);
     Text all;
-    for (uint32_t p = 0; lib && p < lib->count; ++p) all += (p ? u"," : u"") + Text(UsetLibEntryAt(lib, p)->displayName);
+    for (uint32_t p = 0; lib && p < lib->count; ++p) all.append(p ? u"," : u"").append(Text(UsetLibEntryAt(lib, p)->displayName));
     UsetLibClose(lib);
     return all;
   }

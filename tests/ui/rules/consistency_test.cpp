@@ -477,7 +477,7 @@ TEST_P(CombinationSweep, NoCombinationStandsAfterItsLastChange) {
   size_t checked = 0, impossible = 0;
   for (const Combination& c : Combinations(GetParam())) {
     std::string text;
-    for (auto [i, v] : c) text += " " + std::to_string(i) + "=" + std::to_string(v);
+    for (auto [i, v] : c) text.append(" ").append(std::to_string(i)).append("=").append(std::to_string(v));
     for (size_t last = 0; last < c.size(); ++last) {
       Prepare(c, last);
       const auto [item, value] = c[last];

@@ -1,0 +1,120 @@
+// Fails when the code of the pages and rules names an item, a page or a
+// refresh bit by its number: an item by its control id's name (ui/ids), a page
+// by its template id's, a refresh bit by the page's refresh enum. Tables of
+// rows (files given with --data) are data and are not read.
+// Usage: named_numbers ROOT [--data FILE]... FOLDER...
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rule {
+  const char* what;
+  std::regex pattern;
+};
+
+const std::vector<Rule>& Rules() {
+  static const std::vector<Rule> rules = {
+      {"a refresh bit by its number", std::regex(R"(\btake\(\s*(0x|[1-9]))")},
+      {"a refresh bit by its number", std::regex(R"((Mask\(\w+\)|\bmask|pageRefresh\[\w+\])\s*[|&]?=\s*~?\(?\s*(0x|[1-9]))")},
+      {"a refresh word by its slot number", std::regex(R"(\bpageRefresh\[\s*[0-9])")},
+      {"a page by its number", std::regex(R"((GetItemPage\([^()]*\)|\bpage|DialogId)\s*[!=]=\s*[0-9]{3,4}\b)")},
+      {"an item by its number",
+       std::regex(R"(\b(GetItemValue|SetItemValue|IsItemEnabled|SetItemEnabled|GetItemOptions|GetItemDefault|)"
+                  R"(GetItemType|GetItemPage|GetItemStorage|UpdateItemAvailability|ItemValueProhibited|On|Val|)"
+                  R"(Enabled|OptionValue|StateOf)\(\s*(ctx,\s*)?[0-9]{3,4}\b)")},
+      {"an item by its number", std::regex(R"(\b(item|trigger|control)\s*(==|!=|<=|>=|<|>)\s*[0-9]{3,4}\b)")},
+      {"an item by its number", std::regex(R"(\b(AddForced|Force|SetForced)\(\s*record,\s*[0-9]{3,4}\b)")},
+  };
+  return rules;
+}
+
+// The line without its comment and string literals.
+std::string Code(const std::string& line) {
+  std::string out;
+  char quote = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quote) {
+      if (c == '\\') ++i;
+      else if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') break;
+    if (c == '"' || (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(line[i - 1]))))) {
+      quote = c;
+      out += ' ';
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s ROOT [--data FILE]... FOLDER...\n", argv[0]);
+    return 2;
+  }
+  const fs::path root = argv[1];
+  std::set<std::string> data;
+  std::vector<std::string> folders;
+  for (int a = 2; a < argc; ++a) {
+    if (std::string(argv[a]) == "--data" && a + 1 < argc) data.insert(argv[++a]);
+    else folders.push_back(argv[a]);
+  }
+  int faults = 0, files = 0;
+  for (const std::string& folder : folders) {
+    if (!fs::is_directory(root / folder)) {
+      std::fprintf(stderr, "no folder %s\n", (root / folder).c_str());
+      return 2;
+    }
+    std::vector<fs::path> paths;
+    for (const auto& e : fs::directory_iterator(root / folder)) {
+      const std::string ext = e.path().extension();
+      if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) paths.push_back(e.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& path : paths) {
+      const std::string relative = fs::relative(path, root).string();
+      if (data.count(relative)) continue;
+      ++files;
+      std::ifstream in(path);
+      int number = 0;
+      bool inComment = false;
+      for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (inComment) {
+          const size_t end = line.find("*/");
+          if (end == std::string::npos) continue;
+          line = line.substr(end + 2);
+          inComment = false;
+        }
+        const size_t open = line.find("/*");
+        if (open != std::string::npos && line.find("*/", open) == std::string::npos) {
+          line = line.substr(0, open);
+          inComment = true;
+        }
+        const std::string code = Code(line);
+        for (const Rule& r : Rules()) {
+          if (!std::regex_search(code, r.pattern)) continue;
+          std::printf("%s:%d: %s: %s\n", relative.c_str(), number, r.what, line.c_str());
+          ++faults;
+          break;
+        }
+      }
+    }
+  }
+  std::printf("%d line(s) of %d file(s) name a number where a name belongs\n", faults, files);
+  return faults == 0 && files > 0 ? 0 : 1;
+}
