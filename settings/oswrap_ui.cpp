@@ -55,9 +55,11 @@ BOOL WritePrinterData(HANDLE printer, ULONG_PTR /*ctx*/, LPCWSTR name, const BYT
 uint32_t CanWritePrinterData(HANDLE printer) {
   if (!printer) return 0;
   DWORD zero = 0;
-  if (SetPrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"), REG_DWORD, reinterpret_cast<LPBYTE>(&zero), 4) !=
-      ERROR_SUCCESS)
-    return 0;
+  const DWORD rc =
+      SetPrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"), REG_DWORD, reinterpret_cast<LPBYTE>(&zero), 4);
+  // A full disk takes no right away: what is then stored fails and says why.
+  if (rc == ERROR_DISK_FULL) return 1;
+  if (rc != ERROR_SUCCESS) return 0;
   DeletePrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"));
   return 1;
 }

@@ -272,7 +272,7 @@ void StoreFontSubstTable(FontBlock* b) {
   t->count = stored;
 }
 
-void FontPageApply(FontBlock* b) {
+bool FontPageApply(FontBlock* b) {
   UiContext* ctx = b->head.ctx;
   ctx->FontUseFlg.committed = ctx->FontUseFlg.current;
   if (ctx->p243) ctx->p243->committed = ctx->p243->current;
@@ -280,8 +280,7 @@ void FontPageApply(FontBlock* b) {
   SaveRecallFlags(ctx);
   ctx->settingsApplied = 1;
   StoreFontSubstTable(b);
-  SaveListsOnApply(ctx, 2);
-  ReportPageApplied(ctx);
+  return SaveListsOnApply(ctx, 2);
 }
 
 void FontPageInit(HWND page, UiContext* ctx) {
@@ -348,8 +347,7 @@ INT_PTR FontNotify(FontBlock* b, const NMHDR* hdr) {
     case PSN_RESET:
       return SetPageResult(page, 0);
     case PSN_APPLY:
-      FontPageApply(b);
-      return SetPageResult(page, PSNRET_NOERROR);
+      return AnswerApply(page, b->head.ctx, FontPageApply(b));
     case PSN_HELP:
       ShowPageHelp(page, kFontHelpContext);
       return TRUE;

@@ -83,10 +83,16 @@ INT_PTR PaintPage(HWND page, Draw draw) {
 // ---- Apply ----
 
 // The steps after a page's own commits: CheckSettingsOnApply, SaveRecallFlags
-// and, with withLists, SaveListsOnApply(ctx, 2).
-void RunCommonApplySteps(UiContext* ctx, bool withLists);
+// and, with withLists, SaveListsOnApply(ctx, 2). False when what it stores
+// was not stored.
+bool RunCommonApplySteps(UiContext* ctx, bool withLists);
 // Tells the host the page accepted the settings (CPSUI_OK).
 void ReportPageApplied(UiContext* ctx);
+// The end of a page's PSN_APPLY: with what the page stores stored, the host
+// is told the settings were applied (ReportPageApplied) and the apply goes
+// on; else the apply is refused and the sheet stays open, so that a store
+// that failed never counts as applied.
+INT_PTR AnswerApply(HWND page, UiContext* ctx, bool stored);
 // The answer of a PSN_KILLACTIVE or PSN_APPLY: DWL_MSGRESULT := value, TRUE.
 INT_PTR SetPageResult(HWND page, LONG_PTR value);
 
