@@ -120,6 +120,23 @@ void InApplied(const SheetUser& user, Read read) {
   PlatRegSetThreadTransaction(outside);
 }
 
+// Commits the sheet's applied changes (with what `add` put into them);
+// false with the reason, nothing of them stored then.
+template <typename Add>
+bool CommitApplied(SheetUser& user, std::string& error, Add add) {
+  if (!user.applied.get()) {
+    const HANDLE t = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+    if (t == INVALID_HANDLE_VALUE) return error = WinError(GetLastError()), false;
+    user.applied.Keep(t);
+  }
+  DWORD rc = ERROR_SUCCESS;
+  InApplied(user, [&] { rc = add(); });
+  if (rc == ERROR_SUCCESS && !CommitTransaction(user.applied.get())) rc = GetLastError();
+  user.applied.Drop();
+  if (rc != ERROR_SUCCESS) error = WinError(rc);
+  return rc == ERROR_SUCCESS;
+}
+
 // Stores what the sheet applied in one registry change: its own changes
 // and, with --store, `dm` as the printer's stored default (the device sheet
 // stored it among its changes), under the lock of the stored default and
@@ -129,29 +146,23 @@ void InApplied(const SheetUser& user, Read read) {
 // only with --store. False with the reason; nothing is stored then.
 bool StoreApplied(const SheetOptions& o, SheetUser& user, const std::vector<unsigned char>& seen,
                   const std::vector<unsigned char>& dm, std::string& error) {
-  if (o.device && !o.store) return true;  // dropped with the sheet
+  auto nothing = [] { return static_cast<DWORD>(ERROR_SUCCESS); };
+  if (!o.store) return o.device || CommitApplied(user, error, nothing);  // the device sheet's go with the sheet
   Printer admin;
   if (!admin.Open(o.printer, true)) return error = "the printer cannot be opened: " + WinError(GetLastError()), false;
   StoredDefaultLock lock(o.printer);
   if (!lock.held()) return error = "the stored settings cannot be locked", false;
   std::vector<unsigned char> now;
   StoredDefault(admin.get(), now);
-  if (o.store && now != seen)
+  if (now != seen)
     return error = "another command changed them while the sheet was open, and they were left as it stored them",
            false;
-  if (!user.applied.get()) {
-    const HANDLE t = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
-    if (t == INVALID_HANDLE_VALUE) return error = WinError(GetLastError()), false;
-    user.applied.Keep(t);
-  }
-  DWORD rc = ERROR_SUCCESS;
-  if (o.store && !o.device) InApplied(user, [&] { rc = WriteStoredDefault(admin.get(), dm); });
-  if (rc == ERROR_SUCCESS && !CommitTransaction(user.applied.get())) rc = GetLastError();
-  user.applied.Drop();
-  if (rc != ERROR_SUCCESS) return error = WinError(rc), false;
+  const bool stored = o.device ? CommitApplied(user, error, nothing)
+                               : CommitApplied(user, error, [&] { return WriteStoredDefault(admin.get(), dm); });
+  if (!stored) return false;
   // What was asked to be stored is what the printer now holds.
   StoredDefault(admin.get(), now);
-  if (o.store && now != dm) return error = "the printer holds other settings than the sheet's", false;
+  if (now != dm) return error = "the printer holds other settings than the sheet's", false;
   return true;
 }
 
