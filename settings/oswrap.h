@@ -25,7 +25,8 @@ DWORD ParseDecimalString(LPCWSTR text);
 // Stores one printer-data value; FALSE (with the last error) when it is not stored.
 BOOL WritePrinterData(HANDLE printer, ULONG_PTR ctx, LPCWSTR name, const BYTE* data, DWORD size, DWORD type);
 // Whether printer data can be written through the handle: writes and deletes
-// the value "DUMMY". 0 without a handle.
+// the value "DUMMY". 0 without a handle; 1 also when the disk is full, which
+// takes no right away (what is then stored fails with the reason).
 uint32_t CanWritePrinterData(HANDLE printer);
 
 HKEY RegUserRoot(void);
@@ -47,22 +48,30 @@ BOOL RegReadValue(HKEY root, LPCWSTR keyPath, DWORD type, LPCWSTR valueName, LPV
 BOOL RegWriteValue(HKEY root, LPCWSTR keyPath, DWORD type, LPCWSTR valueName, const void* data, DWORD size);
 // Creates the key at the path (with its missing levels); FALSE on failure.
 BOOL RegCreateKeyPath(HKEY root, LPCWSTR keyPath);
-// While one lives on a thread, what RegWriteValue and RegCreateKeyPath write
-// there goes into one registry transaction, which Commit applies whole: a
-// set of values (the lists of a sheet) is stored all or not at all. One
-// that is not committed leaves the registry as it was; batches nest (the
-// outermost commits).
+// One change of the registry made whole. While one lives on a thread, the
+// registry writes made there through these wrappers and the settings
+// library's (RegWriteValue, RegCreateKeyPath, RegDeleteSubkeys, the
+// library's index) go into one registry transaction, and their reads
+// (RegReadValue, the library's) see what it changed; Commit applies it
+// whole. A batch made while one is open joins it: its Commit leaves the
+// commit to the outermost one, and a joined batch that ends without Commit
+// rolls the whole back, so nothing of it is stored.
 class RegWriteBatch {
  public:
   RegWriteBatch();
   ~RegWriteBatch();
   RegWriteBatch(const RegWriteBatch&) = delete;
   RegWriteBatch& operator=(const RegWriteBatch&) = delete;
-  // True when every write reached the registry; else false with the last error set.
+  // True when every write reached the registry (joined: when the outermost
+  // may still store them); else false with the last error set.
   bool Commit();
+  // The transaction of the batch open on this thread, or null.
+  static HANDLE Current();
 
  private:
-  HANDLE transaction_;  // INVALID_HANDLE_VALUE for a nested batch
+  HANDLE transaction_;    // the outermost batch's; INVALID_HANDLE_VALUE for a joined one
+  bool joined_ = false;
+  bool committed_ = false;
 };
 // Deletes keyPath with all its subkeys, but only when it is this printer's
 // key or a key below it.
@@ -106,11 +115,10 @@ LONG OsRegSetValueEx(ULONG_PTR ctx, HKEY key, LPCWSTR name, DWORD reserved, DWOR
                      DWORD size);
 // True when the file opens for reading or is held open by someone else.
 BOOL OsFileExists(ULONG_PTR ctx, LPCWSTR name);
-// A registry transaction: the changes made through its keys reach the
-// registry together at the commit, or not at all (a failed commit, or a
-// transaction closed without one, leaves the registry as it was).
-HANDLE OsCreateTransaction(ULONG_PTR ctx);  // INVALID_HANDLE_VALUE on failure
-BOOL OsCommitTransaction(ULONG_PTR ctx, HANDLE transaction);
+// The keys of a registry transaction (RegWriteBatch::Current()): their
+// changes reach the registry with its commit, their reads see them.
+LONG OsRegOpenKeyTransacted(ULONG_PTR ctx, HKEY key, LPCWSTR subkey, REGSAM access, PHKEY result,
+                            HANDLE transaction);
 LONG OsRegCreateKeyTransacted(ULONG_PTR ctx, HKEY key, LPCWSTR subkey, REGSAM access, PHKEY result,
                               HANDLE transaction);
 LONG OsRegDeleteKeyTransacted(ULONG_PTR ctx, HKEY key, LPCWSTR subkey, HANDLE transaction);

@@ -55,9 +55,11 @@ BOOL WritePrinterData(HANDLE printer, ULONG_PTR /*ctx*/, LPCWSTR name, const BYT
 uint32_t CanWritePrinterData(HANDLE printer) {
   if (!printer) return 0;
   DWORD zero = 0;
-  if (SetPrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"), REG_DWORD, reinterpret_cast<LPBYTE>(&zero), 4) !=
-      ERROR_SUCCESS)
-    return 0;
+  const DWORD rc =
+      SetPrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"), REG_DWORD, reinterpret_cast<LPBYTE>(&zero), 4);
+  // A full disk takes no right away: what is then stored fails and says why.
+  if (rc == ERROR_DISK_FULL) return 1;
+  if (rc != ERROR_SUCCESS) return 0;
   DeletePrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"));
   return 1;
 }
@@ -112,10 +114,19 @@ BOOL BuildPrinterKeyPath(LPWSTR buf, LPCWSTR printerName, LPCWSTR subkey1, LPCWS
   return CopyOut(s, buf, kPrinterKeyPathUnits);
 }
 
+namespace {
+
+// The transaction of the thread's outermost RegWriteBatch, or null.
+thread_local HANDLE t_batch = nullptr;
+
+}  // namespace
+
 BOOL RegReadValue(HKEY root, LPCWSTR keyPath, DWORD type, LPCWSTR valueName, LPVOID buf, DWORD size) {
   if (!keyPath || !*keyPath || !buf) return FALSE;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return FALSE;
+  const LONG opened = t_batch ? RegOpenKeyTransactedW(root, keyPath, 0, KEY_ALL_ACCESS, &key, t_batch, nullptr)
+                              : RegOpenKeyExW(root, keyPath, 0, KEY_ALL_ACCESS, &key);
+  if (opened != ERROR_SUCCESS) return FALSE;
   DWORD stored = REG_NONE;
   DWORD cb = size;
   LONG rc = RegQueryValueExW(key, valueName, nullptr, &stored, static_cast<LPBYTE>(buf), &cb);
@@ -124,34 +135,38 @@ BOOL RegReadValue(HKEY root, LPCWSTR keyPath, DWORD type, LPCWSTR valueName, LPV
   return type == REG_NONE || stored == type;
 }
 
-namespace {
-
-// The transaction of the thread's outermost RegWriteBatch, or null.
-thread_local HANDLE t_batch = nullptr;
-
-}  // namespace
-
 RegWriteBatch::RegWriteBatch() : transaction_(INVALID_HANDLE_VALUE) {
-  if (t_batch) return;
+  if (t_batch) {
+    joined_ = true;
+    return;
+  }
   transaction_ = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
   if (transaction_ != INVALID_HANDLE_VALUE) t_batch = transaction_;
 }
 
 RegWriteBatch::~RegWriteBatch() {
+  if (joined_) {
+    // A part left undone: nothing of the whole may be stored.
+    if (!committed_ && t_batch) RollbackTransaction(t_batch);
+    return;
+  }
   if (transaction_ == INVALID_HANDLE_VALUE) return;
-  t_batch = nullptr;
+  if (t_batch == transaction_) t_batch = nullptr;
   CloseHandle(transaction_);  // rolls back what was not committed
 }
 
 bool RegWriteBatch::Commit() {
+  committed_ = true;
+  if (joined_) return true;  // the outermost batch commits
   if (transaction_ == INVALID_HANDLE_VALUE) {
-    if (t_batch) return true;  // nested: the outermost batch commits
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
   }
   t_batch = nullptr;
   return CommitTransaction(transaction_) != FALSE;
 }
+
+HANDLE RegWriteBatch::Current() { return t_batch; }
 
 BOOL RegWriteValue(HKEY root, LPCWSTR keyPath, DWORD type, LPCWSTR valueName, const void* data, DWORD size) {
   if (!keyPath || !*keyPath) return FALSE;
@@ -359,8 +374,9 @@ LONG OsRegSetValueEx(ULONG_PTR, HKEY key, LPCWSTR name, DWORD reserved, DWORD ty
   return RegSetValueExW(key, name, reserved, type, data, size);
 }
 
-HANDLE OsCreateTransaction(ULONG_PTR) { return CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr); }
-BOOL OsCommitTransaction(ULONG_PTR, HANDLE transaction) { return CommitTransaction(transaction); }
+LONG OsRegOpenKeyTransacted(ULONG_PTR, HKEY key, LPCWSTR subkey, REGSAM access, PHKEY result, HANDLE transaction) {
+  return RegOpenKeyTransactedW(key, subkey, 0, access, result, transaction, nullptr);
+}
 LONG OsRegCreateKeyTransacted(ULONG_PTR, HKEY key, LPCWSTR subkey, REGSAM access, PHKEY result, HANDLE transaction) {
   return RegCreateKeyTransactedW(key, subkey, 0, nullptr, 0, access, nullptr, result, nullptr, transaction, nullptr);
 }

@@ -91,12 +91,13 @@ void UdPaperValueName(int n, WCHAR* name, size_t units);
 // exactly one 44-byte record gives the factory entry. 1, or 0 for a missing
 // list or printer.
 int UdPaperReadPrinterData(UdPaperList* list, ULONG_PTR ctx, HANDLE printer);
-// Writes every entry whose stored record is missing or differs (width,
-// length, unit, name as text). Failed writes are not reported. 1, or 0 for a
-// missing list or printer.
+// Writes every entry that differs from what a read gives (the stored record,
+// or the factory entry where none is stored; width, length, unit, name as
+// text). 1, or 0 (the last error set) at the first write that fails, and for
+// a missing list or printer.
 int UdPaperWritePrinterData(const UdPaperList* list, ULONG_PTR ctx, HANDLE printer);
 // The list's read and write members of the list group: 0 for a missing list,
-// schema table or printer, else 1.
+// schema table or printer, or a write that failed; else 1.
 int UdPaperDataRead(UdPaperList* list, SchemaSlice* schema, HANDLE printer);
 int UdPaperDataWrite(UdPaperList* list, SchemaSlice* schema, HANDLE printer);
 

@@ -97,16 +97,19 @@ int UdPaperWritePrinterData(const UdPaperList* list, ULONG_PTR ctx, HANDLE print
   if (!Enabled()) return 1;
   if (!list || !printer) return 0;
   StrDllLoad();
-  for (int n = 1; n <= kUdPaperCount; ++n) {
+  int written = 1;
+  for (int n = 1; written && n <= kUdPaperCount; ++n) {
     const UdPaperEntry& e = list->entry[n - 1];
-    UdPaperEntry stored{};
-    if (ReadStored(printer, ctx, n, &stored) && SameEntry(stored, e)) continue;
+    // What a read gives: the stored record, or the factory entry in its place.
+    UdPaperEntry held{};
+    if (!ReadStored(printer, ctx, n, &held)) FactoryEntry(n, &held);
+    if (SameEntry(held, e)) continue;
     WCHAR name[16];
     UdPaperValueName(n, name, 16);
-    WritePrinterData(printer, ctx, name, reinterpret_cast<const BYTE*>(&e), sizeof e, REG_BINARY);
+    written = WritePrinterData(printer, ctx, name, reinterpret_cast<const BYTE*>(&e), sizeof e, REG_BINARY) ? 1 : 0;
   }
   StrDllUnload();
-  return 1;
+  return written;
 }
 
 int UdPaperDataRead(UdPaperList* list, SchemaSlice* schema, HANDLE printer) {
@@ -119,8 +122,7 @@ int UdPaperDataRead(UdPaperList* list, SchemaSlice* schema, HANDLE printer) {
 int UdPaperDataWrite(UdPaperList* list, SchemaSlice* schema, HANDLE printer) {
   if (!Enabled()) return 1;
   if (!list || !schema || !printer) return 0;
-  UdPaperWritePrinterData(list, 0, printer);
-  return 1;
+  return UdPaperWritePrinterData(list, 0, printer);
 }
 
 BOOL CanWriteUdPapers(const UiContext* ctx) {

@@ -631,6 +631,115 @@ std::string_view Stmt::ColBytes(int c) const {
   return p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string_view();
 }
 
+// ---- Keys and values inside a session ------------------------------------------
+
+// 1 when the key exists, 0 when not, -1 (err set) when the store failed.
+int KeyExists(Session& s, int64_t id, LONG& err) {
+  Stmt st(s, "SELECT 1 FROM keys WHERE id = ?1");
+  int rc = st.Int(1, id).Step();
+  if (rc == SQLITE_ROW) return 1;
+  if (rc == SQLITE_DONE) return 0;
+  err = ErrorFromSqlite(rc);
+  return -1;
+}
+
+// The answer for an operation that found nothing: the key is gone, or the
+// item it asked for is missing.
+LONG NothingFound(Session& s, int64_t id, LONG missing) {
+  LONG err = ERROR_SUCCESS;
+  int e = KeyExists(s, id, err);
+  return e < 0 ? err : (e ? missing : ERROR_KEY_DELETED);
+}
+
+// The id of a child key, 0 when there is none, -1 on a store failure.
+int64_t FindChild(Session& s, int64_t parent, const std::u16string& name, LONG& err) {
+  Stmt st(s, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
+  int rc = st.Int(1, parent).Bytes(2, FoldBytes(name)).Step();
+  if (rc == SQLITE_ROW) return st.ColInt(0);
+  if (rc == SQLITE_DONE) return 0;
+  err = ErrorFromSqlite(rc);
+  return -1;
+}
+
+// Follows a path of names down from a key. ERROR_FILE_NOT_FOUND when a level
+// is missing, ERROR_KEY_DELETED when the starting key itself is gone.
+LONG Walk(Session& s, int64_t from, const std::vector<std::u16string>& parts, int64_t& out) {
+  LONG err = ERROR_SUCCESS;
+  if (parts.empty()) {
+    int e = KeyExists(s, from, err);
+    if (e < 0) return err;
+    if (!e) return ERROR_KEY_DELETED;
+    out = from;
+    return ERROR_SUCCESS;
+  }
+  int64_t id = from;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    int64_t child = FindChild(s, id, parts[i], err);
+    if (child < 0) return err;
+    if (child == 0) return i == 0 ? NothingFound(s, from, ERROR_FILE_NOT_FOUND) : ERROR_FILE_NOT_FOUND;
+    id = child;
+  }
+  out = id;
+  return ERROR_SUCCESS;
+}
+
+// Inside a write transaction: the key at a path below `from`, with the
+// missing levels created (looking again: another process may have created
+// some of them meanwhile); `created` tells whether any was.
+LONG CreatePath(Session& s, int64_t from, const std::vector<std::u16string>& parts, int64_t& out, bool& created) {
+  int64_t cur = from;
+  LONG err = ERROR_SUCCESS;
+  int exists = KeyExists(s, cur, err);
+  if (exists <= 0) return exists < 0 ? err : ERROR_KEY_DELETED;
+  for (const auto& part : parts) {
+    int64_t child = FindChild(s, cur, part, err);
+    if (child < 0) return err;
+    if (child == 0) {
+      Stmt ins(s, "INSERT INTO keys(parent, name, fold, written) VALUES(?1, ?2, ?3, ?4)");
+      int rc = ins.Int(1, cur).Bytes(2, NameBytes(part)).Bytes(3, FoldBytes(part)).Int(4, NowFileTime()).Step();
+      if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+      child = sqlite3_last_insert_rowid(s.db());
+      created = true;
+    }
+    cur = child;
+  }
+  out = cur;
+  return ERROR_SUCCESS;
+}
+
+// Stores a value under a key (an existing value keeps the case of its name;
+// one that holds the same already is not written again, so the store writes
+// nothing for it); ERROR_KEY_DELETED when the key is gone.
+LONG StoreValue(Session& s, int64_t id, const std::u16string& n, DWORD type, const void* data, size_t size) {
+  Stmt st(s,
+          "INSERT INTO vals(key, name, fold, type, data)"
+          " SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS(SELECT 1 FROM keys WHERE id = ?1)"
+          " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data"
+          " WHERE vals.type != excluded.type OR vals.data != excluded.data");
+  int rc = st.Int(1, id).Bytes(2, NameBytes(n)).Bytes(3, FoldBytes(n)).Int(4, type).Bytes(5, data, size).Step();
+  if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+  if (sqlite3_changes(s.db())) return ERROR_SUCCESS;
+  LONG err = ERROR_SUCCESS;
+  const int exists = KeyExists(s, id, err);
+  return exists < 0 ? err : exists ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+// Inside a write transaction: deletes everything below a key, and the key
+// itself when `self` (never a root).
+LONG DeleteBelow(Session& s, int64_t id, bool self) {
+  if (self && (id == kHklmId || id == kHkcuId)) return ERROR_ACCESS_DENIED;
+  static constexpr const char* kTree =
+      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN t ON keys.parent = t.id) ";
+  static const std::string vals = std::string(kTree) + "DELETE FROM vals WHERE key IN t";
+  static const std::string keys = std::string(kTree) + "DELETE FROM keys WHERE id IN t AND id != ?2";
+  Stmt dv(s, vals.c_str());
+  int rc = dv.Int(1, id).Step();
+  if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
+  Stmt dk(s, keys.c_str());
+  rc = dk.Int(1, id).Int(2, self ? -1 : id).Step();
+  return rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorFromSqlite(rc);
+}
+
 }  // namespace plat::reg
 
 extern "C" void PlatUseMemoryRegistry(void) {

@@ -138,4 +138,26 @@ class Stmt {
 // Current time as a FILETIME count (100 ns since 1601).
 int64_t NowFileTime();
 
+// ---- Keys and values, inside a Session ------------------------------------------
+
+// 1 when the key exists, 0 when not, -1 (err set) when the store failed.
+int KeyExists(Session& s, int64_t id, LONG& err);
+// The answer for an operation that found nothing: the key is gone
+// (ERROR_KEY_DELETED), or the item it asked for is missing (`missing`).
+LONG NothingFound(Session& s, int64_t id, LONG missing);
+// The id of a child key, 0 when there is none, -1 on a store failure.
+int64_t FindChild(Session& s, int64_t parent, const std::u16string& name, LONG& err);
+// Follows a path of names down from a key. ERROR_FILE_NOT_FOUND when a level
+// is missing, ERROR_KEY_DELETED when the starting key itself is gone.
+LONG Walk(Session& s, int64_t from, const std::vector<std::u16string>& parts, int64_t& out);
+// Inside a write transaction: the key at a path below `from`, with the
+// missing levels created; `created` tells whether any was.
+LONG CreatePath(Session& s, int64_t from, const std::vector<std::u16string>& parts, int64_t& out, bool& created);
+// Stores a value under a key (one that holds the same already is not
+// written again); ERROR_KEY_DELETED when the key is gone.
+LONG StoreValue(Session& s, int64_t id, const std::u16string& n, DWORD type, const void* data, size_t size);
+// Inside a write transaction: deletes everything below a key, and the key
+// itself when `self` (never a root).
+LONG DeleteBelow(Session& s, int64_t id, bool self);
+
 }  // namespace plat::reg

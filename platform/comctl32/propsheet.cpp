@@ -248,24 +248,27 @@ bool Activate(HWND sheet, SheetData* d, int index) {
   return true;
 }
 
-// PSN_APPLY to every page that has a window; false when one refuses.
+// PSN_APPLY to every page that has a window; false when one refuses, or
+// when the sheet's owner could not keep what they applied.
 bool ApplyAll(HWND sheet, SheetData* d, bool closing) {
   HWND cur = Current(sheet, d);
   if (cur && Notify(cur, PSN_KILLACTIVE, 0)) return false;
-  for (size_t i = 0; i < d->pages.size(); ++i) {
+  if (d->hooks.applying) d->hooks.applying(d->hooks.context);
+  int refused = -1;  // the page that refused, to be shown
+  bool accepted = true;
+  for (size_t i = 0; accepted && i < d->pages.size(); ++i) {
     PageObj* p = FindPage(d->pages[i]);
     if (!p || !p->hwnd || !IsWindow(p->hwnd)) continue;
     LRESULT r = Notify(p->hwnd, PSN_APPLY, closing ? TRUE : FALSE);
-    if (r == PSNRET_INVALID) {
-      Activate(sheet, d, static_cast<int>(i));
-      return false;
-    }
-    if (r == PSNRET_INVALID_NOCHANGEPAGE) return false;
+    if (r == PSNRET_INVALID) refused = static_cast<int>(i);
+    accepted = r != PSNRET_INVALID && r != PSNRET_INVALID_NOCHANGEPAGE;
   }
+  const bool kept = d->hooks.applied ? d->hooks.applied(d->hooks.context, closing, accepted) : accepted;
+  if (refused >= 0) Activate(sheet, d, refused);
+  if (!accepted || !kept) return false;
   d->changed.clear();
   PlaceButtons(sheet, d);
   d->applied = true;
-  if (d->hooks.applied) d->hooks.applied(d->hooks.context, closing);
   return true;
 }
 

@@ -15,8 +15,11 @@ bool PageUsable(HPROPSHEETPAGE page);
 
 struct SheetHooks {
   void* context = nullptr;
-  // After every page took PSN_APPLY; closing is TRUE for OK.
-  void (*applied)(void* context, bool closing) = nullptr;
+  // Before the pages take PSN_APPLY.
+  void (*applying)(void* context) = nullptr;
+  // After the pages took PSN_APPLY: accepted when every one did; closing is
+  // true for OK. False makes an accepted apply fail as a page's refusal does.
+  bool (*applied)(void* context, bool closing, bool accepted) = nullptr;
   // After every page took PSN_RESET.
   void (*cancelled)(void* context) = nullptr;
 };

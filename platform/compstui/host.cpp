@@ -6,6 +6,9 @@
 #include "platform/comctl32/sheet.h"
 #include "win/compstui.h"
 #include "win/kernel32.h"
+#include "win/ktmw32.h"
+#include "win/platctl.h"
+#include "win/platui.h"
 
 namespace {
 
@@ -15,8 +18,17 @@ struct Host {
   std::vector<HPROPSHEETPAGE> pages;
   std::vector<HANDLE> pageHandles;  // what ADD answered for each page
   bool reported = false;            // a SET_RESULT came during the current apply
+  bool resultFailed = false;        // the sheet entry failed a SET_RESULT of OK during it
+  HANDLE apply = nullptr;           // the current apply's transaction
+  HANDLE outside = nullptr;         // the thread's transaction before it
+  PLATUI_SHEET_APPLIED keep = nullptr;  // the caller's hook for each apply's transaction
+  void* keepContext = nullptr;
   HANDLE self = nullptr;
 };
+
+// The caller's hook for the next sheet of this thread.
+thread_local PLATUI_SHEET_APPLIED t_nextKeep = nullptr;
+thread_local void* t_nextKeepContext = nullptr;
 
 std::mutex g_mutex;
 std::map<uintptr_t, Host*>& Hosts() {
@@ -42,7 +54,8 @@ LONG_PTR SetResult(Host* host, HANDLE target, LRESULT result) {
   sr.hSetResult = target;
   sr.Result = result;
   host->reported = true;
-  Call(host, PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&sr));
+  const LONG r = Call(host, PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&sr));
+  if (r <= 0 && result == CPSUI_OK) host->resultFailed = true;
   return 1;  // one sheet entry was told
 }
 
@@ -87,11 +100,33 @@ LONG_PTR CALLBACK ComPropSheet(HANDLE hComPropSheet, UINT function, LPARAM lPara
   return 0;
 }
 
-void Applied(void* context, bool) {
+void Applying(void* context) {
+  auto* host = static_cast<Host*>(context);
+  host->resultFailed = false;
+  host->apply = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  if (host->apply == INVALID_HANDLE_VALUE) host->apply = nullptr;  // the changes then go as they are made
+  if (host->apply) host->outside = PlatRegSetThreadTransaction(host->apply);
+}
+
+// Ends an apply's transaction: kept by the caller's hook, committed, or
+// (refused, or a SET_RESULT failed) rolled back.
+bool Applied(void* context, bool closing, bool accepted) {
   auto* host = static_cast<Host*>(context);
   // Pages report OK themselves; when none did, the host reports for the sheet.
-  if (!host->reported) SetResult(host, host->self, CPSUI_OK);
+  if (accepted && !host->reported) SetResult(host, host->self, CPSUI_OK);
   host->reported = false;
+  accepted = accepted && !host->resultFailed;
+  HANDLE t = host->apply;
+  host->apply = nullptr;
+  if (!t) return accepted;
+  PlatRegSetThreadTransaction(host->outside);
+  if (accepted && host->keep) return host->keep(host->keepContext, t, closing ? TRUE : FALSE) != FALSE;
+  bool kept = false;
+  if (accepted) kept = CommitTransaction(t) != FALSE;
+  const DWORD error = GetLastError();
+  CloseHandle(t);  // rolls back what was not committed
+  SetLastError(error);
+  return kept;
 }
 
 void Cancelled(void* context) {
@@ -112,6 +147,10 @@ extern "C" LONG CommonPropertySheetUIW(HWND hWndOwner, PFNPROPSHEETUI pfnPropShe
   }
   Host host;
   host.pfn = pfnPropSheetUI;
+  host.keep = t_nextKeep;
+  host.keepContext = t_nextKeepContext;
+  t_nextKeep = nullptr;
+  t_nextKeepContext = nullptr;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     host.self = reinterpret_cast<HANDLE>(g_next);
@@ -148,6 +187,7 @@ extern "C" LONG CommonPropertySheetUIW(HWND hWndOwner, PFNPROPSHEETUI pfnPropShe
 
   plat::ui::SheetHooks hooks;
   hooks.context = &host;
+  hooks.applying = Applying;
   hooks.applied = Applied;
   hooks.cancelled = Cancelled;
   HWND sheet = plat::ui::CreateSheet(hWndOwner, plat::ui::Text(header.pTitle), host.pages, hooks);
@@ -158,4 +198,9 @@ extern "C" LONG CommonPropertySheetUIW(HWND hWndOwner, PFNPROPSHEETUI pfnPropShe
   LONG result = finish(applied ? CPSUI_OK : CPSUI_CANCEL, 1);
   plat::ui::DestroySheet(sheet);
   return result;
+}
+
+extern "C" void PlatUiSetSheetApplied(PLATUI_SHEET_APPLIED hook, void* context) {
+  t_nextKeep = hook;
+  t_nextKeepContext = context;
 }

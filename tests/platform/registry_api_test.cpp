@@ -186,7 +186,8 @@ TEST(Registry, DeleteRules) {
 
 // A transaction's keys change nothing until the commit, which applies every
 // change at once; one closed without a commit (or rolled back) leaves the
-// registry as it was, and its keys then refuse further work.
+// registry as it was, and its keys then refuse further work. Its own reads
+// see its changes.
 TEST(Registry, ATransactionChangesAllOrNothing) {
   zttest::TempMachine m;
   HKEY old = Create(HKEY_CURRENT_USER, u"Software\\Tx\\Old");
@@ -207,11 +208,17 @@ TEST(Registry, ATransactionChangesAllOrNothing) {
     EXPECT_EQ(RegDeleteValueW(o, u"never"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteKeyTransactedW(HKEY_CURRENT_USER, u"Software\\Tx\\Missing", 0, 0, t, nullptr),
               ERROR_FILE_NOT_FOUND);
-    // Reads see the registry as committed.
+    // The transaction reads what it changed; a key opened without it, the
+    // registry as committed.
     HKEY plain = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Tx\\New", 0, KEY_READ, &plain), ERROR_FILE_NOT_FOUND);
     std::string v;
-    EXPECT_EQ(Get(o, u"gone", v), ERROR_SUCCESS);
+    EXPECT_EQ(Get(o, u"gone", v), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Get(k, u"v", v), ERROR_SUCCESS);
+    EXPECT_EQ(regtest::Values(o), Names{u"kept"});
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Tx\\Old", 0, KEY_READ, &plain), ERROR_SUCCESS);
+    EXPECT_EQ(Get(plain, u"gone", v), ERROR_SUCCESS);
+    RegCloseKey(plain);
     RegCloseKey(k);
     RegCloseKey(o);
   };
@@ -292,6 +299,123 @@ TEST(Registry, NewKeysOfTwoTransactionsConflictAndATreeGoesWhole) {
   EXPECT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Printers\\P"), ERROR_SUCCESS);
   HKEY gone = nullptr;
   EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Printers\\P", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+}
+
+// A key a transaction deleted is gone to it: its handles read and write no
+// more, it opens and deletes no more, and enumeration passes it by; made
+// again it starts empty. The commit then takes the other changes with it.
+TEST(Registry, AKeyDeletedInATransactionIsGoneToItsReadsAndWrites) {
+  zttest::TempMachine m;
+  HKEY a = Create(HKEY_CURRENT_USER, u"Software\\Tx\\A\\B");
+  ASSERT_EQ(SetDword(a, u"y", 2), ERROR_SUCCESS);
+  RegCloseKey(a);
+  a = Create(HKEY_CURRENT_USER, u"Software\\Tx\\A");
+  ASSERT_EQ(SetDword(a, u"x", 1), ERROR_SUCCESS);
+  RegCloseKey(a);
+  RegCloseKey(Create(HKEY_CURRENT_USER, u"Software\\Tx\\Other"));
+
+  HANDLE t = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  auto open = [&](const char16_t* path, HKEY* key) {
+    return RegOpenKeyTransactedW(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, key, t, nullptr);
+  };
+  HKEY tx = nullptr, ka = nullptr, kb = nullptr, other = nullptr;
+  ASSERT_EQ(open(u"Software\\Tx", &tx), ERROR_SUCCESS);
+  ASSERT_EQ(open(u"Software\\Tx\\A", &ka), ERROR_SUCCESS);
+  ASSERT_EQ(open(u"Software\\Tx\\A\\B", &kb), ERROR_SUCCESS);
+  ASSERT_EQ(open(u"Software\\Tx\\Other", &other), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(other, u"z", 3), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyTransactedW(tx, u"A", 0, 0, t, nullptr), ERROR_ACCESS_DENIED);  // it has a subkey
+  ASSERT_EQ(RegDeleteTreeW(tx, u"A"), ERROR_SUCCESS);
+
+  HKEY again = nullptr;
+  std::string v;
+  EXPECT_EQ(open(u"Software\\Tx\\A", &again), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(open(u"Software\\Tx\\A\\B", &again), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteTreeW(tx, u"A"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteKeyTransactedW(HKEY_CURRENT_USER, u"Software\\Tx\\A\\B", 0, 0, t, nullptr), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(Get(ka, u"x", v), ERROR_KEY_DELETED);
+  EXPECT_EQ(SetDword(kb, u"y", 5), ERROR_KEY_DELETED);
+  EXPECT_EQ(RegDeleteValueW(ka, u"x"), ERROR_KEY_DELETED);
+  EXPECT_EQ(regtest::SubKeys(tx), Names{u"Other"});
+  DWORD subKeys = 9;
+  EXPECT_EQ(RegQueryInfoKeyW(tx, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 1u);
+  // Made again, it holds nothing of what it held.
+  DWORD disp = 0;
+  ASSERT_EQ(RegCreateKeyTransactedW(HKEY_CURRENT_USER, u"Software\\Tx\\A", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                    &again, &disp, t, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disp, DWORD(REG_CREATED_NEW_KEY));
+  EXPECT_EQ(Get(again, u"x", v), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(regtest::SubKeys(again), Names{});
+  ASSERT_EQ(SetDword(again, u"w", 4), ERROR_SUCCESS);
+  EXPECT_EQ(regtest::SubKeys(tx), (Names{u"A", u"Other"}));
+  for (HKEY k : {tx, ka, kb, other, again}) RegCloseKey(k);
+
+  ASSERT_TRUE(CommitTransaction(t)) << GetLastError();
+  CloseHandle(t);
+  HKEY o = Create(HKEY_CURRENT_USER, u"Software\\Tx\\Other");
+  EXPECT_EQ(Get(o, u"z", v), ERROR_SUCCESS);
+  RegCloseKey(o);
+  a = Create(HKEY_CURRENT_USER, u"Software\\Tx\\A");
+  EXPECT_EQ(regtest::Values(a), Names{u"w"});
+  EXPECT_EQ(regtest::SubKeys(a), Names{});
+  RegCloseKey(a);
+}
+
+// While a thread has a current transaction, its calls with plain keys (and
+// the transactions it makes) go into it: they reach the registry with its
+// commit, or not at all. A transaction inside it that is rolled back hands
+// it nothing; one committed, its changes.
+TEST(Registry, AThreadsCurrentTransactionTakesItsCallsAndTheTransactionsItMakes) {
+  zttest::TempMachine m;
+  auto stored = [](const char16_t* path, const char16_t* name) {
+    HANDLE current = PlatRegSetThreadTransaction(nullptr);
+    HKEY k = nullptr;
+    std::string v;
+    const bool there = RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &k) == ERROR_SUCCESS &&
+                       Get(k, name, v) == ERROR_SUCCESS;
+    if (k) RegCloseKey(k);
+    PlatRegSetThreadTransaction(current);
+    return there;
+  };
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    HANDLE outer = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(PlatRegSetThreadTransaction(outer), nullptr);
+    HKEY k = Create(HKEY_CURRENT_USER, u"Software\\Cur\\Plain");
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(SetDword(k, u"p", 1), ERROR_SUCCESS);
+    std::string v;
+    EXPECT_EQ(Get(k, u"p", v), ERROR_SUCCESS);
+    EXPECT_FALSE(stored(u"Software\\Cur\\Plain", u"p"));
+    RegCloseKey(k);
+    for (const bool inner : {false, true}) {
+      HANDLE t = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+      HKEY ki = nullptr;
+      ASSERT_EQ(RegCreateKeyTransactedW(HKEY_CURRENT_USER, u"Software\\Cur\\Plain", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                        nullptr, &ki, nullptr, t, nullptr),
+                ERROR_SUCCESS);
+      EXPECT_EQ(Get(ki, u"p", v), ERROR_SUCCESS);  // it reads through the current one
+      ASSERT_EQ(SetDword(ki, inner ? u"kept" : u"dropped", 2), ERROR_SUCCESS);
+      RegCloseKey(ki);
+      EXPECT_TRUE(inner ? CommitTransaction(t) : RollbackTransaction(t));
+      CloseHandle(t);
+    }
+    k = Create(HKEY_CURRENT_USER, u"Software\\Cur\\Plain");
+    EXPECT_EQ(regtest::Values(k), (Names{u"kept", u"p"}));
+    RegCloseKey(k);
+    EXPECT_FALSE(stored(u"Software\\Cur\\Plain", u"kept"));
+    EXPECT_EQ(PlatRegSetThreadTransaction(nullptr), outer);
+    EXPECT_TRUE(commit ? CommitTransaction(outer) : RollbackTransaction(outer));
+    CloseHandle(outer);
+    EXPECT_EQ(stored(u"Software\\Cur\\Plain", u"p"), commit);
+    EXPECT_EQ(stored(u"Software\\Cur\\Plain", u"kept"), commit);
+    EXPECT_FALSE(stored(u"Software\\Cur\\Plain", u"dropped"));
+  }
+  EXPECT_EQ(PlatRegSetThreadTransaction(reinterpret_cast<HANDLE>(0x5)), INVALID_HANDLE_VALUE);
 }
 
 TEST(Registry, HandleAccessIsChecked) {

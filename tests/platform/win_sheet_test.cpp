@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry_util.h"
+#include "support/machine.h"
 #include "win/compstui.h"
+#include "win/kernel32.h"
+#include "win/ktmw32.h"
+#include "win/platctl.h"
 #include "win/platui.h"
 
 namespace {
@@ -16,6 +21,29 @@ const PLAT_DLGITEM kPageItems[] = {
 const PLAT_DLGTEMPLATE kPage = {PLAT_DLGTEMPLATE_VERSION, WS_CHILD, 0, 0, 0, 200, 100, u"Page", 1, kPageItems};
 
 std::vector<std::string> g_log;
+bool g_storeOnApply = false;  // each page stores a value of its own at PSN_APPLY
+
+// Stores "page<n>" under HKEY_CURRENT_USER\Software\SheetTest.
+void StorePageValue(LONG_PTR n) {
+  HKEY k = regtest::Create(HKEY_CURRENT_USER, u"Software\\SheetTest");
+  ASSERT_NE(k, nullptr);
+  const std::u16string name = u"page" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+  EXPECT_EQ(regtest::SetDword(k, name.c_str(), 1), ERROR_SUCCESS);
+  RegCloseKey(k);
+}
+
+// The values the pages stored, as the registry holds them (outside any transaction).
+std::vector<std::u16string> StoredPageValues() {
+  const HANDLE current = PlatRegSetThreadTransaction(nullptr);
+  HKEY k = nullptr;
+  std::vector<std::u16string> names;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\SheetTest", 0, KEY_READ, &k) == ERROR_SUCCESS) {
+    names = regtest::Values(k);
+    RegCloseKey(k);
+  }
+  PlatRegSetThreadTransaction(current);
+  return names;
+}
 
 INT_PTR CALLBACK PageProc(HWND page, UINT msg, WPARAM, LPARAM lp) {
   if (msg == WM_INITDIALOG) {
@@ -35,7 +63,10 @@ INT_PTR CALLBACK PageProc(HWND page, UINT msg, WPARAM, LPARAM lp) {
     case PSN_SETACTIVE: g_log.push_back("active" + std::to_string(n)); break;
     case PSN_KILLACTIVE: g_log.push_back("kill" + std::to_string(n)); break;
     case PSN_RESET: g_log.push_back("reset" + std::to_string(n)); break;
-    case PSN_APPLY: g_log.push_back("apply" + std::to_string(n)); break;
+    case PSN_APPLY:
+      g_log.push_back("apply" + std::to_string(n));
+      if (g_storeOnApply) StorePageValue(n);
+      break;
   }
   return TRUE;
 }
@@ -43,6 +74,7 @@ INT_PTR CALLBACK PageProc(HWND page, UINT msg, WPARAM, LPARAM lp) {
 struct Entry {
   int pages = 2;
   bool badPage = false;
+  bool failResult = false;  // SET_RESULT of OK fails, as when the sheet could not store its settings
   LONG_PTR lastHandle = 0;
   PFNCOMPROPSHEET callback = nullptr;
   HANDLE hostHandle = nullptr;
@@ -85,7 +117,7 @@ LONG CALLBACK SheetEntry(PPROPSHEETUI_INFO info, LPARAM lParam) {
     case PROPSHEETUI_REASON_SET_RESULT:
       info->Result = static_cast<ULONG_PTR>(reinterpret_cast<PSETRESULT_INFO>(lParam)->Result);
       g_log.push_back("RESULT" + std::to_string(info->Result));
-      return 1;
+      return e->failResult && info->Result == CPSUI_OK ? -1 : 1;
     case PROPSHEETUI_REASON_DESTROY:
       g_log.push_back("DESTROY" + std::to_string(lParam) + (info->UserData == 0x1234 ? "" : "?"));
       return 1;
@@ -220,6 +252,57 @@ TEST(WinSheet, TheKeyboardWalksPagesAndButtons) {
   EXPECT_EQ(Joined(), "INIT HEADER init1 active1 kill1 init2 active2 kill2 active1 kill1 active2 kill2 active1 "
                       "kill1 apply1 apply2 RESULT1 reset1 reset2 RESULT0 DESTROY1");
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
+// What the pages and the sheet entry store at an apply is stored whole, by
+// the host or by the hook of the sheet's caller, which gets it before the
+// registry holds it; a SET_RESULT that fails fails the apply, the sheet stays
+// open and nothing is stored.
+TEST(WinSheet, AnApplyIsStoredWholeOrFailsAsARefusal) {
+  zttest::TempMachine m;
+  const std::vector<std::u16string> both = {u"page1", u"page2"};
+  struct Hook {
+    std::vector<std::u16string> storedThen;
+    BOOL closing = FALSE;
+  };
+  auto keep = [](void* context, HANDLE t, BOOL closing) -> BOOL {
+    auto* hook = static_cast<Hook*>(context);
+    hook->storedThen = StoredPageValues();
+    hook->closing = closing;
+    const BOOL committed = CommitTransaction(t);
+    CloseHandle(t);
+    return committed;
+  };
+  for (const int round : {0, 1, 2}) {
+    SCOPED_TRACE(round == 0 ? "the host commits" : round == 1 ? "the caller's hook" : "SET_RESULT fails");
+    PlatUiReset();
+    g_log.clear();
+    g_storeOnApply = true;
+    RegDeleteTreeW(HKEY_CURRENT_USER, u"Software\\SheetTest");
+    Entry e;
+    e.failResult = round == 2;
+    Hook hook;
+    if (round == 1) PlatUiSetSheetApplied(keep, &hook);
+    PlatUiQueueAction(
+        [](HWND sheet, void* context) {
+          const bool fails = static_cast<Entry*>(context)->failResult;
+          EXPECT_TRUE(PlatUiSheetSelect(sheet, 1));
+          EXPECT_EQ(PlatUiSheetPress(sheet, PSBTN_OK), !fails);
+          if (fails) {
+            EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+          }
+        },
+        &e);
+    DWORD result = 99;
+    EXPECT_EQ(CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result),
+              round == 2 ? CPSUI_CANCEL : CPSUI_OK);
+    EXPECT_EQ(StoredPageValues(), round == 2 ? std::vector<std::u16string>{} : both);
+    if (round == 1) {
+      EXPECT_EQ(hook.storedThen, std::vector<std::u16string>{});
+      EXPECT_TRUE(hook.closing);
+    }
+  }
+  g_storeOnApply = false;
 }
 
 TEST(WinSheet, PagesReportThroughTheHostCallback) {

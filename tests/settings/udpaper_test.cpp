@@ -100,20 +100,18 @@ TEST_F(UdPaperTest, MissingOrMalformedRecordsReadAsFactoryEntries) {
 
 TEST_F(UdPaperTest, WriteStoresOnlyChangedEntriesAndRoundTrips) {
   ASSERT_EQ(UdPaperReadPrinterData(list, 0, printer), 1);
+  // As a read gives them (the factory entries, none stored): nothing is
+  // written, so a user who may not write printer data loses nothing.
   ASSERT_EQ(UdPaperWritePrinterData(list, 0, printer), 1);
   UdPaperEntry e{};
-  for (int n = 1; n <= kUdPaperCount; ++n) ASSERT_TRUE(Stored(n, &e)) << n;
+  for (int n = 1; n <= kUdPaperCount; ++n) EXPECT_FALSE(Stored(n, &e)) << n;
 
-  // Equal to what is stored: nothing is written (a value removed behind the
-  // list's back stays removed only if the list is not written again).
-  for (int n = 1; n <= kUdPaperCount; ++n)
-    if (n != 3) Delete(n);
+  // A changed entry is written, and only it.
   list->entry[2].name.Set(u"Renamed");
-  UdPaperWritePrinterData(list, 0, printer);
+  ASSERT_EQ(UdPaperWritePrinterData(list, 0, printer), 1);
   ASSERT_TRUE(Stored(3, &e));
   EXPECT_EQ(e.name.Str(), u"Renamed");
-  // The deleted ones differ from "nothing stored", so they are written again.
-  for (int n = 1; n <= kUdPaperCount; ++n) EXPECT_TRUE(Stored(n, &e)) << n;
+  for (int n = 1; n <= kUdPaperCount; ++n) EXPECT_EQ(Stored(n, &e), n == 3) << n;
 
   // Only the changed entry is rewritten: a stray difference in an unchanged
   // entry's bytes after its name's terminator does not count.

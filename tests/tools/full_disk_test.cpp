@@ -6,9 +6,10 @@
 // ZT735_FULL_DISK=all), and once with room for every write. After each run the
 // command either succeeded, and the machine is as the command leaves it, or
 // failed with its message, and the machine is as it was before: every
-// library entry listed before is listed and its file whole, the stored
-// defaults, the printers and the port as they were; and the registry passes
-// its integrity check. Reading commands answer on a disk that takes no write.
+// library entry listed before is listed and its file whole, the list
+// settings, the stored defaults (with the installed units), the user papers,
+// the directory values, the printers and the port as they were; and the
+// registry passes its integrity check. Reading commands answer on a disk that takes no write.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -192,18 +193,69 @@ std::string LibraryState() {
   return text;
 }
 
-// A printer: absent, incomplete (no stored default), or its stored default.
+// One printer-data value (under `key`, or the printer's own), or "none".
+std::string DataValue(HANDLE h, const char16_t* key, const char16_t* name) {
+  std::string bytes(4096, '\0');
+  DWORD type = 0, needed = 0;
+  const DWORD rc = key ? GetPrinterDataExW(h, key, name, &type, reinterpret_cast<LPBYTE>(bytes.data()),
+                                           static_cast<DWORD>(bytes.size()), &needed)
+                       : GetPrinterDataW(h, const_cast<LPWSTR>(name), &type, reinterpret_cast<LPBYTE>(bytes.data()),
+                                         static_cast<DWORD>(bytes.size()), &needed);
+  return rc == 0 ? Hash(bytes.substr(0, needed)) : "none";
+}
+
+// A printer: absent, incomplete (no stored default), or its stored default
+// (with the installed units), its user papers and the directory values.
 std::string PrinterState(const char16_t* name) {
   HANDLE h = nullptr;
   PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ACCESS_USE};
   if (!OpenPrinterW(const_cast<LPWSTR>(name), &h, &access)) return Utf8(name) + ": absent\n";
-  std::string dm(4096, '\0');
-  DWORD type = 0, needed = 0;
-  const bool stored = GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, reinterpret_cast<LPBYTE>(dm.data()),
-                                      static_cast<DWORD>(dm.size()), &needed) == 0;
+  const std::string dm = DataValue(h, nullptr, u"TAMOR NT");
+  std::string text = Utf8(name) + ": " + (dm != "none" ? "stored default " + dm : "incomplete");
+  for (int n = 1; n <= 10; ++n) {
+    const std::u16string paper = u"UDPaper" + std::u16string(n == 10 ? u"10" : std::u16string(1, static_cast<char16_t>(u'0' + n)));
+    const std::string value = DataValue(h, nullptr, paper.c_str());
+    if (value != "none") text += ", user paper " + std::to_string(n) + " " + value;
+  }
+  for (const char16_t* value : {u"printStaplingSupported", u"printDuplexSupported"})
+    text += ", " + Utf8(value) + " " + DataValue(h, u"DsDriver", value);
   ClosePrinter(h);
-  dm.resize(stored ? needed : 0);
-  return Utf8(name) + ": " + (stored ? "stored default " + Hash(dm) : "incomplete") + "\n";
+  return text + "\n";
+}
+
+// Every key and value below a key, but the subkey `skip`, as text.
+void DumpKey(HKEY k, const std::string& at, const std::u16string& skip, std::string& out) {
+  for (DWORD i = 0;; ++i) {
+    char16_t name[300];
+    DWORD cch = 300, type = 0;
+    std::string data(65536, '\0');
+    DWORD size = static_cast<DWORD>(data.size());
+    if (RegEnumValueW(k, i, name, &cch, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
+      break;
+    out += at + Utf8(std::u16string(name, cch)) + " = " + Hash(data.substr(0, size)) + "\n";
+  }
+  for (DWORD i = 0;; ++i) {
+    char16_t name[300];
+    DWORD cch = 300;
+    if (RegEnumKeyExW(k, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    const std::u16string sub(name, cch);
+    HKEY child = nullptr;
+    if (sub == skip || RegOpenKeyExW(k, sub.c_str(), 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
+    DumpKey(child, at + Utf8(sub) + "\\", u"", out);
+    RegCloseKey(child);
+  }
+}
+
+// The list settings of printer ZD (its per-user key but the library).
+std::string ListState() {
+  HKEY k = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\ZD", 0, KEY_READ, &k) !=
+      ERROR_SUCCESS)
+    return "no lists\n";
+  std::string text;
+  DumpKey(k, "lists: ", u"ZD_UIPROFILE", text);
+  RegCloseKey(k);
+  return text;
 }
 
 // The form files of C:\FORMS, and the one ZD's Form page is to create.
@@ -224,7 +276,7 @@ std::string FormState(const std::string& root) {
 // printers with their stored defaults, ZD's form files, ZD's port.
 std::string MachineState(const std::string& root) {
   PlatSetRoot(root.c_str());
-  std::string state = LibraryState();
+  std::string state = LibraryState() + ListState();
   for (const char16_t* p : {u"ZD", u"P2", u"P3"}) state += PrinterState(p);
   state += FormState(root);
   const std::string port = root + "/C/PORTS/ZD.prn";
@@ -252,6 +304,11 @@ class FullDisk : public ::testing::Test {
     fs::create_directories(m.path("in"));
     ok({"settings", "export", "--printer", "ZD", "--set", "Copies=6", m.path("in/e3.pvx")});
     std::ofstream(m.path("in/sheet.txt")) << "page 100\ntype 103 3\nok\n";
+    // User paper 8 edited to 200 x 300 mm in the custom size dialog and chosen.
+    std::ofstream(m.path("in/custom.txt"))
+        << "page 100\ndialog\nselect 2201 ユーザー定義用紙8(210 x 210mm)\ntype 2204 200\ntype 2207 300\nok\nend\n"
+           "answer yes\nselect 111 不定形サイズ...\nok\n";
+    std::ofstream(m.path("in/finisher.txt")) << "page 800\nselect 804 フィニッシャー\nok\n";
     std::ofstream(m.path("in/page.txt")) << "page\nrect 100 100 900 700\n";
     ok({"print", "--printer", "ZD", m.path("in/page.txt")});
     fs::create_directories(m.path("C/FORMS"));
@@ -366,6 +423,14 @@ TEST_F(FullDisk, EveryPrinterCommandKeepsTheStoredSettingsAndThePort) {
     return RunOnFullDisks({root}, {0}, {"install", "--printer", "P3"})[0].status == 0 &&
            withoutP3(state) == withoutP3(BeforeState());
   });
+}
+
+// The sheets store what they applied whole: the document sheet its lists and
+// the user paper its custom size dialog edited with the default settings,
+// the device sheet its units with the directory values.
+TEST_F(FullDisk, TheSheetsStoreTheirSettingsUserPapersAndUnitsWholeOrNotAtAll) {
+  Sweep({"sheet", "--printer", "ZD", "--script", base_->path("in/custom.txt"), "--store"});
+  Sweep({"sheet", "--device", "--printer", "ZD", "--script", base_->path("in/finisher.txt"), "--store"});
 }
 
 // With no room at all, the commands that only read answer as they do with room.

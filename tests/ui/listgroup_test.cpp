@@ -355,6 +355,32 @@ TEST_F(ListGroupTest, SettingsObjectWritesItsListsAndUserPapersUnlessRemoteAndTi
   EXPECT_EQ(ListGroupRegWrite(nullptr), 0);
 }
 
+// A user paper that cannot be stored fails the write: through a handle that
+// may only use the printer, papers as a read gives them (the factory ones,
+// none stored) need no write and pass, a changed one is refused.
+TEST_F(ListGroupTest, AUserPaperThatCannotBeStoredFailsTheWrite) {
+  std::vector<uint64_t> block((sizeof(UiContext) + 7) / 8, 0);
+  auto* ctx = reinterpret_cast<UiContext*>(block.data());
+  HANDLE user = nullptr;
+  PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+  ASSERT_TRUE(OpenPrinterW(printerName, &user, &use));
+  GroupHolder g;
+  UdPaperReadPrinterData(g->udPaper, 0, user);
+  ctx->printerName = printerName;
+  ctx->printer = user;
+  ctx->listGroup = g.g;
+  ctx->schemaSet = set;
+  EXPECT_EQ(ListGroupRegWrite(ctx), 1);
+  BYTE paper[64];
+  DWORD type = 0, needed = 0;
+  EXPECT_EQ(GetPrinterDataW(printer, const_cast<LPWSTR>(u"UDPaper8"), &type, paper, sizeof paper, &needed),
+            DWORD(ERROR_FILE_NOT_FOUND));
+  g->udPaper->entry[7].width = 7874;
+  EXPECT_EQ(ListGroupRegWrite(ctx), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  ClosePrinter(user);
+}
+
 TEST_F(ListGroupTest, UserPaperEntryFallsBackToTheFactoryRow) {
   StrDllLoad();
   std::u16string factoryName = StrGet(21550 + 2);

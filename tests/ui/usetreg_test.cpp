@@ -7,6 +7,7 @@
 #include <string>
 
 #include "list_fixture.h"
+#include "settings/oswrap.h"
 #include "settings/uicontext.h"
 #include "ui/storage/usetreg.h"
 
@@ -278,6 +279,57 @@ TEST_F(UsetRegTest, NamedTexts) {
 
   EXPECT_EQ(UsetRegWriteValue(lib.get(), u"x", nullptr), 0);
   EXPECT_EQ(UsetRegWriteValue(lib.get(), nullptr, u"x"), 0);
+}
+
+// One registry change: a batch takes the library's index writes and the
+// settings' writes made while it is open, reads what it wrote before the
+// registry holds it, and a batch made inside it joins it. Whichever kind
+// stands outside, the whole is stored only when every batch commits; a
+// joined one left without its commit leaves the registry as it was.
+TEST_F(UsetRegTest, ABatchTakesTheLibrarysWritesAndJoinedBatchesAllOrNothing) {
+  const std::u16string lists = kProduct + u"ZD Lib\\Lists";
+  const DWORD seven = 7;
+  auto library = [&] { return UsetRegWriteValue(lib.get(), u"Note", u"x") == 1; };
+  auto settings = [&] {
+    return RegCreateKeyPath(RegUserRoot(), lists.c_str()) &&
+           RegWriteValue(RegUserRoot(), lists.c_str(), REG_DWORD, u"count", &seven, sizeof seven);
+  };
+  for (const bool libraryOutside : {true, false}) {
+    for (const bool innerCommits : {false, true}) {
+      for (const bool outerCommits : {false, true}) {
+        SCOPED_TRACE(std::string(libraryOutside ? "library" : "settings") + " outside, inner " +
+                     (innerCommits ? "committed" : "not committed") + ", outer " +
+                     (outerCommits ? "committed" : "not committed"));
+        RegDeleteTree(RegUserRoot(), name, (kProduct + u"ZD Lib").c_str());
+        {
+          RegWriteBatch outer;
+          ASSERT_NE(RegWriteBatch::Current(), nullptr);
+          ASSERT_TRUE(libraryOutside ? library() : settings());
+          {
+            RegWriteBatch inner;
+            ASSERT_TRUE(libraryOutside ? settings() : library());
+            WCHAR note[4] = {};
+            DWORD count = 0;
+            EXPECT_EQ(UsetRegReadValue(lib.get(), u"Note", note, u"", sizeof note), 1);
+            EXPECT_EQ(std::u16string(note), u"x");
+            EXPECT_TRUE(RegReadValue(RegUserRoot(), lists.c_str(), REG_DWORD, u"count", &count, sizeof count));
+            EXPECT_EQ(count, seven);
+            EXPECT_FALSE(KeyExists(Profile()));
+            EXPECT_FALSE(KeyExists(lists));
+            if (innerCommits) {
+              EXPECT_TRUE(inner.Commit());
+            }
+          }
+          if (outerCommits) {
+            EXPECT_EQ(outer.Commit(), innerCommits);
+          }
+        }
+        EXPECT_EQ(RegWriteBatch::Current(), nullptr);
+        EXPECT_EQ(KeyExists(Profile()), innerCommits && outerCommits);
+        EXPECT_EQ(KeyExists(lists), innerCommits && outerCommits);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "tools/zt735/window.h"
 #include "win/advapi32.h"
 #include "win/compstui.h"
+#include "win/ktmw32.h"
+#include "win/platctl.h"
 #include "win/platui.h"
 #include "win/winddiui.h"
 
@@ -27,13 +29,49 @@ struct SheetOptions {
   SettingsRequest request;
 };
 
+// The registry changes of the sheet's last apply (OK or Apply): the pages'
+// lists and user papers, the device sheet's settings and directory values.
+// Kept until the sheet's end, where they are stored whole (with --store, the
+// default settings with them) or dropped, which a holder does unless its
+// changes were taken.
+class AppliedChanges {
+ public:
+  AppliedChanges() = default;
+  AppliedChanges(const AppliedChanges&) = delete;
+  AppliedChanges& operator=(const AppliedChanges&) = delete;
+  ~AppliedChanges() { Drop(); }
+  // A later apply stores the sheet's whole settings again: it takes the
+  // place of an earlier one.
+  void Keep(HANDLE t) {
+    Drop();
+    t_ = t;
+  }
+  void Drop() {
+    if (!t_) return;
+    RollbackTransaction(t_);
+    CloseHandle(t_);
+    t_ = nullptr;
+  }
+  HANDLE get() const { return t_; }
+
+ private:
+  HANDLE t_ = nullptr;
+};
+
 struct SheetUser {
   const std::vector<SheetAction>* actions = nullptr;  // null: list the sheet
   SheetRun run;
   std::string listing;
   bool ran = false;
   bool window = false;  // a person acts on the sheet in a desktop window
+  HANDLE printer = nullptr;  // the sheet's
+  AppliedChanges applied;
 };
+
+BOOL KeepApplied(void* context, HANDLE transaction, BOOL) {
+  static_cast<SheetUser*>(context)->applied.Keep(transaction);
+  return TRUE;
+}
 
 void ActOnSheet(HWND sheet, void* context) {
   auto* user = static_cast<SheetUser*>(context);
@@ -73,31 +111,59 @@ void ReportMessageBoxes() {
   }
 }
 
-// Writes `dm` as the printer's stored default, under the lock of the stored
-// default and only while it is still `seen`, what the sheet found: the lock
-// is not held while the sheet is open, so a change another command made
-// meanwhile is found here and never written over. False with the reason.
-bool StoreUnlessChanged(const std::string& printer, const std::vector<unsigned char>& seen,
-                        const std::vector<unsigned char>& dm, std::string& error) {
-  Printer admin;
-  if (!admin.Open(printer, true)) {
-    error = "the printer cannot be opened: " + WinError(GetLastError());
-    return false;
+// Runs `read` with the sheet's applied changes as the thread's current
+// transaction, so that it reads what they hold.
+template <typename Read>
+void InApplied(const SheetUser& user, Read read) {
+  const HANDLE outside = PlatRegSetThreadTransaction(user.applied.get());
+  read();
+  PlatRegSetThreadTransaction(outside);
+}
+
+// Commits the sheet's applied changes (with what `add` put into them);
+// false with the reason, nothing of them stored then.
+template <typename Add>
+bool CommitApplied(SheetUser& user, std::string& error, Add add) {
+  if (!user.applied.get()) {
+    const HANDLE t = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+    if (t == INVALID_HANDLE_VALUE) return error = WinError(GetLastError()), false;
+    user.applied.Keep(t);
   }
-  StoredDefaultLock lock(printer);
-  if (!lock.held()) {
-    error = "the stored settings cannot be locked";
-    return false;
-  }
-  std::vector<unsigned char> now;
-  StoredDefault(admin.get(), now);
-  if (now != seen) {
-    error = "another command changed them while the sheet was open, and they were left as it stored them";
-    return false;
-  }
-  const DWORD rc = WriteStoredDefault(admin.get(), dm);
+  DWORD rc = ERROR_SUCCESS;
+  InApplied(user, [&] { rc = add(); });
+  if (rc == ERROR_SUCCESS && !CommitTransaction(user.applied.get())) rc = GetLastError();
+  user.applied.Drop();
   if (rc != ERROR_SUCCESS) error = WinError(rc);
   return rc == ERROR_SUCCESS;
+}
+
+// Stores what the sheet applied in one registry change: its own changes
+// and, with --store, `dm` as the printer's stored default (the device sheet
+// stored it among its changes), under the lock of the stored default and
+// only while that is still `seen`, what the sheet found: the lock is not held
+// while the sheet is open, so a change another command made meanwhile is
+// found here and never written over. The device sheet keeps its settings
+// only with --store. False with the reason; nothing is stored then.
+bool StoreApplied(const SheetOptions& o, SheetUser& user, const std::vector<unsigned char>& seen,
+                  const std::vector<unsigned char>& dm, std::string& error) {
+  auto nothing = [] { return static_cast<DWORD>(ERROR_SUCCESS); };
+  if (!o.store) return o.device || CommitApplied(user, error, nothing);  // the device sheet's go with the sheet
+  Printer admin;
+  if (!admin.Open(o.printer, true)) return error = "the printer cannot be opened: " + WinError(GetLastError()), false;
+  StoredDefaultLock lock(o.printer);
+  if (!lock.held()) return error = "the stored settings cannot be locked", false;
+  std::vector<unsigned char> now;
+  StoredDefault(admin.get(), now);
+  if (now != seen)
+    return error = "another command changed them while the sheet was open, and they were left as it stored them",
+           false;
+  const bool stored = o.device ? CommitApplied(user, error, nothing)
+                               : CommitApplied(user, error, [&] { return WriteStoredDefault(admin.get(), dm); });
+  if (!stored) return false;
+  // What was asked to be stored is what the printer now holds.
+  StoredDefault(admin.get(), now);
+  if (now != dm) return error = "the printer holds other settings than the sheet's", false;
+  return true;
 }
 
 // The sheet's user from the options: the parsed script, a person at a
@@ -167,6 +233,7 @@ SheetAnswer ShowSheet(const SheetOptions& o, DriverExport& entry, std::vector<un
   dev.hPrinter = entry.printer();
   dev.pszPrinterName = entry.name();
   PlatUiQueueAction(ActOnSheet, &user);
+  PlatUiSetSheetApplied(KeepApplied, &user);
   const LPARAM header = o.device ? reinterpret_cast<LPARAM>(&dev) : reinterpret_cast<LPARAM>(&doc);
   a.r = CommonPropertySheetUIW(nullptr, entry.As<PFNPROPSHEETUI>(), header, &a.result);
   CloseWindowDisplay();
@@ -177,13 +244,17 @@ SheetAnswer ShowSheet(const SheetOptions& o, DriverExport& entry, std::vector<un
 
 // Writes and stores what a confirmed sheet gave, as -o and --store say, and
 // says how the sheet ended.
-int KeepConfirmed(const SheetOptions& o, const SheetAnswer& a, const std::vector<unsigned char>& storedBefore,
-                  const std::vector<unsigned char>& storedAfter) {
+int KeepConfirmed(const SheetOptions& o, SheetUser& user, const SheetAnswer& a,
+                  const std::vector<unsigned char>& storedBefore) {
   std::string error;
-  const std::vector<unsigned char>& dm = o.device ? storedAfter : a.out;
+  // The device sheet's settings are what it stored among its changes.
+  std::vector<unsigned char> dm = a.out;
+  if (o.device) InApplied(user, [&] { StoredDefault(user.printer, dm); });
   if (!o.output.empty() && !WriteWholeFile(o.output, std::string(dm.begin(), dm.end()), error)) return Fail("sheet", error);
-  if (o.store && !o.device && !StoreUnlessChanged(o.printer, storedBefore, dm, error))
-    return Fail("sheet", "the printer's default settings were not stored: " + error);
+  if (!StoreApplied(o, user, storedBefore, dm, error))
+    return Fail("sheet", std::string(o.store ? "the printer's default settings were not stored: "
+                                             : "what the sheet applied was not stored: ") +
+                             error);
   // Settings applied before the sheet was cancelled (Esc, Cancel or closing
   // the window) stay: the sheet answers OK, its last result Cancel.
   const char* how = a.result == CPSUI_OK ? "the sheet was closed with OK" : "the settings were applied and the sheet closed";
@@ -193,20 +264,12 @@ int KeepConfirmed(const SheetOptions& o, const SheetAnswer& a, const std::vector
 }
 
 // What the sheet's end means: a script that failed, or ended before ok or
-// cancel, confirmed nothing (even what an apply passed on is not kept; the
-// device sheet, which stores its settings itself, is put back, as it is
-// without --store); a listing is printed; a confirmed sheet is kept.
-int Conclude(const SheetOptions& o, const SheetUser& user, const SheetAnswer& a,
-             const std::vector<unsigned char>& storedBefore, HANDLE printer) {
+// cancel, confirmed nothing (even what an apply passed on is dropped); a
+// listing is printed; a confirmed sheet is kept.
+int Conclude(const SheetOptions& o, SheetUser& user, const SheetAnswer& a,
+             const std::vector<unsigned char>& storedBefore) {
   const bool failed = !user.run.error.empty();
   const bool unconfirmed = !o.script.empty() && user.ran && !failed && !user.run.closed;
-  std::vector<unsigned char> storedAfter;
-  StoredDefault(printer, storedAfter);
-  const bool restore = o.device && (!o.store || failed || unconfirmed) && storedAfter != storedBefore &&
-                       !storedBefore.empty();
-  std::string error;
-  if (restore && !StoreUnlessChanged(o.printer, storedAfter, storedBefore, error))
-    return Fail("sheet", "the printer's stored settings could not be put back: " + error);
   if (!user.ran) return Fail("sheet", "the " + std::string(o.device ? "device" : "document") + " sheet did not open (" + std::to_string(a.r) + ")");
   if (failed) return Fail("sheet", o.script + ": " + user.run.error + "; the sheet was cancelled");
   if (user.actions == nullptr) {
@@ -220,7 +283,7 @@ int Conclude(const SheetOptions& o, const SheetUser& user, const SheetAnswer& a,
     Done("the sheet was cancelled; nothing was written");
     return 0;
   }
-  return KeepConfirmed(o, a, storedBefore, storedAfter);
+  return KeepConfirmed(o, user, a, storedBefore);
 }
 
 int RunSheet(const SheetOptions& o) {
@@ -238,8 +301,9 @@ int RunSheet(const SheetOptions& o) {
   std::vector<unsigned char> storedBefore, in;
   StoredDefault(entry.printer(), storedBefore);
   if (!OpeningDevmode(o, entry.printer(), in)) return 1;
+  user.printer = entry.printer();
   const SheetAnswer answer = ShowSheet(o, entry, in, user);
-  return Conclude(o, user, answer, storedBefore, entry.printer());
+  return Conclude(o, user, answer, storedBefore);
 }
 
 }  // namespace

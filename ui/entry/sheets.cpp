@@ -108,8 +108,11 @@ LONG SheetReason(PPROPSHEETUI_INFO info, LPARAM lParam, LPWSTR printerName, bool
       if (device) {
         UiContextToDevmode(ctx->ui, ctx->devmode, ctx->strDll);
         const DEVMODEW& pub = ctx->devmode->pub;
-        WritePrinterData(ctx->printer, 0, kPrinterDefaultValue, reinterpret_cast<const BYTE*>(ctx->devmode),
-                         static_cast<DWORD>(pub.dmSize) + pub.dmDriverExtra, REG_BINARY);
+        // A store that failed is no success: the host learns it from the
+        // result of the call (its Result stays the user's).
+        if (!WritePrinterData(ctx->printer, 0, kPrinterDefaultValue, reinterpret_cast<const BYTE*>(ctx->devmode),
+                              static_cast<DWORD>(pub.dmSize) + pub.dmDriverExtra, REG_BINARY))
+          return -1;
       } else if (ctx->request->fMode & (DM_UPDATE | DM_COPY)) {
         UiContextToDevmode(ctx->ui, ctx->devmode, ctx->strDll);
         if (ctx->request->output) CopyDevmode(ctx->request->output, &ctx->devmode->pub);

@@ -354,9 +354,7 @@ INT_PTR CoverNotify(HWND page, CoverBlock* b, const NMHDR* hdr) {
       StoreInsertList(page, ctx);
       return SetPageResult(page, FALSE);
     case PSN_APPLY:
-      CoverPageApply(ctx);
-      ReportPageApplied(ctx);
-      return SetPageResult(page, PSNRET_NOERROR);
+      return AnswerApply(page, ctx, CoverPageApply(ctx));
     case PSN_HELP:
       ShowPageHelp(page, kCoverHelpContext);
       return TRUE;
@@ -431,8 +429,8 @@ void CoverPageRefresh(HWND page) {
   EnableFeederExtras(page, ctx);
 }
 
-void CoverPageApply(UiContext* ctx) {
-  if (!ctx) return;
+bool CoverPageApply(UiContext* ctx) {
+  if (!ctx) return true;
   CheckSlot* checks[] = {&ctx->Front_Check,           &ctx->Back_Check,          &ctx->p27,
                          &ctx->FrontCoverSheet_Check, &ctx->BackCoverSheet_Check, &ctx->InsertCoverSheet_Check,
                          &ctx->InterSheet_Check};
@@ -445,8 +443,9 @@ void CoverPageApply(UiContext* ctx) {
   for (OptionListHeader* l : lists) Commit(l);
   RunCommonApplySteps(ctx, false);
   StoreInsertList(nullptr, ctx);
-  SaveListsOnApply(ctx, 2);
+  const bool stored = SaveListsOnApply(ctx, 2);
   ctx->settingsApplied = 1;
+  return stored;
 }
 
 INT_PTR CALLBACK CoverPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

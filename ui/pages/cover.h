@@ -25,7 +25,8 @@ inline CoverBlock* CoverBlockOf(HWND page) { return GetPageBlock<CoverBlock>(pag
 // The page.
 void CoverPageMarkDirty(HWND page, uint16_t control, uint16_t value);
 void CoverPageRefresh(HWND page);
-void CoverPageApply(UiContext* ctx);
+// The commits of Apply; false when the lists or user papers were not stored.
+bool CoverPageApply(UiContext* ctx);
 
 // The list view: the working insert table of the settings below a summary row
 // of the document's own pages. Row n >= 1 is entry n - 1.

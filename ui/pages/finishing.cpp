@@ -295,7 +295,7 @@ bool FinishingMayLeave(HWND page, UiContext* ctx) {
   return true;
 }
 
-void FinishingPageApply(UiContext* ctx) {
+bool FinishingPageApply(UiContext* ctx) {
   OptionListHeader* lists[] = {
       ctx->lpLayout,      ctx->lpOrder,        ctx->lpPOD_OnePerSheet,  ctx->lpDuplex,
       ctx->lpPOD_Booklet, ctx->lpCenterFinish, ctx->lpStaple,           ctx->lpPunch,
@@ -317,8 +317,9 @@ void FinishingPageApply(UiContext* ctx) {
                            &ctx->fMargin,          &ctx->bMargin};
   for (NumberSlot* n : numbers) Commit(*n);
   if (ctx->lpBorder) ctx->lpBorder->committed = Current(ctx->lpBorder2);
-  RunCommonApplySteps(ctx, true);
+  const bool stored = RunCommonApplySteps(ctx, true);
   ctx->settingsApplied = 1;
+  return stored;
 }
 
 INT_PTR FinishingNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
@@ -335,9 +336,7 @@ INT_PTR FinishingNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
     case PSN_KILLACTIVE:
       return SetPageResult(page, FinishingMayLeave(page, ctx) ? FALSE : TRUE);
     case PSN_APPLY:
-      FinishingPageApply(ctx);
-      ReportPageApplied(ctx);
-      return SetPageResult(page, PSNRET_NOERROR);
+      return AnswerApply(page, ctx, FinishingPageApply(ctx));
     case PSN_RESET:
       return TRUE;
     case PSN_HELP:

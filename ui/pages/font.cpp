@@ -272,7 +272,7 @@ void StoreFontSubstTable(FontBlock* b) {
   t->count = stored;
 }
 
-void FontPageApply(FontBlock* b) {
+bool FontPageApply(FontBlock* b) {
   UiContext* ctx = b->head.ctx;
   ctx->FontUseFlg.committed = ctx->FontUseFlg.current;
   if (ctx->p243) ctx->p243->committed = ctx->p243->current;
@@ -280,8 +280,7 @@ void FontPageApply(FontBlock* b) {
   SaveRecallFlags(ctx);
   ctx->settingsApplied = 1;
   StoreFontSubstTable(b);
-  SaveListsOnApply(ctx, 2);
-  ReportPageApplied(ctx);
+  return SaveListsOnApply(ctx, 2);
 }
 
 void FontPageInit(HWND page, UiContext* ctx) {
@@ -345,7 +344,7 @@ INT_PTR FontNotify(FontBlock* b, const NMHDR* hdr) {
       if (b->head.ctx->mayChange) FontPageUpdateControls(b);
       return SetPageResult(page, 0);
   }
-  return AnswerPlainPageNotify(page, hdr->code, kFontHelpContext, [b] { FontPageApply(b); });
+  return AnswerPlainPageNotify(page, b->head.ctx, hdr->code, kFontHelpContext, [b] { return FontPageApply(b); });
 }
 
 }  // namespace

@@ -820,14 +820,14 @@ INT_PTR KillActive(HWND page, FormBlock* b) {
   return SetPageResult(page, 0);
 }
 
-void Apply(HWND page, FormBlock* b) {
+bool Apply(HWND page, FormBlock* b) {
   UiContext* ctx = b->head.ctx;
   Commit(ctx->lpOverlay);
   ctx->OverlayPrompt.committed = ctx->OverlayPrompt.current;
   ctx->OverlayOrder_Check.committed = ctx->OverlayOrder_Check.current;
   Commit(ctx->p100);
   ctx->bOverlayIndex = b->selected;
-  RunCommonApplySteps(ctx, true);
+  if (!RunCommonApplySteps(ctx, true)) return false;
   Mask(ctx) = kMaskApplied;
   ReportPageApplied(ctx);
   if (ModeOf(ctx) == kModeCreate) {
@@ -835,6 +835,7 @@ void Apply(HWND page, FormBlock* b) {
     const Text path = HasBackslash(name) ? name : ItemText(page, kIdcFormFolderEdit) + name;
     if (path.size() <= kPathLimit) Store(b->chosen, path);
   }
+  return true;
 }
 
 INT_PTR Notify(HWND page, FormBlock* b, const NMHDR* hdr) {
@@ -872,8 +873,7 @@ INT_PTR Notify(HWND page, FormBlock* b, const NMHDR* hdr) {
     case PSN_KILLACTIVE:
       return KillActive(page, b);
     case PSN_APPLY:
-      Apply(page, b);
-      return SetPageResult(page, PSNRET_NOERROR);
+      return SetPageResult(page, Apply(page, b) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE);
     case PSN_HELP:
       ShowPageHelp(page, kHelpContext);
       return TRUE;

@@ -489,7 +489,7 @@ INT_PTR ImageCommand(HWND page, ImageBlock* b, WPARAM wParam) {
   return FALSE;
 }
 
-void ImagePageApply(UiContext* ctx) {
+bool ImagePageApply(UiContext* ctx) {
   OptionListHeader* lists[] = {ctx->lpDitherType, ctx->lpDither,       ctx->lpGraphicsMode,
                                ctx->lpSmoothing,  ctx->lpResolution,   ctx->lpErrDiffMode,
                                ctx->lpPrintCADMode, ctx->p240,          ctx->p100};
@@ -497,9 +497,9 @@ void ImagePageApply(UiContext* ctx) {
   for (CheckSlot* c : {&ctx->SaveToner, &ctx->EngSaveToner_Check, &ctx->PrintCAD_Check, &ctx->f1Plane1Bit_Check}) Commit(*c);
   Commit(ctx->Intensity);
   Commit(ctx->Density);
-  RunCommonApplySteps(ctx, true);
+  const bool stored = RunCommonApplySteps(ctx, true);
   Mask(ctx) = kImageRefreshAll;
-  ReportPageApplied(ctx);
+  return stored;
 }
 
 INT_PTR ImageNotify(HWND page, ImageBlock* b, const NMHDR* hdr) {
@@ -518,7 +518,7 @@ INT_PTR ImageNotify(HWND page, ImageBlock* b, const NMHDR* hdr) {
       }
       return SetPageResult(page, 0);
   }
-  return AnswerPlainPageNotify(page, hdr->code, kImageHelpContext, [ctx] { ImagePageApply(ctx); });
+  return AnswerPlainPageNotify(page, ctx, hdr->code, kImageHelpContext, [ctx] { return ImagePageApply(ctx); });
 }
 
 INT_PTR ImageDrawItem(HWND page, ImageBlock* b, DRAWITEMSTRUCT* item) {

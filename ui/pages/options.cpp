@@ -180,25 +180,32 @@ INT_PTR OptionCommand(HWND page, UiContext* ctx, WPARAM wParam) {
 }
 
 // Tells the directory service whether the printer staples and prints on both
-// sides. Only where the spooler offers the call; its answer is not needed.
-void PublishDirectoryValues(const UiContext* ctx) {
+// sides, where the spooler offers the call. False (the last error set) when
+// the spooler could not store them.
+bool PublishDirectoryValues(const UiContext* ctx) {
   WCHAR path[MAX_PATH + 16] = {};
   const UINT n = GetSystemDirectoryW(path, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return;
+  if (n == 0 || n >= MAX_PATH) return true;
   lstrcatW(path, u"\\WINSPOOL.DRV");
   HMODULE spooler = LoadLibraryW(path);
-  if (!spooler) return;
+  if (!spooler) return true;
+  DWORD rc = ERROR_SUCCESS;
   using SetDataEx = DWORD (*)(HANDLE, LPCWSTR, LPCWSTR, DWORD, LPBYTE, DWORD);
   if (auto set = reinterpret_cast<SetDataEx>(reinterpret_cast<void (*)()>(GetProcAddress(spooler, "SetPrinterDataExW")))) {
     BYTE staples = StaplingSupported(Current(ctx->lpOutputUnit)) ? 1 : 0;
     BYTE duplex = 1;
-    set(ctx->printer, u"DsDriver", u"printStaplingSupported", REG_BINARY, &staples, 1);
-    set(ctx->printer, u"DsDriver", u"printDuplexSupported", REG_BINARY, &duplex, 1);
+    rc = set(ctx->printer, u"DsDriver", u"printStaplingSupported", REG_BINARY, &staples, 1);
+    if (rc == ERROR_SUCCESS) rc = set(ctx->printer, u"DsDriver", u"printDuplexSupported", REG_BINARY, &duplex, 1);
   }
   FreeLibrary(spooler);
+  if (rc != ERROR_SUCCESS) SetLastError(rc);
+  return rc == ERROR_SUCCESS;
 }
 
-void OptionPageApply(HWND page, UiContext* ctx) {
+// Commits the options; the directory values go first, so that the settings
+// are stored (at the sheet's result) only with them. False when they were
+// not stored.
+bool OptionPageApply(HWND page, UiContext* ctx) {
   for (uint16_t control : kCombos)
     if (OptionList* list = ListOf(ctx, control)) list->committed = list->current;
   if (ctx->lpPDLType) ctx->lpPDLType->committed = ctx->lpPDLType->current;
@@ -206,8 +213,7 @@ void OptionPageApply(HWND page, UiContext* ctx) {
   RunCommonApplySteps(ctx, false);
   ctx->settingsApplied = 1;
   if (OptionBlock* b = Block(page)) std::copy(std::begin(b->address), std::end(b->address), ctx->networkAddress);
-  ReportPageApplied(ctx);
-  PublishDirectoryValues(ctx);
+  return PublishDirectoryValues(ctx);
 }
 
 INT_PTR OptionNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
@@ -224,7 +230,8 @@ INT_PTR OptionNotify(HWND page, UiContext* ctx, const NMHDR* hdr) {
       }
       return SetPageResult(page, 0);
   }
-  return AnswerPlainPageNotify(page, hdr->code, kOptionHelpContext, [page, ctx] { OptionPageApply(page, ctx); });
+  return AnswerPlainPageNotify(page, ctx, hdr->code, kOptionHelpContext,
+                               [page, ctx] { return OptionPageApply(page, ctx); });
 }
 
 }  // namespace

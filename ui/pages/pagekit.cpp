@@ -98,15 +98,21 @@ bool AnswerMenuPageMessage(HWND page, UINT message, LPARAM lParam, INT_PTR* answ
   return false;
 }
 
-void RunCommonApplySteps(UiContext* ctx, bool withLists) {
+bool RunCommonApplySteps(UiContext* ctx, bool withLists) {
   CheckSettingsOnApply(ctx);
   SaveRecallFlags(ctx);
-  if (withLists) SaveListsOnApply(ctx, 2);
+  return !withLists || SaveListsOnApply(ctx, 2);
 }
 
 void ReportPageApplied(UiContext* ctx) {
   if (ctx && ctx->hostCallback)
     ctx->hostCallback(ctx->hostContext, CPSFUNC_SET_RESULT, reinterpret_cast<LPARAM>(ctx->sheetHandle), CPSUI_OK);
+}
+
+INT_PTR AnswerApply(HWND page, UiContext* ctx, bool stored) {
+  if (!stored) return SetPageResult(page, PSNRET_INVALID_NOCHANGEPAGE);
+  ReportPageApplied(ctx);
+  return SetPageResult(page, PSNRET_NOERROR);
 }
 
 INT_PTR SetPageResult(HWND page, LONG_PTR value) {

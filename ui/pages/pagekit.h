@@ -88,24 +88,30 @@ INT_PTR PaintPage(HWND page, Draw draw) {
 // ---- Apply ----
 
 // The steps after a page's own commits: CheckSettingsOnApply, SaveRecallFlags
-// and, with withLists, SaveListsOnApply(ctx, 2).
-void RunCommonApplySteps(UiContext* ctx, bool withLists);
+// and, with withLists, SaveListsOnApply(ctx, 2). False when what it stores
+// was not stored.
+bool RunCommonApplySteps(UiContext* ctx, bool withLists);
 // Tells the host the page accepted the settings (CPSUI_OK).
 void ReportPageApplied(UiContext* ctx);
+// The end of a page's PSN_APPLY: with what the page stores stored, the host
+// is told the settings were applied (ReportPageApplied) and the apply goes
+// on; else the apply is refused and the sheet stays open, so that a store
+// that failed never counts as applied.
+INT_PTR AnswerApply(HWND page, UiContext* ctx, bool stored);
 // The answer of a PSN_KILLACTIVE or PSN_APPLY: DWL_MSGRESULT := value, TRUE.
 INT_PTR SetPageResult(HWND page, LONG_PTR value);
 // The notifications of a page that checks nothing before it is left:
-// PSN_KILLACTIVE and PSN_RESET let it go, PSN_APPLY runs `apply` and accepts,
-// PSN_HELP opens the page's help topic. FALSE for any other.
+// PSN_KILLACTIVE and PSN_RESET let it go, PSN_APPLY runs `apply` (true when
+// all it wrote was stored) and answers as AnswerApply does, PSN_HELP opens the
+// page's help topic. FALSE for any other.
 template <class Apply>
-INT_PTR AnswerPlainPageNotify(HWND page, UINT code, uint32_t helpContext, Apply apply) {
+INT_PTR AnswerPlainPageNotify(HWND page, UiContext* ctx, UINT code, uint32_t helpContext, Apply apply) {
   switch (code) {
     case PSN_KILLACTIVE:
     case PSN_RESET:
       return SetPageResult(page, 0);
     case PSN_APPLY:
-      apply();
-      return SetPageResult(page, PSNRET_NOERROR);
+      return AnswerApply(page, ctx, apply());
     case PSN_HELP:
       ShowPageHelp(page, helpContext);
       return TRUE;

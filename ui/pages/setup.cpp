@@ -338,11 +338,11 @@ INT_PTR SetupNotify(HWND page, SetupBlock* b, const NMHDR* hdr) {
       b->guard = 0;
       b->zoomRefused = CheckZoomRange(page, b);
       return SetPageResult(page, b->zoomRefused ? TRUE : FALSE);
-    case PSN_APPLY:
-      SetupPageApply(ctx, page);
-      ReportPageApplied(ctx);
+    case PSN_APPLY: {
+      const bool stored = SetupPageApply(ctx, page);
       b->guard = 1;
-      return SetPageResult(page, PSNRET_NOERROR);
+      return AnswerApply(page, ctx, stored);
+    }
     case PSN_RESET:
       b->guard = 1;
       return TRUE;
@@ -552,8 +552,8 @@ void SetupPageRefresh(HWND page) {
     CheckRadioButton(page, kIdcViewPaper, kIdcViewMachine, ViewOf(ctx) == 1 ? kIdcViewPaper : kIdcViewMachine);
 }
 
-void SetupPageApply(UiContext* ctx, HWND) {
-  if (!ctx) return;
+bool SetupPageApply(UiContext* ctx, HWND) {
+  if (!ctx) return true;
   Commit(ctx->Copies);
   Commit(ctx->lpOrientation);
   Commit(ctx->lpMediaSize);
@@ -580,7 +580,7 @@ void SetupPageApply(UiContext* ctx, HWND) {
   NumberSlot* numbers[] = {&ctx->p148, &ctx->p149, &ctx->fMargin, &ctx->bMargin, &ctx->UDPaperWidth,
                            &ctx->UDPaperLength, &ctx->UDMediaWidth, &ctx->UDMediaLength};
   for (NumberSlot* n : numbers) Commit(*n);
-  RunCommonApplySteps(ctx, true);
+  return RunCommonApplySteps(ctx, true);
 }
 
 INT_PTR CALLBACK SetupPageDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

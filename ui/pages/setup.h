@@ -40,7 +40,8 @@ inline uint32_t& SetupMask(UiContext* ctx) { return ctx->pageRefresh[kSetupRefre
 // The page's operations.
 void SetupPageMarkDirty(HWND page, uint16_t control, uint16_t value);
 void SetupPageRefresh(HWND page);
-void SetupPageApply(UiContext* ctx, HWND page);
+// The commits of Apply; false when the lists or user papers were not stored.
+bool SetupPageApply(UiContext* ctx, HWND page);
 // Shows a clamped number in edit `id`, focused with its digits selected.
 void ShowReset(HWND page, int id, uint16_t value);
 void ClampZoom(HWND page, BOOL force);

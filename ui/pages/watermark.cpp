@@ -303,9 +303,7 @@ INT_PTR Notify(HWND page, WatermarkBlock* b, const NMHDR* hdr) {
       ctx->bWatermarkFixed = ctx->bWatermarkCurrent;
       if (ctx->lpWatermarkOrder) ctx->lpWatermarkOrder->committed = ctx->lpWatermarkOrder->current;
       if (ctx->p100) ctx->p100->committed = ctx->p100->current;
-      RunCommonApplySteps(ctx, true);
-      ReportPageApplied(ctx);
-      return SetPageResult(page, PSNRET_NOERROR);
+      return AnswerApply(page, ctx, RunCommonApplySteps(ctx, true));
     case PSN_HELP:
       ShowPageHelp(page, kHelpContext);
       return TRUE;

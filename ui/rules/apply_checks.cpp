@@ -194,9 +194,9 @@ void CheckSettingsOnApply(UiContext* ctx) {
   ctx->p239 = ctx->lpCopierHardDisk ? ctx->lpCopierHardDisk->committed : 0;
 }
 
-void SaveListsOnApply(UiContext* ctx, uint32_t mode) {
-  if (!ctx || !ctx->printerName || mode != 2) return;
-  ListGroupRegReplace(ctx);
+bool SaveListsOnApply(UiContext* ctx, uint32_t mode) {
+  if (!ctx || !ctx->printerName || mode != 2) return true;
+  return ListGroupRegReplace(ctx) != 0;
 }
 
 int32_t IsNt5(void) {

@@ -28,9 +28,10 @@ void RestoreOutputPaperChoice(UiContext* ctx);
 // layout select, border and booklet lists) take the layout's current choice
 // and are committed with it, as Apply commits them.
 void CommitLayoutFlags(UiContext* ctx);
-// Mode 2 (Apply) writes the lists of a settings object with a printer; any
-// other mode does nothing.
-void SaveListsOnApply(UiContext* ctx, uint32_t mode);
+// Mode 2 (Apply) writes the lists of a settings object with a printer
+// (ListGroupRegReplace); any other mode does nothing. False (the last error
+// set) when they were not stored.
+bool SaveListsOnApply(UiContext* ctx, uint32_t mode);
 // On NT 5.x: the title-suffix flag := TestParentTitleSuffix, returned; 0 elsewhere.
 int32_t CheckSheetTitle(HWND window, UiContext* ctx);
 int32_t IsNt5(void);

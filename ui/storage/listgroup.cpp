@@ -156,10 +156,10 @@ int ListGroupRegRead(UiContext* ctx) {
 int ListGroupRegWrite(UiContext* ctx) {
   if (!ctx || !ctx->listGroup) return 0;
   RegSchemaSet set = ctx->schemaSet;
-  const int stored = ListsRegWrite(ctx->listGroup, &set, ctx->printerName);
-  if (CanWriteUdPapers(ctx)) {
+  int stored = ListsRegWrite(ctx->listGroup, &set, ctx->printerName);
+  if (stored && CanWriteUdPapers(ctx)) {
     SchemaSlice udSlice = set.list[5];
-    UdPaperDataWrite(ctx->listGroup->udPaper, udSlice.rows ? &udSlice : nullptr, ctx->printer);
+    stored = UdPaperDataWrite(ctx->listGroup->udPaper, udSlice.rows ? &udSlice : nullptr, ctx->printer);
   }
   return stored;
 }

@@ -46,12 +46,14 @@ int ListsWriteDefaults(const RegSchemaSet* set, LPCWSTR printerName);
 // ListsRegRead / ListsRegWrite for a settings object; the read drops the
 // stored paths the driver does not take (ConfineListPaths), the write also
 // stores the user papers when CanWriteUdPapers allows it. 0 when the object or
-// its group is missing, or (the write) when the lists were not stored.
+// its group is missing, or (the write) when the lists or a user paper were not
+// stored (the last error set).
 int ListGroupRegRead(UiContext* ctx);
 int ListGroupRegWrite(UiContext* ctx);
 // What a sheet's Apply stores: the printer key cleaned of everything but its
 // kept subkeys (RegCleanPrinterKey) and the lists written, in one registry
-// change; 0 (the old lists kept, the last error set) when it was not stored.
+// change, and the user papers; 0 (the old lists kept, the last error set)
+// when it was not stored.
 int ListGroupRegReplace(UiContext* ctx);
 
 // The schema creators and their releases in list order, for the run-time

@@ -43,7 +43,4 @@ struct UsetLibrary {
   UsetEntry* entries[kUsetLibMaxEntries];   // entry of each slot, or null
   WCHAR profileKey[kUsetKeyPathUnits];
   WCHAR indexKey[kUsetKeyPathUnits];
-  // While the index is changed: the registry transaction its writes go
-  // into (UsetRegChange); null otherwise.
-  HANDLE transaction;
 };

@@ -229,7 +229,7 @@ namespace {
 // meanwhile see it as it was); not stored (a full disk), the library opens
 // as the registry holds it.
 void SettleIdentity(UsetLibrary* lib, bool found, bool otherVersion) {
-  UsetRegChange change(lib);
+  RegWriteBatch change;
   if (!found) {
     lib->oldLocation = 0;
     UsetLibResetIndex(lib);
@@ -436,8 +436,8 @@ bool IndexAsStored(UsetLibrary* lib, const std::vector<IndexRow>& rows) {
 // already; false with the last error set (the index then as it was).
 bool CommitIndex(UsetLibrary* lib, const std::vector<IndexRow>& rows) {
   if (IndexAsStored(lib, rows)) return true;
-  UsetRegChange change(lib);
-  if (!lib->transaction) {
+  RegWriteBatch change;
+  if (!RegWriteBatch::Current()) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
   }

@@ -49,18 +49,20 @@ HKEY OpenRead(const UsetLibrary* lib, LPCWSTR path, LPCWSTR sub) {
   WCHAR full[kUsetKeyPathUnits];
   HKEY key = nullptr;
   if (!SubPath(full, path, sub)) return nullptr;
-  if (OsRegOpenKeyEx(lib->ctx, RegUserRoot(), full, 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
-  return key;
+  const HANDLE batch = RegWriteBatch::Current();
+  const LONG rc = batch ? OsRegOpenKeyTransacted(lib->ctx, RegUserRoot(), full, KEY_READ, &key, batch)
+                        : OsRegOpenKeyEx(lib->ctx, RegUserRoot(), full, 0, KEY_READ, &key);
+  return rc == ERROR_SUCCESS ? key : nullptr;
 }
 
 HKEY CreateWrite(const UsetLibrary* lib, LPCWSTR path, LPCWSTR sub) {
   WCHAR full[kUsetKeyPathUnits];
   HKEY key = nullptr;
   if (!SubPath(full, path, sub)) return nullptr;
-  const LONG rc = lib->transaction
-                      ? OsRegCreateKeyTransacted(lib->ctx, RegUserRoot(), full, KEY_WRITE, &key, lib->transaction)
-                      : OsRegCreateKeyEx(lib->ctx, RegUserRoot(), full, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                                         nullptr);
+  const HANDLE batch = RegWriteBatch::Current();
+  const LONG rc = batch ? OsRegCreateKeyTransacted(lib->ctx, RegUserRoot(), full, KEY_WRITE, &key, batch)
+                        : OsRegCreateKeyEx(lib->ctx, RegUserRoot(), full, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                                           nullptr);
   if (rc != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(rc));
     return nullptr;
@@ -68,10 +70,11 @@ HKEY CreateWrite(const UsetLibrary* lib, LPCWSTR path, LPCWSTR sub) {
   return key;
 }
 
-// Deletes a key at a full path below HKEY_CURRENT_USER (in the change, when one is open).
+// Deletes a key at a full path below HKEY_CURRENT_USER (in the open batch, when there is one).
 LONG DeleteKey(const UsetLibrary* lib, LPCWSTR path) {
-  return lib->transaction ? OsRegDeleteKeyTransacted(lib->ctx, RegUserRoot(), path, lib->transaction)
-                          : OsRegDeleteKey(lib->ctx, RegUserRoot(), path);
+  const HANDLE batch = RegWriteBatch::Current();
+  return batch ? OsRegDeleteKeyTransacted(lib->ctx, RegUserRoot(), path, batch)
+               : OsRegDeleteKey(lib->ctx, RegUserRoot(), path);
 }
 
 // A REG_DWORD of exactly four bytes; anything else counts as missing.
@@ -126,25 +129,6 @@ bool Fits(LPCWSTR text, int units) {
 }
 
 }  // namespace
-
-UsetRegChange::UsetRegChange(UsetLibrary* lib) : lib_(lib), transaction_(INVALID_HANDLE_VALUE) {
-  if (!lib_ || lib_->transaction) return;  // one change at a time: an inner one joins it
-  transaction_ = OsCreateTransaction(lib_->ctx);
-  if (transaction_ != INVALID_HANDLE_VALUE) lib_->transaction = transaction_;
-}
-
-UsetRegChange::~UsetRegChange() {
-  if (transaction_ == INVALID_HANDLE_VALUE) return;
-  lib_->transaction = nullptr;
-  OsCloseHandle(lib_->ctx, transaction_);  // rolls back what was not committed
-}
-
-bool UsetRegChange::Commit() {
-  if (!lib_) return false;
-  if (transaction_ == INVALID_HANDLE_VALUE) return lib_->transaction != nullptr;  // joined: its owner commits
-  lib_->transaction = nullptr;
-  return OsCommitTransaction(lib_->ctx, transaction_) != 0;
-}
 
 namespace {
 

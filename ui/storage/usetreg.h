@@ -9,31 +9,14 @@
 // library's old-location flag is set and never written or deleted from,
 // since several printers may share them.
 //
-// Every operation opens and closes its own key; results are 1 or 0. The
-// writes of a UsetRegChange reach the registry together when it is
-// committed, or not at all; reads always see the registry as committed.
+// Every operation opens and closes its own key; results are 1 or 0. While a
+// RegWriteBatch is open (settings/oswrap.h), the writes go into it and reach
+// the registry together when it is committed, or not at all, and the reads
+// see what it changed.
 #pragma once
 #include <cstdint>
 
 #include "ui/storage/usetlib.h"
-
-// A change of the library's registry data made whole: while one lives, the
-// library's writes and deletions go into its registry transaction, which
-// Commit applies in one step; one not committed leaves the registry as it was.
-class UsetRegChange {
- public:
-  explicit UsetRegChange(UsetLibrary* lib);
-  ~UsetRegChange();
-  UsetRegChange(const UsetRegChange&) = delete;
-  UsetRegChange& operator=(const UsetRegChange&) = delete;
-  // True when every change reached the registry; else false with the error
-  // in the last error (ERROR_DISK_FULL for a full disk).
-  bool Commit();
-
- private:
-  UsetLibrary* lib_;
-  HANDLE transaction_;
-};
 
 // Identity texts of this driver and of the former naming.
 inline constexpr const WCHAR* kUsetManufacturer = u"VARDEN TRUSELO";

@@ -11,6 +11,14 @@ void PlatSetRoot(const char* dir);
 const char* PlatGetRoot(void);
 // Keeps the registry in memory (unit tests); files still live under the root.
 void PlatUseMemoryRegistry(void);
+// Makes a registry transaction (CreateTransaction) the calling thread's
+// current one, or none (null): while it is, every registry call of the
+// thread with a key opened without a transaction reads and changes what the
+// transaction holds (the printer data of the print system too), and a
+// transaction the thread makes is part of it (its commit hands its changes
+// to it). Returns the previous one, or INVALID_HANDLE_VALUE (nothing
+// changed, the last error set) for a handle that is no transaction.
+HANDLE PlatRegSetThreadTransaction(HANDLE transaction);
 // Maps a Windows path ("C:\WINNT\system32\x.dll", "\x", "x") to a host path below the
 // root, finding existing components without regard to case. Returns the length
 // written (without terminator), 0 when it does not fit.

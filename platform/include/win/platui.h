@@ -169,6 +169,17 @@ BOOL PlatUiSheetPress(HWND sheet, int button);
 BOOL PlatUiSheetChanged(HWND sheet);
 // The sheet's title from the entry's info header.
 int PlatUiSheetTitle(HWND sheet, LPWSTR buf, int cch);
+// The property-sheet host (CommonPropertySheetUIW) runs each apply (OK or
+// Apply: the pages' PSN_APPLY and the sheet entry's SET_RESULT) with a
+// registry transaction as the thread's current one (PlatRegSetThreadTransaction),
+// so that what they store is stored whole: the host commits it, and an apply
+// whose changes cannot be stored, or whose SET_RESULT fails, fails as a
+// page's refusal does (the sheet stays open). A hook set for the next sheet
+// this thread opens gets each accepted apply's transaction, not yet ended,
+// in place of the commit: it owns it (commits, rolls back or keeps it, and
+// closes it), and answering FALSE makes the apply fail.
+typedef BOOL (*PLATUI_SHEET_APPLIED)(void* context, HANDLE transaction, BOOL closing);
+void PlatUiSetSheetApplied(PLATUI_SHEET_APPLIED hook, void* context);
 
 // ---- Scripts ---------------------------------------------------------------
 // The next modal dialog or sheet runs this action with its window.
