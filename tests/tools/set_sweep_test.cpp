@@ -315,7 +315,8 @@ TEST_P(SetSweep, EveryOfferedSettingPrintsOrIsKeptOrRefusedWithItsReason) {
     if (std::count(summarised.begin(), summarised.end(), param)) {
       EXPECT_TRUE(now.summary != base.summary) << "the summary does not show it";
     }
-    if (!c.uiOnly && (now.layout != base.layout || now.machine != base.machine)) {
+    // The output paper chosen as the document's own is drawn as the user's choice, as on the Setup page.
+    if (!same && (now.layout != base.layout || now.machine != base.machine)) {
       EXPECT_TRUE(now.job != base.job) << "a preview shows what the job does not print";
     }
   }
