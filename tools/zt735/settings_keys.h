@@ -49,15 +49,20 @@ std::vector<Choice> ShownChoices(UiContext* ctx, uint16_t item);
 // What parameter `param` needs to count, as the settings that make it print:
 // the switches (and, where the installed units do not allow it, the units)
 // that its first control needs, then its kKeyNeeds, each after what it
-// needs in turn. Empty when nothing is needed.
+// needs in turn (where several values serve, the first). Empty when nothing
+// is needed.
 std::vector<NamedSetting> NeedsOf(UiContext* ctx, uint16_t param);
 // What --set requires beside a setting, beyond the enable rules of its
 // control: the `needs` of its kKeyNeeds row.
 std::vector<NamedSetting> RequiredOf(uint16_t param);
 // NeedsOf in words, for each page that serves the setting: "needs A=1 and
-// B=2 (the Setup page), or C=1 (the Finishing page)"; empty when one way
-// needs nothing.
+// B=2 or 3 (the Setup page), or C=1..50 (the Finishing page)", naming every
+// value that serves; empty when one way needs nothing.
 std::string NeedsText(UiContext* ctx, uint16_t param);
+
+// KEY=VALUE words of the tables (kKeyNeeds' forms, ranges among them) in
+// words, as the needs lines give them: "A=1, B=1000..3140 and C=2".
+std::string WordsText(UiContext* ctx, const char* words);
 
 // The value of every item of the item table in ctx, to compare after a change.
 std::vector<uint16_t> ItemValues(UiContext* ctx);
@@ -72,6 +77,10 @@ std::string PlainCaption(const WCHAR* caption);
 std::string ItemState(uint16_t item);
 // The caption of an item's value, else the value as a number.
 std::string ValueText(uint16_t item, uint16_t value);
+// The range a number setting takes in ctx's settings: its own, and for a
+// user-defined paper's size the custom-size limits of the paper source (0.1
+// mm). False for a setting that is no number with a range.
+bool NumberRange(UiContext* ctx, uint16_t param, long* lo, long* hi);
 // Whether text is a whole decimal number (its value in *value).
 bool IsNumber(const char* text, long* value = nullptr);
 

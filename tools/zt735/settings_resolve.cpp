@@ -217,6 +217,46 @@ bool ChooseForm(UiContext* ctx, const NamedSetting* form, const NamedSetting* ov
   return false;
 }
 
+// What a page's own code refuses of a value that its rules would take.
+std::string PageRefusal(const UiContext* ctx, uint16_t param, long value) {
+  if (param == kPdlTypeParam && ctx->lpPDLType && ctx->lpPDLType->current == 0 && value != 0)
+    return "the Options page's language buttons change nothing while the printer speaks its own language, "
+           "QUILM2 (lpPDLType=0)";
+  if (param == kPasswordParam && value == 1 && ctx->Password_Check.current != 1 && StoredPasswordEmpty(ctx))
+    return "a confidential print needs the password that the confidential-print dialog asks for, and none is "
+           "stored; type it on the Setup page (zt735 sheet --script: page 100, click 144, and type it in the "
+           "dialog)";
+  if (param == kJobCombParam && value == 1 && ctx->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx))
+    return "a saved image needs the password of the user settings, and none is stored; type it on the Setup "
+           "page (zt735 sheet --script: page 100, click 145, and type it in the dialog)";
+  return {};
+}
+
+// Why the list item does not offer `value` in ctx's settings: the settings
+// of the rule that prohibits it ("X (key) is V and ..."), or the hard-coded
+// rule's name; empty when no rule does. `given` names the settings of the
+// command, so that one of them is named as the cause.
+std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, const std::vector<NamedSetting>& given) {
+  const int i = GetItemOptions(item).find(value);
+  if (i < 0) return {};
+  const OptionVerdict verdict = ExplainOptionAvailability(ctx, item, static_cast<uint16_t>(i));
+  if (verdict.kind == 2 && verdict.rule) return std::string("by the rule of ") + verdict.rule;
+  if (verdict.kind != 1 || !verdict.row) return {};
+  std::string states, cause;
+  for (uint16_t t = 1; t < verdict.terms; ++t) {
+    const uint16_t other = verdict.row[2 * t];
+    states += (states.empty() ? "" : " and ") + ItemState(other);
+    const int row = FindItemRow(other);
+    if (row < 0) continue;
+    const uint16_t param = kUiItems[row].param;
+    const std::string now = std::to_string(static_cast<int16_t>(GetItemValue(other)));
+    for (const NamedSetting& set : given)
+      if (cause.empty() && FindParamByName(set.name.c_str()) == param && ValueAsNumber(ctx, param, set.value) == now)
+        cause = " (given as " + set.name + "=" + set.value + ")";
+  }
+  return states.empty() ? states : "while " + states + cause;
+}
+
 // ---- What a setting holds and takes ----------------------------------------
 
 // The committed value of every item takes its current one, as a page does
@@ -270,7 +310,7 @@ std::string ListChoices(UiContext* ctx, uint16_t param, const OptionListHeader* 
   auto add = [&](const std::string& text) { allowed += (allowed.empty() ? "" : ", ") + text; };
   if (!items.empty() && GetItemType(items.front()) == kItemList) {
     for (const Choice& c : ChoicesWithNeeds(ctx, param, items.front()))
-      if (TakesChoice(key, c.value)) add(c.text);
+      if (TakesChoice(key, c.value) && PageRefusal(ctx, param, c.value).empty()) add(c.text);
     return allowed;
   }
   // Radio buttons show the values of their rows only.
@@ -284,7 +324,9 @@ std::string ListChoices(UiContext* ctx, uint16_t param, const OptionListHeader* 
       const OptionItem& option = static_cast<const OptionList*>(head)->Items()[i];
       if (option.name[0]) caption = option.name;
     }
-    if (!TakesChoice(key, value) || (radios && ItemsShowing(param, value).empty())) continue;
+    if (!TakesChoice(key, value) || (radios && ItemsShowing(param, value).empty()) ||
+        !PageRefusal(ctx, param, static_cast<int16_t>(value)).empty())
+      continue;
     add(std::to_string(static_cast<int16_t>(value)) + (caption && *caption ? " (" + ToUtf8(caption) + ")" : ""));
   }
   return allowed;
@@ -328,9 +370,8 @@ Described Describe(UiContext* ctx, uint16_t param) {
       break;
     case UIPARAM_NUMBER: {
       const auto* n = reinterpret_cast<const NumberSlot*>(slot);
-      const bool ranged = OptFind(ctx->paramRt[row].optionId, nullptr) == OPT_TABLE_RANGE;
-      long lo = static_cast<int16_t>(n->minimum), hi = static_cast<int16_t>(n->maximum);
-      if (hi < lo) lo = n->minimum, hi = n->maximum;
+      long lo = 0, hi = 0;
+      const bool ranged = NumberRange(ctx, param, &lo, &hi);
       d.value = std::to_string(lo < 0 ? static_cast<int16_t>(n->current) : n->current);
       d.allowed = ranged ? std::to_string(lo) + ".." + std::to_string(hi) : "a whole number";
       break;
@@ -478,7 +519,6 @@ class Resolution {
   bool Apply(size_t i);
   bool ApplyToItem(size_t i, uint16_t param, const char* text);
   bool ApplyDirectly(size_t i, uint16_t param, const char* text);
-  std::string PageRefusal(uint16_t param, long value) const;
   uint16_t ServingItem(uint16_t param, uint16_t value) const;
   bool CheckWatermarkUse();
   bool TakeForm();
@@ -526,26 +566,11 @@ bool Resolution::Apply(size_t i) {
   if (const UnsettableSetting* row = UnsettableRow(key, text.c_str())) return Refuse(UnsettableText(*row));
   if (const DialogValue* row = number ? DialogValueRow(key, value) : nullptr) return Refuse(DialogValueText(*row));
   if (!device_ && DeviceSetting(param)) return Refuse(DeviceSettingText(key));
-  if (const std::string why = number ? PageRefusal(param, value) : std::string(); !why.empty())
+  if (const std::string why = number ? PageRefusal(ctx_, param, value) : std::string(); !why.empty())
     return Refuse(Named(i) + " cannot be set: " + why);
   if (param == FindParamByName("lpOverlay")) overlay_ = &sets_[i];
   if (param == kWatermarkUseParam) watermarkUse_ = true;
   return ItemsShowing(param).empty() ? ApplyDirectly(i, param, text.c_str()) : ApplyToItem(i, param, text.c_str());
-}
-
-// What a page's own code refuses of a value that its rules would take.
-std::string Resolution::PageRefusal(uint16_t param, long value) const {
-  if (param == kPdlTypeParam && ctx_->lpPDLType && ctx_->lpPDLType->current == 0 && value != 0)
-    return "the Options page's language buttons change nothing while the printer speaks its own language, "
-           "QUILM2 (lpPDLType=0)";
-  if (param == kPasswordParam && value == 1 && ctx_->Password_Check.current != 1 && StoredPasswordEmpty(ctx_))
-    return "a confidential print needs the password that the confidential-print dialog asks for, and none is "
-           "stored; type it on the Setup page (zt735 sheet --script: page 100, click 144, and type it in the "
-           "dialog)";
-  if (param == kJobCombParam && value == 1 && ctx_->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx_))
-    return "a saved image needs the password of the user settings, and none is stored; type it on the Setup "
-           "page (zt735 sheet --script: page 100, click 145, and type it in the dialog)";
-  return {};
 }
 
 // The control through which a change of param to value goes: the first one
@@ -575,7 +600,10 @@ bool Resolution::ApplyToItem(size_t i, uint16_t param, const char* text) {
       std::string offered;
       for (const Choice& c : shown)
         if (TakesChoice(key, c.value)) offered += (offered.empty() ? "" : ", ") + c.text;
-      return Refuse(Named(i) + " is no choice of the page in these settings (the page offers " + offered + ")");
+      const std::vector<NamedSetting> before(sets_.begin(), sets_.begin() + static_cast<long>(i));
+      const std::string because = NotOfferedBecause(ctx_, item, value, before);
+      return Refuse(Named(i) + " is no choice of the page " + (because.empty() ? "in these settings" : because) +
+                    " (the page offers " + offered + ")");
     }
   }
   changed_.push_back({param, value, i, true});
@@ -660,8 +688,9 @@ bool Resolution::CheckItemChange(const Change& c) {
   if (std::any_of(shown.begin(), shown.end(), [&](const Choice& x) { return x.value == c.value; })) return true;
   std::string offered;
   for (const Choice& x : shown) offered += (offered.empty() ? "" : ", ") + x.text;
-  return Refuse(Named(c.set) + " cannot be set: the page does not offer it with the other settings given (it "
-                "offers " + offered + ")");
+  const std::string because = NotOfferedBecause(ctx_, serving, c.value, sets_);
+  return Refuse(Named(c.set) + " cannot be set: the page does not offer it " +
+                (because.empty() ? "with the other settings given" : because) + " (it offers " + offered + ")");
 }
 
 bool Resolution::CheckNeeds(const Change& c) {
@@ -701,6 +730,43 @@ bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool de
   return takes;
 }
 
+// What --set refuses in these settings, beyond the rules: the page's own
+// refusals, and the watermark switch while no watermark is chosen (a
+// Watermark=NAME turns it on).
+std::string RefusedNow(const UiContext* ctx, uint16_t param, long value) {
+  if (param == kWatermarkUseParam && value == 1 && ctx->Watermark_Use.current != 1 && !WatermarkChosen(ctx))
+    return "it prints no watermark while none is chosen; choose one by its name with Watermark=NAME, which turns it "
+           "on";
+  return PageRefusal(ctx, param, value);
+}
+
+// The lines of a key's choices that take more than the choice: those the
+// page offers only once other settings are made (where it does not offer
+// them in these), those taken only with settings given after them, and those
+// of a switch that are refused in these settings.
+std::string ChoiceLines(UiContext* ctx, uint16_t param, const Described& d) {
+  const char* name = ParamNameOf(param);
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  auto caption = [&](int value) {
+    const std::string text = items.empty() ? "" : ValueText(items.front(), static_cast<uint16_t>(value));
+    return std::to_string(value) + (text == std::to_string(value) ? "" : " (" + text + ")");
+  };
+  std::string text;
+  for (const DialogOpener& o : kDialogOpeners) {
+    if (o.flag || !*o.needs || items.empty() || items.front() != o.control ||
+        (", " + d.allowed).find(", " + std::to_string(o.value) + " ") != std::string::npos)
+      continue;
+    text += "    " + caption(o.value) + " is offered only with " + WordsText(ctx, o.needs) + "\n";
+  }
+  for (const ChoiceWith& c : kChoicesWith)
+    if (SameKey(c.key, name) && (", " + d.allowed).find(", " + std::to_string(c.value) + " ") != std::string::npos)
+      text += "    " + caption(c.value) + " is taken with its size: " + WordsText(ctx, c.after) + "\n";
+  for (long value = 0; d.allowed == "0 (off), 1 (on)" && value <= 1; ++value)
+    if (const std::string why = RefusedNow(ctx, param, value); !why.empty())
+      text += "    " + std::to_string(value) + " is refused in these settings: " + why + "\n";
+  return text;
+}
+
 // The lines of one key: "Name=value (caption)  "control caption"", then
 // indented what it takes, what it needs, the choices that open a dialog,
 // and why only the user interface keeps it.
@@ -711,6 +777,7 @@ std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
   std::string text = std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +
                      d.allowed + "\n";
   if (const std::string needs = NeedsText(ctx, param); !needs.empty()) text += "    " + needs + "\n";
+  text += ChoiceLines(ctx, param, d);
   for (const DialogValue& row : kDialogValues)
     if (SameKey(row.key, name))
       text += "    " + std::to_string(row.value) + " opens " + row.dialog + ", which --set does not: " +
@@ -720,6 +787,17 @@ std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
     text += std::string("    the job is the same") +
             (row->except < 0 ? "" : " (but for " + std::to_string(row->except) + ")") + ": " + row->why + "\n";
   return text;
+}
+
+// Why a list offers nothing but the value it holds: the page's own refusal
+// of its other values (": the Options page's language buttons ..."); empty
+// when it is not that.
+std::string NothingOffered(UiContext* ctx, uint16_t param) {
+  const ItemOptions options = GetItemOptions(ItemsShowing(param).empty() ? 0 : ItemsShowing(param).front());
+  for (uint16_t i = 0; i < options.count(); ++i)
+    if (const std::string why = PageRefusal(ctx, param, static_cast<int16_t>(options.value(i))); !why.empty())
+      return " in these settings: " + why;
+  return {};
 }
 
 // The watermark by its name, beside the switch that prints it.
@@ -797,7 +875,7 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
     const char* name = ParamNameOf(param);
     if (!name || (one && !SameKeyNoCase(only, name)) || UnsettableRow(name, "")) continue;
     const Described d = Describe(ctx, param);
-    if (!d.settable || !TakesItsValue(ctx, name, d, device)) continue;
+    if (!d.settable || d.allowed.empty() || !TakesItsValue(ctx, name, d, device)) continue;
     text += KeyLines(ctx, param, d);
     if (!one && param == kWatermarkUseParam) text += WatermarkLines(ctx);
     if (!one && param == FindParamByName("lpOverlay")) text += FormLines(ctx);
@@ -809,7 +887,7 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
   const UnsettableSetting* row = param ? UnsettableRow(ParamNameOf(param), "") : nullptr;
   const std::string near = NearestKeys(only);
   error = row ? UnsettableText(*row)
-              : param ? std::string(ParamNameOf(param)) + " is no setting --set takes"
+              : param ? std::string(ParamNameOf(param)) + " is no setting --set takes" + NothingOffered(ctx, param)
                       : "unknown setting '" + only + "'" + (near.empty() ? "" : "; did you mean " + near + "?");
   return false;
 }
