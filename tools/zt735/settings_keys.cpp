@@ -17,6 +17,7 @@
 #include "settings/uiparam.h"
 #include "settings/uiparam_names.h"
 #include "tools/zt735/set_routes.h"
+#include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
 #include "ui/ids/pages.h"
 #include "ui/pages/setup.h"
@@ -100,10 +101,6 @@ std::string ChoiceName(const BoundList& list, size_t i, uint16_t item) {
 }
 
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The name of a page or feature dialog, as the reasons give it.
 std::string PlaceName(uint16_t page) {
@@ -373,18 +370,72 @@ std::vector<std::string> ChangedItems(UiContext* ctx, const std::vector<uint16_t
   return lines;
 }
 
-std::string NearestKeys(const std::string& name) {
-  const size_t limit = std::max<size_t>(2, name.size() / 4);
-  std::vector<std::pair<size_t, std::string>> near;
+std::string KeyCaption(uint16_t param) {
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  return items.empty() ? std::string() : PlainCaption(GetItemCaption(items.front()));
+}
+
+std::vector<uint16_t> KeysOfCaption(const std::string& text) {
+  std::vector<uint16_t> params;
+  const std::string wanted = Folded(text);
   for (const std::string& key : SettableKeys()) {
-    const size_t d = Distance(name, key);
-    if (d <= limit) near.emplace_back(d, key);
+    const uint16_t param = FindParamByName(key.c_str());
+    const std::string caption = param ? KeyCaption(param) : "";
+    if (!caption.empty() && Folded(caption) == wanted) params.push_back(param);
   }
-  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return params;
+}
+
+std::vector<std::string> KeysHolding(const std::string& text) {
+  const std::string wanted = Folded(text);
+  if (wanted.size() < 3) return {};
+  // Ranked: the name begins with it, the name behind its "lp" or "POD_"
+  // does, the name holds it, the caption holds it or it holds the caption;
+  // in the listing's order within a rank.
+  std::vector<std::pair<int, std::string>> found;
+  for (const std::string& key : SettableKeys()) {
+    const std::string name = Folded(key);
+    std::string stem = name;
+    for (const char* prefix : {"lppod_", "pod_", "lp"})
+      if (stem.rfind(prefix, 0) == 0) {
+        stem.erase(0, std::strlen(prefix));
+        break;
+      }
+    const uint16_t param = FindParamByName(key.c_str());
+    const std::string caption = param ? Folded(KeyCaption(param)) : "";
+    int rank = name.rfind(wanted, 0) == 0                    ? 0
+               : stem.rfind(wanted, 0) == 0                  ? 1
+               : name.find(wanted) != std::string::npos      ? 2
+               : !caption.empty() && (caption.find(wanted) != std::string::npos ||
+                                      (caption.size() >= 6 && wanted.find(caption) != std::string::npos))
+                   ? 3
+                   : -1;
+    if (rank >= 0) found.emplace_back(rank, key);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> keys;
+  for (const auto& [rank, key] : found) keys.push_back(key);
+  return keys;
+}
+
+std::string NearestKeys(const std::string& name) {
+  // The keys whose name or caption holds what was typed; else those spelt
+  // nearest to it.
+  std::vector<std::string> near = KeysHolding(name);
+  if (near.empty()) {
+    const size_t limit = std::max<size_t>(2, name.size() / 4);
+    std::vector<std::pair<size_t, std::string>> spelt;
+    for (const std::string& key : SettableKeys()) {
+      const size_t d = Distance(name, key);
+      if (d <= limit) spelt.emplace_back(d, key);
+    }
+    std::stable_sort(spelt.begin(), spelt.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, key] : spelt) near.push_back(key);
+  }
   if (near.size() > 3) near.resize(3);
   std::string text;
   for (size_t i = 0; i < near.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == near.size() ? " or " : ", ") + near[i].second;
+    text += (i == 0 ? "" : i + 1 == near.size() ? " or " : ", ") + near[i];
   return text;
 }
 
@@ -392,18 +443,30 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
   if (IsNumber(text.c_str()) || !ctx) return text;
   const uint16_t row = UiContextFindRow(ctx, param);
   if (row == kNoIndex) return text;
+  // A choice as settings list gives it whole: "9 (A4)".
+  if (const size_t open = text.find(" ("); open != std::string::npos && text.back() == ')' &&
+                                           IsNumber(text.substr(0, open).c_str()))
+    return text.substr(0, open);
+  const std::string wanted = Folded(text);
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  // The caption of a value as the pages, --explain and defaults give it.
+  auto captionOf = [&](uint16_t value) {
+    for (uint16_t item : items)
+      if (const WCHAR* caption = GetValueCaption(item, value); caption && *caption && Folded(ToUtf8(caption)) == wanted)
+        return true;
+    return false;
+  };
   if (ctx->paramRt[row].type == UIPARAM_CHECK) {
-    if (Lower(text) == "on") return "1";
-    if (Lower(text) == "off") return "0";
+    if (wanted == "on" || captionOf(1)) return "1";
+    if (wanted == "off" || captionOf(0)) return "0";
     return text;
   }
   const BoundList list = ListOf(ctx, param);
-  const std::vector<uint16_t> items = ItemsShowing(param);
   for (size_t i = 0; list.head && i < list.head->count; ++i) {
     const uint16_t value = list.compact ? static_cast<const CompactOptionList*>(list.head)->Items()[i].value
                                         : static_cast<const OptionList*>(list.head)->Items()[i].value;
     const std::string name = ChoiceName(list, i, items.empty() ? 0 : items.front());
-    if (!name.empty() && (name == text || Lower(name) == Lower(text)))
+    if ((!name.empty() && Folded(name) == wanted) || captionOf(value))
       return std::to_string(static_cast<int16_t>(value));
   }
   return text;

@@ -17,13 +17,25 @@ struct NamedSetting {
   std::string name, value;
 };
 
-// The keys --set takes nearest to `name` (at most three, by their spelling),
-// as "A, B or C"; empty when none is near.
+// The keys --set takes that `name` points to, at most three, as "A, B or
+// C": those whose name or caption holds it (Staple: Staple_Check, lpStaple
+// and POD_Staple_Check), else those spelt nearest to it; empty when none is
+// near. The driver's strings must be loaded.
 std::string NearestKeys(const std::string& name);
+// The caption settings list gives beside a key: its first control's.
+std::string KeyCaption(uint16_t param);
+// The keys --set takes whose caption is `text` (as a person types it:
+// Folded), in the listing's order.
+std::vector<uint16_t> KeysOfCaption(const std::string& text);
+// The keys --set takes whose name or caption holds `text` (of 3 bytes or
+// more), or whose caption it holds, the names that begin with it first.
+std::vector<std::string> KeysHolding(const std::string& text);
 
-// A value as a person types it for parameter `param`: a whole number, the
-// caption that settings list gives a choice, or on/off for a switch; the
-// number as text, or `text` itself when it names none of them.
+// A value as a person types it for parameter `param`: a whole number, a
+// choice as settings list gives it ("9 (A4)") or its name, the caption of a
+// value as the pages, --explain and defaults give it (左とじ, する), or
+// on/off for a switch, compared as Folded; the number as text, or `text`
+// itself when it names none of them.
 std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& text);
 
 // The controls of the item table that show parameter `param`: for radio

@@ -477,6 +477,53 @@ void PrepareItems(UiContext* ctx) {
   UpdateAllOptionAvailability(ctx);
 }
 
+// ---- Keys as a person types them ----------------------------------------------
+
+// Whether the value text names a value the parameter takes: a choice of its
+// list, a state of a switch, a number of its range, any text of a text.
+bool TakesValueText(UiContext* ctx, uint16_t param, const std::string& text) {
+  long value = 0;
+  if (!IsNumber(ValueAsNumber(ctx, param, text).c_str(), &value)) return Describe(ctx, param).value.rfind('"', 0) == 0;
+  const uint16_t row = UiContextFindRow(ctx, param);
+  const uint16_t type = row == kNoIndex ? 0 : ctx->paramRt[row].type;
+  if (type == UIPARAM_CHECK) return value == 0 || value == 1;
+  if (type == UIPARAM_OPTION_LIST || type == UIPARAM_COMPACT_LIST) {
+    const std::vector<uint16_t> items = ItemsShowing(param);
+    return !items.empty() && GetItemOptions(items.front()).find(static_cast<uint16_t>(value)) >= 0;
+  }
+  long lo = 0, hi = 0;
+  return !NumberRange(ctx, param, &lo, &hi) || (value >= lo && value <= hi);
+}
+
+// The key that a caption (as settings list gives it beside the key) names
+// for a value: of the keys with that caption that take the value, the first
+// whose control the settings let a person change, else the first; 0 when
+// none takes it (`keys` then names those of that caption).
+uint16_t KeyOfCaption(UiContext* ctx, const std::string& caption, const std::string& value, std::string& keys) {
+  uint16_t first = 0;
+  keys.clear();
+  EvaluateEnableRules(nullptr, ctx);
+  for (uint16_t param : KeysOfCaption(caption)) {
+    keys += (keys.empty() ? "" : ", ") + std::string(ParamNameOf(param));
+    if (!TakesValueText(ctx, param, value)) continue;
+    const std::vector<uint16_t> items = ItemsShowing(param);
+    if (!items.empty() && ShownEnabled(ctx, items.front())) return param;
+    if (!first) first = param;
+  }
+  return first;
+}
+
+// The keys that settings list shows for KEY: the key of that name, else the
+// keys of that caption, else those whose name or caption holds it.
+std::vector<std::string> KeysNamed(const std::string& only) {
+  for (const char* own : {kWatermarkKey, kFormKey})
+    if (SameKeyNoCase(only, own)) return {own};
+  if (const uint16_t param = FindParamByName(only.c_str())) return {ParamNameOf(param)};
+  std::vector<std::string> keys;
+  for (uint16_t param : KeysOfCaption(only)) keys.push_back(ParamNameOf(param));
+  return keys.empty() ? KeysHolding(only) : keys;
+}
+
 // ---- One run of ResolveSettingsByName ---------------------------------------
 
 // The named settings applied in order, each as the page that serves it takes
@@ -553,7 +600,12 @@ bool Resolution::Apply(size_t i) {
     form_ = &sets_[i];
     return true;
   }
-  const uint16_t param = FindParamByName(name.c_str());
+  std::string captioned;  // the keys of a caption given as the key
+  uint16_t param = FindParamByName(name.c_str());
+  if (!param) param = KeyOfCaption(ctx_, name, sets_[i].value, captioned);
+  if (!param && !captioned.empty())
+    return Refuse(Named(i) + ": " + name + " is the caption of " + captioned + ", and none of them takes '" +
+                  sets_[i].value + "' (see 'zt735 settings list --printer PRINTER " + name + "')");
   if (!param) {
     const std::string near = NearestKeys(name);
     return Refuse("unknown setting '" + name + "'" + (near.empty() ? "" : "; did you mean " + near + "?") +
@@ -870,26 +922,36 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
   EvaluateEnableRules(nullptr, ctx);
   text.clear();
   const bool one = !only.empty();
-  const bool special = one && (SameKeyNoCase(only, kWatermarkKey) || SameKeyNoCase(only, kFormKey));
-  for (uint16_t param = 1; param < kFirstListItemParam && !special; ++param) {
+  // Every key in the listing's order, or those KEY names in their order.
+  const std::vector<std::string> keys = one ? KeysNamed(only) : std::vector<std::string>{};
+  auto wanted = [&](const char* name) {
+    return !one || std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameKeyNoCase(k, name); });
+  };
+  std::vector<uint16_t> params;
+  for (uint16_t param = 1; param < kFirstListItemParam && !one; ++param) params.push_back(param);
+  for (const std::string& key : keys)
+    if (const uint16_t param = FindParamByName(key.c_str())) params.push_back(param);
+  for (uint16_t param : params) {
     const char* name = ParamNameOf(param);
-    if (!name || (one && !SameKeyNoCase(only, name)) || UnsettableRow(name, "")) continue;
+    if (!name || UnsettableRow(name, "")) continue;
     const Described d = Describe(ctx, param);
     if (!d.settable || d.allowed.empty() || !TakesItsValue(ctx, name, d, device)) continue;
     text += KeyLines(ctx, param, d);
     if (!one && param == kWatermarkUseParam) text += WatermarkLines(ctx);
     if (!one && param == FindParamByName("lpOverlay")) text += FormLines(ctx);
   }
-  if (special) text = SameKeyNoCase(only, kWatermarkKey) ? WatermarkLines(ctx) : FormLines(ctx);
+  if (one && wanted(kWatermarkKey)) text += WatermarkLines(ctx);
+  if (one && wanted(kFormKey)) text += FormLines(ctx);
+  if (text.empty() && one) {
+    const uint16_t param = FindParamByName(only.c_str());
+    const UnsettableSetting* row = param ? UnsettableRow(ParamNameOf(param), "") : nullptr;
+    const std::string near = NearestKeys(only);
+    error = row ? UnsettableText(*row)
+                : param ? std::string(ParamNameOf(param)) + " is no setting --set takes" + NothingOffered(ctx, param)
+                        : "unknown setting '" + only + "'" + (near.empty() ? "" : "; did you mean " + near + "?");
+  }
   StrDllUnload();
-  if (!text.empty() || !one) return true;
-  const uint16_t param = FindParamByName(only.c_str());
-  const UnsettableSetting* row = param ? UnsettableRow(ParamNameOf(param), "") : nullptr;
-  const std::string near = NearestKeys(only);
-  error = row ? UnsettableText(*row)
-              : param ? std::string(ParamNameOf(param)) + " is no setting --set takes" + NothingOffered(ctx, param)
-                      : "unknown setting '" + only + "'" + (near.empty() ? "" : "; did you mean " + near + "?");
-  return false;
+  return !text.empty() || !one;
 }
 
 }  // namespace zt

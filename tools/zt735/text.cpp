@@ -2,6 +2,9 @@
 // Windows error codes with their meaning, the system's reasons.
 #include "tools/zt735/text.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 #include <cstring>
 
 #include "win/kernel32.h"
@@ -66,6 +69,17 @@ std::u16string Wide(const std::string& s) {
   std::u16string w(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
   if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
   return w;
+}
+
+std::string Folded(const std::string& utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+  if (U_FAILURE(status) || !fold) return utf8;
+  const icu::UnicodeString folded = fold->normalize(icu::UnicodeString::fromUTF8(utf8), status);
+  std::string out;
+  if (U_FAILURE(status)) return utf8;
+  folded.toUTF8String(out);
+  return out;
 }
 
 }  // namespace zt

@@ -16,4 +16,9 @@ std::string SysError(int err);
 // UTF-8 -> UTF-16.
 std::u16string Wide(const std::string& s);
 
+// A text as a person's typing of it is compared: half-width and full-width
+// forms alike (ｾｯﾄｱｯﾌﾟ and セットアップ, Ａ４ and A4), case aside (Unicode's
+// NFKC case folding).
+std::string Folded(const std::string& utf8);
+
 }  // namespace zt
