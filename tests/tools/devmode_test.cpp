@@ -68,7 +68,8 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
       {{"devmode", "--printer", "Nobody"}, "no printer"},
       // A choice the page's list does not show in these settings (raster mode: no A3 output paper).
       {{"devmode", "--printer", "P1", "--set", "lpGraphicsMode=1", "--set", "lpOutputPaper=8"},
-       "lpOutputPaper=8 is no choice of the page in these settings (the page offers 257 (原稿サイズと同じ)"},
+       "lpOutputPaper=8 is no choice of the page while グラフィックモード (lpGraphicsMode) is ラスター (given as "
+       "lpGraphicsMode=1) (the page offers 257 (原稿サイズと同じ)"},
       // An installed unit is the printer's: a job's --set does not install it.
       {{"devmode", "--printer", "P1", "--set", "lpOutputUnit=2", "--set", "Staple_Check=1"},
        "lpOutputUnit cannot be set for a job: it is a setting of the printer's device sheet"},

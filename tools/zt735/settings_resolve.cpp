@@ -536,7 +536,10 @@ class Resolution {
   bool Run(std::string& error) {
     PrepareItems(ctx_);
     bool ok = true;
-    for (size_t i = 0; i < sets_.size() && ok; ++i) ok = Apply(i);
+    for (size_t i = 0; i < sets_.size() && ok; ++i) {
+      ok = Apply(i);
+      if (!ok) OneSettingEach(i);
+    }
     ok = ok && CheckWatermarkUse() && TakeForm() && CheckResult() && KeepForm();
     if (ok) {
       KeepMarginsEqual();
@@ -564,6 +567,7 @@ class Resolution {
   std::string Named(size_t i) const { return sets_[i].name + "=" + sets_[i].value; }
 
   bool Apply(size_t i);
+  void OneSettingEach(size_t i);
   bool ApplyToItem(size_t i, uint16_t param, const char* text);
   bool ApplyDirectly(size_t i, uint16_t param, const char* text);
   uint16_t ServingItem(uint16_t param, uint16_t value) const;
@@ -586,6 +590,24 @@ class Resolution {
   uint16_t overlayBefore_;
   std::optional<FormListLock> formLock_;
 };
+
+// A refused value that holds more settings behind commas ("3,lpOrientation=2"):
+// the refusal says to give each its own --set.
+void Resolution::OneSettingEach(size_t i) {
+  const std::string& value = sets_[i].value;
+  std::string each = "--set " + sets_[i].name + "=";
+  bool several = false;
+  for (size_t from = 0, comma; (comma = value.find(',', from)) != std::string::npos; from = comma + 1) {
+    const size_t eq = value.find('=', comma);
+    const std::string key = eq == std::string::npos ? "" : value.substr(comma + 1, eq - comma - 1);
+    const bool named = !key.empty() && (FindParamByName(key.c_str()) || SameKeyNoCase(key, kWatermarkKey) ||
+                                         SameKeyNoCase(key, kFormKey) || !KeysOfCaption(key).empty());
+    each += value.substr(from, comma - from) + (named ? " --set " : ",");
+    several = several || named;
+    if (value.find(',', comma + 1) == std::string::npos) each += value.substr(comma + 1);
+  }
+  if (several) error_ = Named(i) + ": --set takes one setting; give each its own: " + each;
+}
 
 // One named setting: the keys of their own, then a refusal by the tables,
 // then through the control that serves it, or directly without one.
