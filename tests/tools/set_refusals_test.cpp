@@ -304,6 +304,11 @@ TEST_F(SetRefusals, TheFormModesTakeTheirFileWithForm) {
   }
   EXPECT_FALSE(std::filesystem::exists(m.path("refused.prn")));
   EXPECT_FALSE(std::filesystem::exists(m.root() + "/C/new.qmr"));
+  EXPECT_FALSE(Has(results[10].err, "the driver would change")) << "only the form file is asked about";
+  // A form file the Form page's list holds (this one since the first job) is made again without a question.
+  r = RunZt(m, {"print", "--printer", "ZD", "--set", "lpOverlay=2", "--set", "Form=C:\\FORM.qmr", "-o",
+                m.path("again.prn"), page});
+  EXPECT_EQ(r.status, 0) << r.err;
 
   // An existing form file is replaced with --yes, and settings list names the file.
   r = RunZt(m, {"print", "--printer", "ZD", "--yes", "--set", "lpOverlay=2", "--set", "Form=C:\\sheet.qmr", "-o",

@@ -172,7 +172,10 @@ bool ApplyRequest(UiContext* ctx, const SettingsRequest& request, bool caller, b
 // (A form file is not tried: taking it keeps the Form page's list.)
 void DeclinedError(HANDLE printer, const SettingsRequest& request, const DEVMODEW* in, const DEVMODEW* caller,
                    std::string& error) {
-  const std::string yes = error + ": the driver would change the other settings above; give --yes to accept";
+  // A refusal that says what --yes does already (a form file replaced) needs no more.
+  const std::string yes = error.find("--yes") != std::string::npos
+                              ? error
+                              : error + ": the driver would change the other settings above; give --yes to accept";
   const std::vector<NamedSetting> sets = SplitSettings(request.sets);
   if (std::any_of(sets.begin(), sets.end(), [](const NamedSetting& n) { return strcasecmp(n.name.c_str(), kFormKey) == 0; })) {
     error = yes;
