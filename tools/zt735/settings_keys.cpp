@@ -307,6 +307,15 @@ std::string LackingRequirement(uint16_t item) {
   return {};
 }
 
+// Needs in words: "A=1, B=2 or 3 and C=1..50".
+std::string NeedsWords(const std::vector<Need>& needs) {
+  std::string text;
+  for (size_t i = 0; i < needs.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].name + "=" +
+            (needs[i].serves.empty() ? needs[i].value : needs[i].serves);
+  return text;
+}
+
 // Watermark_Use=1 prints only with a watermark chosen: a need of it names
 // one (the chosen one, else the list's first) by its name.
 void ChooseWatermarkForNeeds(const UiContext* ctx, std::vector<Need>& needs) {
@@ -563,11 +572,7 @@ std::string WordsText(UiContext* ctx, const char* words) {
       SetRange(ctx, FindParamByName(need.name.c_str()), need);
     needs.push_back(need);
   }
-  std::string text;
-  for (size_t i = 0; i < needs.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].name + "=" +
-            (needs[i].serves.empty() ? needs[i].value : needs[i].serves);
-  return text;
+  return NeedsWords(needs);
 }
 
 std::vector<NamedSetting> RequiredOf(uint16_t param) {
@@ -592,11 +597,7 @@ std::string NeedsText(UiContext* ctx, uint16_t param) {
       AddWords(ctx, row->with, needs);
     }
     ChooseWatermarkForNeeds(ctx, needs);
-    std::string text;
-    for (size_t i = 0; i < needs.size(); ++i)
-      text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].name + "=" +
-              (needs[i].serves.empty() ? needs[i].value : needs[i].serves);
-    return text;
+    return NeedsWords(needs);
   };
   const std::vector<uint16_t> items = ItemsShowing(param);
   if (items.empty()) {
