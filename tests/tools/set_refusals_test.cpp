@@ -760,6 +760,13 @@ TEST_F(SetRefusals, ARefusalNamesItsCause) {
     EXPECT_EQ(one.status, 1);
     EXPECT_FALSE(Has(one.err, ": (") || Has(one.err, ":\n")) << one.err;
   }
+  // A choice a rule of the driver's own code leaves out names that rule.
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=2"}).status, 0);
+  const ZtResult a3 = RunZt(m, {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--yes", "--set", "lpMediaSize=A3",
+                                "--set", "Staple_Check=1", "--set", "lpStaple=4"});
+  EXPECT_TRUE(Has(a3.err, "lpStaple=4 is no choice of the page by the rule of the staple positions of the paper "
+                          "(the page offers 2 (左上1か所)"))
+      << a3.err;
   EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
 }
 

@@ -233,28 +233,37 @@ std::string PageRefusal(const UiContext* ctx, uint16_t param, long value) {
 }
 
 // Why the list item does not offer `value` in ctx's settings: the settings
-// of the rule that prohibits it ("X (key) is V and ..."), or the hard-coded
-// rule's name; empty when no rule does. `given` names the settings of the
-// command, so that one of them is named as the cause.
+// of every rule that prohibits it ("X (key) is V and ..."; each must change
+// for it to be offered), else the hard-coded rule's name; empty when no rule
+// does. `given` names the settings of the command, so that one of them is
+// named as the cause.
 std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, const std::vector<NamedSetting>& given) {
   const int i = GetItemOptions(item).find(value);
   if (i < 0) return {};
-  const OptionVerdict verdict = ExplainOptionAvailability(ctx, item, static_cast<uint16_t>(i));
-  if (verdict.kind == 2 && verdict.rule) return std::string("by the rule of ") + verdict.rule;
-  if (verdict.kind != 1 || !verdict.row) return {};
-  std::string states, cause;
-  for (uint16_t t = 1; t < verdict.terms; ++t) {
-    const uint16_t other = verdict.row[2 * t];
-    states += (states.empty() ? "" : " and ") + ItemState(other);
-    const int row = FindItemRow(other);
-    if (row < 0) continue;
-    const uint16_t param = kUiItems[row].param;
-    const std::string now = std::to_string(static_cast<int16_t>(GetItemValue(other)));
-    for (const NamedSetting& set : given)
-      if (cause.empty() && FindParamByName(set.name.c_str()) == param && ValueAsNumber(ctx, param, set.value) == now)
-        cause = " (given as " + set.name + "=" + set.value + ")";
+  std::vector<std::string> causes;
+  const OptionReasons reasons = ExplainOptionFully(ctx, item, static_cast<uint16_t>(i));
+  for (const CompletedRule& rule : reasons.rows) {
+    std::string states;
+    for (uint16_t t = 1; t < rule.terms; ++t) {
+      const uint16_t other = rule.row[2 * t];
+      states += (states.empty() ? "" : " and ") + ItemState(other);
+      const int row = FindItemRow(other);
+      const uint16_t param = row < 0 ? 0 : kUiItems[row].param;
+      const std::string now = std::to_string(static_cast<int16_t>(GetItemValue(other)));
+      for (const NamedSetting& set : given)
+        if (param && FindParamByName(set.name.c_str()) == param && ValueAsNumber(ctx, param, set.value) == now) {
+          states += " (given as " + set.name + "=" + set.value + ")";
+          break;
+        }
+    }
+    if (!states.empty() && std::find(causes.begin(), causes.end(), states) == causes.end()) causes.push_back(states);
   }
-  return states.empty() ? states : "while " + states + cause;
+  std::string text;
+  for (size_t c = 0; c < causes.size(); ++c) text += (c == 0 ? "while " : ", and while ") + causes[c];
+  for (size_t r = 0; r < reasons.rules.size(); ++r)
+    text += std::string(r == 0 ? (text.empty() ? "by the rule of " : ", and by the rule of ") : " and of ") +
+            reasons.rules[r];
+  return text;
 }
 
 // ---- What a setting holds and takes ----------------------------------------
@@ -483,9 +492,10 @@ void PrepareItems(UiContext* ctx) {
 // list, a state of a switch, a number of its range, any text of a text.
 bool TakesValueText(UiContext* ctx, uint16_t param, const std::string& text) {
   long value = 0;
-  if (!IsNumber(ValueAsNumber(ctx, param, text).c_str(), &value)) return Describe(ctx, param).value.rfind('"', 0) == 0;
   const uint16_t row = UiContextFindRow(ctx, param);
   const uint16_t type = row == kNoIndex ? 0 : ctx->paramRt[row].type;
+  if (!IsNumber(ValueAsNumber(ctx, param, text).c_str(), &value))
+    return type == UIPARAM_TEXT || type == UIPARAM_TEXT_BLOCK;
   if (type == UIPARAM_CHECK) return value == 0 || value == 1;
   if (type == UIPARAM_OPTION_LIST || type == UIPARAM_COMPACT_LIST) {
     const std::vector<uint16_t> items = ItemsShowing(param);

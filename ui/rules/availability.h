@@ -4,6 +4,7 @@
 // lists and two tests for the feature dialogs and the apply-time checks.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "win/windef.h"
 
@@ -46,3 +47,16 @@ OptionVerdict ExplainOptionAvailability(UiContext* ctx, uint16_t item, uint16_t 
 // With `target` given, only rows that change that item count.
 const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t item, uint16_t value, uint16_t* terms,
                                   uint16_t target = 0);
+// Everything that prohibits one option of a list, where
+// ExplainOptionAvailability gives the first: every prohibition row the
+// option would complete (with its number of terms), in FindCompletedRule's
+// order, and the names of the hard-coded rules that prohibit it.
+struct CompletedRule {
+  const uint16_t* row;
+  uint16_t terms;
+};
+struct OptionReasons {
+  std::vector<CompletedRule> rows;
+  std::vector<const char*> rules;
+};
+OptionReasons ExplainOptionFully(UiContext* ctx, uint16_t item, uint16_t optionIndex);
