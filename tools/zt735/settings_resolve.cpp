@@ -219,7 +219,8 @@ bool ChooseForm(UiContext* ctx, const NamedSetting* form, const NamedSetting* ov
 
 // What a page's own code refuses of a value that its rules would take.
 std::string PageRefusal(const UiContext* ctx, uint16_t param, long value) {
-  if (param == kPdlTypeParam && ctx->lpPDLType && ctx->lpPDLType->current == 0 && value != 0)
+  // Not even the value it holds: no page changes it.
+  if (param == kPdlTypeParam && ctx->lpPDLType && ctx->lpPDLType->current == 0)
     return "the Options page's language buttons change nothing while the printer speaks its own language, "
            "QUILM2 (lpPDLType=0)";
   if (param == kPasswordParam && value == 1 && ctx->Password_Check.current != 1 && StoredPasswordEmpty(ctx))
@@ -802,15 +803,17 @@ bool Resolution::KeepForm() {
 
 // ---- settings list -----------------------------------------------------------
 
-// A key that refuses even the value it holds (derived, read-only or kept by
-// a list) is no setting a user makes.
-bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool device) {
+// A key that refuses even the value it holds (derived, read-only, kept by a
+// list, or one no page changes) is no setting a user makes; the refusal in
+// `refused`.
+bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool device, std::string* refused = nullptr) {
   if (!d.value.empty() && d.value[0] == '"') return true;
   UiContext* trial = UiContextClone(ctx);
-  std::string refused;
-  const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, refused, device);
+  std::string why;
+  const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, why, device);
   UiContextFree(&trial);
   BindItems(ctx);
+  if (refused) *refused = why;
   return takes;
 }
 
@@ -871,17 +874,6 @@ std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
     text += std::string("    the job is the same") +
             (row->except < 0 ? "" : " (but for " + std::to_string(row->except) + ")") + ": " + row->why + "\n";
   return text;
-}
-
-// Why a list offers nothing but the value it holds: the page's own refusal
-// of its other values (": the Options page's language buttons ..."); empty
-// when it is not that.
-std::string NothingOffered(UiContext* ctx, uint16_t param) {
-  const ItemOptions options = GetItemOptions(ItemsShowing(param).empty() ? 0 : ItemsShowing(param).front());
-  for (uint16_t i = 0; i < options.count(); ++i)
-    if (const std::string why = PageRefusal(ctx, param, static_cast<int16_t>(options.value(i))); !why.empty())
-      return " in these settings: " + why;
-  return {};
 }
 
 // The watermark by its name, beside the switch that prints it.
@@ -978,8 +970,11 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
     const uint16_t param = FindParamByName(only.c_str());
     const UnsettableSetting* row = param ? UnsettableRow(ParamNameOf(param), "") : nullptr;
     const std::string near = NearestKeys(only);
+    std::string refused;  // why it takes not even the value it holds
+    if (param && !row) TakesItsValue(ctx, ParamNameOf(param), Describe(ctx, param), device, &refused);
     error = row ? UnsettableText(*row)
-                : param ? std::string(ParamNameOf(param)) + " is no setting --set takes" + NothingOffered(ctx, param)
+                : param ? std::string(ParamNameOf(param)) + " is no setting --set takes" +
+                              (refused.empty() ? "" : " (" + refused + ")")
                         : "unknown setting '" + only + "'" + (near.empty() ? "" : "; did you mean " + near + "?");
   }
   StrDllUnload();
