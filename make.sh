@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential ccache cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev libcli11-dev
           libbenchmark-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
-          fonts-ipafont-gothic fonts-ipafont-mincho libsdl2-dev libx11-dev)
+          fonts-ipafont-gothic fonts-ipafont-mincho libsdl2-dev libx11-dev libicu-dev)
 # Only `./make.sh test` needs these: the desktop display's test runs on a private Xvfb server and xdotool.
 TEST_PACKAGES=(xvfb xdotool)
 # Only `./make.sh fuzz` needs these: clang and its libFuzzer and sanitizer runtimes.

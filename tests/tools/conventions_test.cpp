@@ -274,4 +274,86 @@ TEST_F(Conventions, TheReadmesNameEveryCommandAndFile) {
   }
 }
 
+// The words of a README command line as a shell splits them: at blanks,
+// with "double quotes" holding blanks.
+std::vector<std::string> ShellWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+// Every example of README.md runs as written, in its order: the files a
+// paragraph names ("`finisher.txt`:") are the blocks under it, and each
+// "zt735 ..." line of a block (a line ending in \ goes on) is run in a folder
+// that holds them, on a new machine. The desktop window's examples and the
+// synopsis (with its [OPTIONS]) are not examples to run.
+TEST_F(Conventions, TheReadmesExamplesRunAsWritten) {
+  std::istringstream in(ReadWholeFile(std::string(ZT_SOURCE_DIR) + "/README.md"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::vector<std::string> files;
+  std::vector<std::vector<std::string>> commands;
+  std::string named;  // the file the paragraph before the block names
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.rfind("    ", 0) != 0 || (i > 0 && !lines[i - 1].empty())) {
+      std::smatch file;
+      if (!line.empty())
+        named = std::regex_search(line, file, std::regex("`([A-Za-z0-9-]+\\.txt)`\\)?:$")) ? file[1].str() : "";
+      continue;
+    }
+    // A block: the lines indented by four, up to the first blank line.
+    std::string block;
+    for (; i < lines.size() && lines[i].rfind("    ", 0) == 0; ++i) block += lines[i].substr(4) + "\n";
+    if (!named.empty()) {
+      std::ofstream(m.path(named)) << block;
+      files.push_back(named);
+      named.clear();
+      continue;
+    }
+    std::string joined;
+    std::istringstream blockLines(block);
+    for (std::string l; std::getline(blockLines, l);) {
+      if (!l.empty() && l.back() == '\\') {
+        joined += l.substr(0, l.size() - 1);
+        continue;
+      }
+      joined += l;
+      for (size_t at = 0; at <= joined.size();) {
+        size_t next = joined.find(" && ", at);
+        if (next == std::string::npos) next = joined.size();
+        const std::string one = joined.substr(at, next - at);
+        at = next + 4;
+        if (one.rfind("zt735 ", 0) != 0 || one.find('[') != std::string::npos) continue;
+        std::vector<std::string> words = ShellWords(one.substr(6));
+        for (std::string& w : words)
+          if (std::regex_match(w, std::regex("[A-Za-z0-9-]+\\.(txt|png|dm|pvx|prn)"))) w = m.path(w);
+        commands.push_back(words);
+      }
+      joined.clear();
+    }
+  }
+  EXPECT_GE(files.size(), 2u);
+  EXPECT_GE(commands.size(), 8u);
+  for (const std::vector<std::string>& c : commands) {
+    const ZtResult r = RunZt(m, c);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(c) << "\n" << r.err;
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "settings/byteimage.h"
 #include "support/machine.h"
+#include "tools/zt_run.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
       {{"devmode", "--printer", "Nobody"}, "no printer"},
       // A choice the page's list does not show in these settings (raster mode: no A3 output paper).
       {{"devmode", "--printer", "P1", "--set", "lpGraphicsMode=1", "--set", "lpOutputPaper=8"},
-       "lpOutputPaper=8 is no choice of the page in these settings (the page offers 257 (原稿サイズと同じ)"},
+       "lpOutputPaper=8 is no choice of the page while グラフィックモード (lpGraphicsMode) is ラスター (given as "
+       "lpGraphicsMode=1) (the page offers 257 (原稿サイズと同じ)"},
       // An installed unit is the printer's: a job's --set does not install it.
       {{"devmode", "--printer", "P1", "--set", "lpOutputUnit=2", "--set", "Staple_Check=1"},
        "lpOutputUnit cannot be set for a job: it is a setting of the printer's device sheet"},
@@ -91,8 +93,21 @@ TEST(DevmodeCommand, SettingsListOffersOnlyKeysThatTakeAValue) {
   for (const char* key : {"\nCopies=1", "\nStaple_Check=0", "\nlpOutputUnit=1", "\nlpMediaSource="})
     EXPECT_NE(("\n" + list.out).find(key), std::string::npos) << key;
   for (const char* key : {"\nbWatermarkCurrent=", "\nZTOutputPaperSize=", "\nlpOutputMethod=", "\nbTimeH=",
-                          "\nInterSheetListData_nCurrent=", "\nlpFinisher="})
+                          "\nInterSheetListData_nCurrent=", "\nlpFinisher=", "\nlpPDLType="})
     EXPECT_EQ(("\n" + list.out).find(key), std::string::npos) << key;
+  // The printer's language, which no page changes while the printer speaks
+  // its own: not offered, and asked for alone, refused with why; a printer
+  // that speaks a PCL takes the language buttons' values.
+  ZtRun one = Zt(m, {"settings", "list", "--printer", "P1", "lpPDLType"});
+  EXPECT_EQ(one.status, 1);
+  EXPECT_NE(one.err.find("lpPDLType is no setting --set takes (lpPDLType=0 cannot be set: the Options page's "
+                         "language buttons change nothing"),
+            std::string::npos)
+      << one.err;
+  ASSERT_TRUE(zttest::SetPrinterLanguageType(u"P1", 1));
+  one = Zt(m, {"settings", "list", "--printer", "P1", "lpPDLType"});
+  EXPECT_NE(one.out.find("lpPDLType=1 (PCL 5e)  \"プリンタ言語\"\n    1 (PCL 5e), 3 (PCL XL)\n"), std::string::npos)
+      << one.out << one.err;
 }
 
 // --set changes only what the page lets the user change in the resulting

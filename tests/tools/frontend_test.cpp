@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using zttest::ExitStatus;
+using zttest::Has;
 using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::ZtResult;
@@ -189,6 +190,58 @@ TEST_F(FrontEnd, ErrorsSayWhatIsWrong) {
   const std::string typo = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.path("typo") + "' printers 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(typo.c_str())), 1);
   EXPECT_FALSE(fs::exists(m.path("typo")));
+}
+
+// Errors that say what to do: a setting given without --set or several in
+// one, a command's missing option with the help of that command, a script
+// that cannot be read with the reason, a settings file given for a DEVMODE or
+// a library entry with how to read it, a picture name of another format; a
+// DEVMODE -o names is written beside --explain's list, and an imported file
+// says the entry's name where the file carries its own.
+TEST_F(FrontEnd, ErrorsSayWhatToDo) {
+  const std::string doc = Write("doc.txt", "page\n");
+  const std::string file = m.path("mine.pvx");
+  ASSERT_EQ(RunZt(m, {"settings", "export", "--printer", "ZD", file}).status, 0);
+  fs::copy_file(file, m.path("renamed.pvx"));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"print", "--printer", "ZD", "Copies=3", doc}, 2, "'Copies=3' is no argument of its own: give a setting with --set Copies=3"},
+      {{"print", "--printer", "ZD", "部数=3"}, 1, "cannot read 部数=3: No such file or directory; to change a setting, give --set 部数=3"},
+      {{"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Copies=3,lpOrientation=2"}, 1,
+       "--set takes one setting; give each its own: --set Copies=3 --set lpOrientation=2"},
+      {{"settings", "list"}, 2, "zt735 settings list: --printer is required\nRun 'zt735 settings list --help'"},
+      {{"library", "save", "x"}, 2, "zt735 library save: --printer is required\nRun 'zt735 library save --help'"},
+      {{"sheet", "--printer", "ZD", "--script", m.path("nosuch.txt")}, 1, "nosuch.txt: No such file or directory"},
+      {{"print", "--printer", "ZD", "--library", file, "-o", m.path("x.prn")}, 1,
+       "is a settings file: read it first: 'zt735 library import " + file + " --printer \"ZD\"'"},
+      {{"print", "--printer", "ZD", "--devmode", file, "-o", m.path("x.prn")}, 1,
+       "is a settings file, not a DEVMODE; read it first: 'zt735 library import " + file + " --printer \"ZD\"' keeps it "
+       "in the printer's settings library for --library with its entry's name, and 'zt735 settings import --printer "
+       "\"ZD\" " + file + " -o FILE.dm' makes a DEVMODE of it for --devmode"},
+      {{"preview", "--printer", "ZD", "--layout", "-o", m.path("p.jpg")}, 2, "give a FILE.png name"},
+      {{"show", "--printer", "ZD", "--sheet", "document", "-o", m.path("p.GIF")}, 2, "give a FILE.png name"},
+      {{"devmode", "--printer", "ZD", "--set", "Copies=2", "--explain", "-o", m.path("explained.dm")}, 0, ""},
+      {{"library", "import", m.path("renamed.pvx"), "--printer", "ZD"}, 0,
+       "renamed.pvx imported as the entry \"mine\" (the name the file carries; recall it with --library \"mine\")"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const Case& c : cases) runs.push_back(c.args);
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].status, cases[i].status) << cases[i].message << results[i].err;
+    EXPECT_TRUE(Has(results[i].err, cases[i].message)) << results[i].err;
+  }
+  for (const char* none : {"x.dm", "x.prn", "p.jpg", "p.GIF"}) EXPECT_FALSE(fs::exists(m.path(none))) << none;
+  EXPECT_TRUE(Has(results[10].out, "部数 (Copies): 2  [default: 1]")) << results[10].out;
+  const std::string explained = ReadWholeFile(m.path("explained.dm"));
+  ASSERT_EQ(explained.size(), 2615u);
+  ZtResult same = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=2", "-o", m.path("plain.dm")});
+  ASSERT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(explained, ReadWholeFile(m.path("plain.dm")));
+  EXPECT_EQ(RunZt(m, {"devmode", "--printer", "ZD", "--explain", "-o", "-"}).status, 2);
 }
 
 // Words of a page script are split at any white space; comments, blank

@@ -89,7 +89,9 @@ TEST_F(RulesModelCommand, TheFoldIsChosenWithTheSaddleFinisherAndTheZFolder) {
   ZtResult refused = RunZt(m, {"devmode", "--printer", "ZD", "-o", m.root() + "/x.bin", "--yes", "--set", fold[0],
                                "--set", fold[1], "--set", "lpCenterFinish=2"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("lpCenterFinish=2 is no choice of the page in these settings (the page offers 5 "),
+  // Sorting rules the centre fold out of the list; the refusal says so.
+  EXPECT_NE(refused.err.find("lpCenterFinish=2 is no choice of the page while ソート (Sort_Check) is する (the page "
+                             "offers 5 "),
             std::string::npos)
       << refused.err;
 }

@@ -315,6 +315,11 @@ TEST_F(SetRefusals, TheFormModesTakeTheirFileWithForm) {
   }
   EXPECT_FALSE(std::filesystem::exists(m.path("refused.prn")));
   EXPECT_FALSE(std::filesystem::exists(m.root() + "/C/new.qmr"));
+  EXPECT_FALSE(Has(results[10].err, "the driver would change")) << "only the form file is asked about";
+  // A form file the Form page's list holds (this one since the first job) is made again without a question.
+  r = RunZt(m, {"print", "--printer", "ZD", "--set", "lpOverlay=2", "--set", "Form=C:\\FORM.qmr", "-o",
+                m.path("again.prn"), page});
+  EXPECT_EQ(r.status, 0) << r.err;
 
   // An existing form file is replaced with --yes, and settings list names the file.
   r = RunZt(m, {"print", "--printer", "ZD", "--yes", "--set", "lpOverlay=2", "--set", "Form=C:\\sheet.qmr", "-o",
@@ -729,6 +734,122 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
   }
   for (const ZtResult& run : r)
     for (char c : run.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
+}
+
+}  // namespace
+
+namespace {
+
+// The keys of a settings list, in order.
+std::vector<std::string> ListedKeys(const std::string& listing) {
+  std::vector<std::string> keys;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != ' ') keys.push_back(line.substr(0, line.find('=')));
+  return keys;
+}
+
+// Keys as a person types them: a part of a key's name or a caption that
+// settings list prints beside it (in either width) lists the keys it names,
+// those that begin with it first; --set takes a caption as the key whose
+// control takes the value, and a value as the other commands print it; a
+// name that is no key is answered with the keys that hold it.
+TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> listed = {
+      {"Staple", {"Staple_Check", "lpStaple", "POD_Staple_Check"}},
+      {"部数", {"Copies"}},
+      {"両面", {"lpDuplex", "Duplex_Check", "POD_Duplex_Check"}},
+      {"ｽﾃｰﾌﾟﾙ", {"lpStaple", "Staple_Check", "POD_Staple_Check"}},
+      {"原稿サイズ", {"lpMediaSize"}},
+      {"給紙トレイ", {"lpMediaSource"}},
+  };
+  const std::vector<std::pair<std::string, std::string>> suggested = {
+      {"Staple", "did you mean Staple_Check, lpStaple or POD_Staple_Check?"},
+      {"Sort", "did you mean Sort_Check?"},
+      {"Collate", "did you mean Collate_Check?"},
+      {"Nup", "did you mean Nup_Check or POD_Nup_Check?"},
+      {"Booklet", "did you mean POD_Booklet_Check or lpPOD_Booklet?"},
+      {"Password", "did you mean Password_Check"},
+      {"ImageShift", "did you mean ImageShift_Check?"},
+      {"Copis", "did you mean Copies?"},
+  };
+  // The same settings typed as keys and values and as other commands print them.
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> same = {
+      {{"両面=する"}, {"Duplex_Check=1"}},
+      {{"Duplex_Check=する"}, {"Duplex_Check=on"}},
+      {{"部数=3"}, {"Copies=3"}},
+      {{"ﾍﾟｰｼﾞ割付=on"}, {"Nup_Check=1"}},
+      {{"POD_Check=1", "ﾍﾟｰｼﾞ割付=on"}, {"POD_Check=1", "POD_Nup_Check=1"}},
+      {{"BindMargin_Check=1", "lpBindMargin=上とじ"}, {"BindMargin_Check=1", "lpBindMargin=3"}},
+      {{"lpMediaSize=8 (A3)"}, {"lpMediaSize=ａ３"}},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& [typed, keys] : listed) runs.push_back({"settings", "list", "--printer", "ZD", typed});
+  for (const auto& [typed, says] : suggested)
+    runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", typed + "=1"});
+  for (size_t i = 0; i < same.size(); ++i)
+    for (const auto* sets : {&same[i].first, &same[i].second}) {
+      runs.push_back({"devmode", "--printer", "ZD", "--yes", "-o", m.path("same" + std::to_string(i) +
+                                                                          (sets == &same[i].first ? "a" : "b"))});
+      for (const std::string& set : *sets) runs.back().insert(runs.back().end(), {"--set", set});
+    }
+  runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "両面=斜め"});
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  size_t at = 0;
+  for (const auto& [typed, keys] : listed) {
+    EXPECT_EQ(r[at].status, 0) << typed << ": " << r[at].err;
+    EXPECT_EQ(ListedKeys(r[at++].out), keys) << typed;
+  }
+  for (const auto& [typed, says] : suggested) {
+    EXPECT_EQ(r[at].status, 1) << typed;
+    EXPECT_TRUE(Has(r[at].err, "unknown setting '" + typed + "'; " + says)) << r[at].err;
+    ++at;
+  }
+  for (size_t i = 0; i < same.size(); ++i, at += 2) {
+    EXPECT_EQ(r[at].status, 0) << same[i].first.back() << ": " << r[at].err;
+    EXPECT_EQ(r[at + 1].status, 0) << same[i].second.back() << ": " << r[at + 1].err;
+    EXPECT_EQ(ReadWholeFile(m.path("same" + std::to_string(i) + "a")),
+              ReadWholeFile(m.path("same" + std::to_string(i) + "b")))
+        << same[i].first.back();
+  }
+  EXPECT_EQ(r[at].status, 1);
+  EXPECT_TRUE(Has(r[at].err, "両面 is the caption of lpDuplex, Duplex_Check, POD_Duplex_Check, and none of them takes "
+                             "'斜め'"))
+      << r[at].err;
+  EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
+}
+
+// A refusal says why after its colon: the setting a switch the page's own
+// code disables needs, and the setting given with it that rules a choice out.
+TEST_F(SetRefusals, ARefusalNamesItsCause) {
+  const std::vector<ZtResult> r =
+      RunZtAll(m, {{"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Mixplex_Check=1"},
+                   {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=2", "--set", "lpTrimmer=2"},
+                   {"defaults", "--printer", "ZD", "--set", "lpTrimmer=2", "--set", "lpOutputUnit=2"},
+                   {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "lpMediaSource=4", "--set",
+                    "lpMediaType=127"}});
+  EXPECT_TRUE(Has(r[0].err, "Mixplex_Check=1 cannot be set: the page disables it in these settings: 挿入紙 "
+                            "(InterSheet_Check) is しない"))
+      << r[0].err;
+  EXPECT_TRUE(Has(r[1].err, "lpOutputUnit=2 cannot be set: the page does not offer it while トリマーユニット "
+                            "(lpTrimmer) is あり (given as lpTrimmer=2)"))
+      << r[1].err;
+  EXPECT_TRUE(Has(r[2].err, "lpOutputUnit=2 is no choice of the page while トリマーユニット (lpTrimmer) is あり "
+                            "(given as lpTrimmer=2)"))
+      << r[2].err;
+  EXPECT_TRUE(Has(r[3].err, "lpMediaType=127 is no choice of the page while ソート (Sort_Check) is する")) << r[3].err;
+  for (const ZtResult& one : r) {
+    EXPECT_EQ(one.status, 1);
+    EXPECT_FALSE(Has(one.err, ": (") || Has(one.err, ":\n")) << one.err;
+  }
+  // A choice a rule of the driver's own code leaves out names that rule.
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=2"}).status, 0);
+  const ZtResult a3 = RunZt(m, {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--yes", "--set", "lpMediaSize=A3",
+                                "--set", "Staple_Check=1", "--set", "lpStaple=4"});
+  EXPECT_TRUE(Has(a3.err, "lpStaple=4 is no choice of the page by the rule of the staple positions of the paper "
+                          "(the page offers 2 (左上1か所)"))
+      << a3.err;
   EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
 }
 

@@ -56,7 +56,8 @@ struct Case {
   bool device = false;             // a setting of the printer, which no job's --set takes
 };
 
-// The first way of a "needs A=1, B=2 and C=3 (the Setup page), or ..." line.
+// The first way of a "needs A=1, B=2 or 3 and C=1..50 (the Setup page), or
+// ..." line.
 std::vector<std::string> FirstWay(const std::string& line) {
   std::string way = line.substr(6);
   way = way.substr(0, std::min(way.find(" (the "), way.find(", or ")));
@@ -65,6 +66,8 @@ std::vector<std::string> FirstWay(const std::string& line) {
   std::istringstream in(way);
   for (std::string word; std::getline(in, word, ',');) {
     while (!word.empty() && word.front() == ' ') word.erase(word.begin());
+    // Of the values that serve ("2 or 3", "1..50"), the first.
+    word = word.substr(0, std::min(word.find(" or "), word.find("..")));
     if (word.find('=') != std::string::npos) needs.push_back(word);
   }
   return needs;
@@ -289,6 +292,13 @@ TEST_P(SetSweep, EveryOfferedSettingPrintsOrIsKeptOrRefusedWithItsReason) {
     std::vector<std::string> sets = c.needs;
     sets.push_back(set);
     const Outcome now = Run(sets, "case");
+    // What it needs is whole only with it (the other size of a user-defined
+    // paper): its job differs from the one of none of them.
+    if (!base.taken && now.taken && !c.device) {
+      if (!bases.count({})) bases[{}] = Run({}, "plain");
+      EXPECT_TRUE(now.job != bases[{}].job) << "taken, yet the job is the plain one";
+      continue;
+    }
     // What it needs refused (a password none is stored for, say): so is it.
     if (!base.taken || !now.taken || c.device) {
       EXPECT_FALSE(now.taken) << "a setting of the printer, taken by a job";

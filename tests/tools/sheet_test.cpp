@@ -78,6 +78,28 @@ TEST_F(SheetCommand, AnActionThatCannotBeDoneNamesTheControlAndChangesNothing) {
   }
 }
 
+// A page is shown by its caption as a person types it (either width) or as
+// the listing prints it ("100 "ｾｯﾄｱｯﾌﾟ"", or quoted), or by its number; a
+// name that is no page's is refused with the pages the sheet has.
+TEST_F(SheetCommand, APageIsFoundByItsCaptionAsTheListingPrintsIt) {
+  const std::string listing = RunZt(m, {"sheet", "--printer", "ZD"}).out;
+  ASSERT_TRUE(zttest::Has(listing, "page 300 \"製本加工\"\n")) << listing;
+  std::vector<std::vector<std::string>> runs;
+  const std::vector<std::string> shown = {"300", "製本加工", "\"製本加工\"", "300 \"製本加工\"", "ﾌｫｰﾑ", "フォーム",
+                                          "400 \"ﾌｫｰﾑ\"", "ＳＥＴＵＰ"};
+  for (size_t i = 0; i < shown.size(); ++i)
+    runs.push_back({"sheet", "--printer", "ZD", "-o", m.path("dm" + std::to_string(i)), "--script",
+                    Script("page " + shown[i] + "\nok\n", "page" + std::to_string(i) + ".txt")});
+  const std::vector<ZtResult> r = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i + 1 < shown.size(); ++i) EXPECT_EQ(r[i].status, 0) << shown[i] << ": " << r[i].err;
+  EXPECT_EQ(r.back().status, 1);
+  EXPECT_TRUE(zttest::Has(r.back().err, "line 1: the sheet has no page \"ＳＥＴＵＰ\"; its pages are 100 \"ｾｯﾄｱｯﾌﾟ\", "
+                                        "200 \"表紙/挿入紙\", 300 \"製本加工\""))
+      << r.back().err;
+  ZtResult wrong = RunZt(m, {"sheet", "--printer", "ZD", "--script", Script("page 200 \"製本加工\"\nok\n")});
+  EXPECT_TRUE(zttest::Has(wrong.err, "the sheet has no page 200 \"製本加工\"")) << wrong.err;
+}
+
 // The person at the machine administers its printers: on the printer's
 // settings the custom-size dialog edits the size, which the stored settings
 // and the printed job then carry. A user who may not administer the printer

@@ -63,6 +63,15 @@ void AddDevmodeOption(CLI::App& cmd, std::string& file);
 // instead of the printer's stored default.
 void AddDriverDefaultsOption(CLI::App& cmd, bool& driverDefaults);
 
+// Whether a word of the command line is a setting given without --set:
+// KEY=VALUE with a key that is no path ("Copies=3", "部数=3").
+bool LooksLikeSetting(const std::string& word);
+
+// Why a picture's output file name does not fit a PNG picture (it names
+// another picture format: .jpg, .gif, ...); "" when it fits. A validator of
+// CLI11 options.
+std::string NotAPngName(const std::string& path);
+
 // --- Messages ------------------------------------------------------------
 
 // True when the user asked for silence (--quiet): no progress, no success lines.

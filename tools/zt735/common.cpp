@@ -1,6 +1,7 @@
 // What the commands share: the common options, messages and error texts.
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +62,22 @@ void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {
   cmd.add_flag("--yes", g_yes,
                "accept the other changes the driver makes for a --set (without it the command stops "
                "and writes nothing)");
+}
+
+bool LooksLikeSetting(const std::string& word) {
+  const size_t eq = word.find('=');
+  return eq != std::string::npos && eq > 0 && word[0] != '-' && word.find_first_of("/\\. ") > eq;
+}
+
+std::string NotAPngName(const std::string& path) {
+  const size_t slash = path.find_last_of('/'), dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* other : {"jpg", "jpeg", "jpe", "gif", "bmp", "tif", "tiff", "webp", "svg", "pdf", "ico", "heic"})
+    if (ext == other)
+      return "the picture is written as PNG, which a ." + ext + " name would not say; give a FILE.png name";
+  return {};
 }
 
 bool AnswerYes() { return g_yes; }

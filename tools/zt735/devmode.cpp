@@ -19,25 +19,25 @@ struct DevmodeOptions {
   bool explain = false, driverDefaults = false;
 };
 
+// With --explain the list goes to standard output and the DEVMODE only to
+// the -o FILE given; without it the DEVMODE goes to -o FILE or standard output.
 int RunDevmode(DevmodeOptions& o) {
   if (o.driverDefaults) o.request.base = SettingsBase::DriverDefaults;
-  if (o.explain) {
-    std::vector<unsigned char> dm;
-    std::string error, text;
-    DriverExport entry;
-    if (!entry.Open("devmode", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(entry.printer(), Answered(o.request), dm, error, &text)) return Fail("devmode", error);
-    std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
-    return 0;
-  }
-  if (int usage = RefuseTerminal("devmode", o.output.empty() ? "-" : o.output, "the DEVMODE")) return usage;
+  if (o.explain && o.output == "-")
+    return UsageFail("devmode", "--explain lists the settings on standard output; give -o FILE for the DEVMODE");
+  const bool write = !o.explain || !o.output.empty();
+  if (!o.explain)
+    if (int usage = RefuseTerminal("devmode", o.output.empty() ? "-" : o.output, "the DEVMODE")) return usage;
   std::vector<unsigned char> dm;
-  std::string error;
+  std::string error, text;
   {
     DriverExport entry;
     if (!entry.Open("devmode", o.printer, "DrvDocumentProperties")) return 1;
-    if (!SettingsDevmode(entry.printer(), Answered(o.request), dm, error)) return Fail("devmode", error);
+    if (!SettingsDevmode(entry.printer(), Answered(o.request), dm, error, o.explain ? &text : nullptr))
+      return Fail("devmode", error);
   }
+  if (o.explain) std::fputs(text.empty() ? "every setting has its default\n" : text.c_str(), stdout);
+  if (!write) return 0;
   if (!WriteWholeFile(o.output.empty() ? "-" : o.output, std::string(dm.begin(), dm.end()), error))
     return Fail("devmode", error);
   if (!o.output.empty() && o.output != "-") Done("DEVMODE of " + std::to_string(dm.size()) + " bytes written to " + o.output);
@@ -62,8 +62,8 @@ CommandAction DefineDevmode(CLI::App& cmd) {
   AddSetOption(cmd, o->request.sets);
   AddDriverDefaultsOption(cmd, o->driverDefaults);
   cmd.add_flag("--explain", o->explain,
-               "list the settings that differ from the driver's defaults, with their captions, instead of "
-               "writing the DEVMODE");
+               "list the settings that differ from the driver's defaults, with their captions, on standard "
+               "output (the DEVMODE is then written only to -o FILE)");
   return [o] { return RunDevmode(*o); };
 }
 

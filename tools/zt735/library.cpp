@@ -206,12 +206,13 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
   std::vector<unsigned char> dm;
   QueueDriverAnswers(o.answers.yes);
   const HANDLE printer = entry.printer();
+  std::u16string storedAs;  // import: the new entry's name
   const bool ok = op == "list"     ? LibraryList(printer, listing, error)
                   : op == "save"   ? LibrarySave(printer, settings, Wide(o.name), folder, Wide(o.comment), error)
                   : op == "recall" ? LibraryRecall(printer, settings, Wide(o.name), dm, error)
                   : op == "rename" ? LibraryRename(printer, Wide(o.name), Wide(o.newName), error)
                   : op == "remove" ? LibraryRemove(printer, Wide(o.name), error)
-                                   : LibraryImportFile(printer, incoming, error);
+                                   : LibraryImportFile(printer, incoming, error, &storedAs);
   ShowDriverMessages();
   PlatUiReset();
   if (!incoming.source.empty()) DeleteFileW(incoming.source.c_str());
@@ -221,6 +222,13 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
     return 0;
   }
   if (op == "recall") return WriteDevmode("library", o.output, dm);
+  if (op == "import") {
+    // The entry is named as the file names it inside, else after the file.
+    const std::string name = plat::ToUtf8(storedAs.c_str());
+    Done("library of \"" + o.printer + "\": " + o.file + " imported as the entry \"" + name + "\"" +
+         (storedAs == incoming.name ? "" : " (the name the file carries; recall it with --library \"" + name + "\")"));
+    return 0;
+  }
   Done("library of \"" + o.printer + "\": " + op + " done");
   return 0;
 }
@@ -245,8 +253,10 @@ CommandAction DefineSettings(CLI::App& cmd) {
   AddLibraryOption(*ex, o->request.library);
   AddSetOption(*ex, o->request.sets);
   ex->add_option("FILE", o->file, "the settings file to write (a path of this system)")->required();
-  CLI::App* im =
-      cmd.add_subcommand("import", "read FILE into the printer's stored default settings; write the DEVMODE");
+  CLI::App* im = cmd.add_subcommand(
+      "import", "write the DEVMODE of the settings file FILE taken on the printer's stored default settings, as a "
+                "page reads a settings file (the stored default stays as it is; give the DEVMODE to --devmode, or "
+                "keep the file in the library with 'zt735 library import')");
   AddPrinterOption(*im, o->printer);
   im->add_option("FILE", o->file, "the settings file to read (a path of this system)")->required();
   im->add_option("-o,--output", o->output, "write the DEVMODE to FILE ('-' for stdout)")->type_name("DEVMODE");

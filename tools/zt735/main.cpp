@@ -26,6 +26,15 @@ const CLI::App* Chosen(const CLI::App& app) {
   return subs.empty() ? nullptr : subs.front();
 }
 
+// "zt735 COMMAND [SUBCOMMAND]" of the deepest command the user chose.
+std::string ChosenName(const CLI::App& app) {
+  std::string who = "zt735";
+  for (const CLI::App* at = Chosen(app); at; at = Chosen(*at)) who += " " + at->get_name();
+  return who;
+}
+
+
+
 // A command's one-line summary: a top-level command's from the command
 // table; a subcommand's (of library, settings) is the first line of its
 // description.
@@ -91,6 +100,31 @@ std::string NearestOption(const CLI::App* app, const std::string& name) {
         if (d <= most && (best.empty() || d < most)) best = "--" + l, most = d;
       }
   return best;
+}
+
+// A word of the command line that is a setting given without --set
+// ("Copies=3"), outside an option's value; empty when there is none.
+std::string StraySetting(const CLI::App& app, int argc, char** argv) {
+  const CLI::App* at = &app;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") break;
+    if (arg.size() > 1 && arg[0] == '-') {
+      const bool isLong = arg[1] == '-';
+      const CLI::Option* opt = FindOption(at, isLong ? arg.substr(0, arg.find('=')) : arg.substr(0, 2));
+      const bool attached = isLong ? arg.find('=') != std::string::npos : arg.size() > 2;
+      if (opt && opt->get_type_size_max() > 0 && !attached) ++i;
+      continue;
+    }
+    const auto subs = at->get_subcommands([](const CLI::App*) { return true; });
+    const auto sub = std::find_if(subs.begin(), subs.end(), [&](const CLI::App* s) { return s->get_name() == arg; });
+    if (sub != subs.end()) {
+      at = *sub;
+      continue;
+    }
+    if (zt::LooksLikeSetting(arg)) return arg;
+  }
+  return "";
 }
 
 // What made a command line fail, said in the user's terms where CLI11's
@@ -173,11 +207,12 @@ int main(int argc, char** argv) {
       return StdoutChecked(app.exit(e), cmd ? "zt735 " + cmd->get_name() : "zt735");
     }
     std::string who;
-    const std::string unknown = UnknownWord(app, argc, argv, who);
-    if (unknown.empty()) {
-      const CLI::App* cmd = Chosen(app);
-      who = cmd ? "zt735 " + cmd->get_name() : "zt735";
-    }
+    std::string unknown = UnknownWord(app, argc, argv, who);
+    if (unknown.empty()) who = ChosenName(app);
+    // A setting given as a word of its own: the way to give it.
+    const std::string stray = dynamic_cast<const CLI::ExtrasError*>(&e) ? StraySetting(app, argc, argv) : "";
+    if (unknown.empty() && !stray.empty())
+      unknown = "'" + stray + "' is no argument of its own: give a setting with --set " + stray;
     std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", who.c_str(),
                  zt::Printable(unknown.empty() ? e.what() : unknown, true).c_str(), who.c_str());
     return 2;

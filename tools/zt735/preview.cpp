@@ -54,7 +54,7 @@ CommandAction DefinePreview(CLI::App& cmd) {
   cmd.add_flag("--layout", o->layout, "the page-layout picture");
   cmd.add_flag("--machine", o->machine, "the machine picture");
   cmd.add_option("--scale", o->scale, "enlarge the picture N times")->check(CLI::Range(1, 8));
-  cmd.add_option("-o,--output", o->output, "the PNG file to write")->type_name("FILE.png")->required();
+  cmd.add_option("-o,--output", o->output, "the PNG file to write")->type_name("FILE.png")->required()->check(NotAPngName);
   return [o] { return RunPreview(*o); };
 }
 

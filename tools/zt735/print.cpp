@@ -102,8 +102,10 @@ FILE* OpenDocument(const std::string& document, std::string& error) {
     return nullptr;
   }
   FILE* f = std::fopen(document.c_str(), "rb");
+  const int err = errno;
   if (!f)
-    error = "cannot read " + document + ": " + SysError(errno);
+    error = "cannot read " + document + ": " + SysError(err) +
+            (err == ENOENT && LooksLikeSetting(document) ? "; to change a setting, give --set " + document : "");
   else
     std::setvbuf(f, g_readBuffer, _IOFBF, kReadBuffer);
   return f;

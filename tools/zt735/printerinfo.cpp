@@ -36,6 +36,7 @@ PrinterSummary Summary(HANDLE printer) {
   if (!GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return s;
   PRINTER_INFO_2W info;
   std::memcpy(&info, buf.data(), sizeof info);
+  if (info.pPrinterName) s.name = info.pPrinterName;
   if (info.pPortName) s.port = info.pPortName;
   if (info.pDriverName) s.driver = info.pDriverName;
   return s;

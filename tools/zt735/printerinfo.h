@@ -32,7 +32,7 @@ class Printer {
 
 // The printer's port (a Windows path), driver name; empty on failure.
 struct PrinterSummary {
-  std::u16string port, driver;
+  std::u16string name, port, driver;
 };
 PrinterSummary Summary(HANDLE printer);
 

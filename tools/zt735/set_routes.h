@@ -37,6 +37,19 @@ inline constexpr DialogValue kDialogValues[] = {
      "lpBindMargin lpMarginMode fMargin bMargin MarginEqual_Check"},
 };
 
+// A choice that --set takes only with settings given after it, in kKeyNeeds'
+// forms: a user-defined paper with its size within the paper source's limits.
+struct ChoiceWith {
+  const char* key;
+  int value;
+  const char* after;
+};
+
+inline constexpr ChoiceWith kChoicesWith[] = {
+    {"lpMediaSize", 256, "UDPaperWidth=.. UDPaperLength=.."},
+    {"lpOutputPaper", 256, "UDMediaWidth=.. UDMediaLength=.."},
+};
+
 // A feature dialog and a page control that opens it: a setting of the dialog
 // counts only while such a control is enabled and, where `value` is given,
 // holds it (with `flag`: holds a value that carries those bits).
@@ -59,9 +72,12 @@ inline constexpr DialogOpener kDialogOpeners[] = {
 // What a setting needs to count, beyond what the enable rules of its control
 // say: `needs` (KEY=VALUE, separated by blanks) are required, and --set
 // refuses the setting without them (a setting without a control counts only
-// then; a dialog's own code disables the control otherwise); `with` are
-// settings that make it show in a job (an example for the listing and the
-// tests, never required). Each named setting with what it needs in turn.
+// then; a page's own code disables the control otherwise); `with` are
+// settings that make it show in a job (for the listing and the tests, never
+// required): KEY=LO..HI where any value of the range serves, KEY=.. where
+// any value the key takes in the settings does, KEY=!OTHER where any but the
+// value of the setting OTHER does. Each named setting with what it needs in
+// turn.
 struct KeyNeeds {
   const char* key;
   const char* needs;
@@ -69,23 +85,28 @@ struct KeyNeeds {
 };
 
 inline constexpr KeyNeeds kKeyNeeds[] = {
-    // The user-defined paper 10 of the document and of the output, sized.
-    {"UDPaperWidth", "lpMediaSize=256", "UDPaperWidth=2100 UDPaperLength=2970"},
-    {"UDPaperLength", "lpMediaSize=256", "UDPaperWidth=2100 UDPaperLength=2970"},
-    {"lpUDPaperUnit", "lpMediaSize=256", "UDPaperWidth=2100 UDPaperLength=2970"},
-    {"UDMediaWidth", "lpOutputPaper=256", "UDMediaWidth=2100 UDMediaLength=2970"},
-    {"UDMediaLength", "lpOutputPaper=256", "UDMediaWidth=2100 UDMediaLength=2970"},
-    {"lpUDMediaUnit", "lpOutputPaper=256", "UDMediaWidth=2100 UDMediaLength=2970"},
+    // The user-defined paper 10 of the document and of the output, sized
+    // within the paper source's limits (".." names them).
+    {"UDPaperWidth", "lpMediaSize=256", "UDPaperLength=.."},
+    {"UDPaperLength", "lpMediaSize=256", "UDPaperWidth=.."},
+    {"lpUDPaperUnit", "lpMediaSize=256", "UDPaperWidth=.. UDPaperLength=.."},
+    {"UDMediaWidth", "lpOutputPaper=256", "UDMediaLength=.."},
+    {"UDMediaLength", "lpOutputPaper=256", "UDMediaWidth=.."},
+    {"lpUDMediaUnit", "lpOutputPaper=256", "UDMediaWidth=.. UDMediaLength=.."},
     // The cover-sheet feeder's trays, beside their check boxes on the Cover page.
     {"lpFrontPITray", "FrontCoverSheet_Check=1"},
     {"lpBackPITray", "BackCoverSheet_Check=1"},
     // The back margin of the binding-margin dialog, disabled while both sides are the same.
     {"bMargin", "MarginEqual_Check=0", "Duplex_Check=1"},
-    {"MarginEqual_Check", "", "fMargin=20 Duplex_Check=1"},
+    {"MarginEqual_Check", "", "fMargin=!bMargin Duplex_Check=1"},
     // A zoom of its own needs an output paper of its own.
     {"Zoom", "", "lpOutputPaper=8"},
-    // The Windows dither of the raster mode.
-    {"f1Plane1Bit_Check", "", "lpGraphicsMode=1"},
+    // The one-bit output of the vector mode (the Image page refuses it in raster mode).
+    {"f1Plane1Bit_Check", "", "lpGraphicsMode=2"},
+    // The inserted sheets' sides page by page: a setting of the inserted-sheet list.
+    {"Mixplex_Check", "InterSheet_Check=1"},
+    // The dither patterns: the dither as the halftone.
+    {"lpDither", "lpDitherType=0"},
     // A cover's paper type: a cover from the manual feed tray.
     {"lpCoverMediaType", "", "Front_Check=1 lpFrontCoverTray=4"},
     // The inserted-sheet list chosen: inserted sheets on.
@@ -137,6 +158,9 @@ inline constexpr UiOnlySetting kUiOnlySettings[] = {
     {"TabBottomMargin", kInsertEntryValue},
     {"TabIndexSpace", kInsertEntryValue},
     {"TabTextPosition", kInsertEntryValue},
+    {"Mixplex_Check",
+     "the insert defaults dialog's working value; the inserted-sheet list keeps its own sides page by page, which "
+     "the job prints (set it in that dialog: zt735 sheet --script, page 200, click 248)"},
     {"UnDisplayPassword_Check", "it hides the password in the print-time confirmation"},
     {"Layout_Check2", "the switch of the Setup page's finishing settings (N-up, staple, duplex, punch, binding "
                       "margin): alone it prints nothing, the settings it enables do"},
@@ -145,6 +169,9 @@ inline constexpr UiOnlySetting kUiOnlySettings[] = {
      "turned off, the back side keeps its shifts, which the job prints; turned on, the image-shift dialog fills "
      "them from the front side's",
      1},
+    {"f1Plane1Bit_Check",
+     "the graphics module draws its one-bit surface with the colours of the drawing itself, as the other output "
+     "does; Windows would dither the brushes for it, which this print system does not"},
     {"lpOhpIntlvType", "this model's jobs carry no paper type, and with it no OHP interleave"},
     {"OverlayPrompt", "it asks at print time whether to print over the form; answered yes, the job is the same"},
     {"lpUDPaperUnit", "the unit the custom-size dialog shows the size in; the size is the same"},

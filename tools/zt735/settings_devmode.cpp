@@ -66,9 +66,14 @@ constexpr int kQueuedAnswers = 256;
 // Reads the DEVMODE file `path` for --devmode: as large as its header says
 // (dmSize public bytes with at least dmFields, then dmDriverExtra private
 // bytes), as an application's DEVMODE buffer must be.
-bool ReadDevmodeFile(const std::string& path, std::vector<unsigned char>& dm, std::string& error) {
+bool ReadDevmodeFile(HANDLE printer, const std::string& path, std::vector<unsigned char>& dm, std::string& error) {
   std::string data;
   if (!ReadUserFile(path, kMaxDevmodeFileBytes, "a DEVMODE file", data, error)) return false;
+  if (LooksLikeSettingsFile(data)) {
+    error = path + ": is a settings file, not a DEVMODE; " +
+            ImportSettingsFileHint(path, plat::ToUtf8(Summary(printer).name.c_str()));
+    return false;
+  }
   DEVMODEW head{};
   const size_t minimum = offsetof(DEVMODEW, dmFields) + sizeof head.dmFields;
   if (data.size() >= offsetof(DEVMODEW, dmDriverExtra) + sizeof head.dmDriverExtra)
@@ -185,7 +190,10 @@ bool ApplyRequest(UiContext* ctx, const SettingsRequest& request, bool caller, b
 // (A form file is not tried: taking it keeps the Form page's list.)
 void DeclinedError(HANDLE printer, const SettingsRequest& request, const DEVMODEW* in, const DEVMODEW* caller,
                    std::string& error) {
-  const std::string yes = error + ": the driver would change the other settings above; give --yes to accept";
+  // A refusal that says what --yes does already (a form file replaced) needs no more.
+  const std::string yes = error.find("--yes") != std::string::npos
+                              ? error
+                              : error + ": the driver would change the other settings above; give --yes to accept";
   const std::vector<NamedSetting> sets = SplitSettings(request.sets);
   if (std::any_of(sets.begin(), sets.end(), [](const NamedSetting& n) { return strcasecmp(n.name.c_str(), kFormKey) == 0; })) {
     error = yes;
@@ -212,7 +220,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
     error = "the printer has no stored default settings (run 'zt735 install' for it to complete it)";
     return false;
   }
-  if (!request.devmode.empty() && !ReadDevmodeFile(request.devmode, file, error)) return false;
+  if (!request.devmode.empty() && !ReadDevmodeFile(printer, request.devmode, file, error)) return false;
   const auto* in = stored.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(stored.data());
   const auto* caller = file.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(file.data());
   Session s(printer, error, in, caller);

@@ -25,6 +25,7 @@
 #include "tools/zt735/settings_resolve.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
+#include "tools/zt735/userfile.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/storage/islistwork.h"
 #include "ui/storage/lists.h"
@@ -285,6 +286,11 @@ bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& er
   if (lib) {
     position = FindEntry(lib, Wide(name).c_str());
     if (position < 0) reason = "the settings library has no entry named '" + name + "'";
+    std::string data, unread;
+    if (position < 0 && ReadUserFile(name, kUsetMaxFileBytes, "a settings file", data, unread) &&
+        LooksLikeSettingsFile(data))
+      reason += "; " + name + " is a settings file: " +
+                ImportSettingsFileHint(name, ctx->printerName ? ToUtf8(ctx->printerName) : "NAME");
   }
   UsetRecallItems* items = position >= 0 ? UsetRecallItemsNew() : nullptr;
   bool ok = false;
@@ -580,7 +586,19 @@ bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& erro
   return false;
 }
 
-bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error) {
+bool LooksLikeSettingsFile(const std::string& data) {
+  const std::string head = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? data.substr(3, 64) : data.substr(0, 64);
+  return head.rfind("[" + ToUtf8(kUsetNameSection) + "]", 0) == 0;
+}
+
+std::string ImportSettingsFileHint(const std::string& file, const std::string& printer) {
+  const std::string p = "--printer \"" + printer + "\"";
+  return "read it first: 'zt735 library import " + file + " " + p +
+         "' keeps it in the printer's settings library for --library with its entry's name, and 'zt735 settings "
+         "import " + p + " " + file + " -o FILE.dm' makes a DEVMODE of it for --devmode";
+}
+
+bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error, std::u16string* storedAs) {
   OpenLibrary lib(printer, true, error);
   if (!lib.get()) return false;
   if (const std::string problem = ChoiceNotOffered(lib.ctx(), file.source.c_str()); !problem.empty()) {
@@ -600,7 +618,11 @@ bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& e
                  : ImportProblem(result, fault, file.folder.c_str(), file.name.c_str(), file.extension.c_str()));
     return false;
   }
-  if (UsetLibSaveIndex(lib.get())) return true;
+  if (UsetLibSaveIndex(lib.get())) {
+    const UsetEntry* e = storedAs ? UsetLibEntryAt(lib.get(), static_cast<int>(lib.get()->count) - 1) : nullptr;
+    if (e) *storedAs = e->displayName;
+    return true;
+  }
   // The copy made for the entry goes again: the library is as it was.
   const DWORD why = GetLastError();
   DeleteFileW(UsetJoinPath(file.folder.c_str(), file.name.c_str(), file.extension.c_str()).c_str());

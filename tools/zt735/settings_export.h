@@ -106,7 +106,16 @@ bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& erro
 struct LibraryImport {
   std::u16string folder, name, extension, source;
 };
-bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error);
+// With `storedAs`, the name of the new entry (the name the file carries,
+// else its file name).
+bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& error,
+                       std::u16string* storedAs = nullptr);
+
+// Whether the bytes of a file are a settings file's (its first section).
+bool LooksLikeSettingsFile(const std::string& data);
+// What to do with the settings file `file` that was given where a DEVMODE or
+// a library entry belongs, for the printer `printer`: "read it first: ...".
+std::string ImportSettingsFileHint(const std::string& file, const std::string& printer);
 
 // Records the form file of a job's DEVMODE (`job`, 2615 bytes) in the
 // printer's Form page list as --set Form= keeps it: in form mode 2 as the

@@ -11,10 +11,13 @@
 
 #include "platform/core/text.h"
 #include "settings/listgroup.h"
+#include "settings/option_engine.h"
 #include "settings/optslot.h"
+#include "settings/paper.h"
 #include "settings/uiparam.h"
 #include "settings/uiparam_names.h"
 #include "tools/zt735/set_routes.h"
+#include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/ids/dialogs.h"
@@ -22,6 +25,7 @@
 #include "ui/pages/setup.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
+#include "ui/rules/slotvalue.h"
 #include "ui/rules/zoom.h"
 #include "ui/storage/lists.h"
 
@@ -99,10 +103,6 @@ std::string ChoiceName(const BoundList& list, size_t i, uint16_t item) {
 }
 
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The name of a page or feature dialog, as the reasons give it.
 std::string PlaceName(uint16_t page) {
@@ -119,6 +119,7 @@ std::string PlaceName(uint16_t page) {
     case 2300: return "the binding-margin dialog";
     case 2320: return "the image-shift dialog";
     case 2355: return "the print-position dialog";
+    case 2430: return "the insert defaults dialog";
   }
   return "dialog " + std::to_string(page);
 }
@@ -151,58 +152,94 @@ int OpeningValue(const DialogOpener& o) {
   return o.value;
 }
 
-void AddNeed(std::vector<NamedSetting>& needs, const NamedSetting& need) {
-  for (const NamedSetting& n : needs)
+// A setting that another needs: its key, the value --set gives it, and where
+// more values serve, all of them in words ("2 or 3", "1..50").
+struct Need {
+  std::string name, value, serves;
+};
+
+void AddNeed(std::vector<Need>& needs, const Need& need) {
+  for (const Need& n : needs)
     if (n.name == need.name) return;
   needs.push_back(need);
 }
 
-void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<NamedSetting>& needs, int depth = 0);
-void AddWords(UiContext* ctx, const char* words, std::vector<NamedSetting>& needs);
+void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int depth = 0);
+void AddWords(UiContext* ctx, const char* words, std::vector<Need>& needs);
 
-// The item's setting at `value` with what its item needs first.
-void AddSettingNeed(UiContext* ctx, uint16_t item, int value, std::vector<NamedSetting>& needs, int depth) {
+// The item's setting at the first of `values` (any of them serves) with what
+// its item needs first, and what the page needs before it offers that value.
+void AddSettingNeed(UiContext* ctx, uint16_t item, const std::vector<int>& values, std::vector<Need>& needs,
+                    int depth) {
   const int row = FindItemRow(item);
   const char* key = row >= 0 ? ParamNameOf(kUiItems[row].param) : nullptr;
-  if (!key) return;
+  if (!key || values.empty()) return;
   AddItemNeeds(ctx, item, needs, depth + 1);
-  AddNeed(needs, {key, std::to_string(static_cast<int16_t>(value))});
+  for (const DialogOpener& o : kDialogOpeners)
+    if (!o.flag && o.control == item && o.value == values.front()) AddWords(ctx, o.needs, needs);
+  Need need{key, std::to_string(static_cast<int16_t>(values.front())), ""};
+  for (size_t i = 1; i < values.size(); ++i)
+    need.serves += " or " + std::to_string(static_cast<int16_t>(values[i]));
+  if (!need.serves.empty()) need.serves = need.value + need.serves;
+  AddNeed(needs, need);
 }
 
-void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<NamedSetting>& needs, int depth) {
-  if (depth > 8) return;
-  // The units of the first way its device rules allow (an AND chain whole),
-  // unless the units installed allow it already.
-  for (size_t i = 0; i < g_deviceEnableRuleCount && !GetDeviceEnableState(item); ++i) {
-    if (kDeviceEnableRules[i].control != item) continue;
-    size_t j = i;
-    do {
-      AddSettingNeed(ctx, kDeviceEnableRules[j].master, kDeviceEnableRules[j].value, needs, depth);
-      ++j;
-    } while (kDeviceEnableRules[i].term == 1 && j < g_deviceEnableRuleCount && kDeviceEnableRules[j].control == 0 &&
-             (kDeviceEnableRules[j].term == 2 || kDeviceEnableRules[j].term == 3));
-    break;
+// The units the item's device rules ask for, unless the units installed allow
+// it already: a unit any of whose values serves, as one need ("lpOutputUnit=2
+// or 3"), else the first way whole (an AND chain).
+void AddDeviceNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int depth) {
+  if (GetDeviceEnableState(item)) return;
+  size_t i = 0;
+  while (i < g_deviceEnableRuleCount && kDeviceEnableRules[i].control != item) ++i;
+  if (i == g_deviceEnableRuleCount) return;
+  size_t end = i + 1;
+  while (end < g_deviceEnableRuleCount && kDeviceEnableRules[end].control == 0) ++end;
+  bool oneUnit = true;
+  std::vector<int> values;
+  for (size_t j = i; j < end; ++j) {
+    oneUnit = oneUnit && kDeviceEnableRules[j].term == 0 && kDeviceEnableRules[j].master == kDeviceEnableRules[i].master;
+    values.push_back(kDeviceEnableRules[j].value);
   }
-  // Its switch: the master of its first enable rule, at the first value of
-  // its rule's alternatives that the master's control offers.
+  if (oneUnit) return AddSettingNeed(ctx, kDeviceEnableRules[i].master, values, needs, depth);
+  size_t j = i;
+  do {
+    AddSettingNeed(ctx, kDeviceEnableRules[j].master, {kDeviceEnableRules[j].value}, needs, depth);
+    ++j;
+  } while (kDeviceEnableRules[i].term == 1 && j < end &&
+           (kDeviceEnableRules[j].term == 2 || kDeviceEnableRules[j].term == 3));
+}
+
+// The switch of the item: the master of its first enable rule, at the values
+// of its rule's alternatives that the master's control offers (every one
+// serves; the first is set).
+void AddSwitchNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int depth) {
   const int rule = FindEnableRow(item);
-  if (rule >= 0 && kEnableRules[rule].kind != kEnableCallback && kEnableRules[rule].master != 0 &&
-      FindItemRow(kEnableRules[rule].master) >= 0) {
-    const uint16_t master = kEnableRules[rule].master;
-    int value = kEnableRules[rule].value;
-    const ItemOptions options = GetItemOptions(master);
-    for (size_t j = rule; options && options.find(static_cast<uint16_t>(value)) < 0 && j + 1 < g_enableRuleCount &&
-                          kEnableRules[j + 1].control == 0 && kEnableRules[j + 1].master == master;)
-      value = kEnableRules[++j].value;
-    AddSettingNeed(ctx, master, value, needs, depth);
-  }
+  if (rule < 0 || kEnableRules[rule].kind == kEnableCallback || kEnableRules[rule].master == 0 ||
+      FindItemRow(kEnableRules[rule].master) < 0)
+    return;
+  const uint16_t master = kEnableRules[rule].master;
+  const ItemOptions options = GetItemOptions(master);
+  std::vector<int> values;
+  for (size_t j = rule; j < g_enableRuleCount && (j == static_cast<size_t>(rule) || kEnableRules[j].control == 0) &&
+                        kEnableRules[j].master == master;
+       ++j)
+    if (!options || options.find(static_cast<uint16_t>(kEnableRules[j].value)) >= 0)
+      values.push_back(kEnableRules[j].value);
+  if (values.empty()) values.push_back(kEnableRules[rule].value);
+  AddSettingNeed(ctx, master, values, needs, depth);
+}
+
+void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int depth) {
+  if (depth > 8) return;
+  AddDeviceNeeds(ctx, item, needs, depth);
+  AddSwitchNeeds(ctx, item, needs, depth);
   // A dialog's setting: what opens the dialog.
   const uint16_t page = GetItemPage(item);
   for (const DialogOpener& o : kDialogOpeners) {
     if (o.dialog != page) continue;
     AddItemNeeds(ctx, o.control, needs, depth + 1);
     AddWords(ctx, o.needs, needs);
-    if (o.value >= 0) AddSettingNeed(ctx, o.control, OpeningValue(o), needs, depth);
+    if (o.value >= 0) AddSettingNeed(ctx, o.control, {OpeningValue(o)}, needs, depth);
     break;
   }
 }
@@ -214,29 +251,82 @@ const KeyNeeds* KeyNeedsRow(uint16_t param) {
   return nullptr;
 }
 
-// The KEY=VALUE words of a kKeyNeeds field, each after what it requires.
-void AddWords(UiContext* ctx, const char* words, std::vector<NamedSetting>& needs) {
+// "LO..HI", or "LO" for a range of one value.
+std::string RangeText(long lo, long hi) { return lo == hi ? std::to_string(lo) : std::to_string(lo) + ".." + std::to_string(hi); }
+
+// A need whose value is a range of the key's (kKeyNeeds): "LO..HI", ".." (the
+// range the key takes in ctx's settings) or "!OTHER" (any value but the one
+// the setting OTHER holds): what serves in words, and --set gives it the
+// first value that serves.
+void SetRange(UiContext* ctx, uint16_t param, Need& need) {
+  const std::string text = need.value;
+  long lo = 0, hi = 0;
+  if (text[0] == '!' || text == "..") {
+    NumberRange(ctx, param, &lo, &hi);
+  } else {
+    lo = std::strtol(text.c_str(), nullptr, 10);
+    hi = std::strtol(text.c_str() + text.find("..") + 2, nullptr, 10);
+  }
+  need.serves = RangeText(lo, hi);
+  if (text[0] == '!') {
+    const std::vector<uint16_t> other = ItemsShowing(FindParamByName(text.c_str() + 1));
+    const long taken = other.empty() ? lo - 1 : static_cast<int16_t>(GetItemValue(other.front()));
+    if (taken >= lo && taken <= hi) {
+      need.serves = taken > lo ? RangeText(lo, taken - 1) : "";
+      if (taken < hi) need.serves += (need.serves.empty() ? "" : " or ") + RangeText(taken + 1, hi);
+      if (taken == lo) lo = taken + 1;
+    }
+  }
+  need.value = std::to_string(lo);
+}
+
+// The KEY=VALUE words of a kKeyNeeds field, each after what it requires; a
+// value that is a range (SetRange) says what of it serves.
+void AddWords(UiContext* ctx, const char* words, std::vector<Need>& needs) {
   std::istringstream in(words);
   for (std::string word; in >> word;) {
     const size_t eq = word.find('=');
-    const NamedSetting need{word.substr(0, eq), word.substr(eq + 1)};
+    Need need{word.substr(0, eq), word.substr(eq + 1), ""};
     const uint16_t param = FindParamByName(need.name.c_str());
+    if (need.value.find("..") != std::string::npos || need.value[0] == '!') SetRange(ctx, param, need);
     const std::vector<uint16_t> items = ItemsShowing(param);
     if (!items.empty()) AddItemNeeds(ctx, items.front(), needs);
-    for (const NamedSetting& required : RequiredOf(param)) AddNeed(needs, required);
+    for (const NamedSetting& required : RequiredOf(param)) AddNeed(needs, {required.name, required.value, ""});
     AddNeed(needs, need);
   }
 }
 
+// What the item's setting requires (kKeyNeeds) and the settings lack, as the
+// state of the first such setting's control; empty when nothing is lacking.
+std::string LackingRequirement(uint16_t item) {
+  const int row = FindItemRow(item);
+  if (row < 0) return {};
+  for (const NamedSetting& need : RequiredOf(kUiItems[row].param)) {
+    const std::vector<uint16_t> items = ItemsShowing(FindParamByName(need.name.c_str()));
+    if (!items.empty() && std::to_string(static_cast<int16_t>(GetItemValue(items.front()))) != need.value)
+      return ItemState(items.front());
+  }
+  return {};
+}
+
+// Needs in words: "A=1, B=2 or 3 and C=1..50".
+std::string NeedsWords(const std::vector<Need>& needs) {
+  std::string text;
+  for (size_t i = 0; i < needs.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].name + "=" +
+            (needs[i].serves.empty() ? needs[i].value : needs[i].serves);
+  return text;
+}
+
 // Watermark_Use=1 prints only with a watermark chosen: a need of it names
 // one (the chosen one, else the list's first) by its name.
-void ChooseWatermarkForNeeds(const UiContext* ctx, std::vector<NamedSetting>& needs) {
-  for (NamedSetting& need : needs) {
+void ChooseWatermarkForNeeds(const UiContext* ctx, std::vector<Need>& needs) {
+  for (Need& need : needs) {
     if (need.name != "Watermark_Use" || need.value != "1") continue;
     const WmListTable* t = ctx->listGroup ? ctx->listGroup->watermark : nullptr;
     const int count = t && t->entries ? std::min<int>(t->count, kWmEntries) : 0;
     int entry = ctx->bWatermarkFixed > 0 && ctx->bWatermarkFixed < count ? ctx->bWatermarkFixed : 1;
-    if (entry < count) need = {kWatermarkKey, ToUtf8(t->entries[entry].text.Str().c_str())};
+    if (entry < count) need = {kWatermarkKey, ToUtf8(t->entries[entry].text.Str().c_str()), ""};
   }
 }
 
@@ -291,18 +381,72 @@ std::vector<std::string> ChangedItems(UiContext* ctx, const std::vector<uint16_t
   return lines;
 }
 
-std::string NearestKeys(const std::string& name) {
-  const size_t limit = std::max<size_t>(2, name.size() / 4);
-  std::vector<std::pair<size_t, std::string>> near;
+std::string KeyCaption(uint16_t param) {
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  return items.empty() ? std::string() : PlainCaption(GetItemCaption(items.front()));
+}
+
+std::vector<uint16_t> KeysOfCaption(const std::string& text) {
+  std::vector<uint16_t> params;
+  const std::string wanted = Folded(text);
   for (const std::string& key : SettableKeys()) {
-    const size_t d = Distance(name, key);
-    if (d <= limit) near.emplace_back(d, key);
+    const uint16_t param = FindParamByName(key.c_str());
+    const std::string caption = param ? KeyCaption(param) : "";
+    if (!caption.empty() && Folded(caption) == wanted) params.push_back(param);
   }
-  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return params;
+}
+
+std::vector<std::string> KeysHolding(const std::string& text) {
+  const std::string wanted = Folded(text);
+  if (wanted.size() < 3) return {};
+  // Ranked: the name begins with it, the name behind its "lp" or "POD_"
+  // does, the name holds it, the caption holds it or it holds the caption;
+  // in the listing's order within a rank.
+  std::vector<std::pair<int, std::string>> found;
+  for (const std::string& key : SettableKeys()) {
+    const std::string name = Folded(key);
+    std::string stem = name;
+    for (const char* prefix : {"lppod_", "pod_", "lp"})
+      if (stem.rfind(prefix, 0) == 0) {
+        stem.erase(0, std::strlen(prefix));
+        break;
+      }
+    const uint16_t param = FindParamByName(key.c_str());
+    const std::string caption = param ? Folded(KeyCaption(param)) : "";
+    int rank = name.rfind(wanted, 0) == 0                    ? 0
+               : stem.rfind(wanted, 0) == 0                  ? 1
+               : name.find(wanted) != std::string::npos      ? 2
+               : !caption.empty() && (caption.find(wanted) != std::string::npos ||
+                                      (caption.size() >= 6 && wanted.find(caption) != std::string::npos))
+                   ? 3
+                   : -1;
+    if (rank >= 0) found.emplace_back(rank, key);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> keys;
+  for (const auto& [rank, key] : found) keys.push_back(key);
+  return keys;
+}
+
+std::string NearestKeys(const std::string& name) {
+  // The keys whose name or caption holds what was typed; else those spelt
+  // nearest to it.
+  std::vector<std::string> near = KeysHolding(name);
+  if (near.empty()) {
+    const size_t limit = std::max<size_t>(2, name.size() / 4);
+    std::vector<std::pair<size_t, std::string>> spelt;
+    for (const std::string& key : SettableKeys()) {
+      const size_t d = Distance(name, key);
+      if (d <= limit) spelt.emplace_back(d, key);
+    }
+    std::stable_sort(spelt.begin(), spelt.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, key] : spelt) near.push_back(key);
+  }
   if (near.size() > 3) near.resize(3);
   std::string text;
   for (size_t i = 0; i < near.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == near.size() ? " or " : ", ") + near[i].second;
+    text += (i == 0 ? "" : i + 1 == near.size() ? " or " : ", ") + near[i];
   return text;
 }
 
@@ -310,18 +454,30 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
   if (IsNumber(text.c_str()) || !ctx) return text;
   const uint16_t row = UiContextFindRow(ctx, param);
   if (row == kNoIndex) return text;
+  // A choice as settings list gives it whole: "9 (A4)".
+  if (const size_t open = text.find(" ("); open != std::string::npos && text.back() == ')' &&
+                                           IsNumber(text.substr(0, open).c_str()))
+    return text.substr(0, open);
+  const std::string wanted = Folded(text);
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  // The caption of a value as the pages, --explain and defaults give it.
+  auto captionOf = [&](uint16_t value) {
+    for (uint16_t item : items)
+      if (const WCHAR* caption = GetValueCaption(item, value); caption && *caption && Folded(ToUtf8(caption)) == wanted)
+        return true;
+    return false;
+  };
   if (ctx->paramRt[row].type == UIPARAM_CHECK) {
-    if (Lower(text) == "on") return "1";
-    if (Lower(text) == "off") return "0";
+    if (wanted == "on" || captionOf(1)) return "1";
+    if (wanted == "off" || captionOf(0)) return "0";
     return text;
   }
   const BoundList list = ListOf(ctx, param);
-  const std::vector<uint16_t> items = ItemsShowing(param);
   for (size_t i = 0; list.head && i < list.head->count; ++i) {
     const uint16_t value = list.compact ? static_cast<const CompactOptionList*>(list.head)->Items()[i].value
                                         : static_cast<const OptionList*>(list.head)->Items()[i].value;
     const std::string name = ChoiceName(list, i, items.empty() ? 0 : items.front());
-    if (!name.empty() && (name == text || Lower(name) == Lower(text)))
+    if ((!name.empty() && Folded(name) == wanted) || captionOf(value))
       return std::to_string(static_cast<int16_t>(value));
   }
   return text;
@@ -344,9 +500,11 @@ std::vector<uint16_t> ItemsShowing(uint16_t param, uint16_t value) {
 bool ShownEnabled(const UiContext* ctx, uint16_t item, std::string* why) {
   std::string reason = MissingUnit(item);
   if (reason.empty() && !IsItemEnabled(item)) {
+    // The switch that disables it, or, where the page's own code decides, the
+    // setting it requires that is missing.
     const uint16_t by = GetEnableMaster(item);
-    reason = "the page disables it in these settings" +
-             (by != 65535 && by != 0 && FindItemRow(by) >= 0 ? ": " + ItemState(by) : std::string());
+    const std::string state = by != 65535 && by != 0 && FindItemRow(by) >= 0 ? ItemState(by) : LackingRequirement(item);
+    reason = "the page disables it in these settings" + (state.empty() ? std::string() : ": " + state);
   }
   if (reason.empty() && item == kIdcSetupZoomEdit && !ZoomFieldEnabled(ctx, true))
     reason = "the zoom field takes a zoom only with an output paper of its own (lpOutputPaper other than 257) and "
@@ -398,7 +556,7 @@ std::vector<Choice> ShownChoices(UiContext* ctx, uint16_t item) {
 
 std::vector<NamedSetting> NeedsOf(UiContext* ctx, uint16_t param) {
   EvaluateEnableRules(nullptr, ctx);
-  std::vector<NamedSetting> needs;
+  std::vector<Need> needs;
   const std::vector<uint16_t> items = ItemsShowing(param);
   if (!items.empty()) AddItemNeeds(ctx, items.front(), needs);
   if (const KeyNeeds* row = KeyNeedsRow(param)) {
@@ -406,7 +564,22 @@ std::vector<NamedSetting> NeedsOf(UiContext* ctx, uint16_t param) {
     AddWords(ctx, row->with, needs);
   }
   ChooseWatermarkForNeeds(ctx, needs);
-  return needs;
+  std::vector<NamedSetting> settings;
+  for (const Need& need : needs) settings.push_back({need.name, need.value});
+  return settings;
+}
+
+std::string WordsText(UiContext* ctx, const char* words) {
+  std::vector<Need> needs;
+  std::istringstream in(words);
+  for (std::string word; in >> word;) {
+    const size_t eq = word.find('=');
+    Need need{word.substr(0, eq), word.substr(eq + 1), ""};
+    if (need.value.find("..") != std::string::npos || need.value[0] == '!')
+      SetRange(ctx, FindParamByName(need.name.c_str()), need);
+    needs.push_back(need);
+  }
+  return NeedsWords(needs);
 }
 
 std::vector<NamedSetting> RequiredOf(uint16_t param) {
@@ -424,17 +597,14 @@ std::string NeedsText(UiContext* ctx, uint16_t param) {
   EvaluateEnableRules(nullptr, ctx);
   const KeyNeeds* row = KeyNeedsRow(param);
   auto way = [&](uint16_t item) {
-    std::vector<NamedSetting> needs;
+    std::vector<Need> needs;
     if (item) AddItemNeeds(ctx, item, needs);
     if (row) {
       AddWords(ctx, row->needs, needs);
       AddWords(ctx, row->with, needs);
     }
     ChooseWatermarkForNeeds(ctx, needs);
-    std::string text;
-    for (size_t i = 0; i < needs.size(); ++i)
-      text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].name + "=" + needs[i].value;
-    return text;
+    return NeedsWords(needs);
   };
   const std::vector<uint16_t> items = ItemsShowing(param);
   if (items.empty()) {
@@ -452,6 +622,31 @@ std::string NeedsText(UiContext* ctx, uint16_t param) {
     text += (text.empty() ? "needs " : ", or ") + needs + " (" + PlaceName(page) + ")";
   }
   return text;
+}
+
+bool NumberRange(UiContext* ctx, uint16_t param, long* lo, long* hi) {
+  const uint16_t row = UiContextFindRow(ctx, param);
+  if (row == kNoIndex || ctx->paramRt[row].type != UIPARAM_NUMBER) return false;
+  // A user-defined size: the custom-size limits of the paper source, in 0.1 mm.
+  const char* key = ParamNameOf(param);
+  const bool width = key && (std::strcmp(key, "UDPaperWidth") == 0 || std::strcmp(key, "UDMediaWidth") == 0);
+  const bool length = key && (std::strcmp(key, "UDPaperLength") == 0 || std::strcmp(key, "UDMediaLength") == 0);
+  if (width || length) {
+    const CustomSizeLimitRow* limits = GetCustomSizeLimits(Cur(ctx->lpMediaSource), Cur(ctx->lpSourceUnit));
+    *lo = 10L * (width ? limits->minWidth : limits->minLength);
+    *hi = 10L * (width ? limits->maxWidth : limits->maxLength);
+    return true;
+  }
+  uint8_t* slot = nullptr;
+  uint32_t size = 0;
+  uint16_t type = 0;
+  CallParamBinder(param, row, ctx, &slot, &size, &type);
+  if (!slot || OptFind(ctx->paramRt[row].optionId, nullptr) != OPT_TABLE_RANGE) return false;
+  const auto* n = reinterpret_cast<const NumberSlot*>(slot);
+  *lo = static_cast<int16_t>(n->minimum);
+  *hi = static_cast<int16_t>(n->maximum);
+  if (*hi < *lo) *lo = n->minimum, *hi = n->maximum;
+  return true;
 }
 
 bool IsNumber(const char* text, long* value) {

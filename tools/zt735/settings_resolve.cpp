@@ -220,6 +220,56 @@ bool ChooseForm(UiContext* ctx, const NamedSetting* form, const NamedSetting* ov
   return false;
 }
 
+// What a page's own code refuses of a value that its rules would take.
+std::string PageRefusal(const UiContext* ctx, uint16_t param, long value) {
+  // Not even the value it holds: no page changes it.
+  if (param == kPdlTypeParam && ctx->lpPDLType && ctx->lpPDLType->current == 0)
+    return "the Options page's language buttons change nothing while the printer speaks its own language, "
+           "QUILM2 (lpPDLType=0)";
+  if (param == kPasswordParam && value == 1 && ctx->Password_Check.current != 1 && StoredPasswordEmpty(ctx))
+    return "a confidential print needs the password that the confidential-print dialog asks for, and none is "
+           "stored; type it on the Setup page (zt735 sheet --script: page 100, click 144, and type it in the "
+           "dialog)";
+  if (param == kJobCombParam && value == 1 && ctx->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx))
+    return "a saved image needs the password of the user settings, and none is stored; type it on the Setup "
+           "page (zt735 sheet --script: page 100, click 145, and type it in the dialog)";
+  return {};
+}
+
+// Why the list item does not offer `value` in ctx's settings: the settings
+// of every rule that prohibits it ("X (key) is V and ..."; each must change
+// for it to be offered), else the hard-coded rule's name; empty when no rule
+// does. `given` names the settings of the command, so that one of them is
+// named as the cause.
+std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, const std::vector<NamedSetting>& given) {
+  const int i = GetItemOptions(item).find(value);
+  if (i < 0) return {};
+  std::vector<std::string> causes;
+  const OptionReasons reasons = ExplainOptionFully(ctx, item, static_cast<uint16_t>(i));
+  for (const CompletedRule& rule : reasons.rows) {
+    std::string states;
+    for (uint16_t t = 1; t < rule.terms; ++t) {
+      const uint16_t other = rule.row[2 * t];
+      states += (states.empty() ? "" : " and ") + ItemState(other);
+      const int row = FindItemRow(other);
+      const uint16_t param = row < 0 ? 0 : kUiItems[row].param;
+      const std::string now = std::to_string(static_cast<int16_t>(GetItemValue(other)));
+      for (const NamedSetting& set : given)
+        if (param && FindParamByName(set.name.c_str()) == param && ValueAsNumber(ctx, param, set.value) == now) {
+          states += " (given as " + set.name + "=" + set.value + ")";
+          break;
+        }
+    }
+    if (!states.empty() && std::find(causes.begin(), causes.end(), states) == causes.end()) causes.push_back(states);
+  }
+  std::string text;
+  for (size_t c = 0; c < causes.size(); ++c) text += (c == 0 ? "while " : ", and while ") + causes[c];
+  for (size_t r = 0; r < reasons.rules.size(); ++r)
+    text += std::string(r == 0 ? (text.empty() ? "by the rule of " : ", and by the rule of ") : " and of ") +
+            reasons.rules[r];
+  return text;
+}
+
 // ---- What a setting holds and takes ----------------------------------------
 
 // The committed value of every item takes its current one, as a page does
@@ -273,7 +323,7 @@ std::string ListChoices(UiContext* ctx, uint16_t param, const OptionListHeader* 
   auto add = [&](const std::string& text) { allowed += (allowed.empty() ? "" : ", ") + text; };
   if (!items.empty() && GetItemType(items.front()) == kItemList) {
     for (const Choice& c : ChoicesWithNeeds(ctx, param, items.front()))
-      if (TakesChoice(key, c.value)) add(c.text);
+      if (TakesChoice(key, c.value) && PageRefusal(ctx, param, c.value).empty()) add(c.text);
     return allowed;
   }
   // Radio buttons show the values of their rows only.
@@ -287,7 +337,9 @@ std::string ListChoices(UiContext* ctx, uint16_t param, const OptionListHeader* 
       const OptionItem& option = static_cast<const OptionList*>(head)->Items()[i];
       if (option.name[0]) caption = option.name;
     }
-    if (!TakesChoice(key, value) || (radios && ItemsShowing(param, value).empty())) continue;
+    if (!TakesChoice(key, value) || (radios && ItemsShowing(param, value).empty()) ||
+        !PageRefusal(ctx, param, static_cast<int16_t>(value)).empty())
+      continue;
     add(std::to_string(static_cast<int16_t>(value)) + (caption && *caption ? " (" + ToUtf8(caption) + ")" : ""));
   }
   return allowed;
@@ -331,9 +383,8 @@ Described Describe(UiContext* ctx, uint16_t param) {
       break;
     case UIPARAM_NUMBER: {
       const auto* n = reinterpret_cast<const NumberSlot*>(slot);
-      const bool ranged = OptFind(ctx->paramRt[row].optionId, nullptr) == OPT_TABLE_RANGE;
-      long lo = static_cast<int16_t>(n->minimum), hi = static_cast<int16_t>(n->maximum);
-      if (hi < lo) lo = n->minimum, hi = n->maximum;
+      long lo = 0, hi = 0;
+      const bool ranged = NumberRange(ctx, param, &lo, &hi);
       d.value = std::to_string(lo < 0 ? static_cast<int16_t>(n->current) : n->current);
       d.allowed = ranged ? std::to_string(lo) + ".." + std::to_string(hi) : "a whole number";
       break;
@@ -439,6 +490,54 @@ void PrepareItems(UiContext* ctx) {
   UpdateAllOptionAvailability(ctx);
 }
 
+// ---- Keys as a person types them ----------------------------------------------
+
+// Whether the value text names a value the parameter takes: a choice of its
+// list, a state of a switch, a number of its range, any text of a text.
+bool TakesValueText(UiContext* ctx, uint16_t param, const std::string& text) {
+  long value = 0;
+  const uint16_t row = UiContextFindRow(ctx, param);
+  const uint16_t type = row == kNoIndex ? 0 : ctx->paramRt[row].type;
+  if (!IsNumber(ValueAsNumber(ctx, param, text).c_str(), &value))
+    return type == UIPARAM_TEXT || type == UIPARAM_TEXT_BLOCK;
+  if (type == UIPARAM_CHECK) return value == 0 || value == 1;
+  if (type == UIPARAM_OPTION_LIST || type == UIPARAM_COMPACT_LIST) {
+    const std::vector<uint16_t> items = ItemsShowing(param);
+    return !items.empty() && GetItemOptions(items.front()).find(static_cast<uint16_t>(value)) >= 0;
+  }
+  long lo = 0, hi = 0;
+  return !NumberRange(ctx, param, &lo, &hi) || (value >= lo && value <= hi);
+}
+
+// The key that a caption (as settings list gives it beside the key) names
+// for a value: of the keys with that caption that take the value, the first
+// whose control the settings let a person change, else the first; 0 when
+// none takes it (`keys` then names those of that caption).
+uint16_t KeyOfCaption(UiContext* ctx, const std::string& caption, const std::string& value, std::string& keys) {
+  uint16_t first = 0;
+  keys.clear();
+  EvaluateEnableRules(nullptr, ctx);
+  for (uint16_t param : KeysOfCaption(caption)) {
+    keys += (keys.empty() ? "" : ", ") + std::string(ParamNameOf(param));
+    if (!TakesValueText(ctx, param, value)) continue;
+    const std::vector<uint16_t> items = ItemsShowing(param);
+    if (!items.empty() && ShownEnabled(ctx, items.front())) return param;
+    if (!first) first = param;
+  }
+  return first;
+}
+
+// The keys that settings list shows for KEY: the key of that name, else the
+// keys of that caption, else those whose name or caption holds it.
+std::vector<std::string> KeysNamed(const std::string& only) {
+  for (const char* own : {kWatermarkKey, kFormKey})
+    if (SameKeyNoCase(only, own)) return {own};
+  if (const uint16_t param = FindParamByName(only.c_str())) return {ParamNameOf(param)};
+  std::vector<std::string> keys;
+  for (uint16_t param : KeysOfCaption(only)) keys.push_back(ParamNameOf(param));
+  return keys.empty() ? KeysHolding(only) : keys;
+}
+
 // ---- One run of ResolveSettingsByName ---------------------------------------
 
 // The named settings applied in order, each as the page that serves it takes
@@ -451,7 +550,10 @@ class Resolution {
   bool Run(std::string& error) {
     PrepareItems(ctx_);
     bool ok = true;
-    for (size_t i = 0; i < sets_.size() && ok; ++i) ok = Apply(i);
+    for (size_t i = 0; i < sets_.size() && ok; ++i) {
+      ok = Apply(i);
+      if (!ok) OneSettingEach(i);
+    }
     ok = ok && CheckWatermarkUse() && TakeForm() && CheckResult() && KeepForm();
     if (ok) {
       KeepMarginsEqual();
@@ -479,9 +581,9 @@ class Resolution {
   std::string Named(size_t i) const { return sets_[i].name + "=" + sets_[i].value; }
 
   bool Apply(size_t i);
+  void OneSettingEach(size_t i);
   bool ApplyToItem(size_t i, uint16_t param, const char* text);
   bool ApplyDirectly(size_t i, uint16_t param, const char* text);
-  std::string PageRefusal(uint16_t param, long value) const;
   uint16_t ServingItem(uint16_t param, uint16_t value) const;
   bool CheckWatermarkUse();
   bool TakeForm();
@@ -504,6 +606,24 @@ class Resolution {
   std::optional<FormListLock> formLock_;
 };
 
+// A refused value that holds more settings behind commas ("3,lpOrientation=2"):
+// the refusal says to give each its own --set.
+void Resolution::OneSettingEach(size_t i) {
+  const std::string& value = sets_[i].value;
+  std::string each = "--set " + sets_[i].name + "=";
+  bool several = false;
+  for (size_t from = 0, comma; (comma = value.find(',', from)) != std::string::npos; from = comma + 1) {
+    const size_t eq = value.find('=', comma);
+    const std::string key = eq == std::string::npos ? "" : value.substr(comma + 1, eq - comma - 1);
+    const bool named = !key.empty() && (FindParamByName(key.c_str()) || SameKeyNoCase(key, kWatermarkKey) ||
+                                         SameKeyNoCase(key, kFormKey) || !KeysOfCaption(key).empty());
+    each += value.substr(from, comma - from) + (named ? " --set " : ",");
+    several = several || named;
+    if (value.find(',', comma + 1) == std::string::npos) each += value.substr(comma + 1);
+  }
+  if (several) error_ = Named(i) + ": --set takes one setting; give each its own: " + each;
+}
+
 // One named setting: the keys of their own, then a refusal by the tables,
 // then through the control that serves it, or directly without one.
 bool Resolution::Apply(size_t i) {
@@ -517,7 +637,12 @@ bool Resolution::Apply(size_t i) {
     form_ = &sets_[i];
     return true;
   }
-  const uint16_t param = FindParamByName(name.c_str());
+  std::string captioned;  // the keys of a caption given as the key
+  uint16_t param = FindParamByName(name.c_str());
+  if (!param) param = KeyOfCaption(ctx_, name, sets_[i].value, captioned);
+  if (!param && !captioned.empty())
+    return Refuse(Named(i) + ": " + name + " is the caption of " + captioned + ", and none of them takes '" +
+                  sets_[i].value + "' (see 'zt735 settings list --printer PRINTER " + name + "')");
   if (!param) {
     const std::string near = NearestKeys(name);
     return Refuse("unknown setting '" + name + "'" + (near.empty() ? "" : "; did you mean " + near + "?") +
@@ -530,26 +655,11 @@ bool Resolution::Apply(size_t i) {
   if (const UnsettableSetting* row = UnsettableRow(key, text.c_str())) return Refuse(UnsettableText(*row));
   if (const DialogValue* row = number ? DialogValueRow(key, value) : nullptr) return Refuse(DialogValueText(*row));
   if (!device_ && DeviceSetting(param)) return Refuse(DeviceSettingText(key));
-  if (const std::string why = number ? PageRefusal(param, value) : std::string(); !why.empty())
+  if (const std::string why = number ? PageRefusal(ctx_, param, value) : std::string(); !why.empty())
     return Refuse(Named(i) + " cannot be set: " + why);
   if (param == FindParamByName("lpOverlay")) overlay_ = &sets_[i];
   if (param == kWatermarkUseParam) watermarkUse_ = true;
   return ItemsShowing(param).empty() ? ApplyDirectly(i, param, text.c_str()) : ApplyToItem(i, param, text.c_str());
-}
-
-// What a page's own code refuses of a value that its rules would take.
-std::string Resolution::PageRefusal(uint16_t param, long value) const {
-  if (param == kPdlTypeParam && ctx_->lpPDLType && ctx_->lpPDLType->current == 0 && value != 0)
-    return "the Options page's language buttons change nothing while the printer speaks its own language, "
-           "QUILM2 (lpPDLType=0)";
-  if (param == kPasswordParam && value == 1 && ctx_->Password_Check.current != 1 && StoredPasswordEmpty(ctx_))
-    return "a confidential print needs the password that the confidential-print dialog asks for, and none is "
-           "stored; type it on the Setup page (zt735 sheet --script: page 100, click 144, and type it in the "
-           "dialog)";
-  if (param == kJobCombParam && value == 1 && ctx_->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx_))
-    return "a saved image needs the password of the user settings, and none is stored; type it on the Setup "
-           "page (zt735 sheet --script: page 100, click 145, and type it in the dialog)";
-  return {};
 }
 
 // The control through which a change of param to value goes: the first one
@@ -579,7 +689,10 @@ bool Resolution::ApplyToItem(size_t i, uint16_t param, const char* text) {
       std::string offered;
       for (const Choice& c : shown)
         if (TakesChoice(key, c.value)) offered += (offered.empty() ? "" : ", ") + c.text;
-      return Refuse(Named(i) + " is no choice of the page in these settings (the page offers " + offered + ")");
+      const std::vector<NamedSetting> before(sets_.begin(), sets_.begin() + static_cast<long>(i));
+      const std::string because = NotOfferedBecause(ctx_, item, value, before);
+      return Refuse(Named(i) + " is no choice of the page " + (because.empty() ? "in these settings" : because) +
+                    " (the page offers " + offered + ")");
     }
   }
   changed_.push_back({param, value, i, true});
@@ -666,8 +779,9 @@ bool Resolution::CheckItemChange(const Change& c) {
   if (std::any_of(shown.begin(), shown.end(), [&](const Choice& x) { return x.value == c.value; })) return true;
   std::string offered;
   for (const Choice& x : shown) offered += (offered.empty() ? "" : ", ") + x.text;
-  return Refuse(Named(c.set) + " cannot be set: the page does not offer it with the other settings given (it "
-                "offers " + offered + ")");
+  const std::string because = NotOfferedBecause(ctx_, serving, c.value, sets_);
+  return Refuse(Named(c.set) + " cannot be set: the page does not offer it " +
+                (because.empty() ? "with the other settings given" : because) + " (it offers " + offered + ")");
 }
 
 bool Resolution::CheckNeeds(const Change& c) {
@@ -695,16 +809,55 @@ bool Resolution::KeepForm() {
 
 // ---- settings list -----------------------------------------------------------
 
-// A key that refuses even the value it holds (derived, read-only or kept by
-// a list) is no setting a user makes.
-bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool device) {
+// A key that refuses even the value it holds (derived, read-only, kept by a
+// list, or one no page changes) is no setting a user makes; the refusal in
+// `refused`.
+bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool device, std::string* refused = nullptr) {
   if (!d.value.empty() && d.value[0] == '"') return true;
   UiContext* trial = UiContextClone(ctx);
-  std::string refused;
-  const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, refused, device);
+  std::string why;
+  const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, why, device);
   UiContextFree(&trial);
   BindItems(ctx);
+  if (refused) *refused = why;
   return takes;
+}
+
+// What --set refuses in these settings, beyond the rules: the page's own
+// refusals, and the watermark switch while no watermark is chosen (a
+// Watermark=NAME turns it on).
+std::string RefusedNow(const UiContext* ctx, uint16_t param, long value) {
+  if (param == kWatermarkUseParam && value == 1 && ctx->Watermark_Use.current != 1 && !WatermarkChosen(ctx))
+    return "it prints no watermark while none is chosen; choose one by its name with Watermark=NAME, which turns it "
+           "on";
+  return PageRefusal(ctx, param, value);
+}
+
+// The lines of a key's choices that take more than the choice: those the
+// page offers only once other settings are made (where it does not offer
+// them in these), those taken only with settings given after them, and those
+// of a switch that are refused in these settings.
+std::string ChoiceLines(UiContext* ctx, uint16_t param, const Described& d) {
+  const char* name = ParamNameOf(param);
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  auto caption = [&](int value) {
+    const std::string text = items.empty() ? "" : ValueText(items.front(), static_cast<uint16_t>(value));
+    return std::to_string(value) + (text == std::to_string(value) ? "" : " (" + text + ")");
+  };
+  std::string text;
+  for (const DialogOpener& o : kDialogOpeners) {
+    if (o.flag || !*o.needs || items.empty() || items.front() != o.control ||
+        (", " + d.allowed).find(", " + std::to_string(o.value) + " ") != std::string::npos)
+      continue;
+    text += "    " + caption(o.value) + " is offered only with " + WordsText(ctx, o.needs) + "\n";
+  }
+  for (const ChoiceWith& c : kChoicesWith)
+    if (SameKey(c.key, name) && (", " + d.allowed).find(", " + std::to_string(c.value) + " ") != std::string::npos)
+      text += "    " + caption(c.value) + " is taken with its size: " + WordsText(ctx, c.after) + "\n";
+  for (long value = 0; d.allowed == "0 (off), 1 (on)" && value <= 1; ++value)
+    if (const std::string why = RefusedNow(ctx, param, value); !why.empty())
+      text += "    " + std::to_string(value) + " is refused in these settings: " + why + "\n";
+  return text;
 }
 
 // The lines of one key: "Name=value (caption)  "control caption"", then
@@ -717,6 +870,7 @@ std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
   std::string text = std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +
                      d.allowed + "\n";
   if (const std::string needs = NeedsText(ctx, param); !needs.empty()) text += "    " + needs + "\n";
+  text += ChoiceLines(ctx, param, d);
   for (const DialogValue& row : kDialogValues)
     if (SameKey(row.key, name))
       text += "    " + std::to_string(row.value) + " opens " + row.dialog + ", which --set does not: " +
@@ -799,26 +953,39 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
   EvaluateEnableRules(nullptr, ctx);
   text.clear();
   const bool one = !only.empty();
-  const bool special = one && (SameKeyNoCase(only, kWatermarkKey) || SameKeyNoCase(only, kFormKey));
-  for (uint16_t param = 1; param < kFirstListItemParam && !special; ++param) {
+  // Every key in the listing's order, or those KEY names in their order.
+  const std::vector<std::string> keys = one ? KeysNamed(only) : std::vector<std::string>{};
+  auto wanted = [&](const char* name) {
+    return !one || std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameKeyNoCase(k, name); });
+  };
+  std::vector<uint16_t> params;
+  for (uint16_t param = 1; param < kFirstListItemParam && !one; ++param) params.push_back(param);
+  for (const std::string& key : keys)
+    if (const uint16_t param = FindParamByName(key.c_str())) params.push_back(param);
+  for (uint16_t param : params) {
     const char* name = ParamNameOf(param);
-    if (!name || (one && !SameKeyNoCase(only, name)) || UnsettableRow(name, "")) continue;
+    if (!name || UnsettableRow(name, "")) continue;
     const Described d = Describe(ctx, param);
-    if (!d.settable || !TakesItsValue(ctx, name, d, device)) continue;
+    if (!d.settable || d.allowed.empty() || !TakesItsValue(ctx, name, d, device)) continue;
     text += KeyLines(ctx, param, d);
     if (!one && param == kWatermarkUseParam) text += WatermarkLines(ctx);
     if (!one && param == FindParamByName("lpOverlay")) text += FormLines(ctx);
   }
-  if (special) text = SameKeyNoCase(only, kWatermarkKey) ? WatermarkLines(ctx) : FormLines(ctx);
+  if (one && wanted(kWatermarkKey)) text += WatermarkLines(ctx);
+  if (one && wanted(kFormKey)) text += FormLines(ctx);
+  if (text.empty() && one) {
+    const uint16_t param = FindParamByName(only.c_str());
+    const UnsettableSetting* row = param ? UnsettableRow(ParamNameOf(param), "") : nullptr;
+    const std::string near = NearestKeys(only);
+    std::string refused;  // why it takes not even the value it holds
+    if (param && !row) TakesItsValue(ctx, ParamNameOf(param), Describe(ctx, param), device, &refused);
+    error = row ? UnsettableText(*row)
+                : param ? std::string(ParamNameOf(param)) + " is no setting --set takes" +
+                              (refused.empty() ? "" : " (" + refused + ")")
+                        : "unknown setting '" + only + "'" + (near.empty() ? "" : "; did you mean " + near + "?");
+  }
   StrDllUnload();
-  if (!text.empty() || !one) return true;
-  const uint16_t param = FindParamByName(only.c_str());
-  const UnsettableSetting* row = param ? UnsettableRow(ParamNameOf(param), "") : nullptr;
-  const std::string near = NearestKeys(only);
-  error = row ? UnsettableText(*row)
-              : param ? std::string(ParamNameOf(param)) + " is no setting --set takes"
-                      : "unknown setting '" + only + "'" + (near.empty() ? "" : "; did you mean " + near + "?");
-  return false;
+  return !text.empty() || !one;
 }
 
 }  // namespace zt

@@ -3,6 +3,7 @@
 // script it lists the pages and their controls.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -88,14 +89,15 @@ constexpr size_t kMaxScriptBytes = kMaxSheetActions * 64;
 // Reads at most kMaxScriptBytes; a larger script is refused.
 bool ReadScript(const std::string& path, std::string& text, std::string& error) {
   FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (!in) return error = "cannot read " + path, false;
+  if (!in) return error = "cannot read " + path + ": " + SysError(errno), false;
   text.clear();
   char buf[4096];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, in)) > 0 && text.size() <= kMaxScriptBytes) text.append(buf, n);
   const bool failed = std::ferror(in) != 0;
+  const int err = errno;
   if (in != stdin) std::fclose(in);
-  if (failed) return error = "cannot read " + path, false;
+  if (failed) return error = "cannot read " + path + ": " + SysError(err), false;
   if (text.size() > kMaxScriptBytes) return error = path + " is too large for a sheet script", false;
   return true;
 }

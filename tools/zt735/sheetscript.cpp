@@ -98,14 +98,26 @@ struct LineParse {
   }
 };
 
+// page NUMBER, page CAPTION, page "CAPTION" or page NUMBER "CAPTION", as the
+// listing prints a page.
 bool ParsePage(LineParse& p) {
   p.a.kind = SheetAction::kPage;
-  const std::string target = TrimRight(p.rest);
+  std::string target = TrimRight(p.rest);
   if (target.empty()) return p.Refuse("'page' needs a tab caption or a template number");
+  const size_t quote = target.find('"');
   int id = 0;
-  if (ParseId(target, id)) p.a.id = id;
-  else p.a.text = target;
-  return true;
+  if (quote != std::string::npos && quote > 0 && ParseId(TrimRight(target.substr(0, quote)), id)) {
+    p.a.id = id;
+    target.erase(0, quote);
+  }
+  if (target.size() >= 2 && target.front() == '"' && target.back() == '"') {
+    target = target.substr(1, target.size() - 2);
+  } else if (!p.a.id && ParseId(target, id)) {
+    p.a.id = id;
+    target.clear();
+  }
+  p.a.text = target;
+  return p.a.id || !target.empty() || p.Refuse("'page' needs a tab caption or a template number");
 }
 
 // click ID and drop ID: a control id and nothing else.
@@ -318,17 +330,19 @@ bool Runner::ShowPage(HWND sheet, const SheetAction& a) {
   const int* ids = run_.device ? kDevicePages : kDocumentPages;
   const int count = static_cast<int>(PlatUiSheetPageCount(sheet));
   int index = -1;
-  for (int i = 0; i < count && index < 0; ++i) {
-    if (a.id) {
-      if (i < (run_.device ? 1 : 8) && ids[i] == a.id) index = i;
-    } else {
-      WCHAR title[128] = {};
-      PlatUiSheetPageTitle(sheet, i, title, 128);
-      if (plat::ToUtf8(title) == a.text) index = i;
-    }
+  std::string pages;  // as the listing names them
+  for (int i = 0; i < count; ++i) {
+    WCHAR title[128] = {};
+    PlatUiSheetPageTitle(sheet, i, title, 128);
+    const int id = i < (run_.device ? 1 : 8) ? ids[i] : 0;
+    pages += (pages.empty() ? "" : ", ") + std::to_string(id) + " \"" + plat::ToUtf8(title) + "\"";
+    // Its number, its caption in either width, or both.
+    if (index < 0 && (!a.id || id == a.id) && (a.text.empty() || Folded(plat::ToUtf8(title)) == Folded(a.text)))
+      index = i;
   }
-  const std::string name = a.id ? std::to_string(a.id) : "\"" + a.text + "\"";
-  if (index < 0) return Fail(a, "the sheet has no page " + name);
+  const std::string name = (a.id ? std::to_string(a.id) : "") + (a.id && !a.text.empty() ? " " : "") +
+                           (a.text.empty() ? "" : "\"" + a.text + "\"");
+  if (index < 0) return Fail(a, "the sheet has no page " + name + "; its pages are " + pages);
   if (PlatUiSheetCurrentPage(sheet) == index) return true;
   if (!PlatUiSheetSelect(sheet, index)) return Fail(a, "the current page kept the focus; page " + name + " not shown");
   return true;
@@ -611,7 +625,8 @@ std::string ListSheet(HWND sheet, bool device) {
 
 std::string SheetScriptHelp() {
   return "Sheet scripts: one action a line ('#' starts a comment):\n"
-         "  page NAME|NUMBER        show the page with that tab caption or template number\n"
+         "  page NAME|NUMBER        show the page with that tab caption (in either width, or quoted, or\n"
+         "                          after its number, as the listing prints it) or template number\n"
          "  click ID                click a button, check box or radio button\n"
          "  check ID on|off         set a check box\n"
          "  select ID TEXT          choose the entry TEXT of a list (of a list view: the row whose first\n"

@@ -307,7 +307,7 @@ CommandAction DefineShow(CLI::App& cmd) {
   cmd.add_option("--sheet", o->sheet, "the document or the device sheet")->check(CLI::IsMember({"document", "device"}));
   cmd.add_option("--page", o->page, "the page to show, from 0")->check(CLI::Range(0, 63));
   cmd.add_option("--dialog", o->dialog, "the resource id of a dialog")->check(CLI::Range(1, 65535));
-  cmd.add_option("-o,--output", o->output, "the PNG file to write")->type_name("FILE.png");
+  cmd.add_option("-o,--output", o->output, "the PNG file to write")->type_name("FILE.png")->check(NotAPngName);
   cmd.add_option("--gallery", o->gallery, "write every page and dialog into DIR")->type_name("DIR");
   AddDevmodeOption(cmd, o->request.devmode);
   AddLibraryOption(cmd, o->request.library);

@@ -2,6 +2,9 @@
 // Windows error codes with their meaning, the system's reasons.
 #include "tools/zt735/text.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -98,6 +101,17 @@ std::string Printable(const std::string& text, bool keepLines) {
     }
     i += len;
   }
+  return out;
+}
+
+std::string Folded(const std::string& utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+  if (U_FAILURE(status) || !fold) return utf8;
+  const icu::UnicodeString folded = fold->normalize(icu::UnicodeString::fromUTF8(utf8), status);
+  std::string out;
+  if (U_FAILURE(status)) return utf8;
+  folded.toUTF8String(out);
   return out;
 }
 

@@ -22,5 +22,9 @@ std::u16string Wide(const std::string& s);
 // or a file gave can move the cursor, colour the terminal or fake a line or
 // a column.
 std::string Printable(const std::string& text, bool keepLines = false);
+// A text as a person's typing of it is compared: half-width and full-width
+// forms alike (ｾｯﾄｱｯﾌﾟ and セットアップ, Ａ４ and A4), case aside (Unicode's
+// NFKC case folding).
+std::string Folded(const std::string& utf8);
 
 }  // namespace zt

@@ -130,6 +130,34 @@ int16_t g_remembered[2] = {0, 0};  // the document size and the output paper
 
 }  // namespace
 
+OptionReasons ExplainOptionFully(UiContext* ctx, uint16_t item, uint16_t optionIndex) {
+  struct Walk {
+    uint16_t x;
+    OptionReasons found;
+  } walk{item, {}};
+  BindItems(ctx);
+  ItemOptions o = GetItemOptions(item);
+  if (!o || optionIndex >= o.count()) return {};
+  for (uint16_t terms = 2; terms <= 5; ++terms)
+    FindHoldingRow(
+        ctx, item, o.value(optionIndex), terms,
+        [](const uint16_t* r, uint16_t n, void* c) {
+          auto& w = *static_cast<Walk*>(c);
+          if (RowProhibits(w.x, r, n)) w.found.rows.push_back({r, n});
+          return false;  // on to the next row
+        },
+        &walk);
+  // Each hard-coded rule on the option as if nothing prohibited it; its state stays.
+  const uint16_t before = o.state(optionIndex);
+  for (const OptionRuleEntry& r : kOptionRules) {
+    o.state(optionIndex) = OPTSTATE_ALLOWED;
+    r.rule(ctx, item, optionIndex);
+    if (o.state(optionIndex) == OPTSTATE_PROHIBITED) walk.found.rules.push_back(r.name);
+  }
+  o.state(optionIndex) = before;
+  return walk.found;
+}
+
 void UpdateOptionAvailability(UiContext* ctx, uint16_t item, uint16_t optionIndex) {
   BindItems(ctx);
   Decide(ctx, item, optionIndex, false);

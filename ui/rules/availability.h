@@ -4,6 +4,7 @@
 // lists and two tests for the feature dialogs and the apply-time checks.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "win/windef.h"
 
@@ -51,3 +52,16 @@ const uint16_t* FindCompletedRule(UiContext* ctx, uint16_t item, uint16_t value,
 // row that holds is looked at, not only the first. Null when none does.
 const uint16_t* FindCompletedRuleNaming(UiContext* ctx, uint16_t item, uint16_t value, uint16_t page,
                                         uint16_t* terms);
+// Everything that prohibits one option of a list, where
+// ExplainOptionAvailability gives the first: every prohibition row the
+// option would complete (with its number of terms), in FindCompletedRule's
+// order, and the names of the hard-coded rules that prohibit it.
+struct CompletedRule {
+  const uint16_t* row;
+  uint16_t terms;
+};
+struct OptionReasons {
+  std::vector<CompletedRule> rows;
+  std::vector<const char*> rules;
+};
+OptionReasons ExplainOptionFully(UiContext* ctx, uint16_t item, uint16_t optionIndex);
