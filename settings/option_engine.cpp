@@ -2,6 +2,7 @@
 // product feature queries.
 #include "settings/option_engine.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -69,19 +70,43 @@ uint32_t LoadText(StrDllHandle h, uint16_t stringId, WCHAR* out, uint16_t size) 
 #endif
 }
 
+// Where an option's rows start: the first table that holds it, and its first
+// row there.
+struct OptPlace {
+  int table = OPT_TABLE_NONE;
+  uint16_t row = 0;
+};
+
+OptPlace ScanForOption(uint16_t optionId) {
+  for (int table : {OPT_TABLE_CHOICE, OPT_TABLE_PAPER, OPT_TABLE_RANGE})
+    for (size_t row = 0; RowOption(table, row) != kOptEndId; ++row)
+      if (RowOption(table, row) == optionId) return {table, static_cast<uint16_t>(row)};
+  return {};
+}
+
+// The place of every option id below the bound, found once: the engine looks
+// options up for every list of every settings object it makes.
+constexpr uint16_t kOptPlaceBound = 1024;
+const std::array<OptPlace, kOptPlaceBound>& OptPlaces() {
+  static const std::array<OptPlace, kOptPlaceBound> places = [] {
+    std::array<OptPlace, kOptPlaceBound> p{};
+    for (int table : {OPT_TABLE_CHOICE, OPT_TABLE_PAPER, OPT_TABLE_RANGE})
+      for (size_t row = 0; RowOption(table, row) != kOptEndId; ++row) {
+        const uint16_t id = RowOption(table, row);
+        if (id < kOptPlaceBound && p[id].table == OPT_TABLE_NONE) p[id] = {table, static_cast<uint16_t>(row)};
+      }
+    return p;
+  }();
+  return places;
+}
+
 }  // namespace
 
 int OptFind(uint16_t optionId, uint16_t* firstRow) {
   if (optionId == kOptEndId) return OPT_TABLE_NONE;
-  for (int table : {OPT_TABLE_CHOICE, OPT_TABLE_PAPER, OPT_TABLE_RANGE}) {
-    for (size_t row = 0; RowOption(table, row) != kOptEndId; ++row) {
-      if (RowOption(table, row) == optionId) {
-        if (firstRow) *firstRow = static_cast<uint16_t>(row);
-        return table;
-      }
-    }
-  }
-  return OPT_TABLE_NONE;
+  const OptPlace place = optionId < kOptPlaceBound ? OptPlaces()[optionId] : ScanForOption(optionId);
+  if (place.table != OPT_TABLE_NONE && firstRow) *firstRow = place.row;
+  return place.table;
 }
 
 uint32_t OptCountChoices(int table, uint16_t firstRow, uint16_t* defaultIndex, bool wantDefault) {

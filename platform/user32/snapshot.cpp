@@ -28,6 +28,41 @@ bool HasCaption(const WindowPtr& w) { return !w->parent && (w->style & WS_CAPTIO
 // A group box only frames what its parent draws inside it.
 bool IsGroupBox(const WindowPtr& w) { return w->cls == u"Button" && (w->style & BS_TYPEMASK) == BS_GROUPBOX; }
 
+// A surface's pixels as top-down BGRA rows, with its size; empty when they
+// cannot be read.
+std::vector<uint8_t> SurfacePixels(HDC dc, HBITMAP surface, LONG& width, LONG& height) {
+  BITMAP bm{};
+  if (!GetObjectW(surface, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
+  width = bm.bmWidth;
+  height = bm.bmHeight;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  BITMAPINFO bi = plat::TopDownBgra(width, height);
+  if (GetDIBits(dc, surface, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) != height) return {};
+  return pixels;
+}
+
+// Only a group box's frame and caption: the pixels of its surface (`src`,
+// read once as `pixels`) that are not see-through, copied a run of a row at a
+// time; the parent's drawing shows through the rest.
+void ComposeGroupBox(HDC canvas, HDC src, const std::vector<uint8_t>& pixels, LONG width, LONG height, POINT origin,
+                     const RECT& visible) {
+  auto shown = [&](LONG x, LONG y) {
+    const LONG sx = x - origin.x, sy = y - origin.y;
+    if (x >= visible.right || sx < 0 || sy < 0 || sx >= width || sy >= height) return false;
+    const uint8_t* p = &pixels[(static_cast<size_t>(sy) * width + sx) * 4];
+    return RGB(p[2], p[1], p[0]) != kSeeThrough;
+  };
+  for (LONG y = visible.top; y < visible.bottom; ++y)
+    for (LONG x = visible.left, run = -1; x <= visible.right; ++x) {
+      const bool on = shown(x, y);
+      if (on && run < 0) run = x;
+      if (!on && run >= 0) {
+        BitBlt(canvas, run, y, x - run, 1, src, run - origin.x, y - origin.y, SRCCOPY);
+        run = -1;
+      }
+    }
+}
+
 // Copies window h's surface and then its children's onto the canvas, each at
 // its place and cut to its parent's client area.
 void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
@@ -40,14 +75,12 @@ void Compose(HDC canvas, HWND h, POINT origin, RECT clip) {
   if (!IntersectRect(&visible, &mine, &clip)) return;
   if (w->surface) {
     HDC src = CreateCompatibleDC(nullptr);
+    LONG width = 0, height = 0;
+    const std::vector<uint8_t> pixels =
+        IsGroupBox(w) ? SurfacePixels(src, w->surface, width, height) : std::vector<uint8_t>();
     HGDIOBJ old = SelectObject(src, w->surface);
     if (IsGroupBox(w)) {
-      // Only the frame and caption: the parent's drawing shows through the rest.
-      for (LONG y = visible.top; y < visible.bottom; ++y)
-        for (LONG x = visible.left; x < visible.right; ++x) {
-          const COLORREF c = GetPixel(src, x - origin.x, y - origin.y);
-          if (c != kSeeThrough && c != CLR_INVALID) SetPixel(canvas, x, y, c);
-        }
+      ComposeGroupBox(canvas, src, pixels, width, height, origin, visible);
     } else {
       BitBlt(canvas, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, src,
              visible.left - origin.x, visible.top - origin.y, SRCCOPY);

@@ -133,10 +133,18 @@ class SetRefusals : public ::testing::Test {
     ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
     ASSERT_EQ(r.status, 0) << r.err;
   }
-  std::map<std::string, Listed> List() {
-    ZtResult r = RunZt(m, {"settings", "list", "--printer", "ZD"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    return ParseList(r.out);
+  // The whole list, or only the lines of `keys` (each asked for alone, which
+  // is quicker than the whole list).
+  std::map<std::string, Listed> List(const std::vector<std::string>& keys = {}) {
+    std::vector<std::vector<std::string>> runs;
+    for (const std::string& key : keys) runs.push_back({"settings", "list", "--printer", "ZD", key});
+    if (keys.empty()) runs.push_back({"settings", "list", "--printer", "ZD"});
+    std::map<std::string, Listed> list;
+    for (const ZtResult& r : RunZtAll(m, runs)) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      list.merge(ParseList(r.out));
+    }
+    return list;
   }
   // The Form page's mode (402 create a form, 403 print over one) and form
   // file chosen on the sheet, its settings saved as `dm`; then a job of them
@@ -200,7 +208,7 @@ TEST_F(SetRefusals, EveryKeyNoPageSetsIsRefusedWithWhatToUseInstead) {
 // Watermark=NAME chooses the watermark of the list and prints it; the switch
 // alone is refused while no watermark is chosen, and prints the chosen one.
 TEST_F(SetRefusals, AWatermarkIsChosenByItsNameAndPrinted) {
-  const std::map<std::string, Listed> list = List();
+  const std::map<std::string, Listed> list = List({zt::kWatermarkKey});
   ASSERT_TRUE(list.count(zt::kWatermarkKey));
   const std::string& names = list.at(zt::kWatermarkKey).allowed;
   const size_t open = names.find('"'), close = names.find('"', open + 1);
@@ -236,7 +244,7 @@ TEST_F(SetRefusals, AWatermarkIsChosenByItsNameAndPrinted) {
   ZtResult stored = RunZt(m, {"defaults", "--printer", "ZD", "--set", std::string(zt::kWatermarkKey) + "=" + name,
                               "--set", "Watermark_Use=0"});
   ASSERT_EQ(stored.status, 0) << stored.err;
-  EXPECT_TRUE(Has(RunZt(m, {"settings", "list", "--printer", "ZD"}).out,
+  EXPECT_TRUE(Has(RunZt(m, {"settings", "list", "--printer", "ZD", zt::kWatermarkKey}).out,
                   std::string(zt::kWatermarkKey) + "=\"" + name + "\""));
   ZtResult on = RunZt(m, {"print", "--printer", "ZD", "-o", again, "--set", "Watermark_Use=1", page});
   ASSERT_EQ(on.status, 0) << on.err;
@@ -327,7 +335,7 @@ TEST_F(SetRefusals, TheFormModesTakeTheirFileWithForm) {
   EXPECT_EQ(r.status, 0) << r.err;
   r = RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOverlay=3", "--set", "Form=C:\\FORM.qmr"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Has(RunZt(m, {"settings", "list", "--printer", "ZD"}).out, "Form=\"C:\\FORM.qmr\""));
+  EXPECT_TRUE(Has(RunZt(m, {"settings", "list", "--printer", "ZD", "Form"}).out, "Form=\"C:\\FORM.qmr\""));
 
   // Four jobs at once over four form files new to the page's list: the list keeps every one.
   std::vector<std::vector<std::string>> over;
@@ -411,7 +419,8 @@ void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vec
 // The installed units the Options page offers, with no finisher, a finisher
 // and a saddle-stitch finisher.
 TEST_F(SetRefusals, InstalledUnitsTakeWhatTheOptionsPageOffers) {
-  const std::map<std::string, Listed> list = List();
+  const std::map<std::string, Listed> list =
+      List({"lpSourceUnit", "lpOutputUnit", "lpCoverSheetTray", "lpTrimmer", "lpPunchZFold"});
   for (const char* state : {"lpOutputUnit=1", "lpOutputUnit=2", "lpOutputUnit=3"}) {
     SCOPED_TRACE(state);
     ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", state}).status, 0);
@@ -426,7 +435,7 @@ TEST_F(SetRefusals, InstalledUnitsTakeWhatTheOptionsPageOffers) {
 // control, and the booklet's opening side takes what the Finishing page's
 // list shows, portrait and landscape.
 TEST_F(SetRefusals, TheBookletTakesWhatTheFinishingPageOffers) {
-  const std::map<std::string, Listed> list = List();
+  const std::map<std::string, Listed> list = List({"lpPOD_Booklet"});
   const std::string listing = RunZt(m, {"sheet", "--printer", "ZD"}).out;
   for (const char* control : {"\n  134 ", "\n  135 ", "\n  159 ", "\n  160 "})
     EXPECT_FALSE(Has(listing, control)) << control;
@@ -518,7 +527,7 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
       ASSERT_EQ(RunZt(m, args).status, 0);
     }
     const std::vector<ZtResult> r =
-        RunZtAll(m, {{"sheet", "--printer", "ZD"}, {"settings", "list", "--printer", "ZD"}});
+        RunZtAll(m, {{"sheet", "--printer", "ZD"}, {"settings", "list", "--printer", "ZD", "lpOrder"}});
     const Shown shown = ShownList(r[0].out, 127);
     ASSERT_TRUE(shown.found);
     EXPECT_FALSE(shown.current.empty()) << "the page shows an order chosen";

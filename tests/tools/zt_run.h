@@ -149,14 +149,17 @@ inline std::string PrintScript(const TempMachine& m, const std::string& printer,
 // The caption the driver's lists give `value` of the setting `key`, as
 // `zt735 settings list` reads it from the option tables ("value (caption)"
 // on the line under the key); empty when the list does not hold the value.
+// The list is asked for that key alone, which it works out as it does in
+// the whole list, in a tenth of the time.
 inline std::string SettingCaption(const TempMachine& m, const std::string& printer, const std::string& key,
                                   int value) {
-  const ZtResult r = RunZt(m, {"settings", "list", "--printer", printer});
-  const size_t line = r.out.find("\n" + key + "=");
+  const ZtResult r = RunZt(m, {"settings", "list", "--printer", printer, key});
+  const std::string listing = "\n" + r.out;
+  const size_t line = listing.find("\n" + key + "=");
   if (line == std::string::npos) return "";
-  const size_t start = r.out.find("\n    ", line + 1), end = r.out.find('\n', start + 1);
+  const size_t start = listing.find("\n    ", line + 1), end = listing.find('\n', start + 1);
   if (start == std::string::npos) return "";
-  const std::string allowed = r.out.substr(start + 5, end - start - 5) + ", ";
+  const std::string allowed = listing.substr(start + 5, end - start - 5) + ", ";
   const std::string lead = std::to_string(value) + " (";
   for (size_t at = 0; (at = allowed.find(lead, at)) != std::string::npos; at += lead.size()) {
     if (at != 0 && allowed.compare(at - 2, 2, ", ") != 0) continue;

@@ -2,6 +2,7 @@
 #include "tools/zt735/settings_resolve.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -59,13 +60,21 @@ bool SameKeyNoCase(const std::string& a, const char* b) {
 // ---- The tables of the settings that take a way of their own ---------------
 
 // The row of kUnsettableSettings that refuses name=text; null when none does.
+// The rows' parameters are looked up once: the settings list asks this of
+// every choice of every list.
 const UnsettableSetting* UnsettableRow(const char* name, const char* text) {
+  static const std::array<uint16_t, std::size(kUnsettableSettings)> rowParams = [] {
+    std::array<uint16_t, std::size(kUnsettableSettings)> params{};
+    for (size_t i = 0; i < params.size(); ++i) params[i] = FindParamByName(kUnsettableSettings[i].name);
+    return params;
+  }();
   const uint16_t param = FindParamByName(name);
   long value = 0;
   const bool number = IsNumber(text, &value);
-  for (const UnsettableSetting& row : kUnsettableSettings)
-    if (param && FindParamByName(row.name) == param && (row.value < 0 || (number && value == row.value)))
-      return &row;
+  for (size_t i = 0; i < rowParams.size(); ++i) {
+    const UnsettableSetting& row = kUnsettableSettings[i];
+    if (param && rowParams[i] == param && (row.value < 0 || (number && value == row.value))) return &row;
+  }
   return nullptr;
 }
 

@@ -174,7 +174,9 @@ void UpdateItemAvailability(UiContext* ctx, uint16_t item) {
   for (uint16_t i = 0; i < o.count(); ++i) {
     o.setListIndex(i, i);
     o.state(i) = OPTSTATE_ALLOWED;
-    UpdateOptionAvailability(ctx, item, i);
+    // The items stay bound to ctx from option to option: the tests of an
+    // option bind no other settings object.
+    Decide(ctx, item, i, false);
     if (o.state(i) == OPTSTATE_PROHIBITED) o.setListIndex(i, kOptionItemHidden);
   }
 }

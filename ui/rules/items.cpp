@@ -1,6 +1,8 @@
 // Binding of the item table to a settings object, and the item accessors.
 #include "ui/rules/items.h"
 
+#include <array>
+
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
@@ -61,8 +63,30 @@ void BindItems(UiContext* ctx) {
   }
 }
 
+namespace {
+
+// The first row of every item id below the bound (-1: none), found once: the
+// rules look items up by id for every term of every rule they weigh.
+constexpr uint16_t kItemRowBound = 4096;
+const std::array<int16_t, kItemRowBound>& ItemRowsById() {
+  static const std::array<int16_t, kItemRowBound> rows = [] {
+    std::array<int16_t, kItemRowBound> r;
+    r.fill(-1);
+    for (size_t i = kUiItemRows; i-- > 0;)
+      if (kUiItems[i].id < kItemRowBound) r[kUiItems[i].id] = static_cast<int16_t>(i);
+    return r;
+  }();
+  return rows;
+}
+
+}  // namespace
+
 int FindItemRow(uint16_t id) {
   if (id == 0) return -1;
+  if (id < kItemRowBound) {
+    const int row = ItemRowsById()[id];
+    return row < g_uiItemCount ? row : -1;
+  }
   for (size_t i = 0; i < g_uiItemCount; ++i)
     if (kUiItems[i].id == id) return static_cast<int>(i);
   return -1;

@@ -2,7 +2,9 @@
 // the table checks of a change list, and the counting of the static tables.
 #include "ui/rules/ruleindex.h"
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "settings/option_ids.h"
 #include "settings/uicontext.h"
@@ -67,13 +69,18 @@ void SortRuleRows(uint16_t count, uint16_t terms, uint16_t** out) {
   auto* rows = static_cast<uint16_t*>(GlobalAlloc(GPTR, sizeof(uint16_t) * (count ? count : 1)));
   *out = rows;
   if (!rows) return;
-  for (uint16_t i = 0; i < count; ++i) rows[i] = i;
+  // Each row's key, read once.
+  std::vector<Key> keys(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    rows[i] = i;
+    keys[i] = GetRuleKey(terms, i);
+  }
   int h = 1;
   while (h < count / 3) h = 3 * h + 1;
   while (h > 0) {
     for (int i = h; i < count; ++i) {
       for (int j = i - h; j >= 0; j -= h) {
-        Key a = GetRuleKey(terms, rows[j]), b = GetRuleKey(terms, rows[j + h]);
+        Key a = keys[rows[j]], b = keys[rows[j + h]];
         if (a.item < b.item) break;
         if (Greater(a, b)) {
           uint16_t t = rows[j];
@@ -113,12 +120,45 @@ void BuildRuleDirectory(uint16_t count, uint16_t terms, const uint16_t* sorted, 
   GlobalFree(scratch);
 }
 
+namespace {
+
+// The sorted rows of each whole table, worked out once (empty where that
+// could not be allocated): every settings object gets its own copy of the
+// same order.
+const std::array<std::vector<uint16_t>, 4>& SortedWholeTables() {
+  static const std::array<std::vector<uint16_t>, 4> sorted = [] {
+    std::array<std::vector<uint16_t>, 4> s;
+    for (uint16_t t = 0; t < 4; ++t) {
+      uint16_t* rows = nullptr;
+      SortRuleRows(kProhibitRows[t], t + 2, &rows);
+      if (rows) s[t].assign(rows, rows + kProhibitRows[t]);
+      if (rows) GlobalFree(rows);
+    }
+    return s;
+  }();
+  return sorted;
+}
+
+// SortRuleRows, from the order worked out once where the table is whole.
+void CopySortedRows(uint16_t count, uint16_t terms, uint16_t** out) {
+  const std::vector<uint16_t>& sorted = SortedWholeTables()[terms - 2];
+  if (count == 0 || count != kProhibitRows[terms - 2] || sorted.size() != count) {
+    SortRuleRows(count, terms, out);
+    return;
+  }
+  auto* rows = static_cast<uint16_t*>(GlobalAlloc(GPTR, sizeof(uint16_t) * count));
+  *out = rows;
+  if (rows) std::memcpy(rows, sorted.data(), sizeof(uint16_t) * count);
+}
+
+}  // namespace
+
 void BuildRuleIndexes(UiContext* ctx) {
   if (!ctx) return;
   auto* index = static_cast<RuleIndex*>(GlobalAlloc(GPTR, sizeof(RuleIndex)));
   ctx->ruleIndex = index;
   if (!index) return;
-  for (uint16_t t = 0; t < 4; ++t) SortRuleRows(g_prohibitCount[t], t + 2, &index->rows[t]);
+  for (uint16_t t = 0; t < 4; ++t) CopySortedRows(g_prohibitCount[t], t + 2, &index->rows[t]);
   for (uint16_t t = 0; t < 4; ++t)
     BuildRuleDirectory(g_prohibitCount[t], t + 2, index->rows[t], &index->keys[t], &index->keyCount[t]);
 }

@@ -2,6 +2,9 @@
 #include "ui/storage/regwalk.h"
 
 #include <cstring>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "settings/byteimage.h"
@@ -60,15 +63,50 @@ void CreateListKey(LPCWSTR printerName, LPCWSTR level1, LPCWSTR level2) {
   if (BuildPrinterKeyPath(path, printerName, level1, level2)) RegCreateKeyPath(RegUserRoot(), path);
 }
 
+// The keys a read walk opened, kept open until the walk ends (the values of
+// a list entry stand under one key, read row by row), so that each is opened
+// once rather than for every value. A read walk writes nothing.
+class WalkKeys {
+ public:
+  WalkKeys() : outer_(current_) { current_ = this; }
+  ~WalkKeys() {
+    for (const auto& [path, key] : keys_) RegCloseKey(key);
+    current_ = outer_;
+  }
+  WalkKeys(const WalkKeys&) = delete;
+  WalkKeys& operator=(const WalkKeys&) = delete;
+
+  // The open key at path, or null when it cannot be opened.
+  HKEY Open(LPCWSTR path) {
+    const auto found = keys_.find(path);
+    if (found != keys_.end()) return found->second;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(RegUserRoot(), path, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return nullptr;
+    keys_.emplace(path, key);
+    return key;
+  }
+  // The walk's keys of this thread, or null outside a read walk.
+  static WalkKeys* Current() { return current_; }
+
+ private:
+  static thread_local WalkKeys* current_;
+  WalkKeys* outer_;
+  std::map<std::u16string, HKEY> keys_;
+};
+thread_local WalkKeys* WalkKeys::current_ = nullptr;
+
 // One stored value of the wanted type, at most `size` bytes; the byte count
-// goes to *got. The key is opened for this read only.
+// goes to *got. The key is opened for this read only, or kept by the read walk.
 bool ReadStored(LPCWSTR keyPath, LPCWSTR name, DWORD type, uint8_t* buf, DWORD size, DWORD* got) {
+  WalkKeys* walk = WalkKeys::Current();
   HKEY key = nullptr;
-  if (RegOpenKeyExW(RegUserRoot(), keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
+  if (walk) key = walk->Open(keyPath);
+  else if (RegOpenKeyExW(RegUserRoot(), keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) key = nullptr;
+  if (!key) return false;
   DWORD stored = REG_NONE;
   DWORD cb = size;
   LONG rc = RegQueryValueExW(key, name, nullptr, &stored, buf, &cb);
-  RegCloseKey(key);
+  if (!walk) RegCloseKey(key);
   if (rc != ERROR_SUCCESS || stored != type) return false;
   *got = cb;
   return true;
@@ -292,6 +330,8 @@ int RegListWalk(ListGroup* group, const SchemaSlice* slice, uint16_t listFilter,
   if (!group || !slice || !slice->rows || !printerName || mode < REGWALK_READ || mode > REGWALK_WRITE_DEFAULTS)
     return 0;
   int passes = mode == REGWALK_READ ? 2 : 1;
+  std::optional<WalkKeys> keep;
+  if (mode == REGWALK_READ) keep.emplace();
   for (int pass = 0; pass < passes; ++pass) {
     for (uint16_t r = 0; r < slice->count; ++r) {
       const RegSchemaRt& row = slice->rows[r];
