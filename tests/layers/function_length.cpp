@@ -9,7 +9,6 @@
 //   KNOWN: a file of "path function" lines (relative to ROOT) that may still
 //   be longer for now; one of them that has become short is reported, not failed.
 //   FOLDER: the folders below ROOT whose .cpp and .h files are read.
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "source_files.h"
 
 namespace fs = std::filesystem;
 
@@ -373,18 +374,9 @@ int main(int argc, char** argv) {
   }
   std::vector<Long> found;
   for (int a = 4; a < argc; ++a) {
-    const fs::path folder = root / argv[a];
-    if (!fs::is_directory(folder)) {
-      std::fprintf(stderr, "no folder %s\n", folder.c_str());
-      return 2;
-    }
-    std::vector<fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-      const std::string ext = e.path().extension();
-      if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) Scan(f, fs::relative(f, root).string(), limit, found);
+    const auto files = layers::SourceFiles(root, argv[a]);
+    if (!files) return 2;
+    for (const fs::path& f : *files) Scan(f, fs::relative(f, root).string(), limit, found);
   }
   int faults = 0;
   for (const Long& l : found) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "source_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -76,15 +78,9 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   Graph graph;
   for (int i = 2; i < argc; ++i) {
-    const fs::path dir = root / argv[i];
-    if (!fs::is_directory(dir)) {
-      std::fprintf(stderr, "no folder %s\n", dir.c_str());
-      return 2;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-      const auto ext = entry.path().extension();
-      if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h")) ReadIncludes(root, entry.path(), graph);
-    }
+    const auto files = layers::SourceFiles(root, argv[i]);
+    if (!files) return 2;
+    for (const fs::path& f : *files) ReadIncludes(root, f, graph);
   }
   std::map<std::string, int> state;
   std::vector<std::string> stack, cycle;

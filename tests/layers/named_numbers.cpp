@@ -3,7 +3,9 @@
 // by its template id's, a refresh bit by the page's refresh enum. Tables of
 // rows (files given with --data) are data and are not read.
 // Usage: named_numbers ROOT [--data FILE]... FOLDER...
-#include <algorithm>
+//   FOLDER: the folders below ROOT whose .cpp and .h files (subfolders
+//   included) are read.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "source_files.h"
 
 namespace fs = std::filesystem;
 
@@ -75,17 +79,9 @@ int main(int argc, char** argv) {
   }
   int faults = 0, files = 0;
   for (const std::string& folder : folders) {
-    if (!fs::is_directory(root / folder)) {
-      std::fprintf(stderr, "no folder %s\n", (root / folder).c_str());
-      return 2;
-    }
-    std::vector<fs::path> paths;
-    for (const auto& e : fs::directory_iterator(root / folder)) {
-      const std::string ext = e.path().extension();
-      if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) paths.push_back(e.path());
-    }
-    std::sort(paths.begin(), paths.end());
-    for (const fs::path& path : paths) {
+    const auto paths = layers::SourceFiles(root, folder);
+    if (!paths) return 2;
+    for (const fs::path& path : *paths) {
       const std::string relative = fs::relative(path, root).string();
       if (data.count(relative)) continue;
       ++files;

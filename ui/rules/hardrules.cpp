@@ -536,9 +536,11 @@ int16_t CheckInsertEntries(HWND /*window: marking shows no message*/, UiContext*
                     StateOf(kIdcSheetPrintTypeList, type) == OPTSTATE_PROHIBITED ||
                     StateOf(kIdcSheetBindingList, binding) == OPTSTATE_PROHIBITED;
     if (!conflict && index == 1)
-      conflict = stapleBlocked || (tray == 4 && On(kIdcCoverPaperTypeList) && Val(kIdcCoverPaperTypeList) != 8) ||
+      conflict = stapleBlocked ||
+                 (tray == kSourceManualFeed && On(kIdcCoverPaperTypeList) &&
+                  Val(kIdcCoverPaperTypeList) != kStockIndexPaper) ||
                  punch || onePerSheet || centre || (ctx->Mixplex_Check.current == 0 && duplex) ||
-                 Val(kIdcImageVectorMode) == 1;
+                 Val(kIdcImageRasterMode) == 1;  // the graphics mode: 1 raster
     e.Stat = static_cast<uint16_t>(conflict ? 4 : 1);
     conflicts += conflict ? 1 : 0;
     SetItemValue(kIdcSetupOutputPaperList, keptPaper);

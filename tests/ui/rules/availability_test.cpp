@@ -238,4 +238,45 @@ TEST_F(AvailabilityTest, InsertEntriesAreMarkedAndTheWorkItemsPutBack) {
   EXPECT_EQ(CheckInsertEntries(nullptr, ctx, 1), 0);
 }
 
+// An index sheet, whose own items the rules allow, is still in conflict with
+// what index paper cannot go with: raster graphics, punching, an inserted
+// sheet from the manual feed tray of another cover paper type.
+TEST_F(AvailabilityTest, AnIndexEntryIsMarkedByWhatIndexPaperCannotGoWith) {
+  if (!ctx->insertTable || !ctx->listGroup) GTEST_SKIP() << "no inserted-sheet lists in this product";
+  auto* rows = reinterpret_cast<InsertEntry*>(ctx->insertTable);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint16_t, uint16_t>> settings;
+    uint16_t tray, stat;
+  };
+  const Case cases[] = {
+      {"nothing against it", {}, 1, 1},
+      {"raster graphics", {{612, 1}}, 1, 4},
+      {"vector graphics", {{612, 2}}, 1, 1},
+      {"punching", {{830, 2}, {123, 1}, {136, 1}}, 1, 4},
+      {"the manual feed tray with labels", {{201, 1}, {212, 4}, {231, 7}}, 4, 4},
+      {"the manual feed tray with index paper", {{201, 1}, {212, 4}, {231, 8}}, 4, 1},
+  };
+  const std::vector<uint16_t> start = [] {
+    std::vector<uint16_t> v;
+    for (size_t row = 0; row < g_uiItemCount; ++row) v.push_back(GetItemValue(kUiItems[row].id));
+    return v;
+  }();
+  for (const Case& c : cases) {
+    for (size_t row = 0; row < g_uiItemCount; ++row)
+      if (kUiItems[row].kind != kItemRestore) SetItemValue(kUiItems[row].id, start[row]);
+    rows[0] = InsertEntry{};
+    rows[0].Type = 4;
+    rows[0].Tray = c.tray;
+    rows[0].Binding = 1;
+    rows[0].PrnTabIndex = 1;
+    ctx->InterSheetListData_PageListNum = 1;
+    Set({{215, 1}});
+    for (auto [item, value] : c.settings) SetItemValue(item, value);
+    EvaluateEnableRules(nullptr, ctx);
+    CheckInsertEntries(nullptr, ctx, 1);
+    EXPECT_EQ(static_cast<uint16_t>(rows[0].Stat), c.stat) << c.what;
+  }
+}
+
 }  // namespace
