@@ -29,7 +29,8 @@ void CloseFormFile(Job* job) {
 
 // Ends the job's form handling. A registration job that completed replaces
 // the named form with the file it wrote; any other ending removes that file
-// and leaves the old form as it was. False when the replacement failed.
+// and leaves the old form as it was. False (the cause in the last error) when
+// the replacement failed.
 bool FinishForm(Job* job, bool keep) {
   bool ok = true;
   // The new form is on the disk before it takes the old one's name.
@@ -38,7 +39,9 @@ bool FinishForm(Job* job, bool keep) {
   if (job->formTemp[0]) {
     // One step: the old form stays whole until the new one takes its name.
     if (keep && ok) ok = MoveFileExW(job->formTemp, job->formPath, MOVEFILE_REPLACE_EXISTING) != FALSE;
+    const DWORD why = GetLastError();
     if (!keep || !ok) DeleteFileW(job->formTemp);
+    SetLastError(why);
   }
   job->formTemp[0] = 0;
   job->formPath[0] = 0;
@@ -199,7 +202,7 @@ BOOL JobWrite(Job* job, const void* buf, DWORD size, LPDWORD written) {
       case SPL_CMD_CLOSE: {
         job->store.reset();
         const bool complete = job->outputDone && !job->failed;
-        if (!FinishForm(job, complete) ) return Refuse(ERROR_WRITE_FAULT);
+        if (!FinishForm(job, complete)) return FALSE;  // why the form was not made
         break;
       }
       case SPL_CMD_INSERT_FILE:

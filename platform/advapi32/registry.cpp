@@ -333,16 +333,8 @@ LONG OpenPath(HKEY key, LPCWSTR subKey, REGSAM sam, bool create, PHKEY result, L
     // is checked below as before).
     std::u16string_view text = subKey ? std::u16string_view(subKey) : std::u16string_view();
     if (!text.empty() && text.back() == u'\\') text.remove_suffix(1);
-    std::string cacheKey = CacheKey('k', parent.id, {});
-    if (!text.empty()) {
-      cacheKey.reserve(cacheKey.size() + 2 * text.size() + 2);
-      for (char16_t c : text) {
-        const char16_t f = FoldUnit(c);
-        cacheKey += static_cast<char>(f >> 8);
-        cacheKey += static_cast<char>(f & 0xFF);
-      }
-      cacheKey += std::string("\0\\", 2);
-    }
+    std::string cacheKey = CacheKey('k', parent.id, FoldBytes(text));
+    if (!text.empty()) cacheKey.append("\0\\", 2);
     if (const CachedRead* c = s.Cached(cacheKey)) {
       err = c->err;
       id = c->id;

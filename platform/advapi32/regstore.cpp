@@ -407,7 +407,7 @@ std::string NameBytes(const std::u16string& name) {
   return out;
 }
 
-std::string FoldBytes(const std::u16string& name) {
+std::string FoldBytes(std::u16string_view name) {
   std::string out(name.size() * 2, '\0');
   for (size_t i = 0; i < name.size(); ++i) {
     char16_t f = FoldUnit(name[i]);

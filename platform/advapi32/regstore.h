@@ -28,7 +28,7 @@ constexpr int64_t kHkcuId = 2;
 char16_t FoldUnit(char16_t c);
 // The stored forms of a name.
 std::string NameBytes(const std::u16string& name);
-std::string FoldBytes(const std::u16string& name);
+std::string FoldBytes(std::u16string_view name);
 std::u16string NameFromBytes(const void* p, size_t n);
 
 // A Windows error code for a SQLite result code.

@@ -427,8 +427,8 @@ int EndDoc(HDC hdc) {
   if (Event(dc, DOCUMENTEVENT_ENDDOC, 0, nullptr) == DOCUMENTEVENT_FAILURE) return SP_ERROR;
   auto end = d->Fn<PFN_DrvEndDoc>(INDEX_DrvEndDoc);
   BOOL ok = end ? end(EngLockSurface(d->surface), 0) : TRUE;
+  DWORD err = ok ? ERROR_SUCCESS : GetLastError();
   // A job the spooler could not deliver is not printed, whatever the driver said.
-  DWORD err = ERROR_SUCCESS;
   if (!EndDocPrinter(dc->hPrinter)) {
     err = GetLastError();
     ok = FALSE;
@@ -436,7 +436,8 @@ int EndDoc(HDC hdc) {
   dc->inDoc = false;
   dc->jobId = 0;
   Event(dc, DOCUMENTEVENT_ENDDOCPOST, 0, nullptr);
-  if (err != ERROR_SUCCESS) SetLastError(err);
+  // The caller learns why the job failed, not what the event's calls left.
+  if (!ok && err != ERROR_SUCCESS) SetLastError(err);
   return ok ? 1 : SP_ERROR;
 }
 

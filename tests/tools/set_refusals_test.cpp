@@ -324,6 +324,17 @@ TEST_F(SetRefusals, TheFormModesTakeTheirFileWithForm) {
   EXPECT_FALSE(std::filesystem::exists(m.path("refused.prn")));
   EXPECT_FALSE(std::filesystem::exists(m.root() + "/C/new.qmr"));
   EXPECT_FALSE(Has(results[10].err, "the driver would change")) << "only the form file is asked about";
+  // A form file name that is a symbolic link out of the machine: the job
+  // fails saying so, and nothing is made where the link leads.
+  const std::string outside = m.root() + "-outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_symlink(outside + "/form.qmr", m.root() + "/C/linked.qmr");
+  r = RunZt(m, {"print", "--printer", "ZD", "--set", "lpOverlay=2", "--set", "Form=C:\\linked.qmr", page});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Has(r.err, "a symbolic link leads it out of the machine's root")) << r.err;
+  EXPECT_TRUE(Has(r.err, "the form file C:\\linked.qmr was not written")) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  std::filesystem::remove_all(outside);
   // A form file the Form page's list holds (this one since the first job) is made again without a question.
   r = RunZt(m, {"print", "--printer", "ZD", "--set", "lpOverlay=2", "--set", "Form=C:\\FORM.qmr", "-o",
                 m.path("again.prn"), page});
