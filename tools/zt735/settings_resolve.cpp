@@ -536,15 +536,15 @@ uint16_t KeyOfCaption(UiContext* ctx, const std::string& caption, const std::str
   return first;
 }
 
-// The keys that settings list shows for KEY: the key of that name, else the
-// keys of that caption, else those whose name or caption holds it.
-std::vector<std::string> KeysNamed(const std::string& only) {
+// The keys a name given as a key names: the key of that name (one of its
+// own too), else the keys of that caption; empty when it names none.
+std::vector<std::string> KeysOfName(const std::string& name) {
   for (const char* own : {kWatermarkKey, kFormKey})
-    if (SameKeyNoCase(only, own)) return {own};
-  if (const uint16_t param = FindParamByName(only.c_str())) return {ParamNameOf(param)};
+    if (SameKeyNoCase(name, own)) return {own};
+  if (const uint16_t param = FindParamByName(name.c_str())) return {ParamNameOf(param)};
   std::vector<std::string> keys;
-  for (uint16_t param : KeysOfCaption(only)) keys.push_back(ParamNameOf(param));
-  return keys.empty() ? KeysHolding(only) : keys;
+  for (uint16_t param : KeysOfCaption(name)) keys.push_back(ParamNameOf(param));
+  return keys;
 }
 
 // ---- One run of ResolveSettingsByName ---------------------------------------
@@ -624,8 +624,7 @@ void Resolution::OneSettingEach(size_t i) {
   for (size_t from = 0, comma; (comma = value.find(',', from)) != std::string::npos; from = comma + 1) {
     const size_t eq = value.find('=', comma);
     const std::string key = eq == std::string::npos ? "" : value.substr(comma + 1, eq - comma - 1);
-    const bool named = !key.empty() && (FindParamByName(key.c_str()) || SameKeyNoCase(key, kWatermarkKey) ||
-                                         SameKeyNoCase(key, kFormKey) || !KeysOfCaption(key).empty());
+    const bool named = !key.empty() && !KeysOfName(key).empty();
     each += value.substr(from, comma - from) + (named ? " --set " : ",");
     several = several || named;
     if (value.find(',', comma + 1) == std::string::npos) each += value.substr(comma + 1);
@@ -962,8 +961,10 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
   EvaluateEnableRules(nullptr, ctx);
   text.clear();
   const bool one = !only.empty();
-  // Every key in the listing's order, or those KEY names in their order.
-  const std::vector<std::string> keys = one ? KeysNamed(only) : std::vector<std::string>{};
+  // Every key in the listing's order, or those KEY names in their order, else
+  // those whose name or caption holds it.
+  std::vector<std::string> keys = one ? KeysOfName(only) : std::vector<std::string>{};
+  if (one && keys.empty()) keys = KeysHolding(only);
   auto wanted = [&](const char* name) {
     return !one || std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameKeyNoCase(k, name); });
   };
