@@ -837,7 +837,10 @@ TEST_F(SetRefusals, ARefusalNamesItsCause) {
                    {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=2", "--set", "lpTrimmer=2"},
                    {"defaults", "--printer", "ZD", "--set", "lpTrimmer=2", "--set", "lpOutputUnit=2"},
                    {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "lpMediaSource=4", "--set",
-                    "lpMediaType=127"}});
+                    "lpMediaType=127"},
+                   // A setting given by its caption and a value's is named as given.
+                   {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "ｸﾞﾗﾌｨｯｸﾓｰﾄﾞ=ﾗｽﾀｰ", "--set",
+                    "lpOutputPaper=8"}});
   EXPECT_TRUE(Has(r[0].err, "Mixplex_Check=1 cannot be set: the page disables it in these settings: 挿入紙 "
                             "(InterSheet_Check) is しない"))
       << r[0].err;
@@ -848,6 +851,9 @@ TEST_F(SetRefusals, ARefusalNamesItsCause) {
                             "(given as lpTrimmer=2)"))
       << r[2].err;
   EXPECT_TRUE(Has(r[3].err, "lpMediaType=127 is no choice of the page while ソート (Sort_Check) is する")) << r[3].err;
+  EXPECT_TRUE(Has(r[4].err, "lpOutputPaper=8 is no choice of the page while グラフィックモード (lpGraphicsMode) is "
+                            "ラスター (given as ｸﾞﾗﾌｨｯｸﾓｰﾄﾞ=ﾗｽﾀｰ)"))
+      << r[4].err;
   for (const ZtResult& one : r) {
     EXPECT_EQ(one.status, 1);
     EXPECT_FALSE(Has(one.err, ": (") || Has(one.err, ":\n")) << one.err;

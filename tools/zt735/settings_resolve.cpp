@@ -245,12 +245,19 @@ std::string PageRefusal(const UiContext* ctx, uint16_t param, long value) {
   return {};
 }
 
+// A setting of the command as Apply took it: the key its name resolved to
+// (a caption's among them) and its value as a number, with the words given.
+struct GivenSetting {
+  uint16_t param;
+  std::string number, named;
+};
+
 // Why the list item does not offer `value` in ctx's settings: the settings
 // of every rule that prohibits it ("X (key) is V and ..."; each must change
 // for it to be offered), else the hard-coded rule's name; empty when no rule
-// does. `given` names the settings of the command, so that one of them is
-// named as the cause.
-std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, const std::vector<NamedSetting>& given) {
+// does. `given` are settings of the command, so that one of them is named as
+// the cause.
+std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, const std::vector<GivenSetting>& given) {
   const int i = GetItemOptions(item).find(value);
   if (i < 0) return {};
   std::vector<std::string> causes;
@@ -263,9 +270,9 @@ std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, con
       const int row = FindItemRow(other);
       const uint16_t param = row < 0 ? 0 : kUiItems[row].param;
       const std::string now = std::to_string(static_cast<int16_t>(GetItemValue(other)));
-      for (const NamedSetting& set : given)
-        if (param && FindParamByName(set.name.c_str()) == param && ValueAsNumber(ctx, param, set.value) == now) {
-          states += " (given as " + set.name + "=" + set.value + ")";
+      for (const GivenSetting& set : given)
+        if (param && set.param == param && set.number == now) {
+          states += " (given as " + set.named + ")";
           break;
         }
     }
@@ -608,6 +615,7 @@ class Resolution {
   bool keepForm_;
   std::string error_;
   std::vector<Change> changed_;
+  std::vector<GivenSetting> given_;  // the settings applied so far, as Apply took them
   bool watermarkNamed_ = false, watermarkUse_ = false;
   const NamedSetting* form_ = nullptr;     // the last Form given
   const NamedSetting* overlay_ = nullptr;  // the last lpOverlay given
@@ -658,6 +666,7 @@ bool Resolution::Apply(size_t i) {
   }
   const char* key = ParamNameOf(param);
   const std::string text = ValueAsNumber(ctx_, param, sets_[i].value);
+  given_.push_back({param, text, Named(i)});
   long value = 0;
   const bool number = IsNumber(text.c_str(), &value);
   if (const UnsettableSetting* row = UnsettableRow(key, text.c_str())) return Refuse(UnsettableText(*row));
@@ -697,7 +706,8 @@ bool Resolution::ApplyToItem(size_t i, uint16_t param, const char* text) {
       std::string offered;
       for (const Choice& c : shown)
         if (TakesChoice(key, c.value)) offered += (offered.empty() ? "" : ", ") + c.text;
-      const std::vector<NamedSetting> before(sets_.begin(), sets_.begin() + static_cast<long>(i));
+      // The settings given before this one.
+      const std::vector<GivenSetting> before(given_.begin(), given_.end() - 1);
       const std::string because = NotOfferedBecause(ctx_, item, value, before);
       return Refuse(Named(i) + " is no choice of the page " + (because.empty() ? "in these settings" : because) +
                     " (the page offers " + offered + ")");
@@ -787,7 +797,7 @@ bool Resolution::CheckItemChange(const Change& c) {
   if (std::any_of(shown.begin(), shown.end(), [&](const Choice& x) { return x.value == c.value; })) return true;
   std::string offered;
   for (const Choice& x : shown) offered += (offered.empty() ? "" : ", ") + x.text;
-  const std::string because = NotOfferedBecause(ctx_, serving, c.value, sets_);
+  const std::string because = NotOfferedBecause(ctx_, serving, c.value, given_);
   return Refuse(Named(c.set) + " cannot be set: the page does not offer it " +
                 (because.empty() ? "with the other settings given" : because) + " (it offers " + offered + ")");
 }
