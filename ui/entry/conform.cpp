@@ -9,7 +9,6 @@
 #include "settings/devmode_default.h"
 #include "settings/devmode_writer.h"
 #include "settings/optslot.h"
-#include "settings/oswrap.h"
 #include "settings/uiparam.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/rules/apply_checks.h"
@@ -84,14 +83,6 @@ int UnshownToDefault(UiContext* ctx, uint16_t param, std::vector<UnshownChange>*
 std::mutex g_dcDevmodesLock;
 std::map<HANDLE, std::unique_ptr<DriverDevmode>> g_dcDevmodes;
 
-// The printer's stored default, when it is whole.
-bool ReadStoredDefault(HANDLE printer, DriverDevmode* out) {
-  DWORD needed = 0;
-  return ReadPrinterData(printer, 0, kPrinterDefaultDevmodeValue, reinterpret_cast<LPBYTE>(out), sizeof *out,
-                         &needed) == 0 &&
-         needed == sizeof *out && DevmodeValidate(out);
-}
-
 }  // namespace
 
 int ConformToInstalledUnits(UiContext* ctx, std::vector<UnshownChange>* unshown) {
@@ -137,7 +128,7 @@ bool ConformDcDevmode(HANDLE printer, const DEVMODEW* in, DEVMODEW** out) {
   if (!work || !stored) return false;
   *work = *reinterpret_cast<const DriverDevmode*>(in);
   // The graphics module takes the installed options from the stored default.
-  if (ReadStoredDefault(printer, stored.get())) DevmodeCopyInstalledOptions(stored.get(), work.get());
+  if (ReadPrinterDefaultDevmode(printer, stored.get())) DevmodeCopyInstalledOptions(stored.get(), work.get());
   StrDllHandle h = StrDllOpen();
   const bool changed = h && ConformDevmodeToInstalledUnits(h, printer, work.get());
   StrDllClose(h);
