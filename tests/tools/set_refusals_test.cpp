@@ -788,6 +788,7 @@ TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
       {{"両面=する"}, {"Duplex_Check=1"}},
       {{"Duplex_Check=する"}, {"Duplex_Check=on"}},
       {{"部数=3"}, {"Copies=3"}},
+      {{"部数=３", "Intensity=－1"}, {"Copies=3", "Intensity=-1"}},
       {{"ﾍﾟｰｼﾞ割付=on"}, {"Nup_Check=1"}},
       {{"POD_Check=1", "ﾍﾟｰｼﾞ割付=on"}, {"POD_Check=1", "POD_Nup_Check=1"}},
       {{"BindMargin_Check=1", "lpBindMargin=上とじ"}, {"BindMargin_Check=1", "lpBindMargin=3"}},

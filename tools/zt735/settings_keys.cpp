@@ -459,6 +459,9 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
                                            IsNumber(text.substr(0, open).c_str()))
     return text.substr(0, open);
   const std::string wanted = Folded(text);
+  // A number in full-width digits ("３", "－１").
+  const uint16_t type = ctx->paramRt[row].type;
+  if (type != UIPARAM_TEXT && type != UIPARAM_TEXT_BLOCK && IsNumber(wanted.c_str())) return wanted;
   const std::vector<uint16_t> items = ItemsShowing(param);
   // The caption of a value as the pages, --explain and defaults give it.
   auto captionOf = [&](uint16_t value) {
@@ -467,7 +470,7 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
         return true;
     return false;
   };
-  if (ctx->paramRt[row].type == UIPARAM_CHECK) {
+  if (type == UIPARAM_CHECK) {
     if (wanted == "on" || captionOf(1)) return "1";
     if (wanted == "off" || captionOf(0)) return "0";
     return text;
