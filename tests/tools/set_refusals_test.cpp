@@ -831,7 +831,9 @@ TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
 }
 
 // A refusal says why after its colon: the setting a switch the page's own
-// code disables needs, and the setting given with it that rules a choice out.
+// code disables needs, the setting given with it that rules a choice out, and
+// the later setting that changes it again without a word (so it would not be
+// in the job).
 TEST_F(SetRefusals, ARefusalNamesItsCause) {
   const std::vector<ZtResult> r =
       RunZtAll(m, {{"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Mixplex_Check=1"},
@@ -841,7 +843,10 @@ TEST_F(SetRefusals, ARefusalNamesItsCause) {
                     "lpMediaType=127"},
                    // A setting given by its caption and a value's is named as given.
                    {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "ｸﾞﾗﾌｨｯｸﾓｰﾄﾞ=ﾗｽﾀｰ", "--set",
-                    "lpOutputPaper=8"}});
+                    "lpOutputPaper=8"},
+                   // A zoom given before the paper, which works the zoom out anew.
+                   {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Zoom=50", "--set",
+                    "lpOutputPaper=A4"}});
   EXPECT_TRUE(Has(r[0].err, "Mixplex_Check=1 cannot be set: the page disables it in these settings: 挿入紙 "
                             "(InterSheet_Check) is しない"))
       << r[0].err;
@@ -855,6 +860,9 @@ TEST_F(SetRefusals, ARefusalNamesItsCause) {
   EXPECT_TRUE(Has(r[4].err, "lpOutputPaper=8 is no choice of the page while グラフィックモード (lpGraphicsMode) is "
                             "ラスター (given as ｸﾞﾗﾌｨｯｸﾓｰﾄﾞ=ﾗｽﾀｰ)"))
       << r[4].err;
+  EXPECT_TRUE(Has(r[5].err, "Zoom=50 cannot be set before lpOutputPaper=A4, which changes Zoom to 100 as the page "
+                            "does; give Zoom=50 after it"))
+      << r[5].err;
   for (const ZtResult& one : r) {
     EXPECT_EQ(one.status, 1);
     EXPECT_FALSE(Has(one.err, ": (") || Has(one.err, ":\n")) << one.err;

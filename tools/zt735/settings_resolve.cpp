@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,7 @@
 #include "ui/rules/solver.h"
 #include "ui/storage/lists.h"
 #include "win/kernel32.h"
+#include "win/platui.h"
 
 namespace zt {
 
@@ -248,6 +250,7 @@ std::string PageRefusal(const UiContext* ctx, uint16_t param, long value) {
 // A setting of the command as Apply took it: the key its name resolved to
 // (a caption's among them) and its value as a number, with the words given.
 struct GivenSetting {
+  size_t set;
   uint16_t param;
   std::string number, named;
 };
@@ -567,8 +570,10 @@ class Resolution {
     PrepareItems(ctx_);
     bool ok = true;
     for (size_t i = 0; i < sets_.size() && ok; ++i) {
+      const UINT told = PlatUiMessageBoxCount();
       ok = Apply(i);
       if (!ok) OneSettingEach(i);
+      else if (PlatUiMessageBoxCount() == told) NoteOverturned(i);
     }
     ok = ok && CheckWatermarkUse() && TakeForm() && CheckResult() && KeepForm();
     if (ok) {
@@ -588,7 +593,9 @@ class Resolution {
     uint16_t param, value;
     size_t set;
     bool item;  // through a control of the item table; else set directly
+    size_t overturnedBy = kNotOverturned;  // the setting that changed it again without a word
   };
+  static constexpr size_t kNotOverturned = SIZE_MAX;
 
   bool Refuse(std::string why) {
     error_ = std::move(why);
@@ -598,6 +605,7 @@ class Resolution {
 
   bool Apply(size_t i);
   void OneSettingEach(size_t i);
+  void NoteOverturned(size_t i);
   bool ApplyToItem(size_t i, uint16_t param, const char* text);
   bool ApplyDirectly(size_t i, uint16_t param, const char* text);
   uint16_t ServingItem(uint16_t param, uint16_t value) const;
@@ -640,6 +648,19 @@ void Resolution::OneSettingEach(size_t i) {
   if (several) error_ = Named(i) + ": --set takes one setting; give each its own: " + each;
 }
 
+// The changes of earlier settings of other keys that setting i changed again
+// as its page does, without a message of the driver (the zoom, which a
+// paper's change works out anew): the earlier setting is then not in the
+// result (CheckItemChange).
+void Resolution::NoteOverturned(size_t i) {
+  for (Change& c : changed_) {
+    if (!c.item || c.set >= i || c.overturnedBy != kNotOverturned) continue;
+    const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
+    const bool sameKey = !given_.empty() && given_.back().set == i && given_.back().param == c.param;
+    if (!items.empty() && GetItemValue(items.front()) != c.value && !sameKey) c.overturnedBy = i;
+  }
+}
+
 // One named setting: the keys of their own, then a refusal by the tables,
 // then through the control that serves it, or directly without one.
 bool Resolution::Apply(size_t i) {
@@ -666,7 +687,7 @@ bool Resolution::Apply(size_t i) {
   }
   const char* key = ParamNameOf(param);
   const std::string text = ValueAsNumber(ctx_, param, sets_[i].value);
-  given_.push_back({param, text, Named(i)});
+  given_.push_back({i, param, text, Named(i)});
   long value = 0;
   const bool number = IsNumber(text.c_str(), &value);
   if (const UnsettableSetting* row = UnsettableRow(key, text.c_str())) return Refuse(UnsettableText(*row));
@@ -780,7 +801,16 @@ bool Resolution::CheckResult() {
 
 bool Resolution::CheckItemChange(const Change& c) {
   const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
-  if (items.empty() || GetItemValue(items.front()) != c.value) return true;  // changed again later
+  if (items.empty()) return true;
+  if (GetItemValue(items.front()) != c.value) {
+    // Changed again later: by a setting of the same key, or as the driver said.
+    const bool again = std::any_of(given_.begin(), given_.end(),
+                                   [&](const GivenSetting& g) { return g.set > c.set && g.param == c.param; });
+    if (again || c.overturnedBy == kNotOverturned) return true;
+    return Refuse(Named(c.set) + " cannot be set before " + Named(c.overturnedBy) + ", which changes " +
+                  ParamNameOf(c.param) + " to " + ValueText(items.front(), GetItemValue(items.front())) +
+                  " as the page does; give " + Named(c.set) + " after it");
+  }
   std::string why;
   uint16_t serving = 0;
   for (uint16_t item : items) {
