@@ -92,6 +92,10 @@ WCHAR* GetDriverFileName(WCHAR* buffer, size_t capacity, int index, int mode);
 // buffer untouched when an argument is missing or the print system fails.
 int GetPrinterNameByHandle(HANDLE printer, WCHAR* buffer, size_t capacity);
 
+// The printer's default DEVMODE as stored in its data "TAMOR NT", when it is
+// whole and valid; false otherwise (*out then holds whatever was read).
+bool ReadPrinterDefaultDevmode(HANDLE printer, DriverDevmode* out);
+
 // The printer's default DEVMODE from its data "TAMOR NT"; a missing, short,
 // long or invalid value is rebuilt from the defaults and stored again.
 // Returns 1, or 0 when no output DEVMODE is given.

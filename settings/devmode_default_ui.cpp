@@ -23,6 +23,14 @@ int GetPrinterNameByHandle(HANDLE printer, WCHAR* buffer, size_t capacity) {
   return 1;
 }
 
+bool ReadPrinterDefaultDevmode(HANDLE printer, DriverDevmode* out) {
+  DWORD needed = 0;
+  return out &&
+         ReadPrinterData(printer, 0, kPrinterDefaultDevmodeValue, reinterpret_cast<LPBYTE>(out), sizeof *out,
+                         &needed) == 0 &&
+         needed == sizeof *out && DevmodeValidate(out);
+}
+
 int PrinterDefaultDevmode(HANDLE printer, DriverDevmode* out, const char16_t* deviceName, StrDllHandle h) {
   if (!out) return 0;
   char16_t name[CCHDEVICENAME] = {};
@@ -32,11 +40,9 @@ int PrinterDefaultDevmode(HANDLE printer, DriverDevmode* out, const char16_t* de
     GetPrinterNameByHandle(printer, name, CCHDEVICENAME);
   }
 
-  DWORD needed = 0;
-  const bool read = ReadPrinterData(printer, 0, kPrinterDefaultDevmodeValue, reinterpret_cast<LPBYTE>(out),
-                                    sizeof *out, &needed) == 0;
+  const bool read = ReadPrinterDefaultDevmode(printer, out);
   ImgPutText(out, DM_OFFSET(pub.dmDeviceName), CCHDEVICENAME, name);
-  if (read && needed == sizeof *out && DevmodeValidate(out)) return 1;
+  if (read) return 1;
 
   // Missing or damaged: a fresh default replaces it.
   DevmodeBuildDefault(h, out, name, printer);

@@ -799,6 +799,7 @@ TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
       {{"両面=する"}, {"Duplex_Check=1"}},
       {{"Duplex_Check=する"}, {"Duplex_Check=on"}},
       {{"部数=3"}, {"Copies=3"}},
+      {{"部数=３", "Intensity=－1"}, {"Copies=3", "Intensity=-1"}},
       {{"ﾍﾟｰｼﾞ割付=on"}, {"Nup_Check=1"}},
       {{"POD_Check=1", "ﾍﾟｰｼﾞ割付=on"}, {"POD_Check=1", "POD_Nup_Check=1"}},
       {{"BindMargin_Check=1", "lpBindMargin=上とじ"}, {"BindMargin_Check=1", "lpBindMargin=3"}},
@@ -841,14 +842,22 @@ TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
 }
 
 // A refusal says why after its colon: the setting a switch the page's own
-// code disables needs, and the setting given with it that rules a choice out.
+// code disables needs, the setting given with it that rules a choice out, and
+// the later setting that changes it again without a word (so it would not be
+// in the job).
 TEST_F(SetRefusals, ARefusalNamesItsCause) {
   const std::vector<ZtResult> r =
       RunZtAll(m, {{"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Mixplex_Check=1"},
                    {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=2", "--set", "lpTrimmer=2"},
                    {"defaults", "--printer", "ZD", "--set", "lpTrimmer=2", "--set", "lpOutputUnit=2"},
                    {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "lpMediaSource=4", "--set",
-                    "lpMediaType=127"}});
+                    "lpMediaType=127"},
+                   // A setting given by its caption and a value's is named as given.
+                   {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "ｸﾞﾗﾌｨｯｸﾓｰﾄﾞ=ﾗｽﾀｰ", "--set",
+                    "lpOutputPaper=8"},
+                   // A zoom given before the paper, which works the zoom out anew.
+                   {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Zoom=50", "--set",
+                    "lpOutputPaper=A4"}});
   EXPECT_TRUE(Has(r[0].err, "Mixplex_Check=1 cannot be set: the page disables it in these settings: 挿入紙 "
                             "(InterSheet_Check) is しない"))
       << r[0].err;
@@ -859,6 +868,12 @@ TEST_F(SetRefusals, ARefusalNamesItsCause) {
                             "(given as lpTrimmer=2)"))
       << r[2].err;
   EXPECT_TRUE(Has(r[3].err, "lpMediaType=127 is no choice of the page while ソート (Sort_Check) is する")) << r[3].err;
+  EXPECT_TRUE(Has(r[4].err, "lpOutputPaper=8 is no choice of the page while グラフィックモード (lpGraphicsMode) is "
+                            "ラスター (given as ｸﾞﾗﾌｨｯｸﾓｰﾄﾞ=ﾗｽﾀｰ)"))
+      << r[4].err;
+  EXPECT_TRUE(Has(r[5].err, "Zoom=50 cannot be set before lpOutputPaper=A4, which changes Zoom to 100 as the page "
+                            "does; give Zoom=50 after it"))
+      << r[5].err;
   for (const ZtResult& one : r) {
     EXPECT_EQ(one.status, 1);
     EXPECT_FALSE(Has(one.err, ": (") || Has(one.err, ":\n")) << one.err;

@@ -113,18 +113,14 @@ void ShowFileAsTheSheet(UiContext* ctx, const std::string& file, bool tell) {
   StrDllLoad();
   PaperLoadNames();
   const std::vector<uint16_t> before = ItemValues(ctx);
-  std::vector<int> unshown;
-  for (const UnshownSetting& u : kUnshownSettings) unshown.push_back(ParamCurrentValue(ctx, u.param));
-  ConformToInstalledUnits(ctx);
+  std::vector<UnshownChange> unshown;
+  ConformToInstalledUnits(ctx, &unshown);
   std::vector<std::string> lines = ChangedItems(ctx, before);
   // The settings no page shows have no caption; those with an item are among the items'.
-  for (size_t i = 0; i < unshown.size(); ++i) {
-    const uint16_t param = kUnshownSettings[i].param;
-    const int now = ParamCurrentValue(ctx, param);
-    if (now != unshown[i] && ItemsShowing(param).empty())
-      lines.push_back(std::string(ParamNameOf(param)) + " from " + std::to_string(static_cast<int16_t>(unshown[i])) +
-                      " to " + std::to_string(static_cast<int16_t>(now)) + " (no page of this model sets it)");
-  }
+  for (const UnshownChange& u : unshown)
+    if (ItemsShowing(u.param).empty())
+      lines.push_back(std::string(ParamNameOf(u.param)) + " from " + std::to_string(static_cast<int16_t>(u.from)) +
+                      " to " + std::to_string(static_cast<int16_t>(u.to)) + " (no page of this model sets it)");
   for (const std::string& line : lines)
     if (tell)
       std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", Printable(file).c_str(),

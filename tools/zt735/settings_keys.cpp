@@ -280,15 +280,33 @@ void SetRange(UiContext* ctx, uint16_t param, Need& need) {
   need.value = std::to_string(lo);
 }
 
-// The KEY=VALUE words of a kKeyNeeds field, each after what it requires; a
-// value that is a range (SetRange) says what of it serves.
-void AddWords(UiContext* ctx, const char* words, std::vector<Need>& needs) {
+// The KEY=VALUE words of a field of the tables, separated by blanks.
+std::vector<NamedSetting> TableWords(const char* words) {
+  std::vector<NamedSetting> settings;
   std::istringstream in(words);
   for (std::string word; in >> word;) {
     const size_t eq = word.find('=');
-    Need need{word.substr(0, eq), word.substr(eq + 1), ""};
+    settings.push_back({word.substr(0, eq), word.substr(eq + 1)});
+  }
+  return settings;
+}
+
+// The words as needs: a value that is a range (SetRange) says what of it serves.
+std::vector<Need> WordNeeds(UiContext* ctx, const char* words) {
+  std::vector<Need> needs;
+  for (const NamedSetting& word : TableWords(words)) {
+    Need need{word.name, word.value, ""};
+    if (need.value.find("..") != std::string::npos || need.value[0] == '!')
+      SetRange(ctx, FindParamByName(need.name.c_str()), need);
+    needs.push_back(need);
+  }
+  return needs;
+}
+
+// The words of a kKeyNeeds field as needs, each after what it requires.
+void AddWords(UiContext* ctx, const char* words, std::vector<Need>& needs) {
+  for (const Need& need : WordNeeds(ctx, words)) {
     const uint16_t param = FindParamByName(need.name.c_str());
-    if (need.value.find("..") != std::string::npos || need.value[0] == '!') SetRange(ctx, param, need);
     const std::vector<uint16_t> items = ItemsShowing(param);
     if (!items.empty()) AddItemNeeds(ctx, items.front(), needs);
     for (const NamedSetting& required : RequiredOf(param)) AddNeed(needs, {required.name, required.value, ""});
@@ -459,6 +477,9 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
                                            IsNumber(text.substr(0, open).c_str()))
     return text.substr(0, open);
   const std::string wanted = Folded(text);
+  // A number in full-width digits ("３", "－１").
+  const uint16_t type = ctx->paramRt[row].type;
+  if (type != UIPARAM_TEXT && type != UIPARAM_TEXT_BLOCK && IsNumber(wanted.c_str())) return wanted;
   const std::vector<uint16_t> items = ItemsShowing(param);
   // The caption of a value as the pages, --explain and defaults give it.
   auto captionOf = [&](uint16_t value) {
@@ -467,7 +488,7 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
         return true;
     return false;
   };
-  if (ctx->paramRt[row].type == UIPARAM_CHECK) {
+  if (type == UIPARAM_CHECK) {
     if (wanted == "on" || captionOf(1)) return "1";
     if (wanted == "off" || captionOf(0)) return "0";
     return text;
@@ -570,27 +591,12 @@ std::vector<NamedSetting> NeedsOf(UiContext* ctx, uint16_t param) {
 }
 
 std::string WordsText(UiContext* ctx, const char* words) {
-  std::vector<Need> needs;
-  std::istringstream in(words);
-  for (std::string word; in >> word;) {
-    const size_t eq = word.find('=');
-    Need need{word.substr(0, eq), word.substr(eq + 1), ""};
-    if (need.value.find("..") != std::string::npos || need.value[0] == '!')
-      SetRange(ctx, FindParamByName(need.name.c_str()), need);
-    needs.push_back(need);
-  }
-  return NeedsWords(needs);
+  return NeedsWords(WordNeeds(ctx, words));
 }
 
 std::vector<NamedSetting> RequiredOf(uint16_t param) {
-  std::vector<NamedSetting> required;
   const KeyNeeds* row = KeyNeedsRow(param);
-  std::istringstream words(row ? row->needs : "");
-  for (std::string word; words >> word;) {
-    const size_t eq = word.find('=');
-    required.push_back({word.substr(0, eq), word.substr(eq + 1)});
-  }
-  return required;
+  return TableWords(row ? row->needs : "");
 }
 
 std::string NeedsText(UiContext* ctx, uint16_t param) {

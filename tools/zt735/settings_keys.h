@@ -31,11 +31,11 @@ std::vector<uint16_t> KeysOfCaption(const std::string& text);
 // more), or whose caption it holds, the names that begin with it first.
 std::vector<std::string> KeysHolding(const std::string& text);
 
-// A value as a person types it for parameter `param`: a whole number, a
-// choice as settings list gives it ("9 (A4)") or its name, the caption of a
-// value as the pages, --explain and defaults give it (左とじ, する), or
-// on/off for a switch, compared as Folded; the number as text, or `text`
-// itself when it names none of them.
+// A value as a person types it for parameter `param`: a whole number (in
+// full-width digits too), a choice as settings list gives it ("9 (A4)") or
+// its name, the caption of a value as the pages, --explain and defaults give
+// it (左とじ, する), or on/off for a switch, compared as Folded; the number
+// as text, or `text` itself when it names none of them.
 std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& text);
 
 // The controls of the item table that show parameter `param`: for radio

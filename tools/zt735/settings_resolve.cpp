@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,7 @@
 #include "ui/rules/solver.h"
 #include "ui/storage/lists.h"
 #include "win/kernel32.h"
+#include "win/platui.h"
 
 namespace zt {
 
@@ -245,12 +247,20 @@ std::string PageRefusal(const UiContext* ctx, uint16_t param, long value) {
   return {};
 }
 
+// A setting of the command as Apply took it: the key its name resolved to
+// (a caption's among them) and its value as a number, with the words given.
+struct GivenSetting {
+  size_t set;
+  uint16_t param;
+  std::string number, named;
+};
+
 // Why the list item does not offer `value` in ctx's settings: the settings
 // of every rule that prohibits it ("X (key) is V and ..."; each must change
 // for it to be offered), else the hard-coded rule's name; empty when no rule
-// does. `given` names the settings of the command, so that one of them is
-// named as the cause.
-std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, const std::vector<NamedSetting>& given) {
+// does. `given` are settings of the command, so that one of them is named as
+// the cause.
+std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, const std::vector<GivenSetting>& given) {
   const int i = GetItemOptions(item).find(value);
   if (i < 0) return {};
   std::vector<std::string> causes;
@@ -263,9 +273,9 @@ std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, con
       const int row = FindItemRow(other);
       const uint16_t param = row < 0 ? 0 : kUiItems[row].param;
       const std::string now = std::to_string(static_cast<int16_t>(GetItemValue(other)));
-      for (const NamedSetting& set : given)
-        if (param && FindParamByName(set.name.c_str()) == param && ValueAsNumber(ctx, param, set.value) == now) {
-          states += " (given as " + set.name + "=" + set.value + ")";
+      for (const GivenSetting& set : given)
+        if (param && set.param == param && set.number == now) {
+          states += " (given as " + set.named + ")";
           break;
         }
     }
@@ -536,15 +546,15 @@ uint16_t KeyOfCaption(UiContext* ctx, const std::string& caption, const std::str
   return first;
 }
 
-// The keys that settings list shows for KEY: the key of that name, else the
-// keys of that caption, else those whose name or caption holds it.
-std::vector<std::string> KeysNamed(const std::string& only) {
+// The keys a name given as a key names: the key of that name (one of its
+// own too), else the keys of that caption; empty when it names none.
+std::vector<std::string> KeysOfName(const std::string& name) {
   for (const char* own : {kWatermarkKey, kFormKey})
-    if (SameKeyNoCase(only, own)) return {own};
-  if (const uint16_t param = FindParamByName(only.c_str())) return {ParamNameOf(param)};
+    if (SameKeyNoCase(name, own)) return {own};
+  if (const uint16_t param = FindParamByName(name.c_str())) return {ParamNameOf(param)};
   std::vector<std::string> keys;
-  for (uint16_t param : KeysOfCaption(only)) keys.push_back(ParamNameOf(param));
-  return keys.empty() ? KeysHolding(only) : keys;
+  for (uint16_t param : KeysOfCaption(name)) keys.push_back(ParamNameOf(param));
+  return keys;
 }
 
 // ---- One run of ResolveSettingsByName ---------------------------------------
@@ -560,8 +570,10 @@ class Resolution {
     PrepareItems(ctx_);
     bool ok = true;
     for (size_t i = 0; i < sets_.size() && ok; ++i) {
+      const UINT told = PlatUiMessageBoxCount();
       ok = Apply(i);
       if (!ok) OneSettingEach(i);
+      else if (PlatUiMessageBoxCount() == told) NoteOverturned(i);
     }
     ok = ok && CheckWatermarkUse() && TakeForm() && CheckResult() && KeepForm();
     if (ok) {
@@ -581,7 +593,9 @@ class Resolution {
     uint16_t param, value;
     size_t set;
     bool item;  // through a control of the item table; else set directly
+    size_t overturnedBy = kNotOverturned;  // the setting that changed it again without a word
   };
+  static constexpr size_t kNotOverturned = SIZE_MAX;
 
   bool Refuse(std::string why) {
     error_ = std::move(why);
@@ -591,6 +605,7 @@ class Resolution {
 
   bool Apply(size_t i);
   void OneSettingEach(size_t i);
+  void NoteOverturned(size_t i);
   bool ApplyToItem(size_t i, uint16_t param, const char* text);
   bool ApplyDirectly(size_t i, uint16_t param, const char* text);
   uint16_t ServingItem(uint16_t param, uint16_t value) const;
@@ -608,6 +623,7 @@ class Resolution {
   bool keepForm_;
   std::string error_;
   std::vector<Change> changed_;
+  std::vector<GivenSetting> given_;  // the settings applied so far, as Apply took them
   bool watermarkNamed_ = false, watermarkUse_ = false;
   const NamedSetting* form_ = nullptr;     // the last Form given
   const NamedSetting* overlay_ = nullptr;  // the last lpOverlay given
@@ -624,13 +640,25 @@ void Resolution::OneSettingEach(size_t i) {
   for (size_t from = 0, comma; (comma = value.find(',', from)) != std::string::npos; from = comma + 1) {
     const size_t eq = value.find('=', comma);
     const std::string key = eq == std::string::npos ? "" : value.substr(comma + 1, eq - comma - 1);
-    const bool named = !key.empty() && (FindParamByName(key.c_str()) || SameKeyNoCase(key, kWatermarkKey) ||
-                                         SameKeyNoCase(key, kFormKey) || !KeysOfCaption(key).empty());
+    const bool named = !key.empty() && !KeysOfName(key).empty();
     each += value.substr(from, comma - from) + (named ? " --set " : ",");
     several = several || named;
     if (value.find(',', comma + 1) == std::string::npos) each += value.substr(comma + 1);
   }
   if (several) error_ = Named(i) + ": --set takes one setting; give each its own: " + each;
+}
+
+// The changes of earlier settings of other keys that setting i changed again
+// as its page does, without a message of the driver (the zoom, which a
+// paper's change works out anew): the earlier setting is then not in the
+// result (CheckItemChange).
+void Resolution::NoteOverturned(size_t i) {
+  for (Change& c : changed_) {
+    if (!c.item || c.set >= i || c.overturnedBy != kNotOverturned) continue;
+    const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
+    const bool sameKey = !given_.empty() && given_.back().set == i && given_.back().param == c.param;
+    if (!items.empty() && GetItemValue(items.front()) != c.value && !sameKey) c.overturnedBy = i;
+  }
 }
 
 // One named setting: the keys of their own, then a refusal by the tables,
@@ -659,6 +687,7 @@ bool Resolution::Apply(size_t i) {
   }
   const char* key = ParamNameOf(param);
   const std::string text = ValueAsNumber(ctx_, param, sets_[i].value);
+  given_.push_back({i, param, text, Named(i)});
   long value = 0;
   const bool number = IsNumber(text.c_str(), &value);
   if (const UnsettableSetting* row = UnsettableRow(key, text.c_str())) return Refuse(UnsettableText(*row));
@@ -698,7 +727,8 @@ bool Resolution::ApplyToItem(size_t i, uint16_t param, const char* text) {
       std::string offered;
       for (const Choice& c : shown)
         if (TakesChoice(key, c.value)) offered += (offered.empty() ? "" : ", ") + c.text;
-      const std::vector<NamedSetting> before(sets_.begin(), sets_.begin() + static_cast<long>(i));
+      // The settings given before this one.
+      const std::vector<GivenSetting> before(given_.begin(), given_.end() - 1);
       const std::string because = NotOfferedBecause(ctx_, item, value, before);
       return Refuse(Named(i) + " is no choice of the page " + (because.empty() ? "in these settings" : because) +
                     " (the page offers " + offered + ")");
@@ -771,7 +801,16 @@ bool Resolution::CheckResult() {
 
 bool Resolution::CheckItemChange(const Change& c) {
   const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
-  if (items.empty() || GetItemValue(items.front()) != c.value) return true;  // changed again later
+  if (items.empty()) return true;
+  if (GetItemValue(items.front()) != c.value) {
+    // Changed again later: by a setting of the same key, or as the driver said.
+    const bool again = std::any_of(given_.begin(), given_.end(),
+                                   [&](const GivenSetting& g) { return g.set > c.set && g.param == c.param; });
+    if (again || c.overturnedBy == kNotOverturned) return true;
+    return Refuse(Named(c.set) + " cannot be set before " + Named(c.overturnedBy) + ", which changes " +
+                  ParamNameOf(c.param) + " to " + ValueText(items.front(), GetItemValue(items.front())) +
+                  " as the page does; give " + Named(c.set) + " after it");
+  }
   std::string why;
   uint16_t serving = 0;
   for (uint16_t item : items) {
@@ -788,7 +827,7 @@ bool Resolution::CheckItemChange(const Change& c) {
   if (std::any_of(shown.begin(), shown.end(), [&](const Choice& x) { return x.value == c.value; })) return true;
   std::string offered;
   for (const Choice& x : shown) offered += (offered.empty() ? "" : ", ") + x.text;
-  const std::string because = NotOfferedBecause(ctx_, serving, c.value, sets_);
+  const std::string because = NotOfferedBecause(ctx_, serving, c.value, given_);
   return Refuse(Named(c.set) + " cannot be set: the page does not offer it " +
                 (because.empty() ? "with the other settings given" : because) + " (it offers " + offered + ")");
 }
@@ -962,8 +1001,10 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
   EvaluateEnableRules(nullptr, ctx);
   text.clear();
   const bool one = !only.empty();
-  // Every key in the listing's order, or those KEY names in their order.
-  const std::vector<std::string> keys = one ? KeysNamed(only) : std::vector<std::string>{};
+  // Every key in the listing's order, or those KEY names in their order, else
+  // those whose name or caption holds it.
+  std::vector<std::string> keys = one ? KeysOfName(only) : std::vector<std::string>{};
+  if (one && keys.empty()) keys = KeysHolding(only);
   auto wanted = [&](const char* name) {
     return !one || std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameKeyNoCase(k, name); });
   };

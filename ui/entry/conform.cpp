@@ -9,7 +9,6 @@
 #include "settings/devmode_default.h"
 #include "settings/devmode_writer.h"
 #include "settings/optslot.h"
-#include "settings/oswrap.h"
 #include "settings/uiparam.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/rules/apply_checks.h"
@@ -39,12 +38,14 @@ int ToDefault(uint16_t item) {
   return 1;
 }
 
-// The value slot of a check box or list parameter.
-struct ParamSlot {
-  CheckSlot* check = nullptr;
-  OptionListHeader* list = nullptr;
+// The words of a check box or list parameter's value slot: the current and
+// committed values and the default; no words for another kind.
+struct ValueWords {
+  uint16_t* current = nullptr;
+  uint16_t* committed = nullptr;
+  uint16_t defaultValue = 0;
 };
-ParamSlot SlotOf(UiContext* ctx, uint16_t param) {
+ValueWords WordsOf(UiContext* ctx, uint16_t param) {
   const uint16_t row = UiContextFindRow(ctx, param);
   if (row == kNoIndex) return {};
   uint8_t* slot = nullptr;
@@ -53,26 +54,27 @@ ParamSlot SlotOf(UiContext* ctx, uint16_t param) {
   CallParamBinder(param, row, ctx, &slot, &size, &type);
   if (!slot) return {};
   switch (ctx->paramRt[row].type) {
-    case UIPARAM_CHECK: return {reinterpret_cast<CheckSlot*>(slot), nullptr};
+    case UIPARAM_CHECK: {
+      auto* check = reinterpret_cast<CheckSlot*>(slot);
+      return {&check->current, &check->committed, check->defaultValue};
+    }
     case UIPARAM_OPTION_LIST:
-    case UIPARAM_COMPACT_LIST: return {nullptr, reinterpret_cast<OptionListHeader*>(slot)};
+    case UIPARAM_COMPACT_LIST: {
+      auto* list = reinterpret_cast<OptionListHeader*>(slot);
+      return {&list->current, &list->committed, list->defaultValue};
+    }
     default: return {};
   }
 }
 
 // A setting no page shows, to its default, current and committed alike; 1
-// when it changed.
-int UnshownToDefault(UiContext* ctx, uint16_t param) {
-  const ParamSlot s = SlotOf(ctx, param);
-  if (s.check && (s.check->current != s.check->defaultValue || s.check->committed != s.check->defaultValue)) {
-    s.check->current = s.check->committed = s.check->defaultValue;
-    return 1;
-  }
-  if (s.list && (s.list->current != s.list->defaultValue || s.list->committed != s.list->defaultValue)) {
-    s.list->current = s.list->committed = s.list->defaultValue;
-    return 1;
-  }
-  return 0;
+// when it changed (added to `changes` when given).
+int UnshownToDefault(UiContext* ctx, uint16_t param, std::vector<UnshownChange>* changes) {
+  const ValueWords w = WordsOf(ctx, param);
+  if (!w.current || (*w.current == w.defaultValue && *w.committed == w.defaultValue)) return 0;
+  if (changes && *w.current != w.defaultValue) changes->push_back({param, *w.current, w.defaultValue});
+  *w.current = *w.committed = w.defaultValue;
+  return 1;
 }
 
 // The conformed DEVMODE handed to the print system at CREATEDCPRE or
@@ -81,26 +83,13 @@ int UnshownToDefault(UiContext* ctx, uint16_t param) {
 std::mutex g_dcDevmodesLock;
 std::map<HANDLE, std::unique_ptr<DriverDevmode>> g_dcDevmodes;
 
-// The printer's stored default, when it is whole.
-bool ReadStoredDefault(HANDLE printer, DriverDevmode* out) {
-  DWORD needed = 0;
-  return ReadPrinterData(printer, 0, kPrinterDefaultDevmodeValue, reinterpret_cast<LPBYTE>(out), sizeof *out,
-                         &needed) == 0 &&
-         needed == sizeof *out && DevmodeValidate(out);
-}
-
 }  // namespace
 
-int ParamCurrentValue(UiContext* ctx, uint16_t param) {
-  const ParamSlot s = SlotOf(ctx, param);
-  return s.check ? s.check->current : s.list ? s.list->current : -1;
-}
-
-int ConformToInstalledUnits(UiContext* ctx) {
+int ConformToInstalledUnits(UiContext* ctx, std::vector<UnshownChange>* unshown) {
   if (!ctx) return 0;
   BindItems(ctx);
   int changed = 0;
-  for (const UnshownSetting& u : kUnshownSettings) changed += UnshownToDefault(ctx, u.param);
+  for (const UnshownSetting& u : kUnshownSettings) changed += UnshownToDefault(ctx, u.param, unshown);
   EvaluateEnableRules(nullptr, ctx);
   for (size_t r = 0; r < g_deviceEnableRuleCount; ++r) {
     const uint16_t control = kDeviceEnableRules[r].control;
@@ -139,7 +128,7 @@ bool ConformDcDevmode(HANDLE printer, const DEVMODEW* in, DEVMODEW** out) {
   if (!work || !stored) return false;
   *work = *reinterpret_cast<const DriverDevmode*>(in);
   // The graphics module takes the installed options from the stored default.
-  if (ReadStoredDefault(printer, stored.get())) DevmodeCopyInstalledOptions(stored.get(), work.get());
+  if (ReadPrinterDefaultDevmode(printer, stored.get())) DevmodeCopyInstalledOptions(stored.get(), work.get());
   StrDllHandle h = StrDllOpen();
   const bool changed = h && ConformDevmodeToInstalledUnits(h, printer, work.get());
   StrDllClose(h);

@@ -3,6 +3,7 @@
 // of them on this printer.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "settings/devmode.h"
 #include "settings/strres.h"
@@ -46,16 +47,16 @@ inline constexpr UnshownSetting kUnshownSettings[] = {
 // default (the sheet shows it off and greyed), and a list's value that a rule
 // of the installed units prohibits goes to the list's default (the page's
 // list does not show it); a setting no page shows (kUnshownSettings) goes to
-// its default too. The number of settings changed.
-int ConformToInstalledUnits(UiContext* ctx);
+// its default too, and with `unshown` each of those that changed is added
+// there. The number of settings changed.
+struct UnshownChange {
+  uint16_t param, from, to;
+};
+int ConformToInstalledUnits(UiContext* ctx, std::vector<UnshownChange>* unshown = nullptr);
 
 // ConformToInstalledUnits on a DEVMODE of this driver: written back into
 // `dm` when it changed anything (true then); `dm` stays as it was otherwise.
 bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmode* dm);
-
-// The current value of a check box or list parameter; -1 for another kind
-// of parameter or one the settings object lacks.
-int ParamCurrentValue(UiContext* ctx, uint16_t param);
 
 // The DEVMODE a printer DC is about to be made (CREATEDCPRE) or reset
 // (RESETDCPRE) with, as the graphics module will take it: one of this
