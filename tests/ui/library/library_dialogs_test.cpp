@@ -358,8 +358,6 @@ TEST_F(LibraryDialogs, CancelOfRecallPutsTheSwitchesBack) {
   EXPECT_EQ(RecallSwitch(ctx, 2).current, before);
 }
 
-// F1 on a control shows the topic the shared help table gives its id; a right
-// click asks for the dialog window's own help menu with the same table.
 // The Save dialog's summary, a read-only multi-line edit with a vertical
 // bar, scrolls as a desktop's does: Ctrl+End, and Down line by line, to the
 // page that ends with its last line and no further; Ctrl+Home back to the
@@ -432,6 +430,8 @@ TEST_F(LibraryDialogs, TheSummaryScrollsToItsLastLineByKeysWheelAndBar) {
   });
 }
 
+// F1 on a control shows the topic the shared help table gives its id; a right
+// click asks for the dialog window's own help menu with the same table.
 TEST_F(LibraryDialogs, ContextHelpComesFromTheSharedTable) {
   ASSERT_EQ(Save(u"One", u""), IDOK);
   struct Case {
