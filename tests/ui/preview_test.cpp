@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "ui/library/preview.h"
 #include "ui/rules/slotvalue.h"
 #include "ui/uictx_sheet_fixture.h"
@@ -287,9 +289,39 @@ struct Drawn {
   LONG height, width;
 };
 
+// The first and the last row that text, drawn at y 0 in the DC's font,
+// inks ({0, -1} when it inks none).
+std::pair<LONG, LONG> InkRows(HDC dc, const char16_t* text, LONG width) {
+  constexpr LONG kPad = 8, kHeight = 48;
+  const LONG w = width + 2 * kPad;
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bm = CreateBitmap(w, kHeight, 1, 32, nullptr);
+  HGDIOBJ oldBm = SelectObject(mem, bm), oldFont = SelectObject(mem, GetCurrentObject(dc, OBJ_FONT));
+  RECT all{0, 0, w, kHeight};
+  FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(mem, TRANSPARENT);
+  SetTextColor(mem, RGB(0, 0, 0));
+  ExtTextOutW(mem, kPad, kPad, 0, nullptr, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+  std::pair<LONG, LONG> rows{0, -1};
+  bool any = false;
+  for (LONG y = 0; y < kHeight; ++y)
+    for (LONG x = 0; x < w; ++x)
+      if (GetPixel(mem, x, y) != RGB(255, 255, 255)) {
+        rows = {any ? rows.first : y - kPad, y - kPad};
+        any = true;
+        break;
+      }
+  SelectObject(mem, oldFont);
+  SelectObject(mem, oldBm);
+  DeleteObject(bm);
+  DeleteDC(mem);
+  return rows;
+}
+
 // The texts of the layout picture in a control of `size`, drawn in the
 // pages' 9-point font, each checked to lie whole inside its clip rectangle
-// and the control, in a font of at least 9 pixels.
+// and the control (its extent across, its ink up and down), in a font of at
+// least 9 pixels.
 std::vector<Drawn> WholeTexts(HDC dc, const std::function<void()>& draw, SIZE size) {
   LOGFONTW lf{};
   lf.lfHeight = -12;
@@ -315,13 +347,20 @@ std::vector<Drawn> WholeTexts(HDC dc, const std::function<void()>& draw, SIZE si
     HGDIOBJ was = SelectObject(dc, font);
     SIZE extent{};
     GetTextExtentPoint32W(dc, op.text, lstrlenW(op.text), &extent);
+    const auto [inkTop, inkBottom] = InkRows(dc, op.text, extent.cx);
     SelectObject(dc, was);
     DeleteObject(font);
     const LONG height = op.height < 0 ? -op.height : op.height;
     out.push_back(Drawn{op.text, op.pt, op.rect, height, extent.cx});
-    const std::string text(op.text, op.text + lstrlenW(op.text));
+    const std::string text = plat::ToUtf8(op.text);
     EXPECT_GE(op.pt.x, op.rect.left) << size.cx << "x" << size.cy << ": " << text;
     EXPECT_LE(op.pt.x + extent.cx, std::min(op.rect.right, size.cx)) << size.cx << "x" << size.cy << ": " << text;
+    const std::string rows = " (rows " + std::to_string(op.pt.y + inkTop) + " to " + std::to_string(op.pt.y + inkBottom) +
+                             " inked, " + std::to_string(op.rect.top) + " to " + std::to_string(op.rect.bottom - 1) +
+                             " shown)";
+    EXPECT_GE(op.pt.y + inkTop, std::max<LONG>(op.rect.top, 0)) << size.cx << "x" << size.cy << ": " << text << " cut above" << rows;
+    EXPECT_LT(op.pt.y + inkBottom, std::min(op.rect.bottom, size.cy)) << size.cx << "x" << size.cy << ": " << text
+                                                                      << " cut below" << rows;
     EXPECT_GE(height, 9) << text;
   }
   return out;
@@ -354,18 +393,23 @@ TEST_F(PreviewTest, PaperTextsStayWholeInASmallerControl) {
 // In the Setup page's control, a long paper name alone (the output paper is
 // the document's own) stands whole with its size text under it, across the
 // strip; two papers whose columns would need the smallest font stand on two
-// lines, the arrow pointing at the output's name after it on its line.
+// lines, the arrow pointing at the output's name after it on its line. In
+// the lower control of the other pages, a paper alone stands whole too.
 TEST_F(PreviewTest, LongPaperNamesStandWholeOnTwoLines) {
+  constexpr SIZE kSetup{147, 172}, kOtherPages{147, 143};
   struct Case {
     int16_t doc, out;
-  } cases[] = {{256, 257}, {5121, 257}, {4102, 257}, {4099, 10253}};
+    SIZE size;
+  } cases[] = {{256, 257, kSetup},      {5121, 257, kSetup},      {4102, 257, kSetup}, {4099, 10253, kSetup},
+               {9, 257, kOtherPages}, {5121, 257, kOtherPages}, {4102, 257, kOtherPages}};
   for (const Case& c : cases) {
     Plain();
     SetCur(ctx->lpMediaSize, static_cast<uint16_t>(c.doc));
     SetCur(ctx->lpOutputPaper, static_cast<uint16_t>(c.out));
-    DRAWITEMSTRUCT item = Item(147, 172);
-    const std::vector<Drawn> drawn = WholeTexts(dc, [&] { PreviewDrawLayout(nullptr, &item, ctx); }, {147, 172});
-    const std::string label = std::to_string(c.doc) + " on " + std::to_string(c.out);
+    DRAWITEMSTRUCT item = Item(c.size.cx, c.size.cy);
+    const std::vector<Drawn> drawn = WholeTexts(dc, [&] { PreviewDrawLayout(nullptr, &item, ctx); }, c.size);
+    const std::string label =
+        std::to_string(c.doc) + " on " + std::to_string(c.out) + " in " + std::to_string(c.size.cy) + " pixels";
     std::vector<std::u16string> whole = {PaperGetName(c.doc), PaperGetSizeText(c.doc)};
     if (c.out != 257) whole.insert(whole.end(), {PaperGetName(c.out), PaperGetSizeText(c.out)});
     for (const std::u16string& t : whole) EXPECT_TRUE(Contains(drawn, t)) << label << ": a text cut or left out";

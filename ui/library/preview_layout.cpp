@@ -70,23 +70,33 @@ void Invalidate(HWND control, const RECT& r) {
   if (control && r.right > r.left && r.bottom > r.top) InvalidateRect(control, &r, FALSE);
 }
 
-// Draws text (at most its own length) clipped to rect, vertically centred by
-// the font's height, at x, moved down by dy.
+// The rows a text's glyphs may ink in the font of tm: its cell, and the row
+// below it, which some glyphs reach (a parenthesis).
+LONG InkHeight(const TEXTMETRICW& tm) { return tm.tmHeight + 1; }
+
+// The y of a text in rect (ExtTextOutW's) in the font of tm: its ink rows
+// centred, moved down by dy.
+LONG TextTop(const TEXTMETRICW& tm, const RECT& rect, int dy) {
+  return rect.top + (Height(rect) - InkHeight(tm)) / 2 + dy;
+}
+
+// Draws text (at most its own length) clipped to rect, at x, and up and
+// down as TextTop places it.
 void DrawFitted(HDC dc, const WCHAR* source, const RECT& rect, int x, int dy, bool fit) {
   WCHAR text[kMaxLineText + 1] = {};
   if (source) lstrcpynW(text, source, kMaxLineText + 1);
   if (fit) PreviewFitText(dc, text, &rect);
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
-  const int y = rect.top + (Height(rect) - tm.tmHeight) / 2 + dy;
-  ExtTextOutW(dc, x, y, ETO_CLIPPED, &rect, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+  ExtTextOutW(dc, x, TextTop(tm, rect, dy), ETO_CLIPPED, &rect, text, static_cast<UINT>(lstrlenW(text)), nullptr);
 }
 
-// A text, its rectangle and where in it the text starts.
+// A text, its rectangle, where in it the text starts and how far down it is
+// moved (DrawFitted's x less the rectangle's left, and its dy).
 struct FittedText {
   const WCHAR* text;
   const RECT* rect;
-  int indent;
+  int indent, dy;
 };
 
 LONG TextWidth(HDC dc, const WCHAR* text) {
@@ -96,13 +106,14 @@ LONG TextWidth(HDC dc, const WCHAR* text) {
 }
 
 // Whether every text lies whole inside its rectangle in the DC's font: no
-// wider than the room PreviewFitText allows, no taller than the rectangle
-// with a pixel above and below.
+// wider than the room PreviewFitText allows, its ink rows inside the
+// rectangle where DrawFitted places them.
 bool AllFit(HDC dc, std::span<const FittedText> texts) {
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   for (const FittedText& t : texts) {
-    if (tm.tmHeight > Height(*t.rect) + 2) return false;
+    const LONG y = TextTop(tm, *t.rect, t.dy);
+    if (y < t.rect->top || y + InkHeight(tm) > t.rect->bottom) return false;
     if (t.text && TextWidth(dc, t.text) >= t.rect->right - t.rect->left - 5 - t.indent) return false;
   }
   return true;
@@ -190,8 +201,8 @@ LONG CellOf(HDC dc, std::initializer_list<std::span<const FittedText>> groups) {
 struct Columns {
   const FittedText names[2], sizes[2];
   Columns(const PreviewWords& p, const PaperTexts& t)
-      : names{{t.outName, &p.outName, 7}, {t.docName, &p.docName, 0}},
-        sizes{{t.outSize, &p.outSize, 7}, {t.docSize, &p.docSize, 0}} {}
+      : names{{t.outName, &p.outName, 7, 0}, {t.docName, &p.docName, 0, 0}},
+        sizes{{t.outSize, &p.outSize, 7, 1}, {t.docSize, &p.docSize, 0, 1}} {}
   LONG Cell(HDC dc) const { return CellOf(dc, {names, sizes}); }
 };
 
@@ -229,11 +240,11 @@ struct Lines {
     indent = static_cast<int>(TextWidth(dc, t.arrow)) + 2;
   }
   LONG Cell(HDC dc) const {
-    const FittedText lines[] = {{first, &top, 0}, {second, &bottom, indent}};
+    const FittedText lines[] = {{first, &top, 0, 0}, {second, &bottom, indent, 1}};
     return CellOf(dc, {lines});
   }
   void Draw(HDC dc, const WCHAR* arrow) const {
-    const FittedText lines[] = {{first, &top, 0}, {second, &bottom, indent}};
+    const FittedText lines[] = {{first, &top, 0, 0}, {second, &bottom, indent, 1}};
     FittedFont fitted(dc, lines);
     const int arrowWidth = indent ? static_cast<int>(TextWidth(dc, arrow)) + 2 : 0;
     DrawFitted(dc, first, top, top.left, 0, false);
@@ -245,7 +256,7 @@ struct Lines {
 // The names alone in their columns (the size texts left out), in the
 // smallest font if need be, and only then cut to end in "..".
 void DrawNames(HDC dc, const PreviewWords& p, const PaperTexts& t) {
-  const FittedText names[] = {{t.outName, &p.outName, 7}, {t.docName, &p.docName, 0}};
+  const FittedText names[] = {{t.outName, &p.outName, 7, 0}, {t.docName, &p.docName, 0, 0}};
   FittedFont fitted(dc, names);
   DrawFitted(dc, t.outName, p.outName, p.outName.left + 7, 0, !fitted.fits());
   DrawFitted(dc, t.docName, p.docName, p.docName.left, 0, !fitted.fits());
@@ -267,13 +278,17 @@ void DrawPaperTexts(HDC dc, const PreviewWords& p, const PaperTexts& t, bool sam
 }
 
 // A short text (the zoom, the copies) whole in its rectangle: at x, or moved
-// left as far as the rectangle allows, or in a smaller font.
+// left as far as the rectangle allows, or in a smaller font; moved down by
+// dy, or as far as the rectangle has room for.
 void DrawShort(HDC dc, const WCHAR* text, const RECT& rect, int x, int dy) {
-  const FittedText room[] = {{text, &rect, -3}};  // up to 2 pixels from the right edge
+  const FittedText room[] = {{text, &rect, -3, 0}};  // up to 2 pixels from the right edge
   FittedFont fitted(dc, room);
   const int width = static_cast<int>(TextWidth(dc, text));
   const int left = std::max<int>(static_cast<int>(rect.left), std::min<int>(x, static_cast<int>(rect.right) - 2 - width));
-  DrawFitted(dc, text, rect, left, dy, false);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  const LONG below = rect.bottom - InkHeight(tm) - TextTop(tm, rect, 0);
+  DrawFitted(dc, text, rect, left, std::clamp<int>(dy, 0, std::max<int>(0, static_cast<int>(below))), false);
 }
 
 }  // namespace

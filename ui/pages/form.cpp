@@ -820,6 +820,7 @@ INT_PTR KillActive(HWND page, FormBlock* b) {
   return SetPageResult(page, 0);
 }
 
+// The commits of Apply; false when the lists or user papers were not stored.
 bool Apply(HWND page, FormBlock* b) {
   UiContext* ctx = b->head.ctx;
   Commit(ctx->lpOverlay);
@@ -829,7 +830,6 @@ bool Apply(HWND page, FormBlock* b) {
   ctx->bOverlayIndex = b->selected;
   if (!RunCommonApplySteps(ctx, true)) return false;
   Mask(ctx) = kMaskApplied;
-  ReportPageApplied(ctx);
   if (ModeOf(ctx) == kModeCreate) {
     const Text name = ItemText(page, kIdcFormFileEdit);
     const Text path = HasBackslash(name) ? name : ItemText(page, kIdcFormFolderEdit) + name;
@@ -873,7 +873,7 @@ INT_PTR Notify(HWND page, FormBlock* b, const NMHDR* hdr) {
     case PSN_KILLACTIVE:
       return KillActive(page, b);
     case PSN_APPLY:
-      return SetPageResult(page, Apply(page, b) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE);
+      return AnswerApply(page, ctx, Apply(page, b));
     case PSN_HELP:
       ShowPageHelp(page, kHelpContext);
       return TRUE;

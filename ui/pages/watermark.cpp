@@ -281,6 +281,16 @@ INT_PTR Command(HWND page, WatermarkBlock* b, WPARAM wParam) {
   return FALSE;
 }
 
+// The commits of Apply; false when the lists or user papers were not stored.
+bool Apply(UiContext* ctx) {
+  ctx->Watermark_Use.committed = ctx->Watermark_Use.current;
+  ctx->FirstPageOnly.committed = ctx->FirstPageOnly.current;
+  ctx->bWatermarkFixed = ctx->bWatermarkCurrent;
+  if (ctx->lpWatermarkOrder) ctx->lpWatermarkOrder->committed = ctx->lpWatermarkOrder->current;
+  if (ctx->p100) ctx->p100->committed = ctx->p100->current;
+  return RunCommonApplySteps(ctx, true);
+}
+
 INT_PTR Notify(HWND page, WatermarkBlock* b, const NMHDR* hdr) {
   UiContext* ctx = b->head.ctx;
   switch (hdr->code) {
@@ -294,21 +304,8 @@ INT_PTR Notify(HWND page, WatermarkBlock* b, const NMHDR* hdr) {
         ApplyEnableStates(page, ctx);
       }
       return SetPageResult(page, 0);
-    case PSN_KILLACTIVE:
-    case PSN_RESET:
-      return SetPageResult(page, 0);
-    case PSN_APPLY:
-      ctx->Watermark_Use.committed = ctx->Watermark_Use.current;
-      ctx->FirstPageOnly.committed = ctx->FirstPageOnly.current;
-      ctx->bWatermarkFixed = ctx->bWatermarkCurrent;
-      if (ctx->lpWatermarkOrder) ctx->lpWatermarkOrder->committed = ctx->lpWatermarkOrder->current;
-      if (ctx->p100) ctx->p100->committed = ctx->p100->current;
-      return AnswerApply(page, ctx, RunCommonApplySteps(ctx, true));
-    case PSN_HELP:
-      ShowPageHelp(page, kHelpContext);
-      return TRUE;
   }
-  return FALSE;
+  return AnswerPlainPageNotify(page, ctx, hdr->code, kHelpContext, [ctx] { return Apply(ctx); });
 }
 
 INT_PTR DrawItem(HWND page, WatermarkBlock* b, DRAWITEMSTRUCT* item) {

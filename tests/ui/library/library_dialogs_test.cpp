@@ -358,13 +358,11 @@ TEST_F(LibraryDialogs, CancelOfRecallPutsTheSwitchesBack) {
   EXPECT_EQ(RecallSwitch(ctx, 2).current, before);
 }
 
-// F1 on a control shows the topic the shared help table gives its id; a right
-// click asks for the dialog window's own help menu with the same table.
 // The Save dialog's summary, a read-only multi-line edit with a vertical
 // bar, scrolls as a desktop's does: Ctrl+End, and Down line by line, to the
 // page that ends with its last line and no further; Ctrl+Home back to the
-// top; the wheel three lines a notch; the bar's arrows a line and its track
-// a page. What it shows changes with it.
+// top; the wheel three lines a notch; the bar's arrows a line, its track a
+// page, and its thumb where it is dragged. What it shows changes with it.
 TEST_F(LibraryDialogs, TheSummaryScrollsToItsLastLineByKeysWheelAndBar) {
   Open(kUsetSaveDlg, UsetSaveDlgProc, [&](HWND d) {
     HWND edit = Item(d, kIdcSaveTabText);
@@ -428,10 +426,20 @@ TEST_F(LibraryDialogs, TheSummaryScrollsToItsLastLineByKeysWheelAndBar) {
     EXPECT_EQ(first(), last - 6);
     press(client.bottom - 2 - side - 2);
     EXPECT_EQ(first(), last);
+    // The thumb, held and let go at the foot of the track, shows the end; held
+    // there and let go at the head, the top.
+    key(VK_HOME, MOD_CONTROL);
+    const LONG head = 2 + side, foot = client.bottom - 2 - side;
+    ASSERT_TRUE(PlatUiDrag(edit, POINT{x, head + 3}, POINT{x, foot}));
+    EXPECT_EQ(first(), last);
+    ASSERT_TRUE(PlatUiDrag(edit, POINT{x, foot - 3}, POINT{x, head}));
+    EXPECT_EQ(first(), 0);
     PlatUiClick(Item(d, IDCANCEL));
   });
 }
 
+// F1 on a control shows the topic the shared help table gives its id; a right
+// click asks for the dialog window's own help menu with the same table.
 TEST_F(LibraryDialogs, ContextHelpComesFromTheSharedTable) {
   ASSERT_EQ(Save(u"One", u""), IDOK);
   struct Case {
