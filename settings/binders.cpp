@@ -503,6 +503,15 @@ int IsVarAreaParamId(uint16_t id) {
 
 int IsVarAreaParam(const BinderRequest* req) { return req ? IsVarAreaParamId(req->paramId) : 0; }
 
+BoundSlot BindParamSlot(UiContext* ctx, uint16_t paramId) {
+  BoundSlot b;
+  const uint16_t row = ctx ? UiContextFindRow(ctx, paramId) : kNoIndex;
+  if (row == kNoIndex) return b;
+  CallParamBinder(paramId, row, ctx, &b.slot, &b.size, &b.fieldType);
+  if (b.slot) b.type = ctx->paramRt[row].type;
+  return b;
+}
+
 int CallParamBinder(uint16_t paramId, uint16_t rowIndex, UiContext* ctx, uint8_t** slotOut, uint32_t* slotSizeOut,
                     uint16_t* slotTypeOut) {
   if (!ctx || !ctx->paramRt || rowIndex >= ctx->paramRtCount) return 0;

@@ -136,6 +136,17 @@ int BindParam(BinderRequest* req);
 int CallParamBinder(uint16_t paramId, uint16_t rowIndex, UiContext* ctx, uint8_t** slotOut, uint32_t* slotSizeOut,
                     uint16_t* slotTypeOut);
 
+// A parameter's slot in a settings object as its row's binder gives it: the
+// address (null when the object has no such row or binder), its size, the
+// field type, and the row's parameter type (UIPARAM_...).
+struct BoundSlot {
+  uint8_t* slot = nullptr;
+  uint32_t size = 0;
+  uint16_t fieldType = 0;
+  uint32_t type = 0;
+};
+BoundSlot BindParamSlot(UiContext* ctx, uint16_t paramId);
+
 // Selectors of ParamGetValue and ParamSetValue.
 inline constexpr int kParamCurrent = 1;
 inline constexpr int kParamDefault = 2;

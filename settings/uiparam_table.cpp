@@ -335,7 +335,9 @@ UIPARAM_SECTION const UiParamDesc kUiParamDescs[kUiParamDescCount + 1] = {
 
 UIPARAM_SECTION const UiParamDefault kUiParamDefaults[kUiParamDefaultCount + 1] = {
     {204, u"", -1, -1, 0},
-    {186, u"0", 0, 12, 0},
+    // The tab number reaches the highest tab count of lpTabIndexNum (option
+    // 155: 15), as its list does; a file's 13 to 15 are kept.
+    {186, u"0", 0, 15, 0},
     {210, u"", -1, -1, 0},
     {211, u"", -1, -1, 0},
     {212, u"0", 0, 99, 0},

@@ -9,6 +9,7 @@
 
 #include "settings/byteimage.h"
 #include "settings/devmode.h"
+#include "settings/option_engine.h"
 #include "settings/usetkey_ids.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam.h"
@@ -114,6 +115,20 @@ TEST(UiParamTable, RowCountsAndIds) {
   EXPECT_EQ(FindParamDefault(207)->minimum, 1);
   EXPECT_EQ(FindParamDefault(207)->maximum, 10);
   EXPECT_EQ(FindParamDefault(1), nullptr);
+}
+
+// The tab number's range reaches the highest tab count its list is filled
+// to, so that a settings file's tab 13 to 15 is read back as it was written.
+TEST(UiParamTable, TheTabNumbersRangeIsItsLists) {
+  TestOptHandle h;
+  uint32_t highest = 0;
+  const uint32_t count = OptQuery(h.get(), 155, OPTQ_COUNT, nullptr, 0, 0);
+  for (uint16_t i = 0; i < count; ++i)
+    highest = std::max(highest, OptQuery(h.get(), 155, OPTQ_VALUE, nullptr, i, 0));
+  ASSERT_EQ(highest, 15u);
+  ASSERT_NE(FindParamDefault(186), nullptr);
+  EXPECT_EQ(FindParamDefault(186)->minimum, 0);
+  EXPECT_EQ(FindParamDefault(186)->maximum, static_cast<int32_t>(highest));
 }
 
 // Every row reaches the same DEVMODE bytes through its binder, and loading a

@@ -46,33 +46,31 @@ struct ValueWords {
   uint16_t defaultValue = 0;
 };
 ValueWords WordsOf(UiContext* ctx, uint16_t param) {
-  const uint16_t row = UiContextFindRow(ctx, param);
-  if (row == kNoIndex) return {};
-  uint8_t* slot = nullptr;
-  uint32_t size = 0;
-  uint16_t type = 0;
-  CallParamBinder(param, row, ctx, &slot, &size, &type);
-  if (!slot) return {};
-  switch (ctx->paramRt[row].type) {
+  const BoundSlot b = BindParamSlot(ctx, param);
+  switch (b.slot ? b.type : 0) {
     case UIPARAM_CHECK: {
-      auto* check = reinterpret_cast<CheckSlot*>(slot);
+      auto* check = reinterpret_cast<CheckSlot*>(b.slot);
       return {&check->current, &check->committed, check->defaultValue};
     }
     case UIPARAM_OPTION_LIST:
     case UIPARAM_COMPACT_LIST: {
-      auto* list = reinterpret_cast<OptionListHeader*>(slot);
+      auto* list = reinterpret_cast<OptionListHeader*>(b.slot);
       return {&list->current, &list->committed, list->defaultValue};
     }
     default: return {};
   }
 }
 
-// A setting no page shows, to its default, current and committed alike; 1
-// when it changed (added to `changes` when given).
-int UnshownToDefault(UiContext* ctx, uint16_t param, std::vector<UnshownChange>* changes) {
-  const ValueWords w = WordsOf(ctx, param);
+// A setting no page shows, to its default, current and committed alike,
+// when it commands what the printer has not; 1 when it changed (added to
+// `changes` when given).
+int UnshownToDefault(UiContext* ctx, const UnshownSetting& u, std::vector<UnshownChange>* changes) {
+  if (u.keep == UnshownKeep::Kept) return 0;
+  if (u.keep == UnshownKeep::WithItsUnit && GetDeviceEnableState(u.unitOf)) return 0;
+  const ValueWords w = WordsOf(ctx, u.param);
   if (!w.current || (*w.current == w.defaultValue && *w.committed == w.defaultValue)) return 0;
-  if (changes && *w.current != w.defaultValue) changes->push_back({param, *w.current, w.defaultValue});
+  if (changes && *w.current != w.defaultValue)
+    changes->push_back({u.param, *w.current, w.defaultValue, u.quiet < 0 || *w.current != u.quiet});
   *w.current = *w.committed = w.defaultValue;
   return 1;
 }
@@ -89,8 +87,9 @@ int ConformToInstalledUnits(UiContext* ctx, std::vector<UnshownChange>* unshown)
   if (!ctx) return 0;
   BindItems(ctx);
   int changed = 0;
-  for (const UnshownSetting& u : kUnshownSettings) changed += UnshownToDefault(ctx, u.param, unshown);
   EvaluateEnableRules(nullptr, ctx);
+  for (const UnshownSetting& u : kUnshownSettings) changed += UnshownToDefault(ctx, u, unshown);
+  if (changed) EvaluateEnableRules(nullptr, ctx);
   for (size_t r = 0; r < g_deviceEnableRuleCount; ++r) {
     const uint16_t control = kDeviceEnableRules[r].control;
     const uint16_t kind = control ? GetItemType(control) : 0;

@@ -8,49 +8,21 @@
 #include "settings/devmode.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
-#include "ui/ids/pages.h"
+#include "ui/ids/routes.h"
 #include "win/windef.h"
-
-// A setting that no page or dialog of this model shows: the control that
-// would show it (or open the dialog that shows it) is in none of this
-// model's templates, or hidden there, or `opening` is a choice its list does
-// not hold. No user of this printer makes it, so settings from outside take
-// its default: the job then never does what no page offers (the Setup page's
-// centre finishing folding on a printer without a finisher, say).
-struct UnshownSetting {
-  uint16_t param;
-  uint16_t control;   // 0: no control of any page or dialog
-  int opening = -1;   // the choice of `control` that opens the dialog showing it
-};
-
-inline constexpr UnshownSetting kUnshownSettings[] = {
-    {57, kIdcSetupBookletCheck},         // Booklet_Check
-    {104, kIdcSetupBookletList},         // lpBooklet2
-    {101, kIdcSetupBookletList},         // lpBookletMode: the booklet dialog opened from the booklet list
-    {58, kIdcSetupEngBookletCheck},      // EngBooklet_Check
-    {105, kIdcSetupEngBookletList},      // lpEngBooklet
-    {65, kIdcSetupCenterFinishCheck},    // Set_CenterFinish_Check
-    {144, kIdcSetupOutputMethodList},    // lpOutputMethod
-    {102, kIdcSetupPunchList, 4},        // lpPunchHoles: the punch dialog of the punch list's choice 4
-    {24, kIdcCoverSourceList},           // lpCoverSource
-    {83, kIdcFinishingTandemCheck},      // TandemMode_Check
-    {118, kIdcFinishingTandemList},      // lpTandemMode
-    {236, kIdcFinishingIdentityList},    // lpJobCombType
-    {237, kIdcFinishingIdentityButton},  // lpJobModeSpl: the numeric code dialog that button opens
-    {94, kIdcImageDiffusionMode2},       // lpErrDiffMode
-    {84, kIdcImageEngineSaveTonerCheck}, // EngSaveToner_Check
-    {88, 0},                             // UnDisplayJob_Check
-};
 
 // What the printer's installed units allow, as the pages show it: a check box
 // or a list whose unit the device rules do not find installed goes to its
 // default (the sheet shows it off and greyed), and a list's value that a rule
 // of the installed units prohibits goes to the list's default (the page's
-// list does not show it); a setting no page shows (kUnshownSettings) goes to
-// its default too, and with `unshown` each of those that changed is added
-// there. The number of settings changed.
+// list does not show it); of the settings no page shows (kUnshownSettings),
+// one that commands a unit the printer lacks, or a facility this model has
+// not, goes to its default too, and with `unshown` each of those that
+// changed is added there (`told` false for a value that means the default).
+// The number of settings changed.
 struct UnshownChange {
   uint16_t param, from, to;
+  bool told = true;
 };
 int ConformToInstalledUnits(UiContext* ctx, std::vector<UnshownChange>* unshown = nullptr);
 

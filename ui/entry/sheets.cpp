@@ -280,6 +280,12 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
   // The sheet-open steps.
   SaveListsOnApply(ui, 1);
   RestoreOutputPaperChoice(ui);
+  OpenSettingsAsTheSheet(ui, device);
+  ui->titleSuffixFlag = (!device && fMode == kTitleSuffixOffMode) ? 0 : 1;
+  return 1;
+}
+
+void OpenSettingsAsTheSheet(UiContext* ui, bool device) {
   LoadUserPaperSizes(ui);
   if (ui->lpMediaSize && IsUdPaperCode(static_cast<int16_t>(ui->lpMediaSize->current)))
     CalcPaperMargins(ui, 111, ui->lpMediaSize->current);
@@ -302,8 +308,6 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
   CheckInsertEntries(nullptr, ui, 1);
   ui->sheetWords[kSheetWordPdlTypeChanged] = 0;
   ui->sheetWords[kSheetWordHardDiskChanged] = 0;
-  ui->titleSuffixFlag = (!device && fMode == kTitleSuffixOffMode) ? 0 : 1;
-  return 1;
 }
 
 USHORT CheckUserChanged(HWND, UiContext* ui) {

@@ -44,6 +44,13 @@ size_t FillPageTable(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device, PRO
 // Adds the pages to the host and runs the sheet-open steps: 1, or 0 when the
 // host refuses a page (Result 0).
 LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device, DWORD fMode);
+// The steps a sheet takes on its settings when it opens, after its output
+// paper choice was put back: the user papers and their margins, the insert
+// lists, the enable rules and option states, the solver's start pass (a
+// document sheet's; its message waits for the first page drawn), the check
+// of the Windows user with the confidential fields it clears, and the insert
+// entries' conflicts.
+void OpenSettingsAsTheSheet(UiContext* ui, bool device);
 // 1 when the user may not change the settings (DPS_NOPERMISSION for the
 // device sheet, DM_NOPERMISSION for the document sheet), else 0.
 int SetSheetPermission(SheetContext* ctx, DWORD bits, bool device);

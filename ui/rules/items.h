@@ -77,6 +77,7 @@ class ItemOptions {
   ItemOptions(OptionListHeader* header, bool compact) : h_(header), compact_(compact) {}
   explicit operator bool() const { return h_ != nullptr; }
   OptionListHeader* header() const { return h_; }
+  bool compact() const { return compact_; }
   uint16_t count() const { return h_ ? h_->count : 0; }
   uint16_t value(size_t i) const {
     return compact_ ? static_cast<CompactOptionList*>(h_)->Items()[i].value : static_cast<OptionList*>(h_)->Items()[i].value;

@@ -8,6 +8,7 @@
 
 #include "settings/listgroup.h"
 #include "settings/byteimage.h"
+#include "settings/optslot.h"
 #include "settings/oswrap.h"
 #include "settings/pagelist.h"
 #include "settings/strres.h"
@@ -107,6 +108,7 @@ constexpr uint16_t kPodCheck = 70;
 constexpr uint16_t kJobCombCheck = 81;
 constexpr uint16_t kEngine = 126;
 constexpr uint16_t kOutputMethod = 144;
+constexpr uint16_t kOutputMethodPrint = 1;
 constexpr uint16_t kFaxReceivePersonal = 164;
 
 }  // namespace
@@ -187,6 +189,10 @@ void UsetSettingsFree(UiContext* settings) {
 int UsetCopySettingGroups(ULONG_PTR, UiContext* target, UiContext* source, uint32_t mask) {
   if (!source || !target) return 0;
   UsetCopyContext(target, source, USETGROUP_GENERAL);
+  // The chapter and cover-insertion pages go with the switches that use them:
+  // the walk passes their block over, and a recall would otherwise keep the
+  // target's pages under the entry's switches.
+  target->pagenumStr = source->pagenumStr;
   if (mask & USETBIT_PAPER) UsetCopyContext(target, source, USETGROUP_PAPER);
   if (mask & USETBIT_USER_PAPER) UsetCopyContext(target, source, USETGROUP_USER_PAPER);
   if (mask & USETBIT_INTERSHEET) {
@@ -636,7 +642,13 @@ int UsetLibWarnEntry(UsetLibrary* lib, UiContext* s) {
   SetCurrent(s, kJobCombCheck, 0);
   SetCurrent(s, kOverlay, 1);
   SetCurrent(s, kOutput, 2);
-  SetCurrent(s, kOutputMethod, 1);
+  // The output method "print" where the model offers output methods; else
+  // what the sheet holds, the setting's default (this model's pages offer
+  // none, and a value the sheet never holds would come back as a change).
+  const OptionList* methods = s->lpOutputMethod;
+  bool offered = false;
+  for (uint16_t i = 0; methods && i < methods->count; ++i) offered = offered || methods->Items()[i].value == kOutputMethodPrint;
+  SetCurrent(s, kOutputMethod, offered || !methods ? kOutputMethodPrint : methods->defaultValue);
   if (Current(s, kFaxReceivePersonal) == 2) SetCurrent(s, kFaxReceivePersonal, 0);
   return 1;
 }

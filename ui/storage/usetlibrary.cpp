@@ -766,8 +766,11 @@ int UsetLibSetComment(UsetLibrary* lib, int16_t position, LPCWSTR comment) {
 
 int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, const UsetRecallItems* items) {
   if (!lib || !target || !items || position < 0) return 0;
-  UsetEntry* e = UsetLibEntryAt(lib, position);
-  if (!e || !e->settings) return 0;
+  return UsetApplyEntrySettings(lib, UsetLibEntryAt(lib, position), target, items);
+}
+
+int UsetApplyEntrySettings(UsetLibrary* lib, UsetEntry* e, UiContext* target, const UsetRecallItems* items) {
+  if (!lib || !e || !e->settings || !target || !items) return 0;
   uint32_t mask = UsetRecallMask(items);
   UsetCopySettingGroups(lib->ctx, target, e->settings, mask);
   uint16_t view = 1;

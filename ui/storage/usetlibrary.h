@@ -164,6 +164,11 @@ int UsetLibArrangeEntry(UsetLibrary* lib, int16_t position, int op);
 int UsetLibRenameEntry(UsetLibrary* lib, int16_t position, LPCWSTR name);
 int UsetLibSetComment(UsetLibrary* lib, int16_t position, LPCWSTR comment);
 int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, const UsetRecallItems* items);
+// The recall of UsetLibApplyEntry for an entry `e` loaded from its file,
+// whether or not the library's index holds it (a settings file read as an
+// entry of the library): its groups copied into `target`, then the paper
+// margins and the automatic zoom. 0 without the entry or its settings.
+int UsetApplyEntrySettings(UsetLibrary* lib, UsetEntry* e, UiContext* target, const UsetRecallItems* items);
 int UsetLibFileExists(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension);
 int UsetLibCheckTarget(UsetLibrary* lib, LPCWSTR folder, LPCWSTR name, LPCWSTR extension);
 int UsetLibIsFolderWritable(UsetLibrary* lib, LPCWSTR folder);
