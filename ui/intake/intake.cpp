@@ -1,0 +1,175 @@
+// The intake of settings that come whole, and the end of every intake.
+#include "ui/intake/intake.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "settings/listgroup.h"
+#include "settings/paper.h"
+#include "settings/strres.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/setup_steps.h"
+#include "ui/entry/conform.h"
+#include "ui/entry/sheets.h"
+#include "ui/ids/dialogs.h"
+#include "ui/intake/commit.h"
+#include "ui/intake/named.h"
+#include "ui/rules/changelists.h"
+#include "ui/rules/items.h"
+#include "ui/rules/slotvalue.h"
+#include "ui/rules/solver.h"
+#include "ui/rules/zoom.h"
+#include "ui/storage/lists.h"
+
+namespace intake {
+
+namespace {
+
+constexpr uint16_t kPasswordParam = 19;      // Password_Check
+constexpr uint16_t kJobCombParam = 81;       // JobComb_Check
+constexpr uint16_t kWatermarkUseParam = 37;  // Watermark_Use
+constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;
+constexpr uint16_t kMediaSizeParam = 3, kOutputPaperParam = 4;  // lpMediaSize, lpOutputPaper
+constexpr uint16_t kUserPaper10 = 256;                           // the user-defined paper 10
+
+// The value of every item of the item table, to see what a step changed.
+std::vector<uint16_t> ItemValues(UiContext* ctx) {
+  BindItems(ctx);
+  std::vector<uint16_t> values(g_uiItemCount);
+  for (size_t row = 0; row < g_uiItemCount; ++row) values[row] = GetItemValue(kUiItems[row].id);
+  return values;
+}
+
+// A note for every value slot an item shows whose value differs from
+// `before` (ItemValues of the same settings), each slot once.
+void NoteChangedItems(UiContext* ctx, const std::vector<uint16_t>& before, std::vector<Note>& notes) {
+  BindItems(ctx);
+  std::vector<const void*> seen;
+  for (size_t row = 0; row < g_uiItemCount && row < before.size(); ++row) {
+    const UiItem& item = kUiItems[row];
+    const void* slot = ItemRowStorage(row);
+    if (!slot || std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
+    seen.push_back(slot);
+    const uint16_t now = GetItemValue(item.id);
+    if (now != before[row]) notes.push_back({Note::AsTheSheetShows, item.param, item.id, before[row], now});
+  }
+}
+
+// What the pages do on their own with the settings they show, beyond the
+// solver's rules: the image-shift dialog's back side follows the front while
+// its check says so, a binding margin that reduces the page sets the zoom
+// that fits, and the binding-margin dialog keeps both margins equal while
+// its check says so.
+void PagesOwnSteps(UiContext* ctx) {
+  ImgShiftBackFollows(ctx, kIdcShiftBackAutoCheck);
+  if (MarginLayoutInForce(ctx)) RecalcAutoZoom(nullptr, ctx);
+  KeepBindMarginsEqual(ctx);
+}
+
+// The pages' own steps and the printer's units on settings a road brought
+// whole, with a note for each setting whose value differs from `before`
+// (what the road brought, ItemValues) once the solver and they are done.
+void JudgeWhole(UiContext* ctx, const std::vector<uint16_t>& before, std::vector<Note>& notes) {
+  PagesOwnSteps(ctx);
+  std::vector<UnshownChange> unshown;
+  ConformToInstalledUnits(ctx, &unshown);
+  NoteChangedItems(ctx, before, notes);
+  for (const UnshownChange& u : unshown)
+    if (u.told && std::none_of(notes.begin(), notes.end(), [&](const Note& n) { return n.param == u.param; }))
+      notes.push_back({Note::NoPageSetsIt, u.param, 0, u.from, u.to});
+}
+
+// The form file the form mode of ctx uses: the file to create (mode 2) or
+// the chosen one of the Form page's list (mode 3); empty for none.
+bool FormFileNamed(const UiContext* ctx, uint16_t mode) {
+  const FormListTable* forms = ctx->listGroup ? ctx->listGroup->form : nullptr;
+  const WCHAR* field = nullptr;
+  if (forms && mode == kOverlayCreate) field = forms->CreateFileName;
+  if (forms && forms->names && mode == kOverlayPrint && ctx->bOverlayIndex < kFormNames)
+    field = forms->names[ctx->bOverlayIndex];
+  return field && field[0];
+}
+
+// A user-defined paper 10 (code 256) of the document, or chosen for the
+// output, beyond the custom-size limits of its paper source (0.1 mm).
+Refusal PaperOutOfLimits(const UiContext* ctx) {
+  const CustomSizeLimitRow* limits = GetCustomSizeLimits(Cur(ctx->lpMediaSource), Cur(ctx->lpSourceUnit));
+  const struct {
+    const OptionListHeader* list;
+    uint16_t param;
+    const NumberSlot &width, &length;
+  } papers[] = {{ctx->lpMediaSize, kMediaSizeParam, ctx->UDPaperWidth, ctx->UDPaperLength},
+                {ctx->lpOutputPaper, kOutputPaperParam, ctx->UDMediaWidth, ctx->UDMediaLength}};
+  for (const auto& p : papers) {
+    if (Cur(p.list) != kUserPaper10) continue;
+    Refusal r(Refusal::PaperOutOfLimits);
+    r.param = p.param;
+    r.paper.width = p.width.current;
+    r.paper.length = p.length.current;
+    r.paper.widths = {10L * limits->minWidth, 10L * limits->maxWidth};
+    r.paper.lengths = {10L * limits->minLength, 10L * limits->maxLength};
+    if (r.paper.width < r.paper.widths.lo || r.paper.width > r.paper.widths.hi || r.paper.length < r.paper.lengths.lo ||
+        r.paper.length > r.paper.lengths.hi)
+      return r;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<Note> TakeOpened(UiContext* ctx) {
+  std::vector<Note> notes;
+  PrepareItems(ctx);
+  const std::vector<uint16_t> before = ItemValues(ctx);
+  OpenSettingsAsTheSheet(ctx, false);
+  ShowPendingSolverMessage(nullptr, ctx);
+  FreeDeferredChange(nullptr, ctx);
+  JudgeWhole(ctx, before, notes);
+  StrDllUnload();
+  return notes;
+}
+
+bool TakeEntry(UiContext* ctx, UsetLibrary* lib, UsetEntry* entry, std::vector<Note>& notes) {
+  UsetRecallItems* items = UsetRecallItemsNew();
+  if (!items) return false;
+  UsetRecallItemsSet(items, 0, 1);  // the whole entry, copies and paper size included
+  PrepareItems(ctx);
+  SnapshotUiItems(ctx);
+  const bool ok = UsetApplyEntrySettings(lib, entry, ctx, items) != 0;
+  if (ok) {
+    const std::vector<uint16_t> before = ItemValues(ctx);
+    BuildRecallChangeList(ctx);
+    ResolveAfterRecall(nullptr, ctx);
+    JudgeWhole(ctx, before, notes);
+  }
+  FreeRecallChangeList(ctx);
+  UsetRecallItemsFree(items);
+  StrDllUnload();
+  return ok;
+}
+
+Refusal CheckWhatPrints(const UiContext* ctx) {
+  auto refusal = [](Refusal::Kind kind, uint16_t param, uint16_t value = 0) {
+    Refusal r(kind);
+    r.param = param;
+    r.value = value;
+    return r;
+  };
+  if (Cur(ctx->Password_Check) == 1 && StoredPasswordEmpty(ctx)) return refusal(Refusal::NoPassword, kPasswordParam);
+  if (Cur(ctx->JobComb_Check) == 1 && StoredPasswordEmpty(ctx)) return refusal(Refusal::NoPassword, kJobCombParam);
+  if (Cur(ctx->Watermark_Use) == 1 && !WatermarkChosen(ctx))
+    return refusal(Refusal::NoWatermarkChosen, kWatermarkUseParam);
+  const uint16_t mode = ctx->lpOverlay ? ctx->lpOverlay->current : 0;
+  if ((mode == kOverlayCreate || mode == kOverlayPrint) && !FormFileNamed(ctx, mode))
+    return refusal(Refusal::FormNeedsFile, 0, mode);
+  return PaperOutOfLimits(ctx);
+}
+
+Refusal Finish(UiContext* ctx) {
+  Refusal r = CheckWhatPrints(ctx);
+  if (!r) ApplyAsTheSheet(ctx);
+  return r;
+}
+
+}  // namespace intake
