@@ -4,8 +4,10 @@
 // alone, or is a setting that only the user interface keeps (and prints the
 // same job), or is refused with its reason; --explain lists it, the summary
 // shows it where it has a line for it, and the previews show nothing the job
-// does not print. Every other parameter of the settings object is refused
-// with its reason. The settings are made in this process as the commands
+// does not print; and the same settings brought by every other road (their
+// DEVMODE merged as an application's, a settings file, a library entry)
+// print the same job. Every other parameter of the settings object is
+// refused with its reason. The settings are made in this process as the commands
 // make them (SettingsDevmode) and printed through the whole road, as an
 // application prints a DEVMODE; the cases are shared out among shards that
 // CTest runs at once.
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -34,6 +37,7 @@
 #include "ui/entry/entry.h"
 #include "ui/library/summary.h"
 #include "ui/rules/items.h"
+#include "win/kernel32.h"
 #include "win/wingdi.h"
 
 namespace {
@@ -45,6 +49,7 @@ using zttest::ZtResult;
 
 constexpr int kShards = 4;
 constexpr char kPrinter[] = "ZD";
+constexpr char16_t kPrinterWide[] = u"ZD";
 constexpr char kDocumentPaper[] = "9";  // A4, the document paper of the driver's defaults
 
 // One key and value of settings list, with the settings it needs before it.
@@ -197,7 +202,16 @@ void DrawDocument(HDC dc) {
 struct Outcome {
   bool taken = false;
   std::string error, job, explain, summary, layout, machine;
+  std::vector<unsigned char> dm;
 };
+
+// The settings a library entry does not keep, which its save resets with the
+// driver's warning: a form mode (the form file is the printer's list's).
+bool LibraryKeeps(const std::vector<std::string>& sets) {
+  return std::none_of(sets.begin(), sets.end(), [](const std::string& s) {
+    return s.rfind("lpOverlay=", 0) == 0 && s != "lpOverlay=1";
+  });
+}
 
 class SetSweep : public ::testing::TestWithParam<int> {
  protected:
@@ -249,6 +263,7 @@ class SetSweep : public ::testing::TestWithParam<int> {
     std::vector<unsigned char> dm;
     if (!zt::SettingsDevmode(printer_.get(), request, dm, o.error, &o.explain)) return o;
     o.taken = true;
+    o.dm = dm;
     o.job = Print(dm, tag);
     std::string error;
     EXPECT_TRUE(zt::SettingsSummary(printer_.get(), dm, u"", -1, o.summary, error)) << error;
@@ -271,6 +286,53 @@ class SetSweep : public ::testing::TestWithParam<int> {
     }
     DeleteDC(dc);
     return ReadWholeFile(m.path("C/" + tag + ".prn"));
+  }
+
+  // The settings of `now` (made by --set) brought by the other roads: their
+  // DEVMODE merged as an application's, a settings file of them read, and a
+  // library entry of them recalled: each prints the --set job, and the
+  // summary shows what it prints.
+  void ExpectEveryRoadAlike(const Outcome& now, const std::vector<std::string>& sets) {
+    const std::string file = m.path("road.dm");
+    WriteFile(file, now.dm);
+    std::string error;
+    std::vector<std::pair<const char*, zt::SettingsRequest>> roads(3);
+    roads[0] = {"--devmode", {}};
+    roads[0].second.devmode = file;
+    roads[1] = {"a settings file", {}};
+    roads[1].second.settingsFile = u"C:\\road.pvx";
+    roads[1].second.settingsFileName = "road.pvx";
+    EXPECT_TRUE(zt::ExportSettings(printer_.get(), now.dm, roads[1].second.settingsFile, error)) << error;
+    roads[2] = {"a library entry", {}};
+    roads[2].second.library = "road";
+    if (!LibraryKeeps(sets)) roads.pop_back();
+    else EXPECT_TRUE(zt::LibrarySave(printer_.get(), now.dm, u"road", LibraryFolder(), u"", error)) << error;
+    for (auto& [road, request] : roads) {
+      SCOPED_TRACE(road);
+      request.yes = true;
+      std::vector<unsigned char> dm;
+      ASSERT_TRUE(zt::SettingsDevmode(printer_.get(), request, dm, error)) << error;
+      if (dm == now.dm) continue;
+      EXPECT_TRUE(Print(dm, "road") == now.job) << "the job is not the --set job";
+      std::string summary;
+      EXPECT_TRUE(zt::SettingsSummary(printer_.get(), dm, u"", -1, summary, error)) << error;
+      EXPECT_EQ(summary, now.summary);
+    }
+  }
+
+  static void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+
+  // The printer's own folder of library entries.
+  static std::u16string LibraryFolder() {
+    CreateDirectoryW(zt::kLibraryFolder, nullptr);
+    const std::u16string folder = std::u16string(zt::kLibraryFolder) + u"\\" + kPrinterWide;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
   }
 
   zttest::TempMachine m{false};
@@ -329,6 +391,7 @@ TEST_P(SetSweep, EveryOfferedSettingPrintsOrIsKeptOrRefusedWithItsReason) {
     if (!same && (now.layout != base.layout || now.machine != base.machine)) {
       EXPECT_TRUE(now.job != base.job) << "a preview shows what the job does not print";
     }
+    ExpectEveryRoadAlike(now, sets);
   }
 }
 

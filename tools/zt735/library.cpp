@@ -147,19 +147,16 @@ int RunImport(const SettingsOptions& o) {
   if (!ReadSettingsFile(o.file, data, error)) return Fail("settings", error);
   DriverExport entry;
   if (!entry.Open("settings", o.printer, "DrvDocumentProperties")) return 1;
-  // The file's settings go into the printer's stored default, as 'print' starts.
-  std::vector<unsigned char> base;
-  if (!SettingsDevmode(entry.printer(), Answered(SettingsRequest{}), base, error)) return Fail("settings", error);
+  // The file's settings go into the printer's stored default, as 'print'
+  // starts, on the road a library entry takes.
   RemoveOrphanScratchFiles();
-  std::u16string scratch;
-  if (!PutScratchFile(data, scratch, error)) return Fail("settings", error);
+  SettingsRequest request;
+  if (!PutScratchFile(data, request.settingsFile, error)) return Fail("settings", error);
+  request.settingsFileName = o.file;
   std::vector<unsigned char> dm;
-  QueueDriverAnswers(false);
-  const bool ok = ImportSettings(entry.printer(), base, scratch, o.file, dm, error);
-  ShowDriverMessages();
-  PlatUiReset();
-  DeleteFileW(scratch.c_str());
-  if (!ok) return Fail("settings", o.file + ": " + error);
+  const bool ok = SettingsDevmode(entry.printer(), Answered(request), dm, error);
+  DeleteFileW(request.settingsFile.c_str());
+  if (!ok) return Fail("settings", error);
   return WriteDevmode("settings", o.output, dm);
 }
 
@@ -197,19 +194,23 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
     incoming.name = Wide(stem);
     incoming.extension = Wide(ext);
   }
-  // What save saves and recall starts from: the settings 'print' would use.
-  std::vector<unsigned char> settings;
+  // What save saves: the settings 'print' would use; and recall gives what
+  // 'print --library' prints.
+  std::vector<unsigned char> settings, dm;
   SetAnswerYes(o.answers.yes);
-  if ((op == "save" || op == "recall") && !SettingsDevmode(entry.printer(), Answered(o.request), settings, error))
-    return Fail("library", error);
+  SettingsRequest request = o.request;
+  if (op == "recall") request.library = o.name;
+  if (op == "save" && !SettingsDevmode(entry.printer(), Answered(request), settings, error)) return Fail("library", error);
+  if (op == "recall") {
+    if (!SettingsDevmode(entry.printer(), Answered(request), dm, error)) return Fail("library", error);
+    return WriteDevmode("library", o.output, dm);
+  }
   std::string listing;
-  std::vector<unsigned char> dm;
   QueueDriverAnswers(o.answers.yes);
   const HANDLE printer = entry.printer();
   std::u16string storedAs;  // import: the new entry's name
   const bool ok = op == "list"     ? LibraryList(printer, listing, error)
                   : op == "save"   ? LibrarySave(printer, settings, Wide(o.name), folder, Wide(o.comment), error)
-                  : op == "recall" ? LibraryRecall(printer, settings, Wide(o.name), dm, error)
                   : op == "rename" ? LibraryRename(printer, Wide(o.name), Wide(o.newName), error)
                   : op == "remove" ? LibraryRemove(printer, Wide(o.name), error)
                                    : LibraryImportFile(printer, incoming, error, &storedAs);
@@ -221,7 +222,6 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
     std::fputs(listing.c_str(), stdout);
     return 0;
   }
-  if (op == "recall") return WriteDevmode("library", o.output, dm);
   if (op == "import") {
     // The entry is named as the file names it inside, else after the file.
     const std::string name = plat::ToUtf8(storedAs.c_str());

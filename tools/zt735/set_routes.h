@@ -1,16 +1,19 @@
-// How --set reaches the settings that no page control shows as a value of
-// its own: the list choices that open a dialog instead of being a value, the
-// feature dialogs and the page controls that open them, the settings without
-// a control of the item table that count only with others on, and the
-// settings that only the user interface keeps. Constexpr data, so that the
-// tests check them against the option tables and the jobs.
+// The words --set gives for the settings that no page control shows as a
+// value of its own: what each list choice that opens a dialog opens and what
+// to give instead (the choices are kDialogChoices, ui/ids/routes.h), and the
+// settings that only the user interface keeps, with why the job is the same.
+// Constexpr data, so that the tests check them against the option tables,
+// the routes and the jobs.
 #pragma once
 #include <cstdint>
+
+#include "ui/ids/routes.h"
 
 namespace zt {
 
 // A choice of a list that opens a dialog of the page instead of being a
-// value: --set refuses it, naming the keys that the dialog sets.
+// value (a row of kDialogChoices): --set refuses it, naming the keys that the
+// dialog sets.
 struct DialogValue {
   const char* key;
   int value;
@@ -35,92 +38,6 @@ inline constexpr DialogValue kDialogValues[] = {
      "give the binding side with lpBindMargin=1..4 and the margins with lpMarginMode, fMargin, bMargin and "
      "MarginEqual_Check",
      "lpBindMargin lpMarginMode fMargin bMargin MarginEqual_Check"},
-};
-
-// A choice that --set takes only with settings given after it, in kKeyNeeds'
-// forms: a user-defined paper with its size within the paper source's limits.
-struct ChoiceWith {
-  const char* key;
-  int value;
-  const char* after;
-};
-
-inline constexpr ChoiceWith kChoicesWith[] = {
-    {"lpMediaSize", 256, "UDPaperWidth=.. UDPaperLength=.."},
-    {"lpOutputPaper", 256, "UDMediaWidth=.. UDMediaLength=.."},
-};
-
-// A feature dialog and a page control that opens it: a setting of the dialog
-// counts only while such a control is enabled and, where `value` is given,
-// holds it (with `flag`: holds a value that carries those bits).
-struct DialogOpener {
-  uint16_t dialog;   // the dialog's template id
-  uint16_t control;  // the page control that opens it
-  int value = -1;    // -1: opened by a button or by a choice that is no value
-  bool flag = false;
-  const char* needs = "";  // KEY=VALUE that the page needs before it offers `value`
-};
-
-inline constexpr DialogOpener kDialogOpeners[] = {
-    {2300, 156},               // the binding-margin dialog: とじしろ設定... of the Setup page
-    {2300, 343},               // ... or of the Finishing page
-    {2355, 114, 0x2000, true}, // the print-position dialog: a wide output paper
-    {2320, 345},               // the image-shift dialog: its button on the Finishing page
-    {2020, 122, 127, false, "Sort_Check=0"},  // the OHP interleave dialog: OHP film as the paper type (unsorted)
-};
-
-// What a setting needs to count, beyond what the enable rules of its control
-// say: `needs` (KEY=VALUE, separated by blanks) are required, and --set
-// refuses the setting without them (a setting without a control counts only
-// then; a page's own code disables the control otherwise); `with` are
-// settings that make it show in a job (for the listing and the tests, never
-// required): KEY=LO..HI where any value of the range serves, KEY=.. where
-// any value the key takes in the settings does, KEY=!OTHER where any but the
-// value of the setting OTHER does. Each named setting with what it needs in
-// turn.
-struct KeyNeeds {
-  const char* key;
-  const char* needs;
-  const char* with = "";
-};
-
-inline constexpr KeyNeeds kKeyNeeds[] = {
-    // The user-defined paper 10 of the document and of the output, sized
-    // within the paper source's limits (".." names them).
-    {"UDPaperWidth", "lpMediaSize=256", "UDPaperLength=.."},
-    {"UDPaperLength", "lpMediaSize=256", "UDPaperWidth=.."},
-    {"lpUDPaperUnit", "lpMediaSize=256", "UDPaperWidth=.. UDPaperLength=.."},
-    {"UDMediaWidth", "lpOutputPaper=256", "UDMediaLength=.."},
-    {"UDMediaLength", "lpOutputPaper=256", "UDMediaWidth=.."},
-    {"lpUDMediaUnit", "lpOutputPaper=256", "UDMediaWidth=.. UDMediaLength=.."},
-    // The cover-sheet feeder's trays, beside their check boxes on the Cover page.
-    {"lpFrontPITray", "FrontCoverSheet_Check=1"},
-    {"lpBackPITray", "BackCoverSheet_Check=1"},
-    // The back margin of the binding-margin dialog, disabled while both sides are the same.
-    {"bMargin", "MarginEqual_Check=0", "Duplex_Check=1"},
-    {"MarginEqual_Check", "", "fMargin=!bMargin Duplex_Check=1"},
-    // A zoom of its own needs an output paper of its own.
-    {"Zoom", "", "lpOutputPaper=8"},
-    // The one-bit output of the vector mode (the Image page refuses it in raster mode).
-    {"f1Plane1Bit_Check", "", "lpGraphicsMode=2"},
-    // The inserted sheets' sides page by page: a setting of the inserted-sheet list.
-    {"Mixplex_Check", "InterSheet_Check=1"},
-    // The dither patterns: the dither as the halftone.
-    {"lpDither", "lpDitherType=0"},
-    // A cover's paper type: a cover from the manual feed tray.
-    {"lpCoverMediaType", "", "Front_Check=1 lpFrontCoverTray=4"},
-    // The inserted-sheet list chosen: inserted sheets on.
-    {"lpInterSheetList", "", "InterSheet_Check=1"},
-    // The directions of the image shift move a shift of some length.
-    {"lpImgShiftDirectLRF", "", "ImgShiftValueLRF=100"},
-    {"lpImgShiftDirectUDF", "", "ImgShiftValueUDF=100"},
-    // The back side's shifts, which the image-shift dialog greys while they follow the front's.
-    {"lpImgShiftDirectLRB", "ImgShiftBackAuto_Check=0", "ImgShiftValueLRB=100"},
-    {"lpImgShiftDirectUDB", "ImgShiftBackAuto_Check=0", "ImgShiftValueUDB=100"},
-    {"ImgShiftValueLRB", "ImgShiftBackAuto_Check=0"},
-    {"ImgShiftValueUDB", "ImgShiftBackAuto_Check=0"},
-    {"ImgShiftPageIntervalB", "ImgShiftBackAuto_Check=0"},
-    {"ImgShiftBackAuto_Check", "", "ImgShiftValueLRF=100 POD_Duplex_Check=1"},
 };
 
 // Settings that --set takes although the job is the same: only the user

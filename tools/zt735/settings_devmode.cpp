@@ -25,8 +25,7 @@
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt735/userfile.h"
-#include "ui/entry/conform.h"
-#include "ui/rules/apply_checks.h"
+#include "ui/intake/intake.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
 #include "win/platui.h"
@@ -35,30 +34,6 @@
 namespace zt {
 
 namespace {
-
-// A user-defined paper 10 (code 256) of the document or chosen for the
-// output must have a size within the custom-size limits of its paper source;
-// any other paper passes.
-bool UserPaperSizeFits(const DriverDevmode& dm, std::string& error) {
-  const CustomSizeLimitRow* r = GetCustomSizeLimits(dm.ext.defaultSourceCopy, dm.ext.lpSourceUnit);
-  auto fits = [&](const char* paper, const char* size, long w, long l) {  // 0.1 mm
-    if (w >= r->minWidth * 10 && w <= r->maxWidth * 10 && l >= r->minLength * 10 && l <= r->maxLength * 10)
-      return true;
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "%s=256 is a user-defined paper of %ld x %ld (0.1 mm); give it a size with %sWidth=%d..%d and "
-                  "%sLength=%d..%d (0.1 mm)",
-                  paper, w, l, size, r->minWidth * 10, r->maxWidth * 10, size, r->minLength * 10, r->maxLength * 10);
-    error = text;
-    return false;
-  };
-  if (dm.pub.dmPaperSize == DMPAPER_USER &&
-      !fits("lpMediaSize", "UDPaper", dm.pub.dmPaperWidth, dm.pub.dmPaperLength))
-    return false;
-  // The output's own user paper 10, chosen as such (not the document's followed).
-  return dm.ext.ZTOutputPaperSize != DMPAPER_USER ||
-         fits("lpOutputPaper", "UDMedia", dm.ext.UDMediaWidth, dm.ext.UDMediaLength);
-}
 
 // Answers queued for the driver's questions; more than any run asks.
 constexpr int kQueuedAnswers = 256;
@@ -109,22 +84,12 @@ bool ExplainDifferences(HANDLE printer, UiContext* ctx, std::string& text, std::
 
 }  // namespace
 
-void ShowFileAsTheSheet(UiContext* ctx, const std::string& file, bool tell) {
+void TellNotes(const std::string& source, const std::vector<intake::Note>& notes) {
   StrDllLoad();
   PaperLoadNames();
-  const std::vector<uint16_t> before = ItemValues(ctx);
-  std::vector<UnshownChange> unshown;
-  ConformToInstalledUnits(ctx, &unshown);
-  std::vector<std::string> lines = ChangedItems(ctx, before);
-  // The settings no page shows have no caption; those with an item are among the items'.
-  for (const UnshownChange& u : unshown)
-    if (ItemsShowing(u.param).empty())
-      lines.push_back(std::string(ParamNameOf(u.param)) + " from " + std::to_string(static_cast<int16_t>(u.from)) +
-                      " to " + std::to_string(static_cast<int16_t>(u.to)) + " (no page of this model sets it)");
-  for (const std::string& line : lines)
-    if (tell)
-      std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", Printable(file).c_str(),
-                   line.c_str());
+  for (const std::string& line : NoteLines(notes))
+    std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", Printable(source).c_str(),
+                 line.c_str());
   StrDllUnload();
 }
 
@@ -134,8 +99,14 @@ void QueueDriverAnswers(bool yes) {
 }
 
 bool ShowDriverMessages(bool print) {
+  unsigned from = 0;
+  return ShowDriverMessages(print, from);
+}
+
+bool ShowDriverMessages(bool print, unsigned& from) {
   bool declined = false;
-  for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i) {
+  const UINT count = PlatUiMessageBoxCount();
+  for (UINT i = from; i < count; ++i) {
     PLATUI_MSGBOX box{};
     if (!PlatUiMessageBox(i, &box)) continue;
     if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
@@ -149,6 +120,7 @@ bool ShowDriverMessages(bool print) {
     }
     std::fprintf(stderr, "%s\n%s\n", Printable(plat::ToUtf8(box.caption ? box.caption : u"")).c_str(), indented.c_str());
   }
+  from = count;
   return declined;
 }
 
@@ -164,21 +136,90 @@ void RemoveOrphanScratchFiles(const std::u16string& folder) {
 
 namespace {
 
-// The request's settings on a session's settings object: the file shown as
-// the sheet shows it, the entry recalled and each KEY=VALUE applied, through
-// the driver's solver with its questions answered Yes with `yes`, else No
-// (`declined`: one answered No). `show` prints what the driver and the file
-// tell; a trial shows nothing.
+// The roads that settings of a command come by, taken one after the other
+// through the intake, what each changes told under its name, the driver's
+// message boxes printed as they come; and which road first brought settings
+// that would print otherwise than they say.
+class Roads {
+ public:
+  // `base`: the settings the command starts from, unless a caller's DEVMODE
+  // is merged on them.
+  Roads(UiContext* ctx, bool yes, bool show, const char* base) : ctx_(ctx), show_(show) {
+    QueueDriverAnswers(yes);
+    if (base) Blame(base);
+  }
+  ~Roads() { PlatUiReset(); }
+  Roads(const Roads&) = delete;
+  Roads& operator=(const Roads&) = delete;
+
+  // What the intake took of a road: its notes told under its name, the
+  // driver's messages printed.
+  void Took(const std::string& source, const std::vector<intake::Note>& notes) {
+    Talk();
+    if (show_) TellNotes(source, notes);
+    Blame(source);
+  }
+  // The driver's messages so far printed; whether a question was answered No.
+  bool Talk() {
+    declined_ = ShowDriverMessages(show_, printed_) || declined_;
+    return declined_;
+  }
+  // The end: what the settings would print otherwise than they say, else
+  // the settings committed as the sheet's OK commits them.
+  bool Finish(std::string& error) {
+    const intake::Refusal r = intake::Finish(ctx_);
+    if (!r) return true;
+    const auto first = std::find_if(blamed_.begin(), blamed_.end(), [&](const Blamed& b) {
+      return b.kind == r.kind && b.param == r.param;
+    });
+    // What a road brought is named with it; what --set gave says so itself.
+    error = WhatPrintsText(ctx_, r, first == blamed_.end() ? "" : first->source);
+    return false;
+  }
+
+ private:
+  struct Blamed {
+    intake::Refusal::Kind kind;
+    uint16_t param;
+    std::string source;
+  };
+  void Blame(const std::string& source) {
+    const intake::Refusal r = intake::CheckWhatPrints(ctx_);
+    if (r && std::none_of(blamed_.begin(), blamed_.end(), [&](const Blamed& b) {
+          return b.kind == r.kind && b.param == r.param;
+        }))
+      blamed_.push_back({r.kind, r.param, source});
+  }
+
+  UiContext* ctx_;
+  bool show_;
+  bool declined_ = false;
+  unsigned printed_ = 0;
+  std::vector<Blamed> blamed_;
+};
+
+// The request's settings on a session's settings object: the caller's
+// DEVMODE opened as the sheet opens it, the settings file and the library
+// entry recalled, each KEY=VALUE applied, and the end of the intake, with
+// the driver's questions answered Yes with `yes`, else No (`declined`: one
+// answered No). `show` prints what the driver and the roads tell; a trial
+// shows nothing.
 bool ApplyRequest(UiContext* ctx, const SettingsRequest& request, bool caller, bool yes, bool show, bool& declined,
                   std::string& error) {
-  if (caller) ShowFileAsTheSheet(ctx, request.devmode, show);
-  QueueDriverAnswers(yes);
-  bool ok = request.library.empty() || RecallLibraryEntry(ctx, request.library, error);
-  if (ok && !request.library.empty()) ShowFileAsTheSheet(ctx, "library entry '" + request.library + "'", show);
+  Roads roads(ctx, yes, show,
+              caller                                        ? nullptr
+              : request.base == SettingsBase::StoredDefault ? "the printer's stored default settings"
+                                                            : "the driver's default settings");
+  if (caller) roads.Took(request.devmode, intake::TakeOpened(ctx));
+  std::vector<intake::Note> notes;
+  bool ok = request.settingsFile.empty() || TakeSettingsFile(ctx, request.settingsFile, notes, error);
+  if (ok && !request.settingsFile.empty()) roads.Took(request.settingsFileName, notes);
+  notes.clear();
+  ok = ok && (request.library.empty() || RecallLibraryEntry(ctx, request.library, error, &notes));
+  if (ok && !request.library.empty()) roads.Took("library entry '" + request.library + "'", notes);
   ok = ok && ResolveSettingsByName(ctx, SplitSettings(request.sets), error, request.device, !request.formListLater);
-  declined = ShowDriverMessages(show);
-  PlatUiReset();
-  return ok;
+  declined = roads.Talk();
+  return ok && roads.Finish(error);
 }
 
 // A request refused because a question was answered No: --yes is suggested
@@ -225,20 +266,16 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
     std::fprintf(stderr, "zt735: %s is a DEVMODE of another driver or model: only its public settings (paper, "
                          "orientation, copies, ...) are taken\n", Printable(request.devmode).c_str());
   UiContext* ctx = s.ctx();
-  if (!request.library.empty()) RemoveOrphanScratchFiles();
+  if (!request.library.empty() || !request.settingsFile.empty()) RemoveOrphanScratchFiles();
   bool declined = false;
   if (!ApplyRequest(ctx, request, caller != nullptr, request.yes, true, declined, error)) {
     if (declined) DeclinedError(printer, request, in, caller, error);
     return false;
   }
-  // The output paper as Apply keeps it: resolved from the user's choice,
-  // which the DEVMODE keeps beside it.
-  CommitOutputPaperChoice(ctx);
   if (explain && request.listEvery && !ListSettings(ctx, request.listKey, request.device, *explain, error))
     return false;
   if (explain && !request.listEvery && !ExplainDifferences(printer, ctx, *explain, error)) return false;
-  const DriverDevmode& written = s.Written();
-  if ((!request.sets.empty() || !request.library.empty() || caller) && !UserPaperSizeFits(written, error)) return false;
+  s.Written();
   s.Complete(dm);
   return true;
 }

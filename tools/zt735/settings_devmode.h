@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/intake/verdict.h"
 #include "win/windef.h"
 
 struct UiContext;
@@ -41,6 +42,8 @@ struct SettingsRequest {
   bool listEvery = false;         // the text of SettingsDevmode lists every setting, not the changed ones
   std::string listKey;            // with listEvery: only this key
   std::string devmode;            // a DEVMODE file of this system; empty: none
+  std::u16string settingsFile;    // a settings file of the machine read after the DEVMODE; empty: none
+  std::string settingsFileName;   // how the person named it
   bool yes = false;               // the driver's questions answered Yes (--yes)
   bool device = false;            // --set may change the device sheet's settings (installed units, language)
   bool formListLater = false;     // the Form page's list is not told of a Form= file (RecordFormFile tells it)
@@ -66,20 +69,19 @@ inline constexpr size_t kMaxDevmodeFileBytes = 65536;
 bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain = nullptr);
 
-// Settings that came from a file (a DEVMODE, a settings file) made what the
-// sheet shows of them on the printer's installed units
-// (ConformToInstalledUnits: a setting whose unit is missing goes off, as the
-// Options page turns it off when the unit is removed); each setting that
-// changes is told on stderr ("zt735: FILE: caption (key) from A to B, as the
-// sheet shows it on this printer"), unless `tell` is false.
-void ShowFileAsTheSheet(UiContext* ctx, const std::string& file, bool tell = true);
+// Tells on stderr ("zt735: SOURCE: caption (key) from A to B, as the sheet
+// shows it on this printer") each setting that the intake took otherwise
+// than SOURCE (a DEVMODE file, a settings file, a library entry) brought it.
+void TellNotes(const std::string& source, const std::vector<intake::Note>& notes);
 
 // The driver's questions (message boxes) of the next call answered Yes with
 // `yes`, else No.
 void QueueDriverAnswers(bool yes);
-// The message boxes the driver showed since QueueDriverAnswers, on stderr in
-// its own words: the caption, then the text indented. True when one of them
-// was a question answered No. With `print` false only the answer is told.
+// The message boxes the driver showed since QueueDriverAnswers (from the
+// `from`-th on, which then counts them all), on stderr in its own words: the
+// caption, then the text indented. True when one of them was a question
+// answered No. With `print` false only the answer is told.
 bool ShowDriverMessages(bool print = true);
+bool ShowDriverMessages(bool print, unsigned& from);
 
 }  // namespace zt

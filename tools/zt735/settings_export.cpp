@@ -42,6 +42,8 @@
 #include "ui/rules/apply_checks.h"
 #include "ui/rules/items.h"
 #include "ui/rules/zoom.h"
+#include "ui/intake/commit.h"
+#include "ui/intake/intake.h"
 #include "ui/storage/usetfile.h"
 #include "ui/storage/usetlibrary.h"
 #include "ui/storage/usetreg.h"
@@ -277,7 +279,7 @@ int EntryPosition(UsetLibrary* lib, const std::u16string& name, std::string& err
 
 }  // namespace
 
-bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& error) {
+bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& error, std::vector<intake::Note>* notes) {
   std::string reason;
   UsetLibLock lock;  // an opening writes the index back
   UsetLibrary* lib = ctx ? UsetLibOpen(nullptr, ctx, 1) : nullptr;
@@ -292,46 +294,17 @@ bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& er
       reason += "; " + name + " is a settings file: " +
                 ImportSettingsFileHint(name, ctx->printerName ? ToUtf8(ctx->printerName) : "NAME");
   }
-  UsetRecallItems* items = position >= 0 ? UsetRecallItemsNew() : nullptr;
-  bool ok = false;
-  if (items) {
-    UsetRecallItemsSet(items, 0, 1);  // the whole entry, copies and paper size included
-    ok = ResolveRecall(ctx, [&] { return UsetLibApplyEntry(lib, static_cast<int16_t>(position), ctx, items); }) != 0;
-    UsetRecallItemsFree(items);
-    if (!ok) reason = "the entry '" + name + "' cannot be recalled";
-  } else if (position >= 0) {
-    reason = "out of memory";
-  }
+  std::vector<intake::Note> taken;
+  const bool ok = position >= 0 && intake::TakeEntry(ctx, lib, UsetLibEntryAt(lib, position), taken);
+  if (position >= 0 && !ok) reason = "the entry '" + name + "' cannot be recalled";
   if (lib) UsetLibClose(lib);
   if (!ok) error = reason;
+  if (ok && notes) *notes = std::move(taken);
   return ok;
 }
+
 void CommitCurrentValues(UiContext* ctx) {
-  if (!ctx || !ctx->paramRt) return;
-  // The layout's follow-up flags (layout select, booklet, border) follow the
-  // layout first, as Apply makes them.
-  CommitLayoutFlags(ctx);
-  for (uint16_t r = 0; r < ctx->paramRtCount; ++r) {
-    const UiParamRt& row = ctx->paramRt[r];
-    const bool list = row.type == UIPARAM_OPTION_LIST || row.type == UIPARAM_COMPACT_LIST;
-    if ((!list && row.type != UIPARAM_CHECK && row.type != UIPARAM_NUMBER) || row.paramId >= kFirstListItemParam)
-      continue;
-    uint8_t* slot = nullptr;
-    uint32_t size = 0;
-    uint16_t type = 0;
-    if (!CallParamBinder(row.paramId, r, ctx, &slot, &size, &type) || !slot) continue;
-    // A choice list keeps its current index between the two values; the
-    // other value slots hold current and committed as their first two words.
-    if (list) {
-      auto* head = reinterpret_cast<OptionListHeader*>(slot);
-      head->committed = head->current;
-    } else {
-      auto* words = reinterpret_cast<CheckSlot*>(slot);
-      words->committed = words->current;
-    }
-  }
-  // The output paper resolved from the user's choice, which is kept.
-  CommitOutputPaperChoice(ctx);
+  if (ctx && ctx->paramRt) intake::ApplyAsTheSheet(ctx);
 }
 
 void OpenOutputPaperChoice(UiContext* ctx) {
@@ -410,85 +383,72 @@ std::string ChoiceNotOffered(UiContext* model, LPCWSTR path) {
   return problem;
 }
 
-// The checks of an import into the library, on the settings file `path` of
-// the machine: a settings file of this system and model (and driver
-// version), no preset placeholder, every value one the driver takes. False
-// with the library's words.
-bool CheckAsLibraryImport(UiContext* ctx, const std::u16string& path, std::string& error) {
+// The settings file `path` of the machine loaded as an entry of the library
+// `lib` opened on ctx, with the checks of an import into the library: a
+// settings file of this system and model (and driver version), no preset
+// placeholder, every value one the driver takes. Null with the library's
+// words; the caller frees the entry (UsetLibFreeEntry).
+UsetEntry* LoadCheckedFile(UiContext* ctx, UsetLibrary* lib, const std::u16string& path, std::string& error) {
+  // A file without any section of settings is not a settings file.
+  UsetLoadedFile* file = UsetFileLoad(ctx, path.c_str());
+  bool any = false;
+  for (uint32_t i = 0; file && i < file->sectionCount && !any; ++i) any = file->sections[i].pos != nullptr;
+  UsetFileFree(file);
   const size_t slash = path.find_last_of(u"\\/"), dot = path.rfind(u'.');
-  if (slash == std::u16string::npos || dot == std::u16string::npos || dot < slash) {
+  if (!any || slash == std::u16string::npos || dot == std::u16string::npos || dot < slash) {
     error = "the file cannot be read as a settings file";
-    return false;
+    return nullptr;
   }
   const std::u16string folder = path.substr(0, slash), name = path.substr(slash + 1, dot - slash - 1),
                        extension = path.substr(dot + 1);
-  UsetLibLock lock;  // an opening writes the index back
-  UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, ctx);
-  if (!lib) {
-    error = "the settings library cannot be opened to check the file";
-    return false;
-  }
   int result = 0;
   UsetValueFault fault{};
   UsetEntry* e = UsetLibLoadEntryFile(lib, folder.c_str(), name.c_str(), extension.c_str(), &result, 0);
   if (e && e->fileType == USETFILE_PLACEHOLDER) result = USETIMPORT_PLACEHOLDER;
   else if (e && !UsetCheckFileValues(ctx, path.c_str(), &fault)) result = USETIMPORT_VALUES;
-  if (e) UsetLibFreeEntry(lib->ctx, e);
-  UsetLibClose(lib);
   if (e && result == USETLOAD_OK) error = ChoiceNotOffered(ctx, path.c_str());
   else error = ImportProblem(result, fault, folder.c_str(), name.c_str(), extension.c_str(), false);
-  return error.empty();
-}
-
-// The values of the device sheet's items (the installed units and the
-// language), in the order of the item table.
-std::vector<uint16_t> DeviceValues(UiContext* ctx) {
-  BindItems(ctx);
-  std::vector<uint16_t> values;
-  for (size_t row = 0; row < g_uiItemCount; ++row)
-    if (kUiItems[row].page == kOptionsPageId) values.push_back(GetItemValue(kUiItems[row].id));
-  return values;
-}
-
-// Puts DeviceValues back, current and accepted alike.
-void PutDeviceValues(UiContext* ctx, const std::vector<uint16_t>& values) {
-  BindItems(ctx);
-  size_t i = 0;
-  for (size_t row = 0; row < g_uiItemCount && i < values.size(); ++row) {
-    if (kUiItems[row].page != kOptionsPageId) continue;
-    const uint16_t id = kUiItems[row].id, value = values[i++];
-    if (GetItemValue(id) == value) continue;
-    SetItemValue(id, value);
-    CommitItemRow(row);
+  if (e && !error.empty()) {
+    UsetLibFreeEntry(lib->ctx, e);
+    e = nullptr;
   }
+  return e;
 }
 
 }  // namespace
+
+bool TakeSettingsFile(UiContext* ctx, const std::u16string& path, std::vector<intake::Note>& notes,
+                      std::string& error) {
+  UsetLibLock lock;  // an opening writes the index back
+  UsetLibrary* lib = ctx ? UsetLibOpenNoLoad(nullptr, ctx) : nullptr;
+  if (!lib) {
+    error = "the settings library cannot be opened to read the file";
+    return false;
+  }
+  // The library's own entries stay unread; the file, loaded as an entry,
+  // reads its settings.
+  lib->loadSettings = 1;
+  UsetEntry* e = LoadCheckedFile(ctx, lib, path, error);
+  const bool ok = e && intake::TakeEntry(ctx, lib, e, notes);
+  if (e && !ok) error = "the settings of the file cannot be read";
+  if (e) UsetLibFreeEntry(lib->ctx, e);
+  UsetLibClose(lib);
+  return ok;
+}
 
 bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
                     const std::string& shownAs, std::vector<unsigned char>& devmode, std::string& error) {
   Session s(printer, error, StartFrom(from));
   if (!s.ctx()) return false;
-  // A file without any section of settings is not a settings file.
-  UsetLoadedFile* file = UsetFileLoad(s.ctx(), path.c_str());
-  bool any = false;
-  for (uint32_t i = 0; file && i < file->sectionCount && !any; ++i) any = file->sections[i].pos != nullptr;
-  UsetFileFree(file);
-  if (!any) {
-    error = "the file cannot be read as a settings file";
+  std::vector<intake::Note> notes;
+  if (!TakeSettingsFile(s.ctx(), path, notes, error)) return false;
+  TellNotes(shownAs, notes);
+  if (const intake::Refusal r = intake::Finish(s.ctx())) {
+    error = WhatPrintsText(s.ctx(), r, shownAs);
     return false;
   }
-  // The same checks as an import into the library.
-  if (!CheckAsLibraryImport(s.ctx(), path, error)) return false;
-  // The printer's installed units stay, whatever the file says of its own.
-  const std::vector<uint16_t> units = DeviceValues(s.ctx());
-  if (!UsetReadUiParam(0, s.ctx(), path.c_str())) {
-    error = "the settings file cannot be read";
-    return false;
-  }
-  PutDeviceValues(s.ctx(), units);
-  ShowFileAsTheSheet(s.ctx(), shownAs);
-  s.Devmode(devmode);
+  s.Written();
+  s.Complete(devmode);
   return true;
 }
 
@@ -530,20 +490,6 @@ bool LibrarySave(HANDLE printer, const std::vector<unsigned char>& from, const s
             ToUtf8(folder) + " or the library's index cannot be written: " + WriteProblem();
   UsetLibFreePreview(lib.get(), preview);
   return ok;
-}
-
-bool LibraryRecall(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& name,
-                   std::vector<unsigned char>& devmode, std::string& error) {
-  StringsLoaded strings;
-  UsetLibLock lock;
-  if (!lock.held()) {
-    error = "the settings library cannot be locked";
-    return false;
-  }
-  Session s(printer, error, StartFrom(from));
-  if (!s.ctx() || !RecallLibraryEntry(s.ctx(), ToUtf8(name), error)) return false;
-  s.Devmode(devmode);
-  return true;
 }
 
 bool LibraryRename(HANDLE printer, const std::u16string& from, const std::u16string& to, std::string& error) {

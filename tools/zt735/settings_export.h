@@ -13,6 +13,7 @@
 
 #include "settings/devmode.h"
 #include "settings/strres.h"
+#include "ui/intake/verdict.h"
 
 struct UiContext;
 
@@ -53,8 +54,8 @@ class Session {
   UiContext* ctx_ = nullptr;
 };
 
-// Makes the values being edited the accepted ones, as Apply does on a sheet,
-// the output paper resolved from the user's choice (CommitOutputPaperChoice).
+// Makes the values being edited the accepted ones, as the sheet's OK does
+// (intake::ApplyAsTheSheet), the output paper resolved from the user's choice.
 void CommitCurrentValues(UiContext* ctx);
 // The output paper and the zoom switch of a settings object made from a
 // DEVMODE, as a sheet opens it: the user's choice that the DEVMODE keeps
@@ -65,10 +66,21 @@ void CommitCurrentValues(UiContext* ctx);
 void OpenOutputPaperChoice(UiContext* ctx);
 
 // Recalls the entry of the printer's settings library whose name is `name`
-// (UTF-8, compared without regard to case) into ctx, as a page recalls one:
-// the entry's settings with its paper size, orientation and copies, then the
-// solver's run after a recall. False with the reason in error.
-bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& error);
+// (UTF-8, compared without regard to case) into ctx through the intake
+// (intake::TakeEntry), as a page recalls one: the entry's settings with its
+// paper size, orientation and copies, the solver's run after a recall, the
+// pages' own steps and the units; what they took otherwise than the entry
+// gave into `notes`. False with the reason in error.
+bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& error,
+                        std::vector<intake::Note>* notes = nullptr);
+// Reads the settings file `path` of the machine into ctx as the library
+// recalls an entry of it (intake::TakeEntry), after the checks of an import
+// into the library (refused in their words: a file of another system, model
+// or driver version, a preset placeholder, a value the driver does not take
+// as it stands); what the intake took otherwise than the file gave into
+// `notes`.
+bool TakeSettingsFile(UiContext* ctx, const std::u16string& path, std::vector<intake::Note>& notes,
+                      std::string& error);
 
 // Below, `from` is the DEVMODE the settings start from, merged as the driver
 // merges an application's (empty: the driver's defaults).
@@ -76,11 +88,10 @@ bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& er
 // Writes the settings into the settings file `path` (a path of the machine).
 bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
                     std::string& error);
-// Reads a settings file into the settings, shown as the sheet shows them
-// (each change told under the name `shownAs`); the resulting DEVMODE (2615
-// bytes) into `devmode`. What an import into the library refuses is refused
-// in its words: a file of another system, model or driver version, a preset
-// placeholder, a value the driver does not take as it stands.
+// Reads a settings file into the settings `from` (TakeSettingsFile), each
+// setting taken otherwise than the file gave it told under the name
+// `shownAs`, and ends the intake; the resulting DEVMODE (2615 bytes) into
+// `devmode`.
 bool ImportSettings(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& path,
                     const std::string& shownAs, std::vector<unsigned char>& devmode, std::string& error);
 
@@ -95,9 +106,6 @@ bool LibraryList(HANDLE printer, std::string& listing, std::string& error);
 // Saves the settings `from` as entry `name` into `folder`.
 bool LibrarySave(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& name,
                  const std::u16string& folder, const std::u16string& comment, std::string& error);
-// The DEVMODE of the settings `from` with entry `name` recalled.
-bool LibraryRecall(HANDLE printer, const std::vector<unsigned char>& from, const std::u16string& name,
-                   std::vector<unsigned char>& devmode, std::string& error);
 bool LibraryRename(HANDLE printer, const std::u16string& from, const std::u16string& to, std::string& error);
 bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& error);
 // The settings file `source` (a path of the machine), checked where it is

@@ -16,18 +16,13 @@
 #include "settings/paper.h"
 #include "settings/uiparam.h"
 #include "settings/uiparam_names.h"
-#include "tools/zt735/set_routes.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
-#include "ui/dialogs/dialogs.h"
 #include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
-#include "ui/pages/setup.h"
-#include "ui/rules/enable.h"
+#include "ui/intake/named.h"
+#include "ui/intake/shown.h"
 #include "ui/rules/items.h"
-#include "ui/rules/slotvalue.h"
-#include "ui/rules/zoom.h"
-#include "ui/storage/lists.h"
 
 namespace zt {
 
@@ -75,15 +70,9 @@ struct BoundList {
   bool compact = false;
 };
 BoundList ListOf(UiContext* ctx, uint16_t param) {
-  const uint16_t row = UiContextFindRow(ctx, param);
-  if (row == kNoIndex) return {};
-  const uint16_t type = ctx->paramRt[row].type;
-  if (type != UIPARAM_OPTION_LIST && type != UIPARAM_COMPACT_LIST) return {};
-  uint8_t* slot = nullptr;
-  uint32_t size = 0;
-  uint16_t fieldType = 0;
-  CallParamBinder(param, row, ctx, &slot, &size, &fieldType);
-  return {reinterpret_cast<const OptionListHeader*>(slot), type == UIPARAM_COMPACT_LIST};
+  const BoundSlot b = BindParamSlot(ctx, param);
+  if (b.type != UIPARAM_OPTION_LIST && b.type != UIPARAM_COMPACT_LIST) return {};
+  return {reinterpret_cast<const OptionListHeader*>(b.slot), b.type == UIPARAM_COMPACT_LIST};
 }
 
 // The name a list gives option i: its own, else the caption of the value.
@@ -104,251 +93,67 @@ std::string ChoiceName(const BoundList& list, size_t i, uint16_t item) {
 
 
 
-// The name of a page or feature dialog, as the reasons give it.
+// "LO..HI", or "LO" for a range of one value.
+std::string RangeText(long lo, long hi) { return lo == hi ? std::to_string(lo) : std::to_string(lo) + ".." + std::to_string(hi); }
+
+// What serves of a need in words: "2 or 3", "1..50", "0..9 or 11..50".
+std::string ServesText(const intake::Need& need) {
+  if (need.serves.empty()) return need.value;
+  std::string text;
+  for (const intake::Span& s : need.serves) text += (text.empty() ? "" : " or ") + RangeText(s.lo, s.hi);
+  return text;
+}
+
+}  // namespace
+
 std::string PlaceName(uint16_t page) {
   switch (page) {
-    case 100: return "the Setup page";
-    case 200: return "the Cover and insert sheets page";
-    case 300: return "the Finishing page";
-    case 400: return "the Form page";
-    case 500: return "the Watermark page";
-    case 600: return "the Image page";
-    case 700: return "the Font page";
-    case 800: return "the Options page";
-    case 2020: return "the OHP interleave dialog";
-    case 2300: return "the binding-margin dialog";
-    case 2320: return "the image-shift dialog";
-    case 2355: return "the print-position dialog";
-    case 2430: return "the insert defaults dialog";
+    case kSetupPageId: return "the Setup page";
+    case kCoverPageId: return "the Cover and insert sheets page";
+    case kFinishingPageId: return "the Finishing page";
+    case kFormPageId: return "the Form page";
+    case kWatermarkPageId: return "the Watermark page";
+    case kImagePageId: return "the Image page";
+    case kFontPageId: return "the Font page";
+    case kOptionsPageId: return "the Options page";
+    case kDlgOhpInterleave: return "the OHP interleave dialog";
+    case kDlgBindMargin: return "the binding-margin dialog";
+    case kDlgImageShift: return "the image-shift dialog";
+    case kDlgPrintPosition: return "the print-position dialog";
+    case kDlgInsertDefaults: return "the insert defaults dialog";
   }
   return "dialog " + std::to_string(page);
 }
 
-// Why the unit of `item` is missing; empty when its device rules hold.
-std::string MissingUnit(uint16_t item) {
-  if (GetDeviceEnableState(item)) return {};
-  for (size_t i = 0; i < g_deviceEnableRuleCount; ++i)
-    if (kDeviceEnableRules[i].control == item)
-      return "the unit it needs is not installed: " + ItemState(kDeviceEnableRules[i].master) +
-             "; " + kWhereUnitsAreSet;
-  return "the unit it needs is not installed";
-}
-
-// Whether an opener of a dialog opens it in the settings evaluated.
-bool Opens(const UiContext* ctx, const DialogOpener& o) {
-  if (!ShownEnabled(ctx, o.control)) return false;
-  if (o.value < 0) return true;
-  const uint16_t now = GetItemValue(o.control);
-  return o.flag ? (now & o.value) == o.value : now == o.value;
-}
-
-// A value of the opener's list that opens its dialog (for a flag, the first
-// choice carrying it).
-int OpeningValue(const DialogOpener& o) {
-  if (!o.flag) return o.value;
-  const ItemOptions options = GetItemOptions(o.control);
-  for (uint16_t i = 0; i < options.count(); ++i)
-    if ((options.value(i) & o.value) == o.value) return options.value(i);
-  return o.value;
-}
-
-// A setting that another needs: its key, the value --set gives it, and where
-// more values serve, all of them in words ("2 or 3", "1..50").
-struct Need {
-  std::string name, value, serves;
-};
-
-void AddNeed(std::vector<Need>& needs, const Need& need) {
-  for (const Need& n : needs)
-    if (n.name == need.name) return;
-  needs.push_back(need);
-}
-
-void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int depth = 0);
-void AddWords(UiContext* ctx, const char* words, std::vector<Need>& needs);
-
-// The item's setting at the first of `values` (any of them serves) with what
-// its item needs first, and what the page needs before it offers that value.
-void AddSettingNeed(UiContext* ctx, uint16_t item, const std::vector<int>& values, std::vector<Need>& needs,
-                    int depth) {
-  const int row = FindItemRow(item);
-  const char* key = row >= 0 ? ParamNameOf(kUiItems[row].param) : nullptr;
-  if (!key || values.empty()) return;
-  AddItemNeeds(ctx, item, needs, depth + 1);
-  for (const DialogOpener& o : kDialogOpeners)
-    if (!o.flag && o.control == item && o.value == values.front()) AddWords(ctx, o.needs, needs);
-  Need need{key, std::to_string(static_cast<int16_t>(values.front())), ""};
-  for (size_t i = 1; i < values.size(); ++i)
-    need.serves += " or " + std::to_string(static_cast<int16_t>(values[i]));
-  if (!need.serves.empty()) need.serves = need.value + need.serves;
-  AddNeed(needs, need);
-}
-
-// The units the item's device rules ask for, unless the units installed allow
-// it already: a unit any of whose values serves, as one need ("lpOutputUnit=2
-// or 3"), else the first way whole (an AND chain).
-void AddDeviceNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int depth) {
-  if (GetDeviceEnableState(item)) return;
-  size_t i = 0;
-  while (i < g_deviceEnableRuleCount && kDeviceEnableRules[i].control != item) ++i;
-  if (i == g_deviceEnableRuleCount) return;
-  size_t end = i + 1;
-  while (end < g_deviceEnableRuleCount && kDeviceEnableRules[end].control == 0) ++end;
-  bool oneUnit = true;
-  std::vector<int> values;
-  for (size_t j = i; j < end; ++j) {
-    oneUnit = oneUnit && kDeviceEnableRules[j].term == 0 && kDeviceEnableRules[j].master == kDeviceEnableRules[i].master;
-    values.push_back(kDeviceEnableRules[j].value);
-  }
-  if (oneUnit) return AddSettingNeed(ctx, kDeviceEnableRules[i].master, values, needs, depth);
-  size_t j = i;
-  do {
-    AddSettingNeed(ctx, kDeviceEnableRules[j].master, {kDeviceEnableRules[j].value}, needs, depth);
-    ++j;
-  } while (kDeviceEnableRules[i].term == 1 && j < end &&
-           (kDeviceEnableRules[j].term == 2 || kDeviceEnableRules[j].term == 3));
-}
-
-// The switch of the item: the master of its first enable rule, at the values
-// of its rule's alternatives that the master's control offers (every one
-// serves; the first is set).
-void AddSwitchNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int depth) {
-  const int rule = FindEnableRow(item);
-  if (rule < 0 || kEnableRules[rule].kind == kEnableCallback || kEnableRules[rule].master == 0 ||
-      FindItemRow(kEnableRules[rule].master) < 0)
-    return;
-  const uint16_t master = kEnableRules[rule].master;
-  const ItemOptions options = GetItemOptions(master);
-  std::vector<int> values;
-  for (size_t j = rule; j < g_enableRuleCount && (j == static_cast<size_t>(rule) || kEnableRules[j].control == 0) &&
-                        kEnableRules[j].master == master;
-       ++j)
-    if (!options || options.find(static_cast<uint16_t>(kEnableRules[j].value)) >= 0)
-      values.push_back(kEnableRules[j].value);
-  if (values.empty()) values.push_back(kEnableRules[rule].value);
-  AddSettingNeed(ctx, master, values, needs, depth);
-}
-
-void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int depth) {
-  if (depth > 8) return;
-  AddDeviceNeeds(ctx, item, needs, depth);
-  AddSwitchNeeds(ctx, item, needs, depth);
-  // A dialog's setting: what opens the dialog.
-  const uint16_t page = GetItemPage(item);
-  for (const DialogOpener& o : kDialogOpeners) {
-    if (o.dialog != page) continue;
-    AddItemNeeds(ctx, o.control, needs, depth + 1);
-    AddWords(ctx, o.needs, needs);
-    if (o.value >= 0) AddSettingNeed(ctx, o.control, {OpeningValue(o)}, needs, depth);
-    break;
-  }
-}
-
-const KeyNeeds* KeyNeedsRow(uint16_t param) {
-  const char* key = ParamNameOf(param);
-  for (const KeyNeeds& row : kKeyNeeds)
-    if (key && std::strcmp(row.key, key) == 0) return &row;
-  return nullptr;
-}
-
-// "LO..HI", or "LO" for a range of one value.
-std::string RangeText(long lo, long hi) { return lo == hi ? std::to_string(lo) : std::to_string(lo) + ".." + std::to_string(hi); }
-
-// A need whose value is a range of the key's (kKeyNeeds): "LO..HI", ".." (the
-// range the key takes in ctx's settings) or "!OTHER" (any value but the one
-// the setting OTHER holds): what serves in words, and --set gives it the
-// first value that serves.
-void SetRange(UiContext* ctx, uint16_t param, Need& need) {
-  const std::string text = need.value;
-  long lo = 0, hi = 0;
-  if (text[0] == '!' || text == "..") {
-    NumberRange(ctx, param, &lo, &hi);
-  } else {
-    lo = std::strtol(text.c_str(), nullptr, 10);
-    hi = std::strtol(text.c_str() + text.find("..") + 2, nullptr, 10);
-  }
-  need.serves = RangeText(lo, hi);
-  if (text[0] == '!') {
-    const std::vector<uint16_t> other = ItemsShowing(FindParamByName(text.c_str() + 1));
-    const long taken = other.empty() ? lo - 1 : static_cast<int16_t>(GetItemValue(other.front()));
-    if (taken >= lo && taken <= hi) {
-      need.serves = taken > lo ? RangeText(lo, taken - 1) : "";
-      if (taken < hi) need.serves += (need.serves.empty() ? "" : " or ") + RangeText(taken + 1, hi);
-      if (taken == lo) lo = taken + 1;
-    }
-  }
-  need.value = std::to_string(lo);
-}
-
-// The KEY=VALUE words of a field of the tables, separated by blanks.
-std::vector<NamedSetting> TableWords(const char* words) {
-  std::vector<NamedSetting> settings;
-  std::istringstream in(words);
-  for (std::string word; in >> word;) {
-    const size_t eq = word.find('=');
-    settings.push_back({word.substr(0, eq), word.substr(eq + 1)});
-  }
-  return settings;
-}
-
-// The words as needs: a value that is a range (SetRange) says what of it serves.
-std::vector<Need> WordNeeds(UiContext* ctx, const char* words) {
-  std::vector<Need> needs;
-  for (const NamedSetting& word : TableWords(words)) {
-    Need need{word.name, word.value, ""};
-    if (need.value.find("..") != std::string::npos || need.value[0] == '!')
-      SetRange(ctx, FindParamByName(need.name.c_str()), need);
-    needs.push_back(need);
-  }
-  return needs;
-}
-
-// The words of a kKeyNeeds field as needs, each after what it requires.
-void AddWords(UiContext* ctx, const char* words, std::vector<Need>& needs) {
-  for (const Need& need : WordNeeds(ctx, words)) {
-    const uint16_t param = FindParamByName(need.name.c_str());
-    const std::vector<uint16_t> items = ItemsShowing(param);
-    if (!items.empty()) AddItemNeeds(ctx, items.front(), needs);
-    for (const NamedSetting& required : RequiredOf(param)) AddNeed(needs, {required.name, required.value, ""});
-    AddNeed(needs, need);
-  }
-}
-
-// What the item's setting requires (kKeyNeeds) and the settings lack, as the
-// state of the first such setting's control; empty when nothing is lacking.
-std::string LackingRequirement(uint16_t item) {
-  const int row = FindItemRow(item);
-  if (row < 0) return {};
-  for (const NamedSetting& need : RequiredOf(kUiItems[row].param)) {
-    const std::vector<uint16_t> items = ItemsShowing(FindParamByName(need.name.c_str()));
-    if (!items.empty() && std::to_string(static_cast<int16_t>(GetItemValue(items.front()))) != need.value)
-      return ItemState(items.front());
-  }
-  return {};
-}
-
-// Needs in words: "A=1, B=2 or 3 and C=1..50".
-std::string NeedsWords(const std::vector<Need>& needs) {
+std::string NeedsWords(const std::vector<intake::Need>& needs) {
   std::string text;
   for (size_t i = 0; i < needs.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].name + "=" +
-            (needs[i].serves.empty() ? needs[i].value : needs[i].serves);
+    text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].key + "=" + ServesText(needs[i]);
   return text;
 }
 
-// Watermark_Use=1 prints only with a watermark chosen: a need of it names
-// one (the chosen one, else the list's first) by its name.
-void ChooseWatermarkForNeeds(const UiContext* ctx, std::vector<Need>& needs) {
-  for (Need& need : needs) {
-    if (need.name != "Watermark_Use" || need.value != "1") continue;
-    const WmListTable* t = ctx->listGroup ? ctx->listGroup->watermark : nullptr;
-    const int count = t && t->entries ? std::min<int>(t->count, kWmEntries) : 0;
-    int entry = ctx->bWatermarkFixed > 0 && ctx->bWatermarkFixed < count ? ctx->bWatermarkFixed : 1;
-    if (entry < count) need = {kWatermarkKey, ToUtf8(t->entries[entry].text.Str().c_str()), ""};
+std::string WhyText(const intake::Why& why) {
+  switch (why.kind) {
+    case intake::Why::None: return {};
+    case intake::Why::UnitMissing:
+      return why.state.item ? "the unit it needs is not installed: " + StateText(why.state) + "; " + kWhereUnitsAreSet
+                            : "the unit it needs is not installed";
+    case intake::Why::Disabled:
+      return "the page disables it in these settings" + (why.state.item ? ": " + StateText(why.state) : std::string());
+    case intake::Why::ZoomField:
+      return "the zoom field takes a zoom only with an output paper of its own (lpOutputPaper other than 257) and "
+             "without N-up, booklet or a reducing binding margin";
+    case intake::Why::ShiftGreyed:
+      return "the image-shift dialog greys it while " + StateText(why.state) +
+             (why.state.item == kIdcShiftDriverValues ? " (the printer's own shifts apply)"
+                                                      : " (the back side follows the front side's shifts)");
+    case intake::Why::DialogClosed:
+      return "it is a setting of " + PlaceName(why.dialog) + ", which " + PlaceName(GetItemPage(why.state.item)) +
+             " opens only " + (why.byValue ? "for another choice" : "while it is enabled") + ": " +
+             StateText(why.state);
   }
+  return {};
 }
-
-}  // namespace
 
 std::string PlainCaption(const WCHAR* caption) {
   std::u16string text = caption ? caption : u"";
@@ -367,40 +172,17 @@ std::string ValueText(uint16_t item, uint16_t value) {
   return caption && *caption ? ToUtf8(caption) : std::to_string(static_cast<int16_t>(value));
 }
 
-std::string ItemState(uint16_t item) {
-  const int row = FindItemRow(item);
+std::string ItemState(uint16_t item) { return StateText({item, GetItemValue(item)}); }
+
+std::string StateText(const intake::ItemState& state) {
+  const int row = FindItemRow(state.item);
   const char* key = row >= 0 ? ParamNameOf(kUiItems[row].param) : nullptr;
-  return PlainCaption(GetItemCaption(item)) + " (" + (key ? key : std::to_string(item)) + ") is " +
-         ValueText(item, GetItemValue(item));
-}
-
-std::vector<uint16_t> ItemValues(UiContext* ctx) {
-  BindItems(ctx);
-  std::vector<uint16_t> values(g_uiItemCount);
-  for (size_t row = 0; row < g_uiItemCount; ++row) values[row] = GetItemValue(kUiItems[row].id);
-  return values;
-}
-
-std::vector<std::string> ChangedItems(UiContext* ctx, const std::vector<uint16_t>& before) {
-  BindItems(ctx);
-  std::vector<std::string> lines;
-  std::vector<const void*> seen;
-  for (size_t row = 0; row < g_uiItemCount && row < before.size(); ++row) {
-    const UiItem& item = kUiItems[row];
-    const void* slot = ItemRowStorage(row);
-    if (!slot || std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
-    seen.push_back(slot);
-    const uint16_t now = GetItemValue(item.id);
-    if (now == before[row]) continue;
-    const char* key = ParamNameOf(item.param);
-    lines.push_back(PlainCaption(GetItemCaption(item.id)) + " (" + (key ? key : std::to_string(item.id)) + ") from " +
-                    ValueText(item.id, before[row]) + " to " + ValueText(item.id, now));
-  }
-  return lines;
+  return PlainCaption(GetItemCaption(state.item)) + " (" + (key ? key : std::to_string(state.item)) + ") is " +
+         ValueText(state.item, state.value);
 }
 
 std::string KeyCaption(uint16_t param) {
-  const std::vector<uint16_t> items = ItemsShowing(param);
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
   return items.empty() ? std::string() : PlainCaption(GetItemCaption(items.front()));
 }
 
@@ -480,7 +262,7 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
   // A number in full-width digits ("３", "－１").
   const uint16_t type = ctx->paramRt[row].type;
   if (type != UIPARAM_TEXT && type != UIPARAM_TEXT_BLOCK && IsNumber(wanted.c_str())) return wanted;
-  const std::vector<uint16_t> items = ItemsShowing(param);
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
   // The caption of a value as the pages, --explain and defaults give it.
   auto captionOf = [&](uint16_t value) {
     for (uint16_t item : items)
@@ -504,117 +286,30 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
   return text;
 }
 
-std::vector<uint16_t> ItemsShowing(uint16_t param, uint16_t value) {
-  std::vector<uint16_t> items, later;
-  for (size_t row = 0; row < g_uiItemCount; ++row) {
-    const UiItem& item = kUiItems[row];
-    if (item.param != param || item.kind == kItemRestore) continue;
-    // A radio button of a dialog that keeps no value row shows whichever value.
-    const int16_t shows = item.kind == kItemRadio ? GetRadioButtonValue(item.id) : -1;
-    if (shows >= 0 && value != 0xFFFF && static_cast<uint16_t>(shows) != value) continue;
-    (item.page == kSetupPageId ? items : later).push_back(item.id);
-  }
-  items.insert(items.end(), later.begin(), later.end());
-  return items;
-}
-
-bool ShownEnabled(const UiContext* ctx, uint16_t item, std::string* why) {
-  std::string reason = MissingUnit(item);
-  if (reason.empty() && !IsItemEnabled(item)) {
-    // The switch that disables it, or, where the page's own code decides, the
-    // setting it requires that is missing.
-    const uint16_t by = GetEnableMaster(item);
-    const std::string state = by != 65535 && by != 0 && FindItemRow(by) >= 0 ? ItemState(by) : LackingRequirement(item);
-    reason = "the page disables it in these settings" + (state.empty() ? std::string() : ": " + state);
-  }
-  if (reason.empty() && item == kIdcSetupZoomEdit && !ZoomFieldEnabled(ctx, true))
-    reason = "the zoom field takes a zoom only with an output paper of its own (lpOutputPaper other than 257) and "
-             "without N-up, booklet or a reducing binding margin";
-  const uint16_t page = GetItemPage(item);
-  if (reason.empty() && page == kDlgImageShift && !ImgShiftControlEnabled(ctx, item))
-    reason = "the image-shift dialog greys it while " +
-             ItemState(GetItemValue(kIdcShiftDriverValues) != 0 ? kIdcShiftDriverValues : kIdcShiftBackAutoCheck) +
-             (GetItemValue(kIdcShiftDriverValues) != 0 ? " (the printer's own shifts apply)"
-                                                       : " (the back side follows the front side's shifts)");
-  if (reason.empty() && page >= kFirstDialogItemPage) {
-    const DialogOpener* first = nullptr;
-    bool opened = false;
-    for (const DialogOpener& o : kDialogOpeners)
-      if (o.dialog == page) {
-        if (!first) first = &o;
-        opened = opened || Opens(ctx, o);
-      }
-    if (first && !opened)
-      reason = "it is a setting of " + PlaceName(page) + ", which " + PlaceName(GetItemPage(first->control)) +
-               " opens only " + (first->value < 0 ? "while it is enabled" : "for another choice") + ": " +
-               ItemState(first->control);
-  }
-  if (why) *why = reason;
-  return reason.empty();
-}
-
 std::vector<Choice> ShownChoices(UiContext* ctx, uint16_t item) {
   std::vector<Choice> shown;
-  UiContext* copy = UiContextClone(ctx);
-  if (!copy) return shown;
-  BindItems(copy);
-  EvaluateEnableRules(nullptr, copy);
-  if (MarkShownOptions(copy, item)) {
-    const auto* list = static_cast<const OptionList*>(GetItemOptions(item).header());
-    for (uint16_t i = 0; i < list->count; ++i) {
-      const OptionItem& option = list->Items()[i];
-      if (option.state != OPTSTATE_ALLOWED) continue;
-      const std::string name = ChoiceName({list, false}, i, item);
-      shown.push_back({option.value, std::to_string(static_cast<int16_t>(option.value)) +
-                                         (name.empty() ? "" : " (" + name + ")")});
-    }
-  }
-  UiContextFree(&copy);
-  BindItems(ctx);
-  EvaluateEnableRules(nullptr, ctx);
+  for (const intake::ShownOption& o : intake::ShownOptions(ctx, item)) shown.push_back(ShownChoice(item, o));
   return shown;
 }
 
+Choice ShownChoice(uint16_t item, const intake::ShownOption& o) {
+  const std::string name = o.name.empty() ? ValueText(item, o.value) : ToUtf8(o.name);
+  const std::string number = std::to_string(static_cast<int16_t>(o.value));
+  return {o.value, number + (name.empty() || name == number ? "" : " (" + name + ")")};
+}
+
 std::vector<NamedSetting> NeedsOf(UiContext* ctx, uint16_t param) {
-  EvaluateEnableRules(nullptr, ctx);
-  std::vector<Need> needs;
-  const std::vector<uint16_t> items = ItemsShowing(param);
-  if (!items.empty()) AddItemNeeds(ctx, items.front(), needs);
-  if (const KeyNeeds* row = KeyNeedsRow(param)) {
-    AddWords(ctx, row->needs, needs);
-    AddWords(ctx, row->with, needs);
-  }
-  ChooseWatermarkForNeeds(ctx, needs);
   std::vector<NamedSetting> settings;
-  for (const Need& need : needs) settings.push_back({need.name, need.value});
+  for (const intake::Need& need : intake::NeedsOf(ctx, param)) settings.push_back({need.key, need.value});
   return settings;
 }
 
-std::string WordsText(UiContext* ctx, const char* words) {
-  return NeedsWords(WordNeeds(ctx, words));
-}
-
-std::vector<NamedSetting> RequiredOf(uint16_t param) {
-  const KeyNeeds* row = KeyNeedsRow(param);
-  return TableWords(row ? row->needs : "");
-}
+std::string WordsText(UiContext* ctx, const char* words) { return NeedsWords(intake::WordNeeds(ctx, words)); }
 
 std::string NeedsText(UiContext* ctx, uint16_t param) {
-  EvaluateEnableRules(nullptr, ctx);
-  const KeyNeeds* row = KeyNeedsRow(param);
-  auto way = [&](uint16_t item) {
-    std::vector<Need> needs;
-    if (item) AddItemNeeds(ctx, item, needs);
-    if (row) {
-      AddWords(ctx, row->needs, needs);
-      AddWords(ctx, row->with, needs);
-    }
-    ChooseWatermarkForNeeds(ctx, needs);
-    return NeedsWords(needs);
-  };
-  const std::vector<uint16_t> items = ItemsShowing(param);
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
   if (items.empty()) {
-    const std::string text = way(0);
+    const std::string text = NeedsWords(intake::NeedsOf(ctx, param));
     return text.empty() ? text : "needs " + text;
   }
   std::string text;
@@ -623,36 +318,11 @@ std::string NeedsText(UiContext* ctx, uint16_t param) {
     const uint16_t page = GetItemPage(item);
     if (std::find(places.begin(), places.end(), page) != places.end()) continue;
     places.push_back(page);
-    const std::string needs = way(item);
+    const std::string needs = NeedsWords(intake::NeedsOf(ctx, param, item));
     if (needs.empty()) return {};  // one way needs nothing
     text += (text.empty() ? "needs " : ", or ") + needs + " (" + PlaceName(page) + ")";
   }
   return text;
-}
-
-bool NumberRange(UiContext* ctx, uint16_t param, long* lo, long* hi) {
-  const uint16_t row = UiContextFindRow(ctx, param);
-  if (row == kNoIndex || ctx->paramRt[row].type != UIPARAM_NUMBER) return false;
-  // A user-defined size: the custom-size limits of the paper source, in 0.1 mm.
-  const char* key = ParamNameOf(param);
-  const bool width = key && (std::strcmp(key, "UDPaperWidth") == 0 || std::strcmp(key, "UDMediaWidth") == 0);
-  const bool length = key && (std::strcmp(key, "UDPaperLength") == 0 || std::strcmp(key, "UDMediaLength") == 0);
-  if (width || length) {
-    const CustomSizeLimitRow* limits = GetCustomSizeLimits(Cur(ctx->lpMediaSource), Cur(ctx->lpSourceUnit));
-    *lo = 10L * (width ? limits->minWidth : limits->minLength);
-    *hi = 10L * (width ? limits->maxWidth : limits->maxLength);
-    return true;
-  }
-  uint8_t* slot = nullptr;
-  uint32_t size = 0;
-  uint16_t type = 0;
-  CallParamBinder(param, row, ctx, &slot, &size, &type);
-  if (!slot || OptFind(ctx->paramRt[row].optionId, nullptr) != OPT_TABLE_RANGE) return false;
-  const auto* n = reinterpret_cast<const NumberSlot*>(slot);
-  *lo = static_cast<int16_t>(n->minimum);
-  *hi = static_cast<int16_t>(n->maximum);
-  if (*hi < *lo) *lo = n->minimum, *hi = n->maximum;
-  return true;
 }
 
 bool IsNumber(const char* text, long* value) {

@@ -1,14 +1,14 @@
-// The settings --set names, as a person types them and as the pages show
-// them: a key and its nearest keys, a value by its number, its caption or
-// on/off, the controls of the pages and dialogs that show a setting, whether
-// the page lets a person change it in given settings (and why not), the
-// choices a list shows, and what a setting needs on to count.
+// The settings as a person types them and as the front end names them: a
+// key and its nearest keys, a value by its number, its caption or on/off,
+// the captions of controls and values, and what the intake answers (the
+// reasons, what a setting needs) in words.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "settings/uicontext.h"
+#include "ui/intake/verdict.h"
 
 namespace zt {
 
@@ -38,61 +38,42 @@ std::vector<std::string> KeysHolding(const std::string& text);
 // as text, or `text` itself when it names none of them.
 std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& text);
 
-// The controls of the item table that show parameter `param`: for radio
-// buttons the one of `value` (every one for 65535), else each item bound to
-// it, the Setup page's first.
-std::vector<uint16_t> ItemsShowing(uint16_t param, uint16_t value = 0xFFFF);
-
-// Whether the page or feature dialog of `item` lets a person change it in
-// ctx's settings as EvaluateEnableRules last evaluated them: its enable and
-// device rules, the zoom rule for the zoom field, and for a dialog's item a
-// page control that opens the dialog (kDialogOpeners). With the reason in
-// words when it does not (the switch or the unit that is missing).
-bool ShownEnabled(const UiContext* ctx, uint16_t item, std::string* why = nullptr);
-
 // The choices the list item `item` shows in ctx's settings, as "value
-// (name)" texts of the values; computed on a copy of the settings.
+// (name)" texts of the values.
 struct Choice {
   uint16_t value;
   std::string text;
 };
 std::vector<Choice> ShownChoices(UiContext* ctx, uint16_t item);
+// A choice the list item shows as "value (name)".
+Choice ShownChoice(uint16_t item, const intake::ShownOption& option);
 
-// What parameter `param` needs to count, as the settings that make it print:
-// the switches (and, where the installed units do not allow it, the units)
-// that its first control needs, then its kKeyNeeds, each after what it
-// needs in turn (where several values serve, the first). Empty when nothing
-// is needed.
+// What parameter `param` needs to count, as the settings --set gives for it
+// (where several values serve, the first).
 std::vector<NamedSetting> NeedsOf(UiContext* ctx, uint16_t param);
-// What --set requires beside a setting, beyond the enable rules of its
-// control: the `needs` of its kKeyNeeds row.
-std::vector<NamedSetting> RequiredOf(uint16_t param);
-// NeedsOf in words, for each page that serves the setting: "needs A=1 and
-// B=2 or 3 (the Setup page), or C=1..50 (the Finishing page)", naming every
-// value that serves; empty when one way needs nothing.
+// What the intake says a setting needs in words, for each page that serves
+// the setting: "needs A=1 and B=2 or 3 (the Setup page), or C=1..50 (the
+// Finishing page)", naming every value that serves; empty when one way
+// needs nothing.
 std::string NeedsText(UiContext* ctx, uint16_t param);
-
 // KEY=VALUE words of the tables (kKeyNeeds' forms, ranges among them) in
 // words, as the needs lines give them: "A=1, B=1000..3140 and C=2".
 std::string WordsText(UiContext* ctx, const char* words);
-
-// The value of every item of the item table in ctx, to compare after a change.
-std::vector<uint16_t> ItemValues(UiContext* ctx);
-// "caption (key) from value to value" for every item whose value differs
-// from `before` (ItemValues of the same settings), each value slot once.
-std::vector<std::string> ChangedItems(UiContext* ctx, const std::vector<uint16_t>& before);
+// Needs in words: "A=1, B=2 or 3 and C=1..50".
+std::string NeedsWords(const std::vector<intake::Need>& needs);
 
 // A control's caption as a list shows it: without its accelerator ("(&P)"
 // or "&") and the colon after it.
 std::string PlainCaption(const WCHAR* caption);
-// "caption (key) is value" of an item, for the reasons.
+// "caption (key) is value" of an item as it is now, or as a reason found it.
 std::string ItemState(uint16_t item);
+std::string StateText(const intake::ItemState& state);
 // The caption of an item's value, else the value as a number.
 std::string ValueText(uint16_t item, uint16_t value);
-// The range a number setting takes in ctx's settings: its own, and for a
-// user-defined paper's size the custom-size limits of the paper source (0.1
-// mm). False for a setting that is no number with a range.
-bool NumberRange(UiContext* ctx, uint16_t param, long* lo, long* hi);
+// The name of a page or feature dialog, as the reasons give it.
+std::string PlaceName(uint16_t page);
+// Why a page does not let a person change a control, in words.
+std::string WhyText(const intake::Why& why);
 // Whether text is a whole decimal number (its value in *value).
 bool IsNumber(const char* text, long* value = nullptr);
 

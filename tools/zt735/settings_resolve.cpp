@@ -1,4 +1,5 @@
-// Settings by name through the solver, and the lists of the settings.
+// Settings by name through the intake, in the person's words, and the lists
+// of the settings.
 #include "tools/zt735/settings_resolve.h"
 
 #include <algorithm>
@@ -24,31 +25,27 @@
 #include "tools/zt735/set_routes.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
-#include "ui/dialogs/dialogs.h"
-#include "ui/dialogs/setup_steps.h"
 #include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
-#include "ui/pages/form.h"
-#include "ui/rules/apply_checks.h"
-#include "ui/rules/availability.h"
-#include "ui/rules/changelists.h"
+#include "ui/ids/routes.h"
+#include "ui/intake/named.h"
+#include "ui/intake/shown.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
-#include "ui/rules/solver.h"
 #include "ui/storage/lists.h"
 #include "win/kernel32.h"
-#include "win/platui.h"
 
 namespace zt {
 
 namespace {
 
+using intake::Given;
+using intake::Refusal;
 using plat::ToUtf8;
 
 constexpr uint16_t kWatermarkUseParam = 37;  // Watermark_Use
-constexpr uint16_t kPdlTypeParam = 98;       // lpPDLType
 constexpr uint16_t kPasswordParam = 19;      // Password_Check
-constexpr uint16_t kJobCombParam = 81;       // JobComb_Check
+constexpr uint16_t kOverlayParam = 35;       // lpOverlay
 constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;  // lpOverlay's form modes
 
 // Two key names alike, regardless of case.
@@ -58,8 +55,7 @@ bool SameKeyNoCase(const std::string& a, const char* b) {
          std::equal(a.begin(), a.end(), b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-
-// ---- The tables of the settings that take a way of their own ---------------
+// ---- The words of the settings that take a way of their own ------------------
 
 // The row of kUnsettableSettings that refuses name=text; null when none does.
 // The rows' parameters are looked up once: the settings list asks this of
@@ -89,16 +85,17 @@ std::string UnsettableText(const UnsettableSetting& row) {
   return text;
 }
 
-// The row of kDialogValues for key=value; null when the choice is a value.
+// The words of a list choice that opens a dialog; null when the choice is a value.
 const DialogValue* DialogValueRow(const char* key, long value) {
   for (const DialogValue& row : kDialogValues)
     if (SameKey(row.key, key) && row.value == value) return &row;
   return nullptr;
 }
 
-std::string DialogValueText(const DialogValue& row) {
-  return std::string(row.key) + "=" + std::to_string(row.value) + " cannot be set: it is no value but opens " +
-         row.dialog + "; " + row.instead;
+std::string DialogValueText(const char* key, long value) {
+  const DialogValue* row = DialogValueRow(key, value);
+  return std::string(key) + "=" + std::to_string(value) + " cannot be set: it is no value but opens " +
+         (row ? std::string(row->dialog) + "; " + row->instead : PlaceName(0));
 }
 
 const UiOnlySetting* UiOnlyRow(const char* key) {
@@ -107,84 +104,22 @@ const UiOnlySetting* UiOnlyRow(const char* key) {
   return nullptr;
 }
 
-// Whether every control of a parameter is on the device sheet's Options
-// page: a setting of the printer, which a job takes from the printer.
-bool DeviceSetting(uint16_t param) {
-  const std::vector<uint16_t> items = ItemsShowing(param);
-  return !items.empty() && std::all_of(items.begin(), items.end(),
-                                       [](uint16_t item) { return GetItemPage(item) == kOptionsPageId; });
-}
-
 std::string DeviceSettingText(const char* key) {
   return std::string(key) +
          " cannot be set for a job: it is a setting of the printer's device sheet (its installed units and "
          "language), which every job takes from the printer; " + kWhereUnitsAreSet;
 }
 
-// ---- Watermarks by name -----------------------------------------------------
-
-// The watermarks a user chooses by name: entries 1.. of the watermark list
-// (entry 0 is the page's "none").
-const WmListTable* Watermarks(const UiContext* ctx) {
-  const WmListTable* t = ctx && ctx->listGroup ? ctx->listGroup->watermark : nullptr;
-  return t && t->entries ? t : nullptr;
-}
-int WatermarkCount(const WmListTable* t) { return t ? std::min<int>(t->count, kWmEntries) : 0; }
+// ---- Watermarks and form files in words -----------------------------------------
 
 // The names of the watermarks, quoted and separated by commas.
 std::string WatermarkNames(const UiContext* ctx) {
-  const WmListTable* t = Watermarks(ctx);
+  const std::vector<std::u16string> all = intake::WatermarkNames(ctx);
   std::string names;
-  for (int i = 1; i < WatermarkCount(t); ++i) {
-    const std::u16string name = t->entries[i].text.Str();
-    if (!name.empty()) names += (names.empty() ? "\"" : ", \"") + ToUtf8(name.c_str()) + "\"";
-  }
+  for (size_t i = 1; i < all.size(); ++i)
+    if (!all[i].empty()) names += (names.empty() ? "\"" : ", \"") + ToUtf8(all[i]) + "\"";
   return names.empty() ? std::string("none: the list is empty") : names;
 }
-
-// The entry of the watermark named `name`; 0 when none is.
-int FindWatermark(const UiContext* ctx, const std::string& name) {
-  const WmListTable* t = Watermarks(ctx);
-  const std::u16string wanted = Wide(name);
-  for (int i = 1; i < WatermarkCount(t) && !wanted.empty(); ++i)
-    if (t->entries[i].text.Str() == wanted) return i;
-  return 0;
-}
-
-// Whether the chosen watermark is one that prints (an entry with a text).
-bool WatermarkChosen(const UiContext* ctx) {
-  const WmListTable* t = Watermarks(ctx);
-  const int i = ctx->bWatermarkFixed;
-  return i > 0 && i < WatermarkCount(t) && !t->entries[i].text.Str().empty();
-}
-
-// Watermark=NAME: the watermark of that name chosen, as the Watermark page's
-// list chooses it, and watermark printing turned on through the solver, as
-// its check box turns it on.
-bool ChooseWatermark(UiContext* ctx, const std::string& name, std::string& error) {
-  const int entry = FindWatermark(ctx, name);
-  if (!entry) {
-    error = std::string(kWatermarkKey) + "=" + name + ": no watermark of the printer's list has that name (" +
-            WatermarkNames(ctx) + ")";
-    return false;
-  }
-  ctx->bWatermarkCurrent = ctx->bWatermarkFixed = static_cast<uint8_t>(entry);
-  if (GetItemValue(kIdcWatermarkCheck) != 1) {
-    ctx->ActiveDialogId = kWatermarkPageId;
-    ResolveAfterChangeTo(nullptr, ctx, kIdcWatermarkCheck, 1);
-    BindItems(ctx);
-  }
-  if (GetItemValue(kIdcWatermarkCheck) != 1) {
-    error = "the driver did not turn the watermark on for " + std::string(kWatermarkKey) + "=" + name;
-    return false;
-  }
-  return true;
-}
-
-// ---- The form file of the form modes ----------------------------------------
-
-// The form mode lpOverlay holds now; 0 without the list.
-uint16_t OverlayMode(const UiContext* ctx) { return ctx->lpOverlay ? ctx->lpOverlay->current : 0; }
 
 // Why the Form page refuses a form file, in words.
 const char* FormPathReason(FormPathVerdict v) {
@@ -205,100 +140,26 @@ const char* FormPathReason(FormPathVerdict v) {
   return "the Form page does not take it";
 }
 
-// Form=PATH for the form mode lpOverlay holds, as the Form page takes a typed
-// name; lpOverlay=2 or 3 given without it is refused (the mode needs a file).
-bool ChooseForm(UiContext* ctx, const NamedSetting* form, const NamedSetting* overlay, uint16_t before,
-                std::string& error) {
-  const uint16_t mode = OverlayMode(ctx);
-  const bool formMode = mode == kOverlayCreate || mode == kOverlayPrint;
-  if (!form) {
-    if (!overlay || !formMode || mode == before) return true;
-    error = overlay->name + "=" + overlay->value + " cannot be set without its form file: give " + kFormKey +
-            "=PATH, " +
-            (mode == kOverlayCreate ? "the form file the job writes" : "the form file to print over") +
-            " (C:\\FOLDER\\NAME.qmr)";
-    return false;
-  }
-  if (!formMode) {
-    error = std::string(kFormKey) + "=" + form->value +
-            " names the form file of a form mode: give lpOverlay=2 (create a form) or lpOverlay=3 (print over a form)";
-    return false;
-  }
-  const FormPathVerdict v = TakeFormPath(ctx, mode, Wide(form->value).c_str());
-  if (v == kFormPathTaken) return true;
-  error = std::string(kFormKey) + "=" + form->value + " cannot be set: " + FormPathReason(v);
-  if (v == kFormPathNotWritable) error += ": " + WinError(GetLastError());
-  return false;
-}
-
-// What a page's own code refuses of a value that its rules would take.
-std::string PageRefusal(const UiContext* ctx, uint16_t param, long value) {
-  // Not even the value it holds: no page changes it.
-  if (param == kPdlTypeParam && ctx->lpPDLType && ctx->lpPDLType->current == 0)
+// What a page's own code refuses of a value that its rules would take, in words.
+std::string PageRefusalText(Refusal::Kind kind, uint16_t param) {
+  if (kind == Refusal::PdlFixed)
     return "the Options page's language buttons change nothing while the printer speaks its own language, "
            "QUILM2 (lpPDLType=0)";
-  if (param == kPasswordParam && value == 1 && ctx->Password_Check.current != 1 && StoredPasswordEmpty(ctx))
+  if (kind != Refusal::NoPassword) return {};
+  if (param == kPasswordParam)
     return "a confidential print needs the password that the confidential-print dialog asks for, and none is "
            "stored; type it on the Setup page (zt735 sheet --script: page 100, click 144, and type it in the "
            "dialog)";
-  if (param == kJobCombParam && value == 1 && ctx->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx))
-    return "a saved image needs the password of the user settings, and none is stored; type it on the Setup "
-           "page (zt735 sheet --script: page 100, click 145, and type it in the dialog)";
-  return {};
+  return "a saved image needs the password of the user settings, and none is stored; type it on the Setup "
+         "page (zt735 sheet --script: page 100, click 145, and type it in the dialog)";
 }
 
-// A setting of the command as Apply took it: the key its name resolved to
-// (a caption's among them) and its value as a number, with the words given.
-struct GivenSetting {
-  size_t set;
-  uint16_t param;
-  std::string number, named;
-};
-
-// Why the list item does not offer `value` in ctx's settings: the settings
-// of every rule that prohibits it ("X (key) is V and ..."; each must change
-// for it to be offered), else the hard-coded rule's name; empty when no rule
-// does. `given` are settings of the command, so that one of them is named as
-// the cause.
-std::string NotOfferedBecause(UiContext* ctx, uint16_t item, uint16_t value, const std::vector<GivenSetting>& given) {
-  const int i = GetItemOptions(item).find(value);
-  if (i < 0) return {};
-  std::vector<std::string> causes;
-  const OptionReasons reasons = ExplainOptionFully(ctx, item, static_cast<uint16_t>(i));
-  for (const CompletedRule& rule : reasons.rows) {
-    std::string states;
-    for (uint16_t t = 1; t < rule.terms; ++t) {
-      const uint16_t other = rule.row[2 * t];
-      states += (states.empty() ? "" : " and ") + ItemState(other);
-      const int row = FindItemRow(other);
-      const uint16_t param = row < 0 ? 0 : kUiItems[row].param;
-      const std::string now = std::to_string(static_cast<int16_t>(GetItemValue(other)));
-      for (const GivenSetting& set : given)
-        if (param && set.param == param && set.number == now) {
-          states += " (given as " + set.named + ")";
-          break;
-        }
-    }
-    if (!states.empty() && std::find(causes.begin(), causes.end(), states) == causes.end()) causes.push_back(states);
-  }
-  std::string text;
-  for (size_t c = 0; c < causes.size(); ++c) text += (c == 0 ? "while " : ", and while ") + causes[c];
-  for (size_t r = 0; r < reasons.rules.size(); ++r)
-    text += std::string(r == 0 ? (text.empty() ? "by the rule of " : ", and by the rule of ") : " and of ") +
-            reasons.rules[r];
-  return text;
+// What the form mode's file is for, in words.
+const char* FormFileRole(uint16_t mode) {
+  return mode == kOverlayCreate ? "the form file the job writes" : "the form file to print over";
 }
 
 // ---- What a setting holds and takes ----------------------------------------
-
-// The committed value of every item takes its current one, as a page does
-// at Apply for the values it shows; then the layout's follow-up flags, which
-// the solver changes without an item, are committed as Apply commits them,
-// so the DEVMODE carries the solver's whole result.
-void CommitItems(UiContext* ctx) {
-  for (size_t row = 0; row < g_uiItemCount; ++row) CommitItemRow(row);
-  CommitLayoutFlags(ctx);
-}
 
 // What a named parameter holds now and what it takes, as texts.
 struct Described {
@@ -310,7 +171,7 @@ struct Described {
 // unsettable values, not a choice that opens a dialog).
 bool TakesChoice(const char* key, uint16_t value) {
   return !UnsettableRow(key, std::to_string(static_cast<int16_t>(value)).c_str()) &&
-         !DialogValueRow(key, static_cast<int16_t>(value));
+         !intake::DialogOfChoice(key, static_cast<int16_t>(value));
 }
 
 // The choices the list item shows once what the parameter needs is on, set
@@ -337,12 +198,12 @@ std::vector<Choice> ChoicesWithNeeds(UiContext* ctx, uint16_t param, uint16_t it
 // its first control shows in these settings, else all of the list's.
 std::string ListChoices(UiContext* ctx, uint16_t param, const OptionListHeader* head, bool compact) {
   const char* key = ParamNameOf(param);
-  const std::vector<uint16_t> items = ItemsShowing(param);
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
   std::string allowed;
   auto add = [&](const std::string& text) { allowed += (allowed.empty() ? "" : ", ") + text; };
   if (!items.empty() && GetItemType(items.front()) == kItemList) {
     for (const Choice& c : ChoicesWithNeeds(ctx, param, items.front()))
-      if (TakesChoice(key, c.value) && PageRefusal(ctx, param, c.value).empty()) add(c.text);
+      if (TakesChoice(key, c.value) && intake::PageRefusal(ctx, param, c.value) == Refusal::None) add(c.text);
     return allowed;
   }
   // Radio buttons show the values of their rows only.
@@ -356,8 +217,8 @@ std::string ListChoices(UiContext* ctx, uint16_t param, const OptionListHeader* 
       const OptionItem& option = static_cast<const OptionList*>(head)->Items()[i];
       if (option.name[0]) caption = option.name;
     }
-    if (!TakesChoice(key, value) || (radios && ItemsShowing(param, value).empty()) ||
-        !PageRefusal(ctx, param, static_cast<int16_t>(value)).empty())
+    if (!TakesChoice(key, value) || (radios && intake::ItemsShowing(param, value).empty()) ||
+        intake::PageRefusal(ctx, param, static_cast<int16_t>(value)) != Refusal::None)
       continue;
     add(std::to_string(static_cast<int16_t>(value)) + (caption && *caption ? " (" + ToUtf8(caption) + ")" : ""));
   }
@@ -366,7 +227,7 @@ std::string ListChoices(UiContext* ctx, uint16_t param, const OptionListHeader* 
 
 // A list's current value as "value (name)".
 std::string ListValue(uint16_t param, const OptionListHeader* head, bool compact) {
-  const std::vector<uint16_t> items = ItemsShowing(param);
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
   const uint16_t value = head->current;
   const WCHAR* caption = items.empty() ? nullptr : GetValueCaption(items.front(), value);
   if (!compact) {
@@ -379,18 +240,16 @@ std::string ListValue(uint16_t param, const OptionListHeader* head, bool compact
 
 Described Describe(UiContext* ctx, uint16_t param) {
   Described d;
-  const uint16_t row = UiContextFindRow(ctx, param);
-  if (row == kNoIndex) return d;
-  uint8_t* slot = nullptr;
-  uint32_t size = 0;
-  uint16_t type = 0;
-  CallParamBinder(param, row, ctx, &slot, &size, &type);
+  const BoundSlot b = BindParamSlot(ctx, param);
+  uint8_t* slot = b.slot;
+  const uint32_t size = b.size;
+  const uint16_t type = b.fieldType;
   if (!slot) return d;
   d.settable = true;
-  switch (ctx->paramRt[row].type) {
+  switch (b.type) {
     case UIPARAM_OPTION_LIST:
     case UIPARAM_COMPACT_LIST: {
-      const bool compact = ctx->paramRt[row].type == UIPARAM_COMPACT_LIST;
+      const bool compact = b.type == UIPARAM_COMPACT_LIST;
       const auto* head = reinterpret_cast<const OptionListHeader*>(slot);
       d.value = ListValue(param, head, compact);
       d.allowed = ListChoices(ctx, param, head, compact);
@@ -403,7 +262,7 @@ Described Describe(UiContext* ctx, uint16_t param) {
     case UIPARAM_NUMBER: {
       const auto* n = reinterpret_cast<const NumberSlot*>(slot);
       long lo = 0, hi = 0;
-      const bool ranged = NumberRange(ctx, param, &lo, &hi);
+      const bool ranged = intake::NumberRange(ctx, param, &lo, &hi);
       d.value = std::to_string(lo < 0 ? static_cast<int16_t>(n->current) : n->current);
       d.allowed = ranged ? std::to_string(lo) + ".." + std::to_string(hi) : "a whole number";
       break;
@@ -429,30 +288,6 @@ Described Describe(UiContext* ctx, uint16_t param) {
       d.settable = false;
   }
   return d;
-}
-
-// Why a value text was refused for a named parameter, with what it takes.
-std::string Refusal(UiContext* ctx, const char* name, const char* text, ParamSetResult r) {
-  const Described d = Describe(ctx, FindParamByName(name));
-  const std::string takes = d.allowed.empty() ? "" : "; it takes " + d.allowed;
-  if (r == PARAMSET_BAD_VALUE)
-    return std::string(name) + ": '" + text + "' is " + (IsNumber(text) ? "out of range" : "no value of it") + takes;
-  return std::string(name) + ": the value '" + text + "' is not allowed for this setting" + takes;
-}
-
-// The value a text names for a parameter, checked as the settings model
-// checks it; the slot keeps its value. False with the reason.
-bool ParseValue(UiContext* ctx, uint16_t item, const char* name, const char* text, uint16_t* value,
-                std::string* error) {
-  void* slot = GetItemStorage(item);
-  uint16_t saved[3] = {};
-  if (slot) std::memcpy(saved, slot, sizeof saved);
-  const ParamSetResult r = ParamSetByName(ctx, name, text);
-  if (r == PARAMSET_OK && slot) std::memcpy(value, slot, sizeof *value);
-  if (slot) std::memcpy(slot, saved, sizeof saved);
-  if (r == PARAMSET_OK) return true;
-  *error = Refusal(ctx, name, text, r);
-  return false;
 }
 
 // ---- The lists of the settings ---------------------------------------------
@@ -498,53 +333,7 @@ std::string Explain(UiContext* ctx, UiContext* defaults) {
   return out;
 }
 
-// The items bound to ctx with their enable states and option availability,
-// as a page has them before the user changes anything; the captions of the
-// driver's messages loaded.
-void PrepareItems(UiContext* ctx) {
-  StrDllLoad();
-  PaperLoadNames();
-  BindItems(ctx);
-  EvaluateEnableRules(nullptr, ctx);
-  UpdateAllOptionAvailability(ctx);
-}
-
 // ---- Keys as a person types them ----------------------------------------------
-
-// Whether the value text names a value the parameter takes: a choice of its
-// list, a state of a switch, a number of its range, any text of a text.
-bool TakesValueText(UiContext* ctx, uint16_t param, const std::string& text) {
-  long value = 0;
-  const uint16_t row = UiContextFindRow(ctx, param);
-  const uint16_t type = row == kNoIndex ? 0 : ctx->paramRt[row].type;
-  if (!IsNumber(ValueAsNumber(ctx, param, text).c_str(), &value))
-    return type == UIPARAM_TEXT || type == UIPARAM_TEXT_BLOCK;
-  if (type == UIPARAM_CHECK) return value == 0 || value == 1;
-  if (type == UIPARAM_OPTION_LIST || type == UIPARAM_COMPACT_LIST) {
-    const std::vector<uint16_t> items = ItemsShowing(param);
-    return !items.empty() && GetItemOptions(items.front()).find(static_cast<uint16_t>(value)) >= 0;
-  }
-  long lo = 0, hi = 0;
-  return !NumberRange(ctx, param, &lo, &hi) || (value >= lo && value <= hi);
-}
-
-// The key that a caption (as settings list gives it beside the key) names
-// for a value: of the keys with that caption that take the value, the first
-// whose control the settings let a person change, else the first; 0 when
-// none takes it (`keys` then names those of that caption).
-uint16_t KeyOfCaption(UiContext* ctx, const std::string& caption, const std::string& value, std::string& keys) {
-  uint16_t first = 0;
-  keys.clear();
-  EvaluateEnableRules(nullptr, ctx);
-  for (uint16_t param : KeysOfCaption(caption)) {
-    keys += (keys.empty() ? "" : ", ") + std::string(ParamNameOf(param));
-    if (!TakesValueText(ctx, param, value)) continue;
-    const std::vector<uint16_t> items = ItemsShowing(param);
-    if (!items.empty() && ShownEnabled(ctx, items.front())) return param;
-    if (!first) first = param;
-  }
-  return first;
-}
 
 // The keys a name given as a key names: the key of that name (one of its
 // own too), else the keys of that caption; empty when it names none.
@@ -559,81 +348,202 @@ std::vector<std::string> KeysOfName(const std::string& name) {
 
 // ---- One run of ResolveSettingsByName ---------------------------------------
 
-// The named settings applied in order, each as the page that serves it takes
-// it, then the checks of the resulting settings and the form file kept.
+// The named settings read into what the intake takes, given to it, and its
+// refusal put into words.
 class Resolution {
  public:
-  Resolution(UiContext* ctx, const std::vector<NamedSetting>& sets, bool device, bool keepForm)
-      : ctx_(ctx), sets_(sets), device_(device), keepForm_(keepForm), overlayBefore_(OverlayMode(ctx)) {}
+  Resolution(UiContext* ctx, const std::vector<NamedSetting>& sets) : ctx_(ctx), sets_(sets) {}
 
-  bool Run(std::string& error) {
-    PrepareItems(ctx_);
-    bool ok = true;
-    for (size_t i = 0; i < sets_.size() && ok; ++i) {
-      const UINT told = PlatUiMessageBoxCount();
-      ok = Apply(i);
-      if (!ok) OneSettingEach(i);
-      else if (PlatUiMessageBoxCount() == told) NoteOverturned(i);
+  bool Run(bool device, bool keepForm, std::string& error) {
+    StrDllLoad();
+    PaperLoadNames();
+    std::vector<Given> given;
+    for (size_t i = 0; i < sets_.size(); ++i) given.push_back(Read(i));
+    // A form file is added to the Form page's list as it stands now, under
+    // its lock until the list is kept.
+    std::optional<FormListLock> lock;
+    for (size_t i = 0; i < given.size() && ctx_->printerName && !lock; ++i)
+      if (given[i].own == Given::Form) {
+        lock.emplace(std::u16string(ctx_->printerName));
+        if (!lock->held()) {
+          error = std::string(kFormKey) + "=" + sets_[i].value + ": the Form page's list of form files cannot be read";
+          StrDllUnload();
+          return false;
+        }
+      }
+    const intake::NamedOutcome out = intake::TakeNamed(ctx_, given, device, keepForm);
+    taken_ = out.taken;
+    if (out.refusal) {
+      error = Words(out.refusal);
+      OneSettingEach(out.refusal.set, error);
     }
-    ok = ok && CheckWatermarkUse() && TakeForm() && CheckResult() && KeepForm();
-    if (ok) {
-      KeepMarginsEqual();
-      BindItems(ctx_);
-      CommitItems(ctx_);
-    }
-    FreeDeferredChange(nullptr, ctx_);
     StrDllUnload();
-    if (!ok) error = error_;
-    return ok;
+    return !out.refusal;
   }
 
  private:
-  // What a setting changed, for the checks of the resulting settings.
-  struct Change {
-    uint16_t param, value;
-    size_t set;
-    bool item;  // through a control of the item table; else set directly
-    size_t overturnedBy = kNotOverturned;  // the setting that changed it again without a word
-  };
-  static constexpr size_t kNotOverturned = SIZE_MAX;
-
-  bool Refuse(std::string why) {
-    error_ = std::move(why);
-    return false;
-  }
-  std::string Named(size_t i) const { return sets_[i].name + "=" + sets_[i].value; }
-
-  bool Apply(size_t i);
-  void OneSettingEach(size_t i);
-  void NoteOverturned(size_t i);
-  bool ApplyToItem(size_t i, uint16_t param, const char* text);
-  bool ApplyDirectly(size_t i, uint16_t param, const char* text);
-  uint16_t ServingItem(uint16_t param, uint16_t value) const;
-  bool CheckWatermarkUse();
-  bool TakeForm();
-  bool CheckResult();
-  bool CheckItemChange(const Change& c);
-  bool CheckNeeds(const Change& c);
-  bool KeepForm();
-  void KeepMarginsEqual();
+  std::string Named(size_t i) const { return i < sets_.size() ? sets_[i].name + "=" + sets_[i].value : ""; }
+  Given Read(size_t i);
+  std::string Words(const Refusal& r) const;
+  std::string ByNameWords(size_t i) const { return i < readRefusals_.size() ? readRefusals_[i] : ""; }
+  std::string NotOfferedWords(const Refusal& r, size_t before) const;
+  std::string OfferedWords(const Refusal& r, bool takenOnly) const;
+  void OneSettingEach(size_t i, std::string& error) const;
 
   UiContext* ctx_;
   const std::vector<NamedSetting>& sets_;
-  bool device_;
-  bool keepForm_;
-  std::string error_;
-  std::vector<Change> changed_;
-  std::vector<GivenSetting> given_;  // the settings applied so far, as Apply took them
-  bool watermarkNamed_ = false, watermarkUse_ = false;
-  const NamedSetting* form_ = nullptr;     // the last Form given
-  const NamedSetting* overlay_ = nullptr;  // the last lpOverlay given
-  uint16_t overlayBefore_;
-  std::optional<FormListLock> formLock_;
+  std::vector<std::string> readRefusals_;  // why the words of a setting name no setting to take
+  std::vector<uint16_t> taken_;
 };
+
+// A setting as the person's words name it: one of the keys of their own, a
+// key, or the keys of a caption, each with its value as a number; a key that
+// no page sets is refused here with its words.
+Given Resolution::Read(size_t i) {
+  readRefusals_.resize(i + 1);
+  const NamedSetting& set = sets_[i];
+  if (SameKeyNoCase(set.name, kWatermarkKey)) return {Given::Watermark, {}, set.value};
+  if (SameKeyNoCase(set.name, kFormKey)) return {Given::Form, {}, set.value};
+  Given g;
+  if (const uint16_t param = FindParamByName(set.name.c_str())) {
+    const std::string value = ValueAsNumber(ctx_, param, set.value);
+    if (const UnsettableSetting* row = UnsettableRow(ParamNameOf(param), value.c_str()))
+      readRefusals_[i] = UnsettableText(*row);
+    else
+      g.candidates.push_back({param, value});
+    return g;
+  }
+  std::string captioned;
+  for (uint16_t param : KeysOfCaption(set.name)) {
+    captioned += (captioned.empty() ? "" : ", ") + std::string(ParamNameOf(param));
+    const std::string value = ValueAsNumber(ctx_, param, set.value);
+    if (!UnsettableRow(ParamNameOf(param), value.c_str())) g.candidates.push_back({param, value});
+  }
+  if (!captioned.empty()) {
+    readRefusals_[i] = Named(i) + ": " + set.name + " is the caption of " + captioned + ", and none of them takes '" +
+                       set.value + "' (see 'zt735 settings list --printer PRINTER " + set.name + "')";
+    return g;
+  }
+  const std::string near = NearestKeys(set.name);
+  readRefusals_[i] = "unknown setting '" + set.name + "'" + (near.empty() ? "" : "; did you mean " + near + "?") +
+                     " (see 'zt735 settings list')";
+  return g;
+}
+
+// The choices a refusal's list offered, as the page shows them: all of them,
+// or those --set takes.
+std::string Resolution::OfferedWords(const Refusal& r, bool takenOnly) const {
+  std::string offered;
+  for (const intake::ShownOption& o : r.offered)
+    if (!takenOnly || TakesChoice(ParamNameOf(r.param), o.value))
+      offered += (offered.empty() ? "" : ", ") + ShownChoice(r.item, o).text;
+  return offered;
+}
+
+// Why the list does not offer a value: the settings of every rule that
+// prohibits it ("X (key) is V and ..."; each must change for it to be
+// offered), a setting of the command named as the cause where its value is
+// the one the rule names, else the hard-coded rules' names; empty when no
+// rule does. Only the settings given before `before` are named as given.
+std::string Resolution::NotOfferedWords(const Refusal& r, size_t before) const {
+  std::string text;
+  for (size_t c = 0; c < r.causes.size(); ++c) {
+    std::string states;
+    for (const intake::ItemState& state : r.causes[c]) {
+      states += (states.empty() ? "" : " and ") + StateText(state);
+      const int row = FindItemRow(state.item);
+      const uint16_t param = row < 0 ? 0 : kUiItems[row].param;
+      const std::string now = std::to_string(static_cast<int16_t>(state.value));
+      for (size_t i = 0; i < before && i < taken_.size(); ++i)
+        if (param && taken_[i] == param && ValueAsNumber(ctx_, param, sets_[i].value) == now) {
+          states += " (given as " + Named(i) + ")";
+          break;
+        }
+    }
+    text += (c == 0 ? "while " : ", and while ") + states;
+  }
+  for (size_t i = 0; i < r.rules.size(); ++i)
+    text += std::string(i == 0 ? (text.empty() ? "by the rule of " : ", and by the rule of ") : " and of ") +
+            r.rules[i];
+  return text;
+}
+
+std::string Resolution::Words(const Refusal& r) const {
+  const char* key = r.param ? ParamNameOf(r.param) : "";
+  const std::string named = Named(r.set);
+  switch (r.kind) {
+    case Refusal::None: return {};
+    case Refusal::ByName: return ByNameWords(r.set);
+    case Refusal::NoPageShows: {
+      const UnsettableSetting* row = UnsettableRow(key, "");
+      return row ? UnsettableText(*row) : std::string(key) + " cannot be set: no page of this model shows it";
+    }
+    case Refusal::OpensDialog: return DialogValueText(key, r.value);
+    case Refusal::DeviceSetting: return DeviceSettingText(key);
+    case Refusal::PdlFixed:
+    case Refusal::NoPassword: return named + " cannot be set: " + PageRefusalText(r.kind, r.param);
+    case Refusal::BadValue:
+    case Refusal::NotAllowed: {
+      const Described d = Describe(ctx_, r.param);
+      const std::string takes = d.allowed.empty() ? "" : "; it takes " + d.allowed;
+      if (r.kind == Refusal::BadValue)
+        return std::string(key) + ": '" + r.text + "' is " + (r.outOfRange ? "out of range" : "no value of it") + takes;
+      return std::string(key) + ": the value '" + r.text + "' is not allowed for this setting" + takes;
+    }
+    case Refusal::NotSettable: return sets_[r.set].name + " takes no single value";
+    case Refusal::NoControlShowsValue: return named + " cannot be set: no control of the pages shows that value";
+    case Refusal::NotOffered: {
+      const std::string because = NotOfferedWords(r, r.set);
+      return named + " is no choice of the page " + (because.empty() ? "in these settings" : because) +
+             " (the page offers " + OfferedWords(r, true) + ")";
+    }
+    case Refusal::NotOfferedAfter: {
+      const std::string because = NotOfferedWords(r, sets_.size());
+      return named + " cannot be set: the page does not offer it " +
+             (because.empty() ? "with the other settings given" : because) + " (it offers " + OfferedWords(r, false) +
+             ")";
+    }
+    case Refusal::NotEnabled: return named + " cannot be set: " + WhyText(r.why);
+    case Refusal::NotTaken: return "the driver did not take " + named;
+    case Refusal::Overturned:
+      return named + " cannot be set before " + Named(r.by) + ", which changes " + key + " to " +
+             ValueText(r.item, r.value) + " as the page does; give " + named + " after it";
+    case Refusal::LacksNeed:
+      return named + " cannot be set: it counts only with " + r.need.key + "=" + r.need.value + "; " +
+             StateText(r.state);
+    case Refusal::NoSuchWatermark:
+      return std::string(kWatermarkKey) + "=" + sets_[r.set].value +
+             ": no watermark of the printer's list has that name (" + WatermarkNames(ctx_) + ")";
+    case Refusal::WatermarkNotOn:
+      return "the driver did not turn the watermark on for " + std::string(kWatermarkKey) + "=" + sets_[r.set].value;
+    case Refusal::NoWatermarkChosen:
+      return "Watermark_Use=1 prints no watermark: none is chosen; choose one by its name with Watermark=NAME (" +
+             WatermarkNames(ctx_) + ")";
+    case Refusal::FormNeedsFile:
+      return named + " cannot be set without its form file: give " + kFormKey + "=PATH, " + FormFileRole(r.value) +
+             " (C:\\FOLDER\\NAME.qmr)";
+    case Refusal::FormNeedsMode:
+      return std::string(kFormKey) + "=" + sets_[r.set].value +
+             " names the form file of a form mode: give lpOverlay=2 (create a form) or lpOverlay=3 (print over a form)";
+    case Refusal::FormRefused: {
+      std::string text = std::string(kFormKey) + "=" + sets_[r.set].value + " cannot be set: " +
+                         FormPathReason(r.formVerdict);
+      if (r.formVerdict == kFormPathNotWritable) text += ": " + WinError(r.error);
+      return text;
+    }
+    case Refusal::FormListUnread:
+      return std::string(kFormKey) + "=" + sets_[r.set].value + ": the Form page's list of form files cannot be read";
+    case Refusal::FormListNotKept:
+      return std::string(kFormKey) + "=" + sets_[r.set].value + ": the Form page's list of form files cannot be kept";
+    case Refusal::PaperOutOfLimits: return WhatPrintsText(ctx_, r, "");
+  }
+  return "the driver did not take " + named;
+}
 
 // A refused value that holds more settings behind commas ("3,lpOrientation=2"):
 // the refusal says to give each its own --set.
-void Resolution::OneSettingEach(size_t i) {
+void Resolution::OneSettingEach(size_t i, std::string& error) const {
+  if (i >= sets_.size()) return;
   const std::string& value = sets_[i].value;
   std::string each = "--set " + sets_[i].name + "=";
   bool several = false;
@@ -645,214 +555,7 @@ void Resolution::OneSettingEach(size_t i) {
     several = several || named;
     if (value.find(',', comma + 1) == std::string::npos) each += value.substr(comma + 1);
   }
-  if (several) error_ = Named(i) + ": --set takes one setting; give each its own: " + each;
-}
-
-// The changes of earlier settings of other keys that setting i changed again
-// as its page does, without a message of the driver (the zoom, which a
-// paper's change works out anew): the earlier setting is then not in the
-// result (CheckItemChange).
-void Resolution::NoteOverturned(size_t i) {
-  for (Change& c : changed_) {
-    if (!c.item || c.set >= i || c.overturnedBy != kNotOverturned) continue;
-    const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
-    const bool sameKey = !given_.empty() && given_.back().set == i && given_.back().param == c.param;
-    if (!items.empty() && GetItemValue(items.front()) != c.value && !sameKey) c.overturnedBy = i;
-  }
-}
-
-// One named setting: the keys of their own, then a refusal by the tables,
-// then through the control that serves it, or directly without one.
-bool Resolution::Apply(size_t i) {
-  const std::string& name = sets_[i].name;
-  if (SameKeyNoCase(name, kWatermarkKey)) {
-    if (GetItemValue(kIdcWatermarkCheck) != 1) changed_.push_back({kWatermarkUseParam, 1, i, true});
-    watermarkNamed_ = ChooseWatermark(ctx_, sets_[i].value, error_);
-    return watermarkNamed_;
-  }
-  if (SameKeyNoCase(name, kFormKey)) {
-    form_ = &sets_[i];
-    return true;
-  }
-  std::string captioned;  // the keys of a caption given as the key
-  uint16_t param = FindParamByName(name.c_str());
-  if (!param) param = KeyOfCaption(ctx_, name, sets_[i].value, captioned);
-  if (!param && !captioned.empty())
-    return Refuse(Named(i) + ": " + name + " is the caption of " + captioned + ", and none of them takes '" +
-                  sets_[i].value + "' (see 'zt735 settings list --printer PRINTER " + name + "')");
-  if (!param) {
-    const std::string near = NearestKeys(name);
-    return Refuse("unknown setting '" + name + "'" + (near.empty() ? "" : "; did you mean " + near + "?") +
-                  " (see 'zt735 settings list')");
-  }
-  const char* key = ParamNameOf(param);
-  const std::string text = ValueAsNumber(ctx_, param, sets_[i].value);
-  given_.push_back({i, param, text, Named(i)});
-  long value = 0;
-  const bool number = IsNumber(text.c_str(), &value);
-  if (const UnsettableSetting* row = UnsettableRow(key, text.c_str())) return Refuse(UnsettableText(*row));
-  if (const DialogValue* row = number ? DialogValueRow(key, value) : nullptr) return Refuse(DialogValueText(*row));
-  if (!device_ && DeviceSetting(param)) return Refuse(DeviceSettingText(key));
-  if (const std::string why = number ? PageRefusal(ctx_, param, value) : std::string(); !why.empty())
-    return Refuse(Named(i) + " cannot be set: " + why);
-  if (param == FindParamByName("lpOverlay")) overlay_ = &sets_[i];
-  if (param == kWatermarkUseParam) watermarkUse_ = true;
-  return ItemsShowing(param).empty() ? ApplyDirectly(i, param, text.c_str()) : ApplyToItem(i, param, text.c_str());
-}
-
-// The control through which a change of param to value goes: the first one
-// the settings let a person change (the Setup page's first), else the first.
-uint16_t Resolution::ServingItem(uint16_t param, uint16_t value) const {
-  const std::vector<uint16_t> items = ItemsShowing(param, value);
-  for (uint16_t item : items)
-    if (ShownEnabled(ctx_, item)) return item;
-  return items.empty() ? 0 : items.front();
-}
-
-// A setting a control shows: its value checked by the settings model and
-// offered by the control's list in these settings, then changed as the page
-// changes it, through the solver (whose questions the caller answered).
-bool Resolution::ApplyToItem(size_t i, uint16_t param, const char* text) {
-  const char* key = ParamNameOf(param);
-  uint16_t value = 0;
-  const std::vector<uint16_t> any = ItemsShowing(param);
-  if (!ParseValue(ctx_, any.front(), key, text, &value, &error_)) return false;
-  if (GetItemValue(any.front()) == value) return true;  // nothing changes
-  EvaluateEnableRules(nullptr, ctx_);
-  const uint16_t item = ServingItem(param, value);
-  if (!item) return Refuse(Named(i) + " cannot be set: no control of the pages shows that value");
-  if (GetItemType(item) == kItemList) {
-    const std::vector<Choice> shown = ShownChoices(ctx_, item);
-    if (std::none_of(shown.begin(), shown.end(), [&](const Choice& c) { return c.value == value; })) {
-      std::string offered;
-      for (const Choice& c : shown)
-        if (TakesChoice(key, c.value)) offered += (offered.empty() ? "" : ", ") + c.text;
-      // The settings given before this one.
-      const std::vector<GivenSetting> before(given_.begin(), given_.end() - 1);
-      const std::string because = NotOfferedBecause(ctx_, item, value, before);
-      return Refuse(Named(i) + " is no choice of the page " + (because.empty() ? "in these settings" : because) +
-                    " (the page offers " + offered + ")");
-    }
-  }
-  changed_.push_back({param, value, i, true});
-  ctx_->ActiveDialogId = GetItemPage(item);
-  ResolveAfterChangeTo(nullptr, ctx_, item, value);
-  BindItems(ctx_);
-  if (GetItemValue(item) != value) {
-    EvaluateEnableRules(nullptr, ctx_);
-    std::string reason;
-    if (!ShownEnabled(ctx_, item, &reason)) return Refuse(Named(i) + " cannot be set: " + reason);
-    return Refuse("the driver did not take " + Named(i));
-  }
-  // The image-shift dialog's back side follows a change of the front.
-  if (GetItemPage(item) == kDlgImageShift) ImgShiftBackFollows(ctx_, item);
-  return true;
-}
-
-// A setting no control shows: set directly, as the settings model takes it.
-bool Resolution::ApplyDirectly(size_t i, uint16_t param, const char* text) {
-  const char* key = ParamNameOf(param);
-  const std::string before = Describe(ctx_, param).value;
-  const ParamSetResult r = ParamSetByName(ctx_, key, text);
-  switch (r) {
-    case PARAMSET_OK: {
-      long value = 0;
-      IsNumber(text, &value);
-      if (Describe(ctx_, param).value != before) changed_.push_back({param, static_cast<uint16_t>(value), i, false});
-      return true;
-    }
-    case PARAMSET_UNKNOWN_NAME: return Refuse("unknown setting '" + sets_[i].name + "'");
-    case PARAMSET_NOT_SETTABLE: return Refuse(sets_[i].name + " takes no single value");
-    case PARAMSET_BAD_VALUE:
-    case PARAMSET_REFUSED: return Refuse(Refusal(ctx_, key, text, r));
-  }
-  return false;
-}
-
-// Watermark_Use=1 prints nothing without a watermark chosen.
-bool Resolution::CheckWatermarkUse() {
-  if (!watermarkUse_ || watermarkNamed_ || ctx_->Watermark_Use.current != 1 || WatermarkChosen(ctx_)) return true;
-  return Refuse("Watermark_Use=1 prints no watermark: none is chosen; choose one by its name with Watermark=NAME (" +
-                WatermarkNames(ctx_) + ")");
-}
-
-// The form modes take their form file, as the Form page does when it is
-// left. A file added to the Form page's list is added to the list as it
-// stands now, under its lock until the list is kept (KeepForm).
-bool Resolution::TakeForm() {
-  if (form_ && ctx_->printerName) {
-    formLock_.emplace(std::u16string(ctx_->printerName));
-    if (!formLock_->held() || !ReloadFormList(ctx_))
-      return Refuse(std::string(kFormKey) + "=" + form_->value + ": the Form page's list of form files cannot be read");
-  }
-  return ChooseForm(ctx_, form_, overlay_, overlayBefore_, error_);
-}
-
-// A change the pages would not allow in the resulting settings is refused,
-// as a person could not have made it: its control disabled on every page
-// that serves it, a choice its list no longer offers, or a setting without
-// a control whose switch is off.
-bool Resolution::CheckResult() {
-  EvaluateEnableRules(nullptr, ctx_);
-  for (const Change& c : changed_)
-    if (!(c.item ? CheckItemChange(c) : true) || !CheckNeeds(c)) return false;
-  return true;
-}
-
-bool Resolution::CheckItemChange(const Change& c) {
-  const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
-  if (items.empty()) return true;
-  if (GetItemValue(items.front()) != c.value) {
-    // Changed again later: by a setting of the same key, or as the driver said.
-    const bool again = std::any_of(given_.begin(), given_.end(),
-                                   [&](const GivenSetting& g) { return g.set > c.set && g.param == c.param; });
-    if (again || c.overturnedBy == kNotOverturned) return true;
-    return Refuse(Named(c.set) + " cannot be set before " + Named(c.overturnedBy) + ", which changes " +
-                  ParamNameOf(c.param) + " to " + ValueText(items.front(), GetItemValue(items.front())) +
-                  " as the page does; give " + Named(c.set) + " after it");
-  }
-  std::string why;
-  uint16_t serving = 0;
-  for (uint16_t item : items) {
-    std::string reason;
-    if (ShownEnabled(ctx_, item, &reason)) {
-      serving = item;
-      break;
-    }
-    if (why.empty()) why = reason;
-  }
-  if (!serving) return Refuse(Named(c.set) + " cannot be set: " + why);
-  if (GetItemType(serving) != kItemList) return true;
-  const std::vector<Choice> shown = ShownChoices(ctx_, serving);
-  if (std::any_of(shown.begin(), shown.end(), [&](const Choice& x) { return x.value == c.value; })) return true;
-  std::string offered;
-  for (const Choice& x : shown) offered += (offered.empty() ? "" : ", ") + x.text;
-  const std::string because = NotOfferedBecause(ctx_, serving, c.value, given_);
-  return Refuse(Named(c.set) + " cannot be set: the page does not offer it " +
-                (because.empty() ? "with the other settings given" : because) + " (it offers " + offered + ")");
-}
-
-bool Resolution::CheckNeeds(const Change& c) {
-  for (const NamedSetting& need : RequiredOf(c.param)) {
-    const std::vector<uint16_t> items = ItemsShowing(FindParamByName(need.name.c_str()));
-    if (items.empty() || std::to_string(static_cast<int16_t>(GetItemValue(items.front()))) == need.value) continue;
-    return Refuse(Named(c.set) + " cannot be set: it counts only with " + need.name + "=" + need.value + "; " +
-                  ItemState(items.front()));
-  }
-  return true;
-}
-
-// Both sides' binding margins the same while the binding-margin dialog's
-// check says so, as the dialog keeps them when the front one is typed.
-void Resolution::KeepMarginsEqual() {
-  if (ctx_->MarginEqual_Check.current == 1) ctx_->bMargin.current = ctx_->fMargin.current;
-}
-
-// A form file named is kept in the Form page's list, as the sheet's OK
-// keeps it, so that the settings name it wherever they are taken up.
-bool Resolution::KeepForm() {
-  if (!form_ || !keepForm_ || SaveFormList(ctx_)) return true;
-  return Refuse(std::string(kFormKey) + "=" + form_->value + ": the Form page's list of form files cannot be kept");
+  if (several) error = Named(i) + ": --set takes one setting; give each its own: " + each;
 }
 
 // ---- settings list -----------------------------------------------------------
@@ -875,10 +578,10 @@ bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool de
 // refusals, and the watermark switch while no watermark is chosen (a
 // Watermark=NAME turns it on).
 std::string RefusedNow(const UiContext* ctx, uint16_t param, long value) {
-  if (param == kWatermarkUseParam && value == 1 && ctx->Watermark_Use.current != 1 && !WatermarkChosen(ctx))
+  if (param == kWatermarkUseParam && value == 1 && ctx->Watermark_Use.current != 1 && !intake::WatermarkChosen(ctx))
     return "it prints no watermark while none is chosen; choose one by its name with Watermark=NAME, which turns it "
            "on";
-  return PageRefusal(ctx, param, value);
+  return PageRefusalText(intake::PageRefusal(ctx, param, value), param);
 }
 
 // The lines of a key's choices that take more than the choice: those the
@@ -887,7 +590,7 @@ std::string RefusedNow(const UiContext* ctx, uint16_t param, long value) {
 // of a switch that are refused in these settings.
 std::string ChoiceLines(UiContext* ctx, uint16_t param, const Described& d) {
   const char* name = ParamNameOf(param);
-  const std::vector<uint16_t> items = ItemsShowing(param);
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
   auto caption = [&](int value) {
     const std::string text = items.empty() ? "" : ValueText(items.front(), static_cast<uint16_t>(value));
     return std::to_string(value) + (text == std::to_string(value) ? "" : " (" + text + ")");
@@ -913,7 +616,7 @@ std::string ChoiceLines(UiContext* ctx, uint16_t param, const Described& d) {
 // and why only the user interface keeps it.
 std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
   const char* name = ParamNameOf(param);
-  const std::vector<uint16_t> items = ItemsShowing(param);
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
   const std::string caption = items.empty() ? "" : PlainCaption(GetItemCaption(items.front()));
   std::string text = std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +
                      d.allowed + "\n";
@@ -923,7 +626,7 @@ std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
     if (SameKey(row.key, name))
       text += "    " + std::to_string(row.value) + " opens " + row.dialog + ", which --set does not: " +
               row.instead + "\n";
-  if (DeviceSetting(param)) text += "    a setting of the printer: " + std::string(kWhereUnitsAreSet) + "\n";
+  if (intake::DeviceSetting(param)) text += "    a setting of the printer: " + std::string(kWhereUnitsAreSet) + "\n";
   if (const UiOnlySetting* row = UiOnlyRow(name))
     text += std::string("    the job is the same") +
             (row->except < 0 ? "" : " (but for " + std::to_string(row->except) + ")") + ": " + row->why + "\n";
@@ -932,16 +635,16 @@ std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
 
 // The watermark by its name, beside the switch that prints it.
 std::string WatermarkLines(UiContext* ctx) {
-  const WmListTable* t = Watermarks(ctx);
-  const int i = ctx->bWatermarkFixed;
-  const std::string now = i > 0 && i < WatermarkCount(t) ? ToUtf8(t->entries[i].text.Str().c_str()) : "";
+  const std::vector<std::u16string> names = intake::WatermarkNames(ctx);
+  const size_t i = ctx->bWatermarkFixed;
+  const std::string now = i > 0 && i < names.size() ? ToUtf8(names[i]) : "";
   return std::string(kWatermarkKey) + "=\"" + now + "\"\n    the name of a watermark of the list (" +
          WatermarkNames(ctx) + "); turns Watermark_Use on\n";
 }
 
 // The form file beside the form modes that need it.
 std::string FormLines(UiContext* ctx) {
-  const uint16_t mode = OverlayMode(ctx);
+  const uint16_t mode = ctx->lpOverlay ? ctx->lpOverlay->current : 0;
   const FormListTable* forms = ctx->listGroup ? ctx->listGroup->form : nullptr;
   const WCHAR* field = nullptr;
   if (forms && mode == kOverlayCreate) field = forms->CreateFileName;
@@ -956,21 +659,6 @@ std::string FormLines(UiContext* ctx) {
 
 }  // namespace
 
-int ResolveRecall(UiContext* ctx, const std::function<int()>& recall) {
-  PrepareItems(ctx);
-  SnapshotUiItems(ctx);
-  const int ok = recall();
-  if (ok) {
-    BuildRecallChangeList(ctx);
-    ResolveAfterRecall(nullptr, ctx);
-    BindItems(ctx);
-    CommitItems(ctx);
-  }
-  FreeRecallChangeList(ctx);
-  StrDllUnload();
-  return ok;
-}
-
 std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets) {
   std::vector<NamedSetting> out;
   for (const std::string& s : sets) {
@@ -982,7 +670,45 @@ std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets) {
 
 bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& error, bool device,
                            bool keepForm) {
-  return Resolution(ctx, sets, device, keepForm).Run(error);
+  return Resolution(ctx, sets).Run(device, keepForm, error);
+}
+
+std::vector<std::string> NoteLines(const std::vector<intake::Note>& notes) {
+  std::vector<std::string> lines;
+  for (const intake::Note& n : notes) {
+    const char* key = ParamNameOf(n.param);
+    const std::string name = key ? key : std::to_string(n.param);
+    if (n.cause == intake::Note::NoPageSetsIt || !n.item)
+      lines.push_back(name + " from " + std::to_string(static_cast<int16_t>(n.from)) + " to " +
+                      std::to_string(static_cast<int16_t>(n.to)) + " (no page of this model sets it)");
+    else
+      lines.push_back(PlainCaption(GetItemCaption(n.item)) + " (" + name + ") from " + ValueText(n.item, n.from) +
+                      " to " + ValueText(n.item, n.to));
+  }
+  return lines;
+}
+
+std::string WhatPrintsText(UiContext* ctx, const Refusal& r, const std::string& source) {
+  const std::string head = source.empty() ? "" : source + ": ";
+  switch (r.kind) {
+    case Refusal::PaperOutOfLimits: {
+      const bool document = std::strcmp(ParamNameOf(r.param), "lpMediaSize") == 0;
+      const char* size = document ? "UDPaper" : "UDMedia";
+      return head + ParamNameOf(r.param) + "=256 is a user-defined paper of " + std::to_string(r.paper.width) +
+             " x " + std::to_string(r.paper.length) + " (0.1 mm); give it a size with " + size + "Width=" +
+             std::to_string(r.paper.widths.lo) + ".." + std::to_string(r.paper.widths.hi) + " and " + size +
+             "Length=" + std::to_string(r.paper.lengths.lo) + ".." + std::to_string(r.paper.lengths.hi) + " (0.1 mm)";
+    }
+    case Refusal::NoPassword:
+      return head + ParamNameOf(r.param) + "=1 cannot be printed as it is: " + PageRefusalText(r.kind, r.param);
+    case Refusal::NoWatermarkChosen:
+      return head + "Watermark_Use=1 prints no watermark: none is chosen; choose one by its name with Watermark=NAME (" +
+             WatermarkNames(ctx) + ")";
+    case Refusal::FormNeedsFile:
+      return head + "lpOverlay=" + std::to_string(r.value) + " cannot be printed as it is: the form mode needs " +
+             FormFileRole(r.value) + "; give " + kFormKey + "=PATH (C:\\FOLDER\\NAME.qmr)";
+    default: return head + "the settings cannot be printed as they are";
+  }
 }
 
 std::string ExplainSettings(UiContext* ctx, UiContext* defaults) {
@@ -1019,7 +745,7 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
     if (!d.settable || d.allowed.empty() || !TakesItsValue(ctx, name, d, device)) continue;
     text += KeyLines(ctx, param, d);
     if (!one && param == kWatermarkUseParam) text += WatermarkLines(ctx);
-    if (!one && param == FindParamByName("lpOverlay")) text += FormLines(ctx);
+    if (!one && param == kOverlayParam) text += FormLines(ctx);
   }
   if (one && wanted(kWatermarkKey)) text += WatermarkLines(ctx);
   if (one && wanted(kFormKey)) text += FormLines(ctx);

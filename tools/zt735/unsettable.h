@@ -3,12 +3,14 @@
 // the tests check the refusals against the same rows.
 #pragma once
 
+#include "ui/intake/named.h"
+
 namespace zt {
 
-// The key --set takes to choose a watermark by its name (Watermark=NAME).
-inline constexpr char kWatermarkKey[] = "Watermark";
-// The key --set takes to name the form file of the form modes (Form=PATH).
-inline constexpr char kFormKey[] = "Form";
+// The keys --set takes to choose a watermark by its name (Watermark=NAME)
+// and to name the form file of the form modes (Form=PATH).
+using intake::kFormKey;
+using intake::kWatermarkKey;
 
 struct UnsettableSetting {
   const char* name;   // the key
