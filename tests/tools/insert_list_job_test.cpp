@@ -136,6 +136,40 @@ TEST(InsertListJob, ASheetPrintedOnBothSidesIsChosenWithAnEdgeBinding) {
   EXPECT_EQ(StoredEntryField(m, "Binding0"), "2") << "the job binds on the long edge";
 }
 
+// With inserted sheets on (which switches sorting off) a chapter is chosen
+// in the insert sheet dialog: it takes the job's tray, whatever tray was
+// chosen before, and the two-sided job starts its page on a new sheet.
+TEST(InsertListJob, AChapterIsChosenWithInsertedSheetsAndStartsItsPageOnANewSheet) {
+  zttest::TempMachine m{false};
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  const std::string chapter = zttest::SettingCaption(m, "ZD", "lpInterSheetListPRNType", 5);
+  ASSERT_EQ(chapter, "章分け");
+  const std::string script = m.root() + "/chapter.txt";
+  std::ofstream(script, std::ios::binary) << "page 100\n"
+                                             "check 132 on\n"
+                                             "select 120 トレイ2\n"
+                                             "page 200\n"
+                                             "answer yes\n"
+                                             "check 215 on\n"
+                                             "dialog\ntype 2403 4\nselect 2407 トレイ1\nselect 2405 " +
+                                                 chapter +
+                                                 "\nok\nend\n"
+                                                 "click 250\n"
+                                                 "ok\n";
+  const ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("ソート"), std::string::npos) << "inserted sheets switch sorting off: " << r.err;
+  EXPECT_EQ(StoredEntryField(m, "Type0"), "5");
+  EXPECT_EQ(StoredEntryField(m, "Tray0"), "4096") << "a chapter takes the job's tray";
+
+  // Six pages on both sides: page 3 keeps a blank back, page 4 starts the
+  // next sheet, every side from the job's tray 2.
+  const std::string job = zttest::PrintScript(m, "ZD", "page\npage\npage\npage\npage\npage\n");
+  ASSERT_FALSE(job.empty());
+  const Sheet page{"A4", "TRAY2", true, ""}, blank{"A4", "TRAY2", false, ""};
+  EXPECT_EQ(Sheets(job), (std::vector<Sheet>{page, page, page, blank, page, page, page}));
+}
+
 // Labels come in no B6 sheet: a sheet inserted from the manual feed tray
 // while the manual tray holds labels is refused as a cover is. An entry
 // made before the labels were chosen is marked in conflict and the user is

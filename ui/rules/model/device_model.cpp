@@ -537,7 +537,10 @@ void InsertStatements(Statements& s) {
     s.Add("an index sheet is not punched, folded or printed in raster mode",
           {C(item, {1}), On(kSheetIndex)}, {T(item, kSheetIndex, 0)});
   s.Add("an index sheet is not combined one per sheet", {On(kCombine), On(kSheetIndex)}, {T(kCombine, kCombine, 0)});
-  s.Add("chapters need sorted output", {Off(kSort), C(kSheetType, {kChapter})}, {T(kSheetType, kSheetType, kBlankBefore)});
+  // Inserted sheets switch sorting off, so the chapter's need of sorted
+  // output is sorting's way out alone: triggered by the print type it would
+  // hide the chapter from every entry.
+  s.Add("chapters need sorted output", {Off(kSort), C(kSheetType, {kChapter})}, {T(kSort, kSheetType, kBlankBefore)});
   s.Add("a booklet is not divided into chapters", {On(kBooklet), C(kSheetType, {kChapter})},
         {T(kSheetType, kSheetType, kBlankBefore)});
   s.Add("an index sheet of the job's manual feed tray is of index paper",
