@@ -108,6 +108,13 @@ std::string StoredEntryField(zttest::TempMachine& m, const std::string& field) {
   return text.substr(from, text.find_first_of("\r\n", from) - from);
 }
 
+// Runs the sheet script `text` on printer ZD and stores what it leaves.
+ZtResult StoreBySheet(zttest::TempMachine& m, const std::string& text) {
+  const std::string script = m.root() + "/script.txt";
+  std::ofstream(script, std::ios::binary) << text;
+  return RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store"});
+}
+
 // With sides page by page and a two-sided job, an inserted sheet printed on
 // both sides is chosen in the insert sheet dialog and kept with the job's
 // binding edge.
@@ -116,24 +123,55 @@ TEST(InsertListJob, ASheetPrintedOnBothSidesIsChosenWithAnEdgeBinding) {
   ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
   const std::string twoSided = zttest::SettingCaption(m, "ZD", "lpInterSheetListPRNType", 3);
   ASSERT_FALSE(twoSided.empty());
-  const std::string script = m.root() + "/two-sided.txt";
-  std::ofstream(script, std::ios::binary) << "page 100\n"
-                                             "check 132 on\n"
-                                             "page 200\n"
-                                             "answer yes\n"
-                                             "check 215 on\n"
-                                             "dialog\nanswer ok\ncheck 2434 on\nok\nend\n"
-                                             "click 248\n"
-                                             "dialog\ntype 2403 3\nselect 2405 " +
-                                                 twoSided +
-                                                 "\nok\nend\n"
-                                                 "click 250\n"
-                                                 "ok\n";
-  const ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store"});
+  const ZtResult r = StoreBySheet(m, "page 100\n"
+                                     "check 132 on\n"
+                                     "page 200\n"
+                                     "answer yes\n"
+                                     "check 215 on\n"
+                                     "dialog\nanswer ok\ncheck 2434 on\nok\nend\n"
+                                     "click 248\n"
+                                     "dialog\ntype 2403 3\nselect 2405 " +
+                                         twoSided +
+                                         "\nok\nend\n"
+                                         "click 250\n"
+                                         "ok\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(StoredEntryField(m, "Page0"), "3");
   EXPECT_EQ(StoredEntryField(m, "Type0"), "3");
   EXPECT_EQ(StoredEntryField(m, "Binding0"), "2") << "the job binds on the long edge";
+}
+
+// With inserted sheets on (which switches sorting off) a chapter is chosen
+// in the insert sheet dialog: it takes the job's tray, whatever tray was
+// chosen before, and the two-sided job starts its page on a new sheet.
+TEST(InsertListJob, AChapterIsChosenWithInsertedSheetsAndStartsItsPageOnANewSheet) {
+  zttest::TempMachine m{false};
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  const std::string chapter = zttest::SettingCaption(m, "ZD", "lpInterSheetListPRNType", 5);
+  ASSERT_EQ(chapter, "章分け");
+  // Tray 2 for the job, tray 1 chosen in the dialog before the chapter.
+  const ZtResult r = StoreBySheet(m, "page 100\n"
+                                     "check 132 on\n"
+                                     "select 120 トレイ2\n"
+                                     "page 200\n"
+                                     "answer yes\n"
+                                     "check 215 on\n"
+                                     "dialog\ntype 2403 4\nselect 2407 トレイ1\nselect 2405 " +
+                                         chapter +
+                                         "\nok\nend\n"
+                                         "click 250\n"
+                                         "ok\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("ソート"), std::string::npos) << "inserted sheets switch sorting off: " << r.err;
+  EXPECT_EQ(StoredEntryField(m, "Type0"), "5");
+  EXPECT_EQ(StoredEntryField(m, "Tray0"), "4096") << "a chapter takes the job's tray";
+
+  // Six pages on both sides: page 3 keeps a blank back, page 4 starts the
+  // next sheet, every side from the job's tray 2.
+  const std::string job = zttest::PrintScript(m, "ZD", "page\npage\npage\npage\npage\npage\n");
+  ASSERT_FALSE(job.empty());
+  const Sheet page{"A4", "TRAY2", true, ""}, blank{"A4", "TRAY2", false, ""};
+  EXPECT_EQ(Sheets(job), (std::vector<Sheet>{page, page, page, blank, page, page, page}));
 }
 
 // Labels come in no B6 sheet: a sheet inserted from the manual feed tray

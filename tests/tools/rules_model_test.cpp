@@ -47,24 +47,28 @@ class RulesModelCommand : public ::testing::Test {
 };
 
 TEST_F(RulesModelCommand, RasterModeIsTakenWithAFixedOutputPaper) {
-  // B5 fits raster mode's page memory: the paper stays. (The DEVMODE keeps
-  // the output paper only with zoom, so the paper is read from --explain.)
+  // Raster mode prints B5 by its turned code: the paper stays. (The DEVMODE
+  // keeps the output paper only with zoom, so the paper is read from
+  // --explain.)
   ZtResult r;
-  for (const char* paper : {"13", "8"}) {
+  for (const char* paper : {"2061", "8"}) {
     const std::string dm = Devmode({std::string("lpOutputPaper=") + paper, "lpGraphicsMode=1"});
     ASSERT_EQ(dm.size(), 2615u);
     EXPECT_EQ(dm[kGraphicsMode], 1) << paper;
   }
-  Devmode({"lpOutputPaper=13", "lpGraphicsMode=1", "--explain"}, &r);
-  EXPECT_NE(r.out.find("(lpOutputPaper): B5 "), std::string::npos) << r.out;
+  Devmode({"lpOutputPaper=2061", "lpGraphicsMode=1", "--explain"}, &r);
+  EXPECT_NE(r.out.find("(lpOutputPaper): B5 横 "), std::string::npos) << r.out;
   // A3 does not: raster mode is taken and the paper goes to A4, as its row says.
   Devmode({"lpOutputPaper=8", "lpGraphicsMode=1", "--explain"}, &r);
   EXPECT_NE(r.out.find("(lpOutputPaper): A4 "), std::string::npos) << r.out;
-  // Choosing A3 while in raster mode is refused in the driver's words.
-  ZtResult refused = RunZt(m, {"devmode", "--printer", "ZD", "-o", m.root() + "/x.bin", "--yes", "--set",
-                               "lpGraphicsMode=1", "--set", "lpOutputPaper=8"});
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("lpOutputPaper=8"), std::string::npos) << refused.err;
+  // Choosing A3, B6 or B5 by its other code while in raster mode is refused
+  // in the driver's words.
+  for (const std::string paper : {"8", "88", "13"}) {
+    ZtResult refused = RunZt(m, {"devmode", "--printer", "ZD", "-o", m.root() + "/x.bin", "--yes", "--set",
+                                 "lpGraphicsMode=1", "--set", "lpOutputPaper=" + paper});
+    EXPECT_EQ(refused.status, 1) << paper;
+    EXPECT_NE(refused.err.find("lpOutputPaper=" + paper + " is no choice"), std::string::npos) << refused.err;
+  }
 }
 
 TEST_F(RulesModelCommand, TheFoldIsChosenWithTheSaddleFinisherAndTheZFolder) {
@@ -106,20 +110,24 @@ std::vector<std::string> DevmodeArgs(const zttest::TempMachine& m, const std::st
 // What a tray holds follows the paper tables and the trays' limits: A5 goes
 // long edge first and a cassette takes it; A5 turned goes short edge first,
 // too narrow for a cassette. The large-capacity unit takes B5 long edge
-// first, as A4 and letter, and refuses B5 turned.
+// first, as A4 and letter, and refuses B5 turned; within its limits it
+// refuses A4 tab paper too.
 TEST_F(RulesModelCommand, TraysHoldWhatThePaperTableAndTheirLimitsSay) {
   InstallUnits({"lpSourceUnit=2"});  // the large-capacity unit as tray 4
   const std::vector<ZtResult> r = zttest::RunZtAll(
       m, {DevmodeArgs(m, "a5.bin", {"lpMediaSize=11", "lpMediaSource=1"}),
           DevmodeArgs(m, "a5r.bin", {"lpOutputPaper=2059", "lpMediaSource=1"}),
           DevmodeArgs(m, "b5.bin", {"lpOutputPaper=13", "lpMediaSource=259"}),
-          DevmodeArgs(m, "b5r.bin", {"lpOutputPaper=2061", "lpMediaSource=259"})});
+          DevmodeArgs(m, "b5r.bin", {"lpOutputPaper=2061", "lpMediaSource=259"}),
+          DevmodeArgs(m, "tab.bin", {"lpOutputPaper=1033", "lpMediaSource=259"})});
   EXPECT_EQ(r[0].status, 0) << r[0].err;
   EXPECT_EQ(r[1].status, 1);
   EXPECT_TRUE(zttest::Has(r[1].err, "lpMediaSource=1")) << r[1].err;
   EXPECT_EQ(r[2].status, 0) << r[2].err;
-  EXPECT_EQ(r[3].status, 1);
-  EXPECT_TRUE(zttest::Has(r[3].err, "lpMediaSource=259")) << r[3].err;
+  for (size_t refused : {3, 4}) {
+    EXPECT_EQ(r[refused].status, 1) << refused;
+    EXPECT_TRUE(zttest::Has(r[refused].err, "lpMediaSource=259")) << r[refused].err;
+  }
 }
 
 // Code 43 is the postcard, as the paper table says; F4 is 263. Index paper

@@ -84,22 +84,34 @@ class DialogLists : public zttest::FeatureDialogTest {
     return at != values.end() && PlatUiSelect(GetDlgItem(d, combo), static_cast<int>(at - values.begin()));
   }
 
-  // The settings a person makes on the pages for the inserted sheet's value:
-  // inserted sheets on, which the list of entries needs; a sheet printed on
-  // its own sides (print type 2 or 3, a binding) needs sides page by page
+  // The settings a person makes on the pages for the inserted sheet's value,
+  // through the pages and the dialogs they open: inserted sheets on, which
+  // the list of entries needs (sorting goes off with them); a sheet printed
+  // on its own sides (print type 2 or 3, a binding) needs sides page by page
   // and, on both sides, a two-sided job; a tab position needs the most tabs,
-  // so that every position is one.
-  void PrepareInsertSheet(uint16_t item, uint16_t value) {
-    ctx->InterSheet_Check.current = 1;
+  // so that every position is one. False when one of them is refused.
+  bool PrepareInsertSheet(uint16_t item, uint16_t value) {
+    if (!OnPage(kIdcCoverInsertCheck, 1) || ctx->Sort_Check.current != 0) return false;
     const bool ownSides = (item == kIdcSheetPrintTypeList && (value == 2 || value == 3)) ||
                           item == kIdcSheetBindingList;
     if (ownSides) {
-      ctx->InterSheetListData_Mixplex = 1;
-      ctx->Layout_Check2.current = 1;
-      ctx->Duplex_Check.current = 1;
+      if (!OnPage(kIdcSetupQuickFinishingCheck, 1) || !OnPage(kIdcSetupDuplexCheck, 1)) return false;
+      Run(kDlgInsertDefaults, [](HWND d) {
+        PlatUiClick(GetDlgItem(d, kIdcInsertDefaultsPerPageCheck));
+        Ok(d);
+      });
+      if (ctx->InterSheetListData_Mixplex != 1) return false;
     }
-    OptionList* tabs = ctx->lpTabIndexNum;
-    if (item == kIdcSheetTabPositionList) SetListChoice(tabs, tabs->Items()[tabs->count - 1].value);
+    if (item == kIdcSheetTabPositionList) {
+      Run(kDlgIndexPaper, [](HWND d) {
+        const auto n = static_cast<int>(SendDlgItemMessageW(d, kIdcIndexTabsList, CB_GETCOUNT, 0, 0));
+        PlatUiSelect(GetDlgItem(d, kIdcIndexTabsList), n - 1);
+        Ok(d);
+      });
+      const OptionList* tabs = ctx->lpTabIndexNum;
+      if (Cur(tabs) != tabs->Items()[tabs->count - 1].value) return false;
+    }
+    return true;
   }
   // What a person does in the insert sheet dialog before choosing: a page,
   // a sheet printed on both sides for an edge of its own, index paper from
@@ -120,7 +132,9 @@ class DialogLists : public zttest::FeatureDialogTest {
   // when the dialog listed it. The stored value is checked here.
   bool ChooseThroughDialog(const ListCase& c, uint16_t value) {
     Reset();
-    if (c.dialog == kDlgInsertSheet) PrepareInsertSheet(c.item, value);
+    if (c.dialog == kDlgInsertSheet) {
+      EXPECT_TRUE(PrepareInsertSheet(c.item, value)) << c.item << " = " << value;
+    }
     if (c.dialog == kDlgInsertSheet && !PrepareInsertEntryDialog(nullptr, ctx, kInsertAdd)) return false;
     bool listed = false;
     const INT_PTR result = Run(c.dialog, [&](HWND d) {

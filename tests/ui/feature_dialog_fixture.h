@@ -11,6 +11,9 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dlgframe.h"
 #include "ui/dialogs/feature_words.h"
+#include "ui/rules/enable.h"
+#include "ui/rules/items.h"
+#include "ui/rules/solver.h"
 #include "ui/uictx_sheet_fixture.h"
 #include "win/kernel32.h"
 
@@ -40,6 +43,18 @@ class FeatureDialogTest : public SheetContextTest {
     Act copy = act;
     PlatUiQueueAction([](HWND w, void* c) { (*static_cast<Act*>(c))(w); }, &copy);
     return OpenFeatureDialog(nullptr, id, param ? param : reinterpret_cast<LPARAM>(ctx));
+  }
+
+  // A change a person makes on the control's page: the page's command runs
+  // the solver under the page's id, every question answered with its
+  // default (yes). True when the value stands afterwards.
+  bool OnPage(uint16_t control, uint16_t value) {
+    BindItems(ctx);
+    ctx->ActiveDialogId = GetItemPage(control);
+    ResolveAfterChangeTo(nullptr, ctx, control, value);
+    BindItems(ctx);
+    EvaluateEnableRules(nullptr, ctx);
+    return GetItemValue(control) == value;
   }
 
   static HWND Item(HWND dlg, int id) { return GetDlgItem(dlg, id); }

@@ -11,6 +11,8 @@
 #include "settings/listrecords.h"
 #include "settings/strres.h"
 #include "ui/feature_dialog_fixture.h"
+#include "ui/ids/dialogs.h"
+#include "ui/ids/pages.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/rules/slotvalue.h"
@@ -32,6 +34,8 @@ class InsertSheetDialog : public zttest::FeatureDialogTest {
     ctx->InterSheetListData_Mixplex = 0;
     ctx->InterSheetListData_PageListNum = 0;
     std::memset(ctx->insertTable, 0, kInsertTableSize);
+    InsertedSheetsOn();  // the page's Add and Edit buttons need them
+    PlatUiReset();       // and their question is answered
   }
   InsertEntry& Row(int i) { return InsertRows(ctx)[i]; }
   InsertWorkBlock& Work() { return *InsertWork(ctx); }
@@ -83,6 +87,22 @@ class InsertSheetDialog : public zttest::FeatureDialogTest {
   static std::u16string U16(int n) {
     const std::string s = std::to_string(n);
     return {s.begin(), s.end()};
+  }
+  // Inserted sheets switched on as the Cover page switches them on (sorting
+  // goes off with them).
+  void InsertedSheetsOn() {
+    ASSERT_TRUE(OnPage(kIdcCoverInsertCheck, 1));
+    ASSERT_EQ(ctx->Sort_Check.current, 0);
+  }
+  // Sides page by page, as the Cover page's insert defaults dialog sets it.
+  void SidesPageByPage() {
+    ASSERT_EQ(Run(kDlgInsertDefaults,
+                  [](HWND d) {
+                    PlatUiClick(Item(d, kIdcInsertDefaultsPerPageCheck));
+                    Ok(d);
+                  }),
+              IDOK);
+    ASSERT_EQ(ctx->InterSheetListData_Mixplex, 1);
   }
 };
 
@@ -217,14 +237,16 @@ TEST_F(InsertSheetDialog, PageTextChecks) {
 // With sides page by page and a two-sided job, a sheet printed on both sides
 // can be chosen: it takes the job's binding edge, its binding list offers
 // the two edges, and OK stores it. A chapter can be chosen from any tray and
-// takes the job's. Editing a two-sided sheet offers every print type again.
+// takes the job's, though sorting is off. Editing a two-sided sheet offers
+// every print type again.
 TEST_F(InsertSheetDialog, PrintTypeBringsItsTrayAndBinding) {
-  ctx->InterSheet_Check.current = 1;  // inserted sheets on: sides page by page takes part
-  ctx->Layout_Check2.current = 1;
-  ctx->Duplex_Check.current = 1;
-  ctx->InterSheetListData_Mixplex = 1;
+  // A two-sided job with sides page by page, as the Setup and Cover pages
+  // make it.
+  ASSERT_TRUE(OnPage(kIdcSetupQuickFinishingCheck, 1));
+  ASSERT_TRUE(OnPage(kIdcSetupDuplexCheck, 1));
+  SidesPageByPage();
   for (uint16_t duplex : {2, 3}) {
-    SetCur(ctx->lpDuplex, duplex);
+    ASSERT_TRUE(OnPage(kIdcSetupDuplexList, duplex));
     ctx->InterSheetListData_PageListNum = 0;
     const uint16_t other = duplex == 2 ? 3 : 2;
     ASSERT_EQ(Edit(kInsertAdd,
@@ -378,7 +400,8 @@ TEST_F(InsertSheetDialog, EditTakesTheSelectedEntry) {
 }
 
 TEST_F(InsertSheetDialog, PerPageDuplexKeepsTheTabAndMakesTheEntryOneSided) {
-  ctx->InterSheetListData_Mixplex = 1;
+  SidesPageByPage();
+  PlatUiReset();  // its notice told
   AddRow(u"4", 3);
   Row(0).PrnTabIndex = 1;
   HWND page = PageWithList(1);

@@ -468,6 +468,19 @@ class CombinationSweep : public RulesDriver, public ::testing::WithParamInterfac
   std::vector<uint16_t> defaults_;
 };
 
+// A combination that a dialog leaves standing on purpose, with the item the
+// dialog changes: a chapter chosen while sorting is off (inserted sheets
+// switch sorting off), whose row is sorting's way out alone.
+struct LeftStanding {
+  Combination combination;
+  uint16_t item;
+};
+const LeftStanding kLeftStanding[] = {{{{142, 0}, {2405, 5}}, 2405}};
+bool LeftStandingOnPurpose(const Combination& c, uint16_t item) {
+  return std::any_of(std::begin(kLeftStanding), std::end(kLeftStanding),
+                     [&](const LeftStanding& l) { return l.combination == c && l.item == item; });
+}
+
 // Whatever order the settings of a combination come in, one of them comes
 // last; from a state where the others hold, that change, where a person
 // can make it, must not leave the combination standing.
@@ -493,7 +506,10 @@ TEST_P(CombinationSweep, NoCombinationStandsAfterItsLastChange) {
         settled = Change(WritingControl(item, value), value, &kept);
       ++checked;
       EXPECT_TRUE(settled) << "no stable result:" << text << ", last " << item;
-      EXPECT_FALSE(Stands(c)) << "the combination" << text << " stands after " << item << " changed last";
+      if (LeftStandingOnPurpose(c, item))
+        EXPECT_TRUE(Stands(c)) << "the combination" << text << " is no longer chosen in its dialog";
+      else
+        EXPECT_FALSE(Stands(c)) << "the combination" << text << " stands after " << item << " changed last";
     }
   }
   std::printf("[ rules    ] %zu last changes of %u-term combinations, %zu not to be made\n", checked, GetParam(),

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,6 +122,7 @@ std::vector<std::string> Mismatches(const Counts& made) {
       if (dep->second.first != d.rows) out.push_back(Name(f) + ": README gives the device " +
                                                      std::to_string(dep->second.first) + " rows, not " +
                                                      std::to_string(d.rows));
+      if (dep->second.second == d.rows) out.push_back(Name(f) + ": listed as departing with the device's own count");
       want = dep->second.second;
     }
     if (n != want) out.push_back(Name(f) + ": " + std::to_string(n) + " rows, expected " + std::to_string(want));
@@ -146,6 +148,23 @@ TEST(Families, EveryFamilyStandsWithItsRowsOrItsListedDeparture) {
                               return Name({{d.items, d.items + d.terms}, d.target}) == name;
                             }))
         << name;
+}
+
+// README.md's count of the families: of all, how many hold the device's
+// number of rows and how many stand in the table of departures.
+TEST(Families, TheReadmeCountsTheFamiliesItsTableHolds) {
+  std::ifstream in(std::string(ZT_SOURCE_DIR) + "/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string flat = std::regex_replace(text.str(), std::regex(R"(\s+)"), " ");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(flat, m,
+                                std::regex(R"(of the (\d+) families, (\d+) hold the device's number of rows; )"
+                                           R"(the other (\d+) stand in the table below)")));
+  const size_t all = std::stoul(m[1]), hold = std::stoul(m[2]), other = std::stoul(m[3]);
+  EXPECT_EQ(all, std::size(zttest::kDeviceFamilies));
+  EXPECT_EQ(other, Departures().size());
+  EXPECT_EQ(hold + other, all);
 }
 
 // One line per family of the tables: its name, its number of rows and the

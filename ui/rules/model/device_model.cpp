@@ -75,8 +75,8 @@ const std::vector<uint16_t> kSheetTrays = {1, 2, 258, kTray4, kManualFeed};  // 
 // The installed options: 1 none; the paper source unit (802) 2 the
 // large-capacity unit, 3 the paper deck; the cover inserter (824) and the
 // trimmer (826) 2 installed.
-constexpr uint16_t kNoUnit = 1, kInstalled = 2;
-const std::vector<uint16_t> kSourceUnits = {2, 3};
+constexpr uint16_t kNoUnit = 1, kInstalled = 2, kLargeCapacity = 2, kPaperDeck = 3;
+const std::vector<uint16_t> kSourceUnits = {kLargeCapacity, kPaperDeck};
 // Paper stocks (122 for the job from the manual feed tray, 231 for covers and
 // inserted sheets from it): 1 plain, 2 recycled, 127 transparencies, 9
 // coloured, 6 high quality, 7 labels, 8 index paper, 128 letterhead.
@@ -157,9 +157,18 @@ bool Legal(uint16_t p) { return BaseIs(p, u"LEGAL"); }
 // ---- Paper sources ----------------------------------------------------------
 // A tray holds a paper whose travel lies within the tray's limits (for tray
 // 4, those of its unit). The automatic choice and the manual feed tray take
-// every paper; their limits bound the user sizes only.
+// every paper; their limits bound the user sizes only. The large-capacity
+// unit takes no tab paper and no A4 or letter with a wide print area either,
+// though their sizes lie within its limits: the device's counts of tray 4's
+// (paper, unit) pairs for the paper tray, the covers, the inserted sheets and
+// the interleaf sheets, and of its index sheets (A4 tab paper refused), bear
+// that out.
+bool LargeCapacityRefuses(uint16_t p) {
+  return Tab(p) || (WideArea(p) && (BaseIs(p, u"A4") || BaseIs(p, u"LETTER")));
+}
 bool TrayHolds(uint16_t tray, uint16_t unit, uint16_t p) {
   if (tray == kAutoTray || tray == kManualFeed || p == kUserSize) return true;
+  if (tray == kTray4 && unit == kLargeCapacity && LargeCapacityRefuses(p)) return false;
   for (const CustomSizeLimitRow& r : kCustomSizeLimits) {
     if (static_cast<uint16_t>(r.source) != tray || (r.variant != 0 && r.variant != unit)) continue;
     const Travel t = TravelOf(p);
@@ -198,14 +207,18 @@ std::vector<uint16_t> OtherThan(const std::vector<uint16_t>& all, uint16_t v) {
 
 // ---- Paper through the units ------------------------------------------------
 // The duplex unit and the offset take no B6, postcard or legal, the duplex
-// unit no tab paper either; tab paper is not folded. Raster mode renders each
-// page into the printer's page memory, which holds a standard sheet up to A4
-// and letter: no larger sheet, tab paper, wide print area or user size.
+// unit no tab paper either; tab paper is not folded. Raster mode prints A4
+// and letter either way round and B5 by its turned code (2061, which the
+// paper table's feed column, unlike the cross-feed papers, has long edge
+// first as A4), no other paper (no user size, tab paper or wide print
+// area): the device's counts of raster rows and of the 2-term table's first
+// pairs bear that out (README.md tells them).
 bool DuplexTakes(uint16_t p) { return !Tiny(p) && !Legal(p) && !Tab(p); }
 bool OffsetTakes(uint16_t p) { return !Tiny(p) && !Legal(p); }
+constexpr uint16_t kB5Turned = 2061;
 bool RasterFits(uint16_t p) {
-  const PaperEntry* e = Entry(p);
-  return p != kUserSize && e && !WideArea(p) && e->width <= 21590 && e->length <= 29700;
+  if (p == kUserSize || Tab(p) || WideArea(p)) return false;
+  return BaseIs(p, u"A4") || BaseIs(p, u"LETTER") || p == kB5Turned;
 }
 
 // The staple and punch positions (131, 320: 2..6; 137, 322: 1..3) that the
@@ -269,9 +282,12 @@ void TrayStatements(Statements& s) {
 }
 
 // The interleaf sheets between transparencies come from a cassette or tray 4,
-// and are of the transparencies' paper: tray 4 is refused for a paper no
-// unit holds whichever unit is installed, and for each unit the papers its
-// limits leave out.
+// and are of the transparencies' paper: tray 4 is refused for each unit the
+// papers its limits leave out, and, whichever unit is installed, for A5 and
+// half letter (long edge first), which neither unit holds. The papers with
+// a wide print area that neither unit holds (A5's, half letter's, turned
+// B5's) are left to the units' own rows: the device's count of the rows
+// without the unit (4: 2 papers, 2 triggers) bears that out.
 void InterleafStatements(Statements& s) {
   const auto out = [](const Values&) { return kCassettes[0]; };
   // Unlike the other trays, which the solver chooses anew, this tray leaves
@@ -280,7 +296,9 @@ void InterleafStatements(Statements& s) {
         {T(kOhpTray, kOhpTray, kCassettes[0]), T(kSourceUnit, kOhpTray, kCassettes[0])});
   s.Add("no tray 4 holds the interleaf sheets", {Paper(), C(kOhpTray, {kTray4})},
         {T(kPaper, kOhpTray, out), T(kOhpTray, kOhpTray, out)},
-        [](const Values& v) { return StockTakes(kTransparencies, v.paper()) && !SomeUnitHolds(v.paper()); });
+        [](const Values& v) {
+          return StockTakes(kTransparencies, v.paper()) && !WideArea(v.paper()) && !SomeUnitHolds(v.paper());
+        });
   s.Add("tray 4 holds the interleaf sheets within its unit's limits",
         {Paper(), C(kSourceUnit, kSourceUnits), C(kOhpTray, {kTray4})},
         {T(kPaper, kOhpTray, out), T(kSourceUnit, kOhpTray, out), T(kOhpTray, kOhpTray, out)}, [](const Values& v) {
@@ -398,7 +416,7 @@ void PaperPathStatements(Statements& s) {
 
 // ---- Statements: raster mode ------------------------------------------------------
 void RasterStatements(Statements& s) {
-  s.Add("raster mode prints standard sheets up to A4 and letter", {Paper(), C(kRaster, {1})},
+  s.Add("raster mode prints A4, letter and B5 only", {Paper(), C(kRaster, {1})},
         {T(kPaper, kRaster, kVectorMode), T(kRaster, kOutputPaper, kA4)}, [](const Values& v) { return !RasterFits(v.paper()); },
         kFixedOnly);
   s.Add("raster mode makes no N-up", {On(kNup), C(kRaster, {1})}, {T(kNup, kNup, 0), T(kRaster, kNup, 0)});
@@ -537,7 +555,10 @@ void InsertStatements(Statements& s) {
     s.Add("an index sheet is not punched, folded or printed in raster mode",
           {C(item, {1}), On(kSheetIndex)}, {T(item, kSheetIndex, 0)});
   s.Add("an index sheet is not combined one per sheet", {On(kCombine), On(kSheetIndex)}, {T(kCombine, kCombine, 0)});
-  s.Add("chapters need sorted output", {Off(kSort), C(kSheetType, {kChapter})}, {T(kSheetType, kSheetType, kBlankBefore)});
+  // Inserted sheets switch sorting off, so the chapter's need of sorted
+  // output is sorting's way out alone: triggered by the print type it would
+  // hide the chapter from every entry.
+  s.Add("chapters need sorted output", {Off(kSort), C(kSheetType, {kChapter})}, {T(kSort, kSheetType, kBlankBefore)});
   s.Add("a booklet is not divided into chapters", {On(kBooklet), C(kSheetType, {kChapter})},
         {T(kSheetType, kSheetType, kBlankBefore)});
   s.Add("an index sheet of the job's manual feed tray is of index paper",
