@@ -29,6 +29,7 @@ std::string WinError(DWORD code) {
       {ERROR_NOT_ENOUGH_MEMORY, "not enough memory"},
       {ERROR_OUTOFMEMORY, "out of memory"},
       {ERROR_INVALID_DATA, "invalid data"},
+      {ERROR_NOT_READY, "the device is not ready: no program reads from it"},
       {ERROR_WRITE_FAULT, "the device cannot be written"},
       {ERROR_READ_FAULT, "the device cannot be read"},
       {ERROR_GEN_FAILURE, "the device does not work"},
