@@ -70,6 +70,8 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
     Fail(cmd, "no printer \"" + printerName + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
     return false;
   }
+  // Damaged stored default settings are replaced, and told, before any use.
+  if (RepairDamagedDefault(cmd, printerName)) return false;
   ui_ = LoadUiModule();
   proc_ = ui_ ? GetProcAddress(ui_, exportName) : nullptr;
   if (!proc_) {
@@ -84,6 +86,7 @@ bool LinkedUi::Open(const char* cmd, const std::string& printerName, bool admin)
     Fail(cmd, "no printer \"" + printerName + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
     return false;
   }
+  if (RepairDamagedDefault(cmd, printerName)) return false;
   // The linked units' module handle (their templates' instance) is the
   // installed module's, as if they ran inside it.
   static HMODULE installed = LoadUiModule();
