@@ -250,6 +250,7 @@ int JobSettings(const PrintOptions& o, PrintTarget& t) {
     return Fail("print", error);
   t.winPort = Summary(p.get()).port;
   t.port = HostPath(t.winPort);
+  if (t.port.empty()) t.port = plat::ToUtf8(t.winPort);  // a path that leaves the machine's root: named as set
   return 0;
 }
 

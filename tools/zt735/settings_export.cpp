@@ -367,7 +367,7 @@ bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
       !UsetWriteDriverInfo(0, &id, path.c_str()) || !UsetWriteUiParam(0, s.ctx(), path.c_str()) ||
       !WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str()) ||
       GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    error = "the settings file cannot be written: " + WinError(GetLastError());
+    error = "the settings file cannot be written (" + ToUtf8(path) + "): " + WinError(GetLastError());
     return false;
   }
   return true;
@@ -519,7 +519,10 @@ bool LibrarySave(HANDLE printer, const std::vector<unsigned char>& from, const s
   if (!lib.get()) return false;
   UiContext* preview = UsetLibMakePreview(lib.get(), lib.ctx());
   if (!preview) {
-    error = "the settings cannot be copied into a scratch file: " + WriteProblem();
+    const std::string why = WriteProblem();
+    WCHAR temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    error = "the settings cannot be copied into a scratch file of the temporary folder " + ToUtf8(temp) + ": " + why;
     return false;
   }
   bool ok = UsetLibAddEntry(lib.get(), preview, folder.c_str(), name.c_str(), comment.c_str()) != 0;

@@ -829,7 +829,9 @@ UiContext* UsetLibMakePreview(UsetLibrary* lib, UiContext* settings) {
   WCHAR dir[MAX_PATH], scratch[MAX_PATH];
   DWORD n = GetTempPathW(MAX_PATH, dir);
   if (n == 0 || n >= MAX_PATH || !GetTempFileNameW(dir, u"pvx", 0, scratch)) {
+    const DWORD why = GetLastError();  // kept for the caller
     UsetSettingsFree(preview);
+    SetLastError(why);
     return nullptr;
   }
   if (settings->usetScratchPath[0]) OsCopyFile(lib->ctx, settings->usetScratchPath, scratch, FALSE);
