@@ -243,6 +243,7 @@ TEST_F(LibrarySafety, NamesThatAreNoFileNamesMoveNothing) {
 TEST_F(LibrarySafety, AnImportRefusesTheEntryNamesASaveRefuses) {
   struct Case {
     std::string name, why;
+    std::string line = name;  // the import's name line, where its bytes differ from the name saved
   } cases[] = {
       {"a/b", "which a file name cannot hold"},
       {"..\\..\\evil", "which a file name cannot hold"},
@@ -250,12 +251,16 @@ TEST_F(LibrarySafety, AnImportRefusesTheEntryNamesASaveRefuses) {
       {"\x1B[2Jgone", "holds a control character"},
       {"fake\tC:\tusable", "holds a control character"},
       {"CON", "is the name of a device"},
+      {std::string(41, 'n'), "has 41 characters; an entry name has at most 40"},
+      // Bytes that no character of code page 932 is (they would read as "・").
+      {"\xE2\x82\xAC", "the system's code page (932)", "\x80"},
+      {"\xC2\xA9", "the system's code page (932)", "\xA0\xFD"},
   };
   const auto before = Files();
   std::vector<std::vector<std::string>> runs;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string file = Export(m.path("in" + std::to_string(i) + ".pvx"), "in" + std::to_string(i),
-                                    {{"name", "*" + cases[i].name + "*"}});
+                                    {{"name", "*" + cases[i].line + "*"}});
     runs.push_back({"library", "import", "--printer", "ZD", file});
     runs.push_back({"library", "save", "--printer", "ZD", cases[i].name});
   }

@@ -612,12 +612,17 @@ bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& e
   UsetValueFault fault{};
   if (!UsetLibImportCopy(lib.get(), file.source.c_str(), file.folder.c_str(), file.name.c_str(),
                          file.extension.c_str(), &result, &fault)) {
-    WCHAR named[kUsetNameUnits] = {};
-    if (result == USETIMPORT_BAD_ENTRY_NAME)
-      IniReadQuoted(kUsetNameSection, u"name", u"", named, sizeof named, file.source.c_str());
+    std::u16string named;
+    const UsetNameFault why =
+        result == USETIMPORT_BAD_ENTRY_NAME ? UsetFileNameLine(file.source.c_str(), &named) : USETNAME_OK;
+    const std::string problem =
+        why == USETNAME_CODEPAGE
+            ? "its name line holds bytes that are no characters of the system's code page (" +
+                  std::to_string(GetACP()) + ")"
+            : NameProblem(named.c_str());
     error = "the file was not imported: " +
             (result == USETIMPORT_BAD_ENTRY_NAME
-                 ? "the name its name line gives the entry cannot be an entry's: " + NameProblem(named)
+                 ? "the name its name line gives the entry cannot be an entry's: " + problem
                  : ImportProblem(result, fault, file.folder.c_str(), file.name.c_str(), file.extension.c_str()));
     return false;
   }

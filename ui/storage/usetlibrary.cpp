@@ -148,8 +148,9 @@ UsetEntry* LoadForImport(UsetLibrary* lib, LPCWSTR folder, LPCWSTR file, LPCWSTR
     *result = reason;
     return nullptr;
   };
-  // The name the file gives is held to what a saved entry's name may be.
-  if (UsetLibCheckName(e->displayName) != USETNAME_OK) {
+  // The name the file gives is held to what a saved entry's name may be,
+  // as its file holds it (not a name the reading made of other bytes, or cut).
+  if (UsetFileNameLine(path.c_str(), nullptr) != USETNAME_OK || UsetLibCheckName(e->displayName) != USETNAME_OK) {
     Message(lib, 25706, 21106);
     return refuse(USETIMPORT_BAD_ENTRY_NAME);
   }
@@ -209,6 +210,27 @@ UsetNameFault UsetLibCheckName(LPCWSTR name) {
   if (IsDeviceFileName(n.data(), n.size())) return USETNAME_DEVICE;
   if (!FitsCodePage(n)) return USETNAME_CODEPAGE;
   return USETNAME_OK;
+}
+
+UsetNameFault UsetFileNameLine(LPCWSTR path, std::u16string* name) {
+  if (name) name->clear();
+  UsetLoadedFile* file = path ? UsetFileLoad(nullptr, path) : nullptr;
+  std::string line;
+  const bool quoted = file && UsetFindValueBytes(kUsetNameSection, u"name", file, line) && line.size() >= 2 &&
+                      line.front() == '*' && line.back() == '*';
+  UsetFileFree(file);
+  if (!quoted) return USETNAME_OK;
+  const std::string bytes = line.substr(1, line.size() - 2);
+  if (bytes.empty()) return USETNAME_OK;  // no name: the file's own is taken
+  // Taken as the file's bytes are: one that no character of the code page
+  // makes would be read as another character.
+  const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                    nullptr, 0);
+  std::u16string text(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+  if (name) *name = text;
+  if (n <= 0) return USETNAME_CODEPAGE;
+  return UsetLibCheckName(text.c_str());
 }
 
 UsetEntry* UsetLibEntryAt(const UsetLibrary* lib, int position) {

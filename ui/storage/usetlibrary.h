@@ -137,6 +137,14 @@ class UsetLibLock {
 // USETNAME_OK when the text can be an entry's name and the name of its file.
 UsetNameFault UsetLibCheckName(LPCWSTR name);
 
+// The display name that the name line of a settings file gives ("name" of
+// its name section, between its two '*'; empty when it has none) and why no
+// entry may have it: USETNAME_CODEPAGE for bytes that are no text of the
+// system's code page, USETNAME_TOO_LONG for more than 40 characters, else as
+// UsetLibCheckName judges it; USETNAME_OK for a file without such a line or
+// with an empty one.
+UsetNameFault UsetFileNameLine(LPCWSTR path, std::u16string* name);
+
 UsetLibrary* UsetLibOpenNoLoad(HWND owner, UiContext* settings);
 UsetLibrary* UsetLibOpenLoad(HWND owner, UiContext* settings);
 UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings);
