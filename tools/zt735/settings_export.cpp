@@ -251,7 +251,7 @@ class OpenLibrary {
     }
     if (!session_.ctx()) return;
     lib_ = UsetLibOpen(nullptr, session_.ctx(), load ? 1 : 0);
-    if (!lib_) error = "the library cannot be opened";
+    if (!lib_) error = "the library cannot be opened: " + WriteProblem();
   }
   ~OpenLibrary() {
     if (lib_) UsetLibClose(lib_);
