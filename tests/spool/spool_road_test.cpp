@@ -2,18 +2,16 @@
 // on a printer whose output hook is the built ZT735UM1.DLL.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/fifo_reader.h"
 #include "support/machine.h"
 #include "support/road.h"
 #include "tests/spool/records.h"
@@ -187,16 +185,9 @@ TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_READY));
 
   PlatSetPortReaderWait(60000);
-  std::string got;
-  std::thread reader([&] {
-    const int fd = open(fifo.c_str(), O_RDONLY);
-    char buf[256];
-    for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
-    if (fd >= 0) close(fd);
-  });
+  zttest::FifoReader reader(fifo);
   EXPECT_TRUE(job()) << GetLastError();
-  reader.join();
-  EXPECT_EQ(got, "a job for the pipe");
+  EXPECT_EQ(reader.Finish(), "a job for the pipe");
   PlatSetPortReaderWait(30000);
   struct stat st {};
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);

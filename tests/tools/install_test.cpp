@@ -1,16 +1,14 @@
 // `zt735 install` run as a user runs it, each call its own process on one
 // machine root; the test then looks at that machine itself.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/fifo_reader.h"
 #include "support/machine.h"
 #include "tools/zt_run.h"
 #include "win/kernel32.h"
@@ -142,18 +140,9 @@ TEST(Install, AFifoPortTakesAJobToItsReader) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   ZtResult r = RunZt(m, {"install", "--printer", "F", "--port", fifo});
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string got;
-  std::thread reader([&] {
-    const int fd = open(fifo.c_str(), O_RDONLY);
-    char buf[65536];
-    for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
-    if (fd >= 0) close(fd);
-  });
+  zttest::FifoReader reader(fifo);
   r = RunZt(m, {"print", "--printer", "F"});
-  // A print that never opened the FIFO leaves the reader waiting for a writer.
-  const int wake = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-  if (wake >= 0) close(wake);
-  reader.join();
+  const std::string got = reader.Finish();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(got.rfind("\x1B%-12345X@PJL", 0), 0u) << got.size() << " bytes";
   EXPECT_NE(got.find("\x1B%-12345X", 10), std::string::npos) << "the job is whole";
