@@ -87,6 +87,11 @@ uint8_t* GetRecordDevmodeExt(void* record);
 // fit `capacity` units (terminator included). Other indexes leave the buffer.
 WCHAR* GetDriverFileName(WCHAR* buffer, size_t capacity, int index, int mode);
 
+// The printer data that names the spooler-side module (index 5 above),
+// written as the file name zero-filled to 128 bytes.
+inline constexpr char16_t kUserModeDriverValue[] = u"SPLUserModePrinterDriver";
+inline constexpr DWORD kUserModeDriverValueBytes = 128;
+
 #if !ZT735_KERNEL_MODE
 // The name of the printer, cut to capacity - 1 characters. Returns 0 with the
 // buffer untouched when an argument is missing or the print system fails.

@@ -24,9 +24,10 @@ DWORD ParseDecimalString(LPCWSTR text);
 
 // Stores one printer-data value; FALSE (with the last error) when it is not stored.
 BOOL WritePrinterData(HANDLE printer, ULONG_PTR ctx, LPCWSTR name, const BYTE* data, DWORD size, DWORD type);
-// Whether printer data can be written through the handle: writes and deletes
-// the value "DUMMY". 0 without a handle; 1 also when the disk is full, which
-// takes no right away (what is then stored fails with the reason).
+// Whether printer data can be written through the handle: stores the value
+// that names the spooler-side module as it stands (so the probe leaves no
+// value behind, whatever fails). 0 without a handle; 1 also when the disk is
+// full, which takes no right away (what is then stored fails with the reason).
 uint32_t CanWritePrinterData(HANDLE printer);
 
 HKEY RegUserRoot(void);

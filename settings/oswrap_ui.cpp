@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "settings/devmode_default.h"
 #include "win/advapi32.h"
 #include "win/ktmw32.h"
 #include "win/kernel32.h"
@@ -54,14 +55,25 @@ BOOL WritePrinterData(HANDLE printer, ULONG_PTR /*ctx*/, LPCWSTR name, const BYT
 
 uint32_t CanWritePrinterData(HANDLE printer) {
   if (!printer) return 0;
-  DWORD zero = 0;
+  // The probe stores the value that names the spooler-side module as it
+  // stands (missing or not a name, as the printer's set-up writes it): the
+  // store writes nothing for a value that holds what it holds already, and
+  // no value is ever left that was not there (as a probe value would be when
+  // a full disk keeps its deletion from being stored).
+  WCHAR value[kUserModeDriverValueBytes / sizeof(WCHAR) + 1] = {};
+  DWORD type = 0, size = 0;
+  if (GetPrinterDataW(printer, const_cast<LPWSTR>(kUserModeDriverValue), &type, reinterpret_cast<LPBYTE>(value),
+                      kUserModeDriverValueBytes, &size) != ERROR_SUCCESS ||
+      type != REG_SZ || size == 0) {
+    for (WCHAR& c : value) c = 0;
+    GetDriverFileName(value, kUserModeDriverValueBytes / sizeof(WCHAR), 5, 1);
+    type = REG_SZ;
+    size = kUserModeDriverValueBytes;
+  }
   const DWORD rc =
-      SetPrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"), REG_DWORD, reinterpret_cast<LPBYTE>(&zero), 4);
+      SetPrinterDataW(printer, const_cast<LPWSTR>(kUserModeDriverValue), type, reinterpret_cast<LPBYTE>(value), size);
   // A full disk takes no right away: what is then stored fails and says why.
-  if (rc == ERROR_DISK_FULL) return 1;
-  if (rc != ERROR_SUCCESS) return 0;
-  DeletePrinterDataW(printer, const_cast<LPWSTR>(u"DUMMY"));
-  return 1;
+  return rc == ERROR_SUCCESS || rc == ERROR_DISK_FULL ? 1 : 0;
 }
 
 HKEY RegUserRoot(void) { return HKEY_CURRENT_USER; }

@@ -122,6 +122,9 @@ bool ProfilePath(LPCWSTR file, std::string& host) {
   return k32::MapName(f, host);
 }
 
+// Why ProfilePath refused a file: a link out of the machine's root, or a name that is none.
+DWORD PathError() { return plat::MapLeftRoot() ? ERROR_CANT_ACCESS_FILE : ERROR_INVALID_NAME; }
+
 bool Load(const std::string& host, std::vector<Line>& lines) {
   std::ifstream in(host, std::ios::binary);
   if (!in) return false;
@@ -445,14 +448,14 @@ extern "C" BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR
     std::string host;
     if (!file) return FlushFile(nullptr);
     if (!ProfilePath(file, host)) {
-      SetLastError(ERROR_INVALID_NAME);
+      SetLastError(PathError());
       return FALSE;
     }
     return FlushFile(&host);
   }
   std::string host;
   if (!ProfilePath(file, host)) {
-    SetLastError(file ? ERROR_INVALID_NAME : ERROR_INVALID_PARAMETER);
+    SetLastError(file ? PathError() : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   std::lock_guard<std::mutex> lock(g_profileMutex);
@@ -516,7 +519,7 @@ extern "C" DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR out, DWORD cc
 extern "C" BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR pairs, LPCWSTR file) {
   std::string host;
   if (!section || !ProfilePath(file, host)) {
-    SetLastError(file ? ERROR_INVALID_NAME : ERROR_INVALID_PARAMETER);
+    SetLastError(file && section ? PathError() : file ? ERROR_INVALID_NAME : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   std::lock_guard<std::mutex> lock(g_profileMutex);

@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -290,14 +291,40 @@ struct Append {
   std::string journal;
 };
 
+// How long a job waits for a program to read the pipe it goes to.
+std::atomic<DWORD> g_readerWaitMs{30000};
+
+// Opens a device or pipe for writing as it stands (one open, the writes, one
+// close). A pipe that no program reads is waited for, polling, at most
+// g_readerWaitMs, and then refused with ERROR_NOT_READY, never waited on for
+// ever (nor opened for reading too, which would end a waiting reader's input).
+DWORD OpenThrough(const std::string& path, plat::UniqueFd& out) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_readerWaitMs.load());
+  for (;;) {
+    out.Reset(open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (out) {
+      const int flags = fcntl(out.get(), F_GETFL);
+      if (flags < 0 || fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return k32::ErrorFromErrno(errno);
+      return ERROR_SUCCESS;
+    }
+    if (errno == EINTR) continue;
+    if (errno != ENXIO) return k32::ErrorFromErrno(errno);
+    if (std::chrono::steady_clock::now() >= deadline) return ERROR_NOT_READY;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 // Opens the destination for appending and, for a port file, takes its lock,
 // waiting for the job of another process; a signal that interrupts the wait
 // cancels this job. A device or pipe is written as it stands; a port file
 // that went away in the meantime is made again.
 DWORD OpenAppend(Job* job, Append& a) {
-  const int flags = job->through ? O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-  a.out.Reset(open(job->target.c_str(), flags, 0666));
-  if (!a.out) return k32::ErrorFromErrno(errno);
+  if (job->through) {
+    if (DWORD err = OpenThrough(job->target, a.out); err != ERROR_SUCCESS) return err;
+  } else {
+    a.out.Reset(open(job->target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (!a.out) return k32::ErrorFromErrno(errno);
+  }
   a.port = !job->through && fstat(a.out.get(), &a.st) == 0 && S_ISREG(a.st.st_mode);
   a.journal = plat::JournalOf(job->target);
   if (a.port && flock(a.out.get(), LOCK_EX) != 0) {
@@ -697,6 +724,8 @@ BOOL AbortPrinter(HANDLE hPrinter) {
   plat::SetPrinterHandleJob(hPrinter, nullptr, nullptr);  // runs FreeJob
   return TRUE;
 }
+
+void PlatSetPortReaderWait(DWORD milliseconds) { g_readerWaitMs = milliseconds; }
 
 ULONGLONG PlatJobBytes(DWORD jobId) {
   std::lock_guard<std::mutex> guard(g_lock);

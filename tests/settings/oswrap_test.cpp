@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "settings/devmode_default.h"
 #include "settings/oswrap.h"
 #include "support/machine.h"
+#include "tests/settings/test_printer.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
+#include "win/winspool.h"
 
 namespace {
 
@@ -185,6 +188,56 @@ TEST(PrinterData, MissingArgumentsFailWithTheRightResult) {
   EXPECT_FALSE(WritePrinterData(reinterpret_cast<HANDLE>(1), 0, u"x", buf, 0, REG_BINARY));
   EXPECT_EQ(std::u16string(GetPdlName()), u"QUILM2");
   EXPECT_EQ(std::u16string(GetModelName()), u"VARDEN TRUSELO ZD-735");
+}
+
+// The write-right probe answers by the handle's right and leaves the
+// printer's data as it was: it stores the value naming the spooler-side
+// module as it stands, and no value of its own (which a full disk could keep
+// from being deleted again).
+TEST(PrinterData, TheWriteProbeAnswersByTheRightAndLeavesNoValue) {
+  zttest::TempMachine m;
+  HANDLE admin = nullptr, user = nullptr;
+  AddTestPrinter(const_cast<LPWSTR>(u"Probe"), &admin);
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Probe"), &user, nullptr));
+  auto values = [&] {
+    std::u16string names;
+    HKEY k = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Probe\\PrinterDriverData",
+                            0, KEY_READ, &k),
+              ERROR_SUCCESS);
+    for (DWORD i = 0;; ++i) {
+      char16_t name[300];
+      DWORD cch = 300;
+      if (RegEnumValueW(k, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+      names += std::u16string(name, cch) + u" ";
+    }
+    RegCloseKey(k);
+    return names;
+  };
+  auto hook = [&] {
+    char16_t text[80] = {};
+    DWORD type = 0, size = 0;
+    GetPrinterDataW(admin, const_cast<LPWSTR>(kUserModeDriverValue), &type, reinterpret_cast<LPBYTE>(text), sizeof text,
+                    &size);
+    return std::u16string(text, size / 2);
+  };
+  const char16_t other[] = u"OTHER.DLL";  // whatever it names stays
+  ASSERT_EQ(SetPrinterDataW(admin, const_cast<LPWSTR>(kUserModeDriverValue), REG_SZ,
+                            reinterpret_cast<LPBYTE>(const_cast<char16_t*>(other)), sizeof other),
+            0u);
+  const std::u16string before = values();
+  EXPECT_EQ(CanWritePrinterData(admin), 1u);
+  EXPECT_EQ(CanWritePrinterData(user), 0u);
+  EXPECT_EQ(CanWritePrinterData(nullptr), 0u);
+  EXPECT_EQ(values(), before);
+  EXPECT_EQ(hook(), std::u16string(other, std::size(other)));
+  // Without the value the probe writes it as the printer's set-up does.
+  ASSERT_EQ(DeletePrinterDataW(admin, const_cast<LPWSTR>(kUserModeDriverValue)), 0u);
+  EXPECT_EQ(CanWritePrinterData(admin), 1u);
+  EXPECT_EQ(hook().substr(0, 12), u"ZT735UM1.DLL");
+  EXPECT_EQ(values(), before);
+  ClosePrinter(user);
+  ClosePrinter(admin);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/fifo_reader.h"
 #include "support/machine.h"
 #include "support/road.h"
 #include "tests/spool/records.h"
@@ -158,6 +160,38 @@ TEST_F(SpoolRoad, WithoutAHookBytesGoStraightToThePort) {
   EXPECT_TRUE(EngWritePrinter(printer_, b, 5, &written));
   EXPECT_TRUE(EndDocPrinter(printer_));
   EXPECT_EQ(TakePort(), "raw bytes");
+}
+
+// A port that is a pipe (FIFO) is written as a device: one open, the job,
+// one close, for the program that reads it; with no reader the job waits a
+// while and then fails with ERROR_NOT_READY, never hanging, and the pipe is
+// never opened for reading, which would end a reader's input.
+TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
+  ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  const std::string fifo = HostPath(port_);
+  std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  auto job = [&] {
+    StartJob();
+    char bytes[] = "a job for the pipe";
+    DWORD written = 0;
+    EXPECT_TRUE(WritePrinter(printer_, bytes, sizeof bytes - 1, &written));
+    return EndDocPrinter(printer_);
+  };
+  PlatSetPortReaderWait(100);
+  EXPECT_FALSE(job());
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_READY));
+
+  PlatSetPortReaderWait(60000);
+  zttest::FifoReader reader(fifo);
+  EXPECT_TRUE(job()) << GetLastError();
+  EXPECT_EQ(reader.Finish(), "a job for the pipe");
+  PlatSetPortReaderWait(30000);
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // Bytes of a job several spool buffers long, written as the driver does (a

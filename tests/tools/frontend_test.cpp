@@ -192,6 +192,44 @@ TEST_F(FrontEnd, ErrorsSayWhatIsWrong) {
   EXPECT_FALSE(fs::exists(m.path("typo")));
 }
 
+// What a message quotes cannot turn a line round, hide a character or flood
+// the terminal: format characters and line separators escaped, a very long
+// key cut to its head and tail; a path that a link leads out of the
+// machine's root is named with that cause.
+TEST_F(FrontEnd, MessagesShowWhatTheyQuoteSafely) {
+  const std::string turned = "a\xE2\x80\xAE" "evil\xE2\x80\x8B" "x\xE2\x80\xA8y";  // U+202E, U+200B, U+2028
+  const std::vector<ZtResult> r =
+      zttest::RunZtAll(m, {{"settings", "list", "--printer", "ZD", turned},
+                           {"devmode", "--printer", "ZD", "--set", std::string(100000, 'K') + "=1", "-o", m.path("x.dm")}});
+  EXPECT_TRUE(Has(r[0].err, "unknown setting 'a\\u202Eevil\\u200Bx\\u2028y'")) << r[0].err;
+  EXPECT_EQ(r[1].status, 1);
+  EXPECT_LT(r[1].err.size(), 1000u) << r[1].err.substr(0, 1000);
+  // The quoted key is one run: its first 160 characters (the quote among them) and its last 40.
+  EXPECT_TRUE(Has(r[1].err, "unknown setting '" + std::string(159, 'K') + "...(99802 characters left out)..." +
+                                std::string(39, 'K') + "' (see")) << r[1].err.substr(0, 1000);
+
+  // The temporary folder and the port folder, links out of the root.
+  const std::string outside = m.root() + "-outside";
+  fs::create_directories(outside + "/ports");
+  fs::remove_all(m.path("C/TEMP"));
+  fs::create_directory_symlink(outside, m.path("C/TEMP"));
+  fs::rename(m.path("C/PORTS"), m.path("ports.kept"));
+  fs::create_directory_symlink(outside + "/ports", m.path("C/PORTS"));
+  const std::string link = "error 1920 (a symbolic link leads it out of the machine's root)";
+  const std::vector<ZtResult> links =
+      zttest::RunZtAll(m, {{"settings", "export", "--printer", "ZD", m.path("x.pvx")},
+                           {"library", "save", "--printer", "ZD", "e1"},
+                           {"print", "--printer", "ZD"}});
+  EXPECT_TRUE(Has(links[0].err, "the settings file cannot be written (C:\\TEMP\\x.pvx): " + link)) << links[0].err;
+  EXPECT_TRUE(Has(links[1].err, "a scratch file of the temporary folder C:\\TEMP\\: " + link)) << links[1].err;
+  EXPECT_TRUE(Has(links[2].err, "the port C:\\PORTS\\ZD.prn of \"ZD\" cannot be written: " + link)) << links[2].err;
+  for (const ZtResult& run : links) EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(fs::is_empty(outside + "/ports"));
+  fs::remove(m.path("C/TEMP"));
+  fs::remove(m.path("C/PORTS"));
+  fs::remove_all(outside);
+}
+
 // Errors that say what to do: a setting given without --set or several in
 // one, a command's missing option with the help of that command, a script
 // that cannot be read with the reason, a settings file given for a DEVMODE or

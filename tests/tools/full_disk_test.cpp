@@ -220,6 +220,20 @@ std::string PrinterState(const char16_t* name) {
   for (const char16_t* value : {u"printStaplingSupported", u"printDuplexSupported"})
     text += ", " + Utf8(value) + " " + DataValue(h, u"DsDriver", value);
   ClosePrinter(h);
+  // The names of all its data values: none that a probe left behind.
+  HKEY k = nullptr;
+  const std::u16string data = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\" + std::u16string(name) +
+                              u"\\PrinterDriverData";
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, data.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS) {
+    text += ", data";
+    for (DWORD i = 0;; ++i) {
+      char16_t value[300];
+      DWORD cch = 300;
+      if (RegEnumValueW(k, i, value, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+      text += " " + Utf8(std::u16string(value, cch));
+    }
+    RegCloseKey(k);
+  }
   return text + "\n";
 }
 

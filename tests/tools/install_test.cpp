@@ -1,12 +1,14 @@
 // `zt735 install` run as a user runs it, each call its own process on one
 // machine root; the test then looks at that machine itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/fifo_reader.h"
 #include "support/machine.h"
 #include "tools/zt_run.h"
 #include "win/kernel32.h"
@@ -77,40 +79,73 @@ TEST(Install, KeepsAnExistingPrinter) {
 }
 
 // Stored default settings that are no DEVMODE of this driver (2615 zero
-// bytes): `printers` says so, and each command that starts from them says so
-// and puts the driver's defaults in their place, as the driver does when it
-// reads them.
+// bytes, or a value of another size: cut, grown, empty): `printers` says so,
+// and each command that starts from them says so and puts the driver's
+// defaults in their place, as the driver does when it reads them.
 TEST(Install, DamagedStoredDefaultSettingsAreSaidAndReplaced) {
   zttest::TempMachine m(false);
   ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
   std::ofstream(m.path("copies.txt")) << "page 100\ntype 103 2\nok\n";
-  const std::vector<std::vector<std::string>> commands = {
-      {"print", "--printer", "ZD", "-o", m.path("job.prn")},
-      {"install", "--printer", "ZD"},
-      {"sheet", "--printer", "ZD", "--script", m.path("copies.txt"), "--store"},
+  HANDLE h = nullptr;
+  PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"ZD"), &h, &admin));
+  std::vector<BYTE> good(2615), grown;
+  DWORD type = 0, needed = 0;
+  ASSERT_EQ(GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &type, good.data(), 2615, &needed), DWORD(ERROR_SUCCESS));
+  grown = good;
+  grown.resize(good.size() + 100 * 1024, 0x5A);
+  ClosePrinter(h);
+  struct Case {
+    std::vector<BYTE> value;
+    std::vector<std::string> args;
   };
-  for (const auto& args : commands) {
-    HANDLE h = nullptr;
-    PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  auto cut = [&](size_t n) { return std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(n)); };
+  const Case cases[] = {
+      {std::vector<BYTE>(2615, 0), {"print", "--printer", "ZD", "-o", m.path("job.prn")}},
+      {cut(1000), {"print", "--printer", "ZD", "-o", m.path("job.prn")}},
+      {cut(1307), {"install", "--printer", "ZD"}},
+      {cut(10), {"defaults", "--printer", "ZD"}},
+      {{}, {"devmode", "--printer", "ZD", "-o", m.path("zd.dm")}},
+      {grown, {"library", "save", "--printer", "ZD", "entry"}},
+      {cut(0), {"settings", "export", "--printer", "ZD", m.path("zd.pvx")}},
+      {cut(220), {"sheet", "--printer", "ZD", "--script", m.path("copies.txt"), "--store"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + std::to_string(c.value.size()) + " bytes");
     ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"ZD"), &h, &admin));
-    std::vector<BYTE> zeroes(2615, 0);
-    ASSERT_EQ(SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, zeroes.data(), 2615),
+    ASSERT_EQ(SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, const_cast<BYTE*>(c.value.data()),
+                              static_cast<DWORD>(c.value.size())),
               DWORD(ERROR_SUCCESS));
     ClosePrinter(h);
-    EXPECT_NE(RunZt(m, {"printers"}).out.find("ZD\t"), std::string::npos);
-    EXPECT_NE(RunZt(m, {"printers"}).out.find("damaged: its stored default settings are no DEVMODE of this driver"),
-              std::string::npos)
-        << args[0];
-    ZtResult r = RunZt(m, args);
-    EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
-    EXPECT_NE(r.err.find("zt735 " + args[0] + ": the stored default settings of \"ZD\" were damaged (they were no "
+    EXPECT_NE(RunZt(m, {"printers"}).out.find("\tdamaged: its stored default settings are no DEVMODE of this driver"),
+              std::string::npos);
+    ZtResult r = RunZt(m, c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("zt735 " + c.args[0] + ": the stored default settings of \"ZD\" were damaged (they were no "
                          "DEVMODE of this driver) and are replaced by the driver's defaults"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(RunZt(m, {"printers"}).out.find("\tready\n"), std::string::npos) << args[0];
+    EXPECT_NE(RunZt(m, {"printers"}).out.find("\tready\n"), std::string::npos);
   }
   EXPECT_NE(RunZt(m, {"defaults", "--printer", "ZD"}).out.find("(Copies): 2"), std::string::npos)
       << "the sheet stored what it was given";
+}
+
+// A FIFO as the port: each job goes whole to the program that reads it, and
+// nothing opens it before the job is there (which would end the reader's
+// input with an empty read).
+TEST(Install, AFifoPortTakesAJobToItsReader) {
+  zttest::TempMachine m(false);
+  const std::string fifo = m.path("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  ZtResult r = RunZt(m, {"install", "--printer", "F", "--port", fifo});
+  ASSERT_EQ(r.status, 0) << r.err;
+  zttest::FifoReader reader(fifo);
+  r = RunZt(m, {"print", "--printer", "F"});
+  const std::string got = reader.Finish();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(got.rfind("\x1B%-12345X@PJL", 0), 0u) << got.size() << " bytes";
+  EXPECT_NE(got.find("\x1B%-12345X", 10), std::string::npos) << "the job is whole";
 }
 
 TEST(Install, RefusesBadArguments) {

@@ -243,6 +243,7 @@ TEST_F(LibrarySafety, NamesThatAreNoFileNamesMoveNothing) {
 TEST_F(LibrarySafety, AnImportRefusesTheEntryNamesASaveRefuses) {
   struct Case {
     std::string name, why;
+    std::string line = name;  // the import's name line, where its bytes differ from the name saved
   } cases[] = {
       {"a/b", "which a file name cannot hold"},
       {"..\\..\\evil", "which a file name cannot hold"},
@@ -250,12 +251,16 @@ TEST_F(LibrarySafety, AnImportRefusesTheEntryNamesASaveRefuses) {
       {"\x1B[2Jgone", "holds a control character"},
       {"fake\tC:\tusable", "holds a control character"},
       {"CON", "is the name of a device"},
+      {std::string(41, 'n'), "has 41 characters; an entry name has at most 40"},
+      // Bytes that no character of code page 932 is (they would read as "・").
+      {"\xE2\x82\xAC", "the system's code page (932)", "\x80"},
+      {"\xC2\xA9", "the system's code page (932)", "\xA0\xFD"},
   };
   const auto before = Files();
   std::vector<std::vector<std::string>> runs;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string file = Export(m.path("in" + std::to_string(i) + ".pvx"), "in" + std::to_string(i),
-                                    {{"name", "*" + cases[i].name + "*"}});
+                                    {{"name", "*" + cases[i].line + "*"}});
     runs.push_back({"library", "import", "--printer", "ZD", file});
     runs.push_back({"library", "save", "--printer", "ZD", cases[i].name});
   }
@@ -408,29 +413,108 @@ TEST_F(LibrarySafety, PrintersWhoseNamesBeginAlikeKeepLibrariesOfTheirOwn) {
   for (size_t i = 0; i < printers.size(); ++i) EXPECT_EQ(after[i], i == 2 || i == 4 ? "" : before[i]) << i;
 }
 
-// A library stored before libraries took the whole printer name (under its
-// first 31 bytes, shared by the printers whose names begin so) is still
-// listed by each of them, and from then on each changes only its own.
-TEST_F(LibrarySafety, ALibraryStoredUnderTheCutPrinterNameIsStillListed) {
-  const std::string cut = "Accounting Department Printer 0";
-  ASSERT_EQ(RunZt(m, {"install", "--printer", cut}).status, 0);
-  ASSERT_EQ(RunZt(m, {"library", "save", "--printer", cut, "old", "--comment", "kept"}).status, 0);
-  // As it was stored: without the name of the printer it belongs to.
-  const std::u16string profile =
-      u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\Accounting Department Printer 0\\ZD_UIPROFILE";
-  HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, profile.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-  EXPECT_EQ(RegDeleteValueW(key, u"Printer"), ERROR_SUCCESS);
-  RegCloseKey(key);
-  ASSERT_EQ(RunZt(m, {"remove", "--printer", cut}).status, 0);
-  const std::string entry = "old\tC:\\ZT735 Library\\" + cut + "\\old.pvx\tusable\tkept\n";
-  for (const char* p : {"Accounting Department Printer 01", "Accounting Department Printer 02"}) {
-    ASSERT_EQ(RunZt(m, {"install", "--printer", p}).status, 0);
-    EXPECT_EQ(RunZt(m, {"library", "list", "--printer", p}).out, entry) << p;
+// A root written by the previous version, which kept a printer's library
+// under the printer name's first 31 bytes: "...Printer 01" and "...Printer
+// 02" shared one index there, with the entries each saved into its own
+// folder and one kept elsewhere. Built from entries this version saved: their
+// libraries moved into one shared index, in the order `order` gives.
+class SharedLibrary : public LibrarySafety {
+ protected:
+  static constexpr const char* kA = "Accounting Department Printer 01";
+  static constexpr const char* kB = "Accounting Department Printer 02";
+  static constexpr const char* kCut = "Accounting Department Printer 0";
+  static constexpr const char16_t* kProduct = u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\";
+
+  void SetUp() override {
+    LibrarySafety::SetUp();
+    for (const char* p : {kA, kB}) ASSERT_EQ(RunZt(m, {"install", "--printer", p}).status, 0);
+    for (auto [p, entry] : {std::pair{kA, "a1"}, {kA, "a2"}, {kB, "b1"}, {kB, "b2"}})
+      ASSERT_EQ(RunZt(m, {"library", "save", "--printer", p, entry, "--comment", std::string("of ") + p}).status, 0);
+    std::filesystem::create_directories(m.path("C/Elsewhere"));
+    Export(m.path("C/Elsewhere/e1.pvx"), "e1");
+    // The previous version's layout: no library under the whole names, one
+    // under the cut name that names no printer.
+    for (const char16_t* p : {u"Accounting Department Printer 01", u"Accounting Department Printer 02"})
+      ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, (std::u16string(kProduct) + p).c_str()), ERROR_SUCCESS);
+    const std::u16string profile = std::u16string(kProduct) + u"Accounting Department Printer 0\\ZD_UIPROFILE";
+    for (auto [name, text] : {std::pair{u"Manufacture", u"VARDEN TRUSELO"}, {u"Product", u"VARDEN TRUSELO QUILM Driver"},
+                              {u"System", u"MS Windows NT/2000/XP"}, {u"Model", u"VARDEN TRUSELO ZD-735"},
+                              {u"Version", u"03.00"}})
+      SetText(profile, name, text);
+    SetDword(profile, u"DrvVersion", 768);
+    SetDword(profile, u"UsetVersion", 1);
+    const std::u16string lib = u"C:\\ZT735 Library\\";
+    const std::vector<std::pair<std::u16string, std::u16string>> order = {
+        {lib + u"Accounting Department Printer 01", u"a1"}, {lib + u"Accounting Department Printer 02", u"b1"},
+        {u"C:\\Elsewhere", u"e1"}, {lib + u"Accounting Department Printer 01", u"a2"},
+        {lib + u"Accounting Department Printer 02", u"b2"}};
+    const std::u16string index = profile + u"\\Locate Info";
+    SetDword(index + u"\\Count", u"count", static_cast<DWORD>(order.size()));
+    for (size_t p = 0; p < order.size(); ++p) {
+      const size_t slot = order.size() - 1 - p;  // slots need not follow the positions
+      SetDword(index + u"\\Turn", std::u16string(1, static_cast<char16_t>(u'0' + p)), static_cast<DWORD>(slot));
+      const std::u16string info = index + u"\\File Info 0" + std::u16string(1, static_cast<char16_t>(u'0' + slot));
+      SetText(info, u"Name", order[p].second);
+      SetText(info, u"Extent", u"pvx");
+      SetText(info, u"Path", order[p].first);
+      SetDword(info, u"File Type", 1);
+    }
   }
-  ASSERT_EQ(RunZt(m, {"library", "remove", "--printer", "Accounting Department Printer 01", "old"}).status, 0);
-  EXPECT_EQ(RunZt(m, {"library", "list", "--printer", "Accounting Department Printer 01"}).out, "");
-  EXPECT_EQ(RunZt(m, {"library", "list", "--printer", "Accounting Department Printer 02"}).out, entry);
+  void SetText(const std::u16string& key, const char16_t* name, const std::u16string& text) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), 0);
+    EXPECT_EQ(RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>((text.size() + 1) * 2)), 0);
+    RegCloseKey(k);
+  }
+  void SetDword(const std::u16string& key, const std::u16string& name, DWORD value) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), 0);
+    EXPECT_EQ(RegSetValueExW(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), 0);
+    RegCloseKey(k);
+  }
+  // The entries a printer lists, by name.
+  std::vector<std::string> Names(const char* printer) {
+    std::vector<std::string> names;
+    const std::string out = RunZt(m, {"library", "list", "--printer", printer}).out;
+    for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) names.push_back(out.substr(at, out.find('\t', at) - at));
+    return names;
+  }
+  std::string LibFileOf(const char* printer, const std::string& entry) {
+    return ReadWholeFile(m.path("C/ZT735 Library/" + std::string(printer) + "/" + entry + ".pvx"));
+  }
+};
+
+// After the upgrade each printer lists the entries whose files are in its
+// own folder (the one kept elsewhere goes to the printer that opens its
+// library first), and what one does to its library leaves the other's as it
+// was.
+TEST_F(SharedLibrary, EachPrinterTakesTheEntriesOfItsOwnFolder) {
+  EXPECT_EQ(Names(kA), (std::vector<std::string>{"a1", "e1", "a2"}));
+  EXPECT_EQ(Names(kB), (std::vector<std::string>{"b1", "b2"}));
+  const std::string listB = RunZt(m, {"library", "list", "--printer", kB}).out;
+  const std::string b1 = LibFileOf(kB, "b1");
+  ZtResult r = RunZt(m, {"library", "rename", "--printer", kA, "b1", "b1x"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(Has(r.err, "no entry named 'b1'")) << r.err;
+  ASSERT_EQ(RunZt(m, {"library", "save", "--printer", kA, "b1", "--set", "Copies=9"}).status, 0);
+  ASSERT_EQ(RunZt(m, {"library", "rename", "--printer", kA, "a1", "b2"}).status, 0);
+  EXPECT_EQ(RunZt(m, {"library", "list", "--printer", kB}).out, listB);
+  EXPECT_EQ(LibFileOf(kB, "b1"), b1);
+  EXPECT_EQ(Names(kA), (std::vector<std::string>{"b2", "e1", "a2", "b1"}));
+  EXPECT_NE(RunZt(m, {"print", "--printer", kB, "--library", "a1", "-o", m.path("a1.prn")}).status, 0);
+}
+
+// The printer that the cut name names takes what lies in no printer's folder,
+// whichever printer opens its library first; each of the others its own.
+TEST_F(SharedLibrary, ThePrinterTheCutNameNamesTakesTheRest) {
+  ASSERT_EQ(RunZt(m, {"install", "--printer", kCut}).status, 0);
+  EXPECT_EQ(Names(kB), (std::vector<std::string>{"b1", "b2"}));
+  EXPECT_EQ(Names(kCut), (std::vector<std::string>{"e1"}));
+  EXPECT_EQ(Names(kA), (std::vector<std::string>{"a1", "a2"}));
+  ASSERT_EQ(RunZt(m, {"library", "remove", "--printer", kCut, "e1"}).status, 0);
+  EXPECT_EQ(Names(kA), (std::vector<std::string>{"a1", "a2"}));
+  EXPECT_EQ(Names(kB), (std::vector<std::string>{"b1", "b2"}));
 }
 
 // Names an entry cannot have: characters the system's code page has not

@@ -9,7 +9,6 @@
 // private mount namespace; rows that cannot be made here are skipped with
 // the reason.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -25,9 +24,9 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/fifo_reader.h"
 #include "support/machine.h"
 #include "tools/zt_run.h"
 
@@ -206,18 +205,9 @@ TEST_P(OutputFile, EachKindOfTargetIsWrittenItsWay) {
     SCOPED_TRACE("fifo");
     const std::string dir = Folder("fifo"), fifo = dir + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-    std::string got;
-    std::thread reader([&] {
-      const int fd = open(fifo.c_str(), O_RDONLY);
-      char buf[65536];
-      for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
-      if (fd >= 0) close(fd);
-    });
+    zttest::FifoReader reader(fifo);
     ZtResult r = RunTo(fifo);
-    // A command that never opened the FIFO leaves the reader waiting for a writer.
-    const int wake = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (wake >= 0) close(wake);
-    reader.join();
+    const std::string got = reader.Finish();
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(LooksWhole(data, got)) << got.size() << " bytes";
     struct stat st {};

@@ -5,6 +5,7 @@
 // preview, --explain and the sheet agree.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -38,7 +39,12 @@ class OutsideSettings : public ::testing::Test {
   // into C:\`out`.
   std::string PrintThroughDc(const char16_t* printer, const std::string& dm, const std::string& reset,
                              const std::u16string& out) {
-    const std::string made = ReadWholeFile(m.path(dm)), again = reset.empty() ? "" : ReadWholeFile(m.path(reset));
+    return PrintDevmodeThroughDc(printer, ReadWholeFile(m.path(dm)), reset.empty() ? "" : ReadWholeFile(m.path(reset)),
+                                 out);
+  }
+  // The same with the DEVMODEs' bytes (each buffer as large as its header says).
+  std::string PrintDevmodeThroughDc(const char16_t* printer, const std::string& made, const std::string& again,
+                                    const std::u16string& out) {
     HDC dc = CreateDCW(u"WINSPOOL", printer, nullptr, reinterpret_cast<const DEVMODEW*>(made.data()));
     if (!dc) return "no DC";
     if (!again.empty() && ResetDCW(dc, reinterpret_cast<const DEVMODEW*>(again.data())) != dc) return "no reset";
@@ -237,3 +243,75 @@ TEST_F(OutsideSettings, TheSetupPagesCentreFinishingNoPageOffersPrintsNothing) {
 }
 
 }  // namespace
+
+// Whatever DEVMODE an application hands to CreateDC or ResetDC (one of only
+// the public fields, another driver's, a damaged one), the DC takes it as
+// DrvDocumentProperties does: its settings merged where they hold values the
+// driver offers, conformed to the printer's units.
+TEST_F(OutsideSettings, AnyDevmodeHandedToADcIsMergedAndConformed) {
+  // Only the public fields: tray 4 of the paper deck, copies and orientation.
+  auto publicOnly = [](SHORT source, SHORT copies, SHORT orientation) {
+    DEVMODEW d{};
+    d.dmSpecVersion = 0x401;
+    d.dmSize = sizeof(DEVMODEW);
+    d.dmFields = DM_DEFAULTSOURCE | DM_COPIES | DM_ORIENTATION;
+    d.dmDefaultSource = source;
+    d.dmCopies = copies;
+    d.dmOrientation = orientation;
+    return std::string(reinterpret_cast<const char*>(&d), sizeof d);
+  };
+  static_assert(sizeof(DEVMODEW) == 220);
+  struct Case {
+    const char* what;
+    std::string dm;
+    const char* lines;  // expected, one after the other
+  };
+  const std::string own = ReadWholeFile(m.path("st.dm"));
+  ASSERT_EQ(own.size(), sizeof(DriverDevmode));
+  auto patched = [&](size_t at, const std::string& bytes) {
+    std::string d = own;
+    d.replace(at, bytes.size(), bytes);
+    return d;
+  };
+  auto extra = [&](WORD n) {  // dmDriverExtra n, the buffer as large as that says
+    std::string d = patched(offsetof(DEVMODEW, dmDriverExtra), std::string(reinterpret_cast<const char*>(&n), 2));
+    d.resize(sizeof(DEVMODEW) + n, '\x5A');
+    return d;
+  };
+  const size_t priv = sizeof(DEVMODEW), privSize = sizeof(DriverDevmode) - priv;
+  std::string random(privSize, '\0');
+  for (size_t i = 0; i < privSize; ++i) random[i] = static_cast<char>((i * 2654435761u) >> 13);
+  const char* kTray4Conformed = "@PJL SET COPIES = 1\n@PJL SET PAPERTRAY = AUTO\n";
+  const Case cases[] = {
+      {"public only, tray 4", publicOnly(259, 2, DMORIENT_PORTRAIT), "@PJL SET COPIES = 2\n@PJL SET PAPERTRAY = AUTO\n"},
+      {"copies 0", publicOnly(7, 0, DMORIENT_PORTRAIT), "@PJL SET COPIES = 1\n"},
+      {"copies -5", publicOnly(7, -5, DMORIENT_PORTRAIT), "@PJL SET COPIES = 1\n"},
+      {"copies 32767", publicOnly(7, 32767, DMORIENT_PORTRAIT), "@PJL SET COPIES = 1\n"},
+      {"orientation -1", publicOnly(7, 1, -1), "@PJL SET ORIENTATION = PORTRAIT\n"},
+      {"orientation 7", publicOnly(7, 1, 7), "@PJL SET ORIENTATION = PORTRAIT\n"},
+      {"spec version 1", patched(offsetof(DEVMODEW, dmSpecVersion), std::string("\x01\x00", 2)), kTray4Conformed},
+      {"another driver version", patched(offsetof(DEVMODEW, dmDriverVersion), std::string("\x01\x02", 2)),
+       kTray4Conformed},
+      {"no private part", extra(0), kTray4Conformed},
+      {"a private part of 10 bytes", extra(10), kTray4Conformed},
+      {"a private part of 65535 bytes", extra(0xFFFF), kTray4Conformed},
+      {"a random private part", patched(priv, random), kTray4Conformed},
+      {"a private part of 0xFF", patched(priv, std::string(privSize, '\xFF')), kTray4Conformed},
+      {"a private part of zeros", patched(priv, std::string(privSize, '\0')), kTray4Conformed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool reset : {false, true}) {
+      const std::string job = reset ? PrintDevmodeThroughDc(u"P", ReadWholeFile(m.path("st.dm")), c.dm, u"any.prn")
+                                    : PrintDevmodeThroughDc(u"P", c.dm, "", u"any.prn");
+      std::string lines;
+      for (const char* key : {"@PJL SET COPIES = ", "@PJL SET ORIENTATION = ", "@PJL SET PAPERTRAY = "}) {
+        const size_t at = job.find(key);
+        if (at != std::string::npos && Has(c.lines, key)) lines += job.substr(at, job.find('\n', at) + 1 - at);
+      }
+      EXPECT_EQ(lines, c.lines) << (reset ? "ResetDC" : "CreateDC") << "\n" << job.substr(0, 1500);
+    }
+  }
+  // On the printer with the paper deck, tray 4 stays.
+  EXPECT_TRUE(Has(PrintDevmodeThroughDc(u"F", publicOnly(259, 1, 1), "", u"f.prn"), "@PJL SET PAPERTRAY = TRAY4\n"));
+}

@@ -250,6 +250,7 @@ int JobSettings(const PrintOptions& o, PrintTarget& t) {
     return Fail("print", error);
   t.winPort = Summary(p.get()).port;
   t.port = HostPath(t.winPort);
+  if (t.port.empty()) t.port = plat::ToUtf8(t.winPort);  // a path that leaves the machine's root: named as set
   return 0;
 }
 
@@ -258,6 +259,10 @@ int JobSettings(const PrintOptions& o, PrintTarget& t) {
 // refuses, or a file the machine marks read-only). 0, or the exit status.
 int CheckDestination(const PrintOptions& o, PrintTarget& t) {
   if (o.output.empty()) {
+    // A device or pipe is written as it stands when the job ends (a pipe
+    // waits a while for its reader): opening it here would end the input of
+    // a program waiting to read it.
+    if (PlatOutputFileKind(t.port.c_str()) == PLAT_OUTPUT_THROUGH) return 0;
     HANDLE f = CreateFileW(t.winPort.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE)

@@ -78,10 +78,14 @@ StoredDefaultLock::StoredDefaultLock(const std::string& printer) : PrinterLock(u
 DriverData ReadDriverData(HANDLE printer) {
   DriverData d;
   std::vector<unsigned char> dm;
-  d.defaults = StoredDefault(printer, dm);
-  d.damaged = d.defaults && !DevmodeValidate(reinterpret_cast<const DEVMODEW*>(dm.data()));
-  WCHAR name[MAX_PATH + 1] = {};
+  // A value of another size or type is there, but damaged: no DEVMODE of this driver.
+  const bool whole = StoredDefault(printer, dm);
   DWORD type = 0, needed = 0;
+  const DWORD rc = whole ? ERROR_SUCCESS
+                         : GetPrinterDataW(printer, const_cast<LPWSTR>(kDefaultDevmodeValue), &type, nullptr, 0, &needed);
+  d.defaults = rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA;
+  d.damaged = d.defaults && (!whole || !DevmodeValidate(reinterpret_cast<const DEVMODEW*>(dm.data())));
+  WCHAR name[MAX_PATH + 1] = {};
   d.hook = GetPrinterDataW(printer, const_cast<LPWSTR>(kOutputHookValue), &type, reinterpret_cast<LPBYTE>(name),
                            MAX_PATH * sizeof(WCHAR), &needed) == ERROR_SUCCESS &&
            type == REG_SZ && name[0] != 0;
@@ -93,12 +97,12 @@ bool ReplaceDamagedDefault(const std::string& name, bool& replaced, std::string&
   Printer admin;
   if (!admin.Open(name, true) || !ReadDriverData(admin.get()).damaged) return true;
   StoredDefaultLock lock(name);
-  std::vector<unsigned char> dm;
-  if (!lock.held() || !StoredDefault(admin.get(), dm)) {
-    error = "the stored default settings of \"" + name + "\" cannot be read: " + WinError(GetLastError());
+  if (!lock.held()) {
+    error = "the stored default settings of \"" + name + "\" cannot be locked: " + WinError(GetLastError());
     return false;
   }
-  if (DevmodeValidate(reinterpret_cast<const DEVMODEW*>(dm.data()))) return true;  // another command replaced them
+  if (!ReadDriverData(admin.get()).damaged) return true;  // another command replaced them
+  std::vector<unsigned char> dm;
   const std::string what = "the stored default settings of \"" + name + "\" are damaged (they are no DEVMODE of this driver)";
   dm.assign(kDevmodeSize, 0);
   if (InstalledDocumentProperties(admin.get(), reinterpret_cast<DEVMODEW*>(dm.data()), nullptr) != 1) {

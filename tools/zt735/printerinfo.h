@@ -78,17 +78,18 @@ class FormListLock : public PrinterLock {
 // What the driver stores in a new printer's data; a printer that lacks one of
 // them was not set up completely ('zt735 install' completes it).
 struct DriverData {
-  bool defaults = false;  // the stored default DEVMODE
-  bool damaged = false;   // ... whole, but no DEVMODE of this driver
+  bool defaults = false;  // the stored default DEVMODE (whole or not)
+  bool damaged = false;   // ... there, but no DEVMODE of this driver (another size, type or content)
   bool hook = false;      // the name of the spooler-side output module
   bool complete() const { return defaults && hook; }
 };
 DriverData ReadDriverData(HANDLE printer);
 
-// Stored default settings that are whole but no DEVMODE of this driver (a
-// damaged value) replaced by those the driver makes in their place, its
-// defaults, as its DrvDocumentProperties does when it reads them; under the
-// stored default's lock; `replaced` tells whether they were. Stored default
+// Stored default settings that are no DEVMODE of this driver (a damaged
+// value: of another size or type, or whole with other content) replaced by
+// those the driver makes in their place, its defaults, as its
+// DrvDocumentProperties does when it reads them; under the stored default's
+// lock; `replaced` tells whether they were. Stored default
 // settings that are good stay. False with the reason when they cannot be
 // replaced.
 bool ReplaceDamagedDefault(const std::string& printer, bool& replaced, std::string& error);

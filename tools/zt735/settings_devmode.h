@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/intake/verdict.h"
+#include "ui/storage/usetfolder.h"
 #include "win/windef.h"
 
 struct UiContext;
@@ -16,7 +17,7 @@ namespace zt {
 
 // The folder of the machine under which each printer's settings library
 // keeps its entry files, one folder per printer (LibraryFolder).
-inline constexpr char16_t kLibraryFolder[] = u"C:\\ZT735 Library";
+inline constexpr const char16_t* kLibraryFolder = kUsetLibraryFolder;
 
 // Removes the scratch files that killed commands left behind: the settings
 // objects' files and the copies of settings files in the temporary folder,

@@ -253,7 +253,7 @@ class OpenLibrary {
     }
     if (!session_.ctx()) return;
     lib_ = UsetLibOpen(nullptr, session_.ctx(), load ? 1 : 0);
-    if (!lib_) error = "the library cannot be opened";
+    if (!lib_) error = "the library cannot be opened: " + WriteProblem();
   }
   ~OpenLibrary() {
     if (lib_) UsetLibClose(lib_);
@@ -340,7 +340,7 @@ bool ExportSettings(HANDLE printer, const std::vector<unsigned char>& from, cons
       !UsetWriteDriverInfo(0, &id, path.c_str()) || !UsetWriteUiParam(0, s.ctx(), path.c_str()) ||
       !WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str()) ||
       GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    error = "the settings file cannot be written: " + WinError(GetLastError());
+    error = "the settings file cannot be written (" + ToUtf8(path) + "): " + WinError(GetLastError());
     return false;
   }
   return true;
@@ -479,7 +479,10 @@ bool LibrarySave(HANDLE printer, const std::vector<unsigned char>& from, const s
   if (!lib.get()) return false;
   UiContext* preview = UsetLibMakePreview(lib.get(), lib.ctx());
   if (!preview) {
-    error = "the settings cannot be copied into a scratch file: " + WriteProblem();
+    const std::string why = WriteProblem();
+    WCHAR temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    error = "the settings cannot be copied into a scratch file of the temporary folder " + ToUtf8(temp) + ": " + why;
     return false;
   }
   bool ok = UsetLibAddEntry(lib.get(), preview, folder.c_str(), name.c_str(), comment.c_str()) != 0;
@@ -555,12 +558,17 @@ bool LibraryImportFile(HANDLE printer, const LibraryImport& file, std::string& e
   UsetValueFault fault{};
   if (!UsetLibImportCopy(lib.get(), file.source.c_str(), file.folder.c_str(), file.name.c_str(),
                          file.extension.c_str(), &result, &fault)) {
-    WCHAR named[kUsetNameUnits] = {};
-    if (result == USETIMPORT_BAD_ENTRY_NAME)
-      IniReadQuoted(kUsetNameSection, u"name", u"", named, sizeof named, file.source.c_str());
+    std::u16string named;
+    const UsetNameFault why =
+        result == USETIMPORT_BAD_ENTRY_NAME ? UsetFileNameLine(file.source.c_str(), &named) : USETNAME_OK;
+    const std::string problem =
+        why == USETNAME_CODEPAGE
+            ? "its name line holds bytes that are no characters of the system's code page (" +
+                  std::to_string(GetACP()) + ")"
+            : NameProblem(named.c_str());
     error = "the file was not imported: " +
             (result == USETIMPORT_BAD_ENTRY_NAME
-                 ? "the name its name line gives the entry cannot be an entry's: " + NameProblem(named)
+                 ? "the name its name line gives the entry cannot be an entry's: " + problem
                  : ImportProblem(result, fault, file.folder.c_str(), file.name.c_str(), file.extension.c_str()));
     return false;
   }

@@ -298,8 +298,7 @@ int RunSheet(const SheetOptions& o) {
                   !o.noAdmin))
     return 1;
   // What --store checks is unchanged is read before the sheet's settings are
-  // made from it (by the driver, which would replace damaged ones).
-  if (int status = RepairDamagedDefault("sheet", o.printer)) return status;
+  // made from it (damaged ones were replaced, and told, by the opening).
   std::vector<unsigned char> storedBefore, in;
   StoredDefault(entry.printer(), storedBefore);
   if (!OpeningDevmode(o, entry.printer(), in)) return 1;

@@ -3,10 +3,12 @@
 #include "tools/zt735/text.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "win/kernel32.h"
 #include "win/winsplp.h"
@@ -29,6 +31,7 @@ std::string WinError(DWORD code) {
       {ERROR_NOT_ENOUGH_MEMORY, "not enough memory"},
       {ERROR_OUTOFMEMORY, "out of memory"},
       {ERROR_INVALID_DATA, "invalid data"},
+      {ERROR_NOT_READY, "the device is not ready: no program reads from it"},
       {ERROR_WRITE_FAULT, "the device cannot be written"},
       {ERROR_READ_FAULT, "the device cannot be read"},
       {ERROR_GEN_FAILURE, "the device does not work"},
@@ -73,10 +76,58 @@ std::u16string Wide(const std::string& s) {
   return w;
 }
 
-std::string Printable(const std::string& text, bool keepLines) {
+namespace {
+
+// The code point of the well-formed UTF-8 sequence of `len` bytes at `i`.
+UChar32 CodePoint(const std::string& text, size_t i, size_t len) {
+  static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  UChar32 c = static_cast<unsigned char>(text[i]) & kLeadMask[len];
+  for (size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return c;
+}
+
+// A character a terminal does not show as itself: a C1 control, a format
+// character, a line or paragraph separator.
+bool IsInvisible(UChar32 c) {
+  const int8_t type = u_charType(c);
+  return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_LINE_SEPARATOR ||
+         type == U_PARAGRAPH_SEPARATOR;
+}
+
+// A run of characters without a blank longer than this (a key of a hundred
+// thousand characters) is shown by its head and its tail.
+constexpr size_t kLongestRun = 400, kRunHead = 160, kRunTail = 40;
+
+std::string CutLongRuns(const std::string& text) {
+  std::string out;
+  std::vector<size_t> starts;  // where the run's characters begin
+  for (size_t i = 0; i <= text.size();) {
+    size_t end = text.find_first_of(" \n", i);
+    if (end == std::string::npos) end = text.size();
+    starts.clear();
+    for (size_t k = i; k < end; ++k)
+      if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) starts.push_back(k);
+    if (starts.size() > kLongestRun) {
+      const size_t tail = starts[starts.size() - kRunTail];
+      out.append(text, i, starts[kRunHead] - i);
+      out += "...(" + std::to_string(starts.size() - kRunHead - kRunTail) + " characters left out)...";
+      out.append(text, tail, end - tail);
+    } else {
+      out.append(text, i, end - i);
+    }
+    if (end < text.size()) out += text[end];
+    i = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Printable(const std::string& whole, bool keepLines) {
+  const std::string text = CutLongRuns(whole);
   std::string out;
   out.reserve(text.size());
-  char hex[8];
+  char hex[16];
   for (size_t i = 0; i < text.size();) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
@@ -93,8 +144,10 @@ std::string Printable(const std::string& text, bool keepLines) {
         std::snprintf(hex, sizeof hex, "\\x%02X", b);
         out += hex;
       }
-    } else if (len == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-      std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
+    } else if (const UChar32 c = len > 1 ? CodePoint(text, i, len) : 0; c && IsInvisible(c)) {
+      // C1 controls, format characters (U+202E turns the rest of a line
+      // round, U+200B is not seen) and line or paragraph separators.
+      std::snprintf(hex, sizeof hex, c > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
       out += hex;
     } else {
       out.append(text, i, len);

@@ -18,9 +18,13 @@ std::u16string Wide(const std::string& s);
 
 // The text as it may go to a terminal: every control character (the line
 // feed too, unless `keepLines`) as \t, \r, \n or \xHH (U+0080 to U+009F as
-// \u0080), and every byte that is no UTF-8 as \xHH, so that nothing a user
-// or a file gave can move the cursor, colour the terminal or fake a line or
-// a column.
+// \u0080), every format character (U+202E, U+200B, ...) and line or
+// paragraph separator as \uHHHH (\UHHHHHHHH beyond U+FFFF), and every byte
+// that is no UTF-8 as \xHH, so that nothing a user or a file gave can move
+// the cursor, colour the terminal, turn a line round or fake a line or a
+// column; a run of more than 400 characters without a blank (a key of a
+// hundred thousand) shown by its first 160 and last 40, saying how many were
+// left out.
 std::string Printable(const std::string& text, bool keepLines = false);
 // A text as a person's typing of it is compared: half-width and full-width
 // forms alike (ｾｯﾄｱｯﾌﾟ and セットアップ, Ａ４ and A4), case aside (Unicode's

@@ -11,15 +11,9 @@
 
 namespace zt {
 
-// The folder of the printer's own library entries: kLibraryFolder\<printer>,
-// the printer's name as the print system keeps it with each character that a
-// file name cannot hold (and '%', '~', a trailing dot or space, the first
-// letter of a device name) written as %XX, so that no two printers share a
-// folder. A name too long for a path is cut and ends in ~ and a hash of the
-// whole name. Empty when the printer's name cannot be read.
+// The folder of the printer's own library entries (UsetPrinterFolder of its
+// name as the print system keeps it); empty when the name cannot be read.
 std::u16string LibraryFolder(HANDLE printer);
-// The folder name LibraryFolder makes of a printer name.
-std::u16string LibraryFolderName(const std::u16string& printerName);
 
 // A printer opened for one command, with one export of its user-interface
 // module; both are released with the object.

@@ -1,6 +1,7 @@
 // Settings from outside made what the sheet shows of them.
 #include "ui/entry/conform.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "settings/devmode_writer.h"
 #include "settings/optslot.h"
 #include "settings/uiparam.h"
+#include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/rules/apply_checks.h"
 #include "ui/rules/availability.h"
@@ -122,19 +124,22 @@ bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmod
 }
 
 bool ConformDcDevmode(HANDLE printer, const DEVMODEW* in, DEVMODEW** out) {
-  if (!in || !out || !DevmodeValidate(in)) return true;
-  std::unique_ptr<DriverDevmode> work(new (std::nothrow) DriverDevmode), stored(new (std::nothrow) DriverDevmode);
-  if (!work || !stored) return false;
-  *work = *reinterpret_cast<const DriverDevmode*>(in);
-  // The graphics module takes the installed options from the stored default.
-  if (ReadPrinterDefaultDevmode(printer, stored.get())) DevmodeCopyInstalledOptions(stored.get(), work.get());
-  StrDllHandle h = StrDllOpen();
-  const bool changed = h && ConformDevmodeToInstalledUnits(h, printer, work.get());
-  StrDllClose(h);
-  if (!changed) return true;
-  *out = &work->pub;
+  if (!in || !out) return true;
+  std::unique_ptr<DriverDevmode> built(new (std::nothrow) DriverDevmode{});
+  if (!built) return false;
+  // Made as DrvDocumentProperties makes a job's DEVMODE of a caller's: the
+  // driver's defaults and the printer's stored settings, the caller's merged
+  // (all of one of this driver, the public fields of any other, each field
+  // only when it holds a value the driver offers), the printer's installed
+  // options, conformed to them, the page geometry. Whatever the caller handed
+  // over (another driver's, a damaged one), the DC gets one of this driver.
+  DocPropRequest req{printer, nullptr, nullptr, const_cast<DEVMODEW*>(in), nullptr, DM_COPY, built.get(), nullptr};
+  if (BuildOutputDevmode(&req) != 1) return true;  // the graphics module makes its own of it
+  StrDllClose(req.strDll);
+  if (DevmodeValidate(in) && std::memcmp(in, built.get(), sizeof(DriverDevmode)) == 0) return true;
+  *out = &built->pub;
   std::lock_guard<std::mutex> lock(g_dcDevmodesLock);
-  g_dcDevmodes[printer] = std::move(work);
+  g_dcDevmodes[printer] = std::move(built);
   return true;
 }
 

@@ -31,10 +31,13 @@ int ConformToInstalledUnits(UiContext* ctx, std::vector<UnshownChange>* unshown 
 bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmode* dm);
 
 // The DEVMODE a printer DC is about to be made (CREATEDCPRE) or reset
-// (RESETDCPRE) with, as the graphics module will take it: one of this
-// driver's, with the printer's installed options, conformed. When that
-// changes anything, *out receives the conformed DEVMODE, which this module
-// keeps, by the DC's printer handle, until ReleaseDcDevmode (the event's
-// POST); otherwise *out stays. False only when there was no memory for it.
+// (RESETDCPRE) with, made as DrvDocumentProperties makes a job's DEVMODE of
+// a caller's (BuildOutputDevmode): whatever the caller's is (another
+// driver's, a damaged one), the DC gets one of this driver, its fields
+// checked as the merge checks them, with the printer's installed options,
+// conformed. When that is not the caller's DEVMODE byte for byte, *out
+// receives it, which this module keeps, by the DC's printer handle, until
+// ReleaseDcDevmode (the event's POST); otherwise (and when it cannot be made)
+// *out stays. False only when there was no memory for it.
 bool ConformDcDevmode(HANDLE printer, const DEVMODEW* in, DEVMODEW** out);
 void ReleaseDcDevmode(HANDLE printer);

@@ -91,15 +91,16 @@ int BuildOutputDevmode(DocPropRequest* req) {
   if (!info) return fail();
   PrinterDefaultDevmode(req->printer, stored, req->printerName, h);
 
-  const bool privateMerged = (info->pDevMode && DevmodeSameDriver(info->pDevMode, &built->pub)) ||
-                             (req->input && DevmodeSameDriver(req->input, &built->pub));
+  // Settings from outside: a DEVMODE of this driver, or the public fields of
+  // any (an application's paper source of a unit the printer lacks).
+  const bool merged = info->pDevMode || req->input;
   MergeCallerDevmode(h, info->pDevMode, built);
   MergeCallerDevmode(h, req->input, built);
   // Options installed on the printer win over whatever the caller brought;
   // and what the caller's settings want of a unit that is not installed goes
   // as the sheet shows it, so that no job commands a unit the printer lacks.
   DevmodeCopyInstalledOptions(stored, built);
-  if (privateMerged) ConformDevmodeToInstalledUnits(h, req->printer, built);
+  if (merged) ConformDevmodeToInstalledUnits(h, req->printer, built);
   FreeLockedBlock(info);
   CalcPageGeometry(h, built, req->printer);
 

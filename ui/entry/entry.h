@@ -104,8 +104,7 @@ int ConvertDevmodeRequest(LPWSTR pPrinterName, const DEVMODEW* pdmIn, DEVMODEW* 
                           DWORD fMode, const ConvertInfo* info);
 
 // ---- Printer data of the spooler-side module ----
-inline constexpr char16_t kUserModeDriverValue[] = u"SPLUserModePrinterDriver";
-inline constexpr DWORD kUserModeDriverValueBytes = 128;
+// (kUserModeDriverValue, settings/devmode_default.h.)
 // Makes sure the printer's "SPLUserModePrinterDriver" names ZT735UM1.DLL.
 void SetUserModeDriverName(HANDLE hPrinter);
 

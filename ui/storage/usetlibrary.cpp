@@ -18,6 +18,7 @@
 #include "ui/ids/pages.h"
 #include "ui/storage/usetfile.h"
 #include "ui/storage/usetreg.h"
+#include "ui/storage/usetshared.h"
 #include "ui/storage/usettext.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
@@ -47,10 +48,6 @@ void FillIdentity(UsetIdentity* id, LPCWSTR manufacturer, LPCWSTR product, LPCWS
   CopyText16(id->version, kUsetIdentityUnits, kUsetVersion);
   id->versionNumber = kUsetDrvVersion;
   id->layoutVersion = kUsetLayoutVersion;
-}
-
-bool SameOrFormer(LPCWSTR stored, LPCWSTR current, LPCWSTR former) {
-  return lstrcmpiW(stored, current) == 0 || lstrcmpiW(stored, former) == 0;
 }
 
 // The driver's identity and the printer's name at the current profile key.
@@ -148,8 +145,9 @@ UsetEntry* LoadForImport(UsetLibrary* lib, LPCWSTR folder, LPCWSTR file, LPCWSTR
     *result = reason;
     return nullptr;
   };
-  // The name the file gives is held to what a saved entry's name may be.
-  if (UsetLibCheckName(e->displayName) != USETNAME_OK) {
+  // The name the file gives is held to what a saved entry's name may be,
+  // as its file holds it (not a name the reading made of other bytes, or cut).
+  if (UsetFileNameLine(path.c_str(), nullptr) != USETNAME_OK || UsetLibCheckName(e->displayName) != USETNAME_OK) {
     Message(lib, 25706, 21106);
     return refuse(USETIMPORT_BAD_ENTRY_NAME);
   }
@@ -211,16 +209,64 @@ UsetNameFault UsetLibCheckName(LPCWSTR name) {
   return USETNAME_OK;
 }
 
+UsetNameFault UsetFileNameLine(LPCWSTR path, std::u16string* name) {
+  if (name) name->clear();
+  UsetLoadedFile* file = path ? UsetFileLoad(nullptr, path) : nullptr;
+  std::string line;
+  const bool quoted = file && UsetFindValueBytes(kUsetNameSection, u"name", file, line) && line.size() >= 2 &&
+                      line.front() == '*' && line.back() == '*';
+  UsetFileFree(file);
+  if (!quoted) return USETNAME_OK;
+  const std::string bytes = line.substr(1, line.size() - 2);
+  if (bytes.empty()) return USETNAME_OK;  // no name: the file's own is taken
+  // Taken as the file's bytes are: one that no character of the code page
+  // makes would be read as another character.
+  const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                    nullptr, 0);
+  std::u16string text(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+  if (name) *name = text;
+  if (n <= 0) return USETNAME_CODEPAGE;
+  return UsetLibCheckName(text.c_str());
+}
+
 UsetEntry* UsetLibEntryAt(const UsetLibrary* lib, int position) {
   if (!lib || position < 0 || static_cast<uint32_t>(position) >= Count(lib)) return nullptr;
   uint16_t slot = lib->order[position];
   return slot < kUsetLibMaxEntries ? lib->entries[slot] : nullptr;
 }
 
+int UsetLibReadIdentity(UsetLibrary* lib, UsetIdentity* stored, bool former) {
+  if (!lib || !stored) return 0;
+  *stored = UsetIdentity{};
+  if (!UsetRegReadDriverInfo(lib, stored->manufacturer, stored->product, stored->system, stored->model,
+                             stored->version, &stored->versionNumber, &stored->layoutVersion))
+    return 0;
+  const UsetIdentity& d = lib->identity;
+  const UsetIdentity& f = lib->formerIdentity;
+  auto same = [former](LPCWSTR text, LPCWSTR current, LPCWSTR earlier) {
+    return lstrcmpiW(text, current) == 0 || (former && lstrcmpiW(text, earlier) == 0);
+  };
+  return same(stored->manufacturer, d.manufacturer, f.manufacturer) && same(stored->product, d.product, f.product) &&
+                 same(stored->system, d.system, f.system) && same(stored->model, d.model, f.model) &&
+                 stored->layoutVersion == kUsetLayoutVersion
+             ? 1
+             : 0;
+}
+
 UsetLibrary* UsetLibOpenNoLoad(HWND owner, UiContext* settings) { return UsetLibOpen(owner, settings, 0); }
 UsetLibrary* UsetLibOpenLoad(HWND owner, UiContext* settings) { return UsetLibOpen(owner, settings, 1); }
 
 namespace {
+
+// Whether the current profile key's "Printer" names the library's printer
+// (with `named`), or names no other printer (without).
+bool OwnedByItsPrinter(UsetLibrary* lib, bool named = false) {
+  WCHAR owner[kUsetKeyPathUnits], printer[kUsetKeyPathUnits];
+  UsetRegReadOwner(lib, owner, kUsetKeyPathUnits);
+  if (!owner[0]) return !named;
+  return UsetRegPrinterName(lib, printer, kUsetKeyPathUnits) && lstrcmpiW(owner, printer) == 0;
+}
 
 // The opening's writes after the identity check: for a library of no (or
 // another) driver the index reset to the placeholders, for another version
@@ -246,7 +292,7 @@ void SettleIdentity(UsetLibrary* lib, bool found, bool otherVersion) {
     WriteIdentity(lib);
   } else if (lib->oldLocation) {
     WriteIdentity(lib);
-  } else if (!UsetRegHasOwner(lib)) {
+  } else if (!OwnedByItsPrinter(lib, true)) {
     UsetRegWriteOwner(lib);  // a library stored before it named its printer
   }
   change.Commit();
@@ -266,34 +312,26 @@ UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) 
   FillIdentity(&lib->formerIdentity, kUsetFormerManufacturer, kUsetFormerProduct, kUsetFormerModel);
   UsetRegBuildKeyPaths(lib);
   lib->oldLocation = 0;
+  // A library of the previous version that printers whose names begin alike
+  // shared goes to each of them first; not stored, it is not opened (each
+  // would otherwise see the others' entries).
+  if (!UsetLibHandOverShared(lib)) {
+    const DWORD why = GetLastError();
+    GlobalFree(lib);
+    SetLastError(why);
+    return nullptr;
+  }
 
+  // The library at the printer's own keys, unless it was handed over to
+  // another printer (its "Printer" names that one); else the one of the
+  // product's earlier naming.
   UsetIdentity stored{};
-  const UsetIdentity& d = lib->identity;
-  const UsetIdentity& f = lib->formerIdentity;
-  auto readStored = [&] {
-    return UsetRegReadDriverInfo(lib, stored.manufacturer, stored.product, stored.system, stored.model,
-                                 stored.version, &stored.versionNumber, &stored.layoutVersion) != 0;
-  };
-  bool found = readStored() && lstrcmpiW(stored.manufacturer, d.manufacturer) == 0 &&
-               lstrcmpiW(stored.product, d.product) == 0 && lstrcmpiW(stored.system, d.system) == 0 &&
-               lstrcmpiW(stored.model, d.model) == 0 && stored.layoutVersion == kUsetLayoutVersion;
-  auto readFormer = [&] {
-    stored = UsetIdentity{};
-    return readStored() && SameOrFormer(stored.manufacturer, d.manufacturer, f.manufacturer) &&
-           SameOrFormer(stored.product, d.product, f.product) && SameOrFormer(stored.system, d.system, f.system) &&
-           SameOrFormer(stored.model, d.model, f.model) && stored.layoutVersion == kUsetLayoutVersion;
-  };
+  bool found = UsetLibReadIdentity(lib, &stored, false) && OwnedByItsPrinter(lib);
   if (!found) {
     lib->oldLocation = 1;
-    // The library as it was kept under the printer name's first 31 bytes,
-    // else under the product's earlier naming.
-    found = UsetRegUseCutNameKeys(lib) && readFormer();
-    if (!found) {
-      UsetRegBuildKeyPaths(lib);
-      found = readFormer();
-    }
+    found = UsetLibReadIdentity(lib, &stored, true);
   }
-  SettleIdentity(lib, found, lstrcmpiW(stored.version, d.version) != 0);
+  SettleIdentity(lib, found, lstrcmpiW(stored.version, lib->identity.version) != 0);
 
   // A stored count above the library's room is cut to it, so that a damaged
   // index never blocks the library for good.
@@ -832,7 +870,9 @@ UiContext* UsetLibMakePreview(UsetLibrary* lib, UiContext* settings) {
   WCHAR dir[MAX_PATH], scratch[MAX_PATH];
   DWORD n = GetTempPathW(MAX_PATH, dir);
   if (n == 0 || n >= MAX_PATH || !GetTempFileNameW(dir, u"pvx", 0, scratch)) {
+    const DWORD why = GetLastError();  // kept for the caller
     UsetSettingsFree(preview);
+    SetLastError(why);
     return nullptr;
   }
   if (settings->usetScratchPath[0]) OsCopyFile(lib->ctx, settings->usetScratchPath, scratch, FALSE);

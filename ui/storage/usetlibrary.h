@@ -136,10 +136,24 @@ class UsetLibLock {
 
 // USETNAME_OK when the text can be an entry's name and the name of its file.
 UsetNameFault UsetLibCheckName(LPCWSTR name);
+// The display name that the name line of a settings file gives ("name" of
+// its name section, between its two '*'; empty when it has none) and why no
+// entry may have it: USETNAME_CODEPAGE for bytes that are no text of the
+// system's code page, USETNAME_TOO_LONG for more than 40 characters, else as
+// UsetLibCheckName judges it; USETNAME_OK for a file without such a line or
+// with an empty one.
+UsetNameFault UsetFileNameLine(LPCWSTR path, std::u16string* name);
 
 UsetLibrary* UsetLibOpenNoLoad(HWND owner, UiContext* settings);
 UsetLibrary* UsetLibOpenLoad(HWND owner, UiContext* settings);
+// Null without settings or memory, and when a library that printers shared
+// could not be handed over to them (the last error says why).
 UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings);
+// Reads the identity at the profile key that reads follow (the location
+// rule) into *stored: 1 when it is this driver's, each text its current value
+// or, with `former`, the value of the product's earlier naming, and the
+// library layout this driver's.
+int UsetLibReadIdentity(UsetLibrary* lib, UsetIdentity* stored, bool former);
 int UsetLibClose(UsetLibrary* lib);
 int UsetLibFreeEntries(UsetLibrary* lib);
 int UsetLibResetIndex(UsetLibrary* lib);

@@ -128,20 +128,17 @@ bool Fits(LPCWSTR text, int units) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // A printer name without the leading pair of backslashes of a network name.
 LPCWSTR KeyName(LPCWSTR name) { return name[0] == u'\\' && name[1] == u'\\' ? name + 2 : name; }
 
-// The whole name of the library's printer: asked of the printer, since the
-// settings object's cell holds only its first 31 bytes; the cell where the
-// settings object has no printer. False when there is none.
-bool WholePrinterName(const UsetLibrary* lib, LPWSTR out, int units) {
+}  // namespace
+
+bool UsetRegPrinterName(const UsetLibrary* lib, LPWSTR out, int units) {
   out[0] = 0;
-  const UiContext* s = lib->settings;
+  const UiContext* s = lib ? lib->settings : nullptr;
   if (!s) return false;
+  // Asked of the printer, since the settings object's cell holds only the
+  // name's first 31 bytes; the cell where the settings object has no printer.
   if (!s->printer || !GetPrinterNameByHandle(s->printer, out, static_cast<size_t>(units)) || !out[0]) {
     if (!s->printerName) return false;
     CopyText16(out, units, s->printerName, kNameCellUnits);
@@ -149,19 +146,23 @@ bool WholePrinterName(const UsetLibrary* lib, LPWSTR out, int units) {
   return KeyName(out)[0] != 0;
 }
 
-// The profile and index key paths of a printer's (key) name; false (and
-// empty paths) when they do not fit.
-bool PrinterPaths(LPCWSTR name, LPWSTR profile, LPWSTR index) {
+bool UsetRegPrinterKeyPaths(LPCWSTR printerName, LPWSTR profile, LPWSTR index) {
+  profile[0] = index[0] = 0;
+  if (!printerName || !KeyName(printerName)[0]) return false;
   WCHAR product[kPrinterKeyPathUnits];
   BuildProductKeyPath(product);
-  if (Join(profile, kUsetKeyPathUnits, {product, name, u"\\", kProfileName}) &&
+  if (Join(profile, kUsetKeyPathUnits, {product, KeyName(printerName), u"\\", kProfileName}) &&
       Join(index, kUsetKeyPathUnits, {profile, u"\\", kIndexName}))
     return true;
   profile[0] = index[0] = 0;
   return false;
 }
 
-}  // namespace
+bool UsetRegCutNameKeyPaths(LPCWSTR printerName, LPWSTR profile, LPWSTR index) {
+  WCHAR cut[kFittedNameUnits];
+  profile[0] = index[0] = 0;
+  return printerName && FitPrinterName(printerName, cut) > 0 && UsetRegPrinterKeyPaths(cut, profile, index);
+}
 
 int UsetRegBuildKeyPaths(UsetLibrary* lib) {
   if (!lib) return 0;
@@ -173,39 +174,22 @@ int UsetRegBuildKeyPaths(UsetLibrary* lib) {
   // whose names begin alike keep libraries of their own. A printer name has
   // at most 220 characters, so the path always fits.
   WCHAR printer[kUsetKeyPathUnits];
-  if (!WholePrinterName(lib, printer, kUsetKeyPathUnits)) return 0;
-  return PrinterPaths(KeyName(printer), lib->profileKey, lib->indexKey) ? 1 : 0;
+  if (!UsetRegPrinterName(lib, printer, kUsetKeyPathUnits)) return 0;
+  return UsetRegPrinterKeyPaths(printer, lib->profileKey, lib->indexKey) ? 1 : 0;
 }
 
-int UsetRegUseCutNameKeys(UsetLibrary* lib) {
-  if (!lib || !lib->settings || !lib->settings->printerName || !lib->profileKey[0]) return 0;
-  WCHAR cell[kNameCellUnits + 1], profile[kUsetKeyPathUnits], index[kUsetKeyPathUnits];
-  CopyText16(cell, kNameCellUnits + 1, lib->settings->printerName, kNameCellUnits);
-  if (!KeyName(cell)[0] || !PrinterPaths(KeyName(cell), profile, index) || lstrcmpiW(profile, lib->profileKey) == 0)
-    return 0;
-  // A library that names its printer was stored by a printer of that very
-  // name since libraries take the whole name: not this printer's.
-  WCHAR owner[kUsetKeyPathUnits] = {};
-  if (HKEY key = OpenRead(lib, profile, nullptr)) {
-    QueryText(lib, key, kUsetOwnerValue, owner, kUsetKeyPathUnits);
+int UsetRegWriteOwner(UsetLibrary* lib, LPCWSTR printerName) {
+  WCHAR printer[kUsetKeyPathUnits];
+  if (!printerName && !UsetRegPrinterName(lib, printer, kUsetKeyPathUnits)) return 0;
+  return UsetRegWriteValue(lib, kUsetOwnerValue, printerName ? printerName : printer);
+}
+
+void UsetRegReadOwner(UsetLibrary* lib, LPWSTR out, int units) {
+  out[0] = 0;
+  if (HKEY key = lib ? OpenRead(lib, ReadProfileKey(lib), nullptr) : nullptr) {
+    QueryText(lib, key, kUsetOwnerValue, out, units);
     OsRegCloseKey(lib->ctx, key);
   }
-  if (owner[0]) return 0;
-  CopyText16(lib->formerProfileKey, kUsetKeyPathUnits, profile);
-  CopyText16(lib->formerIndexKey, kUsetKeyPathUnits, index);
-  return 1;
-}
-
-int UsetRegWriteOwner(UsetLibrary* lib) {
-  WCHAR printer[kUsetKeyPathUnits];
-  return lib && WholePrinterName(lib, printer, kUsetKeyPathUnits) ? UsetRegWriteValue(lib, kUsetOwnerValue, printer)
-                                                                  : 0;
-}
-
-int UsetRegHasOwner(UsetLibrary* lib) {
-  WCHAR owner[kUsetKeyPathUnits] = {};
-  UsetRegReadValue(lib, kUsetOwnerValue, owner, u"", sizeof owner);
-  return owner[0] ? 1 : 0;
 }
 
 DWORD UsetRegReadCount(UsetLibrary* lib) {

@@ -4,10 +4,11 @@
 //                free texts of the dialogs)
 //   index key    <profile key>\Locate Info
 //                Count ("count"), Turn (position -> slot), File Info 00..24
-// and the former keys (of the product's earlier naming, or of the printer
-// name cut to 31 bytes, UsetRegUseCutNameKeys), which are read while the
-// library's old-location flag is set and never written or deleted from,
-// since several printers may share them.
+// and the former keys of the product's earlier naming, which are read while
+// the library's old-location flag is set and never written or deleted from,
+// since every printer shares them. (A library that the previous version kept
+// under the printer name cut to 31 bytes is handed over to the printers that
+// shared it: usetshared.h.)
 //
 // Every operation opens and closes its own key; results are 1 or 0. While a
 // RegWriteBatch is open (settings/oswrap.h), the writes go into it and reach
@@ -33,23 +34,29 @@ inline constexpr const WCHAR* kUsetDefaultExtent = u"pvx";
 // The value of the profile key that names the printer whose library it is.
 inline constexpr const WCHAR* kUsetOwnerValue = u"Printer";
 
-// Fills the four key paths of the library from the whole name of its
-// settings object's printer (asked of the printer; the settings object's
-// name cell where it has none). 0 (and empty current paths) when there is no
-// printer name or a path would not fit in kUsetKeyPathUnits.
+// The whole name of the library's printer (asked of the printer; the
+// settings object's name cell where it has none) into out of `units`; false
+// when there is none.
+bool UsetRegPrinterName(const UsetLibrary* lib, LPWSTR out, int units);
+// The profile and index key paths of the library of the printer so named
+// (its leading pair of backslashes left out); false (and empty paths) when
+// there is no name or they do not fit in kUsetKeyPathUnits.
+bool UsetRegPrinterKeyPaths(LPCWSTR printerName, LPWSTR profile, LPWSTR index);
+// The key paths under which the previous version kept the printer's library:
+// its name cut to 31 bytes of the code page (FitPrinterName), which printers
+// whose names begin alike shared.
+bool UsetRegCutNameKeyPaths(LPCWSTR printerName, LPWSTR profile, LPWSTR index);
+// Fills the four key paths of the library: the current ones from the whole
+// name of its printer (UsetRegPrinterName), the former ones of the product's
+// earlier naming. 0 (and empty current paths) when there is no printer name
+// or a path would not fit in kUsetKeyPathUnits.
 int UsetRegBuildKeyPaths(UsetLibrary* lib);
-// Libraries were once keyed by the printer name as the settings object's
-// cell holds it (its first 31 bytes), which printers whose names begin alike
-// shared. Points the former key paths at those keys and answers 1, so that
-// such a library is read from there (and written under the whole name); 0
-// (paths unchanged) when they are the current keys or hold the library of
-// the printer so named (its "Printer" value).
-int UsetRegUseCutNameKeys(UsetLibrary* lib);
-// Writes the printer's whole name as the "Printer" value of the current
-// profile key; 1 when written.
-int UsetRegWriteOwner(UsetLibrary* lib);
-// 1 when the current profile key has a "Printer" value.
-int UsetRegHasOwner(UsetLibrary* lib);
+// Writes the printer's whole name (or `printerName`) as the "Printer" value
+// of the current profile key; 1 when written.
+int UsetRegWriteOwner(UsetLibrary* lib, LPCWSTR printerName = nullptr);
+// The "Printer" value of the profile key that reads follow (empty when there
+// is none, or it does not fit in `units`).
+void UsetRegReadOwner(UsetLibrary* lib, LPWSTR out, int units);
 
 DWORD UsetRegReadCount(UsetLibrary* lib);
 int UsetRegWriteCount(UsetLibrary* lib, DWORD count);

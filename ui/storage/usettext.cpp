@@ -214,34 +214,55 @@ const char* UsetLookupSection(const UsetKeyPos* pos, const UsetLoadedFile* file)
   return nullptr;
 }
 
+namespace {
+
+// The value of `key` in the section that starts at p, as the bytes [*v, *ve)
+// of its line, which a CR ends; false when the section has no such line.
+bool FindValueBytes(const char* p, const char* end, LPCWSTR key, const char** v, const char** ve) {
+  const size_t keyLen = Units(key);
+  while (p < end) {
+    while (p < end && IsBlank(*p)) ++p;
+    if (p >= end || *p == '[') return false;
+    const char* q = p;
+    while (q < end && *q != '=' && *q != '\r' && *q != '\n') ++q;
+    if (SameWidened(p, q - p, key, keyLen)) {
+      *v = q < end && *q == '=' ? q + 1 : q;
+      *ve = *v;
+      while (*ve < end && **ve != '\r' && **ve != '\n') ++*ve;
+      return *ve < end && **ve == '\r';  // a line not ended by a CR is no value
+    }
+    const char* lf = static_cast<const char*>(std::memchr(q, '\n', end - q));
+    if (!lf) return false;
+    p = lf + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 void UsetGetValue(const UsetKeyPos* pos, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes,
                   const UsetLoadedFile* file) {
   const char* p = UsetLookupSection(pos, file);
   if (!p || !key || !out || sizeBytes < 2) return (void)CopyText16(out, sizeBytes / 2, def);
-  const char* end = file->bytes + file->size;
-  size_t keyLen = Units(key);
-  while (p < end) {
-    while (p < end && IsBlank(*p)) ++p;
-    if (p >= end || *p == '[') break;
-    const char* q = p;
-    while (q < end && *q != '=' && *q != '\r' && *q != '\n') ++q;
-    if (SameWidened(p, q - p, key, keyLen)) {
-      const char* v = q < end && *q == '=' ? q + 1 : q;
-      const char* ve = v;
-      while (ve < end && *ve != '\r' && *ve != '\n') ++ve;
-      if (ve >= end || *ve != '\r') break;  // not ended by a CR
-      int len = static_cast<int>(ve - v);
-      int n = len ? MultiByteToWideChar(CP_ACP, 0, v, len, nullptr, 0) : 0;
-      if ((len && n <= 0) || static_cast<DWORD>(n) + 1 > sizeBytes / 2) break;
+  const char *v = nullptr, *ve = nullptr;
+  if (FindValueBytes(p, file->bytes + file->size, key, &v, &ve)) {
+    const int len = static_cast<int>(ve - v);
+    const int n = len ? MultiByteToWideChar(CP_ACP, 0, v, len, nullptr, 0) : 0;
+    if ((!len || n > 0) && static_cast<DWORD>(n) + 1 <= sizeBytes / 2) {
       if (len) MultiByteToWideChar(CP_ACP, 0, v, len, out, n);
       out[n] = 0;
       return;
     }
-    const char* lf = static_cast<const char*>(std::memchr(q, '\n', end - q));
-    if (!lf) break;
-    p = lf + 1;
   }
   CopyText16(out, sizeBytes / 2, def);
+}
+
+bool UsetFindValueBytes(LPCWSTR section, LPCWSTR key, const UsetLoadedFile* file, std::string& out) {
+  const char* p = key ? UsetFindSection(section, file) : nullptr;
+  const char *v = nullptr, *ve = nullptr;
+  if (!p || !FindValueBytes(p, file->bytes + file->size, key, &v, &ve)) return false;
+  out.assign(v, ve);
+  return true;
 }
 
 const UsetCodecDef* UsetCodecTable(void) { return kCodecTable; }

@@ -8,6 +8,7 @@
 // and comment use the quoted and numbered-line forms of the Ini* functions.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "win/windef.h"
 
@@ -76,6 +77,9 @@ const char* UsetLookupSection(const UsetKeyPos* pos, const UsetLoadedFile* file)
 // The key's value in pos's section, else the default (cut to the buffer).
 void UsetGetValue(const UsetKeyPos* pos, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes,
                   const UsetLoadedFile* file);
+// The bytes of the key's value in the section `section` as the file holds
+// them (not converted from the code page); false when there is none.
+bool UsetFindValueBytes(LPCWSTR section, LPCWSTR key, const UsetLoadedFile* file, std::string& out);
 void UsetReadKeyText(const UsetKeyPos* pos, uint16_t keyId, LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR out,
                      DWORD sizeBytes, const UsetLoadedFile* file);
 BOOL UsetWriteKeyText(uint16_t keyId, LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path);

@@ -78,6 +78,11 @@ void PlatEngFailAllocAfter(LONG count);
 ULONG PlatEngDebugBreakCount(void);
 void PlatEngDebugBreakClear(void);
 
+// How long a job written to a pipe (a port or an output file that is a FIFO)
+// waits for a program to read it before it fails with ERROR_NOT_READY
+// (30 seconds unless set).
+void PlatSetPortReaderWait(DWORD milliseconds);
+
 // The bytes a print job of this process has spooled so far (its size once it
 // ended); 0 for an unknown job id.
 ULONGLONG PlatJobBytes(DWORD jobId);
