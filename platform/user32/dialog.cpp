@@ -171,6 +171,8 @@ extern "C" LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   if (!w->isDialog) return DefWindowProcW(hwnd, msg, wParam, lParam);
   w->msgResult = 0;
   INT_PTR handled = w->dlgProc ? w->dlgProc(hwnd, msg, wParam, lParam) : FALSE;
+  // FALSE from WM_INITDIALOG: the procedure has set the focus itself.
+  if (msg == WM_INITDIALOG && w->dlgProc) return handled;
   if (handled) {
     // These answer with the procedure's own value; the rest through DWL_MSGRESULT.
     if (msg == WM_INITDIALOG || msg == WM_COMPAREITEM || IsCtlColor(msg)) return handled;
