@@ -617,8 +617,11 @@ void PaintRow(HDC dc, const LvMsg& m, size_t i, bool enabled) {
     SetTextColor(dc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : enabled ? m.d->text : GetSysColor(COLOR_GRAYTEXT));
     RECT t{x + 2, row.top, right - 2, row.bottom};
     const std::u16string text = k < it.texts.size() ? it.texts[k] : std::u16string();
+    // A column's cells are aligned as its header; the first is always left.
+    const int fmt = k > 0 && k < m.d->columns.size() ? m.d->columns[k].fmt & 3 : LVCFMT_LEFT;
+    const UINT align = fmt == LVCFMT_RIGHT ? DT_RIGHT : fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t,
-              DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     x = right;
   }
 }

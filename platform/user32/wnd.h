@@ -126,6 +126,9 @@ void PushModal(HWND window);
 bool OpenMenu(HMENU* menu, HWND* owner, POINT* at);
 void PopModal(HWND window);
 void NoteUnanswered();
+// An action (win/platui.h) that runs with the very next modal window, before
+// those queued already.
+void QueueFirstAction(void (*action)(HWND window, void* context), void* context);
 
 // The dialog manager: after the focus moved to a control of a dialog, the
 // push button that shows as default follows it; a key or character sent to

@@ -291,6 +291,8 @@ TEST_F(LibraryDialogs, ChosenFilesAreCheckedByExtensionAndLength) {
     PlatUiReset();
     Text location, entry;
     Open(kUsetSaveDlg, UsetSaveDlgProc, [&](HWND dlg) {
+      // The file is not there: the file dialog asks to make it.
+      PlatUiQueueMessageBoxAnswer(IDYES);
       PlatUiQueueFileName(c.file.c_str());
       PlatUiClick(Item(dlg, kIdcSaveBrowse));
       WCHAR text[300] = {};
