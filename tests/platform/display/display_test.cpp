@@ -590,11 +590,12 @@ TEST_F(Display, APersonWalksTheWholeSheetWithTheKeyboardAndOpensEveryList) {
   ASSERT_TRUE(opened) << "the printer or its ZT735UI1.DLL cannot be opened";
   ASSERT_TRUE(walk.shown) << "the sheet never showed on the desktop";
   // Each list lies right under its combo box's field (or right above it),
-  // as wide as the combo box and no taller than its rows.
+  // at least as wide as the combo box (wider for a long choice) and no
+  // taller than its rows.
   ASSERT_FALSE(walk.combos.empty());
   for (const ComboSeen& c : walk.combos) {
     ASSERT_TRUE(c.opened) << "a list did not open";
-    EXPECT_EQ(c.list.width, c.picture.right - c.picture.left);
+    EXPECT_GE(c.list.width, c.picture.right - c.picture.left);
     EXPECT_LE(c.list.height, c.rows * c.itemHeight + 2);
     EXPECT_GT(c.list.height, c.itemHeight);
   }
