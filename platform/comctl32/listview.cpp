@@ -35,6 +35,10 @@ struct ListViewData : ControlData {
   COLORREF text = RGB(0, 0, 0);
   int top = 0;   // the first row in view
   LONG left = 0;  // pixels of the report's columns scrolled out at the left
+  // What the scroll bars leave of the window, from its corner: the client
+  // area that GetClientRect answers (a row drawn to its right edge ends at
+  // the vertical bar).
+  bool ClientArea(HWND h, RECT* r) override;
 };
 
 // Geometry: a row per item below the column header of the report view.
@@ -49,8 +53,7 @@ bool Report(HWND h) { return (LvStyle(h) & 3) == LVS_REPORT; }
 LONG HeaderHeight(HWND h) { return Report(h) && !(LvStyle(h) & LVS_NOCOLUMNHEADER) ? kHeaderHeight : 0; }
 // The client area inside the border.
 RECT Inner(HWND h) {
-  RECT c;
-  GetClientRect(h, &c);
+  RECT c = WindowArea(h);
   if ((LvStyle(h) & WS_BORDER) || (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) InflateRect(&c, -2, -2);
   return c;
 }
@@ -90,6 +93,12 @@ LvLayout LayoutOf(HWND h, const ListViewData* d) {
   l.view.bottom = std::max(l.view.bottom, l.view.top);
   l.page = static_cast<int>(std::max<LONG>(1, (l.view.bottom - l.view.top - HeaderHeight(h)) / kRowHeight));
   return l;
+}
+
+bool ListViewData::ClientArea(HWND h, RECT* r) {
+  const LvLayout l = LayoutOf(h, this);
+  *r = RECT{0, 0, l.view.right, l.view.bottom};
+  return true;
 }
 
 // The rectangle of item i of a kind of LVIR_*, in client coordinates.
