@@ -61,14 +61,18 @@ Request RequestOf(const OPENFILENAMEW* ofn, bool save) {
     r.defExt = plat::ui::Text(ofn->lpstrDefExt);
     if (!r.defExt.empty() && r.defExt[0] == u'.') r.defExt.erase(0, 1);
   }
-  // The folder of a path in lpstrFile, else the initial folder, else C:\.
+  // The folder of a path in lpstrFile (or the folder it names), else the
+  // initial folder, else C:\.
   const std::u16string initial = InitialText(ofn);
   const std::u16string root = u"C:\\";
   r.name = initial;
   const size_t slash = initial.find_last_of(u"\\/");
   if (slash != std::u16string::npos || RootLength(initial) > 0) {
     const std::u16string path = Resolved(root, initial);
-    if (IsFolder(FolderOf(path))) {
+    if (IsFolder(path)) {
+      r.folder = path;
+      r.name.clear();
+    } else if (IsFolder(FolderOf(path))) {
       r.folder = FolderOf(path);
       r.name = NameOf(path);
     }

@@ -123,7 +123,8 @@ TEST_F(FileDialog, OpensInTheGivenFolderWithItsFoldersAndTheFilesOfTheChosenType
   EXPECT_TRUE(nameFocused);
   EXPECT_TRUE(upEnabled);
   EXPECT_EQ(CommDlgExtendedError(), 0u);
-  // A path in the file buffer opens its own folder; a folder that is not there opens C:\.
+  // A path in the file buffer opens its own folder (a folder's path, that
+  // folder); a folder that is not there opens C:\.
   Run(false, 0, [&](HWND dlg) {
     first = Rows(dlg);
     name = TextOf(Item(dlg, kFileDlgName));
@@ -131,6 +132,13 @@ TEST_F(FileDialog, OpensInTheGivenFolderWithItsFoldersAndTheFilesOfTheChosenType
   }, u"C:\\forms\\sub\\c.qmr");
   EXPECT_EQ(first, (std::vector<Text>{u"c.qmr"}));
   EXPECT_EQ(name, u"c.qmr");
+  Run(false, 0, [&](HWND dlg) {
+    first = Rows(dlg);
+    name = TextOf(Item(dlg, kFileDlgName));
+    PlatUiClick(Item(dlg, IDCANCEL));
+  }, u"C:\\forms\\sub\\");
+  EXPECT_EQ(first, (std::vector<Text>{u"c.qmr"}));
+  EXPECT_EQ(name, u"");
   Run(false, 0, [&](HWND dlg) {
     place = TextOf(Item(dlg, kFileDlgFolders));
     upEnabled = IsWindowEnabled(Item(dlg, kFileDlgUp));
