@@ -4,7 +4,7 @@
 // the very picture a snapshot of the same page writes; the page's quick
 // Save/Recall menu opens and runs its command; a dialog that a choice in an
 // open drop-down list opens takes the keyboard; no key after a Ctrl
-// shortcut is lost.
+// shortcut is lost; Ctrl+Enter breaks the line of the Save dialog's comment.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -158,6 +158,47 @@ TEST_F(SheetOnDesktop, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
   EXPECT_TRUE(menu) << "the quick menu never showed on the desktop";
   EXPECT_TRUE(saveDialog) << "its first command did not open the Save dialog";
   EXPECT_TRUE(escaped) << "after the dialog closed, Esc did not reach the sheet";
+}
+
+// In the Save dialog that the quick menu opens, Ctrl+Enter breaks the line
+// of the comment and Enter presses 保存: the entry keeps the comment's two
+// lines (the listing shows its line break as blanks).
+TEST_F(SheetOnDesktop, CtrlEnterBreaksTheCommentsLineAndEnterSaves) {
+  bool menu = false, saveDialog = false, saved = false;
+  std::thread person([&] {
+    XWindowFound w, found;
+    if (!zt::test::WaitForWindow(measured.title, &w, 30)) return;
+    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
+    const std::string at = std::to_string(w.x + measured.quickMenu.x) + " " + std::to_string(w.y + measured.quickMenu.y);
+    for (int click = 0; click < 3 && !menu; ++click) {
+      zt::test::XDo("mousemove " + at + " sleep 0.2 click 1");
+      menu = zt::test::WaitForWindow("#32768", &found, 10);
+    }
+    if (menu) {
+      zt::test::XDo("sleep 0.5 key Down sleep 0.2 key Return");
+      saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
+      for (int again = 0; again < 2 && !saveDialog && zt::test::WaitForWindow("#32768", &found, 1); ++again) {
+        zt::test::XDo("key Home sleep 0.2 key Return");
+        saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
+      }
+    }
+    if (saveDialog) {
+      zt::test::XDo("sleep 0.5 key alt+n sleep 0.2 type Lines");
+      zt::test::XDo("sleep 0.2 key alt+c sleep 0.2 type one");
+      zt::test::XDo("sleep 0.2 key ctrl+Return sleep 0.2 type two");
+      zt::test::XDo("sleep 0.3 key Return");
+      saved = zt::test::WaitForWindowToGo("設定の保存", 10);
+    }
+    for (int tries = 0; tries < 4 && !zt::test::WaitForWindowToGo(measured.title, 2); ++tries)
+      zt::test::XDo("key Escape");
+  });
+  const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
+  person.join();
+  ASSERT_TRUE(menu) << "the quick menu never showed on the desktop: " << r.err;
+  ASSERT_TRUE(saveDialog) << "its first command did not open the Save dialog";
+  EXPECT_TRUE(saved) << "Enter did not save";
+  const zttest::ZtResult listing = zttest::RunZt(m, {"library", "list", "--printer", kPrinter});
+  EXPECT_TRUE(zttest::Has(listing.out, "\tone  two\n")) << listing.out;
 }
 
 // The custom-size dialog that a choice in the open paper list opens takes
