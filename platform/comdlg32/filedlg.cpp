@@ -9,7 +9,8 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/comdlg32/filedlg.h"
+#include "platform/comdlg32/filepath.h"
+#include "platform/comdlg32/fileview.h"
 #include "platform/user32/wnd.h"
 #include "win/commdlg.h"
 #include "win/kernel32.h"

@@ -3,7 +3,7 @@
 // types of a filter.
 #include <algorithm>
 
-#include "platform/comdlg32/filedlg.h"
+#include "platform/comdlg32/filepath.h"
 #include "win/kernel32.h"
 
 namespace plat::filedlg {

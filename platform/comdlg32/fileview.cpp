@@ -6,7 +6,8 @@
 // of the window system under the dialog's title.
 #include <algorithm>
 
-#include "platform/comdlg32/filedlg.h"
+#include "platform/comdlg32/filepath.h"
+#include "platform/comdlg32/fileview.h"
 #include "win/commctrl.h"
 #include "win/kernel32.h"
 #include "win/wingdi.h"

@@ -1,11 +1,10 @@
-// Internals of the file dialogs: what GetOpenFileNameW and GetSaveFileNameW
-// ask of the dialog and what it answers, and Windows paths as the dialog
-// joins, climbs and tells them apart.
+// Windows paths as the file dialogs join, climb and tell them apart
+// (filepath.cpp), and the file types of a filter.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "win/commdlg.h"
+#include "win/windef.h"
 
 namespace plat::filedlg {
 
@@ -14,26 +13,6 @@ struct FileType {
   std::u16string caption, patterns;
 };
 
-struct Request {
-  bool save = false;
-  DWORD flags = 0;
-  std::u16string title;
-  std::vector<FileType> types;
-  size_t type = 0;          // the type chosen first
-  std::u16string folder;    // where the dialog opens
-  std::u16string name;      // the name box's text at first
-  std::u16string defExt;    // without the dot; empty: none
-};
-
-struct Outcome {
-  std::u16string path;
-  size_t type = 0;
-};
-
-// Runs the dialog modally over owner; false when the person cancels.
-bool RunFileDialog(HWND owner, const Request& request, Outcome& outcome);
-
-// ---- Paths ---------------------------------------------------------------------
 // Units of the root a path starts with: "C:\" (3), "\\server\share\" (to the
 // backslash after the share); 0 for a path without one.
 size_t RootLength(const std::u16string& path);
