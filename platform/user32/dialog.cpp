@@ -104,10 +104,14 @@ HWND BuildDialog(HINSTANCE inst, const PLAT_DLGTEMPLATE* t, int templateId, HWND
     if ((it.style & 0xF) == BS_DEFPUSHBUTTON && IsClass(c, u"Button")) w->defId = it.id;
   }
   HWND first = FirstTabStop(dlg);
-  if (SendMessageW(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dlg) && first &&
-      IsWindow(first)) {
-    SetFocus(first);
-    if (SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(first, EM_SETSEL, 0, -1);
+  if (SendMessageW(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dlg)) {
+    // A control that WM_INITDIALOG disabled or hid takes no focus: the first that can does.
+    if (!first || !IsWindow(first) || !IsWindowEnabled(first) || !(GetWindowLongW(first, GWL_STYLE) & WS_VISIBLE))
+      first = FirstTabStop(dlg);
+    if (first) {
+      SetFocus(first);
+      if (SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(first, EM_SETSEL, 0, -1);
+    }
   }
   if (IsWindow(dlg) && ((style & WS_VISIBLE) || modal)) ShowWindow(dlg, SW_SHOW);
   return IsWindow(dlg) ? dlg : nullptr;
