@@ -35,6 +35,10 @@ struct ListViewData : ControlData {
   COLORREF text = RGB(0, 0, 0);
   int top = 0;   // the first row in view
   LONG left = 0;  // pixels of the report's columns scrolled out at the left
+  // What the scroll bars leave of the window, from its corner: the client
+  // area that GetClientRect answers (a row drawn to its right edge ends at
+  // the vertical bar).
+  bool ClientArea(HWND h, RECT* r) override;
 };
 
 // Geometry: a row per item below the column header of the report view.
@@ -49,8 +53,7 @@ bool Report(HWND h) { return (LvStyle(h) & 3) == LVS_REPORT; }
 LONG HeaderHeight(HWND h) { return Report(h) && !(LvStyle(h) & LVS_NOCOLUMNHEADER) ? kHeaderHeight : 0; }
 // The client area inside the border.
 RECT Inner(HWND h) {
-  RECT c;
-  GetClientRect(h, &c);
+  RECT c = WindowArea(h);
   if ((LvStyle(h) & WS_BORDER) || (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) InflateRect(&c, -2, -2);
   return c;
 }
@@ -90,6 +93,12 @@ LvLayout LayoutOf(HWND h, const ListViewData* d) {
   l.view.bottom = std::max(l.view.bottom, l.view.top);
   l.page = static_cast<int>(std::max<LONG>(1, (l.view.bottom - l.view.top - HeaderHeight(h)) / kRowHeight));
   return l;
+}
+
+bool ListViewData::ClientArea(HWND h, RECT* r) {
+  const LvLayout l = LayoutOf(h, this);
+  *r = RECT{0, 0, l.view.right, l.view.bottom};
+  return true;
 }
 
 // The rectangle of item i of a kind of LVIR_*, in client coordinates.
@@ -617,8 +626,11 @@ void PaintRow(HDC dc, const LvMsg& m, size_t i, bool enabled) {
     SetTextColor(dc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : enabled ? m.d->text : GetSysColor(COLOR_GRAYTEXT));
     RECT t{x + 2, row.top, right - 2, row.bottom};
     const std::u16string text = k < it.texts.size() ? it.texts[k] : std::u16string();
+    // A column's cells are aligned as its header; the first is always left.
+    const int fmt = k > 0 && k < m.d->columns.size() ? m.d->columns[k].fmt & 3 : LVCFMT_LEFT;
+    const UINT align = fmt == LVCFMT_RIGHT ? DT_RIGHT : fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t,
-              DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     x = right;
   }
 }

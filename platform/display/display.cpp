@@ -208,7 +208,7 @@ BOOL RunModal(HWND, BOOL (*done)(void*), void* context) {
   return TRUE;
 }
 
-const PLATUI_DISPLAY kDisplay{sizeof(PLATUI_DISPLAY), RunModal, AskMessageBox, AskFileName, TrackMenu};
+const PLATUI_DISPLAY kDisplay{sizeof(PLATUI_DISPLAY), RunModal, AskMessageBox, TrackMenu};
 
 }  // namespace
 }  // namespace plat::display

@@ -45,9 +45,6 @@ void CloseDropDown();
 // The message box a person answers (a dialog of the window system); answers
 // the button chosen.
 int AskMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
-// The file name a person gives (a dialog with the name to edit); FALSE when
-// the person cancels.
-BOOL AskFileName(HWND owner, BOOL save, LPCWSTR title, LPCWSTR initial, LPWSTR name, DWORD cch);
 
 // Shows a popup menu and lets the person choose (TrackPopupMenu's part on
 // the desktop); the command id chosen, 0 when dismissed.

@@ -104,10 +104,14 @@ HWND BuildDialog(HINSTANCE inst, const PLAT_DLGTEMPLATE* t, int templateId, HWND
     if ((it.style & 0xF) == BS_DEFPUSHBUTTON && IsClass(c, u"Button")) w->defId = it.id;
   }
   HWND first = FirstTabStop(dlg);
-  if (SendMessageW(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dlg) && first &&
-      IsWindow(first)) {
-    SetFocus(first);
-    if (SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(first, EM_SETSEL, 0, -1);
+  if (SendMessageW(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dlg)) {
+    // A control that WM_INITDIALOG disabled or hid takes no focus: the first that can does.
+    if (!first || !IsWindow(first) || !IsWindowEnabled(first) || !(GetWindowLongW(first, GWL_STYLE) & WS_VISIBLE))
+      first = FirstTabStop(dlg);
+    if (first) {
+      SetFocus(first);
+      if (SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(first, EM_SETSEL, 0, -1);
+    }
   }
   if (IsWindow(dlg) && ((style & WS_VISIBLE) || modal)) ShowWindow(dlg, SW_SHOW);
   return IsWindow(dlg) ? dlg : nullptr;
@@ -171,6 +175,8 @@ extern "C" LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   if (!w->isDialog) return DefWindowProcW(hwnd, msg, wParam, lParam);
   w->msgResult = 0;
   INT_PTR handled = w->dlgProc ? w->dlgProc(hwnd, msg, wParam, lParam) : FALSE;
+  // FALSE from WM_INITDIALOG: the procedure has set the focus itself.
+  if (msg == WM_INITDIALOG && w->dlgProc) return handled;
   if (handled) {
     // These answer with the procedure's own value; the rest through DWL_MSGRESULT.
     if (msg == WM_INITDIALOG || msg == WM_COMPAREITEM || IsCtlColor(msg)) return handled;

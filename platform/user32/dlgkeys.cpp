@@ -229,12 +229,15 @@ void Arrow(HWND control, bool back) {
 
 // The character a key types besides its WM_KEYDOWN, when it is a control
 // character (printable characters come as typed text): Backspace, Tab,
-// Enter, Esc, and the clipboard's Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z, which
-// the edits take as characters (Ctrl+A they take as the key).
+// Enter, Esc, Ctrl+Enter's line feed, and the clipboard's Ctrl+C, Ctrl+V,
+// Ctrl+X and Ctrl+Z, which the edits take as characters (Ctrl+A they take
+// as the key).
 WCHAR ControlChar(UINT vk) {
   if (g_modifiers & MOD_ALT) return 0;
-  if (g_modifiers & MOD_CONTROL)
+  if (g_modifiers & MOD_CONTROL) {
+    if (vk == VK_RETURN) return u'\n';
     return vk == 'C' || vk == 'V' || vk == 'X' || vk == 'Z' ? static_cast<WCHAR>(vk - 'A' + 1) : 0;
+  }
   switch (vk) {
     case VK_BACK: return 8;
     case VK_TAB: return 9;

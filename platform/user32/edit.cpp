@@ -191,6 +191,11 @@ LRESULT OnChar(const EditMsg& m) {
     if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) ReplaceSelection(m.h, m.d, u"\r\n", true);
     return 0;
   }
+  // Ctrl+Enter's line feed: a line break in any multi-line edit.
+  if (c == u'\n') {
+    if (style & ES_MULTILINE) ReplaceSelection(m.h, m.d, u"\r\n", true);
+    return 0;
+  }
   if (c == 0x16) return OnPaste(m);  // Ctrl+V
   if (c == 0x18) return OnCut(m);    // Ctrl+X
   if (c == 0x03) return OnCopy(m);   // Ctrl+C
@@ -630,7 +635,10 @@ LRESULT OnLButtonDblClk(const EditMsg& m) {
 LRESULT OnGetDlgCode(const EditMsg& m) {
   LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
   const auto* msg = reinterpret_cast<const MSG*>(m.lp);
-  if ((Style(m) & ES_MULTILINE) && (Style(m) & ES_WANTRETURN) && msg && msg->message == WM_KEYDOWN &&
+  // Enter breaks the line of a multi-line edit with ES_WANTRETURN, Ctrl+Enter
+  // of any multi-line edit; else it is the dialog's (its default button).
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  if ((Style(m) & ES_MULTILINE) && ((Style(m) & ES_WANTRETURN) || control) && msg && msg->message == WM_KEYDOWN &&
       msg->wParam == VK_RETURN)
     code |= DLGC_WANTMESSAGE;
   return code;

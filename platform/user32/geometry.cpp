@@ -25,6 +25,11 @@ HWND HitTest(HWND hwnd, POINT pt) {
 
 }  // namespace
 
+RECT WindowArea(HWND hwnd) {
+  WindowPtr w = Find(hwnd);
+  return w ? RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top} : kEmpty;
+}
+
 POINT Origin(HWND hwnd) {
   POINT o{0, 0};
   for (WindowPtr w = Find(hwnd); w; w = Find(w->parent)) {
@@ -58,7 +63,9 @@ extern "C" BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  *rect = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+  *rect = WindowArea(hwnd);
+  // A list view's border and scroll bars are not its client area, as on Windows.
+  if (RECT inner; w->data && w->data->ClientArea(hwnd, &inner)) *rect = inner;
   return TRUE;
 }
 

@@ -469,6 +469,26 @@ void Light(ListData* d, int i) {
   if (d->hot >= d->dropTop + d->dropShown) ScrollTo(d, d->hot - d->dropShown + 1);
 }
 
+// The width a list that draws its own items needs for its widest text: the
+// text's margins, the frame and, when not every row shows, the scroll bar
+// (0 for a list its owner draws).
+LONG NeededWidth(HWND h, const ListData* d, bool scrolls) {
+  if (OwnerDrawn(h)) return 0;
+  HDC dc = GetDC(h);
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  LONG widest = 0;
+  for (const auto& item : d->items) {
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &r,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    widest = std::max(widest, r.right - r.left);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return widest + 6 + (scrolls ? ScrollWidth() : 0);
+}
+
 void OpenList(HWND h, ListData* d, const RECT* screenArea) {
   NotifyCommand(h, CBN_DROPDOWN);  // the owner may fill the list now
   if (!IsWindow(h)) return;
@@ -486,7 +506,10 @@ void OpenList(HWND h, ListData* d, const RECT* screenArea) {
   const bool up = rows * ih + 2 > below && above > below;
   rows = std::clamp<int>(static_cast<int>(((up ? above : below) - 2) / ih), 1, rows);
   const LONG height = rows * ih + 2;
-  LONG width = std::max<LONG>(cr.right - cr.left, d->droppedWidth);
+  // As wide as the combo box, CB_SETDROPPEDWIDTH and the widest choice ask,
+  // within the screen (a text cut there ends in "...").
+  LONG width = std::max({cr.right - cr.left, static_cast<LONG>(d->droppedWidth), NeededWidth(h, d, n > rows)});
+  width = std::min<LONG>(width, screen.right - screen.left);
   LONG x = std::max(screen.left, std::min(cr.left, screen.right - width));
   const LONG y = up ? cr.top - height : cr.top + field;
   d->dropRect = RECT{x, y, x + width, y + height};
@@ -539,7 +562,8 @@ void PaintDropList(HWND h, ListData* d, HDC dc) {
     SetTextColor(dc, GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const std::u16string& t = d->items[static_cast<size_t>(i)].text;
     RECT tr{r.left + 2, r.top, r.right - 1, r.bottom};
-    DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &tr,
+              DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (lit) DrawFocusRect(dc, &r);
   }
   if (Scrolls(d)) PaintScrollBar(dc, RECT{right, 1, w - 1, ht - 1}, true, d->dropTop, d->dropShown, n);

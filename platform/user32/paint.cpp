@@ -106,7 +106,7 @@ extern "C" HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!w || !ps) return nullptr;
   *ps = PAINTSTRUCT{};
   ps->hdc = GetDC(hwnd);
-  GetClientRect(hwnd, &ps->rcPaint);
+  ps->rcPaint = WindowArea(hwnd);
   ps->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
   w->invalid = false;
   return ps->hdc;

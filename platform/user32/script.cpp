@@ -165,13 +165,12 @@ extern "C" HWND PlatUiActiveModal(void) {
   return G().modal.empty() ? nullptr : G().modal.back();
 }
 
-namespace {
-// An action that runs with the very next modal window.
-void PlatUiQueueActionFirst(PLATUI_ACTION action, void* context) {
+namespace plat::ui {
+void QueueFirstAction(PLATUI_ACTION action, void* context) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   G().actions.emplace_front(action, context);
 }
-}  // namespace
+}  // namespace plat::ui
 
 extern "C" void PlatUiQueueAction(PLATUI_ACTION action, void* context) {
   if (!action) return;
@@ -278,7 +277,7 @@ extern "C" int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
       int answer;
       bool leftOpen;
     } run{boxAction, answer, false};
-    PlatUiQueueActionFirst(
+    QueueFirstAction(
         [](HWND box, void* context) {
           auto* r = static_cast<Run*>(context);
           r->action.first(box, r->action.second);

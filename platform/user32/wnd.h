@@ -13,6 +13,10 @@ namespace plat::ui {
 // Class-specific state of a control.
 struct ControlData {
   virtual ~ControlData() = default;
+  // A control that draws its border and scroll bars inside its window
+  // answers, for GetClientRect, the part they leave (in the window's own
+  // coordinates, from its top left corner); false: the whole window.
+  virtual bool ClientArea(HWND, RECT*) { return false; }
 };
 
 // A running timer: it falls due period milliseconds after it was set or last fired.
@@ -105,6 +109,9 @@ std::u16string Text(LPCWSTR s);
 // Copies text into buf of cch units with a terminator; answers the units copied.
 int CopyOut(const std::u16string& text, LPWSTR buf, int cch);
 
+// The whole window in its own coordinates, its border and bars included
+// (what it paints into; GetClientRect may answer less).
+RECT WindowArea(HWND hwnd);
 // Where GetCursorPos says the mouse is (set by the simulated clicks).
 void SetCursorPoint(POINT pt);
 // The clipboard's text, which edits cut, copy and paste.
@@ -126,6 +133,9 @@ void PushModal(HWND window);
 bool OpenMenu(HMENU* menu, HWND* owner, POINT* at);
 void PopModal(HWND window);
 void NoteUnanswered();
+// An action (win/platui.h) that runs with the very next modal window, before
+// those queued already.
+void QueueFirstAction(void (*action)(HWND window, void* context), void* context);
 
 // The dialog manager: after the focus moved to a control of a dialog, the
 // push button that shows as default follows it; a key or character sent to

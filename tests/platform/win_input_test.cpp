@@ -354,8 +354,9 @@ TEST(ListViewBars, RowsAndColumnsLieInTheRoomTheBarsLeave) {
   HWND dlg = CreateDialogIndirectParamW(nullptr, &tpl, nullptr, proc, 0);
   ASSERT_NE(dlg, nullptr);
   HWND view = GetDlgItem(dlg, kReport);
-  RECT inner;
-  GetClientRect(view, &inner);
+  RECT whole;
+  GetWindowRect(view, &whole);
+  RECT inner{0, 0, whole.right - whole.left, whole.bottom - whole.top};
   InflateRect(&inner, -2, -2);  // the border
   const LONG bar = GetSystemMetrics(SM_CXVSCROLL);
   // Columns exactly as wide as the list: they fit while every row does.
@@ -385,6 +386,11 @@ TEST(ListViewBars, RowsAndColumnsLieInTheRoomTheBarsLeave) {
   // Now a vertical bar: the columns no longer fit beside it, so a bar along
   // the bottom comes too and the view holds fewer rows.
   EXPECT_LT(SendMessageW(view, LVM_GETCOUNTPERPAGE, 0, 0), pageWithout);
+  // The client area is what the border and the bars leave, as on Windows.
+  RECT area;
+  GetClientRect(view, &area);
+  EXPECT_EQ(area.right, inner.right - bar);
+  EXPECT_EQ(area.bottom, inner.bottom - GetSystemMetrics(SM_CYHSCROLL));
   SendMessageW(view, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1000), 0);
   EXPECT_EQ(bounds(0).right, inner.right - bar) << "scrolled to the end, the last column ends at the bar";
   EXPECT_EQ(bounds(0).left, inner.left - bar);

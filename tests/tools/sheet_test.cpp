@@ -3,6 +3,7 @@
 // listing of a sheet without a script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -133,6 +134,29 @@ TEST_F(SheetCommand, TheCustomSizeDialogEditsTheSizeOnlyWithTheRightToWritePrint
   EXPECT_EQ(word(82), 2000);  // dmPaperWidth
   const std::string job = zttest::PrintScript(m, "ZD", "page\n");
   EXPECT_NE(job.find("pps USERDEF %200.00 %300.00 "), std::string::npos) << job.substr(0, 2000);
+}
+
+// The Form page's file dialog takes a dialog block as any dialog does: a
+// name typed into its name box is joined to its folder, and its question
+// about a file that is not there takes the block's answer. The sheet keeps
+// the form file the next job writes.
+TEST_F(SheetCommand, TheFileDialogIsActedByADialogBlock) {
+  std::filesystem::create_directories(m.path("C/forms"));
+  const std::string script = Script(
+      "page 400\n"
+      "click 402\n"
+      "dialog\n"
+      "answer yes\n"
+      "type 1152 forms\\new\n"
+      "key 1152 ENTER\n"
+      "end\n"
+      "click 411\n"
+      "ok\n");
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script", script, "--store"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string listing = RunZt(m, {"sheet", "--printer", "ZD"}).out;
+  EXPECT_TRUE(zttest::Has(listing, "  410 edit = \"new.qmr\"\n")) << listing;
+  EXPECT_TRUE(zttest::Has(listing, "  417 edit = \"C:\\forms\\\"\n")) << listing;
 }
 
 // The image-shift amounts typed key by key: a number above the maximum is

@@ -4,7 +4,7 @@
 // the very picture a snapshot of the same page writes; the page's quick
 // Save/Recall menu opens and runs its command; a dialog that a choice in an
 // open drop-down list opens takes the keyboard; no key after a Ctrl
-// shortcut is lost.
+// shortcut is lost; Ctrl+Enter breaks the line of the Save dialog's comment.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -111,6 +111,30 @@ TEST_F(SheetOnDesktop, CopiesTypedInTheWindowReachTheWrittenDevmode) {
   EXPECT_TRUE(screenshot == measured.snapshot) << "the window differs from the snapshot of the page";
 }
 
+// The person clicks the quick Save/Recall menu's button of the sheet at w
+// and chooses its first command with Down and Enter; menu: whether the menu
+// showed. Answers whether the Save dialog it opens showed.
+bool OpenTheSaveDialog(const XWindowFound& w, POINT button, bool* menu) {
+  XWindowFound found;
+  const std::string at = std::to_string(w.x + button.x) + " " + std::to_string(w.y + button.y);
+  // A click the desktop loses (seen now and then on a busy machine) is made again.
+  for (int click = 0; click < 3 && !*menu; ++click) {
+    zt::test::XDo("mousemove " + at + " sleep 0.2 click 1");
+    *menu = zt::test::WaitForWindow("#32768", &found, 10);
+  }
+  if (!*menu) return false;
+  // The person looks at the menu before pressing keys; where no dialog
+  // follows, the first command is chosen again (Home goes to it wherever
+  // the light is).
+  zt::test::XDo("sleep 0.5 key Down sleep 0.2 key Return");
+  bool saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
+  for (int again = 0; again < 2 && !saveDialog && zt::test::WaitForWindow("#32768", &found, 1); ++again) {
+    zt::test::XDo("key Home sleep 0.2 key Return");
+    saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
+  }
+  return saveDialog;
+}
+
 // The Setup page's quick Save/Recall menu opens on the desktop under its
 // button; Down and Enter choose its first command, which opens the Save
 // dialog; Esc closes the dialog, and a second Esc, back on the sheet,
@@ -118,35 +142,20 @@ TEST_F(SheetOnDesktop, CopiesTypedInTheWindowReachTheWrittenDevmode) {
 TEST_F(SheetOnDesktop, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
   bool shown = false, menu = false, saveDialog = false, escaped = false;
   std::thread person([&] {
-    XWindowFound w, found;
+    XWindowFound w;
     shown = zt::test::WaitForWindow(measured.title, &w, 30);
     if (!shown) return;
     zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
-    auto at = [&](int left, int top) { return std::to_string(w.x + left) + " " + std::to_string(w.y + top); };
     // The caption's close box cancels the sheet whatever happened before.
-    const std::string closeBox = "mousemove " + at(w.width - 13, 11) + " sleep 0.2 click 1";
-    // A click the desktop loses (seen now and then on a busy machine) is made again.
-    for (int click = 0; click < 3 && !menu; ++click) {
-      zt::test::XDo("mousemove " + at(measured.quickMenu.x, measured.quickMenu.y) + " sleep 0.2 click 1");
-      menu = zt::test::WaitForWindow("#32768", &found, 10);
-    }
-    if (menu) {
-      // The person looks at the menu before pressing keys; where no dialog
-      // follows, the first command is chosen again (Home goes to it wherever
-      // the light is).
-      zt::test::XDo("sleep 0.5 key Down sleep 0.2 key Return");
-      saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
-      for (int again = 0; again < 2 && !saveDialog && zt::test::WaitForWindow("#32768", &found, 1); ++again) {
-        zt::test::XDo("key Home sleep 0.2 key Return");
-        saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
-      }
-      // Esc closes the dialog; the keyboard is the sheet's again: Esc cancels it.
-      if (saveDialog) {
-        zt::test::XDo("sleep 0.3 key Escape");
-        zt::test::WaitForWindowToGo("設定の保存", 30);
-        zt::test::XDo("sleep 1.5 key Escape");
-        escaped = zt::test::WaitForWindowToGo(measured.title, 10);
-      }
+    const std::string closeBox =
+        "mousemove " + std::to_string(w.x + w.width - 13) + " " + std::to_string(w.y + 11) + " sleep 0.2 click 1";
+    saveDialog = OpenTheSaveDialog(w, measured.quickMenu, &menu);
+    // Esc closes the dialog; the keyboard is the sheet's again: Esc cancels it.
+    if (saveDialog) {
+      zt::test::XDo("sleep 0.3 key Escape");
+      zt::test::WaitForWindowToGo("設定の保存", 30);
+      zt::test::XDo("sleep 1.5 key Escape");
+      escaped = zt::test::WaitForWindowToGo(measured.title, 10);
     }
     // Whatever is still open (the menu or the dialog) goes first, then the sheet.
     if (!escaped) zt::test::XDo("key Escape sleep 0.5 key Escape sleep 0.5");
@@ -158,6 +167,35 @@ TEST_F(SheetOnDesktop, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
   EXPECT_TRUE(menu) << "the quick menu never showed on the desktop";
   EXPECT_TRUE(saveDialog) << "its first command did not open the Save dialog";
   EXPECT_TRUE(escaped) << "after the dialog closed, Esc did not reach the sheet";
+}
+
+// In the Save dialog that the quick menu opens, Ctrl+Enter breaks the line
+// of the comment and Enter presses 保存: the entry keeps the comment's two
+// lines (the listing shows its line break as blanks).
+TEST_F(SheetOnDesktop, CtrlEnterBreaksTheCommentsLineAndEnterSaves) {
+  bool menu = false, saveDialog = false, saved = false;
+  std::thread person([&] {
+    XWindowFound w;
+    if (!zt::test::WaitForWindow(measured.title, &w, 30)) return;
+    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
+    saveDialog = OpenTheSaveDialog(w, measured.quickMenu, &menu);
+    if (saveDialog) {
+      zt::test::XDo("sleep 0.5 key alt+n sleep 0.2 type Lines");
+      zt::test::XDo("sleep 0.2 key alt+c sleep 0.2 type one");
+      zt::test::XDo("sleep 0.2 key ctrl+Return sleep 0.2 type two");
+      zt::test::XDo("sleep 0.3 key Return");
+      saved = zt::test::WaitForWindowToGo("設定の保存", 10);
+    }
+    for (int tries = 0; tries < 4 && !zt::test::WaitForWindowToGo(measured.title, 2); ++tries)
+      zt::test::XDo("key Escape");
+  });
+  const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
+  person.join();
+  ASSERT_TRUE(menu) << "the quick menu never showed on the desktop: " << r.err;
+  ASSERT_TRUE(saveDialog) << "its first command did not open the Save dialog";
+  EXPECT_TRUE(saved) << "Enter did not save";
+  const zttest::ZtResult listing = zttest::RunZt(m, {"library", "list", "--printer", kPrinter});
+  EXPECT_TRUE(zttest::Has(listing.out, "\tone  two\n")) << listing.out;
 }
 
 // The custom-size dialog that a choice in the open paper list opens takes

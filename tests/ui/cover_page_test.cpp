@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,40 @@ TEST_F(CoverPage, AnEntryInConflictIsGreyUnlessSelected) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
+    PlatUiSheetPress(sheet, PSBTN_CANCEL);
+  });
+}
+
+// The list's client area ends at its vertical scroll bar, and so does the
+// focused row it draws: the row's dotted frame shows its right edge there.
+TEST_F(CoverPage, TheFocusFrameOfARowEndsAtTheScrollBar) {
+  Run([](HWND sheet) {
+    Fill(sheet, {{u"1", 0}, {u"2", 0}, {u"3", 0}, {u"4", 0}, {u"5", 0}, {u"6", 0}});
+    HWND list = List(sheet);
+    ASSERT_TRUE(PlatUiSelect(list, 2));
+    RECT window{}, client{};
+    GetWindowRect(list, &window);
+    GetClientRect(list, &client);
+    // Inside the border, left of the bar.
+    const LONG bar = window.right - window.left - 2 - GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(client.right, bar);
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+    int width = 0, height = 0;
+    POINT origin{};
+    PlatUiCompose(sheet, nullptr, 0, &width, &height, &origin);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    ASSERT_TRUE(PlatUiCompose(sheet, pixels.data(), static_cast<UINT>(pixels.size()), &width, &height, &origin));
+    POINT at{0, 0};
+    MapWindowPoints(list, sheet, &at, 1);
+    // The colours down the row's last column before the bar: the fill and the frame's dots.
+    std::set<uint32_t> colours;
+    const int x = origin.x + at.x + bar - 1;
+    for (int y = origin.y + at.y + row.top + 1; y < origin.y + at.y + row.bottom - 1; ++y) {
+      const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+      colours.insert(static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16));
+    }
+    EXPECT_EQ(colours.size(), 2u) << "no dotted edge at the list's last column";
     PlatUiSheetPress(sheet, PSBTN_CANCEL);
   });
 }

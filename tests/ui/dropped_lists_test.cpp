@@ -1,7 +1,8 @@
 // The drop-down lists of every page and dialog as a person opens them: a
 // list shows its choices, as many rows as it has up to at least eight (a
-// scroll bar beyond), whatever height its template gives the combo box; and
-// every combo box of the module's templates is met on its page or dialog.
+// scroll bar beyond), whatever height its template gives the combo box, and
+// as wide as its longest choice needs; and every combo box of the module's
+// templates is met on its page or dialog.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -45,6 +46,29 @@ struct Met {
   std::map<int, std::set<int>> opened, hidden;
 };
 
+// An open list is no narrower than its combo box, and each choice it draws
+// itself fits its row whole: the list is as wide as the longest needs.
+void ExpectWideEnough(HWND combo, const RECT& place, bool scrolls, int tpl) {
+  RECT box{};
+  GetWindowRect(combo, &box);
+  const LONG width = place.right - place.left;
+  EXPECT_GE(width, box.right - box.left) << "template " << tpl << ", list " << GetDlgCtrlID(combo);
+  if (GetWindowLongW(combo, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) return;
+  // A row's text stands 3 pixels in from the frame and ends a pixel short of the bar or frame.
+  const LONG room = width - 5 - (scrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  HDC dc = GetDC(combo);
+  SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+  for (LRESULT i = 0; i < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
+    WCHAR text[256] = {};
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    RECT need{0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_LE(need.right, room) << "template " << tpl << ", list " << GetDlgCtrlID(combo) << ": choice " << i
+                                << " is cut";
+  }
+  ReleaseDC(combo, dc);
+}
+
 // Opens every combo box of the window of template `tpl` and checks the rows
 // its list shows: a person opens an enabled one; a disabled one is opened by
 // its own message, since a rule may enable it. Each is closed again.
@@ -73,6 +97,7 @@ void OpenEveryList(HWND window, int tpl, Met& met) {
     else
       EXPECT_TRUE(rows >= kFewestRows && rows <= choices)
           << "template " << tpl << ", list " << id << ": " << rows << " rows of " << choices << " choices";
+    ExpectWideEnough(c, place, choices > rows, tpl);
     if (person)
       PlatUiDropDown(c, nullptr);
     else

@@ -245,7 +245,9 @@ TEST_F(FormPage, CreateModeChecksTheNameAndTheFolder) {
         EXPECT_EQ(Text(sheet, 417), S(29540));
         EXPECT_EQ(Text(sheet, 410), u"*.qmr");
 
-        // A folder that is not there cannot take the form.
+        // A folder that is not there cannot take the form. (The file dialog
+        // asks first whether to make the file that is not there.)
+        PlatUiQueueMessageBoxAnswer(IDYES);
         PlatUiQueueFileName(u"C:\\nowhere\\new.qmr");
         ASSERT_TRUE(PlatUiClick(Control(sheet, 411)));
         EXPECT_EQ(Text(sheet, 417), u"C:\\nowhere\\");
@@ -260,12 +262,14 @@ TEST_F(FormPage, CreateModeChecksTheNameAndTheFolder) {
 
         // A form the driver would not take back from the stored settings
         // (off drive C:) is refused where it is chosen.
+        PlatUiQueueMessageBoxAnswer(IDYES);
         PlatUiQueueFileName(u"Z:\\tmp\\new.qmr");
         PlatUiQueueMessageBoxAnswer(IDOK);
         ASSERT_TRUE(PlatUiClick(Control(sheet, 411)));
         EXPECT_EQ(std::u16string(LastBox().text), Format(29514, u"Z:\\tmp\\new.qmr"));
         EXPECT_EQ(Text(sheet, 417), u"C:\\nowhere\\");
 
+        PlatUiQueueMessageBoxAnswer(IDYES);
         PlatUiQueueFileName(u"C:\\forms\\new.qmr");
         ASSERT_TRUE(PlatUiClick(Control(sheet, 411)));
         struct Bad {

@@ -112,6 +112,11 @@ TEST_F(ImagePage, HalftoneButtonsActAsOneChoiceWithTheListCarryingTheFocus) {
     EXPECT_EQ(HalftoneRows(sheet), (std::vector<std::u16string>{u"D", u"E"}));
     EXPECT_EQ(Chosen(sheet), 0);
     ExpectSunken(sheet, 603, 604);
+    // The page opens at its first stop, the halftone buttons: the chosen one shows the focus.
+    EXPECT_EQ(GetFocus(), Control(sheet, 616));
+    EXPECT_TRUE(HasFocusRect(sheet, 603));
+    ASSERT_TRUE(PlatUiFocus(Control(sheet, 602)));
+    PlatUiPaint(Page(sheet));
     EXPECT_FALSE(HasFocusRect(sheet, 603));
     // The chosen button again: nothing changes, the focus goes to the list,
     // which shows it on that button.

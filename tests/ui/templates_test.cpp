@@ -21,6 +21,7 @@
 #include "win/resource.h"
 #include "win/user32.h"
 #include "win/windef.h"
+#include "support/tab_order.h"
 
 extern "C" const PLAT_RESOURCE* PlatResourceTable(DWORD* count);
 
@@ -524,6 +525,21 @@ TEST(DialogTemplates, TheViewRadiosComeBeforeTheRecallButtonInTabOrder) {
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), kIdcViewPaper) << "template " << tpl;
     DestroyWindow(dlg);
   }
+}
+
+// Tab goes through every page and dialog by groups, top to bottom and
+// left to right (the order of a template's controls is its Tab order).
+TEST(DialogTemplates, TabGoesByGroupsTopToBottomLeftToRight) {
+  int walked = 0;
+  for (auto [id, t] : ModuleTemplates()) {
+    HWND dlg = Open(t);
+    ASSERT_NE(dlg, nullptr) << "template " << id;
+    ShowWindow(dlg, SW_SHOW);
+    EXPECT_EQ(zt::test::TabOrderFaults(dlg), "") << "template " << id;
+    walked += GetNextDlgTabItem(dlg, nullptr, FALSE) != nullptr;
+    DestroyWindow(dlg);
+  }
+  EXPECT_GT(walked, 30);
 }
 
 bool IsRadio(HWND h) {

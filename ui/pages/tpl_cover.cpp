@@ -46,13 +46,14 @@ constexpr auto kItems = Join(std::to_array<PLAT_DLGITEM>({
                                  Label(kIdcCoverListNameLabel, u"ﾘｽﾄ名(&S)", {67, 136, 40, 8}),
                                  DropList(kIdcCoverListNameList, {107, 134, 66, 15}),
                                  Push(kIdcCoverInsertDefaultsButton, u"初期設定(&L)...", {177, 133, 57, 13}),
-                                 Push(kIdcCoverIndexPaperButton, u"ｲﾝﾃﾞｯｸｽ紙設定(&I)...", {150, 209, 84, 13}),
+                                 // The list with its arrows beside it, its buttons below.
                                  ListView(kIdcCoverInsertList, u"List1", {11, 151, 203, 54}, LVS_OWNERDRAWFIXED),
+                                 Push(kIdcCoverInsertUp, u"▲", {218, 151, 16, 13}),
+                                 Push(kIdcCoverInsertDown, u"▼", {218, 166, 16, 13}),
                                  Push(kIdcCoverInsertAdd, u"追加(&X)...", {11, 209, 44, 13}),
                                  Push(kIdcCoverInsertEdit, u"編集(&Y)...", {58, 209, 44, 13}),
                                  Push(kIdcCoverInsertDelete, u"削除(&Z)", {105, 209, 40, 13}),
-                                 Push(kIdcCoverInsertUp, u"▲", {218, 151, 16, 13}),
-                                 Push(kIdcCoverInsertDown, u"▼", {218, 166, 16, 13}),
+                                 Push(kIdcCoverIndexPaperButton, u"ｲﾝﾃﾞｯｸｽ紙設定(&I)...", {150, 209, 84, 13}),
                              }),
                              ViewColumn(),
                              std::to_array<PLAT_DLGITEM>({

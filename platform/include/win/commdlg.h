@@ -1,5 +1,6 @@
-// comdlg32 of the stand-in print system: the file dialogs, answered by the
-// script of win/platui.h (no window opens).
+// comdlg32 of the stand-in print system: the open and save file dialogs, modal
+// dialogs of the window system that a person (or the script of win/platui.h)
+// answers.
 #pragma once
 #include "win/user32.h"
 
@@ -25,6 +26,18 @@
 #define CDERR_INITIALIZATION 0x0002
 #define FNERR_BUFFERTOOSMALL 0x3003
 #define FNERR_INVALIDFILENAME 0x3002
+
+// The controls of the file dialogs, with the numbers Windows gives them.
+enum : int {
+  kFileDlgUp = 0x0400,           // up one folder
+  kFileDlgTypeLabel = 0x0441,    // "ファイルの種類(&T):"
+  kFileDlgNameLabel = 0x0442,    // "ファイル名(&N):"
+  kFileDlgFolderLabel = 0x0443,  // "ファイルの場所(&I):"
+  kFileDlgList = 0x0460,         // the folders and files of the current folder (a list view)
+  kFileDlgTypes = 0x0470,        // the file types of the filter
+  kFileDlgFolders = 0x0471,      // the current folder, the folders above it and the drives
+  kFileDlgName = 0x0480,         // the file name
+};
 
 typedef UINT_PTR (CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -52,12 +65,18 @@ typedef struct tagOFNW {
 } OPENFILENAMEW, *LPOPENFILENAMEW;
 
 extern "C" {
-// Take the next queued file name (a full Windows path) or the next queued
-// cancel; with none queued the dialog is cancelled and recorded as unanswered.
-// On success lpstrFile holds the path, nFileOffset/nFileExtension point into
-// it and lpstrFileTitle (when given) holds the name. A path that does not fit
-// nMaxFile fails with FNERR_BUFFERTOOSMALL and the needed size (in units) in
-// the first unit of lpstrFile. The dialog's flags are recorded, not acted on.
+// The dialog opens in the folder of the path in lpstrFile, else in
+// lpstrInitialDir, else in C:\; it lists the folders and the files that the
+// chosen type of lpstrFilter (from nFilterIndex) matches. A name typed is
+// joined to the current folder; a folder's name (or "..") goes there, a name
+// with wildcards lists what it matches; without an extension it gets
+// lpstrDefExt's. OFN_PATHMUSTEXIST, OFN_FILEMUSTEXIST, OFN_CREATEPROMPT and
+// OFN_OVERWRITEPROMPT (save) refuse or ask as on Windows. On success
+// lpstrFile holds the full path, nFileOffset/nFileExtension point into it,
+// lpstrFileTitle (when given) holds the name and nFilterIndex the type
+// chosen. A path that does not fit nMaxFile fails with FNERR_BUFFERTOOSMALL
+// and the needed size (in units) in the first unit of lpstrFile. Cancelled:
+// FALSE with CommDlgExtendedError 0.
 BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn);
 BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn);
 DWORD CommDlgExtendedError(void);

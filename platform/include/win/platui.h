@@ -3,7 +3,8 @@
 // dialogs that the driver opens. None of this exists on Windows.
 //
 // Modal things (DialogBoxParamW, a property sheet, MessageBoxW, TrackPopupMenu,
-// the file dialogs) take their answers from queues filled beforehand:
+// the file dialogs, which are modal dialogs too) take their answers from
+// queues filled beforehand:
 // - a modal dialog or a sheet calls the next queued user action with its
 //   window; the action clicks, types and finally presses OK or Cancel. A
 //   dialog or sheet still open after its action (or with no action queued)
@@ -201,10 +202,13 @@ int PlatUiShowMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 // then shows the menu over it); the menu then takes its queued choice, or
 // is dismissed.
 void PlatUiQueueMenuAction(PLATUI_ACTION action, void* context);
-// The next file dialog returns this Windows path (null: the user cancels).
+// The next file dialog: the user types this name (a Windows path, or a name
+// joined to the dialog's folder) into its name box and presses Open or Save
+// (null: Cancel); the dialog checks and asks as it does for a person. A
+// file dialog without a queued name takes the next queued action instead.
 void PlatUiQueueFileName(LPCWSTR path);
-// Modal dialogs, sheets, message boxes, menus and file dialogs that found no
-// queued answer since the last reset.
+// Modal dialogs (file dialogs included), sheets, message boxes and menus that
+// found no queued answer since the last reset.
 UINT PlatUiUnansweredCount(void);
 // Modal dialogs and sheets that opened with no queued action to run (a
 // display's person may still have used them) since the last reset.
@@ -272,9 +276,6 @@ typedef struct _PLATUI_DISPLAY {
   // Asks the person the message box; answers the button chosen (0: the box
   // could not be shown).
   int (*messageBox)(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
-  // Asks the person for a file name (Windows path) to open or save: FALSE
-  // when the person cancels; the name goes into name (cch units).
-  BOOL (*fileName)(HWND owner, BOOL save, LPCWSTR title, LPCWSTR initial, LPWSTR name, DWORD cch);
   // Shows a popup menu at (x, y) on the window system's screen, aligned by
   // the TPM_* flags, and lets the person choose: answers the command id
   // chosen, 0 when the menu was dismissed.

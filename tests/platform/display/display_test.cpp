@@ -2,15 +2,18 @@
 // and keys reach a modal dialog through the desktop, the desktop shows the
 // very picture a snapshot writes, a message box asks the person, a popup
 // menu shows and is chosen from, the driver's document sheet is walked with
-// the keyboard and its lists opened, and timers keep their periods.
+// the keyboard and its lists opened, the Form page's file dialog is used
+// with the keyboard, and timers keep their periods.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -23,9 +26,10 @@
 #include "win/winddiui.h"
 #include "win/wingdi.h"
 #include "support/wait.h"
-#include "support/xdesktop.h"
-#include "win/commdlg.h"
+#include "win/commctrl.h"
 #include "win/platui.h"
+// Last: it brings Xlib's macros.
+#include "support/xdesktop.h"
 
 namespace {
 
@@ -233,31 +237,6 @@ TEST_F(Display, AMessageBoxWithNothingQueuedAsksThePerson) {
   PLATUI_MSGBOX box{};
   ASSERT_TRUE(PlatUiMessageBox(0, &box));
   EXPECT_TRUE(box.answered);
-  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
-}
-
-TEST_F(Display, AFileDialogWithNothingQueuedAsksForTheName) {
-  std::thread person([] {
-    XWindowFound w;
-    if (!zt::test::WaitForWindow("名前を付けて保存", &w)) return;
-    zt::test::XDo("mousemove " + std::to_string(w.x + 5) + " " + std::to_string(w.y + w.height - 5) +
-                  " sleep 0.2 type 'C:\\work\\b.pvx'");
-    zt::test::XDo("sleep 0.2 key Return");
-  });
-  WCHAR name[260] = u"a.pvx";
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.lpstrFile = name;
-  ofn.nMaxFile = 260;
-  BOOL ok;
-  {
-    Watchdog dog(30);
-    ok = GetSaveFileNameW(&ofn);
-  }
-  person.join();
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(std::u16string(name), u"C:\\work\\b.pvx");
-  EXPECT_EQ(ofn.nFileOffset, 8);
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
 }
 
@@ -611,11 +590,12 @@ TEST_F(Display, APersonWalksTheWholeSheetWithTheKeyboardAndOpensEveryList) {
   ASSERT_TRUE(opened) << "the printer or its ZT735UI1.DLL cannot be opened";
   ASSERT_TRUE(walk.shown) << "the sheet never showed on the desktop";
   // Each list lies right under its combo box's field (or right above it),
-  // as wide as the combo box and no taller than its rows.
+  // at least as wide as the combo box (wider for a long choice) and no
+  // taller than its rows.
   ASSERT_FALSE(walk.combos.empty());
   for (const ComboSeen& c : walk.combos) {
     ASSERT_TRUE(c.opened) << "a list did not open";
-    EXPECT_EQ(c.list.width, c.picture.right - c.picture.left);
+    EXPECT_GE(c.list.width, c.picture.right - c.picture.left);
     EXPECT_LE(c.list.height, c.rows * c.itemHeight + 2);
     EXPECT_GT(c.list.height, c.itemHeight);
   }
@@ -636,6 +616,164 @@ TEST_F(Display, APersonWalksTheWholeSheetWithTheKeyboardAndOpensEveryList) {
   EXPECT_EQ(walk.tabbed.back(), kCopiesEdit) << "Tab did not come round to the copies box";
   EXPECT_TRUE(walk.focusRectangle) << "no focus rectangle on a focused check box";
   EXPECT_EQ(walk.pages, (std::vector<int>{1, 0, 1, 0}));
+}
+
+// ---- The Form page's file dialog on the desktop ----------------------------------
+// On the Form page a person browses for form files with the keyboard: in
+// print mode a plain name typed into the open dialog is the page's folder
+// joined with it, and a file is chosen from the dialog's list by keys; in
+// create mode a name of a file that is there is asked about before it is
+// taken. A timer on the window system's thread writes down what the page
+// and the open windows show.
+
+constexpr int kFormPageIndex = 3;
+constexpr int kFormFolderEdit = 417, kFormFileEdit = 410, kFormList = 412;
+
+struct FormWalk {
+  std::mutex m;
+  HWND sheet = nullptr;
+  HWND modal = nullptr;  // the innermost modal window open
+  std::u16string folder, file;
+  std::vector<std::u16string> rows;  // the names of the page's form list
+  std::string title;
+  Rgb snapshot;
+  // What the person got to.
+  bool shown = false, typed = false, chosen = false, asked = false, replaced = false;
+  std::thread person;
+};
+FormWalk* g_form = nullptr;
+
+std::u16string ControlText(HWND h) {
+  WCHAR text[300] = {};
+  GetWindowTextW(h, text, 300);
+  return text;
+}
+
+void CALLBACK SampleForm(HWND, UINT, UINT_PTR, DWORD) {
+  FormWalk& f = *g_form;
+  HWND page = PlatUiSheetPage(f.sheet, kFormPageIndex);
+  std::lock_guard<std::mutex> lock(f.m);
+  f.modal = PlatUiActiveModal();
+  f.folder = ControlText(GetDlgItem(page, kFormFolderEdit));
+  f.file = ControlText(GetDlgItem(page, kFormFileEdit));
+  f.rows.clear();
+  HWND list = GetDlgItem(page, kFormList);
+  for (LRESULT i = 0; i < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++i) {
+    WCHAR text[260] = {};
+    LVITEMW it{};
+    it.pszText = text;
+    it.cchTextMax = 260;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it));
+    f.rows.push_back(text);
+  }
+}
+
+template <class Test>
+bool FormWaitFor(FormWalk& f, Test test) {
+  return zttest::WaitUntil([&] {
+    std::lock_guard<std::mutex> lock(f.m);
+    return test(f);
+  }, 10);
+}
+
+bool Lists(const FormWalk& f, const std::u16string& name) {
+  return std::find(f.rows.begin(), f.rows.end(), name) != f.rows.end();
+}
+
+// Opens the file dialog with the browse button's access key; answers the dialog.
+HWND Browse(FormWalk& f) {
+  HWND dialog = nullptr;
+  for (int tries = 0; tries < 3 && !dialog; ++tries) {
+    zt::test::XDo("key alt+s");
+    FormWaitFor(f, [&](FormWalk& s) {
+      dialog = s.modal != s.sheet ? s.modal : nullptr;
+      return dialog != nullptr;
+    });
+  }
+  return dialog;
+}
+
+void PersonBrowses(FormWalk* f) {
+  XWindowFound w;
+  f->shown = zt::test::WaitForWindow(f->title, &w, 30);
+  if (!f->shown) return;
+  zt::test::ScreenshotMatching(w, f->snapshot);  // drawn: it takes input
+  // The pointer on the caption gives the window the keyboard.
+  zt::test::XDo("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(w.y + 11) + " click 1");
+  // Print mode, its list's file chosen: its folder is the page's.
+  zt::test::XDo("sleep 0.3 key alt+p");
+  const bool printing = FormWaitFor(*f, [](FormWalk& s) { return s.folder == u"C:\\forms\\"; });
+  // A plain name, Enter.
+  if (printing && Browse(*f)) {
+    zt::test::XDo("sleep 0.3 type c.qmr");
+    zt::test::XDo("sleep 0.2 key Return");
+    f->typed = FormWaitFor(*f, [](FormWalk& s) { return s.modal == s.sheet && Lists(s, u"c.qmr"); });
+  }
+  // The last file of the dialog's list, by keys.
+  if (f->typed && Browse(*f)) {
+    zt::test::XDo("sleep 0.3 key shift+Tab sleep 0.2 key End sleep 0.2 key Return");
+    f->chosen = FormWaitFor(*f, [](FormWalk& s) { return s.modal == s.sheet && Lists(s, u"d.qmr"); });
+  }
+  // Create mode: a file that is there is asked about.
+  zt::test::XDo("sleep 0.3 key alt+e");
+  HWND dialog = f->chosen ? Browse(*f) : nullptr;
+  if (dialog) {
+    zt::test::XDo("sleep 0.3 type 'forms\\b.qmr'");
+    zt::test::XDo("sleep 0.2 key Return");
+    f->asked = FormWaitFor(*f, [&](FormWalk& s) { return s.modal != s.sheet && s.modal != dialog; });
+    if (f->asked) zt::test::XDo("sleep 0.3 key alt+y");
+    f->replaced = FormWaitFor(*f, [](FormWalk& s) {
+      return s.modal == s.sheet && s.file == u"b.qmr" && s.folder == u"C:\\forms\\";
+    });
+  }
+  for (int tries = 0; tries < 5 && !zt::test::WaitForWindowToGo(f->title, 2); ++tries) zt::test::XDo("key Escape");
+}
+
+void StartFormWalk(HWND sheet, void* context) {
+  auto* f = static_cast<FormWalk*>(context);
+  f->sheet = sheet;
+  f->modal = sheet;
+  f->title = zt::test::WindowTitle(sheet);
+  ASSERT_TRUE(PlatUiSheetSelect(sheet, kFormPageIndex));
+  std::string png = std::filesystem::temp_directory_path() / ("zt-form-" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(PlatUiSnapshot(sheet, png.c_str()));
+  f->snapshot = zt::test::ReadPng(png);
+  std::filesystem::remove(png);
+  SetTimer(sheet, 0x5A18, 20, SampleForm);
+  f->person = std::thread(PersonBrowses, f);
+}
+
+TEST_F(Display, TheFormPagesFileDialogTakesAPlainNameTheListsKeysAndAsksBeforeReplacing) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(zttest::RunZt(m, {"install", "--printer", kPrinter}).status, 0);
+  std::filesystem::create_directories(m.path("C/forms"));
+  for (const char* name : {"b.qmr", "c.qmr", "d.qmr"}) std::ofstream(m.path(std::string("C/forms/") + name)) << "foc form";
+  const zttest::ZtResult set = zttest::RunZt(
+      m, {"defaults", "--printer", kPrinter, "--yes", "--set", "lpOverlay=3", "--set", "Form=C:\\forms\\b.qmr"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  PlatUiReset();
+  FormWalk walk;
+  g_form = &walk;
+  bool opened = false;
+  {
+    Watchdog dog(120);
+    opened = zttest::OpenInstalledDocumentSheet(std::u16string(kPrinter, kPrinter + std::strlen(kPrinter)),
+                                                StartFormWalk, &walk);
+  }
+  if (walk.person.joinable()) walk.person.join();
+  g_form = nullptr;
+  ASSERT_TRUE(opened) << "the printer or its ZT735UI1.DLL cannot be opened";
+  ASSERT_TRUE(walk.shown) << "the sheet never showed on the desktop";
+  EXPECT_TRUE(walk.typed) << "the plain name did not come back joined to the page's folder";
+  EXPECT_TRUE(walk.chosen) << "the file chosen in the list by keys did not come back";
+  EXPECT_TRUE(walk.asked) << "saving over a file that is there did not ask";
+  EXPECT_TRUE(walk.replaced) << "Yes did not take the file that is there";
+  PLATUI_MSGBOX box{};
+  bool replaceAsked = false;
+  for (UINT i = 0; i < PlatUiMessageBoxCount(); ++i)
+    if (PlatUiMessageBox(i, &box) && std::u16string(box.text).find(u"上書きしますか") != std::u16string::npos)
+      replaceAsked = box.answer == IDYES && box.answered;
+  EXPECT_TRUE(replaceAsked);
 }
 
 // ---- Timers ---------------------------------------------------------------------

@@ -206,6 +206,31 @@ TEST_F(LibraryDialogs, SaveRenameMoveRecallRemove) {
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
 }
 
+// In the comment, Ctrl+Enter breaks the line; Enter presses 保存, which
+// stores the comment's two lines.
+TEST_F(LibraryDialogs, CtrlEnterBreaksTheCommentsLineAndEnterSaves) {
+  Text typed;
+  ASSERT_EQ(Open(kUsetSaveDlg, UsetSaveDlgProc,
+                 [&](HWND d) {
+                   PlatUiSetText(Item(d, kIdcSaveName), u"Lines");
+                   PlatUiFocus(Item(d, kIdcSaveComment));
+                   PlatUiTextInput(d, u"一行目");
+                   PlatUiKeyPress(d, VK_RETURN, MOD_CONTROL);
+                   PlatUiTextInput(d, u"二行目");
+                   WCHAR text[64] = {};
+                   GetWindowTextW(Item(d, kIdcSaveComment), text, 64);
+                   typed = text;
+                   PlatUiKeyPress(d, VK_RETURN, 0);
+                 }),
+            IDOK);
+  EXPECT_EQ(typed, u"一行目\r\n二行目");
+  UsetLibrary* lib = UsetLibOpenNoLoad(nullptr, ctx);
+  ASSERT_NE(lib, nullptr);
+  ASSERT_EQ(lib->count, 1u);
+  EXPECT_EQ(Text(UsetLibEntryAt(lib, 0)->comment), u"一行目\r\n二行目");
+  UsetLibClose(lib);
+}
+
 TEST_F(LibraryDialogs, ARecalledConflictRunsThroughTheSolverWithItsMessage) {
   // An entry whose staple goes with a paper that cannot be stapled.
   Set(804, 2);
@@ -291,6 +316,8 @@ TEST_F(LibraryDialogs, ChosenFilesAreCheckedByExtensionAndLength) {
     PlatUiReset();
     Text location, entry;
     Open(kUsetSaveDlg, UsetSaveDlgProc, [&](HWND dlg) {
+      // The file is not there: the file dialog asks to make it.
+      PlatUiQueueMessageBoxAnswer(IDYES);
       PlatUiQueueFileName(c.file.c_str());
       PlatUiClick(Item(dlg, kIdcSaveBrowse));
       WCHAR text[300] = {};

@@ -1,0 +1,332 @@
+// The open and save file dialogs as a person uses them: the folder they open
+// in, the folders and the files of the chosen type, a typed name joined to
+// the folder, going into folders and up, choosing from the list by keys and
+// by double-clicks, and the questions and refusals the flags ask for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/machine.h"
+#include "support/tab_order.h"
+#include "win/commctrl.h"
+#include "win/commdlg.h"
+#include "win/kernel32.h"
+#include "win/platui.h"
+#include "win/wingdi.h"
+
+namespace {
+
+using Text = std::u16string;
+using Act = std::function<void(HWND)>;
+
+constexpr WCHAR kFilter[] = u"フォームファイル (*.qmr)\0*.qmr\0すべてのファイル (*.*)\0*.*\0";
+
+class FileDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatUiReset();
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\forms", nullptr));
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\forms\\sub", nullptr));
+    Write(u"C:\\forms\\a.qmr", "foc a");
+    Write(u"C:\\forms\\b.txt", "text");
+    Write(u"C:\\forms\\sub\\c.qmr", std::string(3000, 'x'));
+  }
+  void TearDown() override { EXPECT_EQ(PlatUiQueuedCount(), 0u); }
+
+  static void Write(const Text& path, const std::string& bytes) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+  }
+
+  // Opens the dialog with act run in it; the path chosen, or "" when cancelled.
+  Text Run(bool save, DWORD flags, Act act, const WCHAR* initial = u"", const WCHAR* folder = u"C:\\forms\\") {
+    lstrcpynW(file, initial, 260);
+    ofn = OPENFILENAMEW{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = kFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = 260;
+    ofn.lpstrInitialDir = folder;
+    ofn.lpstrTitle = u"フォームの選択";
+    ofn.lpstrDefExt = u"qmr";
+    ofn.Flags = flags;
+    if (act)
+      PlatUiQueueAction([](HWND dlg, void* context) { (*static_cast<Act*>(context))(dlg); }, &act);
+    const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    return ok ? Text(file) : Text();
+  }
+
+  zttest::TempMachine machine;
+  WCHAR file[260] = {};
+  OPENFILENAMEW ofn{};
+};
+
+HWND Item(HWND dlg, int id) { return GetDlgItem(dlg, id); }
+
+Text TextOf(HWND h) {
+  WCHAR text[300] = {};
+  GetWindowTextW(h, text, 300);
+  return text;
+}
+
+// The list's rows by their names.
+std::vector<Text> Rows(HWND dlg) {
+  HWND list = Item(dlg, kFileDlgList);
+  std::vector<Text> rows;
+  const auto n = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    WCHAR text[260] = {};
+    LVITEMW it{};
+    it.pszText = text;
+    it.cchTextMax = 260;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it));
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+void Type(HWND dlg, const Text& name) {
+  PlatUiSetText(Item(dlg, kFileDlgName), name.c_str());
+  PlatUiKeyPress(Item(dlg, kFileDlgName), VK_RETURN, 0);
+}
+
+Text LastBox() {
+  PLATUI_MSGBOX box{};
+  return PlatUiMessageBox(PlatUiMessageBoxCount() - 1, &box) ? Text(box.text) : Text();
+}
+
+TEST_F(FileDialog, OpensInTheGivenFolderWithItsFoldersAndTheFilesOfTheChosenType) {
+  std::vector<Text> first, all;
+  Text place, name;
+  bool nameFocused = false, upEnabled = false;
+  Run(false, 0, [&](HWND dlg) {
+    first = Rows(dlg);
+    place = TextOf(Item(dlg, kFileDlgFolders));
+    name = TextOf(Item(dlg, kFileDlgName));
+    nameFocused = GetFocus() == Item(dlg, kFileDlgName);
+    upEnabled = IsWindowEnabled(Item(dlg, kFileDlgUp));
+    PlatUiSelect(Item(dlg, kFileDlgTypes), 1);
+    all = Rows(dlg);
+    PlatUiClick(Item(dlg, IDCANCEL));
+  }, u"*.qmr");
+  EXPECT_EQ(first, (std::vector<Text>{u"sub", u"a.qmr"}));
+  EXPECT_EQ(all, (std::vector<Text>{u"sub", u"a.qmr", u"b.txt"}));
+  EXPECT_EQ(place, u"C:\\forms");
+  EXPECT_EQ(name, u"*.qmr");
+  EXPECT_TRUE(nameFocused);
+  EXPECT_TRUE(upEnabled);
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  // A path in the file buffer opens its own folder (a folder's path, that
+  // folder); a folder that is not there opens C:\.
+  Run(false, 0, [&](HWND dlg) {
+    first = Rows(dlg);
+    name = TextOf(Item(dlg, kFileDlgName));
+    PlatUiClick(Item(dlg, IDCANCEL));
+  }, u"C:\\forms\\sub\\c.qmr");
+  EXPECT_EQ(first, (std::vector<Text>{u"c.qmr"}));
+  EXPECT_EQ(name, u"c.qmr");
+  Run(false, 0, [&](HWND dlg) {
+    first = Rows(dlg);
+    name = TextOf(Item(dlg, kFileDlgName));
+    PlatUiClick(Item(dlg, IDCANCEL));
+  }, u"C:\\forms\\sub\\");
+  EXPECT_EQ(first, (std::vector<Text>{u"c.qmr"}));
+  EXPECT_EQ(name, u"");
+  Run(false, 0, [&](HWND dlg) {
+    place = TextOf(Item(dlg, kFileDlgFolders));
+    upEnabled = IsWindowEnabled(Item(dlg, kFileDlgUp));
+    PlatUiClick(Item(dlg, IDCANCEL));
+  }, u"", u"C:\\nowhere");
+  EXPECT_EQ(place, u"C:\\");
+  EXPECT_FALSE(upEnabled);
+}
+
+// What a person types is joined to the folder shown: a plain name, a name
+// without its extension, a folder to go into, "..", a pattern to list.
+TEST_F(FileDialog, TypedNamesAreJoinedToTheFolder) {
+  struct Case {
+    std::vector<Text> typed;  // each followed by Enter
+    Text chosen;              // "" : the dialog stays (then cancelled)
+    std::vector<Text> rows;   // the list at the end
+  } cases[] = {
+      {{u"new.qmr"}, u"C:\\forms\\new.qmr", {}},
+      {{u"new"}, u"C:\\forms\\new.qmr", {}},
+      {{u"sub", u"d"}, u"C:\\forms\\sub\\d.qmr", {}},
+      {{u"sub\\", u"..", u"e.txt"}, u"C:\\forms\\e.txt", {}},
+      {{u"\\top"}, u"C:\\top.qmr", {}},
+      {{u"C:\\forms\\sub\\..\\a.qmr"}, u"C:\\forms\\a.qmr", {}},
+      {{u"*.txt"}, u"", {u"sub", u"b.txt"}},
+      {{u"sub", u"*.*"}, u"", {u"c.qmr"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    std::vector<Text> rows;
+    const Text chosen = Run(true, 0, [&](HWND dlg) {
+      for (const Text& t : c.typed) Type(dlg, t);
+      if (!IsWindow(dlg) || !IsWindowVisible(dlg)) return;
+      rows = Rows(dlg);
+      PlatUiClick(Item(dlg, IDCANCEL));
+    });
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(rows, c.rows);
+  }
+  // What came back points at its parts; the type chosen is handed back.
+  Run(true, 0, [&](HWND dlg) {
+    PlatUiSelect(Item(dlg, kFileDlgTypes), 1);
+    Type(dlg, u"f.txt");
+  });
+  EXPECT_EQ(Text(file), u"C:\\forms\\f.txt");
+  EXPECT_EQ(ofn.nFileOffset, 9);
+  EXPECT_EQ(ofn.nFileExtension, 11);
+  EXPECT_EQ(ofn.nFilterIndex, 2u);
+  EXPECT_TRUE(ofn.Flags & OFN_EXTENSIONDIFFERENT);
+}
+
+// Keys alone: Shift+Tab from the name to the list, the arrows choose (a file
+// goes into the name box), Enter opens a folder or takes the file,
+// Backspace goes up again.
+TEST_F(FileDialog, KeysChooseFromTheList) {
+  std::vector<Text> inSub, back;
+  Text named;
+  const Text chosen = Run(false, OFN_FILEMUSTEXIST, [&](HWND dlg) {
+    PlatUiKeyPress(dlg, VK_TAB, MOD_SHIFT);
+    ASSERT_EQ(GetFocus(), Item(dlg, kFileDlgList));
+    PlatUiKeyPress(dlg, VK_DOWN, 0);  // sub
+    PlatUiKeyPress(dlg, VK_RETURN, 0);
+    inSub = Rows(dlg);
+    PlatUiKeyPress(dlg, VK_BACK, 0);
+    back = Rows(dlg);
+    PlatUiKeyPress(dlg, VK_DOWN, 0);  // sub
+    PlatUiKeyPress(dlg, VK_DOWN, 0);  // a.qmr
+    named = TextOf(Item(dlg, kFileDlgName));
+    PlatUiKeyPress(dlg, VK_RETURN, 0);
+  });
+  EXPECT_EQ(inSub, (std::vector<Text>{u"c.qmr"}));
+  EXPECT_EQ(back, (std::vector<Text>{u"sub", u"a.qmr"}));
+  EXPECT_EQ(named, u"a.qmr");
+  EXPECT_EQ(chosen, u"C:\\forms\\a.qmr");
+}
+
+// A double-click goes into a folder or takes a file; the up button and the
+// folder box go to the folders above.
+TEST_F(FileDialog, DoubleClicksTheUpButtonAndTheFolderBoxMove) {
+  std::vector<Text> places, inForms, atRoot;
+  bool upAtRoot = true;
+  const Text chosen = Run(false, 0, [&](HWND dlg) {
+    PlatUiDoubleClick(Item(dlg, kFileDlgList), 0);  // sub
+    HWND box = Item(dlg, kFileDlgFolders);
+    for (LRESULT i = 0; i < SendMessageW(box, CB_GETCOUNT, 0, 0); ++i) {
+      WCHAR text[260] = {};
+      SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      places.push_back(text);
+    }
+    PlatUiSelect(box, 1);  // C:\forms
+    inForms = Rows(dlg);
+    PlatUiClick(Item(dlg, kFileDlgUp));
+    atRoot = Rows(dlg);
+    upAtRoot = IsWindowEnabled(Item(dlg, kFileDlgUp));
+    PlatUiDoubleClick(Item(dlg, kFileDlgList),
+                      static_cast<int>(std::find(atRoot.begin(), atRoot.end(), u"forms") - atRoot.begin()));
+    PlatUiDoubleClick(Item(dlg, kFileDlgList), 1);  // a.qmr
+  });
+  ASSERT_GE(places.size(), 3u);
+  EXPECT_EQ(std::vector<Text>(places.begin(), places.begin() + 3),
+            (std::vector<Text>{u"C:\\", u"C:\\forms", u"C:\\forms\\sub"}));
+  EXPECT_EQ(inForms, (std::vector<Text>{u"sub", u"a.qmr"}));
+  EXPECT_NE(std::find(atRoot.begin(), atRoot.end(), u"forms"), atRoot.end());
+  EXPECT_FALSE(upAtRoot);
+  EXPECT_EQ(chosen, u"C:\\forms\\a.qmr");
+}
+
+// The flags' questions and refusals: a refusal keeps the dialog open on the
+// name, a question answered No too.
+TEST_F(FileDialog, TheFlagsRefuseAndAsk) {
+  struct Case {
+    bool save;
+    DWORD flags;
+    Text typed;
+    std::vector<int> answers;
+    Text box;    // the start of the last message's text after the path's line
+    Text chosen;  // "": still open, then cancelled
+  } cases[] = {
+      {false, OFN_FILEMUSTEXIST, u"missing.qmr", {IDOK}, u"ファイルが見つかりません。", u""},
+      {false, OFN_PATHMUSTEXIST, u"nowhere\\x.qmr", {IDOK}, u"パスが見つかりません。", u""},
+      {false, 0, u"nowhere\\x.qmr", {}, u"", u"C:\\forms\\nowhere\\x.qmr"},
+      {true, OFN_OVERWRITEPROMPT, u"a.qmr", {IDNO}, u"", u""},
+      {true, OFN_OVERWRITEPROMPT, u"a", {IDYES}, u"", u"C:\\forms\\a.qmr"},
+      {true, OFN_OVERWRITEPROMPT, u"new.qmr", {}, u"", u"C:\\forms\\new.qmr"},
+      {true, OFN_CREATEPROMPT, u"new.qmr", {IDNO}, u"このファイルはありません。", u""},
+      {false, OFN_CREATEPROMPT, u"new.qmr", {IDYES}, u"このファイルはありません。", u"C:\\forms\\new.qmr"},
+      {true, OFN_CREATEPROMPT, u"a.qmr", {}, u"", u"C:\\forms\\a.qmr"},
+      {true, 0, u"a<b.qmr", {IDOK}, u"ファイル名が正しくありません。", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    PlatUiReset();
+    for (int a : c.answers) PlatUiQueueMessageBoxAnswer(a);
+    bool stayed = false;
+    HWND focusAfter = nullptr, name = nullptr;
+    const Text chosen = Run(c.save, c.flags, [&](HWND dlg) {
+      name = Item(dlg, kFileDlgName);
+      Type(dlg, c.typed);
+      stayed = IsWindowVisible(dlg);
+      focusAfter = GetFocus();
+      if (stayed) PlatUiClick(Item(dlg, IDCANCEL));
+    });
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(stayed, c.chosen.empty());
+    EXPECT_EQ(PlatUiMessageBoxCount(), c.answers.size());
+    if (!c.box.empty()) {
+      EXPECT_NE(LastBox().find(c.box), Text::npos);
+    }
+    if (c.chosen.empty()) {
+      EXPECT_EQ(focusAfter, name);
+    }
+    EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+  }
+}
+
+// The queued name of a script goes through the same checks; with nothing
+// queued the dialog is cancelled and counted as unanswered.
+TEST_F(FileDialog, AQueuedNameIsTypedAsAPersonTypesIt) {
+  PlatUiQueueFileName(u"sub\\c");
+  EXPECT_EQ(Run(false, OFN_FILEMUSTEXIST, nullptr), u"C:\\forms\\sub\\c.qmr");
+  PlatUiQueueFileName(u"missing.qmr");
+  EXPECT_EQ(Run(false, OFN_FILEMUSTEXIST, nullptr), u"");
+  EXPECT_EQ(PlatUiUnansweredCount(), 2u);  // the refusal's box and the dialog left open
+  EXPECT_EQ(Run(false, 0, nullptr), u"");
+  EXPECT_EQ(PlatUiUnansweredCount(), 3u);
+  EXPECT_EQ(PlatUiFileDialogCount(), 3u);
+  EXPECT_EQ(PlatUiFileDialogFlags(0), static_cast<DWORD>(OFN_FILEMUSTEXIST));
+}
+
+// Its labels are not cut, Tab goes through it in order, and a picture of it
+// shows the list with its icons.
+TEST_F(FileDialog, TheLabelsFitAndTabGoesInOrder) {
+  Run(true, 0, [&](HWND dlg) {
+    EXPECT_EQ(zt::test::TabOrderFaults(dlg), "");
+    for (int id : {+kFileDlgFolderLabel, +kFileDlgNameLabel, +kFileDlgTypeLabel, IDOK, IDCANCEL, +kFileDlgUp}) {
+      HWND c = Item(dlg, id);
+      RECT room{}, need{0, 0, 0, 0};
+      GetClientRect(c, &room);
+      HDC dc = GetDC(c);
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(c, WM_GETFONT, 0, 0)));
+      const Text text = TextOf(c);
+      DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE);
+      ReleaseDC(c, dc);
+      EXPECT_LE(need.right, room.right) << "control " << id << " cuts its text";
+    }
+    EXPECT_EQ(TextOf(Item(dlg, IDOK)), u"保存(&S)");
+    EXPECT_EQ(TextOf(dlg), u"フォームの選択");
+    PlatUiClick(Item(dlg, IDCANCEL));
+  });
+}
+
+}  // namespace
