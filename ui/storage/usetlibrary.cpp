@@ -11,6 +11,7 @@
 #include "settings/byteimage.h"
 #include "settings/driverpath.h"
 #include "settings/oswrap.h"
+#include "settings/param_ids.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
@@ -24,10 +25,6 @@
 
 
 namespace {
-
-constexpr uint16_t kParamPreviewView = 100;
-constexpr uint16_t kParamMediaSize = 3;
-constexpr uint16_t kParamOutputPaper = 4;
 
 bool Empty(LPCWSTR s) { return !s || !s[0]; }
 
@@ -771,14 +768,14 @@ int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, con
   uint32_t mask = UsetRecallMask(items);
   UsetCopySettingGroups(lib->ctx, target, e->settings, mask);
   uint16_t view = 1;
-  ParamSetValue(kParamPreviewView, &view, sizeof view, FT_U16, target, kParamCurrent);
+  ParamSetValue(kParamIdPreviewView, &view, sizeof view, FT_U16, target, kParamCurrent);
   LoadUserPaperSizes(target);
   target->pageRefresh[kFormRefreshSlot] |= kFormRefreshRecalled;
   // User-defined sizes get their margins again; the automatic zoom follows a
   // change of size that the recalled groups bring.
   const UiContextServices& services = GetUiContextServices();
   bool differs = false, user = false;
-  for (uint16_t param : {kParamMediaSize, kParamOutputPaper}) {
+  for (uint16_t param : {kParamIdMediaSize, kParamIdOutputPaper}) {
     int16_t code = 0, own = 0;
     uint32_t size = sizeof code;
     if (ParamGetValue(param, &code, &size, FT_I16, nullptr, nullptr, nullptr, target, kParamCurrent) != 0) continue;
@@ -788,8 +785,8 @@ int UsetLibApplyEntry(UsetLibrary* lib, int16_t position, UiContext* target, con
       differs = true;
     if (IsUdPaperCode(code)) {
       user = true;
-      if (services.calcPaperMargins)
-        services.calcPaperMargins(target, param == kParamMediaSize ? 111 : 114, static_cast<uint16_t>(code));
+      const int16_t list = param == kParamIdMediaSize ? kIdcSetupDocumentSizeList : kIdcSetupOutputPaperList;
+      if (services.calcPaperMargins) services.calcPaperMargins(target, list, static_cast<uint16_t>(code));
     }
   }
   bool sizes = (mask & USETBIT_PAPER) != 0, userSizes = (mask & USETBIT_USER_PAPER) != 0;
