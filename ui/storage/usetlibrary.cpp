@@ -482,16 +482,21 @@ void SaveIndexLocked(UsetLibrary* lib, std::vector<uint8_t>& failed, DWORD& erro
     UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
     if (!e || e->fileType != USETFILE_USABLE) continue;
     StagedFile f{e, e->state, {}, UsetJoinPath(e->folder, e->name, e->extension), false};
-    if (!UsetLibStageEntryFile(lib, e, f.staged)) {
+    f.fresh = !OsFileExists(lib->ctx, f.target.c_str());
+    // A new entry whose file was not written is left out of the index; one
+    // that replaces an entry of the same file keeps that entry's row, which
+    // names the old file, still there.
+    auto notWritten = [&] {
       fail(f.state);
-      if (f.state == USETENTRY_NEW) leave.push_back(e);
+      if (f.state == USETENTRY_NEW && f.fresh) leave.push_back(e);
+    };
+    if (!UsetLibStageEntryFile(lib, e, f.staged)) {
+      notWritten();
       continue;
     }
     if (f.staged.empty()) continue;
-    f.fresh = !OsFileExists(lib->ctx, f.target.c_str());
     if (f.fresh && !UsetLibPlaceEntryFile(lib, e, f.staged, f.target.c_str())) {
-      fail(f.state);
-      if (f.state == USETENTRY_NEW) leave.push_back(e);
+      notWritten();
       continue;
     }
     files.push_back(std::move(f));
