@@ -81,13 +81,15 @@ std::string CapsFooter() {
   std::string line = " ";
   for (const CapName& c : kCaps) {
     if (line.size() + std::strlen(c.name) > 76) {
-      text += line + "\n";
+      text += line;
+      text += '\n';
       line = " ";
     }
     line += " ";
     line += c.name;
   }
-  return text + line;
+  text += line;
+  return text;
 }
 
 const CapName* FindCap(std::string name) {

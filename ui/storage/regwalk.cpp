@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -330,8 +329,8 @@ int RegListWalk(ListGroup* group, const SchemaSlice* slice, uint16_t listFilter,
   if (!group || !slice || !slice->rows || !printerName || mode < REGWALK_READ || mode > REGWALK_WRITE_DEFAULTS)
     return 0;
   int passes = mode == REGWALK_READ ? 2 : 1;
-  std::optional<WalkKeys> keep;
-  if (mode == REGWALK_READ) keep.emplace();
+  // The keys a read opens stay open until the walk ends (no write asks for them).
+  WalkKeys keep;
   bool done = true;
   for (int pass = 0; pass < passes; ++pass) {
     for (uint16_t r = 0; r < slice->count; ++r) {
