@@ -6,6 +6,10 @@
 #                                  concurrency tests
 #   ./make.sh bench                optimised build with the benchmarks, then runs them (the print road
 #                                  at 10 and 100 pages; ZT735_ROAD_PAGES=10,100,1000 for more)
+#   ./make.sh coverage [CTEST ARGS...]
+#                                  the test build with GCC's coverage counts (no sanitizers), then every
+#                                  test, the lines and branches taken per folder and the error branches
+#                                  never taken (build/coverage/coverage.txt)
 #   ./make.sh fuzz [TARGET] [SECONDS]
 #                                  clang build of the fuzz programs, then fuzzes TARGET (default: each
 #                                  in turn) for SECONDS (default 600) each
@@ -17,6 +21,8 @@ PACKAGES=(build-essential ccache cmake ninja-build pkg-config libsqlite3-dev lib
           fonts-ipafont-gothic fonts-ipafont-mincho libsdl2-dev libx11-dev libicu-dev)
 # Only `./make.sh test` needs these: the desktop display's test runs on a private Xvfb server and xdotool.
 TEST_PACKAGES=(xvfb xdotool)
+# Only `./make.sh coverage` needs this: the report of GCC's coverage counts.
+COVERAGE_PACKAGES=(gcovr)
 # Only `./make.sh fuzz` needs these: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -59,6 +65,7 @@ cmd=${1:-run}
 [ $# -gt 0 ] && shift
 [ "$cmd" = fuzz ] && PACKAGES+=("${FUZZ_PACKAGES[@]}")
 [ "$cmd" = test ] && PACKAGES+=("${TEST_PACKAGES[@]}")
+[ "$cmd" = coverage ] && PACKAGES+=("${TEST_PACKAGES[@]}" "${COVERAGE_PACKAGES[@]}")
 install_missing
 case "$cmd" in
   run)
@@ -76,6 +83,17 @@ case "$cmd" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/test --output-on-failure -j "$(jobs)" "$@"
+    ;;
+  coverage)
+    # The counts of the last run only; a test that fails still counts what it ran.
+    configure_build build/coverage -DCMAKE_BUILD_TYPE=Debug -DZT735_TESTS=ON -DZT735_COVERAGE=ON
+    find build/coverage -name '*.gcda' -delete
+    ctest --test-dir build/coverage -j "$(jobs)" "$@" || echo "(some tests failed; their counts are kept)"
+    # The project's own code: the tests, the fuzz and benchmark programs and what the build makes are left out.
+    gcovr -r . --object-directory build/coverage --exclude 'tests/' --exclude 'fuzz/' --exclude 'bench/' \
+      --exclude 'build/' --exclude-throw-branches --exclude-unreachable-branches -j "$(jobs)" \
+      --json build/coverage/coverage.json
+    python3 cmake/coverage_report.py build/coverage/coverage.json . | tee build/coverage/coverage.txt
     ;;
   tsan)
     # Data races in the processes that run threads: the spooler's writer thread beside the driver (the
@@ -126,7 +144,7 @@ case "$cmd" in
     exit $failed
     ;;
   *)
-    echo "usage: $0 run|test|tsan|bench|fuzz [ARGS...]" >&2
+    echo "usage: $0 run|test|tsan|coverage|bench|fuzz [ARGS...]" >&2
     exit 2
     ;;
 esac

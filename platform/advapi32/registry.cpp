@@ -12,6 +12,7 @@
 // applies the changes in one store transaction, so the registry holds all
 // of them or none.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,7 @@
 #include "platform/kernel32/internal.h"
 #include "win/advapi32.h"
 #include "win/ktmw32.h"
+#include "win/platctl.h"
 
 namespace plat::reg {
 
@@ -58,6 +60,17 @@ void ForgetHandles() {
   g_handles.clear();
 }
 [[maybe_unused]] const bool g_hooked = (AddRootHook(&ForgetHandles), true);
+
+// The changes made since PlatRegFailChange, and the one of them that fails.
+std::atomic<ULONG> g_changes{0};
+std::atomic<ULONG> g_failingChange{0};
+
+// Counts a change about to be made: ERROR_DISK_FULL when it is the one
+// planned to fail, else ERROR_SUCCESS.
+LONG CountChange() {
+  const ULONG n = g_changes.fetch_add(1) + 1;
+  return n == g_failingChange.load() ? ERROR_DISK_FULL : ERROR_SUCCESS;
+}
 
 REGSAM EffectiveAccess(REGSAM sam) {
   REGSAM r = sam & 0xFFFF;
@@ -271,6 +284,8 @@ LONG OpenTransacted(const OpenKey& parent, LPCWSTR subKey, REGSAM sam, bool crea
   if (LONG err = PathBelow(parent, subKey, k.path); err != ERROR_SUCCESS) return err;
   if (create) {
     bool existed = false;
+    if (ViewKey(t.get(), k.path) != ERROR_SUCCESS && TxnActive(*t))
+      if (LONG err = CountChange(); err != ERROR_SUCCESS) return err;
     if (LONG err = TxnCreateKey(*t, k.path, existed); err != ERROR_SUCCESS) return err;
     if (disposition) *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   } else {
@@ -349,6 +364,7 @@ LONG OpenPath(HKEY key, LPCWSTR subKey, REGSAM sam, bool create, PHKEY result, L
     }
     if (err == ERROR_FILE_NOT_FOUND && create) {
       if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+      if ((err = CountChange()) != ERROR_SUCCESS) return err;
       if ((err = s.Begin()) != ERROR_SUCCESS) return err;
       if ((err = CreatePath(s, parent.id, parts, id, created)) != ERROR_SUCCESS) return err;
       if ((err = s.Commit()) != ERROR_SUCCESS) return err;
@@ -483,6 +499,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   if (n.size() > kMaxValueNameLen) return ERROR_INVALID_PARAMETER;
   OpenKey k;
   if (LONG err = Use(key, KEY_SET_VALUE, k); err != ERROR_SUCCESS) return err;
+  if (LONG err = CountChange(); err != ERROR_SUCCESS) return err;
   if (std::shared_ptr<Transaction> t = Txn(k))
     return TxnSetValue(*t, k.path, Item{FoldBytes(n), n, type, std::string(reinterpret_cast<const char*>(data), cbData)});
   Session s;
@@ -495,6 +512,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   OpenKey k;
   if (LONG err = Use(key, KEY_SET_VALUE, k); err != ERROR_SUCCESS) return err;
+  if (LONG err = CountChange(); err != ERROR_SUCCESS) return err;
   if (std::shared_ptr<Transaction> t = Txn(k)) return TxnDeleteValue(*t, k.path, Str(name));
   Session s;
   if (s.status() != ERROR_SUCCESS) return s.status();
@@ -512,6 +530,7 @@ LONG RegDeleteKeyTransactedW(HKEY key, LPCWSTR subKey, REGSAM, DWORD, HANDLE tra
   if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
   std::shared_ptr<Transaction> t = transaction ? TransactionOf(transaction) : Txn(k);
   if (!t) return ERROR_INVALID_HANDLE;
+  if (LONG err = CountChange(); err != ERROR_SUCCESS) return err;
   return DeleteTransacted(k, subKey, *t, true, true);
 }
 
@@ -519,6 +538,7 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
   if (!subKey) return ERROR_INVALID_PARAMETER;
   OpenKey k;
   if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  if (LONG err = CountChange(); err != ERROR_SUCCESS) return err;
   if (std::shared_ptr<Transaction> t = Txn(k)) return DeleteTransacted(k, subKey, *t, true, true);
   std::vector<std::u16string> parts;
   LONG err = SplitPath(subKey, parts);
@@ -537,6 +557,7 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
 LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) {
   OpenKey k;
   if (!Lookup(key, k)) return ERROR_INVALID_HANDLE;
+  if (LONG err = CountChange(); err != ERROR_SUCCESS) return err;
   if (std::shared_ptr<Transaction> t = Txn(k)) return DeleteTransacted(k, subKey, *t, subKey != nullptr, false);
   std::vector<std::u16string> parts;
   if (LONG err = SplitPath(subKey, parts); err != ERROR_SUCCESS) return err;
@@ -630,6 +651,14 @@ LONG RegFlushKey(HKEY key) {
   sqlite3_wal_checkpoint_v2(s.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return ERROR_SUCCESS;
 }
+
+void PlatRegFailChange(ULONG n) {
+  g_failingChange.store(0);
+  g_changes.store(0);
+  g_failingChange.store(n);
+}
+
+ULONG PlatRegChangeCount(void) { return g_changes.load(); }
 
 LONG RegCloseKey(HKEY key) {
   if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) return ERROR_SUCCESS;

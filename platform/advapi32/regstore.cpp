@@ -175,6 +175,13 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// Whether the store has a write-ahead log with something in it (a read-only
+// connection makes an empty one where it can).
+bool HasLog(const std::string& path) {
+  struct stat st{};
+  return stat((path + "-wal").c_str(), &st) == 0 && st.st_size > 0;
+}
+
 // "file:" URI of a host path for SQLite (every byte outside the plain set escaped).
 std::string FileUri(const std::string& path) {
   std::string uri = "file:";
@@ -299,27 +306,33 @@ LONG OpenFile(Store& s, const std::string& path) {
   bool readOnly = rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1;
   bool ready = false;
   if (rc == SQLITE_OK) rc = CheckReady(db, ready);
-  // Opens the store again read only, with a URI parameter, for another try.
+  // Opens the store again (read only with a URI parameter) for another try.
   auto reopen = [&](const char* parameter) {
     sqlite3_close_v2(db);
     db = nullptr;
-    rc = sqlite3_open_v2((FileUri(path) + parameter).c_str(), &db,
-                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags = parameter ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE;
+    rc = sqlite3_open_v2(parameter ? (FileUri(path) + parameter).c_str() : path.c_str(), &db,
+                         flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (db) sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (rc == SQLITE_OK) rc = CheckReady(db, ready);
   };
-  if ((rc & 0xFF) == SQLITE_CANTOPEN && readOnly && !FileExists(path + "-wal")) reopen("?immutable=1");
+  if ((rc & 0xFF) == SQLITE_CANTOPEN && readOnly && !HasLog(path)) reopen("?immutable=1");
   // On a full disk the first connection cannot make the write-ahead index
-  // (SQLite grows it by writing): the store is then read with the index in
-  // this process's memory and the log read as it stands, which needs no
-  // room; a write then answers that the disk is full.
+  // (SQLite grows it by writing). A disk that had no room for one write may
+  // have it again: the store is opened once more. Else it is read with the
+  // index in this process's memory and the log read as it stands, which
+  // needs no room; a write then answers that the disk is full.
   bool noRoom = false;
-  const int primary = rc & 0xFF;
-  if (!readOnly && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)) {
+  auto noIndex = [&] {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
+  };
+  if (!readOnly && noIndex()) reopen(nullptr);
+  if (!readOnly && noIndex()) {
     reopen("?readonly_shm=1");
     // Without even the index's empty file (no new file can be made), a
     // store without a log is whole in its file alone.
-    if ((rc & 0xFF) == SQLITE_CANTOPEN && !FileExists(path + "-wal")) reopen("?immutable=1");
+    if ((rc & 0xFF) == SQLITE_CANTOPEN && !HasLog(path)) reopen("?immutable=1");
     noRoom = true;
   }
   if (rc == SQLITE_OK && !readOnly && !noRoom) rc = Run(db, "PRAGMA synchronous=NORMAL");
@@ -443,6 +456,12 @@ LONG ErrorFromSqlite(int rc) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
       return ERROR_ACCESS_DENIED;
+    case SQLITE_IOERR:
+      // A sync (or another call) that the disk had no room for says so.
+      // SQLite keeps no error number of a failed sync: the thread's, which
+      // the failed call set, stands for it.
+      return errno == ENOSPC || (S().db && sqlite3_system_errno(S().db) == ENOSPC) ? ERROR_DISK_FULL
+                                                                                : ERROR_REGISTRY_IO_FAILED;
     default:
       return ERROR_REGISTRY_IO_FAILED;
   }

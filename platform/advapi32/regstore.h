@@ -31,7 +31,8 @@ std::string NameBytes(const std::u16string& name);
 std::string FoldBytes(std::u16string_view name);
 std::u16string NameFromBytes(const void* p, size_t n);
 
-// A Windows error code for a SQLite result code.
+// A Windows error code for a SQLite result code (an I/O error whose system
+// call found the disk full: ERROR_DISK_FULL).
 LONG ErrorFromSqlite(int rc);
 
 // What a read found, kept between calls: an error (ERROR_FILE_NOT_FOUND,

@@ -76,95 +76,98 @@ std::vector<uint8_t> Dword(uint32_t v, size_t size = 4) {
   return b;
 }
 
-// Every code with the sizes it takes. Buffers are heap blocks of exactly the
-// size passed, so a read or write past them is caught by the sanitizer.
+// The private escapes with the sizes each takes.
+constexpr ULONG kAny = ~0u;  // answer not checked
+struct EscapeSizes {
+  ULONG code, in, out, first;  // first: the input's first dword
+  ULONG ok, less, more;        // answers with the right size, one byte less, one byte more
+};
+constexpr EscapeSizes kEscapeSizes[] = {
+    {ESC_GET_JOB_SETTINGS, 0, 9071, 0, 1, 0, 0},
+    {ESC_GET_JOB_STATE, 0, 28044, 0, 1, 0, 0},
+    {ESC_SET_USER_NAME, 510, 0, 0x41, 1, 0, 0},
+    {ESC_SET_OUTPUT_SUPPRESSED, 1, 0, 0, 1, 0, 0},
+    {ESC_CANCEL_FORM_MODE, 0, 0, 0, 1, 0, 0},
+    {ESC_SET_USER_PAPER_SIZES, 80, 0, 2100, 1, 0, 1},
+    {ESC_SET_PAGE_SETUP_FLAG, 1, 0, 1, 1, 0, 0},
+    {ESC_FAX_SET_PAGE_STATE, 1972, 0, 0, 1, 0, 0},
+    {ESC_FAX_GET_DEST_FILE_ID, 0, 4, 0, 1, 0, 0},
+    {ESC_FAX_CLEAR_DEST_FILE_ID, 0, 0, 0, 1, 0, 0},
+    {ESC_FAX_SET_DESTINATIONS, 18004, 0, 1, 1, 0, 0},
+    {ESC_FAX_SET_BATCH_FIRST, 4, 0, 1, 1, 0, 0},
+    {ESC_FAX_SET_BATCH_END, 4, 0, 2, 1, 0, 0},
+    {ESC_FAX_SET_DEST_COUNT, 4, 0, 3, 1, 0, 0},
+    {ESC_FAX_SET_BATCH_COUNT, 4, 0, 4, 1, 0, 0},
+    {ESC_FAX_SET_BATCH_INDEX, 4, 0, 5, 1, 0, 0},
+    {ESC_FAX_START_BATCH, 520, 0, 0x44, 1, 0, 0},
+    {ESC_FAX_SELECT_OUTPUT, 1, 0, 2, 1, 0, 0},
+    {ESC_FAX_RESET_JOB, 0, 0, 0, 1, 0, 0},
+    {ESC_FAX_GET_DOC_NAME, 0, 520, 0, 1, 0, 0},
+    {ESC_FAX_SET_DOC_NAME, 520, 0, 0x44, 1, 0, 0},
+    {ESC_FAX_GET_STATUS, 0, 16, 0, 1, 0, 0},
+    {ESC_FAX_SET_SEND_TIME, 10, 0, 2024, 1, 0, 0},
+    {ESC_FAX_DROP_DESTINATIONS, 0, 0, 0, 1, 0, 0},
+    {ESC_FAX_GET_CONFIRM_TEXT, 0, 88, 0, 1, 0, 0},
+    {ESC_FAX_GET_SEND_TIME, 0, 10, 0, 1, 0, 0},
+    {ESC_FAX_END_DOC, 0, 0, 0, 1, 0, 0},
+    {ESC_FAX_CLEAR_BATCH_FILE, 2, 0, 3, 1, 0, 0},
+    {ESC_FAX_CLEAR_COMMON_FILE, 0, 0, 0, 1, 0, 0},
+    {ESC_SET_RESERVATION_TIME, 10, 0, 2024, 1, 0, 0},
+    {ESC_FAX_SET_FILE_DIR, 520, 0, 0x43, 1, 0, 0},
+    {ESC_FAX_SET_BATCH_FILE, 64, 0, 7, 1, 0, 0},
+    {ESC_FAX_SET_COMMON_FILE, 60, 0, 0x41, 1, 0, 0},
+    {ESC_FAX_SAVE_PAGE_STATE, 0, 48, 0, 1, 0, 0},
+    {ESC_FAX_RESTORE_PAGE_STATE, 48, 0, 9, 1, 0, 0},
+    {ESC_SET_INSERT_COUNT, 4, 0, 1, 1, 1, 1},  // other sizes: answered, nothing stored
+    {ESC_SET_INSERT_TABLE, 476, 0, 0x55, 1, 1, 1},
+    {ESC_SET_INSERT_LIST_HEADER, 8, 0, 0x66, 1, 1, 0},
+    {ESC_SET_INSERT_LIST_VALUE, 4, 0, 6, 1, 1, 1},
+    {ESC_QUERY_PAGE_PLAN, 2, 2, 1, 1, 0, 0},
+    {ESC_TAB_SET_ROW_COUNT, 4, 0, 2, 1, 0, 1},
+    {ESC_TAB_CAPTURE_BEGIN, 0, 0, 0, 1, 0, 0},
+    {ESC_TAB_CAPTURE_END, 0, 0, 0, 1, 0, 0},
+    {ESC_TAB_GET_ROW_COUNT, 0, 4, 0, 1, 0, 0},
+    {ESC_TAB_HAS_TABLE, 0, 4, 0, 1, 0, 0},
+    {ESC_TAB_SET_ROW_NUMBER, 4, 0, 5, 1, 0, 0},
+    {ESC_TAB_STORE_PASS1, 0, 0, 0, 1, 0, 0},
+    {ESC_TAB_STORE_PASS2, 0, 0, 0, 1, 0, 0},
+    {ESC_TAB_NEXT_ROW, 0, 0, 0, 1, 0, 0},
+    {ESC_TAB_SET_READY, 0, 0, 0, 1, 0, 0},
+    {ESC_TAB_GET_READY, 0, 4, 0, 1, 0, 0},
+    {ESC_GET_IMAGE_SHIFT, 0, 8, 0, 1, 0, 0},
+    {ESC_TAB_FREE, 0, 0, 0, 1, 0, 0},
+    {ESC_BUILD_PAGE_PLAN, 0, 0, 0, kAny, 0, 0},
+    {ESC_CHECK_USER_NAME, 0, 0, 0, 1, 0, 0},
+    {ESC_GET_TIMER_TIME, 0, 10, 0, 1, 0, 0},
+    {ESC_GET_OUTPUT_METHOD, 0, 1, 0, 1, 0, 0},
+    {ESC_CLEAR_PAGE_STAGE_PATH, 0, 0, 0, 1, 0, 0},
+    {ESC_SET_PAGE_STAGE_PATH, 520, 0, 0x45, 1, 0, 0},
+    {ESC_SET_WATERMARK_GREY, 3, 0, 0, 1, 1, 1},
+    {ESC_SET_FONT_SUBST_TABLE, 264, 0, 0, 1, 0, 0},
+    {ESC_FLUSH_BAND, 0, 0, 0, 1, 1, 1},
+    {ESC_END_WATERMARK, 0, 0, 0, 1, 1, 1},
+    {ESC_BEGIN_WATERMARK, 4, 0, 2, 1, 0, 1},
+    {ESC_GET_DEVMODE, 0, 2615, 0, 1, 0, 1},
+    {0x6FFFFE01, 0, 0, 0, 0, 0, 0},  // codes without a handler
+    {0x6FFFFE0B, 4, 0, 0, 0, 0, 0},
+    {0x6FFFFD07, 0, 4, 0, 0, 0, 0},
+};
+
+// Every code with the sizes of its row, a byte less and a byte more. Buffers
+// are heap blocks of exactly the size passed, so a read or write past them is
+// caught by the sanitizer.
 TEST_F(Escapes, EveryCodeTakesItsSizesAndNoOther) {
-  constexpr ULONG kAny = ~0u;  // answer not checked
-  struct Case {
-    ULONG code, in, out, first;  // first: the input's first dword
-    ULONG ok, less, more;        // answers with the right size, one byte less, one byte more
-  } cases[] = {
-      {ESC_GET_JOB_SETTINGS, 0, 9071, 0, 1, 0, 0},
-      {ESC_GET_JOB_STATE, 0, 28044, 0, 1, 0, 0},
-      {ESC_SET_USER_NAME, 510, 0, 0x41, 1, 0, 0},
-      {ESC_SET_OUTPUT_SUPPRESSED, 1, 0, 0, 1, 0, 0},
-      {ESC_CANCEL_FORM_MODE, 0, 0, 0, 1, 0, 0},
-      {ESC_SET_USER_PAPER_SIZES, 80, 0, 2100, 1, 0, 1},
-      {ESC_SET_PAGE_SETUP_FLAG, 1, 0, 1, 1, 0, 0},
-      {ESC_FAX_SET_PAGE_STATE, 1972, 0, 0, 1, 0, 0},
-      {ESC_FAX_GET_DEST_FILE_ID, 0, 4, 0, 1, 0, 0},
-      {ESC_FAX_CLEAR_DEST_FILE_ID, 0, 0, 0, 1, 0, 0},
-      {ESC_FAX_SET_DESTINATIONS, 18004, 0, 1, 1, 0, 0},
-      {ESC_FAX_SET_BATCH_FIRST, 4, 0, 1, 1, 0, 0},
-      {ESC_FAX_SET_BATCH_END, 4, 0, 2, 1, 0, 0},
-      {ESC_FAX_SET_DEST_COUNT, 4, 0, 3, 1, 0, 0},
-      {ESC_FAX_SET_BATCH_COUNT, 4, 0, 4, 1, 0, 0},
-      {ESC_FAX_SET_BATCH_INDEX, 4, 0, 5, 1, 0, 0},
-      {ESC_FAX_START_BATCH, 520, 0, 0x44, 1, 0, 0},
-      {ESC_FAX_SELECT_OUTPUT, 1, 0, 2, 1, 0, 0},
-      {ESC_FAX_RESET_JOB, 0, 0, 0, 1, 0, 0},
-      {ESC_FAX_GET_DOC_NAME, 0, 520, 0, 1, 0, 0},
-      {ESC_FAX_SET_DOC_NAME, 520, 0, 0x44, 1, 0, 0},
-      {ESC_FAX_GET_STATUS, 0, 16, 0, 1, 0, 0},
-      {ESC_FAX_SET_SEND_TIME, 10, 0, 2024, 1, 0, 0},
-      {ESC_FAX_DROP_DESTINATIONS, 0, 0, 0, 1, 0, 0},
-      {ESC_FAX_GET_CONFIRM_TEXT, 0, 88, 0, 1, 0, 0},
-      {ESC_FAX_GET_SEND_TIME, 0, 10, 0, 1, 0, 0},
-      {ESC_FAX_END_DOC, 0, 0, 0, 1, 0, 0},
-      {ESC_FAX_CLEAR_BATCH_FILE, 2, 0, 3, 1, 0, 0},
-      {ESC_FAX_CLEAR_COMMON_FILE, 0, 0, 0, 1, 0, 0},
-      {ESC_SET_RESERVATION_TIME, 10, 0, 2024, 1, 0, 0},
-      {ESC_FAX_SET_FILE_DIR, 520, 0, 0x43, 1, 0, 0},
-      {ESC_FAX_SET_BATCH_FILE, 64, 0, 7, 1, 0, 0},
-      {ESC_FAX_SET_COMMON_FILE, 60, 0, 0x41, 1, 0, 0},
-      {ESC_FAX_SAVE_PAGE_STATE, 0, 48, 0, 1, 0, 0},
-      {ESC_FAX_RESTORE_PAGE_STATE, 48, 0, 9, 1, 0, 0},
-      {ESC_SET_INSERT_COUNT, 4, 0, 1, 1, 1, 1},  // other sizes: answered, nothing stored
-      {ESC_SET_INSERT_TABLE, 476, 0, 0x55, 1, 1, 1},
-      {ESC_SET_INSERT_LIST_HEADER, 8, 0, 0x66, 1, 1, 0},
-      {ESC_SET_INSERT_LIST_VALUE, 4, 0, 6, 1, 1, 1},
-      {ESC_QUERY_PAGE_PLAN, 2, 2, 1, 1, 0, 0},
-      {ESC_TAB_SET_ROW_COUNT, 4, 0, 2, 1, 0, 1},
-      {ESC_TAB_CAPTURE_BEGIN, 0, 0, 0, 1, 0, 0},
-      {ESC_TAB_CAPTURE_END, 0, 0, 0, 1, 0, 0},
-      {ESC_TAB_GET_ROW_COUNT, 0, 4, 0, 1, 0, 0},
-      {ESC_TAB_HAS_TABLE, 0, 4, 0, 1, 0, 0},
-      {ESC_TAB_SET_ROW_NUMBER, 4, 0, 5, 1, 0, 0},
-      {ESC_TAB_STORE_PASS1, 0, 0, 0, 1, 0, 0},
-      {ESC_TAB_STORE_PASS2, 0, 0, 0, 1, 0, 0},
-      {ESC_TAB_NEXT_ROW, 0, 0, 0, 1, 0, 0},
-      {ESC_TAB_SET_READY, 0, 0, 0, 1, 0, 0},
-      {ESC_TAB_GET_READY, 0, 4, 0, 1, 0, 0},
-      {ESC_GET_IMAGE_SHIFT, 0, 8, 0, 1, 0, 0},
-      {ESC_TAB_FREE, 0, 0, 0, 1, 0, 0},
-      {ESC_BUILD_PAGE_PLAN, 0, 0, 0, kAny, 0, 0},
-      {ESC_CHECK_USER_NAME, 0, 0, 0, 1, 0, 0},
-      {ESC_GET_TIMER_TIME, 0, 10, 0, 1, 0, 0},
-      {ESC_GET_OUTPUT_METHOD, 0, 1, 0, 1, 0, 0},
-      {ESC_CLEAR_PAGE_STAGE_PATH, 0, 0, 0, 1, 0, 0},
-      {ESC_SET_PAGE_STAGE_PATH, 520, 0, 0x45, 1, 0, 0},
-      {ESC_SET_WATERMARK_GREY, 3, 0, 0, 1, 1, 1},
-      {ESC_SET_FONT_SUBST_TABLE, 264, 0, 0, 1, 0, 0},
-      {ESC_FLUSH_BAND, 0, 0, 0, 1, 1, 1},
-      {ESC_END_WATERMARK, 0, 0, 0, 1, 1, 1},
-      {ESC_BEGIN_WATERMARK, 4, 0, 2, 1, 0, 1},
-      {ESC_GET_DEVMODE, 0, 2615, 0, 1, 0, 1},
-      {0x6FFFFE01, 0, 0, 0, 0, 0, 0},  // codes without a handler
-      {0x6FFFFE0B, 4, 0, 0, 0, 0, 0},
-      {0x6FFFFD07, 0, 4, 0, 0, 0, 0},
-  };
-  auto call = [&](const Case& c, long delta) {
+  auto call = [&](const EscapeSizes& c, long delta) {
     std::vector<uint8_t> in = Dword(c.first, c.in ? c.in + delta : 0);
     std::vector<uint8_t> out(c.out ? c.out + delta : 0, 0xA5);
     return CustomEscape(&so, c.code, static_cast<ULONG>(in.size()), in.empty() ? nullptr : in.data(),
                         static_cast<ULONG>(out.size()), out.empty() ? nullptr : out.data());
   };
-  for (const Case& c : cases) {
+  for (const EscapeSizes& c : kEscapeSizes) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code);
     if (c.in || c.out) {
       for (long delta : {-1L, 1L}) {
         std::vector<uint8_t> before = Image();
-        std::vector<uint8_t> out(c.out ? c.out + delta : 0, 0xA5);
         ULONG r = call(c, delta);
         EXPECT_EQ(r, delta < 0 ? c.less : c.more) << "size delta " << delta;
         bool storesNothing = c.code == ESC_SET_INSERT_COUNT || c.code == ESC_SET_INSERT_LIST_VALUE;

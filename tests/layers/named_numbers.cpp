@@ -1,7 +1,9 @@
-// Fails when the code of the pages and rules names an item, a page or a
-// refresh bit by its number: an item by its control id's name (ui/ids), a page
-// by its template id's, a refresh bit by the page's refresh enum. Tables of
-// rows (files given with --data) are data and are not read.
+// Fails when the code of the pages and rules (and of the storage and the
+// dialogs) names an item, a page, a refresh bit or a settings parameter by
+// its number: an item by its control id's name (ui/ids), a page by its
+// template id's, a refresh bit by the page's or dialog's refresh enum, a
+// parameter by its id's name (settings/param_ids.h), never by a constant of
+// its own. Tables of rows (files given with --data) are data and are not read.
 // Usage: named_numbers ROOT [--data FILE]... FOLDER...
 //   FOLDER: the folders below ROOT whose .cpp and .h files (subfolders
 //   included) are read.
@@ -37,6 +39,10 @@ const std::vector<Rule>& Rules() {
                   R"(Enabled|OptionValue|StateOf)\(\s*(ctx,\s*)?[0-9]{3,4}\b)")},
       {"an item by its number", std::regex(R"(\b(item|trigger|control)\s*(==|!=|<=|>=|<|>)\s*[0-9]{3,4}\b)")},
       {"an item by its number", std::regex(R"(\b(AddForced|Force|SetForced)\(\s*record,\s*[0-9]{3,4}\b)")},
+      {"a parameter by its number",
+       std::regex(R"(\b(ParamGetValue|ParamSetValue|CallParamBinder|FindParamDefault|ParamNameOf)\(\s*[0-9])")},
+      {"a parameter by its number", std::regex(R"(\bparamId\s*(==|!=|<=|>=|<|>)\s*[1-9])")},
+      {"a parameter id named outside settings/param_ids.h", std::regex(R"(\bconstexpr\s+[\w:]+\s+k\w*Param\w*\s*=\s*[0-9])")},
   };
   return rules;
 }

@@ -1,15 +1,20 @@
 // The disk filling up under every command that changes something: each
-// command runs again and again on a copy of one machine with the N-th of its
-// writes below the machine root failing with ENOSPC, and every write after
-// it (tests/support/enospc_shim.c, preloaded), for N spread from the first
-// write to its last (every N where a command writes up to 16 times, and with
-// ZT735_FULL_DISK=all), and once with room for every write. After each run the
-// command either succeeded, and the machine is as the command leaves it, or
-// failed with its message, and the machine is as it was before: every
-// library entry listed before is listed and its file whole, the list
-// settings, the stored defaults (with the installed units), the user papers,
-// the directory values, the printers and the port as they were; and the
-// registry passes its integrity check. Reading commands answer on a disk that takes no write.
+// command runs again and again on a copy of one machine with one of its
+// calls below the machine root failing with ENOSPC
+// (tests/support/enospc_shim.c, preloaded): the N-th write and every write
+// after it (the disk full), the N-th write only (room again after it), the
+// N-th fsync, the N-th rename. For the full disk N takes each value where
+// the command makes up to 16 writes, else 16 values spread from the first
+// to the last (tests/support/faults.h); for the others 4 values so spread;
+// ZT735_FULL_DISK=all tries each N of each kind. A run with room for
+// everything comes first. After each run the command either succeeded, and
+// the machine is as the command leaves it, or failed with its message, and
+// the machine is as it was before: every library entry listed before is
+// listed and its file whole, the list settings, the stored defaults (with
+// the installed units), the user papers, the directory values, the printers
+// and the port as they were; and the registry passes its integrity check.
+// The next command finds the machine so. Reading commands answer on a disk
+// that takes no write.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -22,10 +27,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/faults.h"
 #include "support/machine.h"
 #include "tools/zt_run.h"
 #include "win/advapi32.h"
@@ -43,15 +50,6 @@ using zttest::RunZt;
 using zttest::ZtResult;
 
 // ---- A machine copied, and zt735 run on it with a disk that fills up -------
-
-// Which of a command's writes fail in turn: every one up to 16 writes, else
-// every step-th (the first and the last always); ZT735_FULL_DISK=all fails
-// every one.
-long WriteStep(long writes) {
-  const char* all = std::getenv("ZT735_FULL_DISK");
-  if ((all && std::strcmp(all, "all") == 0) || writes <= 16) return 1;
-  return (writes + 15) / 16;
-}
 
 // Copies the machine root `from` to `to`; the driver's modules, which no
 // command here writes, are linked rather than copied.
@@ -71,43 +69,64 @@ void CopyMachine(const std::string& from, const std::string& to) {
   }
 }
 
+// What fails in one run: the N-th call of a kind ("write", "fsync" or
+// "rename"; 0: none), and with `once` only that write, the disk having room
+// again after it.
+struct Fault {
+  const char* calls = "write";
+  long at = 0;
+  bool once = false;
+};
+
+std::string Describe(const Fault& f) {
+  if (f.at == 0) return "nothing failing";
+  return std::string(f.calls) + " " + std::to_string(f.at) + " failing" +
+         (f.once ? " once" : std::strcmp(f.calls, "write") == 0 ? " and every write after it" : "");
+}
+
 struct DiskRun {
   int status = -1;  // the exit status, or 128 + a signal
   std::string out, err;
-  long writes = 0;  // the writes the shim counted below the root
+  long writes = 0, fsyncs = 0, renames = 0;  // the calls the shim counted below the root
 };
 
+// The environment of a run of zt735 on `root` with its fault.
+std::vector<std::string> FaultEnvironment(const std::string& root, const Fault& fault) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  // The shim comes before the sanitizer's runtime, which asks to be first.
+  // Leaks are looked for in the runs where nothing fails (each run of a
+  // sweep would take a third longer).
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0" +
+                (fault.at > 0 ? ":detect_leaks=0" : ""));
+  env.push_back("LD_PRELOAD=" + std::string(ZT_BIN_DIR) + "/libzt_enospc.so");
+  env.push_back("ZT_ENOSPC_ROOT=" + root);
+  env.push_back("ZT_ENOSPC_AT=" + std::to_string(fault.at));
+  env.push_back(std::string("ZT_ENOSPC_CALLS=") + fault.calls);
+  env.push_back(std::string("ZT_ENOSPC_ONCE=") + (fault.once ? "1" : "0"));
+  env.push_back("ZT_ENOSPC_COUNT=" + root + ".count");
+  return env;
+}
+
 // Runs zt735 --root ROOT ARGS for each root at once (as many as there are
-// cores), each with its own failing write (0: none fails).
-std::vector<DiskRun> RunOnFullDisks(const std::vector<std::string>& roots, const std::vector<long>& failAt,
-                                const std::vector<std::string>& args) {
-  const std::string shim = std::string(ZT_BIN_DIR) + "/libzt_enospc.so";
+// cores), each with its own fault.
+std::vector<DiskRun> RunOnFullDisks(const std::vector<std::string>& roots, const std::vector<Fault>& faults,
+                                    const std::vector<std::string>& args) {
   cpu_set_t cores;
   const size_t width = sched_getaffinity(0, sizeof cores, &cores) == 0 ? std::max(1, CPU_COUNT(&cores)) : 2;
   std::vector<DiskRun> runs(roots.size());
   std::vector<pid_t> pids(roots.size(), -1);
   auto finish = [&](size_t i) {
-    const int status = zttest::ExitStatus(pids[i]);
-    runs[i].status = status;
+    runs[i].status = zttest::ExitStatus(pids[i]);
     runs[i].out = ReadWholeFile(roots[i] + ".out");
     runs[i].err = ReadWholeFile(roots[i] + ".err");
-    runs[i].writes = std::atol(ReadWholeFile(roots[i] + ".count").c_str());
+    std::istringstream(ReadWholeFile(roots[i] + ".count")) >> runs[i].writes >> runs[i].fsyncs >> runs[i].renames;
   };
   for (size_t i = 0; i < roots.size(); ++i) {
     if (i >= width) finish(i - width);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    // The shim comes before the sanitizer's runtime, which asks to be first.
-    // Leaks are looked for in the runs where nothing fails (each run of a
-    // sweep would take a third longer).
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0" +
-                  (failAt[i] > 0 ? ":detect_leaks=0" : ""));
-    env.push_back("LD_PRELOAD=" + shim);
-    env.push_back("ZT_ENOSPC_ROOT=" + roots[i]);
-    env.push_back("ZT_ENOSPC_AT=" + std::to_string(failAt[i]));
-    env.push_back("ZT_ENOSPC_COUNT=" + roots[i] + ".count");
+    std::vector<std::string> env = FaultEnvironment(roots[i], faults[i]);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -119,6 +138,22 @@ std::vector<DiskRun> RunOnFullDisks(const std::vector<std::string>& roots, const
   }
   for (size_t i = roots.size() > width ? roots.size() - width : 0; i < roots.size(); ++i) finish(i);
   return runs;
+}
+
+// The faults a command meets in turn, over the calls of its whole run.
+std::vector<Fault> FaultsOf(const DiskRun& whole) {
+  std::vector<Fault> faults;
+  auto spread = [&](const char* calls, long count, bool once, long step) {
+    for (long n = 1; n <= count; n = n < count && n + step > count ? count : n + step)
+      faults.push_back(Fault{calls, n, once});
+  };
+  // The faults that come and go: four of each kind, the first and the last among them.
+  auto four = [](long count) { return zttest::EveryFault() ? 1 : std::max(1L, (count + 2) / 3); };
+  spread("write", whole.writes, false, zttest::FaultStep(whole.writes));
+  spread("write", whole.writes, true, four(whole.writes));
+  spread("fsync", whole.fsyncs, true, four(whole.fsyncs));
+  spread("rename", whole.renames, true, four(whole.renames));
+  return faults;
 }
 
 // ---- What the user sees of a machine ------------------------------------------
@@ -334,64 +369,93 @@ class FullDisk : public ::testing::Test {
     base_ = nullptr;
   }
 
-  // Runs the command with every write failing in turn and checks each run.
+  using Allowed = std::function<bool(const std::string& state, const std::string& root)>;
+
+  // Runs the command with one call after another failing (FaultsOf) and
+  // checks each run, and what the next commands find after a failed one.
   // `allowed` may accept a state other than before and after for a failed
   // run (it gets the state and answers whether it is one the command may
   // leave, e.g. a printer whose set-up was cut short).
-  void Sweep(const std::vector<std::string>& args,
-             const std::function<bool(const std::string& state, const std::string& root)>& allowed = {}) {
+  void Sweep(const std::vector<std::string>& args, const Allowed& allowed = {}) {
     // The copies live beside the first machine, never inside it.
     const std::string work = base_->root() + "-" + args[0] + "-" + args[1];
     const std::string before = MachineState(base_->root());
-    // The command once whole, with its writes counted: what it leaves is "after".
+    // The command once whole, with its calls counted: what it leaves is "after".
     CopyMachine(base_->root(), work + "/0");
-    const DiskRun whole = RunOnFullDisks({work + "/0"}, {0}, args)[0];
+    const DiskRun whole = RunOnFullDisks({work + "/0"}, {Fault{}}, args)[0];
     ASSERT_EQ(whole.status, 0) << whole.err;
     ASSERT_GT(whole.writes, 0);
     const std::string after = MachineState(work + "/0");
     ASSERT_NE(after, before) << "the command changed nothing";
 
+    const std::vector<Fault> faults = FaultsOf(whole);
     std::vector<std::string> roots;
-    std::vector<long> at;
-    // The whole run above is the one with room for every write.
-    const long step = WriteStep(whole.writes);
-    for (long n = 1; n <= whole.writes; n = n < whole.writes && n + step > whole.writes ? whole.writes : n + step) {
-      roots.push_back(work + "/" + std::to_string(n));
-      at.push_back(n);
+    for (size_t i = 0; i < faults.size(); ++i) {
+      roots.push_back(work + "/" + std::to_string(i + 1));
       CopyMachine(base_->root(), roots.back());
     }
-    const std::vector<DiskRun> runs = RunOnFullDisks(roots, at, args);
+    const std::vector<DiskRun> runs = RunOnFullDisks(roots, faults, args);
+    std::map<std::string, std::string> lastFailed;  // by the kind of fault
     int failed = 0;
-    std::string lastFailed;
     for (size_t i = 0; i < runs.size(); ++i) {
-      const DiskRun& r = runs[i];
-      const std::string which = "write " + std::to_string(at[i]) + " of " + std::to_string(whole.writes) + " failing";
-      EXPECT_TRUE(r.status == 0 || r.status == 1) << which << ": exit status " << r.status << "\n" << r.err;
-      EXPECT_FALSE(Has(r.err, "Sanitizer")) << which << "\n" << r.err;
-      EXPECT_EQ(zttest::RegistryIntegrity(roots[i] + "/registry.db"), "ok") << which;
-      const std::string state = MachineState(roots[i]);
-      if (r.status == 0) {
-        EXPECT_EQ(state, after) << which << ": the command succeeded but left another state";
-      } else {
-        ++failed;
-        lastFailed = roots[i];
-        EXPECT_TRUE(Has(r.err, "zt735 " + args[0] + ":")) << which << ": failed without its message\n" << r.err;
-        EXPECT_TRUE(Has(r.err, "the disk is full")) << which << ": the message names another cause\n" << r.err;
-        EXPECT_TRUE(state == before || (allowed && allowed(state, roots[i])))
-            << which << ": failed (" << r.err << ") and left\n"
-            << state << "instead of\n" << before;
-      }
+      const std::string which = Describe(faults[i]) + " (of " + std::to_string(whole.writes) + " writes, " +
+                                std::to_string(whole.fsyncs) + " fsyncs, " + std::to_string(whole.renames) + " renames)";
+      bool asBefore = false;
+      if (!CheckRun(runs[i], roots[i], which, args[0], before, after, allowed, asBefore)) continue;
+      ++failed;
+      if (asBefore) lastFailed[Describe(Fault{faults[i].calls, 1, faults[i].once})] = roots[i];
     }
     EXPECT_GT(failed, 0);
-    // The real command lists what was read of the last failed run.
-    if (!lastFailed.empty()) {
-      const DiskRun list = RunOnFullDisks({lastFailed}, {0}, {"library", "list", "--printer", "ZD"})[0];
-      EXPECT_EQ(list.status, 0) << list.err;
-      EXPECT_EQ(list.out, listBefore_) << "after the last failed run";
-    }
-    std::printf("%s %s: %ld writes, %d of %zu runs failed with the disk full\n", args[0].c_str(), args[1].c_str(),
-                whole.writes, failed, runs.size());
+    CheckNextCommands(lastFailed, args, after);
+    // What the sweep did: which writes failed the disk, and how many runs failed.
+    const long step = zttest::FaultStep(whole.writes);
+    std::printf("%s %s: %ld writes (%s the disk full), %ld fsyncs, %ld renames; %d of %zu runs failed\n",
+                args[0].c_str(), args[1].c_str(), whole.writes,
+                step == 1 ? "each" : ("one in " + std::to_string(step)).c_str(), whole.fsyncs, whole.renames,
+                failed, runs.size());
     fs::remove_all(work);
+  }
+
+  // One run of a sweep: it succeeded and left what the whole run left, or it
+  // failed with its message and left what was there before (`asBefore`) or
+  // what `allowed` accepts. True when it failed.
+  static bool CheckRun(const DiskRun& r, const std::string& root, const std::string& which, const std::string& command,
+                       const std::string& before, const std::string& after, const Allowed& allowed, bool& asBefore) {
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << which << ": exit status " << r.status << "\n" << r.err;
+    EXPECT_FALSE(Has(r.err, "Sanitizer")) << which << "\n" << r.err;
+    EXPECT_EQ(zttest::RegistryIntegrity(root + "/registry.db"), "ok") << which;
+    const std::string state = MachineState(root);
+    if (r.status == 0) {
+      EXPECT_EQ(state, after) << which << ": the command succeeded but left another state";
+      return false;
+    }
+    EXPECT_TRUE(Has(r.err, "zt735 " + command + ":")) << which << ": failed without its message\n" << r.err;
+    EXPECT_TRUE(Has(r.err, "the disk is full")) << which << ": the message names another cause\n" << r.err;
+    asBefore = state == before;
+    EXPECT_TRUE(asBefore || (allowed && allowed(state, root)))
+        << which << ": failed (" << r.err << ") and left\n"
+        << state << "instead of\n" << before;
+    return true;
+  }
+
+  // After the last failed run of each kind of fault that left the machine as
+  // it was: the library lists what it listed before, and the command, run
+  // again with room, leaves what its whole run left.
+  void CheckNextCommands(const std::map<std::string, std::string>& lastFailed, const std::vector<std::string>& args,
+                         const std::string& after) {
+    std::vector<std::string> roots;
+    for (const auto& [kind, root] : lastFailed) roots.push_back(root);
+    const std::vector<Fault> room(roots.size());
+    const std::vector<DiskRun> lists = RunOnFullDisks(roots, room, {"library", "list", "--printer", "ZD"});
+    const std::vector<DiskRun> again = RunOnFullDisks(roots, room, args);
+    size_t i = 0;
+    for (const auto& [kind, root] : lastFailed) {
+      EXPECT_EQ(lists[i].status, 0) << kind << ": " << lists[i].err;
+      EXPECT_EQ(lists[i].out, listBefore_) << "after the last run with " << kind;
+      EXPECT_EQ(again[i].status, 0) << "the command again after the last run with " << kind << ": " << again[i].err;
+      EXPECT_EQ(MachineState(root), after) << "the command again after the last run with " << kind;
+      ++i;
+    }
   }
 
   static std::string BeforeState() { return MachineState(base_->root()); }
@@ -434,7 +498,7 @@ TEST_F(FullDisk, EveryPrinterCommandKeepsTheStoredSettingsAndThePort) {
       const size_t at = text.find("P3: ");
       return at == std::string::npos ? text : text.erase(at, text.find('\n', at) + 1 - at);
     };
-    return RunOnFullDisks({root}, {0}, {"install", "--printer", "P3"})[0].status == 0 &&
+    return RunOnFullDisks({root}, {Fault{}}, {"install", "--printer", "P3"})[0].status == 0 &&
            withoutP3(state) == withoutP3(BeforeState());
   });
 }
@@ -462,7 +526,8 @@ TEST_F(FullDisk, ReadingCommandsAnswerOnADiskWithoutRoom) {
     CopyMachine(base_->root(), roots.back());
   }
   for (size_t c = 0; c < commands.size(); ++c) {
-    const std::vector<DiskRun> runs = RunOnFullDisks({roots[2 * c], roots[2 * c + 1]}, {0, 1}, commands[c]);
+    const std::vector<DiskRun> runs =
+        RunOnFullDisks({roots[2 * c], roots[2 * c + 1]}, {Fault{}, Fault{"write", 1}}, commands[c]);
     EXPECT_EQ(runs[1].status, 0) << commands[c][0] << " on a full disk: " << runs[1].err;
     std::string out = runs[1].out;
     for (size_t at; (at = out.find(roots[2 * c + 1])) != std::string::npos;) out.replace(at, roots[2 * c + 1].size(), roots[2 * c]);

@@ -159,6 +159,143 @@ class OutputFile : public ::testing::TestWithParam<Command> {
     std::cout << "[  SKIPPED ] row \"" << row << "\": " << why << "\n";
   }
 
+  // A device or a FIFO is written through and stays what it is.
+  void WritesThroughDevicesAndFifos() {
+    const Data data = GetParam().data;
+    // A null device: written through, still the device; success.
+    {
+      SCOPED_TRACE("null device");
+      const std::string dir = Folder("null"), dev = dir + "/null";
+      if (mknod(dev.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        Skip("null device", std::string("mknod is not permitted here: ") + std::strerror(errno));
+      } else {
+        ZtResult r = RunTo(dev);
+        EXPECT_EQ(r.status, 0) << r.err;
+        struct stat st {};
+        ASSERT_EQ(lstat(dev.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node became a file";
+        EXPECT_EQ(st.st_rdev, makedev(1, 3));
+        EXPECT_EQ(Others(dir, {"null"}), std::vector<std::string>{});
+      }
+    }
+    // A full device: every write fails, so does the command; the node stays.
+    {
+      SCOPED_TRACE("full device");
+      const std::string dir = Folder("full"), dev = dir + "/full";
+      if (mknod(dev.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        Skip("full device", std::string("mknod is not permitted here: ") + std::strerror(errno));
+      } else {
+        ZtResult r = RunTo(dev);
+        EXPECT_EQ(r.status, 1) << "a write that failed reported as success";
+        EXPECT_TRUE(r.err.find("space") != std::string::npos || r.err.find("full") != std::string::npos) << r.err;
+        struct stat st {};
+        ASSERT_EQ(lstat(dev.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+        EXPECT_EQ(Others(dir, {"full"}), std::vector<std::string>{});
+      }
+    }
+    // A FIFO with a reader: the reader gets the whole data; the FIFO stays.
+    {
+      SCOPED_TRACE("fifo");
+      const std::string dir = Folder("fifo"), fifo = dir + "/fifo";
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+      zttest::FifoReader reader(fifo);
+      ZtResult r = RunTo(fifo);
+      const std::string got = reader.Finish();
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_TRUE(LooksWhole(data, got)) << got.size() << " bytes";
+      struct stat st {};
+      ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+  }
+
+  // A link is followed to its target, a dangling one makes it.
+  void FollowsLinks() {
+    const Data data = GetParam().data;
+    // A link to a file: the file gets the data, the link stays a link.
+    {
+      SCOPED_TRACE("link to a file");
+      const std::string dir = Folder("link"), link = dir + "/link";
+      WriteFile(dir + "/file", "old");
+      ASSERT_EQ(symlink("file", link.c_str()), 0);
+      ZtResult r = RunTo(link);
+      EXPECT_EQ(r.status, 0) << r.err;
+      struct stat st {};
+      ASSERT_EQ(lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+      EXPECT_TRUE(LooksWhole(data, ReadWholeFile(dir + "/file")));
+      EXPECT_EQ(Others(dir, {"link", "file"}), std::vector<std::string>{});
+    }
+    // A dangling link: its target is made.
+    {
+      SCOPED_TRACE("dangling link");
+      const std::string dir = Folder("dangling"), link = dir + "/link";
+      ASSERT_EQ(symlink("made", link.c_str()), 0);
+      ZtResult r = RunTo(link);
+      EXPECT_EQ(r.status, 0) << r.err;
+      struct stat st {};
+      ASSERT_EQ(lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+      EXPECT_TRUE(LooksWhole(data, ReadWholeFile(dir + "/made")));
+    }
+  }
+
+  // A target that cannot be written fails the command and keeps the old file.
+  void LeavesTheOldFileWhenItFails() {
+    // A missing folder: refused with the reason; nothing made.
+    {
+      SCOPED_TRACE("missing folder");
+      const std::string dir = Folder("missing");
+      ZtResult r = RunTo(dir + "/none/out");
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
+      EXPECT_EQ(Others(dir, {}), std::vector<std::string>{});
+    }
+    // A read-only folder: refused; the old file is whole.
+    {
+      SCOPED_TRACE("read-only folder");
+      const std::string dir = Folder("readonly"), out = dir + "/out";
+      std::string why;
+      if (geteuid() != 0) {
+        WriteFile(out, "old");
+        chmod(dir.c_str(), 0555);
+      } else if (!MountTmpfs(dir, "size=64k")) {
+        why = "root ignores permission bits, and no read-only file system can be mounted here";
+      } else {
+        WriteFile(out, "old");
+        if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+          why = std::string("the tmpfs cannot be made read-only: ") + std::strerror(errno);
+      }
+      if (!why.empty()) {
+        Skip("read-only folder", why);
+      } else {
+        ZtResult r = RunTo(out);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(out), std::string::npos) << "the file that cannot be written is not named: " << r.err;
+        EXPECT_EQ(ReadWholeFile(out), "old");
+        EXPECT_EQ(Others(dir, {"out"}), std::vector<std::string>{});
+      }
+      chmod(dir.c_str(), 0755);
+    }
+    // A full file system: the command fails and the old file is whole, with
+    // no part of the new one beside it (a tmpfs of one page that the old file fills).
+    {
+      SCOPED_TRACE("full file system");
+      const std::string dir = Folder("fullfs"), out = dir + "/out";
+      if (!MountTmpfs(dir, "size=4k")) {
+        Skip("full file system", "no tmpfs can be mounted here (as root or in a user namespace)");
+      } else {
+        WriteFile(out, "old");
+        ZtResult r = RunTo(out);
+        EXPECT_EQ(r.status, 1) << "a write that failed reported as success";
+        EXPECT_TRUE(r.err.find("space") != std::string::npos || r.err.find("full") != std::string::npos) << r.err;
+        EXPECT_EQ(ReadWholeFile(out), "old");
+        EXPECT_EQ(Others(dir, {"out"}), std::vector<std::string>{});
+      }
+    }
+  }
+
   TempMachine m{false};
 
  private:
@@ -166,131 +303,9 @@ class OutputFile : public ::testing::TestWithParam<Command> {
 };
 
 TEST_P(OutputFile, EachKindOfTargetIsWrittenItsWay) {
-  const Data data = GetParam().data;
-
-  // A null device: written through, still the device; success.
-  {
-    SCOPED_TRACE("null device");
-    const std::string dir = Folder("null"), dev = dir + "/null";
-    if (mknod(dev.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-      Skip("null device", std::string("mknod is not permitted here: ") + std::strerror(errno));
-    } else {
-      ZtResult r = RunTo(dev);
-      EXPECT_EQ(r.status, 0) << r.err;
-      struct stat st {};
-      ASSERT_EQ(lstat(dev.c_str(), &st), 0);
-      EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node became a file";
-      EXPECT_EQ(st.st_rdev, makedev(1, 3));
-      EXPECT_EQ(Others(dir, {"null"}), std::vector<std::string>{});
-    }
-  }
-  // A full device: every write fails, so does the command; the node stays.
-  {
-    SCOPED_TRACE("full device");
-    const std::string dir = Folder("full"), dev = dir + "/full";
-    if (mknod(dev.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-      Skip("full device", std::string("mknod is not permitted here: ") + std::strerror(errno));
-    } else {
-      ZtResult r = RunTo(dev);
-      EXPECT_EQ(r.status, 1) << "a write that failed reported as success";
-      EXPECT_TRUE(r.err.find("space") != std::string::npos || r.err.find("full") != std::string::npos) << r.err;
-      struct stat st {};
-      ASSERT_EQ(lstat(dev.c_str(), &st), 0);
-      EXPECT_TRUE(S_ISCHR(st.st_mode));
-      EXPECT_EQ(Others(dir, {"full"}), std::vector<std::string>{});
-    }
-  }
-  // A FIFO with a reader: the reader gets the whole data; the FIFO stays.
-  {
-    SCOPED_TRACE("fifo");
-    const std::string dir = Folder("fifo"), fifo = dir + "/fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-    zttest::FifoReader reader(fifo);
-    ZtResult r = RunTo(fifo);
-    const std::string got = reader.Finish();
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(LooksWhole(data, got)) << got.size() << " bytes";
-    struct stat st {};
-    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  }
-  // A link to a file: the file gets the data, the link stays a link.
-  {
-    SCOPED_TRACE("link to a file");
-    const std::string dir = Folder("link"), link = dir + "/link";
-    WriteFile(dir + "/file", "old");
-    ASSERT_EQ(symlink("file", link.c_str()), 0);
-    ZtResult r = RunTo(link);
-    EXPECT_EQ(r.status, 0) << r.err;
-    struct stat st {};
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
-    EXPECT_TRUE(LooksWhole(data, ReadWholeFile(dir + "/file")));
-    EXPECT_EQ(Others(dir, {"link", "file"}), std::vector<std::string>{});
-  }
-  // A dangling link: its target is made.
-  {
-    SCOPED_TRACE("dangling link");
-    const std::string dir = Folder("dangling"), link = dir + "/link";
-    ASSERT_EQ(symlink("made", link.c_str()), 0);
-    ZtResult r = RunTo(link);
-    EXPECT_EQ(r.status, 0) << r.err;
-    struct stat st {};
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_TRUE(LooksWhole(data, ReadWholeFile(dir + "/made")));
-  }
-  // A missing folder: refused with the reason; nothing made.
-  {
-    SCOPED_TRACE("missing folder");
-    const std::string dir = Folder("missing");
-    ZtResult r = RunTo(dir + "/none/out");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
-    EXPECT_EQ(Others(dir, {}), std::vector<std::string>{});
-  }
-  // A read-only folder: refused; the old file is whole.
-  {
-    SCOPED_TRACE("read-only folder");
-    const std::string dir = Folder("readonly"), out = dir + "/out";
-    std::string why;
-    if (geteuid() != 0) {
-      WriteFile(out, "old");
-      chmod(dir.c_str(), 0555);
-    } else if (!MountTmpfs(dir, "size=64k")) {
-      why = "root ignores permission bits, and no read-only file system can be mounted here";
-    } else {
-      WriteFile(out, "old");
-      if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-        why = std::string("the tmpfs cannot be made read-only: ") + std::strerror(errno);
-    }
-    if (!why.empty()) {
-      Skip("read-only folder", why);
-    } else {
-      ZtResult r = RunTo(out);
-      EXPECT_EQ(r.status, 1);
-      EXPECT_NE(r.err.find(out), std::string::npos) << "the file that cannot be written is not named: " << r.err;
-      EXPECT_EQ(ReadWholeFile(out), "old");
-      EXPECT_EQ(Others(dir, {"out"}), std::vector<std::string>{});
-    }
-    chmod(dir.c_str(), 0755);
-  }
-  // A full file system: the command fails and the old file is whole, with
-  // no part of the new one beside it (a tmpfs of one page that the old file fills).
-  {
-    SCOPED_TRACE("full file system");
-    const std::string dir = Folder("fullfs"), out = dir + "/out";
-    if (!MountTmpfs(dir, "size=4k")) {
-      Skip("full file system", "no tmpfs can be mounted here (as root or in a user namespace)");
-    } else {
-      WriteFile(out, "old");
-      ZtResult r = RunTo(out);
-      EXPECT_EQ(r.status, 1) << "a write that failed reported as success";
-      EXPECT_TRUE(r.err.find("space") != std::string::npos || r.err.find("full") != std::string::npos) << r.err;
-      EXPECT_EQ(ReadWholeFile(out), "old");
-      EXPECT_EQ(Others(dir, {"out"}), std::vector<std::string>{});
-    }
-  }
+  WritesThroughDevicesAndFifos();
+  FollowsLinks();
+  LeavesTheOldFileWhenItFails();
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, OutputFile, ::testing::ValuesIn(kCommands),

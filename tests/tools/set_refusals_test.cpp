@@ -701,60 +701,80 @@ TEST_F(SetRefusals, SettingsGivenTogetherAreTakenAsTheSheetTakesThem) {
 // on/off, a dialog's choice refused with the keys the dialog sets, a zoom of
 // a disabled zoom field refused naming what enables it.
 TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
-  const std::vector<ZtResult> r = RunZtAll(
-      m, {{"settings", "list", "--printer", "ZD", "lpDuplex"},
-          {"settings", "list", "--printer", "ZD", "Copis"},
-          {"devmode", "--printer", "ZD", "--set", "Copis=2", "-o", m.path("x.dm")},
-          {"devmode", "--printer", "ZD", "--set", "lpOrientation=横", "--set", "lpMediaSize=A3", "--set",
-           "Layout_Check2=on", "--set", "Duplex_Check=on", "-o", m.path("typed.dm")},
-          {"devmode", "--printer", "ZD", "--set", "lpOrientation=2", "--set", "lpMediaSize=8", "--set",
-           "Layout_Check2=1", "--set", "Duplex_Check=1", "-o", m.path("numbers.dm")},
-          {"devmode", "--printer", "ZD", "--set", "lpOutputPaper=511", "-o", m.path("x.dm")},
-          {"devmode", "--printer", "ZD", "--set", "BindMargin_Check=1", "--set", "lpBindMargin=10", "-o", m.path("x.dm")},
-          {"devmode", "--printer", "ZD", "--yes", "--set", "lpMediaSize=512", "-o", m.path("x.dm")},
-          {"devmode", "--printer", "ZD", "--set", "Zoom=50", "-o", m.path("x.dm")},
-          {"devmode", "--printer", "ZD", "--set", "lpOrientation=斜め", "-o", m.path("x.dm")},
-          // What the terminal would take as its own commands, and bytes that are no UTF-8.
-          {"devmode", "--printer", "ZD", "--set", "\x1B[31mCopies=2", "-o", m.path("x.dm")},
-          {"devmode", "--printer", "ZD", "--set", "Cop\xFFies=2", "-o", m.path("x.dm")},
-          {"settings", "list", "--printer", "ZD", "\x1B]0;title\x07"},
-          {"devmode", "--printer", "ZD", "--set", "lpOrientation=\tbad\r", "-o", m.path("x.dm")}});
-  EXPECT_EQ(r[0].status, 0) << r[0].err;
-  EXPECT_EQ(r[0].out.rfind("lpDuplex=2 (長辺とじ)  \"両面\"\n    2 (長辺とじ), 3 (短辺とじ)\n", 0), 0u) << r[0].out;
-  EXPECT_TRUE(Has(r[0].out, "    needs Layout_Check2=1 and Duplex_Check=1 (the Setup page), or POD_Check=1 and "
-                            "POD_Duplex_Check=1 (the Finishing page)"))
-      << r[0].out;
-  for (const ZtResult* unknown : {&r[1], &r[2]}) {
-    EXPECT_EQ(unknown->status, 1);
-    EXPECT_TRUE(Has(unknown->err, "unknown setting 'Copis'; did you mean Copies?")) << unknown->err;
-  }
-  EXPECT_EQ(r[3].status, 0) << r[3].err;
-  EXPECT_EQ(r[4].status, 0) << r[4].err;
-  EXPECT_EQ(ReadWholeFile(m.path("typed.dm")), ReadWholeFile(m.path("numbers.dm")));
-  const struct {
-    const ZtResult& run;
-    std::vector<std::string> says;
-  } refused[] = {
-      {r[5], {"lpOutputPaper=511 cannot be set: it is no value but opens the print-position dialog", "lpWidePaperPos"}},
-      {r[6], {"lpBindMargin=10 cannot be set: it is no value but opens the binding-margin dialog", "lpMarginMode",
-              "fMargin", "bMargin", "MarginEqual_Check"}},
-      {r[7], {"lpMediaSize=512 cannot be set: it is no value but opens the custom-size dialog", "UDPaperWidth",
-              "UDPaperLength"}},
-      {r[8], {"Zoom=50 cannot be set: the zoom field takes a zoom only with an output paper of its own (lpOutputPaper"}},
-      {r[9], {"lpOrientation: '斜め' is no value of it; it takes 1 (縦), 2 (横)"}},
-      {r[10], {"unknown setting '\\x1B[31mCopies'"}},
-      {r[11], {"unknown setting 'Cop\\xFFies'; did you mean Copies?"}},
-      {r[12], {"unknown setting '\\x1B]0;title\\x07'"}},
-      {r[13], {"lpOrientation: '\\tbad\\r' is no value of it"}},
+  const std::string x = m.path("x.dm");  // never written: each command writing it is refused
+  const struct Row {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> says;  // parts of its output when it succeeds, else of its error
+    bool first = false;             // the output begins with the first part
+  } rows[] = {
+      {{"settings", "list", "--printer", "ZD", "lpDuplex"},
+       0,
+       {"lpDuplex=2 (長辺とじ)  \"両面\"\n    2 (長辺とじ), 3 (短辺とじ)\n",
+        "    needs Layout_Check2=1 and Duplex_Check=1 (the Setup page), or POD_Check=1 and POD_Duplex_Check=1 (the "
+        "Finishing page)"},
+       true},
+      {{"settings", "list", "--printer", "ZD", "Copis"}, 1, {"unknown setting 'Copis'; did you mean Copies?"}},
+      {{"devmode", "--printer", "ZD", "--set", "Copis=2", "-o", x},
+       1,
+       {"unknown setting 'Copis'; did you mean Copies?"}},
+      // A value by its caption and on/off, or by its number: the same DEVMODE.
+      {{"devmode", "--printer", "ZD", "--set", "lpOrientation=横", "--set", "lpMediaSize=A3", "--set",
+        "Layout_Check2=on", "--set", "Duplex_Check=on", "-o", m.path("typed.dm")},
+       0,
+       {}},
+      {{"devmode", "--printer", "ZD", "--set", "lpOrientation=2", "--set", "lpMediaSize=8", "--set",
+        "Layout_Check2=1", "--set", "Duplex_Check=1", "-o", m.path("numbers.dm")},
+       0,
+       {}},
+      {{"devmode", "--printer", "ZD", "--set", "lpOutputPaper=511", "-o", x},
+       1,
+       {"lpOutputPaper=511 cannot be set: it is no value but opens the print-position dialog", "lpWidePaperPos"}},
+      {{"devmode", "--printer", "ZD", "--set", "BindMargin_Check=1", "--set", "lpBindMargin=10", "-o", x},
+       1,
+       {"lpBindMargin=10 cannot be set: it is no value but opens the binding-margin dialog", "lpMarginMode",
+        "fMargin", "bMargin", "MarginEqual_Check"}},
+      {{"devmode", "--printer", "ZD", "--yes", "--set", "lpMediaSize=512", "-o", x},
+       1,
+       {"lpMediaSize=512 cannot be set: it is no value but opens the custom-size dialog", "UDPaperWidth",
+        "UDPaperLength"}},
+      {{"devmode", "--printer", "ZD", "--set", "Zoom=50", "-o", x},
+       1,
+       {"Zoom=50 cannot be set: the zoom field takes a zoom only with an output paper of its own (lpOutputPaper"}},
+      {{"devmode", "--printer", "ZD", "--set", "lpOrientation=斜め", "-o", x},
+       1,
+       {"lpOrientation: '斜め' is no value of it; it takes 1 (縦), 2 (横)"}},
+      // What the terminal would take as its own commands, and bytes that are no UTF-8.
+      {{"devmode", "--printer", "ZD", "--set", "\x1B[31mCopies=2", "-o", x}, 1, {"unknown setting '\\x1B[31mCopies'"}},
+      {{"devmode", "--printer", "ZD", "--set", "Cop\xFFies=2", "-o", x},
+       1,
+       {"unknown setting 'Cop\\xFFies'; did you mean Copies?"}},
+      {{"settings", "list", "--printer", "ZD", "\x1B]0;title\x07"}, 1, {"unknown setting '\\x1B]0;title\\x07'"}},
+      {{"devmode", "--printer", "ZD", "--set", "lpOrientation=\tbad\r", "-o", x},
+       1,
+       {"lpOrientation: '\\tbad\\r' is no value of it"}},
   };
-  for (const auto& x : refused) {
-    EXPECT_EQ(x.run.status, 1);
-    for (const std::string& part : x.says) EXPECT_TRUE(Has(x.run.err, part)) << part << ": " << x.run.err;
-    EXPECT_FALSE(Has(x.run.err, "--yes")) << x.run.err;
-  }
-  for (const ZtResult& run : r)
+  std::vector<std::vector<std::string>> commands;
+  for (const Row& row : rows) commands.push_back(row.args);
+  const std::vector<ZtResult> runs = RunZtAll(m, commands);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const Row& row = rows[i];
+    const ZtResult& run = runs[i];
+    SCOPED_TRACE(testing::Message() << "row " << i << ": " << row.args[0] << " ... " << row.args[row.args.size() - 1]);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    const std::string& text = row.status == 0 ? run.out : run.err;
+    for (const std::string& part : row.says) EXPECT_TRUE(Has(text, part)) << part << ": " << text;
+    if (row.first) {
+      EXPECT_EQ(text.rfind(row.says[0], 0), 0u) << text;
+    }
+    // A refusal that no answer of a question changes suggests no --yes.
+    if (row.status != 0) {
+      EXPECT_FALSE(Has(run.err, "--yes")) << run.err;
+    }
     for (char c : run.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
+  }
+  EXPECT_EQ(ReadWholeFile(m.path("typed.dm")), ReadWholeFile(m.path("numbers.dm")));
+  EXPECT_FALSE(std::filesystem::exists(x));
 }
 
 }  // namespace

@@ -182,7 +182,11 @@ TEST_F(DialogLists, EveryValueOfADialogsListCanBeChosenThroughTheDialog) {
       if (o.value(i) != c.skip) values.push_back(o.value(i));
     for (uint16_t v : values) {
       PlatUiReset();
-      if (!ChooseThroughDialog(c, v)) never += " " + std::to_string(c.item) + "=" + std::to_string(v);
+      if (ChooseThroughDialog(c, v)) continue;
+      never += ' ';
+      never += std::to_string(c.item);
+      never += '=';
+      never += std::to_string(v);
     }
   }
   EXPECT_TRUE(never.empty()) << "listed by no dialog:" << never;

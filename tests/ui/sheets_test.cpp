@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "entry_fixture.h"
+#include "list_fixture.h"
 #include "support/driverdir.h"
+#include "support/faults.h"
 #include "settings/locked_block.h"
 #include "ui/entry/sheets.h"
 #include "win/advapi32.h"
 #include "win/compstui.h"
+#include "win/platctl.h"
 #include "win/platui.h"
 
 namespace {
@@ -134,6 +137,79 @@ TEST_F(Sheets, DeviceSheetStoresThePrintersDefaultOnOkOnly) {
   ASSERT_EQ(after.size(), kDmTotalSize);
   EXPECT_TRUE(DevmodeValidate(reinterpret_cast<const DEVMODEW*>(after.data())));
   EXPECT_EQ(Text(static_cast<const void*>(after.data() + 2427), 66), u"alice");
+}
+
+// OK pressed with the n-th registry change of its apply failing (0: none);
+// a refused apply leaves the sheet open, and it is cancelled then.
+struct FailingOk {
+  ULONG failAt = 0;
+  BOOL accepted = FALSE;
+  ULONG changes = 0;  // the changes the apply made
+};
+void PressOkFailing(HWND sheet, void* context) {
+  auto* f = static_cast<FailingOk*>(context);
+  PlatRegFailChange(f->failAt);
+  f->accepted = PlatUiSheetPress(sheet, PSBTN_OK);
+  f->changes = PlatRegChangeCount();
+  PlatRegFailChange(0);
+  if (!f->accepted) {
+    EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_CANCEL));
+  }
+}
+
+// A store that fails inside the apply's registry transaction, one change
+// after another failing as on a disk with no room for that one write (each
+// of up to 16 changes, else 16 spread over them; ZT735_FULL_DISK=all: each):
+// the apply is refused, the sheet stays open, and nothing of it is stored. The
+// device sheet stores the default settings at its result (SET_RESULT) and
+// the directory values from its page; the document sheet's pages their lists.
+TEST_F(Sheets, AnApplyWhoseStoreFailsIsRefusedAndStoresNothing) {
+  DEVICEPROPERTYHEADER device{sizeof(DEVICEPROPERTYHEADER), 0, printer, name};
+  ASSERT_EQ(RunSheet(DrvDevicePropertySheets, &device, PSBTN_CANCEL), CPSUI_CANCEL);  // stores a missing default
+  auto state = [&] {
+    std::vector<uint8_t> staples(8);
+    DWORD type = 0, needed = 0;
+    GetPrinterDataExW(printer, u"DsDriver", u"printStaplingSupported", &type, staples.data(), 8, &needed);
+    staples.resize(needed);
+    const std::vector<uint8_t> dm = Data(kPrinterDefaultValue);
+    return zttest::DumpPrinterKey(name) + std::string(dm.begin(), dm.end()) +
+           std::string(staples.begin(), staples.end());
+  };
+  for (bool isDevice : {true, false}) {
+    SCOPED_TRACE(isDevice ? "device sheet" : "document sheet");
+    DriverDevmode out;
+    auto run = [&](FailingOk& f) {
+      std::memset(&out, 0x5A, sizeof out);
+      DOCUMENTPROPERTYHEADER doc = DocHeader(nullptr, &out.pub, DM_COPY | DM_PROMPT);
+      PlatUiQueueAction(PressOkFailing, &f);
+      DWORD result = 99;
+      const LPARAM header = isDevice ? reinterpret_cast<LPARAM>(&device) : reinterpret_cast<LPARAM>(&doc);
+      return CommonPropertySheetUIW(nullptr, isDevice ? DrvDevicePropertySheets : DrvDocumentPropertySheets, header,
+                                    &result);
+    };
+    FailingOk whole;
+    ASSERT_EQ(run(whole), CPSUI_OK);
+    ASSERT_TRUE(whole.accepted);
+    const std::string stored = state();
+    // Another user: an apply that went through would store another name.
+    PlatSetUserName(u"bob");
+    // Change after change, until the apply makes no n-th change.
+    const auto step = static_cast<ULONG>(zttest::FaultStep(whole.changes));
+    ULONG failed = 0;
+    for (FailingOk f{1};; f = FailingOk{f.failAt + step}) {
+      SCOPED_TRACE(testing::Message() << "change " << f.failAt << " failing");
+      const LONG result = run(f);
+      if (f.changes < f.failAt) break;
+      ++failed;
+      EXPECT_EQ(result, CPSUI_CANCEL);
+      EXPECT_FALSE(f.accepted) << "an apply that was not stored was accepted";
+      EXPECT_EQ(state(), stored);
+      EXPECT_EQ(reinterpret_cast<const uint8_t*>(&out)[0], 0x5A) << "the caller's DEVMODE was written";
+      EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+    }
+    EXPECT_GT(failed, 0u);
+    PlatSetUserName(u"alice");
+  }
 }
 
 // A host that takes `accept` pages and refuses the next.

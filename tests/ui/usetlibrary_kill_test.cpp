@@ -41,6 +41,35 @@ bool Complete(const std::string& host) {
   return s.find("[ZD_SETTING LIBRARY DRIVERINFO]") != std::string::npos && s.find("pagenumStr=") != std::string::npos;
 }
 
+// Every entry file in the library's folder is whole, and the index names
+// only those.
+void ExpectWholeFilesAndAnIndexOfThem(const zttest::TempMachine& machine, UiContext* ctx, int kill) {
+  for (const auto& f : std::filesystem::directory_iterator(machine.path("C/Lib"))) {
+    std::string file = f.path().filename().string();
+    if (f.path().extension() == ".pvx") {
+      EXPECT_TRUE(Complete(f.path().string())) << file << " after kill " << kill;
+    }
+  }
+  UsetLibrary index{};
+  index.settings = ctx;
+  UsetRegBuildKeyPaths(&index);
+  DWORD count = UsetRegReadCount(&index);
+  ASSERT_LE(count, 25u);
+  for (DWORD p = 0; p < count; ++p) {
+    uint16_t slot = UsetRegReadTurn(&index, static_cast<int>(p));
+    // Preset placeholders are named whether or not their files exist.
+    if (UsetRegReadFileType(&index, slot) != USETFILE_USABLE) continue;
+    WCHAR folder[kUsetFolderUnits], entry[kUsetNameUnits], ext[kUsetExtentUnits];
+    ASSERT_EQ(UsetRegReadFileInfo(&index, slot, folder, entry, ext), 1) << "position " << p;
+    std::u16string path = std::u16string(folder) + u"\\" + entry + u"." + ext;
+    ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the index names a missing file after kill " << kill;
+    std::string host =
+        machine.path("C/Lib/") + std::string(entry, entry + std::char_traits<char16_t>::length(entry)) + ".pvx";
+    EXPECT_TRUE(Complete(host)) << "after kill " << kill;
+  }
+}
+
 TEST(UsetLibraryKill, SavesKilledAtRandomPointsLeaveWholeFilesAndAnIndexOfThem) {
   zttest::TempMachine machine(false);  // the registry in a file that the children share
   WCHAR name[] = u"ZD Kill";
@@ -120,30 +149,7 @@ TEST(UsetLibraryKill, SavesKilledAtRandomPointsLeaveWholeFilesAndAnIndexOfThem) 
       idle = 0;
     }
 
-    // Every entry file in the folder is whole; the index names only those.
-    for (const auto& f : std::filesystem::directory_iterator(machine.path("C/Lib"))) {
-      std::string file = f.path().filename().string();
-      if (f.path().extension() == ".pvx") {
-        EXPECT_TRUE(Complete(f.path().string())) << file << " after kill " << i;
-      }
-    }
-    UsetLibrary index{};
-    index.settings = ctx;
-    UsetRegBuildKeyPaths(&index);
-    DWORD count = UsetRegReadCount(&index);
-    ASSERT_LE(count, 25u);
-    for (DWORD p = 0; p < count; ++p) {
-      uint16_t slot = UsetRegReadTurn(&index, static_cast<int>(p));
-      // Preset placeholders are named whether or not their files exist.
-      if (UsetRegReadFileType(&index, slot) != USETFILE_USABLE) continue;
-      WCHAR folder[kUsetFolderUnits], entry[kUsetNameUnits], ext[kUsetExtentUnits];
-      ASSERT_EQ(UsetRegReadFileInfo(&index, slot, folder, entry, ext), 1) << "position " << p;
-      std::u16string path = std::u16string(folder) + u"\\" + entry + u"." + ext;
-      ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES)
-          << "the index names a missing file after kill " << i;
-      std::string host = machine.path("C/Lib/") + std::string(entry, entry + std::char_traits<char16_t>::length(entry)) + ".pvx";
-      EXPECT_TRUE(Complete(host)) << "after kill " << i;
-    }
+    ExpectWholeFilesAndAnIndexOfThem(machine, ctx, i);
     if (HasFailure()) break;
   }
   // The kills fell inside saves as well as between them: saves went on.

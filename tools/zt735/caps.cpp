@@ -77,17 +77,19 @@ constexpr CapName kCaps[] = {
 std::string CapsFooter() {
   std::string text =
       "CAPABILITY is the name of a DC_ index without its prefix, in any case; pairs print\n"
-      "as \"X Y\", paper sizes in 0.1 mm:\n";
-  std::string line = " ";
+      "as \"X Y\", paper sizes in 0.1 mm:\n ";
+  size_t column = 1;  // the names' lines begin with a space, each name with another
   for (const CapName& c : kCaps) {
-    if (line.size() + std::strlen(c.name) > 76) {
-      text += line + "\n";
-      line = " ";
+    const size_t n = std::strlen(c.name);
+    if (column + n > 76) {
+      text += "\n ";
+      column = 1;
     }
-    line += " ";
-    line += c.name;
+    text += ' ';
+    text.append(c.name, n);
+    column += n + 1;
   }
-  return text + line;
+  return text;
 }
 
 const CapName* FindCap(std::string name) {

@@ -537,7 +537,10 @@ bool LibraryRemove(HANDLE printer, const std::u16string& name, std::string& erro
 
 bool LooksLikeSettingsFile(const std::string& data) {
   const std::string head = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? data.substr(3, 64) : data.substr(0, 64);
-  return head.rfind("[" + ToUtf8(kUsetNameSection) + "]", 0) == 0;
+  std::string section = "[";
+  section += ToUtf8(kUsetNameSection);
+  section += ']';
+  return head.rfind(section, 0) == 0;
 }
 
 std::string ImportSettingsFileHint(const std::string& file, const std::string& printer) {

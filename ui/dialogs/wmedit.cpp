@@ -243,13 +243,13 @@ void Refresh(HWND dlg, WmEditState* s) {
     word &= ~bit;
     return set;
   };
-  take(0x001);  // the command handlers keep the list
-  if (take(0x002)) {
+  take(kWmEditRefreshList);  // the command handlers keep the list
+  if (take(kWmEditRefreshText)) {
     WCHAR text[kTextChars + 2] = {};
     r->text.Get(text, kTextChars + 2);
     SetDlgItemTextW(dlg, kIdcWmEditText, text);
   }
-  if (take(0x004)) {
+  if (take(kWmEditRefreshFace)) {
     WCHAR face[LF_FACESIZE] = {};
     r->font.Get(face, LF_FACESIZE);
     HWND combo = GetDlgItem(dlg, kIdcWmEditFaceList);
@@ -259,12 +259,12 @@ void Refresh(HWND dlg, WmEditState* s) {
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(pos < 0 ? 0 : pos), 0);
     ResolveFace(dlg, s, face);
   }
-  if (take(0x008)) {
+  if (take(kWmEditRefreshStyle)) {
     const uint32_t style = r->style;
     SendDlgItemMessageW(dlg, kIdcWmEditStyleList, CB_SETCURSEL, style >= 1 && style <= 4 ? style - 1 : 0, 0);
     SetStyleFont(s, style);
   }
-  if (take(0x010)) {
+  if (take(kWmEditRefreshSize)) {
     const int32_t size = std::clamp(static_cast<int32_t>(static_cast<uint32_t>(r->size)), kMinSize, kMaxSize);
     r->size = static_cast<uint32_t>(size);
     s->size = size;
@@ -272,7 +272,7 @@ void Refresh(HWND dlg, WmEditState* s) {
     SetScrollPos(GetDlgItem(dlg, kIdcWmEditSizeScroll), SB_CTL, size, TRUE);
     s->font.lfHeight = FontHeight(size);
   }
-  if (take(0x020)) {
+  if (take(kWmEditRefreshAngle)) {
     const int32_t angle = std::clamp<int32_t>(r->angle, -kMaxAngle, kMaxAngle);
     r->angle = angle;
     s->angle = angle;
@@ -280,20 +280,20 @@ void Refresh(HWND dlg, WmEditState* s) {
     SendDlgItemMessageW(dlg, kIdcWmEditAngleSlider, TBM_SETPOS, TRUE, angle / 10);
     s->font.lfEscapement = angle;
   }
-  if (take(0x040)) {
+  if (take(kWmEditRefreshColour)) {
     SendDlgItemMessageW(dlg, kIdcWmEditColourList, CB_SETCURSEL, r->selectColor, 0);
     RepaintSample(dlg, s);
   }
-  if (take(0x080)) {
+  if (take(kWmEditRefreshDensity)) {
     s->density = static_cast<int32_t>(static_cast<uint32_t>(r->color) & 0xFF);
     SendDlgItemMessageW(dlg, kIdcWmEditDensitySlider, TBM_SETPOS, TRUE, 255 - s->density);
     RepaintSample(dlg, s);
   }
-  if (take(0x100)) {
+  if (take(kWmEditRefreshCentreX)) {
     s->centerX = Signed(r->centerX);
     ShowCentreX(dlg, s);
   }
-  if (take(0x200)) {
+  if (take(kWmEditRefreshCentreY)) {
     s->centerY = Signed(r->centerY);
     ShowCentreY(dlg, s);
   }
@@ -331,7 +331,7 @@ BOOL InitDialog(HWND dlg, UiContext* ctx) {
   // No class cursor: the cursor set on WM_MOUSEMOVE stays.
   SetClassLongW(dlg, GCL_HCURSOR, 0);
 
-  Word(ctx) = 0x3FF;
+  Word(ctx) = kWmEditRefreshAll;
   FillList(dlg, t);
   SendDlgItemMessageW(dlg, kIdcWmEditList, LB_SETCURSEL, s->selected, 0);
   HDC dc = GetDC(dlg);
@@ -380,7 +380,7 @@ void AddEntry(HWND dlg, WmEditState* s) {
   s->selected = index;
   t->entries[index] = t->work ? *t->work : WmItem{};
   t->entries[index].text.Set(u"");
-  SelectRow(dlg, s, 0x3FF);
+  SelectRow(dlg, s, kWmEditRefreshAll);
   SetDlgItemTextW(dlg, kIdcWmEditText, u"");
   SetFocus(GetDlgItem(dlg, kIdcWmEditText));
   EnableFields(dlg, true);
@@ -398,7 +398,7 @@ void DeleteEntry(HWND dlg, WmEditState* s) {
   t->entries[count - 1] = WmItem{};
   t->count = static_cast<uint16_t>(count - 1);
   s->selected = static_cast<uint16_t>(r - 1);
-  SelectRow(dlg, s, 0x3FF);
+  SelectRow(dlg, s, kWmEditRefreshAll);
   if (s->selected == 0) EnableFields(dlg, false);
   if (t->count < kWmEntries) EnableWindow(GetDlgItem(dlg, kIdcWmEditNew), TRUE);
   InvalidateRect(dlg, nullptr, FALSE);
@@ -465,21 +465,20 @@ void SetCentre(HWND dlg, WmEditState* s, WmItem* r, int32_t x, int32_t y) {
   RepaintPage(dlg, s);
 }
 
-// The default watermark's fields by mask bit (0x02 face, 0x04 size, 0x08
-// angle, 0x10 style, 0x20 colour choice, 0x40 density, 0x80 centre X, 0x100
-// centre Y) into row r; its text stays.
-void RestoreFields(WmEditState* s, uint32_t mask, WmItem* r) {
+// The default watermark's fields into row r (face, size, angle, style,
+// colour choice, density, centre); its text stays.
+void RestoreFields(WmEditState* s, WmItem* r) {
   WmListTable* t = List(s->head.ctx);
   if (!t || !t->work || !r) return;
   const WmItem& d = *t->work;
-  if (mask & 0x02) r->font = d.font;
-  if (mask & 0x04) r->size = d.size;
-  if (mask & 0x08) r->angle = d.angle;
-  if (mask & 0x10) r->style = d.style;
-  if (mask & 0x20) r->selectColor = d.selectColor;
-  if (mask & 0x40) r->color = d.color;
-  if (mask & 0x80) r->centerX = d.centerX;
-  if (mask & 0x100) r->centerY = d.centerY;
+  r->font = d.font;
+  r->size = d.size;
+  r->angle = d.angle;
+  r->style = d.style;
+  r->selectColor = d.selectColor;
+  r->color = d.color;
+  r->centerX = d.centerX;
+  r->centerY = d.centerY;
 }
 
 INT_PTR OnCommand(HWND dlg, WmEditState* s, WPARAM wp) {
@@ -493,7 +492,7 @@ INT_PTR OnCommand(HWND dlg, WmEditState* s, WPARAM wp) {
         const LRESULT pos = SendDlgItemMessageW(dlg, kIdcWmEditList, LB_GETCURSEL, 0, 0);
         WmListTable* t = List(ctx);
         if (pos >= 0 && t && pos < Count(t)) s->selected = static_cast<uint16_t>(pos);
-        Word(ctx) = 0x3FE;
+        Word(ctx) = kWmEditRefreshRow;
         Refresh(dlg, s);
         EnableFields(dlg, s->selected > 0);
         RepaintPage(dlg, s);
@@ -541,8 +540,8 @@ INT_PTR OnCommand(HWND dlg, WmEditState* s, WPARAM wp) {
       return TRUE;
     case kIdcWmEditDefaultsButton:
       if (r) {
-        RestoreFields(s, 0x1FE, r);
-        Word(ctx) = 0x3FC;
+        RestoreFields(s, r);
+        Word(ctx) = kWmEditRefreshRow & ~kWmEditRefreshText;
         Refresh(dlg, s);
         InvalidateRect(dlg, nullptr, FALSE);
       }
@@ -682,10 +681,10 @@ void WatermarkEditMarkDirty(HWND dlg, uint16_t control, uint16_t) {
   if (!s) return;
   uint32_t bit = 0;
   switch (control) {
-    case kIdcWmEditList: bit = 0x001; break;
-    case kIdcWmEditFaceList: bit = 0x004; break;
-    case kIdcWmEditStyleList: bit = 0x008; break;
-    case kIdcWmEditColourList: bit = 0x040; break;
+    case kIdcWmEditList: bit = kWmEditRefreshList; break;
+    case kIdcWmEditFaceList: bit = kWmEditRefreshFace; break;
+    case kIdcWmEditStyleList: bit = kWmEditRefreshStyle; break;
+    case kIdcWmEditColourList: bit = kWmEditRefreshColour; break;
   }
   Word(s->head.ctx) |= bit;
   Refresh(dlg, s);

@@ -251,6 +251,27 @@ enum WatermarkEditControl : int {
   kIdcWmEditHelp = 2465,
 };
 
+// The watermark editor's refresh word: the fields that its refresh shows
+// anew from the chosen row.
+enum WmEditRefresh : uint32_t {
+  kWmEditRefreshList = 0x1,  // the list itself, which the command handlers keep
+  kWmEditRefreshText = 0x2,
+  kWmEditRefreshFace = 0x4,
+  kWmEditRefreshStyle = 0x8,
+  kWmEditRefreshSize = 0x10,
+  kWmEditRefreshAngle = 0x20,
+  kWmEditRefreshColour = 0x40,
+  kWmEditRefreshDensity = 0x80,
+  kWmEditRefreshCentreX = 0x100,
+  kWmEditRefreshCentreY = 0x200,
+};
+inline constexpr uint32_t kWmEditRefreshAll = kWmEditRefreshList | kWmEditRefreshText | kWmEditRefreshFace |
+                                              kWmEditRefreshStyle | kWmEditRefreshSize | kWmEditRefreshAngle |
+                                              kWmEditRefreshColour | kWmEditRefreshDensity |
+                                              kWmEditRefreshCentreX | kWmEditRefreshCentreY;
+// The fields of a row, without the list.
+inline constexpr uint32_t kWmEditRefreshRow = kWmEditRefreshAll & ~kWmEditRefreshList;
+
 // Template 2400: one insert sheet.
 enum InsertSheetControl : int {
   kIdcSheetExample = 393,  // "入力例  2,4,6-10 ..."

@@ -275,15 +275,7 @@ INT_PTR CoverCommand(HWND page, UiContext* ctx, WPARAM wParam) {
       ShowRecallMenu(page, ctx, static_cast<int>(wParam));
       return TRUE;
     case kIdcCoverDefaultsButton: RestoreDefaults(page, ctx); return TRUE;
-    case kIdcViewPaper: case kIdcViewMachine: {
-      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
-      if (ctx->p100 && ctx->p100->current != view) {
-        PreviewInvalidateAll(page, ctx);
-        ctx->p100->current = view;
-        CoverPageMarkDirty(page, id, 0);
-      }
-      return TRUE;
-    }
+    case kIdcViewPaper: case kIdcViewMachine: return AnswerViewRadio(page, ctx, id, CoverPageMarkDirty);
   }
   return FALSE;
 }

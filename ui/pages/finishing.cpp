@@ -246,15 +246,7 @@ INT_PTR FinishingCommand(HWND page, UiContext* ctx, WPARAM wParam) {
     case kIdcFinishingRecallButton:
       if (CheckChapterPages(page, ctx)) ShowRecallMenu(page, ctx, static_cast<int>(wParam));
       return TRUE;
-    case kIdcViewPaper: case kIdcViewMachine: {
-      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
-      if (ViewOf(ctx) != view && ctx->p100) {
-        PreviewInvalidateAll(page, ctx);
-        ctx->p100->current = view;
-        FinishingPageMarkDirty(page, id, 0);
-      }
-      return TRUE;
-    }
+    case kIdcViewPaper: case kIdcViewMachine: return AnswerViewRadio(page, ctx, id, FinishingPageMarkDirty);
   }
   return FALSE;
 }

@@ -725,15 +725,7 @@ INT_PTR Command(HWND page, FormBlock* b, WPARAM wParam) {
       ResolveAfterChange(page, ctx, id);
       MarkSheetChanged(page);
       return TRUE;
-    case kIdcViewPaper: case kIdcViewMachine: {
-      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
-      if (ctx->p100 && Current(ctx->p100) != view) {
-        PreviewInvalidateAll(page, ctx);
-        ctx->p100->current = view;
-        FormPageMarkDirty(page, id, view);
-      }
-      return TRUE;
-    }
+    case kIdcViewPaper: case kIdcViewMachine: return AnswerViewRadio(page, ctx, id, FormPageMarkDirty);
     case kIdcFormFileEdit:
       if (code != EN_CHANGE || b->writing) return TRUE;
       if (ItemText(page, kIdcFormFileEdit).empty()) NameCleared(page, b);

@@ -473,15 +473,7 @@ INT_PTR ImageCommand(HWND page, ImageBlock* b, WPARAM wParam) {
     case kIdcImageHalftoneFocus:
       HalftoneListNotified(page, b, code);
       return TRUE;
-    case kIdcViewPaper: case kIdcViewMachine: {
-      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
-      if (ctx->p100 && Cur(ctx->p100) != view) {
-        PreviewInvalidateAll(page, ctx);
-        ctx->p100->current = view;
-        ImagePageMarkDirty(page, kIdcViewPaper, 0);
-      }
-      return TRUE;
-    }
+    case kIdcViewPaper: case kIdcViewMachine: return AnswerViewRadio(page, ctx, id, ImagePageMarkDirty);
     case kIdcImageRecallButton:
       ShowRecallMenu(page, ctx, static_cast<int>(wParam));
       return TRUE;

@@ -83,6 +83,15 @@ INT_PTR DrawPreviewPageItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item, uin
   return TRUE;
 }
 
+INT_PTR AnswerViewRadio(HWND page, UiContext* ctx, uint16_t control, MarkDirtyRoutine markDirty) {
+  const uint16_t view = control == kIdcViewPaper ? 1 : 2;
+  if (!ctx || !ctx->p100 || ctx->p100->current == view) return TRUE;
+  PreviewInvalidateAll(page, ctx);
+  ctx->p100->current = view;
+  if (markDirty) markDirty(page, control, view);
+  return TRUE;
+}
+
 bool AnswerMenuPageMessage(HWND page, UINT message, LPARAM lParam, INT_PTR* answer) {
   switch (message) {
     case WM_MEASUREITEM: {

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "settings/uicontext.h"
+#include "ui/rules/items.h"
 #include "win/commctrl.h"
 #include "win/prsht.h"
 #include "win/user32.h"
@@ -74,6 +75,14 @@ INT_PTR InitPreviewPage(HWND page, LPARAM lParam, void (*init)(HWND page, UiCont
 // quick menu's items (control id 0), the two previews and the page's solver
 // message trigger. FALSE for any other control.
 INT_PTR DrawPreviewPageItem(HWND page, UiContext* ctx, DRAWITEMSTRUCT* item, uint16_t messageTrigger);
+
+// A click on a view radio of a page with the preview pictures
+// (kIdcViewPaper, kIdcViewMachine): the view setting (p100: 1 paper, 2
+// machine) takes the radio's view, the pictures are drawn anew and the
+// page's mark-dirty routine gets the radio and the new view, as a changed
+// item's routine gets its control and value. Nothing for the view already
+// shown. Answers TRUE.
+INT_PTR AnswerViewRadio(HWND page, UiContext* ctx, uint16_t control, MarkDirtyRoutine markDirty);
 
 // WM_PAINT of a page: `draw` paints its pictures between BeginPaint and EndPaint.
 template <class Draw>

@@ -294,15 +294,7 @@ INT_PTR SetupCommand(HWND page, UiContext* ctx, WPARAM wParam) {
       return TRUE;
     case kIdcSetupConfidentialCheck: SetupConfidentialStep(page, ctx, kSetupHooks); return TRUE;
     case kIdcSetupUserSettingsButton: SetupUserSettingsStep(page, ctx, kSetupHooks); return TRUE;
-    case kIdcViewPaper: case kIdcViewMachine: {
-      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
-      if (ViewOf(ctx) != view && ctx->p100) {
-        PreviewInvalidateAll(page, ctx);
-        ctx->p100->current = view;
-        SetupPageMarkDirty(page, id, 0);
-      }
-      return TRUE;
-    }
+    case kIdcViewPaper: case kIdcViewMachine: return AnswerViewRadio(page, ctx, id, SetupPageMarkDirty);
     case kIdcSetupDefaultsButton:
       SetFocus(page);
       ResolveAfterChange(page, ctx, kIdcSetupDefaultsButton);

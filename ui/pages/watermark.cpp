@@ -265,15 +265,7 @@ INT_PTR Command(HWND page, WatermarkBlock* b, WPARAM wParam) {
     case kIdcWatermarkFirstPageCheck:
       Resolve(page, ctx, id);
       return TRUE;
-    case kIdcViewPaper: case kIdcViewMachine: {
-      const uint16_t view = id == kIdcViewPaper ? 1 : 2;
-      if (ViewOf(ctx) != view && ctx->p100) {
-        PreviewInvalidateAll(page, ctx);
-        ctx->p100->current = view;
-        WatermarkPageMarkDirty(page, id, 0);
-      }
-      return TRUE;
-    }
+    case kIdcViewPaper: case kIdcViewMachine: return AnswerViewRadio(page, ctx, id, WatermarkPageMarkDirty);
     case kIdcWatermarkRecallButton:
       ShowRecallMenu(page, ctx, static_cast<int>(wParam));
       return TRUE;

@@ -63,8 +63,7 @@ int ListWalkOne(uint16_t listId, void* object, const SchemaSlice* slice, LPCWSTR
     case LIST_FAXCOVER: one.faxCover = static_cast<FaxCoverSettings*>(object); break;
     default: return 0;
   }
-  RegListWalk(&one, slice, listId, printerName, mode);
-  return 1;
+  return RegListWalk(&one, slice, listId, printerName, mode);
 }
 
 ListGroup* ListGroupCreate(void) {
@@ -119,24 +118,23 @@ int ListsRegRead(ListGroup* group, const RegSchemaSet* set, LPCWSTR printerName,
 int ListsRegWrite(ListGroup* group, const RegSchemaSet* set, LPCWSTR printerName) {
   if (!group || !set) return 0;
   RegWriteBatch batch;
-  ISListRegWrite(group->interSheet, &set->list[0], printerName);
-  FormListRegWrite(group->form, &set->list[1], printerName);
-  WmListRegWrite(group->watermark, &set->list[2], printerName);
-  FontSubRegWrite(group->fontSub, &set->list[3], printerName);
-  FaxCoverRegWrite(group->faxCover, &set->list[4], printerName);
-  return batch.Commit() ? 1 : 0;
+  const bool written = ISListRegWrite(group->interSheet, &set->list[0], printerName) &&
+                       FormListRegWrite(group->form, &set->list[1], printerName) &&
+                       WmListRegWrite(group->watermark, &set->list[2], printerName) &&
+                       FontSubRegWrite(group->fontSub, &set->list[3], printerName) &&
+                       FaxCoverRegWrite(group->faxCover, &set->list[4], printerName);
+  return written && batch.Commit() ? 1 : 0;
 }
 
 int ListsWriteDefaults(const RegSchemaSet* set, LPCWSTR printerName) {
   if (!set) return 0;
   StrDllLoad();
   RegWriteBatch batch;
-  ISListWriteDefaults(&set->list[0], printerName);
-  FormListWriteDefaults(&set->list[1], printerName);
-  WmListWriteDefaults(&set->list[2], printerName);
-  FontSubWriteDefaults(&set->list[3], printerName);
-  FaxCoverWriteDefaults(&set->list[4], printerName);
-  const bool stored = batch.Commit();
+  const bool stored = ISListWriteDefaults(&set->list[0], printerName) &&
+                      FormListWriteDefaults(&set->list[1], printerName) &&
+                      WmListWriteDefaults(&set->list[2], printerName) &&
+                      FontSubWriteDefaults(&set->list[3], printerName) &&
+                      FaxCoverWriteDefaults(&set->list[4], printerName) && batch.Commit();
   StrDllUnload();
   return stored ? 1 : 0;
 }
@@ -168,10 +166,11 @@ int ListGroupRegReplace(UiContext* ctx) {
   if (!ctx || !ctx->printerName) return 0;
   // The old lists go and the new ones come in one registry change: a failure
   // keeps the old ones.
+  // A batch left without its commit stores nothing of it (joined to
+  // another, nothing of that one either).
   RegWriteBatch batch;
-  RegCleanPrinterKey(ctx->printerName);
-  const int written = ListGroupRegWrite(ctx);
-  return batch.Commit() && written ? 1 : 0;
+  const bool written = RegCleanPrinterKey(ctx->printerName) && ListGroupRegWrite(ctx);
+  return written && batch.Commit() ? 1 : 0;
 }
 
 void ListSchemaSources(RuntimeTableSources* src) {

@@ -5,13 +5,13 @@
 
 #include "settings/driverpath.h"
 #include "settings/listgroup.h"
+#include "settings/param_ids.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam.h"
 #include "ui/storage/lists.h"
 
 namespace {
 
-constexpr uint16_t kOverlayParam = 35;  // lpOverlay: 1 no form, 2 create one, 3 print with one
 constexpr uint16_t kModeCreate = 2, kModePrint = 3;
 constexpr uint8_t kNoOverlay = 255;
 
@@ -39,13 +39,13 @@ bool ConfineField(WCHAR* field, size_t units, DriverPathKind kind, std::u16strin
 uint16_t FormMode(UiContext* ctx) {
   int16_t mode = 0;
   uint32_t size = sizeof mode;
-  if (ParamGetValue(kOverlayParam, &mode, &size, FT_I16, nullptr, nullptr, nullptr, ctx, kParamCurrent) != 0) return 0;
+  if (ParamGetValue(kParamIdOverlay, &mode, &size, FT_I16, nullptr, nullptr, nullptr, ctx, kParamCurrent) != 0) return 0;
   return static_cast<uint16_t>(mode);
 }
 
 void FormOff(UiContext* ctx) {
   const uint16_t none = 1;
-  ParamSetValue(kOverlayParam, &none, sizeof none, FT_U16, ctx, kParamCurrent);
+  ParamSetValue(kParamIdOverlay, &none, sizeof none, FT_U16, ctx, kParamCurrent);
   ctx->bOverlayIndex = 0;
 }
 

@@ -76,9 +76,9 @@ int MemberWriteDefaults(uint16_t listId, T* (*create)(), int (*setDefaults)(T*),
   T* object = create();
   if (!object) return 0;
   setDefaults(object);
-  ListWalkOne(listId, object, slice, printerName, REGWALK_WRITE_DEFAULTS);
+  const int written = ListWalkOne(listId, object, slice, printerName, REGWALK_WRITE_DEFAULTS);
   release(&object);
-  return 1;
+  return written;
 }
 
 // The schema members over a list's static table.

@@ -22,7 +22,8 @@ int ListGetValue(uint16_t item, uint16_t listId, void* buf, uint32_t* sizeCell, 
                  const RegWalkPos* pos, uint8_t** addr, uint32_t* size, uint16_t* type, ListGroup* group);
 
 // Walks one list object alone: a group holding only that object, filtered by
-// its list id. 0 for a null object or printer name or an empty slice, else 1.
+// its list id. 0 for a null object or printer name or an empty slice, or
+// when a write did not write all of it; else 1.
 int ListWalkOne(uint16_t listId, void* object, const SchemaSlice* slice, LPCWSTR printerName, int mode);
 
 // A new group with every list that is switched on and could be made; null

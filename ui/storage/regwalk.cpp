@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,9 +57,9 @@ void FormatName(const WCHAR* pattern, int number, WCHAR* out) {
   out[o] = 0;
 }
 
-void CreateListKey(LPCWSTR printerName, LPCWSTR level1, LPCWSTR level2) {
+bool CreateListKey(LPCWSTR printerName, LPCWSTR level1, LPCWSTR level2) {
   WCHAR path[kPrinterKeyPathUnits];
-  if (BuildPrinterKeyPath(path, printerName, level1, level2)) RegCreateKeyPath(RegUserRoot(), path);
+  return BuildPrinterKeyPath(path, printerName, level1, level2) && RegCreateKeyPath(RegUserRoot(), path);
 }
 
 // The keys a read walk opened, kept open until the walk ends (the values of
@@ -279,28 +278,27 @@ void RepeatRange(const RegSchemaRt& row, const RegWalkPos* pos, ListGroup* g, co
 
 // One named place of a row: a key row makes the key printer\sub1\name (or
 // printer\name) in the write modes; a value row moves the value `name` of
-// printer\sub1\sub2, and a count read is kept within its rows.
-void VisitNamed(const RegSchemaRt& row, LPCWSTR printerName, LPCWSTR sub1, LPCWSTR sub2, LPCWSTR name,
+// printer\sub1\sub2, and a count read is kept within its rows. False when a
+// write mode did not write it (a read passes over what is missing).
+bool VisitNamed(const RegSchemaRt& row, LPCWSTR printerName, LPCWSTR sub1, LPCWSTR sub2, LPCWSTR name,
                 const RegWalkPos* pos, ListGroup* g, const SchemaSlice* s, int mode) {
-  if (row.def.kind == kSchemaKeyRow) {
-    if (mode != REGWALK_READ) CreateListKey(printerName, sub1 ? sub1 : name, sub1 ? name : nullptr);
-    return;
-  }
+  if (row.def.kind == kSchemaKeyRow)
+    return mode == REGWALK_READ || CreateListKey(printerName, sub1 ? sub1 : name, sub1 ? name : nullptr);
   WCHAR path[kPrinterKeyPathUnits];
-  if (!BuildPrinterKeyPath(path, printerName, sub1, sub2)) return;
-  RegListItemIo(row.def.itemId, path, name, pos, g, s, mode);
+  if (!BuildPrinterKeyPath(path, printerName, sub1, sub2)) return mode == REGWALK_READ;
+  const bool moved = RegListItemIo(row.def.itemId, path, name, pos, g, s, mode) != 0;
   if (mode == REGWALK_READ && row.countParent) BoundCount(row, s, pos, g);
+  return moved || mode == REGWALK_READ;
 }
 
-void WalkRow(const RegSchemaRt& row, ListGroup* g, const SchemaSlice* s, LPCWSTR printerName, int mode) {
+// Every named place of a row; false when a write mode did not write one.
+bool WalkRow(const RegSchemaRt& row, ListGroup* g, const SchemaSlice* s, LPCWSTR printerName, int mode) {
   RegWalkPos pos{};
-  if (!RegListFindLevels(row.def.itemId, &pos, g, s)) return;
-  if (row.def.kind == kSchemaKeyRow && mode == REGWALK_READ) return;  // key rows carry no value
+  if (!RegListFindLevels(row.def.itemId, &pos, g, s)) return true;
+  if (row.def.kind == kSchemaKeyRow && mode == REGWALK_READ) return true;  // key rows carry no value
   const WCHAR* level1 = s->rows[pos.row1].def.level1;
-  if (pos.depth == 1) {
-    VisitNamed(row, printerName, nullptr, nullptr, level1, &pos, g, s, mode);
-    return;
-  }
+  if (pos.depth == 1) return VisitNamed(row, printerName, nullptr, nullptr, level1, &pos, g, s, mode);
+  bool done = true;
   const RegSchemaRt& row2 = s->rows[pos.row2];
   int first2 = 0, last2 = 0;
   RepeatRange(row2, &pos, g, s, &first2, &last2);
@@ -309,7 +307,7 @@ void WalkRow(const RegSchemaRt& row, ListGroup* g, const SchemaSlice* s, LPCWSTR
     FormatName(row2.def.level2, i2, name2);
     pos.i2 = static_cast<uint16_t>(i2);
     if (pos.depth == 2) {
-      VisitNamed(row, printerName, level1, nullptr, name2, &pos, g, s, mode);
+      done = VisitNamed(row, printerName, level1, nullptr, name2, &pos, g, s, mode) && done;
       continue;
     }
     int first3 = 0, last3 = 0;
@@ -319,9 +317,10 @@ void WalkRow(const RegSchemaRt& row, ListGroup* g, const SchemaSlice* s, LPCWSTR
       WCHAR name3[kNameUnits];
       FormatName(row.def.level3, i3, name3);
       pos.i3 = static_cast<uint16_t>(i3);
-      VisitNamed(row, printerName, level1, name2, name3, &pos, g, s, mode);
+      done = VisitNamed(row, printerName, level1, name2, name3, &pos, g, s, mode) && done;
     }
   }
+  return done;
 }
 
 }  // namespace
@@ -330,8 +329,9 @@ int RegListWalk(ListGroup* group, const SchemaSlice* slice, uint16_t listFilter,
   if (!group || !slice || !slice->rows || !printerName || mode < REGWALK_READ || mode > REGWALK_WRITE_DEFAULTS)
     return 0;
   int passes = mode == REGWALK_READ ? 2 : 1;
-  std::optional<WalkKeys> keep;
-  if (mode == REGWALK_READ) keep.emplace();
+  // The keys a read opens stay open until the walk ends (no write asks for them).
+  WalkKeys keep;
+  bool done = true;
   for (int pass = 0; pass < passes; ++pass) {
     for (uint16_t r = 0; r < slice->count; ++r) {
       const RegSchemaRt& row = slice->rows[r];
@@ -341,8 +341,8 @@ int RegListWalk(ListGroup* group, const SchemaSlice* slice, uint16_t listFilter,
       if (list == LIST_UDPAPER || !IsListEnabled(list)) continue;
       // Reading takes every count before the rows it counts.
       if (mode == REGWALK_READ && (pass == 0) != (row.countParent != 0)) continue;
-      WalkRow(row, group, slice, printerName, mode);
+      done = WalkRow(row, group, slice, printerName, mode) && done;
     }
   }
-  return 1;
+  return done ? 1 : 0;
 }

@@ -43,7 +43,8 @@ int RegListRepeatEnd(uint16_t item, uint16_t countItem, const RegWalkPos* pos, L
 // is switched on and matches the filter (0: every list). Keys are created by
 // key rows in the write modes; missing keys and values are passed over. A
 // count read above its rows' capacity is cut to it (a negative one to 0).
-// 0 for a null group, slice or printer name or an unknown mode, else 1.
+// 0 for a null group, slice or printer name or an unknown mode, or when a
+// key or value of a write mode was not written; else 1.
 int RegListWalk(ListGroup* group, const SchemaSlice* slice, uint16_t listFilter, LPCWSTR printerName, int mode);
 // Moves one item's field at the position.
 int RegListItemIo(uint16_t item, LPCWSTR keyPath, LPCWSTR valueName, const RegWalkPos* pos, ListGroup* group,

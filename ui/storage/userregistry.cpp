@@ -89,9 +89,9 @@ int WriteDriverVersion(LPCWSTR printerName, uint16_t version) {
     return 0;
   RegSchemaSet set{};
   CreateListSchemaSet(&set);
-  ListsWriteDefaults(&set, printerName);
+  const bool written = ListsWriteDefaults(&set, printerName) != 0;
   FreeListSchemaSet(&set);
-  return batch.Commit() ? 1 : 0;
+  return written && batch.Commit() ? 1 : 0;
 }
 
 int RegCleanPrinterKey(LPCWSTR printerName) {
@@ -112,11 +112,13 @@ int RegCleanPrinterKey(LPCWSTR printerName) {
     if (*name && !IsKeptSubkey(name)) names.emplace_back(name);
   }
   RegCloseKey(key);
+  int cleaned = 1;
   for (const std::u16string& name : names) {
     WCHAR sub[kPrinterKeyPathUnits];
-    if (BuildPrinterKeyPath(sub, printerName, name.c_str(), nullptr)) RegDeleteTree(root, printerName, sub);
+    if (BuildPrinterKeyPath(sub, printerName, name.c_str(), nullptr) && !RegDeleteTree(root, printerName, sub))
+      cleaned = 0;
   }
-  return 1;
+  return cleaned;
 }
 
 void PrepareUserRegistry(uint8_t* devmodePrivate) {
@@ -132,9 +134,8 @@ void PrepareUserRegistry(uint8_t* devmodePrivate) {
   if (state != DRIVERVERSION_SAME) {
     // The old lists go and the new ones come in one registry change.
     RegWriteBatch batch;
-    if (state == DRIVERVERSION_OTHER) RegCleanPrinterKey(printerName);
-    WriteDriverVersion(printerName, version);
-    batch.Commit();
+    const bool cleaned = state != DRIVERVERSION_OTHER || RegCleanPrinterKey(printerName);
+    if (cleaned && WriteDriverVersion(printerName, version)) batch.Commit();
     ImgPutU8(devmodePrivate, kPrivOverlay, 1);
     ImgPutU8(devmodePrivate, kPrivOverlayIndex, 0);
     ImgPutU8(devmodePrivate, kPrivWatermarkIndex, 0);

@@ -17,13 +17,14 @@ enum DriverVersionState : int {
 // bits. An empty or missing printer name counts as missing.
 int CheckDriverVersion(LPCWSTR printerName, uint16_t version);
 // Creates the printer key, stores "DriverVersion" (REG_DWORD) and then the
-// factory content of the five registry lists. 0 when the key cannot be
-// created or the value cannot be written (the lists are then left alone),
+// factory content of the five registry lists, in one registry change. 0
+// (nothing stored) when the key, the value or the lists cannot be written,
 // or for an empty printer name; else 1.
 int WriteDriverVersion(LPCWSTR printerName, uint16_t version);
 // Deletes every subkey of the printer key except "ZD_UIPROFILE", "BookMode",
 // "TempPlistID", "Tempfile Count" and "Tempfile Name" (exact names). A key
-// that cannot be deleted is skipped. 0 for an empty printer name, else 1.
+// that cannot be deleted is skipped, and the answer is 0 then (the caller's
+// batch is left without its commit); 0 for an empty printer name, else 1.
 int RegCleanPrinterKey(LPCWSTR printerName);
 // Before a DEVMODE is used: on first use or a new driver version the key is
 // (cleaned and) given the factory lists, and the DEVMODE's overlay and

@@ -11,6 +11,7 @@
 #include "settings/byteimage.h"
 #include "settings/driverpath.h"
 #include "settings/oswrap.h"
+#include "settings/param_ids.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
@@ -25,10 +26,6 @@
 
 
 namespace {
-
-constexpr uint16_t kParamPreviewView = 100;
-constexpr uint16_t kParamMediaSize = 3;
-constexpr uint16_t kParamOutputPaper = 4;
 
 bool Empty(LPCWSTR s) { return !s || !s[0]; }
 
@@ -523,16 +520,21 @@ void SaveIndexLocked(UsetLibrary* lib, std::vector<uint8_t>& failed, DWORD& erro
     UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
     if (!e || e->fileType != USETFILE_USABLE) continue;
     StagedFile f{e, e->state, {}, UsetJoinPath(e->folder, e->name, e->extension), false};
-    if (!UsetLibStageEntryFile(lib, e, f.staged)) {
+    f.fresh = !OsFileExists(lib->ctx, f.target.c_str());
+    // A new entry whose file was not written is left out of the index; one
+    // that replaces an entry of the same file keeps that entry's row, which
+    // names the old file, still there.
+    auto notWritten = [&] {
       fail(f.state);
-      if (f.state == USETENTRY_NEW) leave.push_back(e);
+      if (f.state == USETENTRY_NEW && f.fresh) leave.push_back(e);
+    };
+    if (!UsetLibStageEntryFile(lib, e, f.staged)) {
+      notWritten();
       continue;
     }
     if (f.staged.empty()) continue;
-    f.fresh = !OsFileExists(lib->ctx, f.target.c_str());
     if (f.fresh && !UsetLibPlaceEntryFile(lib, e, f.staged, f.target.c_str())) {
-      fail(f.state);
-      if (f.state == USETENTRY_NEW) leave.push_back(e);
+      notWritten();
       continue;
     }
     files.push_back(std::move(f));
@@ -812,14 +814,14 @@ int UsetApplyEntrySettings(UsetLibrary* lib, UsetEntry* e, UiContext* target, co
   uint32_t mask = UsetRecallMask(items);
   UsetCopySettingGroups(lib->ctx, target, e->settings, mask);
   uint16_t view = 1;
-  ParamSetValue(kParamPreviewView, &view, sizeof view, FT_U16, target, kParamCurrent);
+  ParamSetValue(kParamIdPreviewView, &view, sizeof view, FT_U16, target, kParamCurrent);
   LoadUserPaperSizes(target);
   target->pageRefresh[kFormRefreshSlot] |= kFormRefreshRecalled;
   // User-defined sizes get their margins again; the automatic zoom follows a
   // change of size that the recalled groups bring.
   const UiContextServices& services = GetUiContextServices();
   bool differs = false, user = false;
-  for (uint16_t param : {kParamMediaSize, kParamOutputPaper}) {
+  for (uint16_t param : {kParamIdMediaSize, kParamIdOutputPaper}) {
     int16_t code = 0, own = 0;
     uint32_t size = sizeof code;
     if (ParamGetValue(param, &code, &size, FT_I16, nullptr, nullptr, nullptr, target, kParamCurrent) != 0) continue;
@@ -829,8 +831,8 @@ int UsetApplyEntrySettings(UsetLibrary* lib, UsetEntry* e, UiContext* target, co
       differs = true;
     if (IsUdPaperCode(code)) {
       user = true;
-      if (services.calcPaperMargins)
-        services.calcPaperMargins(target, param == kParamMediaSize ? 111 : 114, static_cast<uint16_t>(code));
+      const int16_t list = param == kParamIdMediaSize ? kIdcSetupDocumentSizeList : kIdcSetupOutputPaperList;
+      if (services.calcPaperMargins) services.calcPaperMargins(target, list, static_cast<uint16_t>(code));
     }
   }
   bool sizes = (mask & USETBIT_PAPER) != 0, userSizes = (mask & USETBIT_USER_PAPER) != 0;

@@ -73,6 +73,13 @@ void PlatDebugClear(void);
 // `count` ones fails (and every later one, until reset with -1).
 ULONG PlatEngBlockCount(ULONG tag);
 void PlatEngFailAllocAfter(LONG count);
+// The registry's changes (a value set or deleted, a key made or deleted,
+// those made in a transaction too, each as it is made): a planned failure,
+// as of a disk that is full for one write and then has room again. The
+// n-th change from now fails with ERROR_DISK_FULL, and no other (0: none);
+// PlatRegChangeCount answers the changes counted since.
+void PlatRegFailChange(ULONG n);
+ULONG PlatRegChangeCount(void);
 // Engine debugger breaks (EngDebugBreak) counted since the last clear; a
 // break never stops the process.
 ULONG PlatEngDebugBreakCount(void);
