@@ -110,9 +110,14 @@ std::u16string Number(ULONGLONG v, int width = 0) {
 
 // "1,234 KB", rounded up as Windows shows a file's size.
 std::u16string SizeText(ULONGLONG bytes) {
-  std::u16string digits = Number((bytes + 1023) / 1024);
-  for (size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, u",");
-  return digits + u" KB";
+  const std::u16string digits = Number((bytes + 1023) / 1024);
+  std::u16string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back(u',');
+    text.push_back(digits[i]);
+  }
+  text += u" KB";
+  return text;
 }
 
 // "2024/03/01 09:05" in local time.

@@ -1,5 +1,6 @@
-// Fails when the code of the pages and rules (and of the storage and the
-// dialogs) names an item, a page, a refresh bit or a settings parameter by
+// Fails when the code of the pages and rules (and of the storage, the
+// dialogs, the entry points, the ids' tables, the intake and the front end)
+// names an item, a page, a refresh bit or a settings parameter by
 // its number: an item by its control id's name (ui/ids), a page by its
 // template id's, a refresh bit by the page's or dialog's refresh enum, a
 // parameter by its id's name (settings/param_ids.h), never by a constant of
@@ -41,7 +42,8 @@ const std::vector<Rule>& Rules() {
       {"an item by its number", std::regex(R"(\b(AddForced|Force|SetForced)\(\s*record,\s*[0-9]{3,4}\b)")},
       {"a parameter by its number",
        std::regex(R"(\b(ParamGetValue|ParamSetValue|CallParamBinder|FindParamDefault|ParamNameOf)\(\s*[0-9])")},
-      {"a parameter by its number", std::regex(R"(\bparamId\s*(==|!=|<=|>=|<|>)\s*[1-9])")},
+      {"a parameter by its number", std::regex(R"(\b(paramId|param)\s*(==|!=|<=|>=|<|>)\s*[1-9])")},
+      {"a parameter by its number", std::regex(R"(\{\s*[0-9]{1,3},\s*kIdc)")},
       {"a parameter id named outside settings/param_ids.h", std::regex(R"(\bconstexpr\s+[\w:]+\s+k\w*Param\w*\s*=\s*[0-9])")},
   };
   return rules;

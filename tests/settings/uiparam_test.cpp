@@ -10,6 +10,8 @@
 #include "settings/byteimage.h"
 #include "settings/devmode.h"
 #include "settings/option_engine.h"
+#include "settings/param_ids.h"
+#include "settings/uiparam_names.h"
 #include "settings/usetkey_ids.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam.h"
@@ -115,6 +117,31 @@ TEST(UiParamTable, RowCountsAndIds) {
   EXPECT_EQ(FindParamDefault(207)->minimum, 1);
   EXPECT_EQ(FindParamDefault(207)->maximum, 10);
   EXPECT_EQ(FindParamDefault(1), nullptr);
+}
+
+namespace {
+
+// Every parameter id's name is the one its settings-file key gives it, and
+// every named parameter has one.
+void ExpectParamName(const char* constant, uint16_t id, const char* key, size_t& named) {
+  SCOPED_TRACE(constant);
+  if (key) {
+    ++named;
+    ASSERT_NE(ParamNameOf(id), nullptr);
+    EXPECT_STREQ(ParamNameOf(id), key);
+  } else {
+    EXPECT_EQ(ParamNameOf(id), nullptr);
+  }
+}
+
+}  // namespace
+
+TEST(UiParamTable, EveryParameterIdIsNamedAsItsKey) {
+  size_t named = 0;
+#define ZT_EXPECT_PARAM_NAME(name, id, key) ExpectParamName("kParamId" #name, id, key, named);
+  ZT_PARAM_IDS(ZT_EXPECT_PARAM_NAME)
+#undef ZT_EXPECT_PARAM_NAME
+  EXPECT_EQ(named, kUiParamNamedCount);
 }
 
 // The tab number's range reaches the highest tab count its list is filled

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/text.h"
+#include "settings/param_ids.h"
 #include "settings/listgroup.h"
 #include "settings/option_engine.h"
 #include "settings/optslot.h"
@@ -43,9 +44,6 @@ using intake::Given;
 using intake::Refusal;
 using plat::ToUtf8;
 
-constexpr uint16_t kWatermarkUseParam = 37;  // Watermark_Use
-constexpr uint16_t kPasswordParam = 19;      // Password_Check
-constexpr uint16_t kOverlayParam = 35;       // lpOverlay
 constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;  // lpOverlay's form modes
 
 // Two key names alike, regardless of case.
@@ -146,7 +144,7 @@ std::string PageRefusalText(Refusal::Kind kind, uint16_t param) {
     return "the Options page's language buttons change nothing while the printer speaks its own language, "
            "QUILM2 (lpPDLType=0)";
   if (kind != Refusal::NoPassword) return {};
-  if (param == kPasswordParam)
+  if (param == kParamIdPasswordCheck)
     return "a confidential print needs the password that the confidential-print dialog asks for, and none is "
            "stored; type it on the Setup page (zt735 sheet --script: page 100, click 144, and type it in the "
            "dialog)";
@@ -578,7 +576,7 @@ bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool de
 // refusals, and the watermark switch while no watermark is chosen (a
 // Watermark=NAME turns it on).
 std::string RefusedNow(const UiContext* ctx, uint16_t param, long value) {
-  if (param == kWatermarkUseParam && value == 1 && ctx->Watermark_Use.current != 1 && !intake::WatermarkChosen(ctx))
+  if (param == kParamIdWatermarkUse && value == 1 && ctx->Watermark_Use.current != 1 && !intake::WatermarkChosen(ctx))
     return "it prints no watermark while none is chosen; choose one by its name with Watermark=NAME, which turns it "
            "on";
   return PageRefusalText(intake::PageRefusal(ctx, param, value), param);
@@ -744,8 +742,8 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
     const Described d = Describe(ctx, param);
     if (!d.settable || d.allowed.empty() || !TakesItsValue(ctx, name, d, device)) continue;
     text += KeyLines(ctx, param, d);
-    if (!one && param == kWatermarkUseParam) text += WatermarkLines(ctx);
-    if (!one && param == kOverlayParam) text += FormLines(ctx);
+    if (!one && param == kParamIdWatermarkUse) text += WatermarkLines(ctx);
+    if (!one && param == kParamIdOverlay) text += FormLines(ctx);
   }
   if (one && wanted(kWatermarkKey)) text += WatermarkLines(ctx);
   if (one && wanted(kFormKey)) text += FormLines(ctx);

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "settings/param_ids.h"
 #include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 
@@ -136,24 +137,26 @@ struct UnshownSetting {
 };
 
 inline constexpr UnshownSetting kUnshownSettings[] = {
-    {57, kIdcSetupBookletCheck},         // Booklet_Check: a two-up booklet, printed without a unit
-    {104, kIdcSetupBookletList},         // lpBooklet2
-    {101, kIdcSetupBookletList},         // lpBookletMode: the booklet dialog opened from the booklet list
-    {58, kIdcSetupEngBookletCheck},      // EngBooklet_Check
-    {105, kIdcSetupEngBookletList},      // lpEngBooklet
+    // The Setup page's booklet: a two-up booklet, printed without a unit.
+    {kParamIdBookletCheck, kIdcSetupBookletCheck},
+    {kParamIdBooklet2, kIdcSetupBookletList},
+    {kParamIdBookletMode, kIdcSetupBookletList},  // the booklet dialog opened from the booklet list
+    {kParamIdEngBookletCheck, kIdcSetupEngBookletCheck},
+    {kParamIdEngBooklet, kIdcSetupEngBookletList},
     // The Setup page's centre finishing: the fold, stitch and trim of the saddle-stitch finisher.
-    {65, kIdcSetupCenterFinishCheck, -1, UnshownKeep::WithItsUnit, kIdcFinishingCenterFinishCheck},
+    {kParamIdSetCenterFinishCheck, kIdcSetupCenterFinishCheck, -1, UnshownKeep::WithItsUnit,
+     kIdcFinishingCenterFinishCheck},
     // The output method: confidential, box and timer printing, which this model's pages do not
     // offer; 1 is "print", as the default.
-    {144, kIdcSetupOutputMethodList, -1, UnshownKeep::Never, 0, 1},
-    {102, kIdcSetupPunchList, 4},        // lpPunchHoles: the punch dialog of the punch list's choice 4
-    {24, kIdcCoverSourceList},           // lpCoverSource: prints nothing
+    {kParamIdOutputMethod, kIdcSetupOutputMethodList, -1, UnshownKeep::Never, 0, 1},
+    {kParamIdPunchHoles, kIdcSetupPunchList, 4},  // the punch dialog of the punch list's choice 4
+    {kParamIdCoverSource, kIdcCoverSourceList},   // prints nothing
     // Tandem printing, which needs a second engine that this model cannot have.
-    {83, kIdcFinishingTandemCheck, -1, UnshownKeep::Never},  // TandemMode_Check
-    {118, kIdcFinishingTandemList, -1, UnshownKeep::Never},  // lpTandemMode
-    {236, kIdcFinishingIdentityList},    // lpJobCombType: prints nothing
-    {237, kIdcFinishingIdentityButton},  // lpJobModeSpl: the numeric code dialog that button opens
-    {94, kIdcImageDiffusionMode2},       // lpErrDiffMode: the error diffusion's kind, printed without a unit
-    {84, kIdcImageEngineSaveTonerCheck}, // EngSaveToner_Check: prints nothing
-    {88, 0},                             // UnDisplayJob_Check: only the print-time confirmation reads it
+    {kParamIdTandemModeCheck, kIdcFinishingTandemCheck, -1, UnshownKeep::Never},
+    {kParamIdTandemMode, kIdcFinishingTandemList, -1, UnshownKeep::Never},
+    {kParamIdJobCombType, kIdcFinishingIdentityList},   // prints nothing
+    {kParamIdJobModeSpl, kIdcFinishingIdentityButton},  // the numeric code dialog that button opens
+    {kParamIdErrDiffMode, kIdcImageDiffusionMode2},     // the error diffusion's kind, printed without a unit
+    {kParamIdEngSaveTonerCheck, kIdcImageEngineSaveTonerCheck},  // prints nothing
+    {kParamIdUnDisplayJobCheck, 0},  // only the print-time confirmation reads it
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "settings/param_ids.h"
 #include "settings/listgroup.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
@@ -26,11 +27,7 @@ namespace intake {
 
 namespace {
 
-constexpr uint16_t kPasswordParam = 19;      // Password_Check
-constexpr uint16_t kJobCombParam = 81;       // JobComb_Check
-constexpr uint16_t kWatermarkUseParam = 37;  // Watermark_Use
 constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;
-constexpr uint16_t kMediaSizeParam = 3, kOutputPaperParam = 4;  // lpMediaSize, lpOutputPaper
 constexpr uint16_t kUserPaper10 = 256;                           // the user-defined paper 10
 
 // The value of every item of the item table, to see what a step changed.
@@ -99,8 +96,8 @@ Refusal PaperOutOfLimits(const UiContext* ctx) {
     const OptionListHeader* list;
     uint16_t param;
     const NumberSlot &width, &length;
-  } papers[] = {{ctx->lpMediaSize, kMediaSizeParam, ctx->UDPaperWidth, ctx->UDPaperLength},
-                {ctx->lpOutputPaper, kOutputPaperParam, ctx->UDMediaWidth, ctx->UDMediaLength}};
+  } papers[] = {{ctx->lpMediaSize, kParamIdMediaSize, ctx->UDPaperWidth, ctx->UDPaperLength},
+                {ctx->lpOutputPaper, kParamIdOutputPaper, ctx->UDMediaWidth, ctx->UDMediaLength}};
   for (const auto& p : papers) {
     if (Cur(p.list) != kUserPaper10) continue;
     Refusal r(Refusal::PaperOutOfLimits);
@@ -156,10 +153,10 @@ Refusal CheckWhatPrints(const UiContext* ctx) {
     r.value = value;
     return r;
   };
-  if (Cur(ctx->Password_Check) == 1 && StoredPasswordEmpty(ctx)) return refusal(Refusal::NoPassword, kPasswordParam);
-  if (Cur(ctx->JobComb_Check) == 1 && StoredPasswordEmpty(ctx)) return refusal(Refusal::NoPassword, kJobCombParam);
+  if (Cur(ctx->Password_Check) == 1 && StoredPasswordEmpty(ctx)) return refusal(Refusal::NoPassword, kParamIdPasswordCheck);
+  if (Cur(ctx->JobComb_Check) == 1 && StoredPasswordEmpty(ctx)) return refusal(Refusal::NoPassword, kParamIdJobCombCheck);
   if (Cur(ctx->Watermark_Use) == 1 && !WatermarkChosen(ctx))
-    return refusal(Refusal::NoWatermarkChosen, kWatermarkUseParam);
+    return refusal(Refusal::NoWatermarkChosen, kParamIdWatermarkUse);
   const uint16_t mode = ctx->lpOverlay ? ctx->lpOverlay->current : 0;
   if ((mode == kOverlayCreate || mode == kOverlayPrint) && !FormFileNamed(ctx, mode))
     return refusal(Refusal::FormNeedsFile, 0, mode);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/text.h"
+#include "settings/param_ids.h"
 #include "settings/listgroup.h"
 #include "settings/option_engine.h"
 #include "settings/optslot.h"
@@ -38,11 +39,6 @@ namespace intake {
 
 namespace {
 
-constexpr uint16_t kWatermarkUseParam = 37;  // Watermark_Use
-constexpr uint16_t kPdlTypeParam = 98;       // lpPDLType
-constexpr uint16_t kPasswordParam = 19;      // Password_Check
-constexpr uint16_t kJobCombParam = 81;       // JobComb_Check
-constexpr uint16_t kOverlayParam = 35;       // lpOverlay
 constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;  // lpOverlay's form modes
 
 // Whether a text is a whole decimal number (its value in *value).
@@ -247,7 +243,7 @@ uint16_t Resolution::PickCandidate(size_t i, std::string* value) const {
 bool Resolution::Apply(size_t i) {
   const Given& g = given_[i];
   if (g.own == Given::Watermark) {
-    if (GetItemValue(kIdcWatermarkCheck) != 1) changed_.push_back({kWatermarkUseParam, 1, i, true});
+    if (GetItemValue(kIdcWatermarkCheck) != 1) changed_.push_back({kParamIdWatermarkUse, 1, i, true});
     Refusal r = ChooseWatermark(ctx_, g.text);
     watermarkNamed_ = !r;
     if (r) r.text = g.text;
@@ -275,8 +271,8 @@ bool Resolution::Apply(size_t i) {
   if (!device_ && DeviceSetting(param)) return Refuse(Refusal::DeviceSetting, i, param);
   if (const Refusal::Kind why = number ? PageRefusal(ctx_, param, value) : Refusal::None; why != Refusal::None)
     return Refuse(why, i, param);
-  if (param == kOverlayParam) overlay_ = i;
-  if (param == kWatermarkUseParam) watermarkUse_ = true;
+  if (param == kParamIdOverlay) overlay_ = i;
+  if (param == kParamIdWatermarkUse) watermarkUse_ = true;
   return ItemsShowing(param).empty() ? ApplyDirectly(i, param, text) : ApplyToItem(i, param, text);
 }
 
@@ -355,8 +351,8 @@ bool Resolution::CheckWatermarkUse() {
   if (!watermarkUse_ || watermarkNamed_ || ctx_->Watermark_Use.current != 1 || WatermarkChosen(ctx_)) return true;
   size_t set = 0;
   for (size_t i = 0; i < given_.size(); ++i)
-    if (out_.taken[i] == kWatermarkUseParam) set = i;
-  return Refuse(Refusal::NoWatermarkChosen, set, kWatermarkUseParam);
+    if (out_.taken[i] == kParamIdWatermarkUse) set = i;
+  return Refuse(Refusal::NoWatermarkChosen, set, kParamIdWatermarkUse);
 }
 
 // The form modes take their form file, as the Form page does when it is
@@ -479,10 +475,10 @@ bool WatermarkChosen(const UiContext* ctx) {
 
 Refusal::Kind PageRefusal(const UiContext* ctx, uint16_t param, long value) {
   // Not even the value it holds: no page changes it.
-  if (param == kPdlTypeParam && ctx->lpPDLType && ctx->lpPDLType->current == 0) return Refusal::PdlFixed;
-  if (param == kPasswordParam && value == 1 && ctx->Password_Check.current != 1 && StoredPasswordEmpty(ctx))
+  if (param == kParamIdPDLType && ctx->lpPDLType && ctx->lpPDLType->current == 0) return Refusal::PdlFixed;
+  if (param == kParamIdPasswordCheck && value == 1 && ctx->Password_Check.current != 1 && StoredPasswordEmpty(ctx))
     return Refusal::NoPassword;
-  if (param == kJobCombParam && value == 1 && ctx->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx))
+  if (param == kParamIdJobCombCheck && value == 1 && ctx->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx))
     return Refusal::NoPassword;
   return Refusal::None;
 }

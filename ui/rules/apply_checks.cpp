@@ -1,9 +1,12 @@
 // Apply-time checks and page activation.
 #include "ui/rules/apply_checks.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "settings/option_ids.h"
+#include "settings/param_ids.h"
 #include "settings/restext.h"
 #include "ui/ids/pages.h"
 #include "ui/rules/faxcoverfile.h"
@@ -40,17 +43,26 @@ constexpr size_t kFaxCoverPathUnits = 261;
 // Parameters whose committed value stays at Apply: the installed options,
 // the language, the insert-entry fields being edited, the print position and
 // the words that other steps commit.
+constexpr uint16_t kKeptAtApply[] = {
+    // The installed options and the language (the device sheet's).
+    kParamIdSourceUnit, kParamIdOutputUnit, kParamIdHardDisk, kParamIdFAXUnit, kParamIdMemory, kParamIdNetworkCard,
+    kParamIdFinisher, kParamIdLargeCapacityTray, kParamIdCoverSheetTray, kParamIdTrimmer, kParamIdPunchKit,
+    kParamIdPunchZFold, kParamIdFoldUnit, kParamIdEngine, kParamIdCopierHardDisk, kParamIdAutoDuplexUnit,
+    kParamIdSaddleUnit, kParamIdTandem, kParamIdPDLType,
+    // The fields of the insert-sheet entry being edited.
+    kParamIdPrnTabIndex, kParamIdMixplexCheck, kParamIdInterSheetListPRNType, kParamIdInterSheetListBinding,
+    kParamIdInterSheetListTray, kParamIdTabTextOrient, kParamIdTabTextAlign, kParamIdTabTextFontStyle,
+    kParamIdTabTextFontSize, kParamIdTabPaperSize, kParamIdTabIndexNum, kParamIdPrnTabIndexNo, kParamIdTabTopMargin,
+    kParamIdTabBottomMargin, kParamIdTabIndexSpace, kParamIdTabTextPosition,
+    // The print position, and the words that other steps commit.
+    kParamIdWidePaperPos, kParamIdOption1000Flag, kParamIdOption1001Choice, kParamIdUDTypeChoice,
+    kParamIdUDWidthWork, kParamIdUDLengthWork, kParamIdRecallSizes, kParamIdRecallCustomSize,
+    kParamIdRecallInsertList, kParamIdRecallWatermark, kParamIdRecallSwitch5, kParamIdRecallFormList,
+    kParamIdRecallSwitch7, kParamIdOption213Flag, kParamIdOption215Flag,
+};
+
 bool KeepsCommitted(uint16_t param) {
-  if ((param >= 40 && param <= 45) || (param >= 119 && param <= 129) || param == 131) return true;
-  if (param >= 177 && param <= 183) return true;
-  if (param >= 184 && param <= 190) return true;
-  switch (param) {
-    case 98: case 234: case 238: case 91: case 92: case 133: case 134: case 135: case 136: case 137:
-    case 139: case 150: case 143: case 27: case 28: case 142: case 155: case 156:
-      return true;
-    default:
-      return false;
-  }
+  return std::find(std::begin(kKeptAtApply), std::end(kKeptAtApply), param) != std::end(kKeptAtApply);
 }
 
 void CommitSlots(UiContext* ctx) {

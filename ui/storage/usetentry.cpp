@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "settings/param_ids.h"
 #include "settings/listgroup.h"
 #include "settings/byteimage.h"
 #include "settings/optslot.h"
@@ -100,16 +101,7 @@ void SetCurrent(UiContext* s, uint16_t paramId, uint16_t value) {
   ParamSetValue(paramId, &value, sizeof value, FT_U16, s, kParamCurrent);
 }
 
-// Parameter ids the save warning reads and resets.
-constexpr uint16_t kPasswordCheck = 19;
-constexpr uint16_t kOverlay = 35;
-constexpr uint16_t kOutput = 46;
-constexpr uint16_t kPodCheck = 70;
-constexpr uint16_t kJobCombCheck = 81;
-constexpr uint16_t kEngine = 126;
-constexpr uint16_t kOutputMethod = 144;
 constexpr uint16_t kOutputMethodPrint = 1;
-constexpr uint16_t kFaxReceivePersonal = 164;
 
 }  // namespace
 
@@ -602,8 +594,8 @@ void UsetLibCompact(UsetLibrary* lib) {
 
 int UsetLibNeedsWarning(UiContext* s) {
   if (!s) return 0;
-  return Current(s, kPasswordCheck) == 1 || Current(s, kOverlay) != 1 ||
-         (Current(s, kPodCheck) == 1 && Current(s, kJobCombCheck) == 1);
+  return Current(s, kParamIdPasswordCheck) == 1 || Current(s, kParamIdOverlay) != 1 ||
+         (Current(s, kParamIdPODCheck) == 1 && Current(s, kParamIdJobCombCheck) == 1);
 }
 
 void UsetLibWarnText(UiContext* s, LPWSTR out, size_t* length) {
@@ -612,9 +604,9 @@ void UsetLibWarnText(UiContext* s, LPWSTR out, size_t* length) {
     return t;
   };
   std::u16string text = piece(FormatArgs(Text(25719), {})) + piece(Text(25720));
-  if (s && Current(s, kPasswordCheck) == 1) text += piece(Text(25722));
-  if (s && Current(s, kOverlay) != 1) text += piece(Text(25723));
-  if (s && Current(s, kPodCheck) == 1 && Current(s, kJobCombCheck) == 1)
+  if (s && Current(s, kParamIdPasswordCheck) == 1) text += piece(Text(25722));
+  if (s && Current(s, kParamIdOverlay) != 1) text += piece(Text(25723));
+  if (s && Current(s, kParamIdPODCheck) == 1 && Current(s, kParamIdJobCombCheck) == 1)
     text += piece(FormatArgs(Text(25727), {Text(20226)}));
   if (length) {
     if (out) {
@@ -638,23 +630,23 @@ int UsetLibWarnEntry(UsetLibrary* lib, UiContext* s) {
     text.resize(length ? length - 1 : 0);
     Show(lib ? lib->owner : nullptr, text, 21103, MB_ICONEXCLAMATION);
   }
-  SetCurrent(s, kPasswordCheck, 0);
-  SetCurrent(s, kJobCombCheck, 0);
-  SetCurrent(s, kOverlay, 1);
-  SetCurrent(s, kOutput, 2);
+  SetCurrent(s, kParamIdPasswordCheck, 0);
+  SetCurrent(s, kParamIdJobCombCheck, 0);
+  SetCurrent(s, kParamIdOverlay, 1);
+  SetCurrent(s, kParamIdOutput, 2);
   // The output method "print" where the model offers output methods; else
   // what the sheet holds, the setting's default (this model's pages offer
   // none, and a value the sheet never holds would come back as a change).
   const OptionList* methods = s->lpOutputMethod;
   bool offered = false;
   for (uint16_t i = 0; methods && i < methods->count; ++i) offered = offered || methods->Items()[i].value == kOutputMethodPrint;
-  SetCurrent(s, kOutputMethod, offered || !methods ? kOutputMethodPrint : methods->defaultValue);
-  if (Current(s, kFaxReceivePersonal) == 2) SetCurrent(s, kFaxReceivePersonal, 0);
+  SetCurrent(s, kParamIdOutputMethod, offered || !methods ? kOutputMethodPrint : methods->defaultValue);
+  if (Current(s, kParamIdFaxCoverReceivePersonal) == 2) SetCurrent(s, kParamIdFaxCoverReceivePersonal, 0);
   return 1;
 }
 
 void UsetLibFixEngine(UsetLibrary* lib, UsetEntry* e) {
   if (!lib || !e || !e->settings || !lib->settings) return;
   if (e->fileType != USETFILE_PLACEHOLDER && e->fileType != USETFILE_PLACEHOLDER2) return;
-  if (Current(e->settings, kEngine) == 99) SetCurrent(e->settings, kEngine, Current(lib->settings, kEngine));
+  if (Current(e->settings, kParamIdEngine) == 99) SetCurrent(e->settings, kParamIdEngine, Current(lib->settings, kParamIdEngine));
 }
