@@ -12,7 +12,9 @@
 
 #include "settings/option_engine.h"
 #include "settings/strres.h"
+#include "settings/param_ids.h"
 #include "settings/uiparam.h"
+#include "settings/uiparam_names.h"
 #include "ui/entry/conform.h"
 #include "ui/ids/pages.h"
 #include "ui/rules/items.h"
@@ -646,6 +648,138 @@ TEST(DialogTemplates, TheSettingsNoTemplateShowsAreThoseTakenAsDefaults) {
     });
     EXPECT_TRUE(elsewhere || unshown(item.param)) << "item " << item.id << " of template " << item.page
                                                   << " is shown nowhere";
+  }
+}
+
+
+// Every setting of the settings file, against the templates: shown by an
+// item of a visible control (of the document sheet, or the device sheet's
+// Options page), shown by a page or dialog's own control that no item names,
+// held where no control is (below), or taken as its default from outside
+// (kUnshownSettings) -- exactly one of these.
+enum class Held { Derived, Fax, Unit, List };
+struct ShownBy {
+  uint16_t param;
+  int tpl;
+  int control;
+};
+// Settings a page or dialog shows through its own code, not an item.
+constexpr ShownBy kShownWithoutItem[] = {
+    {kParamIdIntensity, kImagePageId, kIdcImageIntensitySlider},
+    {kParamIdFrontPITray, kCoverPageId, kIdcCoverFeederFrontList},
+    {kParamIdBackPITray, kCoverPageId, kIdcCoverFeederBackList},
+    {kParamIdInsertCoverSheetCheck, kCoverPageId, kIdcCoverInsertionCheck},
+    {kParamIdInsertPITray, kDlgCoverInsert, kIdcInsertionTrayList},
+    {kParamIdUnDisplayPasswordCheck, kDlgUserSettings, kIdcUserHidePasswordCheck},
+    {kParamIdUDPaperType, kDlgCustomSize, kIdcCustomPaperList},
+    {kParamIdUDMediaType, kDlgCustomSize, kIdcCustomPaperList},
+    {kParamIdUDPaperWidth, kDlgCustomSize, kIdcCustomWidthEdit},
+    {kParamIdUDPaperLength, kDlgCustomSize, kIdcCustomLengthEdit},
+    {kParamIdUDMediaWidth, kDlgCustomSize, kIdcCustomWidthEdit},
+    {kParamIdUDMediaLength, kDlgCustomSize, kIdcCustomLengthEdit},
+    {kParamIdUDPaperUnit, kDlgCustomSize, kIdcCustomMm},
+    {kParamIdUDMediaUnit, kDlgCustomSize, kIdcCustomMm},
+    {kParamIdTabTextFontName, kDlgTabText, kIdcTabTextFaceList},
+    {kParamIdTabTextFontStyle, kDlgTabText, kIdcTabTextStyleList},
+    {kParamIdTabTextFontSize, kDlgTabText, kIdcTabTextSizeEdit},
+    {kParamIdTabPaperSize, kDlgIndexPaper, kIdcIndexSizeList},
+    {kParamIdTabIndexNum, kDlgIndexPaper, kIdcIndexTabsList},
+    {kParamIdTabTopMargin, kDlgIndexPaper, kIdcIndexTopEdit},
+    {kParamIdTabBottomMargin, kDlgIndexPaper, kIdcIndexBottomEdit},
+    {kParamIdTabIndexSpace, kDlgIndexPaper, kIdcIndexSpacingEdit},
+    {kParamIdTabTextPosition, kDlgIndexPaper, kIdcIndexTextEdit},
+};
+struct HeldRow {
+  uint16_t param;
+  Held held;
+};
+// Settings no control shows: derived from others, the fax job this model's
+// pages never make, installed units of other models, the lists their own
+// pages keep.
+constexpr HeldRow kHeldElsewhere[] = {
+    {kParamIdZoomCheck, Held::Derived},  // the zoom is 100 or not
+    {kParamIdLayoutCheck, Held::Derived},  // the N-up layout list
+    {kParamIdLayoutSelect, Held::Derived},
+    {kParamIdBooklet, Held::Derived},  // the booklet list
+    {kParamIdBorder, Held::Derived},   // the layout dialog's frame
+    {kParamIdZTOutputPaperSize, Held::Derived},  // the output paper's size
+    {kParamIdOutput, Held::Fax},
+    {kParamIdQuality, Held::Fax},
+    {kParamIdEcmTab, Held::Fax},
+    {kParamIdIntlComTab, Held::Fax},
+    {kParamIdFaxV34CheckTab, Held::Fax},
+    {kParamIdCoverSheet, Held::Fax},
+    {kParamIdSubAddress, Held::Fax},
+    {kParamIdSenderID, Held::Fax},
+    {kParamIdFaxCoverSubject, Held::Fax},
+    {kParamIdFaxCoverReceiveName, Held::Fax},
+    {kParamIdFaxCoverReceiveCompany1, Held::Fax},
+    {kParamIdFaxCoverReceiveCompany2, Held::Fax},
+    {kParamIdFaxCoverReceiveSetup, Held::Fax},
+    {kParamIdFaxCoverReceivePersonal, Held::Fax},
+    {kParamIdFaxCoverReceiveFaxnum, Held::Fax},
+    {kParamIdFaxCoverSenderName, Held::Fax},
+    {kParamIdFaxCoverSenderCompany1, Held::Fax},
+    {kParamIdFaxCoverSenderCompany2, Held::Fax},
+    {kParamIdFaxCoverSenderTelnum, Held::Fax},
+    {kParamIdFaxCoverSenderFaxnum, Held::Fax},
+    {kParamIdFaxCoverSenderEmail, Held::Fax},
+    {kParamIdFaxCoverDate, Held::Fax},
+    {kParamIdFaxCoverPagenum, Held::Fax},
+    {kParamIdFaxCoverImage, Held::Fax},
+    {kParamIdFaxCoverZoom, Held::Fax},
+    {kParamIdFaxCoverA4PFix, Held::Fax},
+    {kParamIdBTimeH, Held::Fax},
+    {kParamIdBTimeM, Held::Fax},
+    {kParamIdSzSubAddress, Held::Fax},
+    {kParamIdSzSenderID, Held::Fax},
+    // Installed units the Options page of this model has no control for.
+    {kParamIdHardDisk, Held::Unit},
+    {kParamIdFAXUnit, Held::Unit},
+    {kParamIdMemory, Held::Unit},
+    {kParamIdNetworkCard, Held::Unit},
+    {kParamIdFinisher, Held::Unit},
+    {kParamIdLargeCapacityTray, Held::Unit},
+    {kParamIdPunchKit, Held::Unit},
+    {kParamIdFoldUnit, Held::Unit},
+    {kParamIdEngine, Held::Unit},
+    {kParamIdCopierHardDisk, Held::Unit},
+    {kParamIdAutoDuplexUnit, Held::Unit},
+    {kParamIdSaddleUnit, Held::Unit},
+    {kParamIdTandem, Held::Unit},
+    // The lists the pages keep: inserted sheets, forms, watermarks, chapter pages.
+    {kParamIdInterSheetListDataNCurrent, Held::List},
+    {kParamIdInterSheetListDataPageListNum, Held::List},
+    {kParamIdInterSheetListDataMixplex, Held::List},
+    {kParamIdBOverlayIndex, Held::List},
+    {kParamIdBWatermarkCurrent, Held::List},
+    {kParamIdBWatermarkFixed, Held::List},
+    {kParamIdBWatermarkDefault, Held::List},
+    {kParamIdPagenumStr, Held::List},
+};
+
+TEST(DialogTemplates, EverySettingIsShownHeldOrTakenAsItsDefault) {
+  std::map<int, std::set<int>> shown;
+  for (auto [id, t] : ModuleTemplates())
+    for (UINT i = 0; t && i < t->cItems; ++i)
+      if (t->items[i].style & WS_VISIBLE) shown[id].insert(t->items[i].id);
+  for (uint16_t param = 1; param < 256; ++param) {
+    if (!ParamNameOf(param)) continue;
+    SCOPED_TRACE(ParamNameOf(param));
+    int ways = 0;
+    for (size_t r = 0; r < g_uiItemCount; ++r)
+      if (kUiItems[r].param == param && kUiItems[r].kind != kItemRestore && shown[kUiItems[r].page].count(kUiItems[r].id)) {
+        ++ways;
+        break;
+      }
+    for (const ShownBy& s : kShownWithoutItem)
+      if (s.param == param) {
+        EXPECT_TRUE(shown[s.tpl].count(s.control)) << "control " << s.control << " of template " << s.tpl;
+        ++ways;
+      }
+    for (const HeldRow& h : kHeldElsewhere) ways += h.param == param;
+    for (const UnshownSetting& u : kUnshownSettings) ways += u.param == param;
+    EXPECT_EQ(ways, 1);
   }
 }
 
