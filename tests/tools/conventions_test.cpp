@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -236,16 +237,16 @@ TEST_F(Conventions, WhatAKilledPrintLeftGoesWithTheNextPrint) {
   EXPECT_EQ(ReadWholeFile(file).rfind("\x1b%-12345X", 0), 0u);
 }
 
-// The READMEs keep up with the front end: the command list of README.md names
-// every command zt735 --help lists, and tools/zt735/README.md every file of
-// its folder.
+// The READMEs keep up with the front end: the command list of docs/usage.md
+// names every command zt735 --help lists, and tools/zt735/README.md every
+// file of its folder.
 TEST_F(Conventions, TheReadmesNameEveryCommandAndFile) {
   ZtResult help = RunZt(m, {"--help"});
   ASSERT_EQ(help.status, 0);
-  const std::string readme = ReadWholeFile(std::string(ZT_SOURCE_DIR) + "/README.md");
-  const size_t from = readme.find("\n## zt735\n"), to = readme.find("\n## ", from + 1);
+  const std::string usage = ReadWholeFile(std::string(ZT_SOURCE_DIR) + "/docs/usage.md");
+  const size_t from = usage.find("\n## Commands\n"), to = usage.find("\n## ", from + 1);
   ASSERT_NE(from, std::string::npos);
-  const std::string list = readme.substr(from, to - from);
+  const std::string list = usage.substr(from, to - from);
   std::set<std::string> commands;
   const std::regex line("\n  ([a-z]+)  ");
   for (std::sregex_iterator it(help.out.begin(), help.out.end(), line), end; it != end; ++it)
@@ -297,17 +298,42 @@ std::vector<std::string> ShellWords(const std::string& line) {
   return words;
 }
 
-// Every example of README.md runs as written, in its order: the files a
-// paragraph names ("`finisher.txt`:") are the blocks under it, and each
-// "zt735 ..." line of a block (a line ending in \ goes on) is run in a folder
-// that holds them, on a new machine. The desktop window's examples and the
-// synopsis (with its [OPTIONS]) are not examples to run.
-TEST_F(Conventions, TheReadmesExamplesRunAsWritten) {
-  std::istringstream in(ReadWholeFile(std::string(ZT_SOURCE_DIR) + "/README.md"));
+// The examples of one document: the files its paragraphs name ("`finisher.txt`:"
+// names the block under it) and its "zt735 ..." command lines, each as the
+// words a shell makes of it. A line ending in \ goes on; the desktop
+// window's examples and a synopsis (with its [OPTIONS]) are not examples to
+// run.
+struct DocExamples {
+  std::vector<std::pair<std::string, std::string>> files;  // name, text
+  std::vector<std::vector<std::string>> commands;
+};
+
+// The zt735 commands of a block's lines.
+void AddCommands(const std::string& block, std::vector<std::vector<std::string>>& commands) {
+  std::string joined;
+  std::istringstream blockLines(block);
+  for (std::string l; std::getline(blockLines, l);) {
+    if (!l.empty() && l.back() == '\\') {
+      joined += l.substr(0, l.size() - 1);
+      continue;
+    }
+    joined += l;
+    for (size_t at = 0; at <= joined.size();) {
+      size_t next = joined.find(" && ", at);
+      if (next == std::string::npos) next = joined.size();
+      const std::string one = joined.substr(at, next - at);
+      at = next + 4;
+      if (one.rfind("zt735 ", 0) == 0 && one.find('[') == std::string::npos) commands.push_back(ShellWords(one.substr(6)));
+    }
+    joined.clear();
+  }
+}
+
+DocExamples ReadExamples(const std::string& path) {
+  std::istringstream in(ReadWholeFile(path));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::vector<std::string> files;
-  std::vector<std::vector<std::string>> commands;
+  DocExamples doc;
   std::string named;  // the file the paragraph before the block names
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
@@ -320,40 +346,40 @@ TEST_F(Conventions, TheReadmesExamplesRunAsWritten) {
     // A block: the lines indented by four, up to the first blank line.
     std::string block;
     for (; i < lines.size() && lines[i].rfind("    ", 0) == 0; ++i) block += lines[i].substr(4) + "\n";
-    if (!named.empty()) {
-      std::ofstream(m.path(named)) << block;
-      files.push_back(named);
-      named.clear();
-      continue;
-    }
-    std::string joined;
-    std::istringstream blockLines(block);
-    for (std::string l; std::getline(blockLines, l);) {
-      if (!l.empty() && l.back() == '\\') {
-        joined += l.substr(0, l.size() - 1);
-        continue;
-      }
-      joined += l;
-      for (size_t at = 0; at <= joined.size();) {
-        size_t next = joined.find(" && ", at);
-        if (next == std::string::npos) next = joined.size();
-        const std::string one = joined.substr(at, next - at);
-        at = next + 4;
-        if (one.rfind("zt735 ", 0) != 0 || one.find('[') != std::string::npos) continue;
-        std::vector<std::string> words = ShellWords(one.substr(6));
-        for (std::string& w : words)
-          if (std::regex_match(w, std::regex("[A-Za-z0-9-]+\\.(txt|png|dm|pvx|prn)"))) w = m.path(w);
-        commands.push_back(words);
-      }
-      joined.clear();
-    }
+    if (named.empty()) AddCommands(block, doc.commands);
+    else doc.files.emplace_back(named, block);
+    named.clear();
   }
-  EXPECT_GE(files.size(), 2u);
-  EXPECT_GE(commands.size(), 8u);
-  for (const std::vector<std::string>& c : commands) {
-    const ZtResult r = RunZt(m, c);
-    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(c) << "\n" << r.err;
+  return doc;
+}
+
+// Every example of README.md and of the documents in docs/ runs as written:
+// each document's commands in their order on a new machine, in a folder
+// that holds the files it names.
+TEST_F(Conventions, TheReadmesExamplesRunAsWritten) {
+  std::vector<std::string> docs = {std::string(ZT_SOURCE_DIR) + "/README.md"};
+  for (const auto& e : fs::directory_iterator(std::string(ZT_SOURCE_DIR) + "/docs"))
+    if (e.path().extension() == ".md") docs.push_back(e.path().string());
+  std::sort(docs.begin() + 1, docs.end());
+  size_t files = 0, commands = 0;
+  for (const std::string& path : docs) {
+    SCOPED_TRACE(path);
+    const DocExamples doc = ReadExamples(path);
+    if (doc.commands.empty()) continue;
+    zttest::TempMachine machine{false};
+    for (const auto& [name, text] : doc.files) std::ofstream(machine.path(name)) << text;
+    for (std::vector<std::string> c : doc.commands) {
+      for (std::string& w : c)
+        if (std::regex_match(w, std::regex("[A-Za-z0-9-]+\\.(txt|png|dm|pvx|prn)"))) w = machine.path(w);
+      const ZtResult r = RunZt(machine, c);
+      EXPECT_EQ(r.status, 0) << ::testing::PrintToString(c) << "\n" << r.err;
+    }
+    files += doc.files.size();
+    commands += doc.commands.size();
   }
+  // The README's tour, the usage's and the scripts' examples at the least.
+  EXPECT_GE(files, 4u);
+  EXPECT_GE(commands, 16u);
 }
 
 }  // namespace

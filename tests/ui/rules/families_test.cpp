@@ -1,6 +1,6 @@
 // The prohibition-rule tables against the families of the device's own
 // tables: every family stands with the device's number of rows, or with the
-// number that README.md's table of departures gives, for the reason it
+// number that docs/device-model.md's table of departures gives, for the reason it
 // gives; the model's every statement shows in those numbers, so that a
 // statement lost from the model fails here; and each family's rows are the
 // ones reviewed (a digest of their values is kept), so that a statement
@@ -78,14 +78,14 @@ std::string Name(const Family& f) {
   return s + " → " + std::to_string(f.second);
 }
 
-// The departures README.md lists: family -> (the device's rows, rows made).
+// The departures docs/device-model.md lists: family -> (the device's rows, rows made).
 std::map<std::string, std::pair<size_t, size_t>> ReadDepartures() {
-  std::ifstream in(std::string(ZT_SOURCE_DIR) + "/README.md");
+  std::ifstream in(std::string(ZT_SOURCE_DIR) + "/docs/device-model.md");
   std::map<std::string, std::pair<size_t, size_t>> out;
   std::string line;
   bool inTable = false;
   while (std::getline(in, line)) {
-    if (line.rfind("### ", 0) == 0) inTable = line.find("depart") != std::string::npos;
+    if (line.rfind("## ", 0) == 0) inTable = line.find("depart") != std::string::npos;
     if (!inTable || line.rfind("| ", 0) != 0 || line.find("→") == std::string::npos) continue;
     std::vector<std::string> cells;
     std::stringstream s(line.substr(1));
@@ -119,7 +119,7 @@ std::vector<std::string> Mismatches(const Counts& made) {
     const auto dep = departures.find(Name(f));
     size_t want = d.rows;
     if (dep != departures.end()) {
-      if (dep->second.first != d.rows) out.push_back(Name(f) + ": README gives the device " +
+      if (dep->second.first != d.rows) out.push_back(Name(f) + ": docs/device-model.md gives the device " +
                                                      std::to_string(dep->second.first) + " rows, not " +
                                                      std::to_string(d.rows));
       if (dep->second.second == d.rows) out.push_back(Name(f) + ": listed as departing with the device's own count");
@@ -150,10 +150,10 @@ TEST(Families, EveryFamilyStandsWithItsRowsOrItsListedDeparture) {
         << name;
 }
 
-// README.md's count of the families: of all, how many hold the device's
+// docs/device-model.md's count of the families: of all, how many hold the device's
 // number of rows and how many stand in the table of departures.
-TEST(Families, TheReadmeCountsTheFamiliesItsTableHolds) {
-  std::ifstream in(std::string(ZT_SOURCE_DIR) + "/README.md");
+TEST(Families, TheDocCountsTheFamiliesItsTableHolds) {
+  std::ifstream in(std::string(ZT_SOURCE_DIR) + "/docs/device-model.md");
   std::stringstream text;
   text << in.rdbuf();
   const std::string flat = std::regex_replace(text.str(), std::regex(R"(\s+)"), " ");

@@ -212,7 +212,7 @@ std::vector<uint16_t> OtherThan(const std::vector<uint16_t>& all, uint16_t v) {
 // paper table's feed column, unlike the cross-feed papers, has long edge
 // first as A4), no other paper (no user size, tab paper or wide print
 // area): the device's counts of raster rows and of the 2-term table's first
-// pairs bear that out (README.md tells them).
+// pairs bear that out (docs/device-model.md tells them).
 bool DuplexTakes(uint16_t p) { return !Tiny(p) && !Legal(p) && !Tab(p); }
 bool OffsetTakes(uint16_t p) { return !Tiny(p) && !Legal(p); }
 constexpr uint16_t kB5Turned = 2061;
