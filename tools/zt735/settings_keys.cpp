@@ -335,7 +335,7 @@ std::string NearestKeys(const std::string& name) {
     const size_t limit = std::max<size_t>(2, name.size() / 4);
     std::vector<std::pair<size_t, std::string>> spelt;
     for (const std::string& key : SettableKeys()) {
-      const size_t d = Distance(Folded(name), key);
+      const size_t d = std::min(Distance(name, key), Distance(Folded(name), key));
       if (d <= limit) spelt.emplace_back(d, key);
     }
     std::stable_sort(spelt.begin(), spelt.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
