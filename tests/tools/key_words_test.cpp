@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 namespace {
 
 using zttest::Has;
+using zttest::ListedKeys;
 using zttest::ReadWholeFile;
 using zttest::RunZt;
 using zttest::RunZtAll;
@@ -51,15 +51,6 @@ TEST(KeysAsTypedData, EveryKeyTheWordsNameIsOneSetTakes) {
         << row.key;
     EXPECT_EQ(std::strspn(row.variable, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::strlen(row.variable)) << row.key;
   }
-}
-
-// The keys of a settings list, in order.
-std::vector<std::string> ListedKeys(const std::string& listing) {
-  std::vector<std::string> keys;
-  std::istringstream in(listing);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != ' ') keys.push_back(line.substr(0, line.find('=')));
-  return keys;
 }
 
 class KeysAsTyped : public ::testing::Test {

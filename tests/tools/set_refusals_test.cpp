@@ -781,14 +781,7 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
 
 namespace {
 
-// The keys of a settings list, in order.
-std::vector<std::string> ListedKeys(const std::string& listing) {
-  std::vector<std::string> keys;
-  std::istringstream in(listing);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != ' ') keys.push_back(line.substr(0, line.find('=')));
-  return keys;
-}
+using zttest::ListedKeys;
 
 // Keys as a person types them: a part of a key's name or a caption that
 // settings list prints beside it (in either width) lists the keys it names,
