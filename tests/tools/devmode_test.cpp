@@ -64,7 +64,7 @@ TEST(DevmodeCommand, WritesTheDriversDevmodeWithNamedSettings) {
     const char* message;
   } errors[] = {
       {{"devmode", "--printer", "P1", "--set", "Bogus=1"}, "unknown setting 'Bogus'"},
-      {{"devmode", "--printer", "P1", "--set", "lpOrientation=7"}, "not allowed"},
+      {{"devmode", "--printer", "P1", "--set", "lpOrientation=7"}, "lpOrientation: '7' is no value of it"},
       {{"devmode", "--printer", "P1", "--set", "Copies"}, "KEY=VALUE"},
       {{"devmode", "--printer", "Nobody"}, "no printer"},
       // A choice the page's list does not show in these settings (raster mode: no A3 output paper).

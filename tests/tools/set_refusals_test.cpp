@@ -781,33 +781,27 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
 
 namespace {
 
-// The keys of a settings list, in order.
-std::vector<std::string> ListedKeys(const std::string& listing) {
-  std::vector<std::string> keys;
-  std::istringstream in(listing);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != ' ') keys.push_back(line.substr(0, line.find('=')));
-  return keys;
-}
+using zttest::ListedKeys;
 
 // Keys as a person types them: a part of a key's name or a caption that
 // settings list prints beside it (in either width) lists the keys it names,
-// those that begin with it first; --set takes a caption as the key whose
+// those of that caption or that begin with it first, then those whose
+// caption holds it; --set takes a caption as the key whose
 // control takes the value, and a value as the other commands print it; a
 // name that is no key is answered with the keys that hold it.
 TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> listed = {
       {"Staple", {"Staple_Check", "lpStaple", "POD_Staple_Check"}},
       {"部数", {"Copies"}},
-      {"両面", {"lpDuplex", "Duplex_Check", "POD_Duplex_Check"}},
+      {"両面", {"lpDuplex", "Duplex_Check", "POD_Duplex_Check", "Mixplex_Check"}},
       {"ｽﾃｰﾌﾟﾙ", {"lpStaple", "Staple_Check", "POD_Staple_Check"}},
       {"原稿サイズ", {"lpMediaSize"}},
-      {"給紙トレイ", {"lpMediaSource"}},
+      {"給紙トレイ", {"lpMediaSource", "lpFrontCoverTray", "lpBackCoverTray", "lpOIPaperTray", "lpInterSheetListTray"}},
   };
   const std::vector<std::pair<std::string, std::string>> suggested = {
       {"Staple", "did you mean Staple_Check, lpStaple or POD_Staple_Check?"},
       {"Sort", "did you mean Sort_Check?"},
-      {"Collate", "did you mean Collate_Check?"},
+      {"Collate", "did you mean Sort_Check or Collate_Check?"},
       {"Nup", "did you mean Nup_Check or POD_Nup_Check?"},
       {"Booklet", "did you mean POD_Booklet_Check or lpPOD_Booklet?"},
       {"Password", "did you mean Password_Check"},

@@ -170,6 +170,15 @@ inline std::string SettingCaption(const TempMachine& m, const std::string& print
   return "";
 }
 
+// The keys of a `settings list` listing, in order.
+inline std::vector<std::string> ListedKeys(const std::string& listing) {
+  std::vector<std::string> keys;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != ' ') keys.push_back(line.substr(0, line.find('=')));
+  return keys;
+}
+
 // The printer's stored DEVMODE (printer data "TAMOR NT"); empty when it cannot be read.
 inline std::string StoredDevmode(const char16_t* printer) {
   HANDLE h = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/core/text.h"
 #include "tools/zt735/commands.h"
 #include "tools/zt735/printerinfo.h"
+#include "tools/zt735/settings_resolve.h"
 #include "win/kernel32.h"
 #include "win/winsplp.h"
 #include "win/winspool.h"
@@ -56,8 +57,8 @@ void AddSetOption(CLI::App& cmd, std::vector<std::string>& sets) {
       ->type_name("KEY=VALUE")
       ->allow_extra_args(false)
       ->check([](const std::string& s) -> std::string {
-        const size_t eq = s.find('=');
-        return eq == std::string::npos || eq == 0 ? "--set needs KEY=VALUE, not '" + s + "'" : std::string();
+        NamedSetting setting;
+        return SplitSetting(s, setting) ? std::string() : "--set needs KEY=VALUE, not '" + s + "'";
       });
   cmd.add_flag("--yes", g_yes,
                "accept the other changes the driver makes for a --set (without it the command stops "

@@ -232,7 +232,7 @@ void DeclinedError(HANDLE printer, const SettingsRequest& request, const DEVMODE
                               ? error
                               : error + ": the driver would change the other settings above; give --yes to accept";
   const std::vector<NamedSetting> sets = SplitSettings(request.sets);
-  if (std::any_of(sets.begin(), sets.end(), [](const NamedSetting& n) { return strcasecmp(n.name.c_str(), kFormKey) == 0; })) {
+  if (std::any_of(sets.begin(), sets.end(), [](const NamedSetting& n) { return IsOwnKey(n.name, kFormKey); })) {
     error = yes;
     return;
   }

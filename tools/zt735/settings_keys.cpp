@@ -16,6 +16,7 @@
 #include "settings/paper.h"
 #include "settings/uiparam.h"
 #include "settings/uiparam_names.h"
+#include "tools/zt735/key_words.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
 #include "ui/ids/dialogs.h"
@@ -91,7 +92,89 @@ std::string ChoiceName(const BoundList& list, size_t i, uint16_t item) {
   return name && *name ? ToUtf8(name) : std::string();
 }
 
+// The value of option i of a list.
+uint16_t ChoiceValue(const BoundList& list, size_t i) {
+  return list.compact ? static_cast<const CompactOptionList*>(list.head)->Items()[i].value
+                      : static_cast<const OptionList*>(list.head)->Items()[i].value;
+}
 
+// The row of kKeyWords of a key; null when it has none.
+const KeyWords* WordsOfKey(const std::string& key) {
+  for (const KeyWords& row : kKeyWords)
+    if (key == row.key) return &row;
+  return nullptr;
+}
+
+// Whether a key's words or the variable it prints are `word` (AsWord).
+bool KeyHasWord(const std::string& key, const std::string& word) {
+  const KeyWords* row = WordsOfKey(key);
+  return row && (HasWord(row->words, word) || HasWord(row->variable, word));
+}
+
+// The paper table's base name that `word` (AsWord) names: the name itself,
+// another name of it, or the middle of a self-describing media name
+// (iso_a4_210x297mm); empty when it names none.
+std::string PaperBaseName(const std::string& text) {
+  std::string word = AsWord(text);
+  const std::string folded = Folded(text);
+  if (const size_t first = folded.find('_'), last = folded.rfind('_');
+      first != std::string::npos && last > first && folded.find('x', last) != std::string::npos)
+    word = AsWord(folded.substr(first + 1, last - first - 1));
+  for (const PaperWord& row : kPaperWords)
+    if (AsWord(row.word) == word) return AsWord(row.name);
+  return word;
+}
+
+// The value a list's choice whose paper has the English name `text` gives,
+// the first in the list's order; empty when none.
+std::string PaperValue(const char* key, const BoundList& list, const std::string& text) {
+  if (std::none_of(std::begin(kPaperKeys), std::end(kPaperKeys), [&](const char* k) { return std::strcmp(k, key) == 0; }))
+    return {};
+  const std::string name = PaperBaseName(text);
+  for (size_t i = 0; list.head && i < list.head->count; ++i) {
+    const uint16_t value = ChoiceValue(list, i);
+    const PaperEntry* paper = PaperFind(static_cast<int16_t>(value));
+    if (paper && paper->baseName[0] && AsWord(ToUtf8(paper->baseName)) == name)
+      return std::to_string(static_cast<int16_t>(value));
+  }
+  return {};
+}
+
+// The value English words name (kValueWords); empty when none.
+std::string WordValue(const char* key, const std::string& word) {
+  for (const ValueWords& row : kValueWords)
+    if (std::strcmp(row.key, key) == 0 && HasWord(row.words, word)) return std::to_string(row.value);
+  return {};
+}
+
+// A number with a unit larger than any a key holds is left as typed (and
+// refused as out of range).
+constexpr long kLargestUnitNumber = 100000;
+
+// A number given with its unit (50%, 210mm, 21.5mm, -5 mm) as the number
+// the key holds; empty when the key has no unit or the text is no such number.
+std::string UnitNumber(const char* key, const std::string& text) {
+  std::string typed;
+  for (char c : Folded(text))
+    if (c != ' ') typed += c;
+  for (const NumberUnit& row : kNumberUnits) {
+    const size_t unit = std::strlen(row.unit);
+    if (std::strcmp(row.key, key) != 0 || typed.size() <= unit || typed.compare(typed.size() - unit, unit, row.unit))
+      continue;
+    const std::string number = typed.substr(0, typed.size() - unit);
+    const size_t point = number.find('.');
+    const std::string whole = number.substr(0, point);
+    const std::string tenths = point == std::string::npos ? "0" : number.substr(point + 1);
+    long value = 0;
+    if (!IsNumber(whole.c_str(), &value) || value < -kLargestUnitNumber || value > kLargestUnitNumber ||
+        tenths.size() != 1 || !std::isdigit(static_cast<unsigned char>(tenths[0])) ||
+        (tenths[0] != '0' && row.scale != 10))
+      return {};
+    const long tenth = row.scale == 10 ? tenths[0] - '0' : 0;
+    return std::to_string(value * row.scale + (whole[0] == '-' ? -tenth : tenth));
+  }
+  return {};
+}
 
 // "LO..HI", or "LO" for a range of one value.
 std::string RangeText(long lo, long hi) { return lo == hi ? std::to_string(lo) : std::to_string(lo) + ".." + std::to_string(hi); }
@@ -198,11 +281,11 @@ std::vector<uint16_t> KeysOfCaption(const std::string& text) {
 }
 
 std::vector<std::string> KeysHolding(const std::string& text) {
-  const std::string wanted = Folded(text);
+  const std::string wanted = Folded(text), word = AsWord(text);
   if (wanted.size() < 3) return {};
-  // Ranked: the name begins with it, the name behind its "lp" or "POD_"
-  // does, the name holds it, the caption holds it or it holds the caption;
-  // in the listing's order within a rank.
+  // Ranked: one of the key's words (kKeyWords), the name begins with it, the
+  // name behind its "lp" or "POD_" does, the name holds it, the caption
+  // holds it or it holds the caption; in the listing's order within a rank.
   std::vector<std::pair<int, std::string>> found;
   for (const std::string& key : SettableKeys()) {
     const std::string name = Folded(key);
@@ -214,12 +297,13 @@ std::vector<std::string> KeysHolding(const std::string& text) {
       }
     const uint16_t param = FindParamByName(key.c_str());
     const std::string caption = param ? Folded(KeyCaption(param)) : "";
-    int rank = name.rfind(wanted, 0) == 0                    ? 0
-               : stem.rfind(wanted, 0) == 0                  ? 1
-               : name.find(wanted) != std::string::npos      ? 2
+    int rank = KeyHasWord(key, word)                         ? 0
+               : name.rfind(wanted, 0) == 0                  ? 1
+               : stem.rfind(wanted, 0) == 0                  ? 2
+               : name.find(wanted) != std::string::npos      ? 3
                : !caption.empty() && (caption.find(wanted) != std::string::npos ||
                                       (caption.size() >= 6 && wanted.find(caption) != std::string::npos))
-                   ? 3
+                   ? 4
                    : -1;
     if (rank >= 0) found.emplace_back(rank, key);
   }
@@ -227,6 +311,20 @@ std::vector<std::string> KeysHolding(const std::string& text) {
   std::vector<std::string> keys;
   for (const auto& [rank, key] : found) keys.push_back(key);
   return keys;
+}
+
+std::string PrintedVariable(const std::string& key) {
+  const KeyWords* row = WordsOfKey(key);
+  return row ? row->variable : "";
+}
+
+uint16_t ParamOfKey(const std::string& typed) {
+  if (const uint16_t param = FindParamByName(typed.c_str())) return param;
+  return FindParamByName(Folded(typed).c_str());
+}
+
+bool IsOwnKey(const std::string& typed, const char* own) {
+  return Folded(typed) == Folded(own);
 }
 
 std::string NearestKeys(const std::string& name) {
@@ -237,7 +335,7 @@ std::string NearestKeys(const std::string& name) {
     const size_t limit = std::max<size_t>(2, name.size() / 4);
     std::vector<std::pair<size_t, std::string>> spelt;
     for (const std::string& key : SettableKeys()) {
-      const size_t d = Distance(name, key);
+      const size_t d = std::min(Distance(name, key), Distance(Folded(name), key));
       if (d <= limit) spelt.emplace_back(d, key);
     }
     std::stable_sort(spelt.begin(), spelt.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -258,31 +356,35 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
   if (const size_t open = text.find(" ("); open != std::string::npos && text.back() == ')' &&
                                            IsNumber(text.substr(0, open).c_str()))
     return text.substr(0, open);
-  const std::string wanted = Folded(text);
-  // A number in full-width digits ("３", "－１").
+  const std::string wanted = Folded(text), word = AsWord(text);
+  const char* key = ParamNameOf(param);
+  // A number in full-width digits ("３", "－１"), or with its unit ("50%").
   const uint16_t type = ctx->paramRt[row].type;
   if (type != UIPARAM_TEXT && type != UIPARAM_TEXT_BLOCK && IsNumber(wanted.c_str())) return wanted;
+  if (const std::string number = UnitNumber(key, text); !number.empty()) return number;
+  if (word.empty()) return text;
   const std::vector<uint16_t> items = intake::ItemsShowing(param);
   // The caption of a value as the pages, --explain and defaults give it.
   auto captionOf = [&](uint16_t value) {
     for (uint16_t item : items)
-      if (const WCHAR* caption = GetValueCaption(item, value); caption && *caption && Folded(ToUtf8(caption)) == wanted)
+      if (const WCHAR* caption = GetValueCaption(item, value); caption && *caption && AsWord(ToUtf8(caption)) == word)
         return true;
     return false;
   };
   if (type == UIPARAM_CHECK) {
-    if (wanted == "on" || captionOf(1)) return "1";
-    if (wanted == "off" || captionOf(0)) return "0";
+    if (HasWord(kSwitchOnWords, word) || captionOf(1)) return "1";
+    if (HasWord(kSwitchOffWords, word) || captionOf(0)) return "0";
     return text;
   }
   const BoundList list = ListOf(ctx, param);
   for (size_t i = 0; list.head && i < list.head->count; ++i) {
-    const uint16_t value = list.compact ? static_cast<const CompactOptionList*>(list.head)->Items()[i].value
-                                        : static_cast<const OptionList*>(list.head)->Items()[i].value;
+    const uint16_t value = ChoiceValue(list, i);
     const std::string name = ChoiceName(list, i, items.empty() ? 0 : items.front());
-    if ((!name.empty() && Folded(name) == wanted) || captionOf(value))
-      return std::to_string(static_cast<int16_t>(value));
+    if ((!name.empty() && AsWord(name) == word) || captionOf(value)) return std::to_string(static_cast<int16_t>(value));
   }
+  // English words of a value, and the English names of papers.
+  if (std::string value = WordValue(key, word); !value.empty()) return value;
+  if (std::string value = PaperValue(key, list, text); !value.empty()) return value;
   return text;
 }
 

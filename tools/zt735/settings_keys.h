@@ -17,6 +17,16 @@ struct NamedSetting {
   std::string name, value;
 };
 
+// The parameter a key names as a person types it: its name in any case or
+// width (Ｃｏｐｉｅｓ); 0 when it names none.
+uint16_t ParamOfKey(const std::string& typed);
+// The PJL variable whose line in the job's header `key` changes
+// (kKeyWords); empty when none is named for it.
+std::string PrintedVariable(const std::string& key);
+// Whether a key as a person types it is the front end's own key `own`
+// (Watermark, Form) in any case or width.
+bool IsOwnKey(const std::string& typed, const char* own);
+
 // The keys --set takes that `name` points to, at most three, as "A, B or
 // C": those whose name or caption holds it (Staple: Staple_Check, lpStaple
 // and POD_Staple_Check), else those spelt nearest to it; empty when none is
@@ -27,8 +37,10 @@ std::string KeyCaption(uint16_t param);
 // The keys --set takes whose caption is `text` (as a person types it:
 // Folded), in the listing's order.
 std::vector<uint16_t> KeysOfCaption(const std::string& text);
-// The keys --set takes whose name or caption holds `text` (of 3 bytes or
-// more), or whose caption it holds, the names that begin with it first.
+// The keys --set takes that one of their words (kKeyWords: the PJL variable
+// they print, English words) is, or whose name or caption holds `text` (of 3
+// bytes or more), or whose caption it holds; those of a word first, then the
+// names that begin with it.
 std::vector<std::string> KeysHolding(const std::string& text);
 
 // A value as a person types it for parameter `param`: a whole number (in

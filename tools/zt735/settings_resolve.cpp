@@ -337,11 +337,40 @@ std::string Explain(UiContext* ctx, UiContext* defaults) {
 // own too), else the keys of that caption; empty when it names none.
 std::vector<std::string> KeysOfName(const std::string& name) {
   for (const char* own : {kWatermarkKey, kFormKey})
-    if (SameKeyNoCase(name, own)) return {own};
-  if (const uint16_t param = FindParamByName(name.c_str())) return {ParamNameOf(param)};
+    if (IsOwnKey(name, own)) return {own};
+  if (const uint16_t param = ParamOfKey(name)) return {ParamNameOf(param)};
   std::vector<std::string> keys;
   for (uint16_t param : KeysOfCaption(name)) keys.push_back(ParamNameOf(param));
   return keys;
+}
+
+// The keys settings list KEY lists: the key KEY names; else the keys of that
+// caption, then those its words find and those whose name or caption holds
+// it (KeysHolding).
+std::vector<std::string> KeysToList(const std::string& only) {
+  std::vector<std::string> keys = KeysOfName(only);
+  if (ParamOfKey(only) || IsOwnKey(only, kWatermarkKey) || IsOwnKey(only, kFormKey)) return keys;
+  for (const std::string& key : KeysHolding(only))
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  return keys;
+}
+
+// The keys (at most three, not `besides`) one of whose list choices `value`
+// names by its caption or words, as "A, B or C"; empty when none does or the
+// value is a number.
+std::string KeysOfValue(UiContext* ctx, const std::string& value, uint16_t besides) {
+  if (IsNumber(Folded(value).c_str())) return {};
+  std::vector<std::string> keys;
+  for (uint16_t param = 1; param < kFirstListItemParam && keys.size() < 3; ++param) {
+    const char* name = ParamNameOf(param);
+    const BoundSlot b = name && param != besides ? BindParamSlot(ctx, param) : BoundSlot{};
+    if ((b.type == UIPARAM_OPTION_LIST || b.type == UIPARAM_COMPACT_LIST) && !UnsettableRow(name, "") &&
+        ValueAsNumber(ctx, param, value) != value)
+      keys.push_back(name);
+  }
+  std::string text;
+  for (size_t i = 0; i < keys.size(); ++i) text += (i == 0 ? "" : i + 1 == keys.size() ? " or " : ", ") + keys[i];
+  return text;
 }
 
 // ---- One run of ResolveSettingsByName ---------------------------------------
@@ -374,6 +403,7 @@ class Resolution {
     if (out.refusal) {
       error = Words(out.refusal);
       OneSettingEach(out.refusal.set, error);
+      error += CaptionWords(out.refusal);
     }
     StrDllUnload();
     return !out.refusal;
@@ -387,10 +417,12 @@ class Resolution {
   std::string NotOfferedWords(const Refusal& r, size_t before) const;
   std::string OfferedWords(const Refusal& r, bool takenOnly) const;
   void OneSettingEach(size_t i, std::string& error) const;
+  std::string CaptionWords(const Refusal& r) const;
 
   UiContext* ctx_;
   const std::vector<NamedSetting>& sets_;
   std::vector<std::string> readRefusals_;  // why the words of a setting name no setting to take
+  std::vector<std::vector<uint16_t>> captioned_;  // the keys of a setting given by a caption
   std::vector<uint16_t> taken_;
 };
 
@@ -399,11 +431,12 @@ class Resolution {
 // no page sets is refused here with its words.
 Given Resolution::Read(size_t i) {
   readRefusals_.resize(i + 1);
+  captioned_.resize(i + 1);
   const NamedSetting& set = sets_[i];
-  if (SameKeyNoCase(set.name, kWatermarkKey)) return {Given::Watermark, {}, set.value};
-  if (SameKeyNoCase(set.name, kFormKey)) return {Given::Form, {}, set.value};
+  if (IsOwnKey(set.name, kWatermarkKey)) return {Given::Watermark, {}, set.value};
+  if (IsOwnKey(set.name, kFormKey)) return {Given::Form, {}, set.value};
   Given g;
-  if (const uint16_t param = FindParamByName(set.name.c_str())) {
+  if (const uint16_t param = ParamOfKey(set.name)) {
     const std::string value = ValueAsNumber(ctx_, param, set.value);
     if (const UnsettableSetting* row = UnsettableRow(ParamNameOf(param), value.c_str()))
       readRefusals_[i] = UnsettableText(*row);
@@ -413,6 +446,7 @@ Given Resolution::Read(size_t i) {
   }
   std::string captioned;
   for (uint16_t param : KeysOfCaption(set.name)) {
+    captioned_[i].push_back(param);
     captioned += (captioned.empty() ? "" : ", ") + std::string(ParamNameOf(param));
     const std::string value = ValueAsNumber(ctx_, param, set.value);
     if (!UnsettableRow(ParamNameOf(param), value.c_str())) g.candidates.push_back({param, value});
@@ -484,9 +518,7 @@ std::string Resolution::Words(const Refusal& r) const {
     case Refusal::NotAllowed: {
       const Described d = Describe(ctx_, r.param);
       const std::string takes = d.allowed.empty() ? "" : "; it takes " + d.allowed;
-      if (r.kind == Refusal::BadValue)
-        return std::string(key) + ": '" + r.text + "' is " + (r.outOfRange ? "out of range" : "no value of it") + takes;
-      return std::string(key) + ": the value '" + r.text + "' is not allowed for this setting" + takes;
+      return std::string(key) + ": '" + r.text + "' is no value of it" + takes;
     }
     case Refusal::NotSettable: return sets_[r.set].name + " takes no single value";
     case Refusal::NoControlShowsValue: return named + " cannot be set: no control of the pages shows that value";
@@ -536,6 +568,21 @@ std::string Resolution::Words(const Refusal& r) const {
     case Refusal::PaperOutOfLimits: return WhatPrintsText(ctx_, r, "");
   }
   return "the driver did not take " + named;
+}
+
+// What a refusal of a setting given by a caption adds: the key the caption
+// was taken as, the other keys of that caption, and the keys whose choice
+// the value names; empty for a setting given by its key.
+std::string Resolution::CaptionWords(const Refusal& r) const {
+  if (r.set >= captioned_.size() || captioned_[r.set].empty() || !r.param || r.kind == Refusal::ByName) return {};
+  const NamedSetting& set = sets_[r.set];
+  std::string others;
+  for (uint16_t param : captioned_[r.set])
+    if (param != r.param) others += (others.empty() ? "" : ", ") + std::string(ParamNameOf(param));
+  const std::string valueKeys = KeysOfValue(ctx_, set.value, r.param);
+  return "; " + set.name + " was taken as " + ParamNameOf(r.param) +
+         (others.empty() ? "" : ", and is the caption of " + others + " too") +
+         (valueKeys.empty() ? "" : "; " + set.value + " is a value of " + valueKeys);
 }
 
 // A refused value that holds more settings behind commas ("3,lpOrientation=2"):
@@ -625,6 +672,8 @@ std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
       text += "    " + std::to_string(row.value) + " opens " + row.dialog + ", which --set does not: " +
               row.instead + "\n";
   if (intake::DeviceSetting(param)) text += "    a setting of the printer: " + std::string(kWhereUnitsAreSet) + "\n";
+  if (const std::string variable = PrintedVariable(name); !variable.empty())
+    text += "    in the job: @PJL SET " + variable + "\n";
   if (const UiOnlySetting* row = UiOnlyRow(name))
     text += std::string("    the job is the same") +
             (row->except < 0 ? "" : " (but for " + std::to_string(row->except) + ")") + ": " + row->why + "\n";
@@ -657,12 +706,17 @@ std::string FormLines(UiContext* ctx) {
 
 }  // namespace
 
+bool SplitSetting(const std::string& text, NamedSetting& setting) {
+  static constexpr char kWideEquals[] = "\xEF\xBC\x9D";  // U+FF1D, a full-width '='
+  const size_t eq = std::min(text.find('='), text.find(kWideEquals));
+  const size_t value = eq == std::string::npos ? text.size() : eq + (text[eq] == '=' ? 1 : std::strlen(kWideEquals));
+  setting = {TrimBlanks(text.substr(0, eq)), TrimBlanks(text.substr(value))};
+  return eq != std::string::npos && !setting.name.empty();
+}
+
 std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets) {
-  std::vector<NamedSetting> out;
-  for (const std::string& s : sets) {
-    const size_t eq = s.find('=');
-    out.push_back({s.substr(0, eq), eq == std::string::npos ? std::string() : s.substr(eq + 1)});
-  }
+  std::vector<NamedSetting> out(sets.size());
+  for (size_t i = 0; i < sets.size(); ++i) SplitSetting(sets[i], out[i]);
   return out;
 }
 
@@ -727,8 +781,7 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
   const bool one = !only.empty();
   // Every key in the listing's order, or those KEY names in their order, else
   // those whose name or caption holds it.
-  std::vector<std::string> keys = one ? KeysOfName(only) : std::vector<std::string>{};
-  if (one && keys.empty()) keys = KeysHolding(only);
+  std::vector<std::string> keys = one ? KeysToList(only) : std::vector<std::string>{};
   auto wanted = [&](const char* name) {
     return !one || std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameKeyNoCase(k, name); });
   };
@@ -748,7 +801,7 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
   if (one && wanted(kWatermarkKey)) text += WatermarkLines(ctx);
   if (one && wanted(kFormKey)) text += FormLines(ctx);
   if (text.empty() && one) {
-    const uint16_t param = FindParamByName(only.c_str());
+    const uint16_t param = ParamOfKey(only);
     const UnsettableSetting* row = param ? UnsettableRow(ParamNameOf(param), "") : nullptr;
     const std::string near = NearestKeys(only);
     std::string refused;  // why it takes not even the value it holds

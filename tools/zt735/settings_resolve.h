@@ -12,7 +12,11 @@
 
 namespace zt {
 
-// KEY=VALUE texts split at their first '=' (no '=': an empty value).
+// A KEY=VALUE text split at its first '=' (or full-width '＝'), the key and
+// the value without the blanks around them; false when it has no '=' or no
+// key (no '=': an empty value).
+bool SplitSetting(const std::string& text, NamedSetting& setting);
+// KEY=VALUE texts split as SplitSetting splits each.
 std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets);
 
 // Changes the named settings of ctx in order through the intake

@@ -168,4 +168,43 @@ std::string Folded(const std::string& utf8) {
   return out;
 }
 
+std::string AsWord(const std::string& utf8) {
+  std::string word;
+  for (char c : Folded(utf8))
+    if (c != ' ' && c != '-' && c != '_') word += c;
+  return word;
+}
+
+std::string TrimBlanks(const std::string& utf8) {
+  static constexpr char kWideBlank[] = "\xE3\x80\x80";  // U+3000
+  size_t from = 0, to = utf8.size();
+  while (from < to) {
+    if (utf8[from] == ' ')
+      from += 1;
+    else if (to - from >= 3 && utf8.compare(from, 3, kWideBlank) == 0)
+      from += 3;
+    else
+      break;
+  }
+  while (from < to) {
+    if (utf8[to - 1] == ' ')
+      to -= 1;
+    else if (to - from >= 3 && utf8.compare(to - 3, 3, kWideBlank) == 0)
+      to -= 3;
+    else
+      break;
+  }
+  return utf8.substr(from, to - from);
+}
+
+bool HasWord(const char* words, const std::string& word) {
+  for (const char* at = words; at && *at;) {
+    const char* end = std::strchr(at, ' ');
+    const size_t len = end ? static_cast<size_t>(end - at) : std::strlen(at);
+    if (len && AsWord(std::string(at, len)) == word) return true;
+    at = end ? end + 1 : nullptr;
+  }
+  return false;
+}
+
 }  // namespace zt

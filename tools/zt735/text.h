@@ -30,5 +30,15 @@ std::string Printable(const std::string& text, bool keepLines = false);
 // forms alike (ｾｯﾄｱｯﾌﾟ and セットアップ, Ａ４ and A4), case aside (Unicode's
 // NFKC case folding).
 std::string Folded(const std::string& utf8);
+// A text as a word a person types is compared: Folded, without its blanks
+// (U+3000 among them), hyphens and underscores (600dpi and 600 dpi,
+// two-sided and Two_Sided alike).
+std::string AsWord(const std::string& utf8);
+// The text without the blanks (' ' and U+3000, the full-width one) at
+// either end.
+std::string TrimBlanks(const std::string& utf8);
+// Whether `words` (separated by blanks) holds one that is `word` as AsWord
+// gives it.
+bool HasWord(const char* words, const std::string& word);
 
 }  // namespace zt

@@ -1,0 +1,258 @@
+// Keys and values as people type them: the words a key is found by (the
+// PJL variable it prints, English words) as data checked against the keys
+// and the jobs, paper names, switch words, units, full-width keys and
+// values and blanks around '=' taken as their numbers, one wording for a
+// bad value, and a caption given as the key named in its refusal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "settings/uiparam_names.h"
+#include "support/machine.h"
+#include "tools/zt735/key_words.h"
+#include "tools/zt735/unsettable.h"
+#include "tools/zt_run.h"
+
+namespace {
+
+using zttest::Has;
+using zttest::ListedKeys;
+using zttest::ReadWholeFile;
+using zttest::RunZt;
+using zttest::RunZtAll;
+using zttest::ZtResult;
+
+// Whether --set takes the key at all: a named parameter that no row of
+// kUnsettableSettings refuses whole.
+bool SetTakes(const char* key) {
+  return FindParamByName(key) &&
+         std::none_of(std::begin(zt::kUnsettableSettings), std::end(zt::kUnsettableSettings),
+                      [&](const zt::UnsettableSetting& row) { return row.value < 0 && !std::strcmp(row.name, key); });
+}
+
+TEST(KeysAsTypedData, EveryKeyTheWordsNameIsOneSetTakes) {
+  std::vector<const char*> keys;
+  for (const zt::KeyWords& row : zt::kKeyWords) keys.push_back(row.key);
+  for (const zt::ValueWords& row : zt::kValueWords) keys.push_back(row.key);
+  for (const char* key : zt::kPaperKeys) keys.push_back(key);
+  for (const zt::NumberUnit& row : zt::kNumberUnits) keys.push_back(row.key);
+  for (const char* key : keys) EXPECT_TRUE(SetTakes(key)) << key;
+  // A key has one row of words, whose variable is a PJL name.
+  for (const zt::KeyWords& row : zt::kKeyWords) {
+    EXPECT_EQ(std::count_if(std::begin(zt::kKeyWords), std::end(zt::kKeyWords),
+                            [&](const zt::KeyWords& other) { return !std::strcmp(other.key, row.key); }),
+              1)
+        << row.key;
+    EXPECT_EQ(std::strspn(row.variable, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::strlen(row.variable)) << row.key;
+  }
+}
+
+class KeysAsTyped : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  zttest::TempMachine m{false};
+};
+
+// A word finds its keys before those whose name or caption holds it; a
+// caption lists the keys of that caption first, then those whose caption
+// holds it; a key's name lists that key alone.
+TEST_F(KeysAsTyped, WordsFindTheirKeysFirst) {
+  const struct {
+    std::string typed;
+    std::vector<std::string> first;  // the listing begins with these keys
+    std::string also;                // and holds this one ("": nothing more to check)
+  } rows[] = {
+      {"collate", {"Sort_Check", "Collate_Check"}, ""},
+      {"COLLATE", {"Sort_Check", "Collate_Check"}, ""},
+      {"JobOffset", {"Collate_Check"}, ""},
+      {"cover", {"Front_Check", "Back_Check"}, "lpFrontCoverTray"},
+      {"表紙", {"Front_Check"}, "lpFrontCoverTray"},
+      {"sides", {"lpDuplex", "Duplex_Check"}, ""},
+      {"Two-Sided", {"Duplex_Check"}, ""},
+      {"media", {"lpMediaSize", "lpOutputPaper"}, ""},
+      {"output_bin", {"lpOutputTray"}, ""},
+      {"ｃｏｐｉｅｓ", {"Copies"}, ""},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& row : rows) runs.push_back({"settings", "list", "--printer", "ZD", row.typed});
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  for (size_t i = 0; i < r.size(); ++i) {
+    SCOPED_TRACE(rows[i].typed);
+    ASSERT_EQ(r[i].status, 0) << r[i].err;
+    const std::vector<std::string> keys = ListedKeys(r[i].out);
+    ASSERT_GE(keys.size(), rows[i].first.size()) << r[i].out;
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + rows[i].first.size()), rows[i].first) << r[i].out;
+    if (!rows[i].also.empty()) {
+      EXPECT_NE(std::find(keys.begin(), keys.end(), rows[i].also), keys.end()) << r[i].out;
+    }
+  }
+  // A key's listing says the variable it prints; a name lists its key alone.
+  EXPECT_TRUE(Has(r[0].out, "Sort_Check=1  \"ソート\"\n    0 (off), 1 (on)\n    in the job: @PJL SET COLLATE\n")) << r[0].out;
+  EXPECT_EQ(ListedKeys(r.back().out), std::vector<std::string>{"Copies"});
+}
+
+// Values as people type them give the DEVMODE their numbers give.
+TEST_F(KeysAsTyped, ValuesAsPeopleTypeThemAreTheirNumbers) {
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> same = {
+      {{"lpMediaSize=Letter"}, {"lpMediaSize=1"}},
+      {{"lpMediaSize=legal"}, {"lpMediaSize=5"}},
+      {{"lpMediaSize=B5"}, {"lpMediaSize=13"}},
+      {{"lpMediaSize=Ledger"}, {"lpMediaSize=3"}},
+      {{"lpMediaSize=na_letter_8.5x11in"}, {"lpMediaSize=1"}},
+      {{"lpMediaSize=iso_a3_297x420mm"}, {"lpMediaSize=8"}},
+      {{"lpOutputPaper=Letter"}, {"lpOutputPaper=1"}},
+      {{"lpOrientation=landscape"}, {"lpOrientation=2"}},
+      {{"lpOrientation=Landscape", "lpOrientation=PORTRAIT"}, {"lpOrientation=2", "lpOrientation=1"}},
+      {{"Duplex_Check=yes", "lpDuplex=short-edge"}, {"Duplex_Check=1", "lpDuplex=3"}},
+      {{"Sort_Check=no"}, {"Sort_Check=0"}},
+      {{"Sort_Check=False"}, {"Sort_Check=0"}},
+      {{"Duplex_Check=TRUE"}, {"Duplex_Check=1"}},
+      {{"lpResolution=400dpi"}, {"lpResolution=400"}},
+      {{"lpResolution=400 DPI"}, {"lpResolution=400"}},
+      {{"Ｃｏｐｉｅｓ=３"}, {"Copies=3"}},
+      {{"Copies = 3"}, {"Copies=3"}},
+      {{"Copies＝３"}, {"Copies=3"}},
+      {{"\u3000Copies =3\u3000"}, {"Copies=3"}},
+      {{"lpMediaSize=A3 "}, {"lpMediaSize=8"}},
+      {{"lpOutputPaper=A3", "Zoom=50%"}, {"lpOutputPaper=A3", "Zoom=50"}},
+      {{"lpMediaSize=256", "UDPaperWidth=210mm", "UDPaperLength=297.5 mm"},
+       {"lpMediaSize=256", "UDPaperWidth=2100", "UDPaperLength=2975"}},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (size_t i = 0; i < same.size(); ++i)
+    for (int side = 0; side < 2; ++side) {
+      runs.push_back({"devmode", "--printer", "ZD", "--yes", "-o", m.path("dm" + std::to_string(i) + "_" +
+                                                                          std::to_string(side))});
+      for (const std::string& set : side ? same[i].second : same[i].first) runs.back().insert(runs.back().end(), {"--set", set});
+    }
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  for (size_t i = 0; i < same.size(); ++i) {
+    SCOPED_TRACE(same[i].first.back());
+    EXPECT_EQ(r[2 * i].status, 0) << r[2 * i].err;
+    EXPECT_EQ(r[2 * i + 1].status, 0) << r[2 * i + 1].err;
+    const std::string typed = ReadWholeFile(m.path("dm" + std::to_string(i) + "_0"));
+    EXPECT_EQ(typed.size(), 2615u);
+    EXPECT_EQ(typed, ReadWholeFile(m.path("dm" + std::to_string(i) + "_1")));
+  }
+}
+
+// A value that is none of the key's is refused in one wording, with what the
+// key takes; a unit the key has not, or a fraction finer than it holds, is
+// no value of it.
+TEST_F(KeysAsTyped, ABadValueIsRefusedInOneWording) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"lpOrientation=7", "lpOrientation: '7' is no value of it; it takes 1 (縦), 2 (横)"},
+      {"lpOrientation=sideways", "lpOrientation: 'sideways' is no value of it; it takes 1 (縦), 2 (横)"},
+      {"Copies=0", "Copies: '0' is no value of it; it takes 1..9999"},
+      {"Copies=three", "Copies: 'three' is no value of it; it takes 1..9999"},
+      {"Copies=3mm", "Copies: '3mm' is no value of it; it takes 1..9999"},
+      {"Duplex_Check=maybe", "Duplex_Check: 'maybe' is no value of it; it takes 0 (off), 1 (on)"},
+      {"lpMediaSize=Executive", "lpMediaSize: 'Executive' is no value of it; it takes 8 (A3)"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& [set, says] : rows) runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", set});
+  runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "lpMediaSize=256", "--set",
+                  "UDPaperWidth=210.55mm"});
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(r[i].status, 1) << rows[i].first;
+    EXPECT_TRUE(Has(r[i].err, rows[i].second)) << rows[i].first << ": " << r[i].err;
+  }
+  EXPECT_TRUE(Has(r.back().err, "UDPaperWidth: '210.55mm' is no value of it; it takes 1000..3140")) << r.back().err;
+  EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
+}
+
+// A caption given as the key that is refused names the key it was taken
+// as, the other keys of that caption and the keys the value is a choice of.
+TEST_F(KeysAsTyped, ARefusedCaptionNamesTheKeyItWasTakenAs) {
+  const std::vector<ZtResult> r =
+      RunZtAll(m, {{"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "とじ方向=長辺とじ"},
+                   {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "白紙=印刷"}});
+  EXPECT_TRUE(Has(r[0].err, "; とじ方向 was taken as lpInterSheetListBinding; 長辺とじ is a value of lpDuplex")) << r[0].err;
+  EXPECT_TRUE(Has(r[1].err, "; 白紙 was taken as lpFrontCover, and is the caption of lpBackCover too")) << r[1].err;
+  for (const ZtResult& one : r) EXPECT_EQ(one.status, 1);
+}
+
+// The PJL variable named for a key: its line in the job's header changes
+// when the key is set (on top of `base`, which the key needs).
+TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
+  const ZtResult units = RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpOutputUnit=2", "--set",
+                                   "lpPunchZFold=3", "--set", "lpCoverSheetTray=2", "--set", "lpSourceUnit=3"});
+  ASSERT_EQ(units.status, 0) << units.err;
+  const std::map<std::string, std::pair<std::vector<std::string>, std::string>> cases = {
+      {"Copies", {{}, "Copies=3"}},
+      {"lpOrientation", {{}, "lpOrientation=2"}},
+      {"lpMediaSize", {{}, "lpMediaSize=1"}},
+      {"lpOutputPaper", {{}, "lpOutputPaper=8"}},
+      {"lpMediaSource", {{}, "lpMediaSource=1"}},
+      {"Staple_Check", {{}, "Staple_Check=1"}},
+      {"lpStaple", {{"Staple_Check=1"}, "lpStaple=3"}},
+      {"Duplex_Check", {{}, "Duplex_Check=1"}},
+      {"lpDuplex", {{"Duplex_Check=1"}, "lpDuplex=3"}},
+      {"lpOutputTray", {{}, "lpOutputTray=3"}},
+      {"lpOutputOrder", {{}, "lpOutputOrder=2"}},
+      {"Sort_Check", {{}, "Sort_Check=0"}},
+      {"Collate_Check", {{}, "Collate_Check=1"}},
+      {"Punch_Check", {{}, "Punch_Check=1"}},
+      {"lpPunch", {{"Punch_Check=1"}, "lpPunch=2"}},
+      {"Front_Check", {{}, "Front_Check=1"}},
+      {"lpFrontCover", {{"Front_Check=1"}, "lpFrontCover=3"}},
+      {"Back_Check", {{}, "Back_Check=1"}},
+      {"lpBackCover", {{"Back_Check=1"}, "lpBackCover=3"}},
+      {"lpFrontCoverTray", {{"Front_Check=1"}, "lpFrontCoverTray=2"}},
+      {"lpBackCoverTray", {{"Back_Check=1"}, "lpBackCoverTray=2"}},
+      {"FrontCoverSheet_Check", {{}, "FrontCoverSheet_Check=1"}},
+      {"BackCoverSheet_Check", {{}, "BackCoverSheet_Check=1"}},
+      {"CenterFinish_Check", {{"POD_Check=1"}, "CenterFinish_Check=1"}},
+      {"WaitMode_Check", {{"POD_Check=1"}, "WaitMode_Check=1"}},
+      {"ImageShift_Check", {{"POD_Check=1"}, "ImageShift_Check=1"}},
+      {"lpWidePaperPos", {{"lpOutputPaper=8200"}, "lpWidePaperPos=1"}},
+      {"lpResolution", {{}, "lpResolution=400"}},
+      {"Density", {{}, "Density=2"}},
+      {"lpSmoothing", {{}, "lpSmoothing=2"}},
+  };
+  std::ofstream(m.path("page.txt")) << "page\n";
+  std::vector<const zt::KeyWords*> rows;
+  std::vector<std::vector<std::string>> runs;
+  for (const zt::KeyWords& row : zt::kKeyWords) {
+    if (!*row.variable) continue;
+    const auto c = cases.find(row.key);
+    if (c == cases.end()) {
+      ADD_FAILURE() << row.key << " names " << row.variable << ": give it a case here";
+      continue;
+    }
+    rows.push_back(&row);
+    for (int with = 0; with < 2; ++with) {
+      std::vector<std::string> sets = c->second.first;
+      if (with) sets.push_back(c->second.second);
+      runs.push_back({"print", "--printer", "ZD", "--yes", "-o", m.path(std::string(row.key) + std::to_string(with))});
+      for (const std::string& set : sets) runs.back().insert(runs.back().end(), {"--set", set});
+      runs.back().push_back(m.path("page.txt"));
+    }
+  }
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  // The line of the variable in a job ("" when it has none).
+  auto line = [](const std::string& job, const std::string& variable) {
+    const size_t at = job.find("@PJL SET " + variable + " ");
+    return at == std::string::npos ? std::string() : job.substr(at, job.find('\n', at) - at);
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]->key);
+    EXPECT_EQ(r[2 * i].status, 0) << r[2 * i].err;
+    EXPECT_EQ(r[2 * i + 1].status, 0) << r[2 * i + 1].err;
+    const std::string set = line(ReadWholeFile(m.path(std::string(rows[i]->key) + "1")), rows[i]->variable);
+    EXPECT_FALSE(set.empty()) << rows[i]->variable;
+    EXPECT_NE(set, line(ReadWholeFile(m.path(std::string(rows[i]->key) + "0")), rows[i]->variable));
+  }
+}
+
+}  // namespace
