@@ -31,6 +31,7 @@
 #include "ui/ids/routes.h"
 #include "ui/intake/named.h"
 #include "ui/intake/shown.h"
+#include "ui/intake/trial.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/storage/lists.h"
@@ -179,14 +180,14 @@ std::vector<Choice> ChoicesWithNeeds(UiContext* ctx, uint16_t param, uint16_t it
   static int depth = 0;
   const std::vector<NamedSetting> needs = depth ? std::vector<NamedSetting>{} : NeedsOf(ctx, param);
   if (needs.empty()) return ShownChoices(ctx, item);
-  UiContext* copy = UiContextClone(ctx);
+  const intake::Trial trial(ctx);
+  UiContext* copy = trial.ctx();
   if (!copy) return {};
   std::string refused;
   ++depth;
   const bool taken = ResolveSettingsByName(copy, needs, refused, true);
   --depth;
   std::vector<Choice> shown = ShownChoices(taken ? copy : ctx, item);
-  UiContextFree(&copy);
   BindItems(ctx);
   EvaluateEnableRules(nullptr, ctx);
   return shown;
@@ -379,6 +380,14 @@ class Resolution {
     return !out.refusal;
   }
 
+  // A refusal of the intake in words.
+  std::string Say(const Refusal& r) {
+    StrDllLoad();
+    const std::string text = Words(r);
+    StrDllUnload();
+    return text;
+  }
+
  private:
   std::string Named(size_t i) const { return i < sets_.size() ? sets_[i].name + "=" + sets_[i].value : ""; }
   Given Read(size_t i);
@@ -563,13 +572,17 @@ void Resolution::OneSettingEach(size_t i, std::string& error) const {
 // `refused`.
 bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool device, std::string* refused = nullptr) {
   if (!d.value.empty() && d.value[0] == '"') return true;
-  UiContext* trial = UiContextClone(ctx);
-  std::string why;
-  const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, why, device);
-  UiContextFree(&trial);
-  BindItems(ctx);
-  if (refused) *refused = why;
-  return takes;
+  const std::string held = d.value.substr(0, d.value.find(' '));
+  if (const UnsettableSetting* row = UnsettableRow(name, held.c_str())) {
+    if (refused) *refused = UnsettableText(*row);
+    return false;
+  }
+  Refusal r = intake::HeldValueRefusal(ctx, FindParamByName(name), held, device);
+  if (!r) return true;
+  const std::vector<NamedSetting> sets = {{name, held}};
+  r.set = 0;
+  if (refused) *refused = Resolution(ctx, sets).Say(r);
+  return false;
 }
 
 // What --set refuses in these settings, beyond the rules: the page's own
