@@ -36,6 +36,7 @@
 #include "ui/rules/items.h"
 #include "ui/storage/lists.h"
 #include "win/kernel32.h"
+#include "win/platui.h"
 
 namespace zt {
 
@@ -173,9 +174,17 @@ bool TakesChoice(const char* key, uint16_t value) {
          !intake::DialogOfChoice(key, static_cast<int16_t>(value));
 }
 
+// The driver's message boxes that trials on copies of the settings showed,
+// as ranges of indices of the platform's record.
+std::vector<std::pair<UINT, UINT>>& TrialBoxes() {
+  static std::vector<std::pair<UINT, UINT>> boxes;
+  return boxes;
+}
+
 // The choices the list item shows once what the parameter needs is on, set
-// as --set sets it (on a copy of the settings); those of the settings as they
-// are when that is refused, or while such a copy is being worked out.
+// as --set sets it (on a copy of the settings, whose questions are no
+// person's); those of the settings as they are when that is refused, or
+// while such a copy is being worked out.
 std::vector<Choice> ChoicesWithNeeds(UiContext* ctx, uint16_t param, uint16_t item) {
   static int depth = 0;
   const std::vector<NamedSetting> needs = depth ? std::vector<NamedSetting>{} : NeedsOf(ctx, param);
@@ -185,7 +194,9 @@ std::vector<Choice> ChoicesWithNeeds(UiContext* ctx, uint16_t param, uint16_t it
   if (!copy) return {};
   std::string refused;
   ++depth;
+  const UINT from = PlatUiMessageBoxCount();
   const bool taken = ResolveSettingsByName(copy, needs, refused, true);
+  if (PlatUiMessageBoxCount() > from) TrialBoxes().emplace_back(from, PlatUiMessageBoxCount());
   --depth;
   std::vector<Choice> shown = ShownChoices(taken ? copy : ctx, item);
   BindItems(ctx);
@@ -669,6 +680,13 @@ std::string FormLines(UiContext* ctx) {
 }
 
 }  // namespace
+
+bool TrialMessageBox(UINT index) {
+  return std::any_of(TrialBoxes().begin(), TrialBoxes().end(),
+                     [&](const std::pair<UINT, UINT>& r) { return index >= r.first && index < r.second; });
+}
+
+void ForgetTrialMessageBoxes() { TrialBoxes().clear(); }
 
 std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets) {
   std::vector<NamedSetting> out;

@@ -482,7 +482,10 @@ Refusal Judged(const UiContext* ctx, uint16_t param, const std::string& text, bo
     r.value = static_cast<uint16_t>(value);
     r.dialog = opens->dialog;
   } else if (!device && DeviceSetting(param)) {
-    r.kind = Refusal::DeviceSetting;
+    // A value the device sheet refuses too is refused for that reason: the
+    // device sheet is no way to it.
+    r.kind = number ? PageRefusal(ctx, param, value) : Refusal::None;
+    if (r.kind == Refusal::None) r.kind = Refusal::DeviceSetting;
   } else if (number) {
     r.kind = PageRefusal(ctx, param, value);
   }

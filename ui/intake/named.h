@@ -67,8 +67,9 @@ Refusal::Kind PageRefusal(const UiContext* ctx, uint16_t param, long value);
 // What TakeNamed refuses of `param` given as `text` (a number as text, or a
 // text setting's text) before it changes anything: a setting no page of
 // this model shows, a choice that opens a dialog, a setting of the device
-// sheet (without `device`), what a page's own code refuses. None when it
-// goes on to the change.
+// sheet (without `device`; what the device sheet's own code refuses of it
+// is said instead), what a page's own code refuses. None when it goes on to
+// the change.
 Refusal Judged(const UiContext* ctx, uint16_t param, const std::string& text, bool device);
 // Why TakeNamed refuses `param` given at the value it holds, `text` (a key
 // that takes not even that is no setting a person makes): what Judged
