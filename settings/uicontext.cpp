@@ -279,6 +279,21 @@ UiContext* UiContextClone(UiContext* src) {
   return ctx;
 }
 
+int UiContextCloneInto(UiContext* dst, const UiContext* src) {
+  if (!dst || !src || dst == src) return 0;
+  if (dst->fixedSize != src->fixedSize || dst->varSize != src->varSize) return 0;
+  if (!dst->listGroup != !src->listGroup || (src->listGroup && !g_services.listGroupCopy)) return 0;
+  uint8_t* var = dst->varArea;
+  ListGroup* group = dst->listGroup;
+  std::memcpy(dst, src, src->fixedSize);
+  if (src->varArea) std::memcpy(var, src->varArea, src->varSize);
+  if (group) g_services.listGroupCopy(group, src->listGroup);
+  dst->varArea = var;
+  dst->listGroup = group;
+  UiContextFixPointers(dst, nullptr);
+  return 1;
+}
+
 void UiContextFree(UiContext** cell) {
   if (!cell || !*cell) return;
   UiContext* ctx = *cell;

@@ -444,6 +444,11 @@ void UiContextDestroy(UiContext** cell);
 // run-time tables, default area, list default table and rule index of the
 // source (so it must not outlive the source); null on failure.
 UiContext* UiContextClone(UiContext* src);
+// Makes dst, a clone of an object of the same sizes, a clone of src as
+// UiContextClone makes one, in dst's own blocks (nothing is allocated): 1,
+// or 0 (dst unchanged) for a missing object, unequal sizes or lists on one
+// side only.
+int UiContextCloneInto(UiContext* dst, const UiContext* src);
 // Frees a clone (its lists, variable area and fixed part) and clears the cell.
 void UiContextFree(UiContext** cell);
 // Copies the values of src over dst; both must be made for the same printer

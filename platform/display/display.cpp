@@ -5,6 +5,7 @@
 #include "platform/display/display.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -210,6 +211,20 @@ BOOL RunModal(HWND, BOOL (*done)(void*), void* context) {
 
 const PLATUI_DISPLAY kDisplay{sizeof(PLATUI_DISPLAY), RunModal, AskMessageBox, TrackMenu};
 
+// Whether the environment names a desktop SDL could reach: an X display, or
+// a Wayland socket (a bare name lives in XDG_RUNTIME_DIR). Without one SDL
+// would only find its stand-ins, after the Wayland client library printed
+// its own complaint; a video driver chosen by SDL_VIDEODRIVER is tried.
+bool DesktopNamed() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("DISPLAY") || set("SDL_VIDEODRIVER")) return true;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return wayland && *wayland && (wayland[0] == '/' || set("XDG_RUNTIME_DIR"));
+}
+
 }  // namespace
 }  // namespace plat::display
 
@@ -217,6 +232,10 @@ using namespace plat::display;
 
 extern "C" BOOL PlatDisplayOpen(char* error, size_t size) {
   if (g_open) return TRUE;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && !DesktopNamed()) {
+    if (error && size) std::snprintf(error, size, "no desktop: neither DISPLAY nor WAYLAND_DISPLAY names one");
+    return FALSE;
+  }
   // A click that brings a window forward also acts on it, as on the desktop's own windows.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -155,6 +155,38 @@ TEST_F(UiContextTest, CloneIsIndependentAndCopyIsFull) {
   UiContextFree(&other);
 }
 
+// A kept clone made a clone of another object in its own blocks: the other's
+// values, its own variable area (and lists), the other untouched.
+TEST_F(UiContextTest, CloneIntoReusesTheClonesBlocks) {
+  ASSERT_EQ(UiContextCreate(h, &ctx, &dm, 0, printer), 1);
+  UiContext* kept = UiContextClone(ctx);
+  UiContext* other = UiContextClone(ctx);
+  ASSERT_TRUE(kept && other);
+  ASSERT_EQ(ParamSetByName(kept, "Copies", "5"), PARAMSET_OK);
+  ASSERT_EQ(ParamSetByName(other, "lpOrientation", "2"), PARAMSET_OK);
+  uint8_t* var = kept->varArea;
+  ListGroup* group = kept->listGroup;
+
+  ASSERT_EQ(UiContextCloneInto(kept, other), 1);
+  EXPECT_EQ(kept->varArea, var);
+  EXPECT_EQ(kept->listGroup, group);
+  EXPECT_EQ(kept->Copies.current, other->Copies.current);
+  EXPECT_EQ(kept->lpOrientation->current, 2);
+  // Its lists point into its own blocks, not into the other's.
+  const auto* list = reinterpret_cast<const uint8_t*>(kept->lpOrientation);
+  const auto* fixed = reinterpret_cast<const uint8_t*>(kept);
+  EXPECT_TRUE((list >= fixed && list < fixed + kept->fixedSize) || (list >= var && list < var + kept->varSize));
+  ASSERT_EQ(ParamSetByName(kept, "lpOrientation", "1"), PARAMSET_OK);
+  EXPECT_EQ(other->lpOrientation->current, 2);
+
+  other->fixedSize += 4;  // another printer's object
+  EXPECT_EQ(UiContextCloneInto(kept, other), 0);
+  other->fixedSize -= 4;
+  EXPECT_EQ(kept->lpOrientation->current, 1);
+  UiContextFree(&other);
+  UiContextFree(&kept);
+}
+
 TEST_F(UiContextTest, MissingDestinationFileClearsTheJobsDestinations) {
   dm.ext.destListId = 0x1234;
   dm.ext.destinationCount = 3;

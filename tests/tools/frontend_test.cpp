@@ -238,6 +238,7 @@ TEST_F(FrontEnd, MessagesShowWhatTheyQuoteSafely) {
 // says the entry's name where the file carries its own.
 TEST_F(FrontEnd, ErrorsSayWhatToDo) {
   const std::string doc = Write("doc.txt", "page\n");
+  const std::string text = Write("letter.txt", "Hello,\nthis is no page script.\n");
   const std::string file = m.path("mine.pvx");
   ASSERT_EQ(RunZt(m, {"settings", "export", "--printer", "ZD", file}).status, 0);
   fs::copy_file(file, m.path("renamed.pvx"));
@@ -245,6 +246,7 @@ TEST_F(FrontEnd, ErrorsSayWhatToDo) {
     std::vector<std::string> args;
     int status;
     std::string message;
+    std::string misleads = {};  // what the message must not say
   } cases[] = {
       {{"print", "--printer", "ZD", "Copies=3", doc}, 2, "'Copies=3' is no argument of its own: give a setting with --set Copies=3"},
       {{"print", "--printer", "ZD", "部数=3"}, 1, "cannot read 部数=3: No such file or directory; to change a setting, give --set 部数=3"},
@@ -264,6 +266,16 @@ TEST_F(FrontEnd, ErrorsSayWhatToDo) {
       {{"devmode", "--printer", "ZD", "--set", "Copies=2", "--explain", "-o", m.path("explained.dm")}, 0, ""},
       {{"library", "import", m.path("renamed.pvx"), "--printer", "ZD"}, 0,
        "renamed.pvx imported as the entry \"mine\" (the name the file carries; recall it with --library \"mine\")"},
+      // A value no choice names is refused before the driver asks about what the choice would change.
+      {{"devmode", "--printer", "ZD", "--set", "lpStaple=左2箇所", "-o", m.path("x.dm")}, 1,
+       "zt735 devmode: lpStaple: '左2箇所' is no value of it; it takes 2 (左上1か所), 3", "よろしいですか"},
+      // What the device sheet refuses too is not sent there.
+      {{"print", "--printer", "ZD", "--set", "lpPDLType=1", "-o", m.path("x.prn")}, 1,
+       "lpPDLType=1 cannot be set: the Options page's language buttons change nothing", "defaults --set"},
+      {{"--printer", "ZD", "print"}, 2,
+       "zt735: '--printer' is an option of 'print': give it after the command (zt735 print --printer ...)"},
+      {{"print", "--printer", "ZD", text, "-o", m.path("x.prn")}, 1,
+       "line 1: unknown call 'Hello,' (a document is a page script: see \"Page scripts\" in docs/scripts.md)"},
   };
   std::vector<std::vector<std::string>> runs;
   for (const Case& c : cases) runs.push_back(c.args);
@@ -271,7 +283,10 @@ TEST_F(FrontEnd, ErrorsSayWhatToDo) {
   for (size_t i = 0; i < results.size(); ++i) {
     EXPECT_EQ(results[i].status, cases[i].status) << cases[i].message << results[i].err;
     EXPECT_TRUE(Has(results[i].err, cases[i].message)) << results[i].err;
+    EXPECT_TRUE(cases[i].misleads.empty() || !Has(results[i].err, cases[i].misleads)) << results[i].err;
   }
+  // The README has the section the page-script error points to.
+  EXPECT_TRUE(Has(ReadWholeFile(std::string(ZT_SOURCE_DIR) + "/docs/scripts.md"), "\n## Page scripts\n"));
   for (const char* none : {"x.dm", "x.prn", "p.jpg", "p.GIF"}) EXPECT_FALSE(fs::exists(m.path(none))) << none;
   EXPECT_TRUE(Has(results[10].out, "部数 (Copies): 2  [default: 1]")) << results[10].out;
   const std::string explained = ReadWholeFile(m.path("explained.dm"));
@@ -437,6 +452,15 @@ TEST_F(FrontEnd, ConventionsOfACommandLineTool) {
   EXPECT_TRUE(file.out.empty());
   EXPECT_NE(file.err.find("printed 1 page(s)"), std::string::npos) << file.err;
   EXPECT_EQ(ReadWholeFile(m.path("stdout.prn")), ReadWholeFile(m.path("file.prn")));
+  // Without DOCUMENT the sample prints, and a document piped in is said to be unread.
+  const std::string sampled = std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() +
+                              "' print --printer ZD -o '" + m.path("sample.prn") + "' 2>'" + m.path("sample.txt") + "'";
+  EXPECT_EQ(std::system(("echo page | " + sampled).c_str()), 0) << ReadWholeFile(m.path("sample.txt"));
+  const std::string told = ReadWholeFile(m.path("sample.txt"));
+  EXPECT_TRUE(Has(told, "zt735 print: no DOCUMENT given: the built-in sample is printed, and standard input is not "
+                        "read (give '-' to print it)\nprinted the built-in sample, 2 page(s)")) << told;
+  EXPECT_EQ(std::system((sampled + " </dev/null").c_str()), 0);
+  EXPECT_FALSE(Has(ReadWholeFile(m.path("sample.txt")), "standard input"));
   // caps fails when its answer cannot be written.
   EXPECT_EQ(std::system((std::string(ZT_BIN_DIR) + "/zt735 --root '" + m.root() +
                          "' caps --printer ZD papers >/dev/full 2>/dev/null")

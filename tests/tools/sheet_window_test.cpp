@@ -284,13 +284,17 @@ TEST_F(SheetOnDesktop, KeysAfterACtrlShortcutAreTyped) {
 TEST(SheetWindow, WithoutADisplayItSaysSoAndSuggestsAScript) {
   zttest::TempMachine m(false);
   ASSERT_EQ(zttest::RunZt(m, {"install", "--printer", kPrinter}).status, 0);
+  // Without XDG_RUNTIME_DIR too, where a desktop library would complain first.
   std::string saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  std::string runtime = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_RUNTIME_DIR");
   zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.rfind("zt735 sheet: no display to open a window on", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("--script"), std::string::npos) << r.err;
 }
 

@@ -127,6 +127,18 @@ std::string StraySetting(const CLI::App& app, int argc, char** argv) {
   return "";
 }
 
+// The command named after word `at` of the line (among those of `app`)
+// that has the option `name`; "" when none does.
+std::string CommandAfter(const CLI::App& app, int argc, char** argv, int at, const std::string& name) {
+  const auto subs = app.get_subcommands([](const CLI::App*) { return true; });
+  for (int i = at + 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto sub = std::find_if(subs.begin(), subs.end(), [&](const CLI::App* s) { return s->get_name() == arg; });
+    if (sub != subs.end()) return FindOption(*sub, name) ? arg : "";
+  }
+  return "";
+}
+
 // What made a command line fail, said in the user's terms where CLI11's
 // words do not: a word that names no command, or an option that no command
 // on the line has. Walks the line as CLI11 reads it (an option's value
@@ -142,6 +154,9 @@ std::string UnknownWord(const CLI::App& app, int argc, char** argv, std::string&
       const std::string name = isLong ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
       const CLI::Option* opt = FindOption(at, name);
       if (!opt) {
+        if (const std::string command = CommandAfter(*at, argc, argv, i, name); !command.empty())
+          return "'" + name + "' is an option of '" + command + "': give it after the command (zt735 " + command +
+                 " " + name + " ...)";
         const std::string near = NearestOption(at, name);
         return "unknown option '" + name + "'" + (near.empty() ? "" : " (did you mean '" + near + "'?)");
       }

@@ -489,6 +489,8 @@ int ScriptReader::Next(ScriptCall& call) {
     const int kind = KindOf(w);
     if (kind < 0) {
       error_ = "line " + std::to_string(number) + ": unknown call '" + call.verb + "'";
+      // A first line that is no call: likely a file of another kind.
+      if (!calls_) error_ += " (a document is a page script: see \"Page scripts\" in docs/scripts.md)";
       return -1;
     }
     const Verb& verb = kVerbs[kind];
@@ -531,6 +533,7 @@ int ScriptReader::Next(ScriptCall& call) {
       error_ = "line " + std::to_string(number) + ": too few arguments for '" + call.verb + "'";
       return -1;
     }
+    ++calls_;
     if (kind == kPage) return 1;
     std::string why = CheckCall(call);
     if (!why.empty()) {

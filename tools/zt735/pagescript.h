@@ -59,6 +59,7 @@ class ScriptReader {
   std::unique_ptr<char[]> buffer_;  // a line that spans two reads
   std::string_view line_;
   int number_ = 0;
+  long long calls_ = 0;  // the calls answered so far
   long long bytes_ = 0;
   std::string error_;
 };

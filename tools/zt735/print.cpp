@@ -321,15 +321,28 @@ int PrintDocument(const PrintOptions& o, const PrintTarget& t, ScriptReader& rea
   Printer p;
   if (t.formNamed && (!p.Open(o.printer) || !RecordFormFile(p.get(), t.dm, error)))
     return Fail("print", "the job was printed and its form file written, but " + error);
-  Done("printed " + std::to_string(run.pages) + " page(s)" + SheetsText(run, t.dm) + ", " + std::to_string(run.bytes) +
+  Done("printed " + std::string(o.document.empty() ? "the built-in sample, " : "") + std::to_string(run.pages) +
+       " page(s)" + SheetsText(run, t.dm) + ", " + std::to_string(run.bytes) +
        " bytes " +
        (o.output.empty() ? "appended to " : "written to ") + where);
   return 0;
 }
 
+// Without DOCUMENT, a document piped or redirected to the command is not
+// what prints: said before the job, whatever --quiet says.
+void TellSampleNotStdin(const PrintOptions& o) {
+  struct stat st{};
+  if (!o.document.empty() || fstat(STDIN_FILENO, &st) != 0 ||
+      !(S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode) || S_ISSOCK(st.st_mode)))
+    return;
+  std::fprintf(stderr, "zt735 print: no DOCUMENT given: the built-in sample is printed, and standard input is not "
+                       "read (give '-' to print it)\n");
+}
+
 int RunPrint(const PrintOptions& o) {
   const std::string docName = o.document.empty() ? "the sample" : o.document == "-" ? "standard input" : o.document;
   if (int usage = RefuseTerminal("print", o.output, "the job")) return usage;
+  TellSampleNotStdin(o);
   std::string error;
   FILE* in = OpenDocument(o.document, error);
   if (!in) return Fail("print", error);

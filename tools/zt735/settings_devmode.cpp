@@ -93,8 +93,13 @@ void TellNotes(const std::string& source, const std::vector<intake::Note>& notes
   StrDllUnload();
 }
 
-void QueueDriverAnswers(bool yes) {
+void ResetDriverUi() {
   PlatUiReset();
+  ForgetTrialMessageBoxes();
+}
+
+void QueueDriverAnswers(bool yes) {
+  ResetDriverUi();
   for (int i = 0; i < kQueuedAnswers; ++i) PlatUiQueueMessageBoxAnswer(yes ? IDYES : IDNO);
 }
 
@@ -108,7 +113,7 @@ bool ShowDriverMessages(bool print, unsigned& from) {
   const UINT count = PlatUiMessageBoxCount();
   for (UINT i = from; i < count; ++i) {
     PLATUI_MSGBOX box{};
-    if (!PlatUiMessageBox(i, &box)) continue;
+    if (TrialMessageBox(i) || !PlatUiMessageBox(i, &box)) continue;
     if ((box.type & 0xF) == MB_YESNO && box.answer == IDNO) declined = true;
     if (!print) continue;
     std::string text = Printable(plat::ToUtf8(box.text ? box.text : u""), true);
@@ -148,7 +153,7 @@ class Roads {
     QueueDriverAnswers(yes);
     if (base) Blame(base);
   }
-  ~Roads() { PlatUiReset(); }
+  ~Roads() { ResetDriverUi(); }
   Roads(const Roads&) = delete;
   Roads& operator=(const Roads&) = delete;
 

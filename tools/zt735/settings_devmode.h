@@ -75,11 +75,15 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
 // than SOURCE (a DEVMODE file, a settings file, a library entry) brought it.
 void TellNotes(const std::string& source, const std::vector<intake::Note>& notes);
 
+// The platform's record of message boxes and its queued answers cleared,
+// the trials' boxes forgotten with them.
+void ResetDriverUi();
 // The driver's questions (message boxes) of the next call answered Yes with
 // `yes`, else No.
 void QueueDriverAnswers(bool yes);
 // The message boxes the driver showed since QueueDriverAnswers (from the
-// `from`-th on, which then counts them all), on stderr in its own words: the
+// `from`-th on, which then counts them all; those of trials on copies of the
+// settings left out), on stderr in its own words: the
 // caption, then the text indented. True when one of them was a question
 // answered No. With `print` false only the answer is told.
 bool ShowDriverMessages(bool print = true);

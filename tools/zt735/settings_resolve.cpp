@@ -31,10 +31,12 @@
 #include "ui/ids/routes.h"
 #include "ui/intake/named.h"
 #include "ui/intake/shown.h"
+#include "ui/intake/trial.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 #include "ui/storage/lists.h"
 #include "win/kernel32.h"
+#include "win/platui.h"
 
 namespace zt {
 
@@ -172,21 +174,31 @@ bool TakesChoice(const char* key, uint16_t value) {
          !intake::DialogOfChoice(key, static_cast<int16_t>(value));
 }
 
+// The driver's message boxes that trials on copies of the settings showed,
+// as ranges of indices of the platform's record.
+std::vector<std::pair<UINT, UINT>>& TrialBoxes() {
+  static std::vector<std::pair<UINT, UINT>> boxes;
+  return boxes;
+}
+
 // The choices the list item shows once what the parameter needs is on, set
-// as --set sets it (on a copy of the settings); those of the settings as they
-// are when that is refused, or while such a copy is being worked out.
+// as --set sets it (on a copy of the settings, whose questions are no
+// person's); those of the settings as they are when that is refused, or
+// while such a copy is being worked out.
 std::vector<Choice> ChoicesWithNeeds(UiContext* ctx, uint16_t param, uint16_t item) {
   static int depth = 0;
   const std::vector<NamedSetting> needs = depth ? std::vector<NamedSetting>{} : NeedsOf(ctx, param);
   if (needs.empty()) return ShownChoices(ctx, item);
-  UiContext* copy = UiContextClone(ctx);
+  const intake::Trial trial(ctx);
+  UiContext* copy = trial.ctx();
   if (!copy) return {};
   std::string refused;
   ++depth;
+  const UINT from = PlatUiMessageBoxCount();
   const bool taken = ResolveSettingsByName(copy, needs, refused, true);
+  if (PlatUiMessageBoxCount() > from) TrialBoxes().emplace_back(from, PlatUiMessageBoxCount());
   --depth;
   std::vector<Choice> shown = ShownChoices(taken ? copy : ctx, item);
-  UiContextFree(&copy);
   BindItems(ctx);
   EvaluateEnableRules(nullptr, ctx);
   return shown;
@@ -409,6 +421,14 @@ class Resolution {
     return !out.refusal;
   }
 
+  // A refusal of the intake in words.
+  std::string Say(const Refusal& r) {
+    StrDllLoad();
+    const std::string text = Words(r);
+    StrDllUnload();
+    return text;
+  }
+
  private:
   std::string Named(size_t i) const { return i < sets_.size() ? sets_[i].name + "=" + sets_[i].value : ""; }
   Given Read(size_t i);
@@ -610,13 +630,17 @@ void Resolution::OneSettingEach(size_t i, std::string& error) const {
 // `refused`.
 bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool device, std::string* refused = nullptr) {
   if (!d.value.empty() && d.value[0] == '"') return true;
-  UiContext* trial = UiContextClone(ctx);
-  std::string why;
-  const bool takes = trial && ResolveSettingsByName(trial, {{name, d.value.substr(0, d.value.find(' '))}}, why, device);
-  UiContextFree(&trial);
-  BindItems(ctx);
-  if (refused) *refused = why;
-  return takes;
+  const std::string held = d.value.substr(0, d.value.find(' '));
+  if (const UnsettableSetting* row = UnsettableRow(name, held.c_str())) {
+    if (refused) *refused = UnsettableText(*row);
+    return false;
+  }
+  Refusal r = intake::HeldValueRefusal(ctx, FindParamByName(name), held, device);
+  if (!r) return true;
+  const std::vector<NamedSetting> sets = {{name, held}};
+  r.set = 0;
+  if (refused) *refused = Resolution(ctx, sets).Say(r);
+  return false;
 }
 
 // What --set refuses in these settings, beyond the rules: the page's own
@@ -713,6 +737,13 @@ bool SplitSetting(const std::string& text, NamedSetting& setting) {
   setting = {TrimBlanks(text.substr(0, eq)), TrimBlanks(text.substr(value))};
   return eq != std::string::npos && !setting.name.empty();
 }
+
+bool TrialMessageBox(UINT index) {
+  return std::any_of(TrialBoxes().begin(), TrialBoxes().end(),
+                     [&](const std::pair<UINT, UINT>& r) { return index >= r.first && index < r.second; });
+}
+
+void ForgetTrialMessageBoxes() { TrialBoxes().clear(); }
 
 std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets) {
   std::vector<NamedSetting> out(sets.size());

@@ -32,6 +32,13 @@ std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets);
 bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& error,
                            bool device = false, bool keepForm = true);
 
+// Whether the driver's message box `index` of the platform's record came
+// from a trial on a copy of the settings (what a list offers once the
+// settings a choice needs are made, worked out for a listing or a refusal's
+// words): no question to the person, not shown and not counted as answered.
+bool TrialMessageBox(UINT index);
+// Forgets the trials' message boxes, as the platform's record is reset.
+void ForgetTrialMessageBoxes();
 // The lines a road's notes (what the intake took otherwise than `source`
 // brought it) are told in on stderr: "caption (key) from A to B", "key from
 // A to B (no page of this model sets it)".

@@ -257,20 +257,7 @@ bool Resolution::Apply(size_t i) {
   const uint16_t param = g.candidates.empty() ? 0 : PickCandidate(i, &text);
   if (!param) return Refuse(Refusal::ByName, i);
   out_.taken[i] = param;
-  const char* key = ParamNameOf(param);
-  long value = 0;
-  const bool number = IsNumber(text, &value);
-  if (NoPageShows(param)) return Refuse(Refusal::NoPageShows, i, param);
-  if (number && DialogOfChoice(key, value)) {
-    Refusal r{Refusal::OpensDialog};
-    r.param = param;
-    r.value = static_cast<uint16_t>(value);
-    r.dialog = DialogOfChoice(key, value)->dialog;
-    return Refuse(std::move(r), i);
-  }
-  if (!device_ && DeviceSetting(param)) return Refuse(Refusal::DeviceSetting, i, param);
-  if (const Refusal::Kind why = number ? PageRefusal(ctx_, param, value) : Refusal::None; why != Refusal::None)
-    return Refuse(why, i, param);
+  if (Refusal r = Judged(ctx_, param, text, device_)) return Refuse(std::move(r), i);
   if (param == kParamIdOverlay) overlay_ = i;
   if (param == kParamIdWatermarkUse) watermarkUse_ = true;
   return ItemsShowing(param).empty() ? ApplyDirectly(i, param, text) : ApplyToItem(i, param, text);
@@ -481,6 +468,41 @@ Refusal::Kind PageRefusal(const UiContext* ctx, uint16_t param, long value) {
   if (param == kParamIdJobCombCheck && value == 1 && ctx->JobComb_Check.current != 1 && StoredPasswordEmpty(ctx))
     return Refusal::NoPassword;
   return Refusal::None;
+}
+
+Refusal Judged(const UiContext* ctx, uint16_t param, const std::string& text, bool device) {
+  Refusal r;
+  r.param = param;
+  long value = 0;
+  const bool number = IsNumber(text, &value);
+  if (NoPageShows(param)) {
+    r.kind = Refusal::NoPageShows;
+  } else if (const DialogChoice* opens = number ? DialogOfChoice(ParamNameOf(param), value) : nullptr) {
+    r.kind = Refusal::OpensDialog;
+    r.value = static_cast<uint16_t>(value);
+    r.dialog = opens->dialog;
+  } else if (!device && DeviceSetting(param)) {
+    // A value the device sheet refuses too is refused for that reason: the
+    // device sheet is no way to it.
+    r.kind = number ? PageRefusal(ctx, param, value) : Refusal::None;
+    if (r.kind == Refusal::None) r.kind = Refusal::DeviceSetting;
+  } else if (number) {
+    r.kind = PageRefusal(ctx, param, value);
+  }
+  return r;
+}
+
+Refusal HeldValueRefusal(UiContext* ctx, uint16_t param, const std::string& text, bool device) {
+  if (Refusal r = Judged(ctx, param, text, device)) return r;
+  const std::vector<uint16_t> items = ItemsShowing(param);
+  uint16_t value = 0;
+  if (Refusal r = ParseValue(ctx, items.empty() ? 0 : items.front(), param, text, &value)) return r;
+  if (param == kParamIdWatermarkUse && ctx->Watermark_Use.current == 1 && !WatermarkChosen(ctx)) {
+    Refusal r{Refusal::NoWatermarkChosen};
+    r.param = param;
+    return r;
+  }
+  return {};
 }
 
 void ExplainNotOffered(UiContext* ctx, uint16_t item, uint16_t value, Refusal& r) {

@@ -64,6 +64,18 @@ bool WatermarkChosen(const UiContext* ctx);
 // What a page's own code refuses of `value` for `param` that its rules
 // would take: None, PdlFixed or NoPassword.
 Refusal::Kind PageRefusal(const UiContext* ctx, uint16_t param, long value);
+// What TakeNamed refuses of `param` given as `text` (a number as text, or a
+// text setting's text) before it changes anything: a setting no page of
+// this model shows, a choice that opens a dialog, a setting of the device
+// sheet (without `device`; what the device sheet's own code refuses of it
+// is said instead), what a page's own code refuses. None when it goes on to
+// the change.
+Refusal Judged(const UiContext* ctx, uint16_t param, const std::string& text, bool device);
+// Why TakeNamed refuses `param` given at the value it holds, `text` (a key
+// that takes not even that is no setting a person makes): what Judged
+// refuses, a value the settings model does not take, Watermark_Use=1 while
+// none is chosen; None when it takes it. Nothing of ctx changes.
+Refusal HeldValueRefusal(UiContext* ctx, uint16_t param, const std::string& text, bool device);
 // The settings of every rule that rules the list item's `value` out in ctx's
 // settings (each must change for it to be offered), and the hard-coded rules
 // that do; into `r`.

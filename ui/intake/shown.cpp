@@ -18,6 +18,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/ids/routes.h"
 #include "ui/intake/named.h"
+#include "ui/intake/trial.h"
 #include "ui/pages/setup.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
@@ -269,7 +270,8 @@ Why WhyNotShown(const UiContext* ctx, uint16_t item) {
 
 std::vector<ShownOption> ShownOptions(UiContext* ctx, uint16_t item) {
   std::vector<ShownOption> shown;
-  UiContext* copy = UiContextClone(ctx);
+  const Trial trial(ctx);
+  UiContext* copy = trial.ctx();
   if (!copy) return shown;
   BindItems(copy);
   EvaluateEnableRules(nullptr, copy);
@@ -282,7 +284,6 @@ std::vector<ShownOption> ShownOptions(UiContext* ctx, uint16_t item) {
                                                                              u'\0'))});
     }
   }
-  UiContextFree(&copy);
   BindItems(ctx);
   EvaluateEnableRules(nullptr, ctx);
   return shown;
