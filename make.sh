@@ -56,6 +56,14 @@ configure_build() {
   cmake --build "$dir" -j "$(jobs)"
 }
 
+# Every test has a time limit (tests/CMakeLists.txt); the full runs of the kill, full-disk and rules-sweep
+# tests, asked for by their knobs, get limits 20 times as long. ctest's own limit is for any test left
+# without one.
+time_scale() {
+  if [ -n "${ZT735_KILLS:-}${ZT735_FULL_DISK:-}${ZT735_RULES_SWEEP:-}" ]; then echo 20; else echo 1; fi
+}
+fallback_timeout() { echo $((600 * $(time_scale))); }
+
 # The tests of `./make.sh tsan`: the spooler's, the ports' and the concurrency tests.
 TSAN_TESTS='^(SpoolModule|SpoolForms|SpoolModuleHandles|SpoolRoad|GdiPrinter|PrintJob|OutputFile|StandardOutput'
 TSAN_TESTS+='|Commands/OutputFile|Winspool|FrontEndKill|Kernel32Mutex|Kernel32TempFiles|RegistryStore|GdiObjects'
@@ -79,16 +87,19 @@ case "$cmd" in
     ;;
   test)
     # A warning of our own code fails the test build (and so CI).
-    configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DZT735_SANITIZE=ON -DZT735_TESTS=ON -DZT735_WERROR=ON
+    configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DZT735_SANITIZE=ON -DZT735_TESTS=ON -DZT735_WERROR=ON \
+      -DZT735_TEST_TIME_SCALE="$(time_scale)"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build/test --output-on-failure -j "$(jobs)" "$@"
+    ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout "$(fallback_timeout)" "$@"
     ;;
   coverage)
     # The counts of the last run only; a test that fails still counts what it ran.
-    configure_build build/coverage -DCMAKE_BUILD_TYPE=Debug -DZT735_TESTS=ON -DZT735_COVERAGE=ON
+    configure_build build/coverage -DCMAKE_BUILD_TYPE=Debug -DZT735_TESTS=ON -DZT735_COVERAGE=ON \
+      -DZT735_TEST_TIME_SCALE="$(time_scale)"
     find build/coverage -name '*.gcda' -delete
-    ctest --test-dir build/coverage -j "$(jobs)" "$@" || echo "(some tests failed; their counts are kept)"
+    ctest --test-dir build/coverage -j "$(jobs)" --timeout "$(fallback_timeout)" "$@" ||
+      echo "(some tests failed; their counts are kept)"
     # The project's own code: the tests, the fuzz and benchmark programs and what the build makes are left out.
     gcovr -r . --object-directory build/coverage --exclude 'tests/' --exclude 'fuzz/' --exclude 'bench/' \
       --exclude 'build/' --exclude-throw-branches --exclude-unreachable-branches -j "$(jobs)" \
@@ -106,11 +117,11 @@ case "$cmd" in
       export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
     fi
     cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DZT735_TSAN=ON -DZT735_TESTS=ON \
-      -DZT735_WERROR=ON >/dev/null
+      -DZT735_WERROR=ON -DZT735_TEST_TIME_SCALE="$(time_scale)" >/dev/null
     cmake --build build/tsan -j "$(jobs)" --target test_spool test_platform test_tools
     # A race ends the process that meets it, and so fails its test.
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-    ctest --test-dir build/tsan --output-on-failure -j "$(jobs)" -R "$TSAN_TESTS" "$@"
+    ctest --test-dir build/tsan --output-on-failure -j "$(jobs)" --timeout "$(fallback_timeout)" -R "$TSAN_TESTS" "$@"
     ;;
   bench)
     configure_build build/bench -DCMAKE_BUILD_TYPE=Release -DZT735_TESTS=OFF -DZT735_BENCH=ON
