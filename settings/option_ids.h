@@ -38,3 +38,9 @@ inline constexpr uint16_t kPaperCustomSizeChoice = 512;
 // paper types of the manual feed tray (lpMediaType, lpCoverMediaType).
 inline constexpr uint16_t kSourceManualFeed = 4;
 inline constexpr uint16_t kStockIndexPaper = 8;
+
+// The form modes of lpOverlay: no form, a form file created from the job, the
+// job printed over a form file.
+inline constexpr uint16_t kOverlayOff = 1;
+inline constexpr uint16_t kOverlayCreate = 2;
+inline constexpr uint16_t kOverlayPrint = 3;

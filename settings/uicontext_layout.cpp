@@ -1,6 +1,7 @@
 // Places the lists and blocks of a settings object: which slot goes where in
 // the fixed part and the variable area, and the pointer cells that reach them.
 #include "settings/option_engine.h"
+#include "settings/param_ids.h"
 #include "settings/uicontext.h"
 
 namespace {
@@ -32,7 +33,7 @@ uint32_t Align4(uint32_t v) { return (v + 3u) & ~3u; }
 // item per number from 0 to the highest choice of its option.
 uint32_t ListItems(StrDllHandle h, const UiParamRt& r) {
   if (!h) return 0;
-  if (r.paramId == 186) return HighestOptionValue(h, kOptTabIndexNum) + 1;
+  if (r.paramId == kParamIdPrnTabIndexNo) return HighestOptionValue(h, kOptTabIndexNum) + 1;
   return OptQuery(h, r.optionId, OPTQ_COUNT, nullptr, 0, 0);
 }
 

@@ -1,7 +1,7 @@
 // Fails when the code of the pages and rules (and of the storage, the
-// dialogs, the entry points, the ids' tables, the intake and the front end)
-// names an item, a page, a refresh bit or a settings parameter by
-// its number: an item by its control id's name (ui/ids), a page by its
+// dialogs, the entry points, the ids' tables, the intake, the front end and
+// the settings model) names an item, a page, a refresh bit or a settings
+// parameter by its number: an item by its control id's name (ui/ids), a page by its
 // template id's, a refresh bit by the page's or dialog's refresh enum, a
 // parameter by its id's name (settings/param_ids.h), never by a constant of
 // its own. Tables of rows (files given with --data) are data and are not read.
@@ -26,13 +26,14 @@ namespace {
 struct Rule {
   const char* what;
   std::regex pattern;
+  const char* notIn = nullptr;  // a folder whose files the rule does not read
 };
 
 const std::vector<Rule>& Rules() {
   static const std::vector<Rule> rules = {
       {"a refresh bit by its number", std::regex(R"(\btake\(\s*(0x|[1-9]))")},
       {"a refresh bit by its number", std::regex(R"((Mask\(\w+\)|\bmask|pageRefresh\[\w+\])\s*[|&]?=\s*~?\(?\s*(0x|[1-9]))")},
-      {"a refresh word by its slot number", std::regex(R"(\bpageRefresh\[\s*[0-9])")},
+      {"a refresh word by its slot number", std::regex(R"((->|\.)\s*pageRefresh\[\s*[0-9])")},
       {"a page by its number", std::regex(R"((GetItemPage\([^()]*\)|\bpage|DialogId)\s*[!=]=\s*[0-9]{3,4}\b)")},
       {"an item by its number",
        std::regex(R"(\b(GetItemValue|SetItemValue|IsItemEnabled|SetItemEnabled|GetItemOptions|GetItemDefault|)"
@@ -44,7 +45,9 @@ const std::vector<Rule>& Rules() {
        std::regex(R"(\b(ParamGetValue|ParamSetValue|CallParamBinder|FindParamDefault|ParamNameOf)\(\s*[0-9])")},
       {"a parameter by its number", std::regex(R"(\b(paramId|param)\s*(==|!=|<=|>=|<|>)\s*[1-9])")},
       {"a parameter by its number", std::regex(R"(\{\s*[0-9]{1,3},\s*kIdc)")},
-      {"a parameter id named outside settings/param_ids.h", std::regex(R"(\bconstexpr\s+[\w:]+\s+k\w*Param\w*\s*=\s*[0-9])")},
+      // The settings model names its own counts and kinds of parameters.
+      {"a parameter id named outside settings/param_ids.h",
+       std::regex(R"(\bconstexpr\s+[\w:]+\s+k\w*Param\w*\s*=\s*[0-9])"), "settings/"},
   };
   return rules;
 }
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
         }
         const std::string code = Code(line);
         for (const Rule& r : Rules()) {
+          if (r.notIn && relative.rfind(r.notIn, 0) == 0) continue;
           if (!std::regex_search(code, r.pattern)) continue;
           std::printf("%s:%d: %s: %s\n", relative.c_str(), number, r.what, line.c_str());
           ++faults;

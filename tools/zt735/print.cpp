@@ -19,6 +19,7 @@
 #include "settings/devmode.h"
 #include "settings/escapes.h"
 #include "settings/jobstate.h"
+#include "settings/option_ids.h"
 #include "settings/strres.h"
 #include "tools/zt735/commands.h"
 #include "tools/zt735/pagescript.h"
@@ -291,7 +292,7 @@ int CheckDestination(const PrintOptions& o, PrintTarget& t) {
 std::string FormNotWritten(const PrintTarget& t) {
   if (!t.formNamed || t.dm.size() != sizeof(DriverDevmode)) return "";
   const auto* dm = reinterpret_cast<const DriverDevmode*>(t.dm.data());
-  if (dm->base.lpOverlay != 2) return "";
+  if (dm->base.lpOverlay != kOverlayCreate) return "";
   return "; the form file " + plat::ToUtf8(dm->base.formFilePath.Str()) + " was not written and is not recorded";
 }
 

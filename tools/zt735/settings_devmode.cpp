@@ -145,17 +145,17 @@ namespace {
 // through the intake, what each changes told under its name, the driver's
 // message boxes printed as they come; and which road first brought settings
 // that would print otherwise than they say.
-class Roads {
+class SettingsRoads {
  public:
   // `base`: the settings the command starts from, unless a caller's DEVMODE
   // is merged on them.
-  Roads(UiContext* ctx, bool yes, bool show, const char* base) : ctx_(ctx), show_(show) {
+  SettingsRoads(UiContext* ctx, bool yes, bool show, const char* base) : ctx_(ctx), show_(show) {
     QueueDriverAnswers(yes);
     if (base) Blame(base);
   }
-  ~Roads() { ResetDriverUi(); }
-  Roads(const Roads&) = delete;
-  Roads& operator=(const Roads&) = delete;
+  ~SettingsRoads() { ResetDriverUi(); }
+  SettingsRoads(const SettingsRoads&) = delete;
+  SettingsRoads& operator=(const SettingsRoads&) = delete;
 
   // What the intake took of a road: its notes told under its name, the
   // driver's messages printed.
@@ -211,7 +211,7 @@ class Roads {
 // shows nothing.
 bool ApplyRequest(UiContext* ctx, const SettingsRequest& request, bool caller, bool yes, bool show, bool& declined,
                   std::string& error) {
-  Roads roads(ctx, yes, show,
+  SettingsRoads roads(ctx, yes, show,
               caller                                        ? nullptr
               : request.base == SettingsBase::StoredDefault ? "the printer's stored default settings"
                                                             : "the driver's default settings");

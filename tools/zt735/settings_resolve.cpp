@@ -17,6 +17,7 @@
 #include "settings/listgroup.h"
 #include "settings/option_engine.h"
 #include "settings/optslot.h"
+#include "settings/option_ids.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
@@ -45,8 +46,6 @@ namespace {
 using intake::Given;
 using intake::Refusal;
 using plat::ToUtf8;
-
-constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;  // lpOverlay's form modes
 
 // Two key names alike, regardless of case.
 bool SameKey(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
@@ -389,9 +388,9 @@ std::string KeysOfValue(UiContext* ctx, const std::string& value, uint16_t besid
 
 // The named settings read into what the intake takes, given to it, and its
 // refusal put into words.
-class Resolution {
+class ResolveByNameRun {
  public:
-  Resolution(UiContext* ctx, const std::vector<NamedSetting>& sets) : ctx_(ctx), sets_(sets) {}
+  ResolveByNameRun(UiContext* ctx, const std::vector<NamedSetting>& sets) : ctx_(ctx), sets_(sets) {}
 
   bool Run(bool device, bool keepForm, std::string& error) {
     StrDllLoad();
@@ -449,7 +448,7 @@ class Resolution {
 // A setting as the person's words name it: one of the keys of their own, a
 // key, or the keys of a caption, each with its value as a number; a key that
 // no page sets is refused here with its words.
-Given Resolution::Read(size_t i) {
+Given ResolveByNameRun::Read(size_t i) {
   readRefusals_.resize(i + 1);
   captioned_.resize(i + 1);
   const NamedSetting& set = sets_[i];
@@ -484,7 +483,7 @@ Given Resolution::Read(size_t i) {
 
 // The choices a refusal's list offered, as the page shows them: all of them,
 // or those --set takes.
-std::string Resolution::OfferedWords(const Refusal& r, bool takenOnly) const {
+std::string ResolveByNameRun::OfferedWords(const Refusal& r, bool takenOnly) const {
   std::string offered;
   for (const intake::ShownOption& o : r.offered)
     if (!takenOnly || TakesChoice(ParamNameOf(r.param), o.value))
@@ -497,7 +496,7 @@ std::string Resolution::OfferedWords(const Refusal& r, bool takenOnly) const {
 // offered), a setting of the command named as the cause where its value is
 // the one the rule names, else the hard-coded rules' names; empty when no
 // rule does. Only the settings given before `before` are named as given.
-std::string Resolution::NotOfferedWords(const Refusal& r, size_t before) const {
+std::string ResolveByNameRun::NotOfferedWords(const Refusal& r, size_t before) const {
   std::string text;
   for (size_t c = 0; c < r.causes.size(); ++c) {
     std::string states;
@@ -520,7 +519,7 @@ std::string Resolution::NotOfferedWords(const Refusal& r, size_t before) const {
   return text;
 }
 
-std::string Resolution::Words(const Refusal& r) const {
+std::string ResolveByNameRun::Words(const Refusal& r) const {
   const char* key = r.param ? ParamNameOf(r.param) : "";
   const std::string named = Named(r.set);
   switch (r.kind) {
@@ -593,7 +592,7 @@ std::string Resolution::Words(const Refusal& r) const {
 // What a refusal of a setting given by a caption adds: the key the caption
 // was taken as, the other keys of that caption, and the keys whose choice
 // the value names; empty for a setting given by its key.
-std::string Resolution::CaptionWords(const Refusal& r) const {
+std::string ResolveByNameRun::CaptionWords(const Refusal& r) const {
   if (r.set >= captioned_.size() || captioned_[r.set].empty() || !r.param || r.kind == Refusal::ByName) return {};
   const NamedSetting& set = sets_[r.set];
   std::string others;
@@ -607,7 +606,7 @@ std::string Resolution::CaptionWords(const Refusal& r) const {
 
 // A refused value that holds more settings behind commas ("3,lpOrientation=2"):
 // the refusal says to give each its own --set.
-void Resolution::OneSettingEach(size_t i, std::string& error) const {
+void ResolveByNameRun::OneSettingEach(size_t i, std::string& error) const {
   if (i >= sets_.size()) return;
   const std::string& value = sets_[i].value;
   std::string each = "--set " + sets_[i].name + "=";
@@ -639,7 +638,7 @@ bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool de
   if (!r) return true;
   const std::vector<NamedSetting> sets = {{name, held}};
   r.set = 0;
-  if (refused) *refused = Resolution(ctx, sets).Say(r);
+  if (refused) *refused = ResolveByNameRun(ctx, sets).Say(r);
   return false;
 }
 
@@ -753,7 +752,7 @@ std::vector<NamedSetting> SplitSettings(const std::vector<std::string>& sets) {
 
 bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets, std::string& error, bool device,
                            bool keepForm) {
-  return Resolution(ctx, sets).Run(device, keepForm, error);
+  return ResolveByNameRun(ctx, sets).Run(device, keepForm, error);
 }
 
 std::vector<std::string> NoteLines(const std::vector<intake::Note>& notes) {

@@ -9,6 +9,7 @@
 #include "settings/devmode.h"
 #include "settings/devmode_default.h"
 #include "settings/escapes.h"
+#include "settings/option_ids.h"
 #include "settings/strres.h"
 #include "ui/entry/docevent.h"
 #include "ui/entry/faxsend.h"
@@ -153,9 +154,9 @@ int HandleFormCheckEvent(HANDLE, HDC hdc, int iEsc, ULONG, PVOID, ULONG, PVOID) 
       g_refused.insert(hdc);
     }
   };
-  if (overlay == 2 && pdl == 1 && gfx == 2) {
+  if (overlay == kOverlayCreate && pdl == 1 && gfx == 2) {
     refuse(Text(29546), 29511);
-  } else if (overlay == 3) {
+  } else if (overlay == kOverlayPrint) {
     int lang = ProbeFormFilePdl(path);
     bool accepted = (pdl == 0 && lang == 0) || (pdl == 1 && lang == 1) || ((pdl == 2 || pdl == 3) && lang == 2);
     if (!accepted) {

@@ -6,6 +6,7 @@
 
 #include "settings/devmode.h"
 #include "settings/escapes.h"
+#include "settings/option_ids.h"
 #include "ui/entry/docevent.h"
 #include "ui/library/angle.h"
 #include "ui/storage/lists.h"
@@ -100,10 +101,10 @@ void CheckFormFileAtPrint(HANDLE, HDC hdc) {
   FormPromptRecord prompt;
   GetFormPromptForPrint(&b, &prompt);
   auto formOff = [&] {
-    b.lpOverlay = 1;
+    b.lpOverlay = kOverlayOff;
     b.bOverlayIndex = 0;
   };
-  if (b.lpOverlay == 3) {
+  if (b.lpOverlay == kOverlayPrint) {
     WCHAR path[261] = {};
     b.formFilePath.Get(path, 261);
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -118,7 +119,7 @@ void CheckFormFileAtPrint(HANDLE, HDC hdc) {
       CloseHandle(f);
     }
   }
-  if (b.OverlayPrompt && b.lpOverlay == 3) {
+  if (b.OverlayPrompt && b.lpOverlay == kOverlayPrint) {
     int answer = MessageBoxW(nullptr, prompt.text, prompt.path, prompt.style);
     if (answer == IDNO || answer == IDCANCEL) formOff();
   }

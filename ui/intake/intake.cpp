@@ -7,6 +7,7 @@
 
 #include "settings/param_ids.h"
 #include "settings/listgroup.h"
+#include "settings/option_ids.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
@@ -27,7 +28,6 @@ namespace intake {
 
 namespace {
 
-constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;
 constexpr uint16_t kUserPaper10 = 256;                           // the user-defined paper 10
 
 // The value of every item of the item table, to see what a step changed.

@@ -13,6 +13,7 @@
 #include "settings/listgroup.h"
 #include "settings/option_engine.h"
 #include "settings/optslot.h"
+#include "settings/option_ids.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
@@ -38,8 +39,6 @@
 namespace intake {
 
 namespace {
-
-constexpr uint16_t kOverlayCreate = 2, kOverlayPrint = 3;  // lpOverlay's form modes
 
 // Whether a text is a whole decimal number (its value in *value).
 bool IsNumber(const std::string& text, long* value = nullptr) {
@@ -124,9 +123,9 @@ std::vector<uint16_t> ItemValues(UiContext* ctx) {
 
 // ---- One run of TakeNamed -----------------------------------------------------
 
-class Resolution {
+class TakeNamedRun {
  public:
-  Resolution(UiContext* ctx, const std::vector<Given>& given, bool device, bool keepForm)
+  TakeNamedRun(UiContext* ctx, const std::vector<Given>& given, bool device, bool keepForm)
       : ctx_(ctx), given_(given), device_(device), keepForm_(keepForm), overlayBefore_(OverlayMode(ctx)) {
     out_.taken.assign(given.size(), 0);
   }
@@ -202,7 +201,7 @@ class Resolution {
 // paper's change works out anew): the earlier setting is then not in the
 // result (CheckItemChange). A change the driver asked or told about is the
 // sheet's result, as the person accepted it.
-void Resolution::NoteOverturned(size_t i, const std::vector<uint16_t>& before) {
+void TakeNamedRun::NoteOverturned(size_t i, const std::vector<uint16_t>& before) {
   for (Change& c : changed_) {
     if (!c.item || c.set >= i || c.overturnedBy != SIZE_MAX || out_.taken[i] == c.param) continue;
     const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
@@ -217,7 +216,7 @@ void Resolution::NoteOverturned(size_t i, const std::vector<uint16_t>& before) {
 // key's own, or of the keys of a caption that take the value, the first
 // whose control the settings let a person change, else the first; 0 when
 // none takes it.
-uint16_t Resolution::PickCandidate(size_t i, std::string* value) const {
+uint16_t TakeNamedRun::PickCandidate(size_t i, std::string* value) const {
   const std::vector<Given::Candidate>& all = given_[i].candidates;
   if (all.size() == 1) {
     *value = all.front().value;
@@ -240,7 +239,7 @@ uint16_t Resolution::PickCandidate(size_t i, std::string* value) const {
 
 // One given setting: the keys of their own, then what no page offers, then
 // through the control that serves it, or directly without one.
-bool Resolution::Apply(size_t i) {
+bool TakeNamedRun::Apply(size_t i) {
   const Given& g = given_[i];
   if (g.own == Given::Watermark) {
     if (GetItemValue(kIdcWatermarkCheck) != 1) changed_.push_back({kParamIdWatermarkUse, 1, i, true});
@@ -265,7 +264,7 @@ bool Resolution::Apply(size_t i) {
 
 // The control through which a change of param to value goes: the first one
 // the settings let a person change (the Setup page's first), else the first.
-uint16_t Resolution::ServingItem(uint16_t param, uint16_t value) const {
+uint16_t TakeNamedRun::ServingItem(uint16_t param, uint16_t value) const {
   const std::vector<uint16_t> items = ItemsShowing(param, value);
   for (uint16_t item : items)
     if (ShownEnabled(ctx_, item)) return item;
@@ -275,7 +274,7 @@ uint16_t Resolution::ServingItem(uint16_t param, uint16_t value) const {
 // A setting a control shows: its value checked by the settings model and
 // offered by the control's list in these settings, then changed as the page
 // changes it, through the solver (whose questions the caller answered).
-bool Resolution::ApplyToItem(size_t i, uint16_t param, const std::string& text) {
+bool TakeNamedRun::ApplyToItem(size_t i, uint16_t param, const std::string& text) {
   uint16_t value = 0;
   const std::vector<uint16_t> any = ItemsShowing(param);
   if (Refusal r = ParseValue(ctx_, any.front(), param, text, &value)) return Refuse(std::move(r), i);
@@ -313,7 +312,7 @@ bool Resolution::ApplyToItem(size_t i, uint16_t param, const std::string& text) 
 }
 
 // A setting no control shows: set directly, as the settings model takes it.
-bool Resolution::ApplyDirectly(size_t i, uint16_t param, const std::string& text) {
+bool TakeNamedRun::ApplyDirectly(size_t i, uint16_t param, const std::string& text) {
   const std::vector<uint8_t> before = SlotBytes(ctx_, param);
   switch (ParamSetByName(ctx_, ParamNameOf(param), text.c_str())) {
     case PARAMSET_OK: {
@@ -334,7 +333,7 @@ bool Resolution::ApplyDirectly(size_t i, uint16_t param, const std::string& text
 }
 
 // Watermark_Use=1 prints nothing without a watermark chosen.
-bool Resolution::CheckWatermarkUse() {
+bool TakeNamedRun::CheckWatermarkUse() {
   if (!watermarkUse_ || watermarkNamed_ || ctx_->Watermark_Use.current != 1 || WatermarkChosen(ctx_)) return true;
   size_t set = 0;
   for (size_t i = 0; i < given_.size(); ++i)
@@ -345,7 +344,7 @@ bool Resolution::CheckWatermarkUse() {
 // The form modes take their form file, as the Form page does when it is
 // left. A file added to the Form page's list is added to the list as it
 // stands now, under its lock until the list is kept (KeepForm).
-bool Resolution::TakeForm() {
+bool TakeNamedRun::TakeForm() {
   const uint16_t mode = OverlayMode(ctx_);
   const bool formMode = mode == kOverlayCreate || mode == kOverlayPrint;
   if (form_ == SIZE_MAX) {
@@ -370,14 +369,14 @@ bool Resolution::TakeForm() {
 // as a person could not have made it: its control disabled on every page
 // that serves it, a choice its list no longer offers, or a setting without
 // a control whose switch is off.
-bool Resolution::CheckResult() {
+bool TakeNamedRun::CheckResult() {
   EvaluateEnableRules(nullptr, ctx_);
   for (const Change& c : changed_)
     if (!(c.item ? CheckItemChange(c) : true) || !CheckNeeds(c)) return false;
   return true;
 }
 
-bool Resolution::CheckItemChange(const Change& c) {
+bool TakeNamedRun::CheckItemChange(const Change& c) {
   const std::vector<uint16_t> items = ItemsShowing(c.param, c.value);
   if (items.empty()) return true;
   if (GetItemValue(items.front()) != c.value) {
@@ -420,7 +419,7 @@ bool Resolution::CheckItemChange(const Change& c) {
   return Refuse(std::move(r), c.set);
 }
 
-bool Resolution::CheckNeeds(const Change& c) {
+bool TakeNamedRun::CheckNeeds(const Change& c) {
   for (const Need& need : RequiredOf(c.param)) {
     const std::vector<uint16_t> items = ItemsShowing(FindParamByName(need.key.c_str()));
     if (items.empty() || std::to_string(static_cast<int16_t>(GetItemValue(items.front()))) == need.value) continue;
@@ -435,11 +434,11 @@ bool Resolution::CheckNeeds(const Change& c) {
 
 // Both sides' binding margins the same while the binding-margin dialog's
 // check says so, as the dialog keeps them when the front one is typed.
-void Resolution::KeepMarginsEqual() { KeepBindMarginsEqual(ctx_); }
+void TakeNamedRun::KeepMarginsEqual() { KeepBindMarginsEqual(ctx_); }
 
 // A form file named is kept in the Form page's list, as the sheet's OK
 // keeps it, so that the settings name it wherever they are taken up.
-bool Resolution::KeepForm() {
+bool TakeNamedRun::KeepForm() {
   if (form_ == SIZE_MAX || !keepForm_ || SaveFormList(ctx_)) return true;
   return Refuse(Refusal::FormListNotKept, form_);
 }
@@ -534,7 +533,7 @@ void PrepareItems(UiContext* ctx) {
 }
 
 NamedOutcome TakeNamed(UiContext* ctx, const std::vector<Given>& given, bool device, bool keepForm) {
-  return Resolution(ctx, given, device, keepForm).Run();
+  return TakeNamedRun(ctx, given, device, keepForm).Run();
 }
 
 }  // namespace intake

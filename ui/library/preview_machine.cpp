@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "settings/listrecords.h"
+#include "settings/option_ids.h"
 #include "settings/pagelist.h"
 #include "ui/library/preview.h"
 #include "ui/rules/slotvalue.h"
@@ -166,7 +167,7 @@ void PreviewPickFeedSide(HDC dc, MachineParts* parts, UiContext* ctx) {
 void PreviewPickOutputSide(HDC dc, MachineParts* parts, UiContext* ctx) {
   if (!parts || !ctx) return;
   const MachineParts& p = *parts;
-  if (Cur(ctx->lpOverlay) == 2) {  // form creation
+  if (Cur(ctx->lpOverlay) == kOverlayCreate) {
     DrawOutput(dc, p, 8);
     return;
   }
