@@ -149,7 +149,8 @@ TEST_F(FileDialog, OpensInTheGivenFolderWithItsFoldersAndTheFilesOfTheChosenType
 }
 
 // What a person types is joined to the folder shown: a plain name, a name
-// without its extension, a folder to go into, "..", a pattern to list.
+// without its extension, a folder to go into, "..", a pattern to list; a
+// path from the root or from a drive ("C:\x", "C:x") stands alone.
 TEST_F(FileDialog, TypedNamesAreJoinedToTheFolder) {
   struct Case {
     std::vector<Text> typed;  // each followed by Enter
@@ -162,6 +163,8 @@ TEST_F(FileDialog, TypedNamesAreJoinedToTheFolder) {
       {{u"sub\\", u"..", u"e.txt"}, u"C:\\forms\\e.txt", {}},
       {{u"\\top"}, u"C:\\top.qmr", {}},
       {{u"C:\\forms\\sub\\..\\a.qmr"}, u"C:\\forms\\a.qmr", {}},
+      {{u"C:top"}, u"C:\\top.qmr", {}},
+      {{u"c:forms/sub/../a.qmr"}, u"C:\\forms\\a.qmr", {}},
       {{u"*.txt"}, u"", {u"sub", u"b.txt"}},
       {{u"sub", u"*.*"}, u"", {u"c.qmr"}},
   };

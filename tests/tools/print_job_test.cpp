@@ -19,6 +19,7 @@ namespace {
 
 using zttest::ReadWholeFile;
 using zttest::RunZt;
+using zttest::RunZtAll;
 using zttest::ZtResult;
 
 class PrintJob : public ::testing::Test {
@@ -143,12 +144,34 @@ TEST_F(PrintJob, PclTypeOfThePrinter) {
 
 // The user-defined paper of the DEVMODE (code 256) needs a size: setting it
 // without one is refused with the settings that give it; a stored DEVMODE
-// that carries one without a size prints on the smallest custom size.
+// that carries one without a size prints on the smallest custom size. A size
+// beyond the limits of the paper source is refused alike, by its width or by
+// its length, for the document's paper and for the output paper.
 TEST_F(PrintJob, UserPaperNeedsASize) {
-  ZtResult r = RunZt(m, {"print", "--printer", "ZD", "-o", m.root() + "/job.prn", "--set", "lpMediaSize=256", page});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("UDPaperWidth=1000..3140 and UDPaperLength=1480..4590"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("error 87"), std::string::npos) << r.err;
+  const struct {
+    std::vector<std::string> sets;
+    const char* says;
+  } refused[] = {
+      {{"lpMediaSize=256"},
+       "of 0 x 0 (0.1 mm); give it a size with UDPaperWidth=1000..3140 and UDPaperLength=1480..4590"},
+      {{"lpMediaSize=256", "UDPaperWidth=2000", "UDPaperLength=4591"}, "of 2000 x 4591 (0.1 mm)"},
+      {{"lpMediaSize=256", "UDPaperWidth=2000", "UDPaperLength=1479"}, "of 2000 x 1479 (0.1 mm)"},
+      {{"lpOutputPaper=256", "UDMediaWidth=2000", "UDMediaLength=4591"},
+       "of 2000 x 4591 (0.1 mm); give it a size with UDMediaWidth=1000..3140 and UDMediaLength=1480..4590"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& c : refused) {
+    runs.push_back({"print", "--printer", "ZD", "-o", m.root() + "/refused" + std::to_string(runs.size()) + ".prn"});
+    for (const std::string& set : c.sets) runs.back().insert(runs.back().end(), {"--set", set});
+    runs.back().push_back(page);
+  }
+  const std::vector<ZtResult> results = RunZtAll(m, runs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(refused[i].says);
+    EXPECT_EQ(results[i].status, 1);
+    EXPECT_NE(results[i].err.find(refused[i].says), std::string::npos) << results[i].err;
+    EXPECT_EQ(results[i].err.find("error 87"), std::string::npos) << results[i].err;
+  }
 
   std::string sized = Print({"lpMediaSize=256", "UDPaperWidth=2000", "UDPaperLength=3000"});
   EXPECT_NE(sized.find("prn;\n"), std::string::npos) << sized;

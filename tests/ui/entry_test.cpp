@@ -166,6 +166,43 @@ TEST_F(EntryTest, OwnDevmodeIsTrustedOnlyWhenIntact) {
   }
 }
 
+// What a caller's DEVMODE keeps of the settings no page of this model shows:
+// the booklets print without a unit and are kept; the centre finishing needs
+// the saddle-stitch finisher and is kept only where that is installed; the
+// output method and tandem printing command what this model has not and are
+// never kept.
+TEST_F(EntryTest, SettingsNoPageShowsAreKeptAsThisModelPrintsThem) {
+  enum Keep { kKept, kWithTheFinisher, kNever };
+  const struct {
+    const char* what;
+    uint8_t DevmodeExtPart::*field;
+    uint8_t value;
+    Keep keep;
+  } cases[] = {
+      {"Booklet_Check", &DevmodeExtPart::Booklet_Check, 1, kKept},
+      {"EngBooklet_Check", &DevmodeExtPart::EngBooklet_Check, 1, kKept},
+      {"Set_CenterFinish_Check", &DevmodeExtPart::Set_CenterFinish_Check, 1, kWithTheFinisher},
+      {"lpOutputMethod", &DevmodeExtPart::lpOutputMethod, 2, kNever},
+      {"TandemMode_Check", &DevmodeExtPart::TandemMode_Check, 1, kNever},
+  };
+  const uint8_t none = Built().ext.lpOutputUnit;
+  ASSERT_NE(none, 3);
+  for (bool finisher : {false, true}) {
+    DriverDevmode stored = Built();
+    stored.ext.lpOutputUnit = finisher ? 3 : none;  // 3: the saddle-stitch finisher
+    StoreDefault(stored);
+    const DriverDevmode plain = Built();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (finisher ? " with the finisher" : " without a finisher"));
+      ASSERT_NE(plain.ext.*c.field, c.value);
+      DriverDevmode in = plain;
+      in.ext.*c.field = c.value;
+      const bool kept = c.keep == kKept || (c.keep == kWithTheFinisher && finisher);
+      EXPECT_EQ(Built(&in.pub).ext.*c.field, kept ? c.value : plain.ext.*c.field);
+    }
+  }
+}
+
 // ---- DEVMODE conversion ----
 
 TEST_F(EntryTest, ConvertRefusalsSetTheirErrorAndSize) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "settings/pagelist.h"
 #include "ui/storage/usetfile.h"
 #include "ui/storage/usetreg.h"
 #include "ui/storage/usettext.h"
@@ -169,6 +171,39 @@ TEST_F(UsetLibraryTest, SaveReplaceFullLibraryAndRecall) {
   EXPECT_EQ(Save(u"Late"), 0);
   EXPECT_EQ(PlatUiMessageBoxCount(), boxes);
   EXPECT_EQ(ReadRawFile(u"C:\\Lib\\Late.pvx"), "<missing>");
+}
+
+// The chapter and cover-insertion pages of an entry come with it into a
+// settings object that holds pages of its own: the recall of each group of
+// items and of the whole entry alike.
+TEST_F(UsetLibraryTest, ARecallBringsTheEntrysPagesInPlaceOfTheTargets) {
+  auto putPages = [](UiContext* c, int slot, std::vector<int16_t> pages) {
+    PageBlockSet(&c->pagenumStr, static_cast<int>(pages.size()), slot, pages.data());
+  };
+  auto pagesOf = [](UiContext* c, int slot) {
+    uint8_t n = 0;
+    int16_t got[kPageListMaxPages] = {};
+    PageBlockGet(&c->pagenumStr, slot, &n, got);
+    return std::vector<int16_t>(got, got + n);
+  };
+  putPages(ctx, PAGELIST_CHAPTERS, {3, 7});
+  putPages(ctx, PAGELIST_COVER_INSERTS, {2});
+  ASSERT_EQ(Save(u"Chapters"), 1);
+  Library lib(UsetLibOpenLoad(nullptr, ctx));
+  ASSERT_NE(lib.lib, nullptr);
+  for (int whole : {0, 1}) {
+    SCOPED_TRACE(whole);
+    UiContext* target = NewContext();
+    putPages(target, PAGELIST_CHAPTERS, {5});
+    putPages(target, PAGELIST_COVER_INSERTS, {4, 6});
+    UsetRecallItems* items = UsetRecallItemsNew();
+    ASSERT_EQ(UsetRecallItemsSet(items, 0, whole), 1);
+    EXPECT_EQ(UsetLibApplyEntry(lib.lib, 0, target, items), 1);
+    EXPECT_EQ(pagesOf(target, PAGELIST_CHAPTERS), (std::vector<int16_t>{3, 7}));
+    EXPECT_EQ(pagesOf(target, PAGELIST_COVER_INSERTS), (std::vector<int16_t>{2}));
+    UsetRecallItemsFree(items);
+    UiContextDestroy(&target);
+  }
 }
 
 // A position the count no longer reaches keeps no "Turn" value; with the
