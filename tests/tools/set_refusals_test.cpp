@@ -564,12 +564,11 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
       captions += (captions.empty() ? "" : ", ") + value + " (" + caption + ")";
     }
     EXPECT_EQ(allowed, captions);
-    // And --set takes those orders (only the one it holds while the list is disabled).
+    // And --set takes those orders (only the one it holds while the list is disabled), as devmode --set
+    // judges them.
     const std::string current = order.value.substr(0, order.value.find(' '));
-    std::vector<std::vector<std::string>> runs;
-    for (int v = 1; v <= 6; ++v)
-      runs.push_back({"devmode", "--printer", "ZD", "-o", "/dev/null", "--set", "lpOrder=" + std::to_string(v)});
-    const std::vector<ZtResult> set = RunZtAll(m, runs);
+    std::vector<ZtResult> set;
+    for (int v = 1; v <= 6; ++v) set.push_back(SetInProcess("ZD", "lpOrder=" + std::to_string(v), false));
     for (int v = 1; v <= 6; ++v) {
       const std::string value = std::to_string(v);
       const bool offered = shown.enabled ? std::count(values.begin(), values.end(), value) > 0 : value == current;
