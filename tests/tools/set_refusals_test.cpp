@@ -163,19 +163,40 @@ class SetRefusals : public ::testing::Test {
   zttest::TempMachine m{false};
 };
 
+// `set` as a command's --set judges it, without storing it: the command's
+// settings made in this process (`device`: as defaults --set, else as
+// devmode --set).
+ZtResult SetInProcess(const std::string& printer, const std::string& set, bool device) {
+  zt::Printer p;
+  ZtResult r;
+  if (!p.Open(printer, device)) return r;
+  zt::SettingsRequest request;
+  request.sets = {set};
+  request.device = device;
+  request.yes = device;
+  std::vector<unsigned char> dm;
+  r.status = zt::SettingsDevmode(p.get(), request, dm, r.err) ? 0 : 1;
+  return r;
+}
+
 // Every row of the table is refused in its own words, names what to use
 // instead, and what it names is a key settings list offers; the refused key
-// (or value) itself is not offered.
+// (or value) itself is not offered. The command refuses the first row and
+// writes nothing; each row is judged in this process as the command judges
+// it (a process per row would be most of the test's time).
 TEST_F(SetRefusals, EveryKeyNoPageSetsIsRefusedWithWhatToUseInstead) {
   const std::map<std::string, Listed> list = List();
-  std::vector<std::vector<std::string>> runs;
-  for (const zt::UnsettableSetting& row : zt::kUnsettableSettings)
-    runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("dm.bin"), "--set",
-                    std::string(row.name) + "=" + std::to_string(row.value < 0 ? 1 : row.value)});
-  const std::vector<ZtResult> results = RunZtAll(m, runs);
-  size_t i = 0;
+  auto setOf = [](const zt::UnsettableSetting& row) {
+    return std::string(row.name) + "=" + std::to_string(row.value < 0 ? 1 : row.value);
+  };
+  const zt::UnsettableSetting& first = zt::kUnsettableSettings[0];
+  const ZtResult command =
+      RunZt(m, {"devmode", "--printer", "ZD", "-o", m.path("dm.bin"), "--set", setOf(first)});
+  EXPECT_EQ(command.status, 1);
+  EXPECT_TRUE(Has(command.err, "zt735 devmode: " + std::string(first.name) + " cannot be set: " + first.why))
+      << command.err;
   for (const zt::UnsettableSetting& row : zt::kUnsettableSettings) {
-    const ZtResult& r = results[i++];
+    const ZtResult r = SetInProcess("ZD", setOf(row), false);
     SCOPED_TRACE(row.name);
     EXPECT_EQ(r.status, 1);
     std::string key = row.name;
@@ -370,18 +391,7 @@ struct PageList {
 
 // The device sheet's settings as defaults --set judges them, without
 // storing them: the command's settings made in this process.
-ZtResult DeviceSet(const std::string& printer, const std::string& set) {
-  zt::Printer p;
-  ZtResult r;
-  if (!p.Open(printer, true)) return r;
-  zt::SettingsRequest request;
-  request.sets = {set};
-  request.device = true;
-  request.yes = true;
-  std::vector<unsigned char> dm;
-  r.status = zt::SettingsDevmode(p.get(), request, dm, r.err) ? 0 : 1;
-  return r;
-}
+ZtResult DeviceSet(const std::string& printer, const std::string& set) { return SetInProcess(printer, set, true); }
 
 // In the printer's stored settings as they are, --set takes exactly the
 // values that each list of the sheet (`sheet` args) shows while it is
@@ -554,12 +564,11 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
       captions += (captions.empty() ? "" : ", ") + value + " (" + caption + ")";
     }
     EXPECT_EQ(allowed, captions);
-    // And --set takes those orders (only the one it holds while the list is disabled).
+    // And --set takes those orders (only the one it holds while the list is disabled), as devmode --set
+    // judges them.
     const std::string current = order.value.substr(0, order.value.find(' '));
-    std::vector<std::vector<std::string>> runs;
-    for (int v = 1; v <= 6; ++v)
-      runs.push_back({"devmode", "--printer", "ZD", "-o", "/dev/null", "--set", "lpOrder=" + std::to_string(v)});
-    const std::vector<ZtResult> set = RunZtAll(m, runs);
+    std::vector<ZtResult> set;
+    for (int v = 1; v <= 6; ++v) set.push_back(SetInProcess("ZD", "lpOrder=" + std::to_string(v), false));
     for (int v = 1; v <= 6; ++v) {
       const std::string value = std::to_string(v);
       const bool offered = shown.enabled ? std::count(values.begin(), values.end(), value) > 0 : value == current;

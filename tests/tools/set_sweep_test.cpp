@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "support/driverdir.h"
 #include "support/machine.h"
 #include "tools/zt735/preview_export.h"
 #include "tools/zt735/printerinfo.h"
@@ -230,6 +231,13 @@ class SetSweep : public ::testing::TestWithParam<int> {
     static HMODULE installed = zt::LoadUiModule();
     ASSERT_TRUE(installed);
     DllInitialize(installed, DLL_PROCESS_ATTACH, nullptr);
+    // The driver's other modules stay loaded from case to case, as in a
+    // program that prints job after job: each settings object and each job
+    // would otherwise load and relocate them anew, most of a case's time.
+    for (const char16_t* module : {u"ZT735SR1.DLL", u"ZT735DD1.DLL", u"ZT735UM1.DLL"}) {
+      modules_.push_back(LoadLibraryW((zttest::DriverDirWin() + module).c_str()));
+      ASSERT_TRUE(modules_.back());
+    }
     // The driver's message boxes of the cases are not the test's output.
     quiet_ = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY);
@@ -237,6 +245,8 @@ class SetSweep : public ::testing::TestWithParam<int> {
     close(null);
   }
   void TearDown() override {
+    for (HMODULE module : modules_)
+      if (module) FreeLibrary(module);
     if (quiet_ >= 0) {
       dup2(quiet_, STDERR_FILENO);
       close(quiet_);
@@ -337,6 +347,7 @@ class SetSweep : public ::testing::TestWithParam<int> {
 
   zttest::TempMachine m{false};
   zt::Printer printer_;
+  std::vector<HMODULE> modules_;
   int quiet_ = -1;
 };
 
