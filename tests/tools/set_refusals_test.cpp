@@ -165,15 +165,15 @@ class SetRefusals : public ::testing::Test {
 
 // `set` as a command's --set judges it, without storing it: the command's
 // settings made in this process (`device`: as defaults --set, else as
-// devmode --set).
-ZtResult SetInProcess(const std::string& printer, const std::string& set, bool device) {
+// devmode --set; `yes`: with --yes).
+ZtResult SetInProcess(const std::string& printer, const std::string& set, bool device, bool yes) {
   zt::Printer p;
   ZtResult r;
   if (!p.Open(printer, device)) return r;
   zt::SettingsRequest request;
   request.sets = {set};
   request.device = device;
-  request.yes = device;
+  request.yes = yes;
   std::vector<unsigned char> dm;
   r.status = zt::SettingsDevmode(p.get(), request, dm, r.err) ? 0 : 1;
   return r;
@@ -196,7 +196,7 @@ TEST_F(SetRefusals, EveryKeyNoPageSetsIsRefusedWithWhatToUseInstead) {
   EXPECT_TRUE(Has(command.err, "zt735 devmode: " + std::string(first.name) + " cannot be set: " + first.why))
       << command.err;
   for (const zt::UnsettableSetting& row : zt::kUnsettableSettings) {
-    const ZtResult r = SetInProcess("ZD", setOf(row), false);
+    const ZtResult r = SetInProcess("ZD", setOf(row), false, false);
     SCOPED_TRACE(row.name);
     EXPECT_EQ(r.status, 1);
     std::string key = row.name;
@@ -389,15 +389,11 @@ struct PageList {
   const char* key;
 };
 
-// The device sheet's settings as defaults --set judges them, without
-// storing them: the command's settings made in this process.
-ZtResult DeviceSet(const std::string& printer, const std::string& set) { return SetInProcess(printer, set, true); }
-
 // In the printer's stored settings as they are, --set takes exactly the
 // values that each list of the sheet (`sheet` args) shows while it is
 // enabled, and the value a disabled list holds; a refusal says why. The
 // device sheet's lists (`device`) as defaults --set takes them, the others
-// as devmode --set.
+// as devmode --set, each judged in this process.
 void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vector<std::string>& sheet,
                                     const std::map<std::string, Listed>& list, const std::vector<PageList>& lists,
                                     bool device = false) {
@@ -424,10 +420,7 @@ void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vec
     }
   }
   std::vector<ZtResult> results;
-  if (device)
-    for (const auto& run : runs) results.push_back(DeviceSet("ZD", run.back()));
-  else
-    results = RunZtAll(m, runs);
+  for (const auto& run : runs) results.push_back(SetInProcess("ZD", run.back(), device, true));
   for (size_t i = 0; i < results.size(); ++i) {
     EXPECT_EQ(results[i].status == 0, expected[i]) << runs[i].back() << ": " << results[i].err;
     if (!expected[i]) {
@@ -568,7 +561,7 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
     // judges them.
     const std::string current = order.value.substr(0, order.value.find(' '));
     std::vector<ZtResult> set;
-    for (int v = 1; v <= 6; ++v) set.push_back(SetInProcess("ZD", "lpOrder=" + std::to_string(v), false));
+    for (int v = 1; v <= 6; ++v) set.push_back(SetInProcess("ZD", "lpOrder=" + std::to_string(v), false, false));
     for (int v = 1; v <= 6; ++v) {
       const std::string value = std::to_string(v);
       const bool offered = shown.enabled ? std::count(values.begin(), values.end(), value) > 0 : value == current;
