@@ -98,8 +98,9 @@ void Begin() {
   g_machine = new Machine;
   Machine& m = *g_machine;
   setenv("ZT735_USER", "fuzz", 0);
-  char tmpl[] = "/tmp/zt735-fuzz-XXXXXX";
-  if (!mkdtemp(tmpl)) Fail("cannot make a machine root");
+  // In TMPDIR where it is set (the replay under the tests sets it to the build folder's).
+  std::string tmpl = (std::filesystem::temp_directory_path() / "zt735-fuzz-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) Fail("cannot make a machine root");
   m.root = tmpl;
   std::atexit(RemoveRoot);
   PlatSetRoot(m.root.c_str());

@@ -12,9 +12,10 @@ namespace zttest {
 class TempMachine {
  public:
   explicit TempMachine(bool memoryRegistry = true) {
-    char tmpl[] = "/tmp/zt735-test-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    root_ = dir ? dir : "/tmp/zt735-test-fallback";
+    // TMPDIR, which the test programs set to their build folder's.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zt735-test-XXXXXX").string();
+    const char* dir = mkdtemp(tmpl.data());
+    root_ = dir ? dir : (std::filesystem::temp_directory_path() / "zt735-test-fallback").string();
     PlatSetRoot(root_.c_str());
     if (memoryRegistry) PlatUseMemoryRegistry();
   }
