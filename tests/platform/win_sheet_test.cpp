@@ -268,24 +268,24 @@ void KeysOnTheStrip(HWND sheet, void*) {
   EXPECT_TRUE(PlatUiKeyPress(sheet, VK_ESCAPE, 0));
 }
 
-TEST(WinSheet, TheTabStripIsAStopOfTab) {
+// Opens the sheet with act run in it; what the entry and the pages were told.
+std::string RunSheetWith(PLATUI_ACTION act) {
   PlatUiReset();
   g_log.clear();
   Entry e;
-  PlatUiQueueAction(KeysOnTheStrip, nullptr);
+  PlatUiQueueAction(act, nullptr);
   DWORD result = 0;
   CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result);
+  return Joined();
+}
+
+TEST(WinSheet, TheTabStripIsAStopOfTab) {
+  RunSheetWith(KeysOnTheStrip);
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
 }
 
 TEST(WinSheet, TheKeyboardWalksPagesAndButtons) {
-  PlatUiReset();
-  g_log.clear();
-  Entry e;
-  PlatUiQueueAction(KeyThrough, nullptr);
-  DWORD result = 0;
-  CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result);
-  EXPECT_EQ(Joined(), "INIT HEADER init1 active1 kill1 init2 active2 kill2 active1 kill1 active2 kill2 active1 "
+  EXPECT_EQ(RunSheetWith(KeyThrough), "INIT HEADER init1 active1 kill1 init2 active2 kill2 active1 kill1 active2 kill2 active1 "
                       "kill1 apply1 apply2 RESULT1 reset1 reset2 RESULT0 DESTROY1");
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
 }
