@@ -6,6 +6,7 @@
 #include "platform/core/text.h"
 #include "platform/user32/ctlimpl.h"
 #include "win/commctrl.h"
+#include "win/kernel32.h"
 #include "win/wingdi.h"
 
 namespace plat::ui {
@@ -35,6 +36,12 @@ struct ListViewData : ControlData {
   COLORREF text = RGB(0, 0, 0);
   int top = 0;   // the first row in view
   LONG left = 0;  // pixels of the report's columns scrolled out at the left
+  std::u16string search;  // typed ahead to find an item by its text
+  DWORD searchAt = 0;     // when its last character came
+  int dragged = -1;       // the column whose divider the pointer drags
+  LONG dragFrom = 0;      // where the drag began, and the column's width then
+  int widthFrom = 0;
+  int pressed = -1;       // the column whose header the button went down on
   // What the scroll bars leave of the window, from its corner: the client
   // area that GetClientRect answers (a row drawn to its right edge ends at
   // the vertical bar).
@@ -45,6 +52,9 @@ struct ListViewData : ControlData {
 constexpr LONG kRowHeight = 16;
 constexpr LONG kHeaderHeight = 18;
 constexpr LONG kIconWidth = 18;
+constexpr LONG kDividerReach = 4;       // how near a divider the pointer takes it
+constexpr LONG kCellPadding = 12;       // a cell's text and its margins
+constexpr DWORD kSearchPauseMs = 1000;  // a pause that starts a new type-ahead search
 LONG BarWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 LONG BarHeight() { return GetSystemMetrics(SM_CYHSCROLL); }
 
@@ -199,9 +209,33 @@ LRESULT OnDeleteColumn(const LvMsg& m) {
   return TRUE;
 }
 
+// The width column k needs for its widest cell (and, with the header, its
+// header's text), as LVSCW_AUTOSIZE and LVSCW_AUTOSIZE_USEHEADER make it.
+int FittingWidth(HWND h, const ListViewData* d, size_t k, bool header) {
+  HDC dc = GetDC(h);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  auto width = [&](const std::u16string& t) {
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return r.right;
+  };
+  LONG widest = header ? width(d->columns[k].text) : 0;
+  const LONG icon = k == 0 && d->images[LVSIL_SMALL] ? kIconWidth : 0;
+  for (const LvItem& it : d->items)
+    if (k < it.texts.size()) widest = std::max(widest, icon + width(it.texts[k]));
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return static_cast<int>(widest + kCellPadding);
+}
+
 LRESULT OnSetColumnWidth(const LvMsg& m) {
   if (m.wp >= m.d->columns.size()) return FALSE;
-  m.d->columns[m.wp].cx = static_cast<int>(static_cast<short>(LOWORD(m.lp)));
+  const auto cx = static_cast<int>(static_cast<short>(LOWORD(m.lp)));
+  m.d->columns[m.wp].cx = cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER
+                              ? FittingWidth(m.h, m.d, m.wp, cx == LVSCW_AUTOSIZE_USEHEADER)
+                              : cx;
+  InvalidateRect(m.h, nullptr, TRUE);
   return TRUE;
 }
 
@@ -530,13 +564,120 @@ LRESULT OnUserClick(const LvMsg& m) {
   return TRUE;
 }
 
-LRESULT OnUserColumn(const LvMsg& m) {
-  if (m.wp >= m.d->columns.size()) return FALSE;
+void ClickColumn(HWND h, int column) {
   NMLISTVIEW nm{};
   nm.iItem = -1;
-  nm.iSubItem = static_cast<int>(m.wp);
-  NotifyParent(m.h, &nm.hdr, LVN_COLUMNCLICK);
+  nm.iSubItem = column;
+  NotifyParent(h, &nm.hdr, LVN_COLUMNCLICK);
+}
+
+LRESULT OnUserColumn(const LvMsg& m) {
+  if (m.wp >= m.d->columns.size()) return FALSE;
+  ClickColumn(m.h, static_cast<int>(m.wp));
   return TRUE;
+}
+
+// What of the column header lies under a point: the column whose divider
+// (its right edge) is within reach, else the column whose header it is.
+struct HeaderHit {
+  int divider = -1;
+  int column = -1;
+};
+
+HeaderHit HitHeader(HWND h, const ListViewData* d, POINT pt) {
+  const RECT c = LayoutOf(h, d).view;
+  HeaderHit hit;
+  if (!HeaderHeight(h) || pt.y < c.top || pt.y >= c.top + kHeaderHeight || pt.x < c.left || pt.x >= c.right)
+    return hit;
+  LONG x = c.left - d->left;
+  for (size_t k = 0; k < d->columns.size(); ++k) {
+    const LONG right = x + d->columns[k].cx;
+    // The last divider within reach wins, so that a column dragged to no width can be widened again.
+    if (pt.x >= right - kDividerReach && pt.x <= right + kDividerReach) hit.divider = static_cast<int>(k);
+    else if (pt.x >= x && pt.x < right) hit.column = static_cast<int>(k);
+    x = right;
+  }
+  if (hit.divider >= 0) hit.column = -1;
+  return hit;
+}
+
+POINT PointOf(LPARAM lp) { return POINT{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))}; }
+
+// The button down on the header: on a divider the drag of the column's
+// width begins; on a column's header the click waits for the button to come
+// up over it (LVN_COLUMNCLICK).
+LRESULT OnButtonDown(const LvMsg& m) {
+  const HeaderHit hit = HitHeader(m.h, m.d, PointOf(m.lp));
+  m.d->dragged = hit.divider;
+  m.d->pressed = hit.column;
+  if (hit.divider >= 0) {
+    m.d->dragFrom = PointOf(m.lp).x;
+    m.d->widthFrom = m.d->columns[static_cast<size_t>(hit.divider)].cx;
+  }
+  return 0;
+}
+
+LRESULT OnMouseMove(const LvMsg& m) {
+  if (m.d->dragged < 0 || !(m.wp & MK_LBUTTON) || static_cast<size_t>(m.d->dragged) >= m.d->columns.size()) return 0;
+  m.d->columns[static_cast<size_t>(m.d->dragged)].cx =
+      std::max<int>(0, m.d->widthFrom + static_cast<int>(PointOf(m.lp).x - m.d->dragFrom));
+  InvalidateRect(m.h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnButtonUp(const LvMsg& m) {
+  const int pressed = m.d->pressed;
+  m.d->dragged = m.d->pressed = -1;
+  if (pressed >= 0 && HitHeader(m.h, m.d, PointOf(m.lp)).column == pressed) ClickColumn(m.h, pressed);
+  return 0;
+}
+
+// A double click on a divider fits the column to its widest text.
+LRESULT OnButtonDoubleClick(const LvMsg& m) {
+  const HeaderHit hit = HitHeader(m.h, m.d, PointOf(m.lp));
+  if (hit.divider >= 0) {
+    m.d->columns[static_cast<size_t>(hit.divider)].cx = FittingWidth(m.h, m.d, static_cast<size_t>(hit.divider), true);
+    InvalidateRect(m.h, nullptr, TRUE);
+  }
+  return 0;
+}
+
+int FocusedItem(const ListViewData* d) {
+  for (size_t k = 0; k < d->items.size(); ++k)
+    if (d->items[k].state & LVIS_FOCUSED) return static_cast<int>(k);
+  return -1;
+}
+
+// Type-ahead: the characters typed without a pause of a second find the
+// first item from the focused one on whose text begins with them; one
+// character typed again and again steps through the items that begin with
+// it. A space with nothing typed ahead selects the focused item.
+LRESULT OnChar(const LvMsg& m) {
+  const auto c = static_cast<char16_t>(m.wp);
+  const int n = Count(m);
+  if (c < u' ' || n == 0) return 0;
+  const DWORD now = GetTickCount();
+  if (now - m.d->searchAt > kSearchPauseMs) m.d->search.clear();
+  m.d->searchAt = now;
+  const int from = FocusedItem(m.d);
+  if (c == u' ' && m.d->search.empty()) {
+    if (from >= 0) SelectOnly(m.h, m.d, from);
+    return 0;
+  }
+  m.d->search.push_back(c);
+  const bool again = std::all_of(m.d->search.begin(), m.d->search.end(), [&](char16_t k) { return k == c; });
+  const std::u16string want = again ? std::u16string(1, c) : m.d->search;
+  const int start = again ? from + 1 : std::max(from, 0);
+  for (int k = 0; k < n; ++k) {
+    const int i = (start + k) % n;
+    const std::u16string& t = m.d->items[static_cast<size_t>(i)].texts[0];
+    if (t.size() < want.size() || !plat::EqualNoCase(t.substr(0, want.size()), want)) continue;
+    SelectOnly(m.h, m.d, i);
+    if (Valid(m, i)) MakeVisible(m, i);
+    return 0;
+  }
+  MessageBeep(MB_OK);
+  return 0;
 }
 
 // The parent hears of the key first; the arrow, page and home/end keys then
@@ -547,19 +688,19 @@ LRESULT OnKeyDown(const LvMsg& m) {
   NotifyParent(m.h, &kd.hdr, LVN_KEYDOWN);
   const int n = Count(m);
   if (n == 0) return 0;
-  int from = -1;
-  for (int k = 0; k < n && from < 0; ++k)
-    if (m.d->items[static_cast<size_t>(k)].state & LVIS_FOCUSED) from = k;
+  const int from = FocusedItem(m.d);
   // Page keys go to the first or last row in view, or a page further when
   // already there.
   const int page = static_cast<int>(OnGetCountPerPage(m));
   const int top = static_cast<int>(OnGetTopIndex(m)), bottom = top + page - 1;
+  const bool selected = from >= 0 && (m.d->items[static_cast<size_t>(from)].state & LVIS_SELECTED);
   int to = from;
   switch (m.wp) {
     case VK_LEFT: ScrollSideways(m, m.d->left - BarWidth()); return 0;
     case VK_RIGHT: ScrollSideways(m, m.d->left + BarWidth()); return 0;
-    case VK_UP: to = from < 0 ? 0 : from - 1; break;
-    case VK_DOWN: to = from + 1; break;
+    // An arrow first selects the focused item that the focus came to unselected.
+    case VK_UP: to = from < 0 ? 0 : selected ? from - 1 : from; break;
+    case VK_DOWN: to = selected ? from + 1 : std::max(from, 0); break;
     case VK_PRIOR: to = from > top ? top : from - page; break;
     case VK_NEXT: to = from < bottom ? bottom : from + page; break;
     case VK_HOME: to = 0; break;
@@ -572,15 +713,25 @@ LRESULT OnKeyDown(const LvMsg& m) {
   return 0;
 }
 
+// The focus coming to the list shows where it is: with no focused item, the
+// selected one (else the first) takes the focus rectangle, unselected.
 LRESULT OnSetFocus(const LvMsg& m) {
   NMHDR hdr{};
   NotifyParent(m.h, &hdr, NM_SETFOCUS);
+  if (FocusedItem(m.d) < 0 && Count(m) > 0) {
+    int at = static_cast<int>(OnGetNextItem(LvMsg{m.h, m.d, m.msg, static_cast<WPARAM>(-1), LVNI_SELECTED}));
+    if (!Valid(m, at)) at = 0;
+    SetState(m.h, m.d, static_cast<size_t>(at), LVIS_FOCUSED, LVIS_FOCUSED);
+    if (Valid(m, at)) MakeVisible(m, at);
+  }
+  InvalidateRect(m.h, nullptr, TRUE);
   return 0;
 }
 
 LRESULT OnKillFocus(const LvMsg& m) {
   NMHDR hdr{};
   NotifyParent(m.h, &hdr, NM_KILLFOCUS);
+  InvalidateRect(m.h, nullptr, TRUE);
   return 0;
 }
 
@@ -735,6 +886,11 @@ constexpr Route<ListViewData> kListViewRoutes[] = {
     {WM_VSCROLL, OnVScroll},
     {WM_HSCROLL, OnHScroll},
     {WM_KEYDOWN, OnKeyDown},
+    {WM_CHAR, OnChar},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnButtonUp},
+    {WM_LBUTTONDBLCLK, OnButtonDoubleClick},
     {WM_GETDLGCODE, [](const LvMsg&) -> LRESULT { return DLGC_WANTARROWS | DLGC_WANTCHARS; }},
     {WM_SETFOCUS, OnSetFocus},
     {WM_KILLFOCUS, OnKillFocus},

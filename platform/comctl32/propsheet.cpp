@@ -65,6 +65,7 @@ struct SheetData : ControlData {
   std::set<HWND> changed;
   bool closed = false;
   bool applied = false;
+  HWND tabs = nullptr;  // the strip of the pages' tabs
   SheetHooks hooks;
 };
 
@@ -75,6 +76,7 @@ constexpr int kPageX = 7, kPageY = 30, kTabHeight = 20, kButtonW = 75, kButtonH 
 const char16_t* const kButtons[] = {u"OK", u"キャンセル", u"適用(&A)", u"ヘルプ"};
 // The sheet's buttons are push buttons of its own, with Windows' ids.
 constexpr int kIdApply = 0x3021;
+constexpr int kIdTabs = 0x3020;  // the strip of the pages' tabs
 constexpr int kButtonIds[] = {IDOK, IDCANCEL, kIdApply, IDHELP};
 constexpr int kPress[] = {PSBTN_OK, PSBTN_CANCEL, PSBTN_APPLYNOW, PSBTN_HELP};
 
@@ -133,25 +135,55 @@ SheetLayout LayoutSheet(HWND h, SheetData* d, HDC dc) {
   return l;
 }
 
-// The tabs of the pages and the sheet's buttons (Apply greyed until a page changes).
+// The frame round the pages; the strip over its top edge draws the tabs.
 void PaintSheet(HWND h, SheetData* d) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h, &ps);
   FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
   SheetLayout l = LayoutSheet(h, d, dc);
   DrawEdge(dc, &l.body, EDGE_RAISED, BF_RECT);
+  EndPaint(h, &ps);
+}
+
+// Where the strip of tabs lies in the sheet: the row of the tabs (the
+// current one reaches out left of the frame) and the frame's top edge under them.
+RECT StripPlace(const SheetLayout& l) { return RECT{0, l.body.top - kTabHeight - 2, l.body.right + 3, l.body.top + 1}; }
+
+// The strip: the frame's top edge, each page's tab (the current one over
+// the edge), and the focus rectangle round the current page's title while
+// the strip has the focus.
+void PaintTabs(HWND strip, HWND sheet, SheetData* d) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(strip, &ps);
+  HDC sheetDc = GetDC(sheet);
+  SheetLayout l = LayoutSheet(sheet, d, sheetDc);
+  ReleaseDC(sheet, sheetDc);
+  const RECT place = StripPlace(l);
+  auto here = [&place](RECT r) {
+    OffsetRect(&r, -place.left, -place.top);
+    return r;
+  };
+  RECT all{0, 0, place.right - place.left, place.bottom - place.top};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  RECT body = here(l.body);
+  DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
   SetBkMode(dc, TRANSPARENT);
   for (size_t i = 0; i < d->pages.size(); ++i) {
     PageObj* p = FindPage(d->pages[i]);
     if (!p || p->refused) continue;
     std::u16string title = PageTitle(p);
-    RECT tab = l.tabs[i];
+    RECT tab = here(l.tabs[i]);
     FillRect(dc, &tab, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &tab, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (static_cast<int>(i) == d->cur && GetFocus() == strip) {
+      RECT focus = tab;
+      InflateRect(&focus, -3, -3);
+      DrawFocusRect(dc, &focus);
+    }
   }
-  EndPaint(h, &ps);
+  EndPaint(strip, &ps);
 }
 
 // What a click at pt of the sheet hits: a tab (index, button -1) or a button
@@ -178,6 +210,10 @@ void PlaceButtons(HWND sheet, SheetData* d) {
       const RECT& r = l.buttons[i];
       SetWindowPos(b, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     }
+  if (d->tabs) {
+    const RECT r = StripPlace(l);
+    SetWindowPos(d->tabs, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
+  }
   if (HWND apply = GetDlgItem(sheet, kIdApply)) EnableWindow(apply, !d->changed.empty());
 }
 
@@ -320,25 +356,66 @@ bool Press(HWND sheet, SheetData* d, int button) {
 // Ctrl+Shift+Tab and Ctrl+PgUp to the previous one (wrapping, over pages
 // that refused), the focus to the new page's first tab stop; every other key
 // goes through the dialog manager over the pages and the sheet's buttons.
+// Goes to the page after the current one (before it: back), wrapping, over
+// pages that refused; false when the current page keeps the focus.
+bool StepPage(HWND h, SheetData* d, bool back) {
+  const int n = static_cast<int>(d->pages.size());
+  for (int k = 1; k < n; ++k) {
+    const int i = ((d->cur + (back ? -k : k)) % n + n) % n;
+    PageObj* p = FindPage(d->pages[static_cast<size_t>(i)]);
+    if (!p || p->refused) continue;
+    return Activate(h, d, i);
+  }
+  return false;
+}
+
+// The sheet's keyboard: Ctrl+Tab and Ctrl+PgDn go to the next page,
+// Ctrl+Shift+Tab and Ctrl+PgUp to the previous one, the focus to the new
+// page's first tab stop, or to the strip of tabs where the page has none or
+// the strip had it; every other key goes through the dialog manager over the
+// pages, the sheet's buttons and the strip.
 BOOL IsSheetMessage(HWND h, SheetData* d, LPMSG msg) {
   if (!msg) return FALSE;
   const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
   if (msg->message == WM_KEYDOWN && ctrl && (msg->wParam == VK_TAB || msg->wParam == VK_NEXT || msg->wParam == VK_PRIOR)) {
-    const bool back = msg->wParam == VK_PRIOR || (msg->wParam == VK_TAB && shift);
-    const int n = static_cast<int>(d->pages.size());
-    for (int k = 1; k < n; ++k) {
-      const int i = ((d->cur + (back ? -k : k)) % n + n) % n;
-      PageObj* p = FindPage(d->pages[static_cast<size_t>(i)]);
-      if (!p || p->refused) continue;
-      if (Activate(h, d, i)) {
-        if (HWND page = Current(h, d))
-          if (HWND first = GetNextDlgTabItem(page, nullptr, FALSE)) SetFocus(first);
-      }
-      break;
+    const bool onStrip = GetFocus() == d->tabs;
+    if (StepPage(h, d, msg->wParam == VK_PRIOR || (msg->wParam == VK_TAB && shift))) {
+      HWND page = Current(h, d);
+      HWND first = page && !onStrip ? GetNextDlgTabItem(page, nullptr, FALSE) : nullptr;
+      SetFocus(first ? first : d->tabs);
+      if (d->tabs) InvalidateRect(d->tabs, nullptr, TRUE);
     }
     return TRUE;
   }
   return IsDialogMessageW(h, msg);
+}
+
+// The strip of the pages' tabs, a child of the sheet and the last stop of
+// Tab, after the sheet's buttons: Left and Right go to the page before or
+// after it (the focus stays), a click goes to the page clicked.
+LRESULT CALLBACK TabStripProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  HWND sheet = GetParent(h);
+  SheetData* d = sheet ? Sheet(sheet) : nullptr;
+  if (!d) return DefWindowProcW(h, msg, wp, lp);
+  switch (msg) {
+    case WM_PAINT: PaintTabs(h, sheet, d); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_KEYDOWN:
+      if ((wp == VK_LEFT || wp == VK_RIGHT) && StepPage(sheet, d, wp == VK_LEFT)) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+      POINT pt{static_cast<SHORT>(LOWORD(lp)), static_cast<SHORT>(HIWORD(lp))};
+      MapWindowPoints(h, sheet, &pt, 1);
+      SendMessageW(sheet, msg, wp, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+  }
+  return DefWindowProcW(h, msg, wp, lp);
 }
 
 LRESULT CALLBACK SheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -414,6 +491,7 @@ LRESULT CALLBACK SheetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 void RegisterPropertySheet() {
   RegisterBuiltin(u"ZtPropertySheet", SheetProc, [] { return std::unique_ptr<ControlData>(new SheetData); });
+  RegisterBuiltin(u"ZtSheetTabs", TabStripProc, nullptr);
 }
 
 bool PageUsable(HPROPSHEETPAGE page) {
@@ -441,6 +519,9 @@ HWND CreateSheet(HWND owner, const std::u16string& title, const std::vector<HPRO
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonIds[i])), nullptr, nullptr);
     if (button) SendMessageW(button, WM_SETFONT, font, FALSE);
   }
+  d->tabs = CreateWindowExW(0, u"ZtSheetTabs", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, sheet,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdTabs)), nullptr, nullptr);
+  if (d->tabs) SendMessageW(d->tabs, WM_SETFONT, font, FALSE);
   PlaceButtons(sheet, d);
   for (HPROPSHEETPAGE pg : pages) {
     if (PageObj* p = FindPage(pg)) p->taken = true;

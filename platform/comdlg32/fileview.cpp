@@ -33,6 +33,8 @@ struct State {
   std::vector<Row> rows;               // the list's, in its order
   std::vector<std::u16string> places;  // the folder box's, in its order
   HIMAGELIST icons = nullptr;
+  int sortColumn = 0;                  // the list's order: by name, size or date
+  bool descending = false;
 };
 
 State* StateOf(HWND dlg) { return reinterpret_cast<State*>(GetWindowLongPtrW(dlg, DWLP_USER)); }
@@ -143,9 +145,26 @@ void SetCell(HWND list, int row, int column, const std::u16string& text) {
   SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&it));
 }
 
-void FillList(HWND dlg, State* st) {
+ULONGLONG Ticks(const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+
+// The rows in the order the header's last click chose (a second click on the
+// same column turns it round): folders before files always, names where the
+// column's values are alike.
+void SortRows(State* st) {
+  const int column = st->sortColumn;
+  const bool down = st->descending;
+  std::stable_sort(st->rows.begin(), st->rows.end(), [column, down](const Row& a, const Row& b) {
+    if (a.folder != b.folder) return a.folder;
+    int order = 0;
+    if (column == 1) order = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+    if (column == 2) order = Ticks(a.written) < Ticks(b.written) ? -1 : Ticks(a.written) > Ticks(b.written) ? 1 : 0;
+    if (order == 0) order = lstrcmpiW(a.name.c_str(), b.name.c_str());
+    return down ? order > 0 : order < 0;
+  });
+}
+
+void ShowRows(HWND dlg, State* st) {
   HWND list = GetDlgItem(dlg, kFileDlgList);
-  st->rows = ReadFolder(st->folder, Patterns(dlg, st));
   SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   for (size_t i = 0; i < st->rows.size(); ++i) {
     const Row& r = st->rows[i];
@@ -161,8 +180,46 @@ void FillList(HWND dlg, State* st) {
   }
 }
 
+void FillList(HWND dlg, State* st) {
+  st->rows = ReadFolder(st->folder, Patterns(dlg, st));
+  SortRows(st);
+  ShowRows(dlg, st);
+}
+
+// A click on a column's header sorts by it; the row that was selected stays so.
+void SortBy(HWND dlg, State* st, int column) {
+  st->descending = column == st->sortColumn && !st->descending;
+  st->sortColumn = column;
+  const int row = static_cast<int>(
+      SendDlgItemMessageW(dlg, kFileDlgList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  const std::u16string chosen = row >= 0 && static_cast<size_t>(row) < st->rows.size()
+                                    ? st->rows[static_cast<size_t>(row)].name
+                                    : std::u16string();
+  SortRows(st);
+  ShowRows(dlg, st);
+  for (size_t i = 0; i < st->rows.size() && !chosen.empty(); ++i) {
+    if (st->rows[i].name != chosen) continue;
+    LVITEMW it{};
+    it.state = it.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendDlgItemMessageW(dlg, kFileDlgList, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&it));
+    SendDlgItemMessageW(dlg, kFileDlgList, LVM_ENSUREVISIBLE, i, FALSE);
+  }
+}
+
+// Where a place stands in the chain: 0 for a drive, one more for each folder below.
+int Depth(const std::u16string& place) {
+  int depth = 0;
+  for (std::u16string f = place; ParentOf(f) != f && depth < 64; f = ParentOf(f)) ++depth;
+  return depth;
+}
+
+constexpr LONG kPlaceIndent = 10;  // the folder box's indent for each step down the chain
+
+// A place as the folder box shows it: a drive by its path, a folder by its own name.
+std::u16string PlaceName(const std::u16string& place) { return Depth(place) == 0 ? place : NameOf(place); }
+
 // The folder box: each drive, and below the current folder's drive the
-// folders down to the current one.
+// folders down to the current one; its list as wide as the deepest name needs.
 void FillPlaces(HWND dlg, State* st) {
   std::vector<std::u16string> chain;
   for (std::u16string f = st->folder;; f = ParentOf(f)) {
@@ -183,9 +240,48 @@ void FillPlaces(HWND dlg, State* st) {
   if (!placed) st->places.insert(st->places.end(), chain.begin(), chain.end());
   HWND box = GetDlgItem(dlg, kFileDlgFolders);
   SendMessageW(box, CB_RESETCONTENT, 0, 0);
-  for (const std::u16string& p : st->places) SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p.c_str()));
+  HDC dc = GetDC(box);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  LONG widest = 0;
+  for (const std::u16string& p : st->places) {
+    SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p.c_str()));
+    const std::u16string name = PlaceName(p);
+    RECT size{0, 0, 0, 0};
+    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    widest = std::max(widest, kPlaceIndent * Depth(p) + size.right + 8);
+  }
+  SelectObject(dc, oldFont);
+  ReleaseDC(box, dc);
+  SendMessageW(box, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest), 0);
   const auto at = std::find(st->places.begin(), st->places.end(), st->folder) - st->places.begin();
   SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+}
+
+// The folder box shows each place by its own name, indented by its place in
+// the chain, in its field as in its list; the field gives up the indent
+// where the name would not fit.
+void DrawPlace(const State* st, const DRAWITEMSTRUCT* dis) {
+  if (dis->itemID >= st->places.size()) return;
+  const std::u16string& place = st->places[dis->itemID];
+  const std::u16string name = PlaceName(place);
+  HDC dc = dis->hDC;
+  RECT r = dis->rcItem;
+  const bool field = (dis->itemState & ODS_COMBOBOXEDIT) != 0;
+  const bool lit = field ? (dis->itemState & ODS_FOCUS) != 0 : (dis->itemState & ODS_SELECTED) != 0;
+  FillRect(dc, &r, GetSysColorBrush(lit ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor((dis->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
+                               : lit                            ? COLOR_HIGHLIGHTTEXT
+                                                                : COLOR_WINDOWTEXT));
+  RECT size{0, 0, 0, 0};
+  DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  LONG indent = kPlaceIndent * Depth(place);
+  if (field) indent = std::clamp<LONG>(r.right - r.left - 4 - size.right, 0, indent);
+  RECT t{r.left + 2 + indent, r.top, r.right - 1, r.bottom};
+  DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &t,
+            DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if (lit && !field) DrawFocusRect(dc, &r);
 }
 
 void Navigate(HWND dlg, State* st, const std::u16string& folder) {
@@ -216,14 +312,30 @@ bool ValidName(const std::u16string& name) {
   return true;
 }
 
+// A name the system keeps for a device (CON, PRN, AUX, NUL, COM1-COM9,
+// LPT1-LPT9), with any extension: no file can have it.
+bool DeviceName(const std::u16string& name) {
+  std::u16string base = Trimmed(name.substr(0, name.find(u'.')));
+  for (char16_t& c : base)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  for (const char16_t* device : {u"CON", u"PRN", u"AUX", u"NUL"})
+    if (base == device) return true;
+  return base.size() == 4 && (base.starts_with(u"COM") || base.starts_with(u"LPT")) && base[3] >= u'1' &&
+         base[3] <= u'9';
+}
+
 // The path a person chose, with the default extension where it has none,
-// checked and asked about as the flags say; the dialog ends with it.
+// checked and asked about as the flags say; the dialog ends with it. A file
+// the caller would make (to save, or after asking to create it) needs its
+// folder to be there.
 void Choose(HWND dlg, State* st, std::u16string path) {
   const Request& rq = *st->request;
   if (!ValidName(NameOf(path))) return Refuse(dlg, st, path + u"\nファイル名が正しくありません。");
+  if (DeviceName(NameOf(path)))
+    return Refuse(dlg, st, path + u"\nこのファイル名は予約されています。\n別の名前を指定して、もう一度やり直してください。");
   if (NameOf(path).find(u'.') == std::u16string::npos && !rq.defExt.empty()) path += u"." + rq.defExt;
   const bool folderThere = IsFolder(FolderOf(path));
-  if (!folderThere && (rq.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)))
+  if (!folderThere && (rq.save || (rq.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_CREATEPROMPT))))
     return Refuse(dlg, st, path + u"\nパスが見つかりません。\nパスを確かめて、もう一度やり直してください。");
   const bool exists = IsFile(path);
   if (!exists && (rq.flags & OFN_FILEMUSTEXIST))
@@ -262,7 +374,9 @@ void Accept(HWND dlg, State* st) {
     if (!IsFolder(FolderOf(path))) return Refuse(dlg, st, path + u"\nパスが見つかりません。");
     st->pattern = NameOf(path);
     Navigate(dlg, st, FolderOf(path));
+    // The pattern stays selected, so that the next name typed replaces it.
     SetDlgItemTextW(dlg, kFileDlgName, st->pattern.c_str());
+    SendDlgItemMessageW(dlg, kFileDlgName, EM_SETSEL, 0, -1);
     return;
   }
   if (IsFolder(path)) {
@@ -366,6 +480,8 @@ void OnListNotify(HWND dlg, State* st, const NMHDR* hdr) {
       SetDlgItemTextW(dlg, kFileDlgName, st->rows[static_cast<size_t>(i)].name.c_str());
       Accept(dlg, st);
     }
+  } else if (hdr->code == LVN_COLUMNCLICK) {
+    SortBy(dlg, st, reinterpret_cast<const NMLISTVIEW*>(hdr)->iSubItem);
   } else if (hdr->code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN*>(hdr)->wVKey == VK_BACK) {
     Navigate(dlg, st, ParentOf(st->folder));
   }
@@ -397,6 +513,10 @@ INT_PTR CALLBACK FileDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   if (!st) return FALSE;
   switch (msg) {
     case WM_COMMAND: OnCommand(dlg, st, LOWORD(wp), HIWORD(wp)); return TRUE;
+    case WM_DRAWITEM:
+      if (wp != static_cast<WPARAM>(kFileDlgFolders)) return FALSE;
+      DrawPlace(st, reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+      return TRUE;
     case WM_NOTIFY: {
       const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
       if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kFileDlgList)) OnListNotify(dlg, st, hdr);
@@ -415,7 +535,7 @@ constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
 constexpr DWORD kDropList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr PLAT_DLGITEM kItems[] = {
     {kFileDlgFolderLabel, u"Static", u"ファイルの場所(&I):", kLabel, 0, 7, 9, 72, 8},
-    {kFileDlgFolders, u"ComboBox", nullptr, kDropList, 0, 82, 7, 154, 150},
+    {kFileDlgFolders, u"ComboBox", nullptr, kDropList | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 0, 82, 7, 154, 150},
     {kFileDlgUp, u"Button", u"上へ(&U)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 240, 6, 43, 14},
     {kFileDlgList, WC_LISTVIEWW, nullptr,
      WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, 0, 7,
@@ -443,7 +563,7 @@ bool RunFileDialog(HWND owner, const Request& request, Outcome& outcome) {
   t.caption = request.title.c_str();
   t.cItems = static_cast<UINT>(std::size(items));
   t.items = items;
-  State st{&request, &outcome, {}, {}, {}, {}, nullptr};
+  State st{&request, &outcome, {}, {}, {}, {}, nullptr, 0, false};
   return DialogBoxIndirectParamW(nullptr, &t, owner, FileDialogProc, reinterpret_cast<LPARAM>(&st)) == IDOK;
 }
 

@@ -247,8 +247,16 @@ void ButtonDown(const SDL_MouseButtonEvent& b) {
     if (i >= 0) b.clicks >= 2 ? PlatUiDoubleClick(target, i) : PlatUiSelect(target, i);
   } else if (Is(target, u"SysListView32")) {
     PlatUiFocus(target);
-    int i = ItemAt(target, client, LVM_GETITEMRECT, static_cast<int>(SendMessageW(target, LVM_GETITEMCOUNT, 0, 0)));
-    if (i >= 0) b.clicks >= 2 ? PlatUiDoubleClick(target, i) : PlatUiSelect(target, i);
+    // Rows from the first in view: those scrolled out lie over the header.
+    int i = ItemAt(target, client, LVM_GETITEMRECT, static_cast<int>(SendMessageW(target, LVM_GETITEMCOUNT, 0, 0)),
+                   static_cast<int>(SendMessageW(target, LVM_GETTOPINDEX, 0, 0)));
+    if (i >= 0) {
+      b.clicks >= 2 ? PlatUiDoubleClick(target, i) : PlatUiSelect(target, i);
+    } else {
+      // The column header (a click sorts, a divider drags) takes the press itself.
+      g_pressed = Pressed{target, Pressed::Raw};
+      b.clicks >= 2 ? PlatUiMouseDoublePress(target, client) : PlatUiMousePress(target, client);
+    }
   } else if (Is(target, u"SysTabControl32")) {
     int i = ItemAt(target, client, TCM_GETITEMRECT, static_cast<int>(SendMessageW(target, TCM_GETITEMCOUNT, 0, 0)));
     if (i >= 0) PlatUiSelect(target, i);
@@ -335,12 +343,15 @@ void Wheel(const SDL_MouseWheelEvent& w) {
 bool g_swallowText = false;
 
 // The top-level window that has the keyboard: keys without a window (a
-// desktop that never gave one the focus) go to the open modal window.
+// desktop that never gave one the focus) go to the open modal window, and so
+// do keys of a window under it: typed ahead while the modal one opened, they
+// reached the desktop window that had the keyboard before it showed.
 HWND KeyboardWindow(uint32_t windowId) {
   Shown* s = windowId ? ShownById(windowId) : nullptr;
   // Keys of a popup that has just gone (a list, a menu) go there too.
-  if (!s) s = ShownByHwnd(PlatUiActiveModal());
-  return s && IsWindowEnabled(s->hwnd) ? s->hwnd : nullptr;
+  if (s && IsWindowEnabled(s->hwnd)) return s->hwnd;
+  HWND modal = PlatUiActiveModal();
+  return modal && IsWindowEnabled(modal) ? modal : nullptr;
 }
 
 UINT VirtualKey(SDL_Keycode sym) {

@@ -388,10 +388,21 @@ void RouteKey(HWND top, UINT message, WPARAM wp) {
 
 bool Reachable(HWND top) { return IsWindow(top) && IsWindowVisible(top) && IsWindowEnabled(top); }
 
+// The top-level window whose focus a person's key reaches: the window's own,
+// or, while a modal window is over it (it is disabled), the active modal
+// one's. Keys typed ahead as a dialog opens were aimed at the window that had
+// the keyboard; the input queue hands them to the dialog's focus once it shows.
+HWND KeyboardTop(HWND window) {
+  HWND top = TopOf(window);
+  if (IsWindow(top) && !IsWindowEnabled(top))
+    if (HWND modal = PlatUiActiveModal(); modal && modal != top) return modal;
+  return top;
+}
+
 }  // namespace
 
 extern "C" BOOL PlatUiKeyPress(HWND window, UINT vk, UINT modifiers) {
-  HWND top = TopOf(window);
+  HWND top = KeyboardTop(window);
   if (!Reachable(top) || vk == 0 || vk > 0xFF) return FALSE;
   g_modifiers = modifiers & (MOD_SHIFT | MOD_CONTROL | MOD_ALT);
   RouteKey(top, (g_modifiers & MOD_ALT) ? WM_SYSKEYDOWN : WM_KEYDOWN, vk);
@@ -401,7 +412,7 @@ extern "C" BOOL PlatUiKeyPress(HWND window, UINT vk, UINT modifiers) {
 }
 
 extern "C" BOOL PlatUiTextInput(HWND window, LPCWSTR text) {
-  HWND top = TopOf(window);
+  HWND top = KeyboardTop(window);
   if (!Reachable(top) || !text) return FALSE;
   for (const WCHAR* p = text; *p && IsWindow(top); ++p) RouteKey(top, WM_CHAR, *p);
   PlatUiPump();

@@ -55,6 +55,7 @@ class FileDialog : public ::testing::Test {
     ofn.nMaxFile = 260;
     ofn.lpstrInitialDir = folder;
     ofn.lpstrTitle = u"フォームの選択";
+    ofn.hwndOwner = owner;
     ofn.lpstrDefExt = u"qmr";
     ofn.Flags = flags;
     if (act)
@@ -64,6 +65,7 @@ class FileDialog : public ::testing::Test {
   }
 
   zttest::TempMachine machine;
+  HWND owner = nullptr;  // the dialog's owner
   WCHAR file[260] = {};
   OPENFILENAMEW ofn{};
 };
@@ -190,6 +192,131 @@ TEST_F(FileDialog, TypedNamesAreJoinedToTheFolder) {
   EXPECT_EQ(ofn.nFileExtension, 11);
   EXPECT_EQ(ofn.nFilterIndex, 2u);
   EXPECT_TRUE(ofn.Flags & OFN_EXTENSIONDIFFERENT);
+  // A pattern applied stays selected: the name typed next replaces it.
+  EXPECT_EQ(Run(true, 0, [&](HWND dlg) {
+              Type(dlg, u"*.txt");
+              PlatUiType(Item(dlg, kFileDlgName), u"forms2");
+              PlatUiKeyPress(dlg, VK_RETURN, 0);
+            }),
+            u"C:\\forms\\forms2.qmr");
+}
+
+// The list as a person uses it: the focus shows on coming in by Tab, a
+// letter typed finds the name that begins with it (typed again, the next
+// one; typed on, the longer name), a click on a column's header sorts by it
+// (again: the other way round), a header's divider dragged widens its column
+// and, double-clicked, fits it to its longest name.
+TEST_F(FileDialog, TheListFindsByTypingSortsByItsHeadersAndWidensItsColumns) {
+  const Text longName = u"a form with a name too long for the column of names.qmr";
+  Write(u"C:\\forms\\ab.qmr", std::string(9000, 'x'));
+  Write(u"C:\\forms\\bc.qmr", std::string(2000, 'x'));
+  Write(u"C:\\forms\\bd.qmr", "");
+  Write(u"C:\\forms\\" + longName, std::string(5000, 'x'));
+  auto selected = [](HWND dlg) {
+    const auto i = SendMessageW(Item(dlg, kFileDlgList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    return i < 0 ? Text() : Rows(dlg)[static_cast<size_t>(i)];
+  };
+  struct Typing {
+    Text keys;
+    std::vector<Text> found;  // the selection after each key
+  } typings[] = {
+      {u"aaa", {u"a form with a name too long for the column of names.qmr", u"a.qmr", u"ab.qmr"}},
+      {u"bD", {u"bc.qmr", u"bd.qmr"}},
+      {u"Sx", {u"sub", u"sub"}},
+  };
+  for (const Typing& t : typings) {
+    SCOPED_TRACE(std::string(t.keys.begin(), t.keys.end()));
+    std::vector<Text> found;
+    LRESULT focusedFirst = -2, selectedFirst = -2;
+    Run(false, 0, [&](HWND dlg) {
+      HWND list = Item(dlg, kFileDlgList);
+      PlatUiKeyPress(dlg, VK_TAB, MOD_SHIFT);
+      focusedFirst = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+      selectedFirst = SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0);
+      for (char16_t k : t.keys) {
+        PlatUiTextInput(dlg, Text(1, k).c_str());
+        found.push_back(selected(dlg));
+      }
+      PlatUiClick(Item(dlg, IDCANCEL));
+    });
+    EXPECT_EQ(focusedFirst, 0) << "coming in by Tab, the list showed no focus";
+    EXPECT_EQ(selectedFirst, 0);
+    EXPECT_EQ(found, t.found);
+  }
+  std::vector<Text> bySize, bySizeDown, byName;
+  Text keptSelected;
+  int nameWidth = 0, dragged = 0, fitted = 0, longWidth = 0;
+  Run(false, 0, [&](HWND dlg) {
+    HWND list = Item(dlg, kFileDlgList);
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    nameWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    const int sizeWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    const LONG header = row.top - 9;  // the middle of the header, above the first row
+    const POINT sizeHeader{row.left + nameWidth + sizeWidth / 2, header};
+    PlatUiSelect(list, 4);  // bc.qmr
+    PlatUiDrag(list, sizeHeader, sizeHeader);
+    bySize = Rows(dlg);
+    PlatUiDrag(list, sizeHeader, sizeHeader);
+    bySizeDown = Rows(dlg);
+    keptSelected = selected(dlg);
+    PlatUiClickColumn(list, 0);
+    byName = Rows(dlg);
+    const POINT divider{row.left + nameWidth, header};
+    PlatUiDrag(list, divider, POINT{divider.x + 40, header});
+    dragged = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    PlatUiMouseDoublePress(list, POINT{divider.x + 40, header});
+    PlatUiMouseRelease(list, POINT{divider.x + 40, header});
+    fitted = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    HDC dc = GetDC(list);
+    RECT text{0, 0, 0, 0};
+    DrawTextW(dc, longName.c_str(), static_cast<int>(longName.size()), &text, DT_CALCRECT | DT_SINGLELINE);
+    ReleaseDC(list, dc);
+    longWidth = text.right;
+    PlatUiClick(Item(dlg, IDCANCEL));
+  });
+  EXPECT_EQ(bySize, (std::vector<Text>{u"sub", u"bd.qmr", u"a.qmr", u"bc.qmr", longName, u"ab.qmr"}));
+  EXPECT_EQ(bySizeDown, (std::vector<Text>{u"sub", u"ab.qmr", longName, u"bc.qmr", u"a.qmr", u"bd.qmr"}));
+  EXPECT_EQ(keptSelected, u"bc.qmr");
+  EXPECT_EQ(byName, (std::vector<Text>{u"sub", longName, u"a.qmr", u"ab.qmr", u"bc.qmr", u"bd.qmr"}));
+  EXPECT_EQ(dragged, nameWidth + 40);
+  EXPECT_GT(fitted, longWidth) << "the long name is still cut";
+}
+
+// Keys typed while a dialog opens were aimed at the window that had the
+// keyboard, which the dialog now covers: they reach the dialog's focus, as
+// on the desktop a person types on before the dialog shows.
+TEST_F(FileDialog, KeysTypedWhileItOpensReachIt) {
+  struct Outer {
+    std::function<Text(HWND, Act)> open;
+    Text chosen;
+    bool reached = false;
+  } outer{[this](HWND dlg, Act act) {
+            owner = dlg;
+            return Run(true, 0, act);
+          },
+          {}, false};
+  static const PLAT_DLGITEM kItems[] = {
+      {IDOK, u"Button", u"保存(&S)", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 10, 10, 50, 14},
+  };
+  static const PLAT_DLGTEMPLATE kOuter = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0,
+                                          0, 0, 120, 40, u"フォーム", 1, kItems};
+  auto proc = [](HWND dlg, UINT msg, WPARAM wp, LPARAM lp) -> INT_PTR {
+    if (msg == WM_INITDIALOG) SetWindowLongPtrW(dlg, DWLP_USER, lp);
+    if (msg != WM_COMMAND || LOWORD(wp) != IDOK) return msg == WM_INITDIALOG;
+    auto* o = reinterpret_cast<Outer*>(GetWindowLongPtrW(dlg, DWLP_USER));
+    // The keys come as the file dialog opens, aimed at this dialog.
+    o->chosen = o->open(dlg, [dlg, o](HWND) {
+      o->reached = PlatUiTextInput(dlg, u"typed") && PlatUiKeyPress(dlg, VK_RETURN, 0);
+    });
+    EndDialog(dlg, IDOK);
+    return TRUE;
+  };
+  PlatUiQueueAction([](HWND dlg, void*) { PlatUiKeyPress(dlg, 'S', MOD_ALT); }, nullptr);
+  EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &kOuter, nullptr, proc, reinterpret_cast<LPARAM>(&outer)), IDOK);
+  EXPECT_TRUE(outer.reached);
+  EXPECT_EQ(outer.chosen, u"C:\\forms\\typed.qmr");
 }
 
 // Keys alone: Shift+Tab from the name to the list, the arrows choose (a file
@@ -251,6 +378,8 @@ TEST_F(FileDialog, DoubleClicksTheUpButtonAndTheFolderBoxMove) {
 // The flags' questions and refusals: a refusal keeps the dialog open on the
 // name, a question answered No too.
 TEST_F(FileDialog, TheFlagsRefuseAndAsk) {
+  // The flags of the Form page's save dialog.
+  constexpr DWORD kFormSave = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXTENSIONDIFFERENT | OFN_CREATEPROMPT;
   struct Case {
     bool save;
     DWORD flags;
@@ -269,6 +398,16 @@ TEST_F(FileDialog, TheFlagsRefuseAndAsk) {
       {false, OFN_CREATEPROMPT, u"new.qmr", {IDYES}, u"このファイルはありません。", u"C:\\forms\\new.qmr"},
       {true, OFN_CREATEPROMPT, u"a.qmr", {}, u"", u"C:\\forms\\a.qmr"},
       {true, 0, u"a<b.qmr", {IDOK}, u"ファイル名が正しくありません。", u""},
+      // What the caller could not make is refused before it is asked about:
+      // a new file in a folder that is not there, a device's name.
+      {true, kFormSave, u"nofolder\\y", {IDOK}, u"パスが見つかりません。", u""},
+      {true, 0, u"nofolder\\y.qmr", {IDOK}, u"パスが見つかりません。", u""},
+      {false, OFN_CREATEPROMPT, u"nofolder\\y.qmr", {IDOK}, u"パスが見つかりません。", u""},
+      {true, kFormSave, u"con", {IDOK}, u"このファイル名は予約されています。", u""},
+      {false, 0, u"Lpt1.qmr", {IDOK}, u"このファイル名は予約されています。", u""},
+      {true, kFormSave, u"nul .txt", {IDOK}, u"このファイル名は予約されています。", u""},
+      {true, kFormSave, u"com10", {IDYES}, u"このファイルはありません。", u"C:\\forms\\com10.qmr"},
+      {true, kFormSave, u"console", {IDYES}, u"このファイルはありません。", u"C:\\forms\\console.qmr"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(&c - cases);

@@ -210,16 +210,20 @@ TEST(WinSheet, TabsAndButtonsTakeMouseClicks) {
 // buttons (Apply skipped while greyed), Ctrl+Tab and Ctrl+PgUp between the
 // pages, Alt+A for Apply once a page changed (the greyed Apply hands the
 // focus and the default frame to OK), Esc for Cancel.
+constexpr int kTabStrip = 0x3020;  // the sheet's strip of tabs
+
 void KeyThrough(HWND sheet, void*) {
   auto id = [] { return GetDlgCtrlID(GetFocus()); };
   HWND page0 = PlatUiSheetPage(sheet, 0);
   EXPECT_EQ(GetFocus(), PlatUiFindControl(page0, 201));
-  for (int want : {IDOK, IDCANCEL, IDHELP, 201}) {
+  for (int want : {IDOK, IDCANCEL, IDHELP, kTabStrip, 201}) {
     EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, 0));
     EXPECT_EQ(id(), want);
   }
-  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, MOD_SHIFT));
-  EXPECT_EQ(id(), IDHELP);
+  for (int want : {kTabStrip, IDHELP}) {
+    EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, MOD_SHIFT));
+    EXPECT_EQ(id(), want);
+  }
   EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, MOD_CONTROL));
   EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 1);
   EXPECT_EQ(GetFocus(), PlatUiFindControl(PlatUiSheetPage(sheet, 1), 201));
@@ -242,14 +246,46 @@ void KeyThrough(HWND sheet, void*) {
   EXPECT_TRUE(PlatUiKeyPress(sheet, VK_ESCAPE, 0));
 }
 
-TEST(WinSheet, TheKeyboardWalksPagesAndButtons) {
+// The strip of tabs is a stop of Tab: the arrows go from page to page with
+// the focus on it, Ctrl+Tab keeps it there, and a page with no stop of its
+// own hands the focus to the strip (a person sees where the keys go).
+void KeysOnTheStrip(HWND sheet, void*) {
+  auto id = [] { return GetDlgCtrlID(GetFocus()); };
+  EnableWindow(PlatUiFindControl(PlatUiSheetPage(sheet, 1), 201), FALSE);
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, MOD_CONTROL));
+  EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 1);
+  EXPECT_EQ(id(), kTabStrip) << "the page without a stop left the focus nowhere";
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_LEFT, 0));
+  EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 0);
+  EXPECT_EQ(id(), kTabStrip);
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, MOD_CONTROL));
+  EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 1);
+  EXPECT_EQ(id(), kTabStrip);
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_RIGHT, 0));  // wraps
+  EXPECT_EQ(PlatUiSheetCurrentPage(sheet), 0);
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_TAB, 0));
+  EXPECT_EQ(id(), 201);
+  EXPECT_TRUE(PlatUiKeyPress(sheet, VK_ESCAPE, 0));
+}
+
+// Opens the sheet with act run in it; what the entry and the pages were told.
+std::string RunSheetWith(PLATUI_ACTION act) {
   PlatUiReset();
   g_log.clear();
   Entry e;
-  PlatUiQueueAction(KeyThrough, nullptr);
+  PlatUiQueueAction(act, nullptr);
   DWORD result = 0;
   CommonPropertySheetUIW(nullptr, SheetEntry, reinterpret_cast<LPARAM>(&e), &result);
-  EXPECT_EQ(Joined(), "INIT HEADER init1 active1 kill1 init2 active2 kill2 active1 kill1 active2 kill2 active1 "
+  return Joined();
+}
+
+TEST(WinSheet, TheTabStripIsAStopOfTab) {
+  RunSheetWith(KeysOnTheStrip);
+  EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
+TEST(WinSheet, TheKeyboardWalksPagesAndButtons) {
+  EXPECT_EQ(RunSheetWith(KeyThrough), "INIT HEADER init1 active1 kill1 init2 active2 kill2 active1 kill1 active2 kill2 active1 "
                       "kill1 apply1 apply2 RESULT1 reset1 reset2 RESULT0 DESTROY1");
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
 }

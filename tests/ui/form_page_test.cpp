@@ -245,11 +245,14 @@ TEST_F(FormPage, CreateModeChecksTheNameAndTheFolder) {
         EXPECT_EQ(Text(sheet, 417), S(29540));
         EXPECT_EQ(Text(sheet, 410), u"*.qmr");
 
-        // A folder that is not there cannot take the form. (The file dialog
-        // asks first whether to make the file that is not there.)
+        // A folder that is not there cannot take the form: the file dialog
+        // refuses it, and so does the page when the folder chosen has gone
+        // since. (The file dialog asks first whether to make the file.)
+        ASSERT_TRUE(CreateDirectoryW(u"C:\\nowhere", nullptr));
         PlatUiQueueMessageBoxAnswer(IDYES);
         PlatUiQueueFileName(u"C:\\nowhere\\new.qmr");
         ASSERT_TRUE(PlatUiClick(Control(sheet, 411)));
+        ASSERT_TRUE(RemoveDirectoryW(u"C:\\nowhere"));
         EXPECT_EQ(Text(sheet, 417), u"C:\\nowhere\\");
         EXPECT_EQ(Text(sheet, 410), u"new.qmr");
         PlatUiQueueMessageBoxAnswer(IDOK);

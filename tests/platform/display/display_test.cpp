@@ -703,11 +703,12 @@ void PersonBrowses(FormWalk* f) {
   // Print mode, its list's file chosen: its folder is the page's.
   zt::test::XDo("sleep 0.3 key alt+p");
   const bool printing = FormWaitFor(*f, [](FormWalk& s) { return s.folder == u"C:\\forms\\"; });
-  // A plain name, Enter.
-  if (printing && Browse(*f)) {
-    zt::test::XDo("sleep 0.3 type c.qmr");
-    zt::test::XDo("sleep 0.2 key Return");
-    f->typed = FormWaitFor(*f, [](FormWalk& s) { return s.modal == s.sheet && Lists(s, u"c.qmr"); });
+  // A plain name typed on at once, as the dialog opens, and Enter: the keys
+  // typed before it shows reach its name box.
+  if (printing) {
+    zt::test::XDo("key alt+s type --delay 0 c.qmr");
+    zt::test::XDo("key Return");
+    f->typed = FormWaitFor(*f, [](FormWalk& s) { return s.modal == s.sheet && s.file == u"c.qmr"; });
   }
   // The last file of the dialog's list, by keys.
   if (f->typed && Browse(*f)) {
@@ -764,7 +765,7 @@ TEST_F(Display, TheFormPagesFileDialogTakesAPlainNameTheListsKeysAndAsksBeforeRe
   g_form = nullptr;
   ASSERT_TRUE(opened) << "the printer or its ZT735UI1.DLL cannot be opened";
   ASSERT_TRUE(walk.shown) << "the sheet never showed on the desktop";
-  EXPECT_TRUE(walk.typed) << "the plain name did not come back joined to the page's folder";
+  EXPECT_TRUE(walk.typed) << "the plain name typed as the dialog opened did not come back";
   EXPECT_TRUE(walk.chosen) << "the file chosen in the list by keys did not come back";
   EXPECT_TRUE(walk.asked) << "saving over a file that is there did not ask";
   EXPECT_TRUE(walk.replaced) << "Yes did not take the file that is there";

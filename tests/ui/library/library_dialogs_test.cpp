@@ -311,6 +311,8 @@ TEST_F(LibraryDialogs, ChosenFilesAreCheckedByExtensionAndLength) {
       {u"C:\\Chosen\\one.pvxx", 25753, u""},
       {u"C:\\Chosen\\" + Text(41, u'n') + u".pvx", 25752, u"C:\\Chosen\\"},
   };
+  // The file dialog makes a new file only in a folder that is there.
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Chosen", nullptr));
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::ToUtf8(c.file));
     PlatUiReset();
