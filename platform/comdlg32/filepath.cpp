@@ -59,7 +59,7 @@ std::u16string Resolved(const std::u16string& folder, const std::u16string& type
   std::u16string t = typed;
   std::replace(t.begin(), t.end(), u'/', u'\\');
   const size_t root = RootLength(t);
-  if (root == 2 && t.size() >= 2 && t[1] == u':') return Normalised(t.substr(0, 2) + u"\\" + t.substr(2));
+  // A drive path ("D:x" as "D:\x": Normalised puts the root's backslash in) or a UNC path.
   if (root > 0) return Normalised(t);
   if (!t.empty() && t[0] == u'\\') return Normalised(folder.substr(0, RootLength(folder)) + t.substr(1));
   return Normalised(Below(folder, t));

@@ -180,11 +180,9 @@ void UsetSettingsFree(UiContext* settings) {
 
 int UsetCopySettingGroups(ULONG_PTR, UiContext* target, UiContext* source, uint32_t mask) {
   if (!source || !target) return 0;
+  // The general group brings the chapter and cover-insertion pages (the
+  // pagenumStr key) with the switches that use them.
   UsetCopyContext(target, source, USETGROUP_GENERAL);
-  // The chapter and cover-insertion pages go with the switches that use them:
-  // the walk passes their block over, and a recall would otherwise keep the
-  // target's pages under the entry's switches.
-  target->pagenumStr = source->pagenumStr;
   if (mask & USETBIT_PAPER) UsetCopyContext(target, source, USETGROUP_PAPER);
   if (mask & USETBIT_USER_PAPER) UsetCopyContext(target, source, USETGROUP_USER_PAPER);
   if (mask & USETBIT_INTERSHEET) {
