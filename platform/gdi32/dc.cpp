@@ -261,12 +261,14 @@ BOOL DeleteDC(HDC hdc) {
 HDC ResetDCW(HDC hdc, const DEVMODEW* pdm) {
   DcObj* dc = FindDc(hdc);
   if (!dc || !dc->printer || dc->inPage) return nullptr;
-  const DEVMODEW* in = pdm;
+  // Without a DEVMODE the DC is reset to the printer's default one.
+  std::vector<uint8_t> stored = pdm ? std::vector<uint8_t>{} : StoredDevmode(dc->hPrinter);
+  const DEVMODEW* in = pdm ? pdm : stored.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(stored.data());
   DEVMODEW* replaced = nullptr;
   if (Event(dc, DOCUMENTEVENT_RESETDCPRE, sizeof in, &in, sizeof replaced, &replaced) == DOCUMENTEVENT_FAILURE)
     return nullptr;
   std::vector<uint8_t> old = dc->devmode;
-  dc->devmode = replaced ? CopyDevmode(replaced) : pdm ? CopyDevmode(pdm) : old;
+  dc->devmode = replaced ? CopyDevmode(replaced) : in ? CopyDevmode(in) : old;
   HDEV oldDev = dc->hdev;
   HDEV newDev = EnableDevice(dc, nullptr, 0, oldDev);
   eng::Device* od = eng::FindDevice(oldDev);

@@ -16,6 +16,7 @@
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt_run.h"
 #include "win/wingdi.h"
+#include "win/winspool.h"
 
 namespace {
 
@@ -45,9 +46,15 @@ class OutsideSettings : public ::testing::Test {
   // The same with the DEVMODEs' bytes (each buffer as large as its header says).
   std::string PrintDevmodeThroughDc(const char16_t* printer, const std::string& made, const std::string& again,
                                     const std::u16string& out) {
-    HDC dc = CreateDCW(u"WINSPOOL", printer, nullptr, reinterpret_cast<const DEVMODEW*>(made.data()));
-    if (!dc) return "no DC";
-    if (!again.empty() && ResetDCW(dc, reinterpret_cast<const DEVMODEW*>(again.data())) != dc) return "no reset";
+    return PrintOnDc(printer, reinterpret_cast<const DEVMODEW*>(made.data()), !again.empty(),
+                     reinterpret_cast<const DEVMODEW*>(again.data()), out);
+  }
+  // The same with DEVMODEs that may be null (a DC made or reset without one).
+  std::string PrintOnDc(const char16_t* printer, const DEVMODEW* made, bool reset, const DEVMODEW* again,
+                        const std::u16string& out) {
+    HDC dc = CreateDCW(u"WINSPOOL", printer, nullptr, made);
+    if (!dc) return "no DC, error " + std::to_string(GetLastError());
+    if (reset && ResetDCW(dc, again) != dc) return "no reset";
     const std::u16string path = u"C:\\" + out;
     DOCINFOW di{sizeof(DOCINFOW), u"Outside", path.c_str(), nullptr, 0};
     if (StartDocW(dc, &di) > 0) {
@@ -182,6 +189,35 @@ TEST_F(OutsideSettings, ADevmodeHandedStraightToADcIsConformed) {
     EXPECT_TRUE(Has(job, std::string("@PJL SET STAPLEPOSITION = ") + w.staple + "\n")) << job.substr(0, 2000);
     EXPECT_EQ(Has(job, "@PJL SET PAPERTRAY = AUTO"), w.printer[0] == u'P');
   }
+}
+
+// An application that makes its DC without a DEVMODE prints with the
+// printer's defaults, as most do: PRINTER_INFO_2 hands over the DEVMODE that
+// the driver's DocumentProperties makes without one (its defaults with the
+// printer's installed units), and a DC made or reset without a DEVMODE takes
+// it.
+TEST_F(OutsideSettings, ADcWithoutADevmodeTakesThePrintersDefaults) {
+  zt::Printer f;
+  ASSERT_TRUE(f.Open("F"));
+  DriverDevmode defaults{};
+  ASSERT_EQ(zt::InstalledDocumentProperties(f.get(), &defaults.pub, nullptr), 1);
+  DWORD needed = 0;
+  GetPrinterW(f.get(), 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  ASSERT_TRUE(GetPrinterW(f.get(), 2, info.data(), needed, &needed));
+  const DEVMODEW* given = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode;
+  ASSERT_NE(given, nullptr);
+  ASSERT_EQ(size_t(given->dmSize) + given->dmDriverExtra, sizeof defaults);
+  EXPECT_EQ(std::memcmp(given, &defaults, sizeof defaults), 0);
+
+  const std::string job = PrintOnDc(u"F", &defaults.pub, false, nullptr, u"defaults.prn");
+  EXPECT_TRUE(Has(job, "@PJL SET PAPERTRAY = AUTO\n")) << job.substr(0, 2000);
+  EXPECT_EQ(PrintOnDc(u"F", nullptr, false, nullptr, u"none.prn"), job);
+  // Reset without one, a DC made with other settings (tray 4) prints the defaults.
+  DriverDevmode tray4 = defaults;
+  tray4.pub.dmDefaultSource = 259;
+  ASSERT_TRUE(Has(PrintOnDc(u"F", &tray4.pub, false, nullptr, u"tray4.prn"), "@PJL SET PAPERTRAY = TRAY4\n"));
+  EXPECT_EQ(PrintOnDc(u"F", &tray4.pub, true, nullptr, u"reset.prn"), job);
 }
 
 // Every rule of the units is looked at, not only the first that holds: a
