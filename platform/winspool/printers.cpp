@@ -3,7 +3,6 @@
 // holds the printer's settings, and its subkey PrinterDriverData is the
 // printer data, so GetPrinterDataW and the registry always agree.
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -20,7 +19,6 @@
 #include "win/advapi32.h"
 #include "win/kernel32.h"
 #include "win/ktmw32.h"
-#include "win/winddiui.h"
 #include "win/winspool.h"
 
 namespace plat {
@@ -246,35 +244,6 @@ std::u16string DriverRootDir() {
   char16_t sys[MAX_PATH];
   UINT n = GetSystemDirectoryW(sys, MAX_PATH);
   return std::u16string(sys, n < MAX_PATH ? n : 0) + kDriverSubdir;
-}
-
-// Set while the driver makes the printer's default DEVMODE: its own
-// DrvDocumentProperties reads PRINTER_INFO_2 too, which then has none.
-thread_local bool t_makingDefaultDevmode = false;
-
-// The driver's default DEVMODE of a printer that stores none of its own, as
-// its DrvDocumentProperties makes it without a DEVMODE from the caller (the
-// driver's defaults, the printer's stored settings and installed options);
-// empty when the driver's module or its answer is missing.
-std::string DriverDefaultDevmode(HANDLE printer, std::u16string name) {
-  if (t_makingDefaultDevmode) return {};
-  const std::u16string config = DriverRootDir() + kVersionSubdir + u"\\" + kConfigFile;
-  HMODULE module = LoadLibraryW(config.c_str());
-  if (!module) return {};
-  auto properties = reinterpret_cast<PFN_DrvDocumentProperties>(
-      reinterpret_cast<void*>(GetProcAddress(module, "DrvDocumentProperties")));
-  std::string devmode;
-  t_makingDefaultDevmode = true;
-  const LONG size = properties ? properties(nullptr, printer, name.data(), nullptr, nullptr, 0) : 0;
-  if (size >= static_cast<LONG>(offsetof(DEVMODEW, dmFields) + 4)) {
-    devmode.assign(static_cast<size_t>(size), '\0');
-    auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
-    const LONG done = properties(nullptr, printer, name.data(), dm, nullptr, DM_OUT_BUFFER);
-    if (done <= 0 || size_t(dm->dmSize) + dm->dmDriverExtra != devmode.size()) devmode.clear();
-  }
-  t_makingDefaultDevmode = false;
-  FreeLibrary(module);
-  return devmode;
 }
 
 // The host files (compared without case, as the machine's paths are) that
@@ -650,7 +619,6 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD 
     const std::u16string* const values[] = {&description, &r.name, &r.comment};
     return PackStrings(info, fields, values, buf, cbBuf, needed);
   }
-  if (r.devmode.empty()) r.devmode = DriverDefaultDevmode(hPrinter, r.name);
   PRINTER_INFO_2W info{};
   info.Attributes = r.attributes;
   info.Priority = r.priority;
