@@ -6,6 +6,7 @@
 
 #include "settings/devmode.h"
 #include "settings/option_engine.h"
+#include "settings/paper.h"
 #include "settings/strres.h"
 #include "settings/uicontext.h"
 #include "settings/uiparam.h"
@@ -364,8 +365,6 @@ const Binding* FindBinding(uint16_t paramId) {
   return &kBindings[paramId];
 }
 
-bool IsUserPaperCode(uint16_t code) { return code == 256 || (code >= 513 && code <= 521); }
-
 // The option's default read through a handle of its own, as the settings
 // rows without a DEVMODE field take it.
 uint16_t OptionDefaultValue(uint16_t option) {
@@ -389,7 +388,7 @@ uint8_t* DmField(const BinderRequest* r, uint16_t off) {
 void ReadDmValue(const BinderRequest* r, const Binding& b) {
   uint8_t* field = b.dmOffset ? DmField(r, b.dmOffset) : nullptr;
   if (b.rule == RULE_UD_WIDTH || b.rule == RULE_UD_LENGTH) {
-    bool ud = r->dmBase && IsUserPaperCode(ImgGetU16(r->dmBase, DM_OFFSET(pub.dmPaperSize)));
+    bool ud = r->dmBase && IsUdPaperCode(static_cast<int16_t>(ImgGetU16(r->dmBase, DM_OFFSET(pub.dmPaperSize))));
     if (ud) field = r->dmBase + (b.rule == RULE_UD_WIDTH ? DM_OFFSET(pub.dmPaperWidth) : DM_OFFSET(pub.dmPaperLength));
   }
   if (r->dmFieldOut && field) *r->dmFieldOut = field;

@@ -28,9 +28,10 @@ inline constexpr uint16_t kOptTabTextPosition = 223;
 
 // The output-paper value that follows the document's paper size.
 inline constexpr uint16_t kFollowDocumentPaper = 257;
-// The paper value that every user-defined size compares as, and the list
-// choice that opens the custom-size dialog.
-inline constexpr uint16_t kPaperUserSize = 256;
+// The code of user paper 10 (user papers 1..9 are 513..521), which every
+// user-defined size also compares as in the rules; and the list choice that
+// opens the custom-size dialog.
+inline constexpr uint16_t kUserPaper10 = 256;
 inline constexpr uint16_t kPaperCustomSizeChoice = 512;
 
 // Values that code names: the manual feed tray of the paper sources

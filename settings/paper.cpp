@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "settings/custom_size.h"
+#include "settings/option_ids.h"
 #include "settings/paper.h"
 
 extern std::array<PaperEntry, kPaperRowCount> g_paperTable;
@@ -92,16 +93,16 @@ int16_t PaperGetRotated(int16_t code) {
   return -1;
 }
 
-bool IsUdPaperCode(int16_t code) { return code == 256 || (code >= 513 && code <= 521); }
+bool IsUdPaperCode(int16_t code) { return code == kUserPaper10 || (code >= 513 && code <= 521); }
 
 int GetUdPaperIndex(int16_t code) {
-  if (code == 256) return 10;
+  if (code == kUserPaper10) return 10;
   if (code >= 513 && code <= 521) return code - 512;
   return 0;
 }
 
 int16_t GetUdPaperCode(int index) {
-  if (index == 10) return 256;
+  if (index == 10) return kUserPaper10;
   if (index >= 1 && index <= 9) return static_cast<int16_t>(512 + index);
   return 513;
 }

@@ -10,14 +10,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "settings/option_ids.h"
+#include "settings/paper.h"
 #include "settings/uiparam_names.h"
 #include "support/machine.h"
 #include "tools/zt735/key_words.h"
+#include "tools/zt735/set_routes.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt_run.h"
+#include "ui/ids/routes.h"
 
 namespace {
 
@@ -253,6 +258,36 @@ TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
     EXPECT_FALSE(set.empty()) << rows[i]->variable;
     EXPECT_NE(set, line(ReadWholeFile(m.path(std::string(rows[i]->key) + "0")), rows[i]->variable));
   }
+}
+
+// The words of --set name a paper by its code: where they name a
+// user-defined paper alone, it is user paper 10 by its one name
+// (kUserPaper10), and the user papers 1..9 as their range.
+TEST(KeyWords, TheWordsNameUserPaper10ByItsCode) {
+  std::vector<std::string> texts;
+  for (const KeyNeeds& row : kKeyNeeds) texts.insert(texts.end(), {row.needs, row.with});
+  for (const ChoiceWith& row : kChoicesWith) texts.push_back(std::string(row.key) + "=" + std::to_string(row.value));
+  for (const zt::DialogValue& row : zt::kDialogValues) texts.push_back(row.instead);
+  for (const zt::UnsettableSetting& row : zt::kUnsettableSettings) texts.insert(texts.end(), {row.why, row.instead});
+  for (const zt::UiOnlySetting& row : zt::kUiOnlySettings) texts.push_back(row.why);
+  const std::regex paper("(lpMediaSize|lpOutputPaper)=([0-9]+)(\\.\\.([0-9]+))?");
+  size_t userPaper10 = 0;
+  for (const std::string& text : texts)
+    for (std::sregex_iterator it(text.begin(), text.end(), paper), end; it != end; ++it) {
+      SCOPED_TRACE(text);
+      const int code = std::stoi((*it)[2]);
+      if ((*it)[4].matched) {
+        EXPECT_EQ(code, GetUdPaperCode(1));
+        EXPECT_EQ(std::stoi((*it)[4]), GetUdPaperCode(9));
+        continue;
+      }
+      const auto row = std::find_if(kPaperTableStatic.begin(), kPaperTableStatic.end(),
+                                    [&](const PaperEntry& e) { return e.code == code; });
+      if (row == kPaperTableStatic.end() || std::u16string(row->shortCode) != u"USERDEF") continue;
+      EXPECT_EQ(code, kUserPaper10);
+      ++userPaper10;
+    }
+  EXPECT_GE(userPaper10, 4u);
 }
 
 }  // namespace

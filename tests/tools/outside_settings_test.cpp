@@ -45,9 +45,15 @@ class OutsideSettings : public ::testing::Test {
   // The same with the DEVMODEs' bytes (each buffer as large as its header says).
   std::string PrintDevmodeThroughDc(const char16_t* printer, const std::string& made, const std::string& again,
                                     const std::u16string& out) {
-    HDC dc = CreateDCW(u"WINSPOOL", printer, nullptr, reinterpret_cast<const DEVMODEW*>(made.data()));
-    if (!dc) return "no DC";
-    if (!again.empty() && ResetDCW(dc, reinterpret_cast<const DEVMODEW*>(again.data())) != dc) return "no reset";
+    return PrintOnDc(printer, reinterpret_cast<const DEVMODEW*>(made.data()), !again.empty(),
+                     reinterpret_cast<const DEVMODEW*>(again.data()), out);
+  }
+  // The same with DEVMODEs that may be null (a DC made or reset without one).
+  std::string PrintOnDc(const char16_t* printer, const DEVMODEW* made, bool reset, const DEVMODEW* again,
+                        const std::u16string& out) {
+    HDC dc = CreateDCW(u"WINSPOOL", printer, nullptr, made);
+    if (!dc) return "no DC, error " + std::to_string(GetLastError());
+    if (reset && ResetDCW(dc, again) != dc) return "no reset";
     const std::u16string path = u"C:\\" + out;
     DOCINFOW di{sizeof(DOCINFOW), u"Outside", path.c_str(), nullptr, 0};
     if (StartDocW(dc, &di) > 0) {
@@ -182,6 +188,26 @@ TEST_F(OutsideSettings, ADevmodeHandedStraightToADcIsConformed) {
     EXPECT_TRUE(Has(job, std::string("@PJL SET STAPLEPOSITION = ") + w.staple + "\n")) << job.substr(0, 2000);
     EXPECT_EQ(Has(job, "@PJL SET PAPERTRAY = AUTO"), w.printer[0] == u'P');
   }
+}
+
+// An application that makes its DC without a DEVMODE prints with the
+// printer's defaults, as most do: a DC made or reset without a DEVMODE takes
+// the one the driver's DocumentProperties makes without one (its defaults
+// with the printer's installed units), as no DEVMODE is stored for the
+// printer.
+TEST_F(OutsideSettings, ADcWithoutADevmodeTakesThePrintersDefaults) {
+  zt::Printer f;
+  ASSERT_TRUE(f.Open("F"));
+  DriverDevmode defaults{};
+  ASSERT_EQ(zt::InstalledDocumentProperties(f.get(), &defaults.pub, nullptr), 1);
+  const std::string job = PrintOnDc(u"F", &defaults.pub, false, nullptr, u"defaults.prn");
+  EXPECT_TRUE(Has(job, "@PJL SET PAPERTRAY = AUTO\n")) << job.substr(0, 2000);
+  EXPECT_EQ(PrintOnDc(u"F", nullptr, false, nullptr, u"none.prn"), job);
+  // Reset without one, a DC made with other settings (tray 4) prints the defaults.
+  DriverDevmode tray4 = defaults;
+  tray4.pub.dmDefaultSource = 259;
+  ASSERT_TRUE(Has(PrintOnDc(u"F", &tray4.pub, false, nullptr, u"tray4.prn"), "@PJL SET PAPERTRAY = TRAY4\n"));
+  EXPECT_EQ(PrintOnDc(u"F", &tray4.pub, true, nullptr, u"reset.prn"), job);
 }
 
 // Every rule of the units is looked at, not only the first that holds: a

@@ -136,6 +136,44 @@ TEST_F(SheetCommand, TheCustomSizeDialogEditsTheSizeOnlyWithTheRightToWritePrint
   EXPECT_NE(job.find("pps USERDEF %200.00 %300.00 "), std::string::npos) << job.substr(0, 2000);
 }
 
+// User paper 10 as the output paper prints at the size the printer keeps for
+// it, as the sheet shows it: the sheet's DEVMODE that chose it prints
+// through --devmode; the output paper's own size fields are refused with the
+// way to size user paper 10, and the custom-size dialog that sizes it (kept
+// with --store) gives the job and the listing its size.
+TEST_F(SheetCommand, TheOutputPapersUserPaper10PrintsTheSizeThePrinterKeeps) {
+  const std::string page = Script("page\n", "page.txt"), dm = m.root() + "/u10.dm";
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script",
+                         Script("page 100\nselect 114 ユーザー定義用紙10\nok\n"), "-o", dm});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const auto& road : std::vector<std::vector<std::string>>{
+           {"print", "--printer", "ZD", "--devmode", dm, "-o", m.root() + "/u10.prn", page},
+           {"devmode", "--printer", "ZD", "--devmode", dm, "-o", m.root() + "/again.dm"}}) {
+    r = RunZt(m, road);
+    EXPECT_EQ(r.status, 0) << road[0] << ": " << r.err;
+  }
+  EXPECT_TRUE(zttest::Has(ReadWholeFile(m.root() + "/u10.prn"), "pps USERDEF %210.00 %210.00 "));
+
+  r = RunZt(m, {"print", "--printer", "ZD", "-o", m.root() + "/sized.prn", "--set", "lpOutputPaper=256", "--set",
+                "UDMediaWidth=2500", "--set", "UDMediaLength=3000", page});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(zttest::Has(r.err, "UDMediaWidth cannot be set: a user-defined output paper prints at the size the "
+                                 "printer keeps for that user paper")) << r.err;
+  EXPECT_TRUE(zttest::Has(r.err, "size user paper 10 in the custom-size dialog")) << r.err;
+  // As the refusal says.
+  r = RunZt(m, {"sheet", "--printer", "ZD", "--store", "--script",
+                Script("page 100\ndialog\nkey 2201 END\ntype 2204 250\ntype 2207 300\nok\nend\n"
+                       "answer yes\nselect 114 不定形サイズ...\nok\n")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunZt(m, {"print", "--printer", "ZD", "-o", m.root() + "/sized.prn", "--set", "lpOutputPaper=256", page});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string job = ReadWholeFile(m.root() + "/sized.prn");
+  EXPECT_TRUE(zttest::Has(job, "pps USERDEF %250.00 %300.00 ")) << job.substr(0, 2000);
+  r = RunZt(m, {"settings", "list", "--printer", "ZD", "lpOutputPaper"});
+  EXPECT_TRUE(zttest::Has(r.out, "256 (ユーザー定義用紙10) prints at the size the printer keeps for user paper 10, "
+                                 "2500 x 3000 (0.1 mm)")) << r.out;
+}
+
 // The Form page's file dialog takes a dialog block as any dialog does: a
 // name typed into its name box is joined to its folder, and its question
 // about a file that is not there takes the block's answer. The sheet keeps

@@ -109,8 +109,6 @@ inline constexpr NumberUnit kNumberUnits[] = {
     {"TabTextPosition", "mm", 1},
     {"UDPaperWidth", "mm", 10},
     {"UDPaperLength", "mm", 10},
-    {"UDMediaWidth", "mm", 10},
-    {"UDMediaLength", "mm", 10},
     {"ImgShiftValueLRF", "mm", 10},
     {"ImgShiftValueUDF", "mm", 10},
     {"ImgShiftValueLRB", "mm", 10},

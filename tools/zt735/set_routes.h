@@ -28,9 +28,9 @@ inline constexpr DialogValue kDialogValues[] = {
      "UDPaperLength and lpUDPaperUnit",
      "lpMediaSize UDPaperWidth UDPaperLength lpUDPaperUnit"},
     {"lpOutputPaper", 512, "the custom-size dialog",
-     "choose a user-defined paper with lpOutputPaper=513..521, or lpOutputPaper=256 with its size in UDMediaWidth, "
-     "UDMediaLength and lpUDMediaUnit",
-     "lpOutputPaper UDMediaWidth UDMediaLength lpUDMediaUnit"},
+     "choose a user-defined paper with lpOutputPaper=513..521 or lpOutputPaper=256 (user paper 10), which prints at "
+     "the size the printer keeps for it",
+     "lpOutputPaper"},
     {"lpOutputPaper", 511, "the print-position dialog",
      "give a wide output paper (lpOutputPaper=8201, A4 (ワイド), ...) and its print position with lpWidePaperPos",
      "lpOutputPaper lpWidePaperPos"},
@@ -92,7 +92,6 @@ inline constexpr UiOnlySetting kUiOnlySettings[] = {
     {"lpOhpIntlvType", "this model's jobs carry no paper type, and with it no OHP interleave"},
     {"OverlayPrompt", "it asks at print time whether to print over the form; answered yes, the job is the same"},
     {"lpUDPaperUnit", "the unit the custom-size dialog shows the size in; the size is the same"},
-    {"lpUDMediaUnit", "the unit the custom-size dialog shows the size in; the size is the same"},
     {"lpInterSheetList",
      "the inserted-sheet list the Cover and insert sheets page edits; the job prints its entries, and a list has "
      "none until that page fills it"},

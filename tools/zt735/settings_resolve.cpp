@@ -30,6 +30,7 @@
 #include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/ids/routes.h"
+#include "ui/intake/intake.h"
 #include "ui/intake/named.h"
 #include "ui/intake/shown.h"
 #include "ui/intake/trial.h"
@@ -670,9 +671,15 @@ std::string ChoiceLines(UiContext* ctx, uint16_t param, const Described& d) {
       continue;
     text += "    " + caption(o.value) + " is offered only with " + WordsText(ctx, o.needs) + "\n";
   }
+  const auto offered = [&](int value) { return (", " + d.allowed).find(", " + std::to_string(value) + " ") != std::string::npos; };
   for (const ChoiceWith& c : kChoicesWith)
-    if (SameKey(c.key, name) && (", " + d.allowed).find(", " + std::to_string(c.value) + " ") != std::string::npos)
+    if (SameKey(c.key, name) && offered(c.value))
       text += "    " + caption(c.value) + " is taken with its size: " + WordsText(ctx, c.after) + "\n";
+  if (param == kParamIdOutputPaper && offered(kUserPaper10)) {
+    const intake::UserPaperSize kept = intake::KeptUserPaper10(ctx);
+    text += "    " + caption(kUserPaper10) + " prints at the size the printer keeps for user paper 10, " +
+            std::to_string(kept.width) + " x " + std::to_string(kept.length) + " (0.1 mm): " + kSizeUserPaper10 + "\n";
+  }
   for (long value = 0; d.allowed == "0 (off), 1 (on)" && value <= 1; ++value)
     if (const std::string why = RefusedNow(ctx, param, value); !why.empty())
       text += "    " + std::to_string(value) + " is refused in these settings: " + why + "\n";
@@ -774,12 +781,15 @@ std::string WhatPrintsText(UiContext* ctx, const Refusal& r, const std::string& 
   const std::string head = source.empty() ? "" : source + ": ";
   switch (r.kind) {
     case Refusal::PaperOutOfLimits: {
-      const bool document = std::strcmp(ParamNameOf(r.param), "lpMediaSize") == 0;
-      const char* size = document ? "UDPaper" : "UDMedia";
-      return head + ParamNameOf(r.param) + "=256 is a user-defined paper of " + std::to_string(r.paper.width) +
-             " x " + std::to_string(r.paper.length) + " (0.1 mm); give it a size with " + size + "Width=" +
-             std::to_string(r.paper.widths.lo) + ".." + std::to_string(r.paper.widths.hi) + " and " + size +
-             "Length=" + std::to_string(r.paper.lengths.lo) + ".." + std::to_string(r.paper.lengths.hi) + " (0.1 mm)";
+      const std::string paper = head + ParamNameOf(r.param) + "=" + std::to_string(kUserPaper10);
+      const std::string size = std::to_string(r.paper.width) + " x " + std::to_string(r.paper.length) + " (0.1 mm)";
+      const std::string widths = std::to_string(r.paper.widths.lo) + ".." + std::to_string(r.paper.widths.hi);
+      const std::string lengths = std::to_string(r.paper.lengths.lo) + ".." + std::to_string(r.paper.lengths.hi);
+      if (r.param == kParamIdOutputPaper)
+        return paper + " prints user paper 10 at the size the printer keeps for it, " + size +
+               ", beyond the paper source's limits of " + widths + " x " + lengths + " (0.1 mm); " + kSizeUserPaper10;
+      return paper + " is a user-defined paper of " + size + "; give it a size with UDPaperWidth=" + widths +
+             " and UDPaperLength=" + lengths + " (0.1 mm)";
     }
     case Refusal::NoPassword:
       return head + ParamNameOf(r.param) + "=1 cannot be printed as it is: " + PageRefusalText(r.kind, r.param);

@@ -38,7 +38,22 @@ constexpr UnsettableSetting NoControl(const char* name) {
           "lpSourceUnit lpOutputUnit lpCoverSheetTray lpTrimmer lpPunchZFold", true};
 }
 
+// How a person sizes user paper 10, which an output paper of user paper 10
+// prints at: the custom-size dialog, kept with the printer's settings.
+inline constexpr char kSizeUserPaper10[] =
+    "size user paper 10 in the custom-size dialog and keep it with the printer's settings: zt735 sheet --store "
+    "--script FILE, FILE holding page 100, a dialog block (key 2201 END, the last user paper, type 2204 WIDTH, "
+    "type 2207 LENGTH, in mm, ok, end), answer yes, select 114 不定形サイズ..., ok";
+// The output paper's own size fields, which the job does not print.
+inline constexpr char kOutputPaperSizeKept[] =
+    "a user-defined output paper prints at the size the printer keeps for that user paper (lpOutputPaper=256: "
+    "user paper 10), whatever these say";
+
 inline constexpr UnsettableSetting kUnsettableSettings[] = {
+    // The output paper's size: that of the user paper it names.
+    {"UDMediaWidth", -1, kOutputPaperSizeKept, kSizeUserPaper10, "lpOutputPaper"},
+    {"UDMediaLength", -1, kOutputPaperSizeKept, kSizeUserPaper10, "lpOutputPaper"},
+    {"lpUDMediaUnit", -1, kOutputPaperSizeKept, kSizeUserPaper10, "lpOutputPaper"},
     // Values the layout writes.
     {"Layout_Check", -1, "it follows the layout the page shows", "give Layout_Check2=1 with Nup_Check=1",
      "Layout_Check2 Nup_Check"},

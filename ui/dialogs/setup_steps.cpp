@@ -21,7 +21,6 @@ namespace {
 constexpr uint16_t kCustomSizeChoice = 512;
 constexpr uint16_t kPrintPositionChoice = 511;
 constexpr uint16_t kWidePaperBit = 0x2000;
-constexpr uint16_t kUdPaper10 = 256;
 
 void Reselect(HWND page, uint16_t control, OptionList* list) {
   if (!list) return;
@@ -72,7 +71,7 @@ bool CustomSizeStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t* 
     UiContextCopy(ctx, copy);
     UiContextFree(&copy);
     const uint16_t index = Cur(control == kIdcSetupDocumentSizeList ? ctx->lpUDPaperType : ctx->lpUDMediaType);
-    *chosen = index == 10 ? kUdPaper10 : static_cast<uint16_t>(512 + index);
+    *chosen = static_cast<uint16_t>(GetUdPaperCode(index));
     RememberPaperSize(control, static_cast<int16_t>(*chosen));
     return true;
   }

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "settings/option_ids.h"
 #include "settings/param_ids.h"
 #include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
@@ -29,7 +30,9 @@ inline constexpr DialogChoice kDialogChoices[] = {
 };
 
 // A choice that is taken only with settings given after it, in KeyNeeds'
-// forms: a user-defined paper with its size within the paper source's limits.
+// forms: the document's user-defined paper 10 with its size within the paper
+// source's limits. (The output paper's user paper 10 has no size of the
+// settings: it prints at the size the printer keeps for it.)
 struct ChoiceWith {
   const char* key;
   int value;
@@ -37,8 +40,7 @@ struct ChoiceWith {
 };
 
 inline constexpr ChoiceWith kChoicesWith[] = {
-    {"lpMediaSize", 256, "UDPaperWidth=.. UDPaperLength=.."},
-    {"lpOutputPaper", 256, "UDMediaWidth=.. UDMediaLength=.."},
+    {"lpMediaSize", kUserPaper10, "UDPaperWidth=.. UDPaperLength=.."},
 };
 
 // A feature dialog and a page control that opens it: a setting of the dialog
@@ -76,14 +78,11 @@ struct KeyNeeds {
 };
 
 inline constexpr KeyNeeds kKeyNeeds[] = {
-    // The user-defined paper 10 of the document and of the output, sized
-    // within the paper source's limits (".." names them).
+    // The user-defined paper 10 of the document, sized within the paper
+    // source's limits (".." names them).
     {"UDPaperWidth", "lpMediaSize=256", "UDPaperLength=.."},
     {"UDPaperLength", "lpMediaSize=256", "UDPaperWidth=.."},
     {"lpUDPaperUnit", "lpMediaSize=256", "UDPaperWidth=.. UDPaperLength=.."},
-    {"UDMediaWidth", "lpOutputPaper=256", "UDMediaLength=.."},
-    {"UDMediaLength", "lpOutputPaper=256", "UDMediaWidth=.."},
-    {"lpUDMediaUnit", "lpOutputPaper=256", "UDMediaWidth=.. UDMediaLength=.."},
     // The cover-sheet feeder's trays, beside their check boxes on the Cover page.
     {"lpFrontPITray", "FrontCoverSheet_Check=1"},
     {"lpBackPITray", "BackCoverSheet_Check=1"},

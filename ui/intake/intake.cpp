@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "settings/geometry.h"
+#include "settings/option_ids.h"
 #include "settings/param_ids.h"
 #include "settings/listgroup.h"
-#include "settings/option_ids.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
@@ -27,8 +28,6 @@
 namespace intake {
 
 namespace {
-
-constexpr uint16_t kUserPaper10 = 256;                           // the user-defined paper 10
 
 // The value of every item of the item table, to see what a step changed.
 std::vector<uint16_t> ItemValues(UiContext* ctx) {
@@ -88,29 +87,27 @@ bool FormFileNamed(const UiContext* ctx, uint16_t mode) {
   return field && field[0];
 }
 
-// A user-defined paper 10 (code 256) of the document, or chosen for the
-// output, beyond the custom-size limits of its paper source (0.1 mm).
+// A user-defined paper 10 of the document, or chosen for the output, beyond
+// the custom-size limits of its paper source (0.1 mm). The document's has
+// the size of its settings; the output's is the size the printer keeps for
+// user paper 10, which the job prints.
 Refusal PaperOutOfLimits(const UiContext* ctx) {
   const CustomSizeLimitRow* limits = GetCustomSizeLimits(Cur(ctx->lpMediaSource), Cur(ctx->lpSourceUnit));
-  const struct {
-    const OptionListHeader* list;
-    uint16_t param;
-    const NumberSlot &width, &length;
-  } papers[] = {{ctx->lpMediaSize, kParamIdMediaSize, ctx->UDPaperWidth, ctx->UDPaperLength},
-                {ctx->lpOutputPaper, kParamIdOutputPaper, ctx->UDMediaWidth, ctx->UDMediaLength}};
-  for (const auto& p : papers) {
-    if (Cur(p.list) != kUserPaper10) continue;
+  const auto paper = [&](const OptionListHeader* list, uint16_t param, long width, long length) {
     Refusal r(Refusal::PaperOutOfLimits);
-    r.param = p.param;
-    r.paper.width = p.width.current;
-    r.paper.length = p.length.current;
+    r.param = param;
+    r.paper.width = width;
+    r.paper.length = length;
     r.paper.widths = {10L * limits->minWidth, 10L * limits->maxWidth};
     r.paper.lengths = {10L * limits->minLength, 10L * limits->maxLength};
-    if (r.paper.width < r.paper.widths.lo || r.paper.width > r.paper.widths.hi || r.paper.length < r.paper.lengths.lo ||
-        r.paper.length > r.paper.lengths.hi)
-      return r;
-  }
-  return {};
+    const bool out = r.paper.width < r.paper.widths.lo || r.paper.width > r.paper.widths.hi ||
+                     r.paper.length < r.paper.lengths.lo || r.paper.length > r.paper.lengths.hi;
+    return Cur(list) == kUserPaper10 && out ? r : Refusal{};
+  };
+  if (Refusal r = paper(ctx->lpMediaSize, kParamIdMediaSize, ctx->UDPaperWidth.current, ctx->UDPaperLength.current))
+    return r;
+  const UserPaperSize kept = KeptUserPaper10(ctx);
+  return paper(ctx->lpOutputPaper, kParamIdOutputPaper, kept.width, kept.length);
 }
 
 }  // namespace
@@ -144,6 +141,12 @@ bool TakeEntry(UiContext* ctx, UsetLibrary* lib, UsetEntry* entry, std::vector<N
   UsetRecallItemsFree(items);
   StrDllUnload();
   return ok;
+}
+
+UserPaperSize KeptUserPaper10(const UiContext* ctx) {
+  LONG width = 0, length = 0;
+  GetUdPaperSize(static_cast<int16_t>(kUserPaper10), &width, &length, ctx ? ctx->printer : nullptr);
+  return {width, length};
 }
 
 Refusal CheckWhatPrints(const UiContext* ctx) {

@@ -44,6 +44,14 @@ bool TakeEntry(UiContext* ctx, UsetLibrary* lib, UsetEntry* entry, std::vector<N
 // custom-size limits. None when the settings print what they say.
 Refusal CheckWhatPrints(const UiContext* ctx);
 
+// The size the printer keeps for user paper 10 (0.1 mm), as the job prints
+// it where the output paper is user paper 10 (the output paper's own size
+// fields of the settings do not count there).
+struct UserPaperSize {
+  long width = 0, length = 0;
+};
+UserPaperSize KeptUserPaper10(const UiContext* ctx);
+
 // The end of an intake: CheckWhatPrints, then (when it finds nothing) the
 // settings committed as the sheet's OK commits them (ApplyAsTheSheet).
 Refusal Finish(UiContext* ctx);

@@ -186,7 +186,7 @@ void UpdateAllOptionAvailability(UiContext* ctx) {
     if (kUiItems[i].kind == kItemList) UpdateItemAvailability(ctx, kUiItems[i].id);
 }
 
-int16_t NormalizeUdPaperCode(int16_t code) { return (code & 0x200) ? kPaperUserSize : code; }
+int16_t NormalizeUdPaperCode(int16_t code) { return (code & 0x200) ? kUserPaper10 : code; }
 
 void RememberPaperSize(uint16_t item, int16_t code) {
   if (item == kIdcSetupDocumentSizeList) g_remembered[0] = code;
@@ -217,7 +217,7 @@ uint32_t CheckTrayForCustomSize(HWND, UiContext* ctx, uint16_t* count) {
   if (!paper) return 0;
   const uint16_t keptPaper = paper->current;
   const uint32_t keptEnabled = IsItemEnabled(kIdcSetupPaperTrayList);
-  paper->current = kPaperUserSize;
+  paper->current = kUserPaper10;
   SetItemEnabled(kIdcSetupPaperTrayList, 1);
   UpdateItemAvailability(ctx, kIdcSetupPaperTrayList);
   ItemOptions trays = GetItemOptions(kIdcSetupPaperTrayList);

@@ -108,9 +108,8 @@ constexpr uint16_t kBindAsDocument = 1;
 // B5, where it has the turned code (2061) long edge first and B5 (13) short
 // edge first, unlike A4, A5, letter and half letter; the cross-feed list,
 // the rotated pairs, the staple capability and the folded sheets all have
-// B5 as A4. User sizes count as the one code 256; the custom-size dialog
+// B5 as A4. User sizes count as the one code of user paper 10; the custom-size dialog
 // holds them to the limits of the tray.
-constexpr uint16_t kUserSize = 256;
 const PaperEntry* Entry(uint16_t p) {
   for (const PaperEntry& e : kPaperTableStatic)
     if (static_cast<uint16_t>(e.code) == p) return &e;
@@ -148,9 +147,9 @@ bool Small(uint16_t p) {
 // B6, postcards and A6: the sheets below 130 mm.
 bool Tiny(uint16_t p) {
   const PaperEntry* e = Entry(p);
-  return p != kUserSize && e && e->width < 13000;
+  return p != kUserPaper10 && e && e->width < 13000;
 }
-bool Tab(uint16_t p) { return p != kUserSize && (p & 0x400) != 0; }
+bool Tab(uint16_t p) { return p != kUserPaper10 && (p & 0x400) != 0; }
 bool WideArea(uint16_t p) { return (p & 0x2000) != 0; }
 bool Legal(uint16_t p) { return BaseIs(p, u"LEGAL"); }
 
@@ -167,7 +166,7 @@ bool LargeCapacityRefuses(uint16_t p) {
   return Tab(p) || (WideArea(p) && (BaseIs(p, u"A4") || BaseIs(p, u"LETTER")));
 }
 bool TrayHolds(uint16_t tray, uint16_t unit, uint16_t p) {
-  if (tray == kAutoTray || tray == kManualFeed || p == kUserSize) return true;
+  if (tray == kAutoTray || tray == kManualFeed || p == kUserPaper10) return true;
   if (tray == kTray4 && unit == kLargeCapacity && LargeCapacityRefuses(p)) return false;
   for (const CustomSizeLimitRow& r : kCustomSizeLimits) {
     if (static_cast<uint16_t>(r.source) != tray || (r.variant != 0 && r.variant != unit)) continue;
@@ -217,7 +216,7 @@ bool DuplexTakes(uint16_t p) { return !Tiny(p) && !Legal(p) && !Tab(p); }
 bool OffsetTakes(uint16_t p) { return !Tiny(p) && !Legal(p); }
 constexpr uint16_t kB5Turned = 2061;
 bool RasterFits(uint16_t p) {
-  if (p == kUserSize || Tab(p) || WideArea(p)) return false;
+  if (p == kUserPaper10 || Tab(p) || WideArea(p)) return false;
   return BaseIs(p, u"A4") || BaseIs(p, u"LETTER") || p == kB5Turned;
 }
 
@@ -408,10 +407,10 @@ void PaperPathStatements(Statements& s) {
   s.Add("the Z-folder takes no B6, postcard or user size",
         {Paper(), C(kCentreFinishWay, kZFolds), C(kOutputUnit, {kFinisher, kSaddleFinisher})},
         {T(kPaper, kCentreFinish, 0), T(kCentreFinishWay, kCentreFinish, 0), T(kOutputUnit, kCentreFinish, 0)},
-        [](const Values& v) { return Tiny(v.paper()) || v.paper() == kUserSize; });
+        [](const Values& v) { return Tiny(v.paper()) || v.paper() == kUserPaper10; });
   s.Add("the finisher only Z-folds, and no user size", {Paper(), On(kCentreFinish), C(kOutputUnit, {kFinisher})},
         {T(kPaper, kCentreFinish, 0), T(kCentreFinish, kCentreFinish, 0), T(kOutputUnit, kCentreFinish, 0)},
-        [](const Values& v) { return v.paper() == kUserSize; });
+        [](const Values& v) { return v.paper() == kUserPaper10; });
 }
 
 // ---- Statements: raster mode ------------------------------------------------------
@@ -637,7 +636,7 @@ std::vector<uint16_t> OptionPapers(uint16_t option, const std::function<bool(uin
   std::vector<uint16_t> out;
   auto take = [&](uint16_t v) {
     if (v == kFollowDocumentPaper || v == 512 || v == 511 || !shown(v)) return;
-    out.push_back((v & 0x200) ? kUserSize : v);
+    out.push_back((v & 0x200) ? kUserPaper10 : v);
   };
   if (option == kOptPaper) {
     for (const OptPaperRow& r : kOptPaperTable)

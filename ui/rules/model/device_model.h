@@ -64,7 +64,7 @@ struct Prohibition {
   uint8_t forms = kBothForms;
 };
 
-// The papers of each form, as the rules compare them (user sizes as 256,
+// The papers of each form, as the rules compare them (user sizes as user paper 10's code,
 // and the sheets that one-per-sheet and booklet layouts fold pages onto).
 std::vector<uint16_t> OutputPapers();    // item 114 fixed
 std::vector<uint16_t> DocumentPapers();  // item 111 while 114 = 257
