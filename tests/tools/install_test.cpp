@@ -2,7 +2,10 @@
 // machine root; the test then looks at that machine itself.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,6 +149,30 @@ TEST(Install, AFifoPortTakesAJobToItsReader) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(got.rfind("\x1B%-12345X@PJL", 0), 0u) << got.size() << " bytes";
   EXPECT_NE(got.find("\x1B%-12345X", 10), std::string::npos) << "the job is whole";
+}
+
+// A port that cannot take a job fails the print at once with its own
+// reason: a device node that no driver serves, a port file replaced by a
+// folder after the install.
+TEST(Install, APortThatCannotTakeAJobSaysWhy) {
+  zttest::TempMachine m(false);
+  const std::string dev = m.path("nodriver"), folder = m.path("p.prn");
+  // Major 240 is one of those kept for local use, which no driver here serves.
+  if (mknod(dev.c_str(), S_IFCHR | 0666, makedev(240, 7)) != 0)
+    GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "D", "--port", dev}).status, 0);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "F", "--port", folder}).status, 0);
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  const auto start = std::chrono::steady_clock::now();
+  ZtResult r = RunZt(m, {"print", "--printer", "D"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "no wait for a reader";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the device does not work"), std::string::npos) << r.err;
+  r = RunZt(m, {"print", "--printer", "F"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the port " + folder + " of \"F\" cannot take jobs: it is a folder"), std::string::npos)
+      << r.err;
 }
 
 TEST(Install, RefusesBadArguments) {
