@@ -146,6 +146,7 @@ DWORD ErrorFromErrno(int err) {
     case ENAMETOOLONG: return ERROR_INVALID_NAME;
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EPIPE: return ERROR_BROKEN_PIPE;  // the reader of a pipe went away
     default: return ERROR_GEN_FAILURE;
   }
 }

@@ -294,10 +294,18 @@ struct Append {
 // How long a job waits for a program to read the pipe it goes to.
 std::atomic<DWORD> g_readerWaitMs{30000};
 
+// Whether the path is a pipe (the one kind of destination whose ENXIO means
+// that no program reads it yet; a device's means that no driver serves it).
+bool IsPipe(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 // Opens a device or pipe for writing as it stands (one open, the writes, one
 // close). A pipe that no program reads is waited for, polling, at most
 // g_readerWaitMs, and then refused with ERROR_NOT_READY, never waited on for
 // ever (nor opened for reading too, which would end a waiting reader's input).
+// A device that cannot be opened fails at once, with its own reason.
 DWORD OpenThrough(const std::string& path, plat::UniqueFd& out) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_readerWaitMs.load());
   for (;;) {
@@ -308,7 +316,7 @@ DWORD OpenThrough(const std::string& path, plat::UniqueFd& out) {
       return ERROR_SUCCESS;
     }
     if (errno == EINTR) continue;
-    if (errno != ENXIO) return k32::ErrorFromErrno(errno);
+    if (const int why = errno; why != ENXIO || !IsPipe(path)) return k32::ErrorFromErrno(why);
     if (std::chrono::steady_clock::now() >= deadline) return ERROR_NOT_READY;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -1,11 +1,13 @@
 // Jobs through the stand-in spooler: StartDocPrinterW/WritePrinter/EndDocPrinter
 // on a printer whose output hook is the built ZT735UM1.DLL.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -192,6 +194,32 @@ TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
   struct stat st {};
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A device node that no driver serves fails the job at once with its own
+// reason, not after the wait a pipe gets for its reader.
+TEST_F(SpoolRoad, ADeviceWithoutADriverFailsAtOnce) {
+  ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  const std::string dev = HostPath(port_);
+  std::filesystem::create_directories(std::filesystem::path(dev).parent_path());
+  std::filesystem::remove(dev);
+  // Major 240 is one of those kept for local use, which no driver here serves.
+  if (mknod(dev.c_str(), S_IFCHR | 0666, makedev(240, 7)) != 0)
+    GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno);
+  PlatSetPortReaderWait(60000);
+  StartJob();
+  char bytes[] = "a job for no device";
+  DWORD written = 0;
+  EXPECT_TRUE(WritePrinter(printer_, bytes, sizeof bytes - 1, &written));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(EndDocPrinter(printer_));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  PlatSetPortReaderWait(30000);
+  struct stat st {};
+  ASSERT_EQ(lstat(dev.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node stays what it is";
 }
 
 // Bytes of a job several spool buffers long, written as the driver does (a

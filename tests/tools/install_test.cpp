@@ -1,11 +1,17 @@
 // `zt735 install` run as a user runs it, each call its own process on one
 // machine root; the test then looks at that machine itself.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/fifo_reader.h"
@@ -146,6 +152,53 @@ TEST(Install, AFifoPortTakesAJobToItsReader) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(got.rfind("\x1B%-12345X@PJL", 0), 0u) << got.size() << " bytes";
   EXPECT_NE(got.find("\x1B%-12345X", 10), std::string::npos) << "the job is whole";
+}
+
+// A port that cannot take a job fails the print at once with its own
+// reason: a device node that no driver serves, a port file replaced by a
+// folder after the install.
+TEST(Install, APortThatCannotTakeAJobSaysWhy) {
+  zttest::TempMachine m(false);
+  const std::string dev = m.path("nodriver"), folder = m.path("p.prn");
+  // Major 240 is one of those kept for local use, which no driver here serves.
+  if (mknod(dev.c_str(), S_IFCHR | 0666, makedev(240, 7)) != 0)
+    GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "D", "--port", dev}).status, 0);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "F", "--port", folder}).status, 0);
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  const auto start = std::chrono::steady_clock::now();
+  ZtResult r = RunZt(m, {"print", "--printer", "D"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "no wait for a reader";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the device does not work"), std::string::npos) << r.err;
+  r = RunZt(m, {"print", "--printer", "F"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the port " + folder + " of \"F\" cannot take jobs: it is a folder"), std::string::npos)
+      << r.err;
+}
+
+// A pipe's reader that quits early: the job fails, and says that what the
+// pipe took stays with it (bytes did go), never that nothing was written.
+TEST(Install, AFifoWhoseReaderQuitsSaysWhatWent) {
+  zttest::TempMachine m(false);
+  const std::string fifo = m.path("printer.fifo"), doc = m.path("ramp.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "F", "--port", fifo}).status, 0);
+  std::ofstream(doc) << "page\nimage 0 0 400 400 2000 2000\n";  // a job larger than a pipe holds
+  std::thread reader([&] {
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    char buf[100];
+    if (fd >= 0 && read(fd, buf, sizeof buf) >= 0) close(fd);
+  });
+  ZtResult r = RunZt(m, {"print", "--printer", "F", doc});
+  const int wake = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // a reader no job came to
+  if (wake >= 0) close(wake);
+  reader.join();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the pipe has been closed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("what it took before the failure stays with it"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("nothing was written"), std::string::npos) << r.err;
 }
 
 TEST(Install, RefusesBadArguments) {

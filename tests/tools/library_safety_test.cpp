@@ -178,6 +178,9 @@ TEST_F(LibrarySafety, BothImportsRefuseTheValuesTheDriverDoesNotTake) {
   std::vector<Refused> refused;
   for (const Case& c : cases)
     refused.push_back({c.key, c.value, "the value '" + c.value + "' of \"" + c.key + "\" of [ZD_SETTING LIBRARY UIPARAM] " + c.why});
+  // Lines the reader would drop: a value longer than it takes, a key given twice.
+  refused.push_back({"Copies", std::string(2000, '0') + "7", "holds a value longer than a settings file's reader takes"});
+  refused.push_back({"Copies", "2\r\nCopies=9", "(\"Copies\" of [ZD_SETTING LIBRARY UIPARAM]) gives the key again"});
   refused.push_back({"lpMediaSize", "777", "the value '777' of \"lpMediaSize\" is no choice the setting offers"});
   refused.push_back({"lpOrientation", "3", "the value '3' of \"lpOrientation\" is no choice the setting offers"});
   refused.push_back({"model", "VARDEN TRUSELO ZD-999", "the file was written for another printer model"});
@@ -538,6 +541,42 @@ TEST_F(LibrarySafety, NamesTheCodePageCannotHoldOrThatAreNoUtf8AreRefused) {
   Ok({"save", japanese, "--set", "Copies=2"});
   EXPECT_TRUE(Has(Listing(), japanese + "\t")) << Listing();
   EXPECT_EQ(Library({"recall", japanese, "-o", m.path("j.dm")}).status, 0);
+}
+
+// A damaged index hides no entry whose file is there: the opening says it
+// was damaged and rebuilds it, names each entry it leaves out and why, and
+// the next save keeps every entry.
+TEST_F(LibrarySafety, ADamagedIndexKeepsItsEntriesAndSaysWhatItLeftOut) {
+  Ok({"save", "e1"});
+  Ok({"save", "e2"});
+  Ok({"save", "e3"});
+  const std::u16string index =
+      u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\ZD\\ZD_UIPROFILE\\Locate Info\\";
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (index + u"Count").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                            nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExW(k, u"count", 0, REG_SZ, reinterpret_cast<const BYTE*>(u"3"), 4), ERROR_SUCCESS);
+  RegCloseKey(k);
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (index + u"File Info 02").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExW(k, u"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(u"Z:\\tmp"), 14), ERROR_SUCCESS);
+  RegCloseKey(k);
+
+  ZtResult list = Library({"list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_TRUE(Has(list.out, "e1\t")) << list.out;
+  EXPECT_TRUE(Has(list.out, "e2\t")) << list.out;
+  EXPECT_TRUE(Has(list.err, "the settings library's index was damaged (its count of entries is damaged)")) << list.err;
+  EXPECT_TRUE(Has(list.err, "the entry \"e3\" (index record \"File Info 02\") is left out of the library: its file's "
+                            "path leads off the machine's drive C:"))
+      << list.err;
+  Ok({"save", "n1"});
+  list = Library({"list"});
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 3) << list.out;
+  EXPECT_TRUE(Has(list.out, "e1\t") && Has(list.out, "e2\t") && Has(list.out, "n1\t")) << list.out;
+  EXPECT_FALSE(Has(list.err, "damaged")) << "told once, and mended: " << list.err;
 }
 
 // A library of 25 entries replaces an entry in its place and refuses a new

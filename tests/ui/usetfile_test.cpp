@@ -159,6 +159,41 @@ TEST_F(UsetFileTest, ValuesTheDriverDoesNotTakeAsTheyStandAreFaults) {
   EXPECT_EQ(fault.kind, USETFAULT_NONE);
 }
 
+// A line the reader would not take as it stands is a fault with its line
+// number, never a value dropped unsaid; what the reader takes is none.
+TEST_F(UsetFileTest, LinesTheReaderDoesNotTakeAreFaultsWithTheirNumbers) {
+  const std::string head = "[ZD_SETTING LIBRARY UIPARAM]\r\n";
+  struct Case {
+    std::string text;
+    int kind;
+    uint32_t line, earlier;
+  } cases[] = {
+      {"Copies=" + std::string(2000, '0') + "7\r\n", USETFAULT_LINE_TOO_LONG, 2, 0},
+      {"Copies=7" + std::string(4000, ' ') + "\r\n", USETFAULT_LINE_TOO_LONG, 2, 0},
+      {"Copies=2\r\nZoom=100\r\nCopies=9\r\n", USETFAULT_KEY_TWICE, 4, 2},
+      {"Copies=7\r\n  Copies=-5\r\n", USETFAULT_KEY_TWICE, 3, 2},
+      {"Copies=7\r\n" + head + "Copies=8\r\n", USETFAULT_SECTION_TWICE, 3, 1},
+      {"Copies=7\n", USETFAULT_LINE_UNENDED, 2, 0},
+      {"Copies=7", USETFAULT_LINE_UNENDED, 2, 0},
+      // What the reader takes: the longest value, comments, blank lines, a
+      // key of another section, a last line that a CR ends.
+      {"Copies=" + std::string(1000, '0') + "7\r\n", USETFAULT_NONE, 0, 0},
+      {";x\r\n;x\r\n\r\n=\r\n=\r\nCopies=3\r\n[Other]\r\nCopies=4\r", USETFAULT_NONE, 0, 0},
+  };
+  for (const Case& c : cases) {
+    WriteRawFile(kFile, head + c.text);
+    UsetValueFault fault{};
+    EXPECT_EQ(UsetCheckFileValues(ctx, kFile, &fault), c.kind == USETFAULT_NONE ? 1 : 0) << c.text.substr(0, 40);
+    EXPECT_EQ(fault.kind, c.kind) << c.text.substr(0, 40);
+    EXPECT_EQ(fault.line, c.line) << c.text.substr(0, 40);
+    EXPECT_EQ(fault.earlierLine, c.earlier) << c.text.substr(0, 40);
+    if (c.kind == USETFAULT_KEY_TWICE || c.kind == USETFAULT_LINE_TOO_LONG) {
+      EXPECT_EQ(std::u16string(fault.key), u"Copies");
+      EXPECT_EQ(std::u16string(fault.section), u"ZD_SETTING LIBRARY UIPARAM");
+    }
+  }
+}
+
 // The largest settings file the driver writes: every list full, every text
 // at its longest in two-byte characters, every number at its longest, and
 // the library sections. The reader's limit must hold it with room to spare.

@@ -281,6 +281,94 @@ TEST_F(UsetLibraryTest, DamagedIndexCountsAndEntries) {
   ASSERT_NE(lib.lib, nullptr);
   EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"One"}));
   EXPECT_EQ(UsetRegReadCount(&probe), 1u);
+  EXPECT_TRUE(lib->indexDamage & USETINDEX_COUNT);
+  EXPECT_EQ(lib->leftOut[7], USETLEFT_MISSING) << "an entry left out is named";
+}
+
+// A value of the index written as it stands, of any type and size.
+void SetRawValue(const std::u16string& key, const char16_t* name, DWORD type, const void* bytes, DWORD size) {
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExW(k, name, 0, type, static_cast<const BYTE*>(bytes), size), ERROR_SUCCESS);
+  RegCloseKey(k);
+}
+void SetRawText(const std::u16string& key, const char16_t* name, const std::u16string& text, DWORD extraBytes = 0) {
+  SetRawValue(key, name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)) + extraBytes);
+}
+
+// A damaged count hides no entry: the index is rebuilt from its records,
+// said to be damaged, and the next save keeps every entry.
+TEST_F(UsetLibraryTest, ADamagedCountIsRebuiltFromTheRecords) {
+  const std::u16string count = Profile() + u"\\Locate Info\\Count";
+  const uint16_t two = 2;
+  struct Case {
+    const char* what;
+    DWORD type;
+    const void* bytes;
+    DWORD size;
+  } cases[] = {
+      {"text", REG_SZ, u"2", 4},
+      {"two bytes", REG_DWORD, &two, 2},
+      {"binary", REG_BINARY, &two, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Save(u"e1"), 1);
+    ASSERT_EQ(Save(u"e2"), 1);
+    SetRawValue(count, u"count", c.type, c.bytes, c.size);
+    {
+      Library lib(UsetLibOpenNoLoad(nullptr, ctx));
+      ASSERT_NE(lib.lib, nullptr);
+      EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"e1", u"e2"}));
+      EXPECT_EQ(lib->indexDamage & USETINDEX_COUNT, USETINDEX_COUNT);
+    }
+    ASSERT_EQ(Save(u"n1"), 1);
+    Library lib(UsetLibOpenNoLoad(nullptr, ctx));
+    EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"e1", u"e2", u"n1"}));
+    EXPECT_EQ(lib->indexDamage, 0) << "the index was written whole again";
+    for (int p = 2; p >= 0; --p) ASSERT_EQ(UsetLibArrangeEntry(lib.lib, p, USETARRANGE_REMOVE), 1);
+    UsetLibSaveIndex(lib.lib);
+  }
+}
+
+// A record that names no file of the machine's drive C: is left out, and
+// why is noted; every other entry stays.
+TEST_F(UsetLibraryTest, RecordsThatNameNoFileAreLeftOutAndNamed) {
+  const std::u16string record = Profile() + u"\\Locate Info\\File Info 01";
+  const std::u16string lone = std::u16string(u"e") + char16_t(0xD800);
+  struct Case {
+    const char* what;
+    const char16_t* value;
+    std::u16string text;
+    DWORD extraBytes;
+    uint8_t why;
+  } cases[] = {
+      {"an odd number of bytes", u"Name", u"e2", 1, USETLEFT_NAME},
+      {"a lone surrogate", u"Name", lone, 0, USETLEFT_NAME},
+      {"5,000 characters", u"Name", std::u16string(5000, u'n'), 0, USETLEFT_NAME},
+      {"an empty name", u"Name", u"", 0, USETLEFT_NAME},
+      {"a folder that climbs out", u"Path", u"C:\\..\\..\\..\\etc", 0, USETLEFT_OUTSIDE},
+      {"the host's drive", u"Path", u"Z:\\tmp", 0, USETLEFT_OUTSIDE},
+      {"the file of the entry before it", u"Name", u"e1", 0, USETLEFT_SAME_FILE},
+      {"a file that is not there", u"Name", u"gone", 0, USETLEFT_MISSING},
+      {"a text after the end", u"Extent", std::u16string(u"pvx") + u'\0' + u"x", 0, USETLEFT_EXTENT},
+  };
+  ASSERT_EQ(Save(u"e1"), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Save(u"e2"), 1);
+    ASSERT_EQ(Save(u"e3"), 1);
+    SetRawText(record, c.value, c.text, c.extraBytes);
+    Library lib(UsetLibOpenNoLoad(nullptr, ctx));
+    ASSERT_NE(lib.lib, nullptr);
+    EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"e1", u"e3"}));
+    EXPECT_EQ(lib->leftOut[1], c.why);
+    EXPECT_EQ(lib->indexDamage, 0) << "the index itself was whole";
+    // The next case saves e2 and e3 anew.
+    ASSERT_EQ(UsetLibArrangeEntry(lib.lib, 1, USETARRANGE_REMOVE), 1);
+    UsetLibSaveIndex(lib.lib);
+  }
 }
 
 TEST_F(UsetLibraryTest, RenameWritesTheNewFileAndDropsTheOld) {

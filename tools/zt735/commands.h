@@ -87,6 +87,9 @@ void Done(const std::string& message);
 // and the command says so on stderr. 0, or the command's exit status when
 // they cannot be.
 int RepairDamagedDefault(const char* cmd, const std::string& printer);
+// Why the host path can never take a port's jobs ("it is a folder", ...), or
+// "" when it can.
+std::string PortProblem(const std::string& host);
 
 }  // namespace zt
 

@@ -138,24 +138,6 @@ bool IsWindowsPath(const std::string& p) {
   return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' && p[2] == '\\';
 }
 
-// Why the host path can never take a port's jobs, or "" when it can: what is
-// there must be a file, a character device or a pipe, and the nearest folder
-// of it that is there a folder (the missing ones are made by the first job).
-std::string PortProblem(const std::string& host) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(host, ec);
-  if (fs::is_directory(st) || host.back() == '/') return "it is a folder";
-  if (fs::is_block_file(st)) return "it is a block device";
-  if (fs::is_socket(st)) return "it is a socket";
-  if (fs::exists(st)) return "";
-  for (fs::path up = fs::path(host).parent_path(); !up.empty(); up = up.parent_path()) {
-    const fs::file_status above = fs::status(up, ec);
-    if (fs::exists(above)) return fs::is_directory(above) ? "" : up.string() + " is not a folder";
-    if (up == up.parent_path()) break;
-  }
-  return "";
-}
-
 struct InstallOptions {
   std::string printer, port;
 };
@@ -245,6 +227,24 @@ int RunInstall(const InstallOptions& o) {
 }
 
 }  // namespace
+
+// Why the host path can never take a port's jobs, or "" when it can: what is
+// there must be a file, a character device or a pipe, and the nearest folder
+// of it that is there a folder (the missing ones are made by the first job).
+std::string PortProblem(const std::string& host) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(host, ec);
+  if (fs::is_directory(st) || host.back() == '/') return "it is a folder";
+  if (fs::is_block_file(st)) return "it is a block device";
+  if (fs::is_socket(st)) return "it is a socket";
+  if (fs::exists(st)) return "";
+  for (fs::path up = fs::path(host).parent_path(); !up.empty(); up = up.parent_path()) {
+    const fs::file_status above = fs::status(up, ec);
+    if (fs::exists(above)) return fs::is_directory(above) ? "" : up.string() + " is not a folder";
+    if (up == up.parent_path()) break;
+  }
+  return "";
+}
 
 CommandAction DefineInstall(CLI::App& cmd) {
   auto o = std::make_shared<InstallOptions>();

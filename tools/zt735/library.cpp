@@ -27,9 +27,9 @@ struct Answers {
 
 // Reads the settings file `path` of this system: a regular file of at most
 // kUsetMaxFileBytes (a device, a FIFO or a folder is refused without being
-// read). Lines ended by a line feed alone (a file edited on this system)
-// get the CR LF a settings file ends its lines with, so that both imports
-// take them alike.
+// read). Lines ended by a line feed alone (a file edited on this system),
+// and a last line without an end, get the CR LF a settings file ends its
+// lines with, so that both imports take them alike.
 bool ReadSettingsFile(const std::string& path, std::string& data, std::string& error) {
   if (!ReadUserFile(path, kUsetMaxFileBytes, "a settings file", data, error)) return false;
   std::string lines;
@@ -38,6 +38,7 @@ bool ReadSettingsFile(const std::string& path, std::string& data, std::string& e
     if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')) lines += '\r';
     lines += data[i];
   }
+  if (!lines.empty() && lines.back() != '\n') lines += lines.back() == '\r' ? "\n" : "\r\n";
   if (lines.size() > kUsetMaxFileBytes) {
     error = path + ": with its lines ended by CR LF it is larger than a settings file can be (" +
             std::to_string(kUsetMaxFileBytes) + " bytes)";

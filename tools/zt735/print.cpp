@@ -128,6 +128,7 @@ struct JobRun {
   int pages = 0;
   long long bytes = 0;
   long long sheets = 0;  // of one copy; 0 when the driver did not say
+  bool delivering = false;  // the job failed as it went to its destination (EndDoc)
 };
 
 // The physical sheets one copy of the job used, as the graphics module
@@ -205,6 +206,7 @@ bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, S
     return false;
   }
   if (EndDoc(dc) <= 0) {
+    run.delivering = true;
     error = g_signal ? "" : "the job did not reach " + std::string(output.empty() ? "the port" : "the file") + ": " +
                                 WinError(GetLastError());
     return false;
@@ -263,6 +265,8 @@ int CheckDestination(const PrintOptions& o, PrintTarget& t) {
     // A device or pipe is written as it stands when the job ends (a pipe
     // waits a while for its reader): opening it here would end the input of
     // a program waiting to read it.
+    if (const std::string problem = PortProblem(t.port); !problem.empty())
+      return Fail("print", "the port " + t.port + " of \"" + o.printer + "\" cannot take jobs: " + problem);
     if (PlatOutputFileKind(t.port.c_str()) == PLAT_OUTPUT_THROUGH) return 0;
     HANDLE f = CreateFileW(t.winPort.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -296,6 +300,19 @@ std::string FormNotWritten(const PrintTarget& t) {
   return "; the form file " + plat::ToUtf8(dm->base.formFilePath.Str()) + " was not written and is not recorded";
 }
 
+// What a failed job left at its destination. A pipe or device takes the
+// bytes as they come: what it took before the delivery failed stays with it.
+// A port that became what cannot take jobs (a folder) is named as such.
+std::string JobLeftText(const PrintOptions& o, const PrintTarget& t, const JobRun& run, const std::string& where) {
+  const std::string host = o.output.empty() ? t.port : o.output;
+  const std::string problem = o.output.empty() && !host.empty() ? PortProblem(host) : std::string();
+  if (!problem.empty()) return "the job was discarded: the port " + where + " cannot take jobs, " + problem;
+  if (run.delivering && o.output != "-" && PlatOutputFileKind(host.c_str()) == PLAT_OUTPUT_THROUGH)
+    return "the job failed as it went to " + where +
+           ", a pipe or device, which takes the bytes as they come: what it took before the failure stays with it";
+  return "the job was discarded, nothing was written to " + where;
+}
+
 // Draws the document through a DC of the printer as one job and says how it
 // went; the command's exit status.
 int PrintDocument(const PrintOptions& o, const PrintTarget& t, ScriptReader& reader, const ScriptCall& first,
@@ -316,9 +333,8 @@ int PrintDocument(const PrintOptions& o, const PrintTarget& t, ScriptReader& rea
   const std::string where = o.output.empty() ? t.port : o.output == "-" ? "standard output" : o.output;
   if (g_signal && !ok)
     return Fail("print", std::string("interrupted (") + strsignal(g_signal) + "); the job was discarded, nothing was written to " + where);
-  if (!ok) return Fail("print", docName + ": " + error + " (after " + std::to_string(run.pages) +
-                                    " page(s); the job was discarded, nothing was written to " + where +
-                                    FormNotWritten(t) + ")");
+  if (!ok) return Fail("print", docName + ": " + error + " (after " + std::to_string(run.pages) + " page(s); " +
+                                    JobLeftText(o, t, run, where) + FormNotWritten(t) + ")");
   Printer p;
   if (t.formNamed && (!p.Open(o.printer) || !RecordFormFile(p.get(), t.dm, error)))
     return Fail("print", "the job was printed and its form file written, but " + error);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/core/text.h"
@@ -135,6 +136,19 @@ std::string FaultText(const UsetValueFault& f) {
     case USETFAULT_NOT_A_NUMBER: return "the value " + value + " of " + where + " is not a number that fits the setting";
     case USETFAULT_OUT_OF_RANGE: return "the value " + value + " of " + where + " is outside the range the setting takes";
     case USETFAULT_TOO_LONG: return "the text of " + where + " is longer than the setting holds";
+    default: break;
+  }
+  const std::string line = "line " + std::to_string(f.line) + " (" + where + ")";
+  const std::string earlier = std::to_string(f.earlierLine);
+  switch (f.kind) {
+    case USETFAULT_LINE_TOO_LONG:
+      return line + " holds a value longer than a settings file's reader takes (" + std::to_string(kUsetLongestValue) +
+             " characters)";
+    case USETFAULT_KEY_TWICE: return line + " gives the key again, which line " + earlier + " gave already";
+    case USETFAULT_SECTION_TWICE:
+      return "line " + std::to_string(f.line) + " opens the section [" + ToUtf8(f.section) + "] again, which line " +
+             earlier + " opened already";
+    case USETFAULT_LINE_UNENDED: return line + " does not end with CR LF, as every line of a settings file does";
     default: return "the file cannot be read as a settings file";
   }
 }
@@ -239,6 +253,46 @@ class StringsLoaded {
   StringsLoaded& operator=(const StringsLoaded&) = delete;
 };
 
+// What the opening of the library found damaged in its index, and each
+// record it left out with why, one line each (none when all was whole).
+std::vector<std::string> IndexNotes(const UsetLibrary* lib) {
+  std::vector<std::string> notes;
+  if (lib->indexDamage) {
+    std::string what;
+    if (lib->indexDamage & USETINDEX_COUNT) what = "its count of entries is damaged";
+    if (lib->indexDamage & USETINDEX_ORDER) what += std::string(what.empty() ? "" : ", ") + "its order is damaged";
+    if (lib->indexDamage & USETINDEX_UNNAMED)
+      what += std::string(what.empty() ? "" : ", ") + "it holds entries it does not show";
+    notes.push_back("the settings library's index was damaged (" + what + "); it is rebuilt from its entries, " +
+                    std::to_string(lib->count) + " of them kept");
+  }
+  static constexpr const char* kWhy[] = {
+      "",
+      "its name in the index is damaged",
+      "its folder in the index is damaged",
+      "its file's extension in the index is damaged",
+      "its file's path leads off the machine's drive C:",
+      "its file is not there",
+      "its file is that of an entry shown before it",
+      "its file cannot be taken as a settings file of this driver",
+  };
+  for (int slot = 0; slot < kUsetLibMaxEntries; ++slot) {
+    const uint8_t why = lib->leftOut[slot];
+    if (why == USETLEFT_NONE || why >= std::size(kWhy)) continue;
+    char record[16];
+    std::snprintf(record, sizeof record, "File Info %02d", slot);
+    const std::string name = lib->leftOutName[slot][0] ? " \"" + ToUtf8(lib->leftOutName[slot]) + "\"" : "";
+    notes.push_back("the entry" + name + " (index record \"" + record + "\") is left out of the library: " + kWhy[why]);
+  }
+  return notes;
+}
+
+// Tells what the opening of the library found damaged and left out.
+void TellIndexNotes(const UsetLibrary* lib) {
+  for (const std::string& note : IndexNotes(lib))
+    std::fprintf(stderr, "zt735 library: %s\n", Printable(note).c_str());
+}
+
 // The library opened (loading its entries or not) on the printer's settings
 // object, under the library's lock; error says why when it is not.
 class OpenLibrary {
@@ -254,6 +308,7 @@ class OpenLibrary {
     if (!session_.ctx()) return;
     lib_ = UsetLibOpen(nullptr, session_.ctx(), load ? 1 : 0);
     if (!lib_) error = "the library cannot be opened: " + WriteProblem();
+    else TellIndexNotes(lib_);
   }
   ~OpenLibrary() {
     if (lib_) UsetLibClose(lib_);
@@ -284,6 +339,7 @@ bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& er
   UsetLibLock lock;  // an opening writes the index back
   UsetLibrary* lib = ctx ? UsetLibOpen(nullptr, ctx, 1) : nullptr;
   if (!lib) reason = "the settings library cannot be opened";
+  else TellIndexNotes(lib);
   int position = -1;
   if (lib) {
     position = FindEntry(lib, Wide(name).c_str());

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr char16_t kMissing[] = u"error";
-constexpr int kValueUnits = 1024;
+constexpr int kValueUnits = kUsetLongestValue + 1;
 
 bool IsValueSlot(uint32_t type) {
   return type == UIPARAM_OPTION_LIST || type == UIPARAM_COMPACT_LIST || type == UIPARAM_CHECK ||
@@ -119,6 +119,28 @@ void NoteFault(UsetValueFault* fault, int kind, LPCWSTR section, LPCWSTR key, LP
   CopyText16(fault->section, kUsetSectionNameUnits, section);
   CopyText16(fault->key, kUsetSectionNameUnits, key);
   CopyText16(fault->value, kUsetFaultValueUnits, value);
+}
+
+// The file's bytes of a section or key name, as the reader widens them, cut to the fault's field.
+void WidenName(const std::string& bytes, WCHAR* out) {
+  const int n = bytes.empty() ? 0
+                              : MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), out,
+                                                    kUsetSectionNameUnits - 1);
+  out[n > 0 ? n : 0] = 0;
+}
+
+// The first line of the file that the reader would not take, as the read's fault.
+void NoteLineFault(UsetValueFault* fault, const UsetLoadedFile* file) {
+  UsetLineFault line{};
+  if (!fault || fault->kind != USETFAULT_NONE || !UsetFindLineFault(file, &line)) return;
+  static constexpr int kKinds[] = {USETFAULT_NONE, USETFAULT_LINE_TOO_LONG, USETFAULT_KEY_TWICE,
+                                   USETFAULT_SECTION_TWICE, USETFAULT_LINE_UNENDED};
+  *fault = UsetValueFault{};
+  fault->kind = kKinds[line.kind];
+  fault->line = line.line;
+  fault->earlierLine = line.earlierLine;
+  WidenName(line.section, fault->section);
+  WidenName(line.key, fault->key);
 }
 
 std::u16string KeyOf(const std::u16string& line) {
@@ -446,6 +468,7 @@ int WalkKeys(UiContext* ctx, LPCWSTR path, UiContext* source, uint16_t group, in
   if (mode == USETWALK_READ) {
     w.file = UsetFileLoad(ctx, path);
     if (!w.file) return 0;
+    NoteLineFault(fault, w.file);
   }
   StrDllLoad();
   for (int pass = mode == USETWALK_WRITE ? 2 : 1; pass <= 2; ++pass) {

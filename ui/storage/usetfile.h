@@ -75,6 +75,12 @@ enum UsetValueFaultKind : int {
   USETFAULT_NOT_A_NUMBER = 1,  // a number that does not parse into its field
   USETFAULT_OUT_OF_RANGE = 2,  // a number outside the range of its setting
   USETFAULT_TOO_LONG = 3,      // a text longer than its field
+  // Lines the reader would not take as they stand (UsetFindLineFault), with
+  // their line numbers: what the reader would drop is never dropped unsaid.
+  USETFAULT_LINE_TOO_LONG = 4,  // a value longer than the reader takes
+  USETFAULT_KEY_TWICE = 5,      // a key given twice in its section
+  USETFAULT_SECTION_TWICE = 6,  // a section given twice
+  USETFAULT_LINE_UNENDED = 7,   // a line not ended by CR LF
 };
 inline constexpr int kUsetFaultValueUnits = 64;
 struct UsetValueFault {
@@ -82,10 +88,13 @@ struct UsetValueFault {
   WCHAR section[kUsetSectionNameUnits];
   WCHAR key[kUsetSectionNameUnits];
   WCHAR value[kUsetFaultValueUnits];  // as the file holds it, cut to the field
+  uint32_t line;         // a line's fault: its number (1 for the first line); else 0
+  uint32_t earlierLine;  // a key or section given twice: the line of its first
 };
 
 // Checks every value of a settings file as a read into a copy of `model`
 // would take it (the copy is freed again; model does not change). 1 when
-// every value is taken as it stands; 0 with the first value that is not in
-// `fault` (kind 0 when the file cannot be read at all).
+// every line and value is taken as it stands; 0 with the first line, else
+// the first value, that is not in `fault` (kind 0 when the file cannot be
+// read at all).
 int UsetCheckFileValues(UiContext* model, LPCWSTR path, UsetValueFault* fault);

@@ -27,6 +27,26 @@ struct UsetIdentity {
   uint32_t layoutVersion;
 };
 
+// What the reading of the index found damaged (bits of UsetLibrary::indexDamage).
+enum UsetIndexDamage : uint8_t {
+  USETINDEX_COUNT = 1,    // "count" is no REG_DWORD of 4 bytes, or above 25
+  USETINDEX_ORDER = 2,    // a position names no slot, a slot twice, or a slot without a record
+  USETINDEX_UNNAMED = 4,  // a slot's record that no position names
+};
+
+// Why a slot's record was left out of the library as it was read
+// (UsetLibrary::leftOut); a rebuilt index names it no more.
+enum UsetLeftOut : uint8_t {
+  USETLEFT_NONE = 0,
+  USETLEFT_NAME = 1,        // "Name" missing, empty, or no text of at most 40 characters
+  USETLEFT_PATH = 2,        // "Path" missing, or no text of at most 259 characters
+  USETLEFT_EXTENT = 3,      // "Extent" no text of at most 10 characters
+  USETLEFT_OUTSIDE = 4,     // the file's path leads off the machine's drive C: (ConfineDriverPath)
+  USETLEFT_MISSING = 5,     // the file is not there
+  USETLEFT_SAME_FILE = 6,   // the file is that of an entry shown before it
+  USETLEFT_UNREADABLE = 7,  // the file is there but does not load as an entry (UsetLibLoadEntryFile)
+};
+
 // One zero-filled block; fields in this order.
 struct UsetLibrary {
   HWND owner;                 // parent of the library's message boxes
@@ -43,4 +63,7 @@ struct UsetLibrary {
   UsetEntry* entries[kUsetLibMaxEntries];   // entry of each slot, or null
   WCHAR profileKey[kUsetKeyPathUnits];
   WCHAR indexKey[kUsetKeyPathUnits];
+  uint8_t indexDamage;                   // UsetIndexDamage bits of the index as it was read
+  uint8_t leftOut[kUsetLibMaxEntries];   // UsetLeftOut of each slot's record left out at the opening
+  WCHAR leftOutName[kUsetLibMaxEntries][kUsetNameUnits];  // its "Name" as far as it reads, for the telling
 };

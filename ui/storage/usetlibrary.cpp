@@ -57,21 +57,79 @@ int WriteIdentity(UsetLibrary* lib) {
 
 uint32_t Count(const UsetLibrary* lib) { return lib->count > kUsetLibMaxEntries ? kUsetLibMaxEntries : lib->count; }
 
+// A slot's record as the opening judges it.
+struct SlotRecord {
+  bool present = false;
+  bool placeholder = false;  // a preset's: left out without a word when it names no file
+  uint8_t fault = USETLEFT_NONE;
+  std::u16string path;
+};
+
+SlotRecord JudgeSlot(UsetLibrary* lib, int slot) {
+  SlotRecord r;
+  WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
+  r.present = UsetRegCheckFileInfo(lib, slot, folder, name, ext, &r.fault);
+  if (!r.present) return r;
+  CopyText16(lib->leftOutName[slot], kUsetNameUnits, name);
+  const uint16_t type = UsetRegReadFileType(lib, slot);
+  r.placeholder = type == USETFILE_PLACEHOLDER || type == USETFILE_PLACEHOLDER2;
+  if (r.fault != USETLEFT_NONE) return r;
+  r.path = UsetJoinPath(folder, name, ext);
+  // An entry's file is one of the machine's drive C:, as every path the
+  // driver reads from the registry.
+  if (ConfineDriverPath(r.path.c_str(), r.path.size() + 1, DRIVERPATH_FILE, nullptr) != DRIVERPATH_OK)
+    r.fault = USETLEFT_OUTSIDE;
+  else if (!OsFileExists(lib->ctx, r.path.c_str()))
+    r.fault = USETLEFT_MISSING;
+  return r;
+}
+
+// Shows the slot's record at the next position, unless it names no file, or
+// the file of an entry shown before it: then it is left out, and why noted
+// (a preset's without a word).
+void TakeSlot(UsetLibrary* lib, uint16_t slot, const SlotRecord* records, uint32_t& kept) {
+  const SlotRecord& r = records[slot];
+  uint8_t fault = r.fault;
+  for (uint32_t k = 0; k < kept && fault == USETLEFT_NONE; ++k)
+    if (lstrcmpiW(records[lib->order[k]].path.c_str(), r.path.c_str()) == 0) fault = USETLEFT_SAME_FILE;
+  if (fault == USETLEFT_NONE) lib->order[kept++] = slot;
+  else if (!r.placeholder || fault == USETLEFT_SAME_FILE) lib->leftOut[slot] = fault;
+}
+
+// Reads the index: the count, each position's slot and each slot's record.
+// An index whose count or order is damaged, or with records that no
+// position names, is rebuilt from its records: every record whose file is
+// there is shown, the positions that name one in their order first. What is
+// damaged and each record left out are noted in the library for its caller.
 void ReadIndex(UsetLibrary* lib) {
-  uint32_t stored = lib->count;
+  lib->indexDamage = 0;
+  std::memset(lib->leftOut, 0, sizeof lib->leftOut);
+  std::memset(lib->leftOutName, 0, sizeof lib->leftOutName);
   std::memset(lib->order, 0, sizeof lib->order);
+  DWORD stored = 0;
+  if (UsetRegCountState(lib, &stored) == USETREG_DAMAGED) lib->indexDamage |= USETINDEX_COUNT;
+  SlotRecord records[kUsetLibMaxEntries];
+  for (int slot = 0; slot < kUsetLibMaxEntries; ++slot) records[slot] = JudgeSlot(lib, slot);
+  bool named[kUsetLibMaxEntries] = {};
   uint32_t kept = 0;
-  for (uint32_t p = 0; p < stored && p < kUsetLibMaxEntries; ++p) {
-    uint16_t slot = UsetRegReadTurn(lib, static_cast<int>(p));
-    WCHAR folder[kUsetFolderUnits], name[kUsetNameUnits], ext[kUsetExtentUnits];
-    if (!UsetRegReadFileInfo(lib, slot, folder, name, ext)) continue;
-    std::u16string path = UsetJoinPath(folder, name, ext);
-    if (path.empty() || !OsFileExists(lib->ctx, path.c_str())) continue;
-    // A slot named twice (a damaged index) is kept once.
-    bool twice = false;
-    for (uint32_t k = 0; k < kept; ++k) twice |= lib->order[k] == slot;
-    if (!twice) lib->order[kept++] = slot;
+  for (uint32_t p = 0; p < stored; ++p) {
+    uint16_t slot = 0;
+    if (UsetRegTurnState(lib, static_cast<int>(p), &slot) != USETREG_OK || named[slot] || !records[slot].present) {
+      lib->indexDamage |= USETINDEX_ORDER;
+      continue;
+    }
+    named[slot] = true;
+    TakeSlot(lib, slot, records, kept);
   }
+  // Records no position names (of an index whose count is whole: a damaged
+  // count names none).
+  for (int slot = 0; slot < kUsetLibMaxEntries && !(lib->indexDamage & USETINDEX_COUNT); ++slot)
+    if (records[slot].present && !named[slot]) lib->indexDamage |= USETINDEX_UNNAMED;
+  // The former keys are read as they are: every printer shares them.
+  if (lib->indexDamage && !lib->oldLocation)
+    for (uint16_t slot = 0; slot < kUsetLibMaxEntries && kept < kUsetLibMaxEntries; ++slot)
+      if (records[slot].present && !named[slot]) TakeSlot(lib, slot, records, kept);
+  if (lib->oldLocation) lib->indexDamage = 0;
   lib->count = kept;
 }
 
@@ -85,6 +143,7 @@ void LoadEntries(UsetLibrary* lib) {
     if (UsetRegReadFileInfo(lib, slots[p], folder, name, ext)) {
       int result = 0;
       e = UsetLibLoadEntryFile(lib, folder, name, ext, &result, 1);
+      if (!e && result != USETLOAD_NO_MEMORY) lib->leftOut[slots[p]] = USETLEFT_UNREADABLE;
     }
     lib->entries[p] = e;
     lib->order[p] = static_cast<uint16_t>(p);
@@ -330,10 +389,8 @@ UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) 
   }
   SettleIdentity(lib, found, lstrcmpiW(stored.version, lib->identity.version) != 0);
 
-  // A stored count above the library's room is cut to it, so that a damaged
-  // index never blocks the library for good.
-  DWORD count = UsetRegReadCount(lib);
-  lib->count = count > kUsetLibMaxEntries ? kUsetLibMaxEntries : count;
+  // A damaged index never blocks the library for good, nor loses an entry
+  // whose file is there: it is rebuilt from its records.
   ReadIndex(lib);
   LoadEntries(lib);
   UsetLibSaveIndex(lib);

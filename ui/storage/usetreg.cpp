@@ -107,6 +107,49 @@ bool QueryText(const UsetLibrary* lib, HKEY key, LPCWSTR name, LPWSTR out, int u
   return true;
 }
 
+// A REG_DWORD value with its state: of another type or size it is damaged.
+int DwordState(const UsetLibrary* lib, HKEY key, LPCWSTR name, DWORD* out) {
+  DWORD type = 0, size = 0;
+  if (OsRegQueryValueEx(lib->ctx, key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return USETREG_MISSING;
+  return QueryDword(lib, key, name, out) ? USETREG_OK : USETREG_DAMAGED;
+}
+
+// Whether the units hold a lone surrogate.
+bool LoneSurrogate(const std::vector<WCHAR>& text, size_t len) {
+  for (size_t i = 0; i < len; ++i) {
+    const WCHAR c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < len && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) return true;
+  }
+  return false;
+}
+
+// A REG_SZ value with its state: damaged when it is no whole text of at most
+// units - 1 characters (another type, an odd number of bytes, a lone
+// surrogate, anything but zeros after its end). Out is set only when OK.
+int TextState(const UsetLibrary* lib, HKEY key, LPCWSTR name, LPWSTR out, int units) {
+  DWORD type = 0, size = 0;
+  if (OsRegQueryValueEx(lib->ctx, key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return USETREG_MISSING;
+  constexpr DWORD kMostBytes = 64 * 1024;  // far beyond any field; not read
+  if (type != REG_SZ || size % sizeof(WCHAR) != 0 || size > kMostBytes) return USETREG_DAMAGED;
+  std::vector<WCHAR> tmp(size / sizeof(WCHAR) + 1, 0);
+  if (OsRegQueryValueEx(lib->ctx, key, name, nullptr, &type, reinterpret_cast<LPBYTE>(tmp.data()), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_SZ || size % sizeof(WCHAR) != 0)
+    return USETREG_DAMAGED;
+  const size_t stored = size / sizeof(WCHAR);
+  size_t len = 0;
+  while (len < stored && tmp[len]) ++len;
+  for (size_t i = len; i < stored; ++i)
+    if (tmp[i]) return USETREG_DAMAGED;
+  if (len >= static_cast<size_t>(units) || LoneSurrogate(tmp, len)) return USETREG_DAMAGED;
+  CopyText16(out, units, tmp.data());
+  return USETREG_OK;
+}
+
 bool SetDword(const UsetLibrary* lib, HKEY key, LPCWSTR name, DWORD value) {
   return OsRegSetValueEx(lib->ctx, key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
          ERROR_SUCCESS;
@@ -190,6 +233,57 @@ void UsetRegReadOwner(UsetLibrary* lib, LPWSTR out, int units) {
     QueryText(lib, key, kUsetOwnerValue, out, units);
     OsRegCloseKey(lib->ctx, key);
   }
+}
+
+int UsetRegCountState(UsetLibrary* lib, DWORD* count) {
+  *count = 0;
+  WCHAR path[kUsetKeyPathUnits];
+  if (!lib || !SubPath(path, ReadIndexKey(lib), u"Count")) return USETREG_MISSING;
+  HKEY key = OpenRead(lib, path, nullptr);
+  if (!key) return USETREG_MISSING;
+  int state = DwordState(lib, key, u"count", count);
+  OsRegCloseKey(lib->ctx, key);
+  // A count beyond the library's room still orders the positions it has.
+  if (state == USETREG_OK && *count > kUsetLibMaxEntries) {
+    *count = kUsetLibMaxEntries;
+    return USETREG_DAMAGED;
+  }
+  if (state != USETREG_OK) *count = 0;
+  return state;
+}
+
+int UsetRegTurnState(UsetLibrary* lib, int position, uint16_t* slot) {
+  *slot = 0;
+  WCHAR path[kUsetKeyPathUnits], value[16];
+  if (!lib || !SubPath(path, ReadIndexKey(lib), u"Turn")) return USETREG_MISSING;
+  HKEY key = OpenRead(lib, path, nullptr);
+  if (!key) return USETREG_MISSING;
+  DWORD stored = 0;
+  wsprintfW(value, u"%d", position);
+  int state = DwordState(lib, key, value, &stored);
+  OsRegCloseKey(lib->ctx, key);
+  if (state == USETREG_OK && !ValidSlot(static_cast<int>(stored))) state = USETREG_DAMAGED;
+  if (state == USETREG_OK) *slot = static_cast<uint16_t>(stored);
+  return state;
+}
+
+bool UsetRegCheckFileInfo(UsetLibrary* lib, int slot, LPWSTR folder, LPWSTR name, LPWSTR extension, uint8_t* fault) {
+  folder[0] = name[0] = 0;
+  CopyText16(extension, kUsetExtentUnits, kUsetDefaultExtent);
+  *fault = USETLEFT_NONE;
+  if (!lib || !ValidSlot(slot)) return false;
+  WCHAR sub[16];
+  FileInfoName(sub, slot);
+  HKEY key = OpenRead(lib, ReadIndexKey(lib), sub);
+  if (!key) return false;
+  const int n = TextState(lib, key, u"Name", name, kUsetNameUnits);
+  const int p = TextState(lib, key, u"Path", folder, kUsetFolderUnits);
+  const int e = TextState(lib, key, u"Extent", extension, kUsetExtentUnits);
+  OsRegCloseKey(lib->ctx, key);
+  if (n != USETREG_OK || !name[0]) *fault = USETLEFT_NAME;
+  else if (p != USETREG_OK || !folder[0]) *fault = USETLEFT_PATH;
+  else if (e == USETREG_DAMAGED) *fault = USETLEFT_EXTENT;
+  return true;
 }
 
 DWORD UsetRegReadCount(UsetLibrary* lib) {

@@ -58,6 +58,24 @@ int UsetRegWriteOwner(UsetLibrary* lib, LPCWSTR printerName = nullptr);
 // is none, or it does not fit in `units`).
 void UsetRegReadOwner(UsetLibrary* lib, LPWSTR out, int units);
 
+// How a value of the index reads.
+enum UsetRegState : int {
+  USETREG_MISSING = 0,
+  USETREG_OK = 1,
+  USETREG_DAMAGED = 2,  // there, but of another type or size, or no value it may hold
+};
+// "count" with its state; a count above kUsetLibMaxEntries is damaged and
+// gives kUsetLibMaxEntries, any other damaged one 0.
+int UsetRegCountState(UsetLibrary* lib, DWORD* count);
+// The slot of a display position with its state; no slot 0..24 is damaged.
+int UsetRegTurnState(UsetLibrary* lib, int position, uint16_t* slot);
+// A slot's record judged whole: false when the slot has no record; else its
+// texts, and in *fault USETLEFT_NONE or why it names no file (a text that is
+// no REG_SZ, of an odd number of bytes, with a lone surrogate or anything
+// after its end, longer than its field, or an empty or missing "Name" or
+// "Path"; a missing "Extent" is "pvx").
+bool UsetRegCheckFileInfo(UsetLibrary* lib, int slot, LPWSTR folder, LPWSTR name, LPWSTR extension, uint8_t* fault);
+
 DWORD UsetRegReadCount(UsetLibrary* lib);
 int UsetRegWriteCount(UsetLibrary* lib, DWORD count);
 // The slot shown at a display position; 0 when missing or not a slot (0..24).

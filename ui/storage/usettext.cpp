@@ -26,7 +26,7 @@ constexpr UsetCodecDef kCodecTable[] = {
 static_assert(std::size(kCodecTable) == 3 + 1);
 
 constexpr char16_t kMissing[] = u"error";
-constexpr int kValueUnits = 1024;
+constexpr int kValueUnits = kUsetLongestValue + 1;
 
 const UsetCodecDef* FindCodec(uint16_t keyId) {
   for (const UsetCodecDef* c = kCodecTable; c->keyId; ++c)
@@ -263,6 +263,93 @@ bool UsetFindValueBytes(LPCWSTR section, LPCWSTR key, const UsetLoadedFile* file
   if (!p || !FindValueBytes(p, file->bytes + file->size, key, &v, &ve)) return false;
   out.assign(v, ve);
   return true;
+}
+
+namespace {
+
+// One line of a loaded file: [begin, end) without its LF; `cr` when a CR ends it.
+struct FileLine {
+  const char* begin;
+  const char* end;
+  bool cr;
+};
+
+// The characters the bytes make in the code page (the reader's measure).
+size_t CodePageUnits(const char* p, size_t n) {
+  if (n == 0) return 0;
+  const int units = MultiByteToWideChar(CP_ACP, 0, p, static_cast<int>(n), nullptr, 0);
+  return units > 0 ? static_cast<size_t>(units) : n;
+}
+
+// Judges one line of a section as the reader would read it.
+class LineJudge {
+ public:
+  explicit LineJudge(UsetLineFault* out) : out_(out) {}
+  // false once a fault is found (in *out_).
+  bool Take(const FileLine& l, uint32_t number) {
+    const char* p = l.begin;
+    while (p < l.end && IsBlank(*p)) ++p;
+    const char* e = l.end;
+    if (l.cr) --e;  // the CR is not part of the text
+    if (p == e || *p == ';') return true;
+    if (*p == '[') return Header(std::string_view(p, static_cast<size_t>(e - p)), l.cr, number);
+    if (!inSection_) return true;
+    const char* eq = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(e - p)));
+    const std::string_view key(p, static_cast<size_t>((eq ? eq : e) - p));
+    if (key.empty()) return true;  // no key: nothing the reader could look up
+    if (!l.cr) return Fault(USETLINE_NO_CR, number, 0, key);
+    if (eq && static_cast<size_t>(e - eq - 1) > kUsetLongestValue &&
+        CodePageUnits(eq + 1, static_cast<size_t>(e - eq - 1)) > kUsetLongestValue)
+      return Fault(USETLINE_TOO_LONG, number, 0, key);
+    const auto [at, fresh] = keys_.emplace(key, number);
+    return fresh || Fault(USETLINE_KEY_TWICE, number, at->second, key);
+  }
+
+ private:
+  bool Header(std::string_view text, bool cr, uint32_t number) {
+    keys_.clear();
+    section_ = text;
+    // What the reader takes for a header: "[" name "]" CR LF.
+    inSection_ = cr && text.size() >= 2 && text.back() == ']';
+    if (!inSection_) return true;
+    const auto [at, fresh] = headers_.emplace(text, number);
+    return fresh || Fault(USETLINE_SECTION_TWICE, number, at->second, {});
+  }
+  bool Fault(int kind, uint32_t number, uint32_t earlier, std::string_view key) {
+    out_->kind = kind;
+    out_->line = number;
+    out_->earlierLine = earlier;
+    std::string_view name = section_;
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    out_->section.assign(name);
+    out_->key.assign(key);
+    return false;
+  }
+
+  UsetLineFault* out_;
+  bool inSection_ = false;
+  std::string_view section_;
+  std::unordered_map<std::string_view, uint32_t> headers_, keys_;
+};
+
+}  // namespace
+
+bool UsetFindLineFault(const UsetLoadedFile* file, UsetLineFault* out) {
+  UsetLineFault none{};
+  UsetLineFault& f = out ? *out : none;
+  f = UsetLineFault{};
+  if (!file || !file->bytes) return false;
+  LineJudge judge(&f);
+  const char* p = file->bytes;
+  const char* end = file->bytes + file->size;
+  for (uint32_t number = 1; p < end; ++number) {
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* e = lf ? lf : end;
+    const bool cr = e > p && e[-1] == '\r';
+    if (!judge.Take(FileLine{p, e, cr}, number)) return true;
+    p = lf ? lf + 1 : end;
+  }
+  return false;
 }
 
 const UsetCodecDef* UsetCodecTable(void) { return kCodecTable; }

@@ -63,6 +63,32 @@ static_assert(sizeof(UsetCodecDef) == 16);
 // driver wrote, and is refused before it is read.
 inline constexpr uint32_t kUsetMaxFileBytes = 2u << 20;
 
+// The longest value (in characters) the reader takes of a line; a longer one
+// reads as missing.
+inline constexpr int kUsetLongestValue = 1023;
+
+// A line of a loaded file that the reader would not take as it stands.
+enum UsetLineFaultKind : int {
+  USETLINE_NONE = 0,
+  USETLINE_TOO_LONG = 1,       // a value longer than kUsetLongestValue characters
+  USETLINE_KEY_TWICE = 2,      // a key given again in its section (the reader takes the first)
+  USETLINE_SECTION_TWICE = 3,  // a section header given again (the reader takes the first)
+  USETLINE_NO_CR = 4,          // a line of a section not ended by CR LF (the reader takes no value of it)
+};
+struct UsetLineFault {
+  int kind;
+  uint32_t line;         // 1 for the first line
+  uint32_t earlierLine;  // a key or section given twice: where it was first
+  std::string section;   // the bytes of the section's name, as the file holds them
+  std::string key;       // the bytes of the key
+};
+
+// The first line of the file, in file order, that the reader would not take
+// as it stands; false when there is none. Lines before the first section,
+// blank lines, lines starting with ';' and lines without a key ("=...") are
+// no settings and not judged.
+bool UsetFindLineFault(const UsetLoadedFile* file, UsetLineFault* out);
+
 // The size of the file in bytes; INVALID_FILE_SIZE when it cannot be opened.
 DWORD UsetFileBytes(LPCWSTR path);
 
