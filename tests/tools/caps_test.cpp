@@ -67,7 +67,10 @@ TEST(CapsCommand, RefusesBadArguments) {
     int status;
     const char* message;
   } cases[] = {
-      {{"caps", "--printer", "P1", "bogus"}, 2, "unknown capability 'bogus'"},
+      {{"caps", "--printer", "P1", "bogus"}, 2, "unknown capability 'bogus'\n"},
+      {{"caps", "--printer", "P1", "paper"}, 2,
+       "unknown capability 'paper' (did you mean papers, papersize or papernames?)"},
+      {{"caps", "--printer", "P1", "DC_BIN"}, 2, "unknown capability 'DC_BIN' (did you mean bins"},
       {{"caps", "--printer", "P1"}, 2, "required"},
       {{"caps", "nup"}, 2, "required"},
       {{"caps", "--printer", "Nobody", "nup"}, 1, "no printer"},

@@ -63,10 +63,13 @@ TEST_F(Conventions, AWrongWordOnTheCommandLineIsNamed) {
     std::vector<std::string> said;
   } cases[] = {
       {{"prnt"},
-       {"zt735: unknown command 'prnt'; the commands are:\n", "\n  printers  list the installed printers",
-        "\n  summary   the settings summary"}},
+       {"zt735: unknown command 'prnt' (did you mean 'print'?); the commands are:\n",
+        "\n  printers  list the installed printers", "\n  summary   the settings summary"}},
+      {{"printr", "--printer", "P"}, {"zt735: unknown command 'printr' (did you mean 'print' or 'printers'?)"}},
+      {{"xyzzy"}, {"zt735: unknown command 'xyzzy'; the commands are:\n"}},
       {{"library", "remov", "X", "--printer", "P"},
-       {"zt735 library: unknown command 'remov'", "\n  remove    take entry NAME out of the library"}},
+       {"zt735 library: unknown command 'remov' (did you mean 'remove'?)",
+        "\n  remove    take entry NAME out of the library"}},
       // The typo takes no value: the word after it is not read as its value.
       {{"print", "--prnter", "P"}, {"zt735 print: unknown option '--prnter' (did you mean '--printer'?)\n"}},
       {{"devmode", "--printer", "P", "--outptu", "x.dm"}, {"unknown option '--outptu' (did you mean '--output'?)"}},
@@ -80,6 +83,20 @@ TEST_F(Conventions, AWrongWordOnTheCommandLineIsNamed) {
     for (const std::string& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("not expected"), std::string::npos) << r.err;
   }
+}
+
+// A word too many is named with the words the command takes.
+TEST_F(Conventions, AWordTooManyIsNamedWithWhatTheCommandTakes) {
+  const std::vector<ZtResult> r = zttest::RunZtAll(
+      m, {{"print", "--printer", "P", "a.txt", "letter.txt"}, {"printers", "extra"}, {"print", "--printer", "P", "a.txt", "b", "c"}});
+  for (const ZtResult& one : r) EXPECT_EQ(one.status, 2) << one.err;
+  EXPECT_TRUE(zttest::Has(r[0].err, "zt735 print: 'letter.txt' was not expected: zt735 print takes one DOCUMENT "
+                                    "(give each in a run of its own)\n"))
+      << r[0].err;
+  EXPECT_TRUE(zttest::Has(r[1].err, "zt735 printers: 'extra' was not expected: zt735 printers takes no word of its "
+                                    "own, only options\n"))
+      << r[1].err;
+  EXPECT_TRUE(zttest::Has(r[2].err, "'b c' were not expected")) << r[2].err;
 }
 
 // The help of a library subcommand says what it does and what the library

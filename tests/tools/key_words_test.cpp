@@ -64,8 +64,21 @@ class KeysAsTyped : public ::testing::Test {
     const ZtResult r = RunZt(m, {"install", "--printer", "ZD"});
     ASSERT_EQ(r.status, 0) << r.err;
   }
+  // The units the trays, bins and finishing of the words need, kept as the
+  // printer's settings.
+  void InstallUnits() {
+    const ZtResult units = RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpOutputUnit=3", "--set",
+                                     "lpPunchZFold=3", "--set", "lpCoverSheetTray=2", "--set", "lpSourceUnit=3"});
+    ASSERT_EQ(units.status, 0) << units.err;
+  }
   zttest::TempMachine m{false};
 };
+
+// The line of a PJL variable in a job ("" when it has none).
+std::string PjlLine(const std::string& job, const std::string& variable) {
+  const size_t at = job.find("@PJL SET " + variable + " ");
+  return at == std::string::npos ? std::string() : job.substr(at, job.find('\n', at) - at);
+}
 
 // A word finds its keys before those whose name or caption holds it; a
 // caption lists the keys of that caption first, then those whose caption
@@ -85,6 +98,10 @@ TEST_F(KeysAsTyped, WordsFindTheirKeysFirst) {
       {"Two-Sided", {"Duplex_Check"}, ""},
       {"media", {"lpMediaSize", "lpOutputPaper"}, ""},
       {"output_bin", {"lpOutputTray"}, ""},
+      {"insert", {"InterSheet_Check", "FrontCoverSheet_Check", "BackCoverSheet_Check", "lpFrontPITray"}, "lpBackPITray"},
+      {"finisher", {"Staple_Check", "Punch_Check", "POD_Check", "CenterFinish_Check"}, ""},
+      {"saddle", {"CenterFinish_Check", "lpCenterFinish"}, "lpOutputTray"},
+      {"中綴じ", {}, "lpOutputTray"},
       {"ｃｏｐｉｅｓ", {"Copies"}, ""},
   };
   std::vector<std::vector<std::string>> runs;
@@ -131,6 +148,18 @@ TEST_F(KeysAsTyped, ValuesAsPeopleTypeThemAreTheirNumbers) {
       {{"lpOutputPaper=A3", "Zoom=50%"}, {"lpOutputPaper=A3", "Zoom=50"}},
       {{"lpMediaSize=256", "UDPaperWidth=210mm", "UDPaperLength=297.5 mm"},
        {"lpMediaSize=256", "UDPaperWidth=2100", "UDPaperLength=2975"}},
+      {{"lpMediaSize=US Letter"}, {"lpMediaSize=1"}},
+      {{"lpMediaSize=us-legal"}, {"lpMediaSize=5"}},
+      {{"lpMediaSource=Tray 2"}, {"lpMediaSource=2"}},
+      {{"lpMediaSource=manual"}, {"lpMediaSource=4"}},
+      {{"lpMediaSource=2", "lpMediaSource=AUTO"}, {"lpMediaSource=2", "lpMediaSource=7"}},
+      // Lengths in centimetres and inches; an inch rounded to the tenth of a millimetre.
+      {{"lpMediaSize=256", "UDPaperWidth=21cm", "UDPaperLength=29.75cm"},
+       {"lpMediaSize=256", "UDPaperWidth=2100", "UDPaperLength=2975"}},
+      {{"lpMediaSize=256", "UDPaperWidth=8.5in", "UDPaperLength=11 in"},
+       {"lpMediaSize=256", "UDPaperWidth=2159", "UDPaperLength=2794"}},
+      {{"lpMediaSize=256", "UDPaperWidth=8.27in", "UDPaperLength=11.69in"},
+       {"lpMediaSize=256", "UDPaperWidth=2101", "UDPaperLength=2969"}},
   };
   std::vector<std::vector<std::string>> runs;
   for (size_t i = 0; i < same.size(); ++i)
@@ -165,14 +194,21 @@ TEST_F(KeysAsTyped, ABadValueIsRefusedInOneWording) {
   };
   std::vector<std::vector<std::string>> runs;
   for (const auto& [set, says] : rows) runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", set});
-  runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "lpMediaSize=256", "--set",
-                  "UDPaperWidth=210.55mm"});
+  // A length finer than the key holds, in millimetres or centimetres, is none of its values.
+  const std::vector<std::string> finer = {"210.55mm", "21.055cm", "21.0cmm"};
+  for (const std::string& width : finer)
+    runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "lpMediaSize=256", "--set",
+                    "UDPaperWidth=" + width});
   const std::vector<ZtResult> r = RunZtAll(m, runs);
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(r[i].status, 1) << rows[i].first;
     EXPECT_TRUE(Has(r[i].err, rows[i].second)) << rows[i].first << ": " << r[i].err;
   }
-  EXPECT_TRUE(Has(r.back().err, "UDPaperWidth: '210.55mm' is no value of it; it takes 1000..3140")) << r.back().err;
+  for (size_t i = 0; i < finer.size(); ++i) {
+    const ZtResult& one = r[rows.size() + i];
+    EXPECT_EQ(one.status, 1) << finer[i];
+    EXPECT_TRUE(Has(one.err, "UDPaperWidth: '" + finer[i] + "' is no value of it; it takes 1000..3140")) << one.err;
+  }
   EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
 }
 
@@ -190,9 +226,7 @@ TEST_F(KeysAsTyped, ARefusedCaptionNamesTheKeyItWasTakenAs) {
 // The PJL variable named for a key: its line in the job's header changes
 // when the key is set (on top of `base`, which the key needs).
 TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
-  const ZtResult units = RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpOutputUnit=2", "--set",
-                                   "lpPunchZFold=3", "--set", "lpCoverSheetTray=2", "--set", "lpSourceUnit=3"});
-  ASSERT_EQ(units.status, 0) << units.err;
+  InstallUnits();
   const std::map<std::string, std::pair<std::vector<std::string>, std::string>> cases = {
       {"Copies", {{}, "Copies=3"}},
       {"lpOrientation", {{}, "lpOrientation=2"}},
@@ -216,8 +250,13 @@ TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
       {"lpFrontCoverTray", {{"Front_Check=1"}, "lpFrontCoverTray=2"}},
       {"lpBackCoverTray", {{"Back_Check=1"}, "lpBackCoverTray=2"}},
       {"FrontCoverSheet_Check", {{}, "FrontCoverSheet_Check=1"}},
+      {"lpFrontPITray", {{"FrontCoverSheet_Check=1"}, "lpFrontPITray=2"}},
       {"BackCoverSheet_Check", {{}, "BackCoverSheet_Check=1"}},
+      {"lpBackPITray", {{"BackCoverSheet_Check=1"}, "lpBackPITray=2"}},
       {"CenterFinish_Check", {{"POD_Check=1"}, "CenterFinish_Check=1"}},
+      {"lpCenterFinish",
+       {{"POD_Check=1", "POD_Booklet_Check=1", "lpPOD_Booklet=1", "CenterFinish_Check=1", "lpCenterFinish=1"},
+        "lpCenterFinish=2"}},
       {"WaitMode_Check", {{"POD_Check=1"}, "WaitMode_Check=1"}},
       {"ImageShift_Check", {{"POD_Check=1"}, "ImageShift_Check=1"}},
       {"lpWidePaperPos", {{"lpOutputPaper=8200"}, "lpWidePaperPos=1"}},
@@ -245,11 +284,7 @@ TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
     }
   }
   const std::vector<ZtResult> r = RunZtAll(m, runs);
-  // The line of the variable in a job ("" when it has none).
-  auto line = [](const std::string& job, const std::string& variable) {
-    const size_t at = job.find("@PJL SET " + variable + " ");
-    return at == std::string::npos ? std::string() : job.substr(at, job.find('\n', at) - at);
-  };
+  const auto line = PjlLine;
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i]->key);
     EXPECT_EQ(r[2 * i].status, 0) << r[2 * i].err;
@@ -288,6 +323,71 @@ TEST(KeyWords, TheWordsNameUserPaper10ByItsCode) {
       ++userPaper10;
     }
   EXPECT_GE(userPaper10, 4u);
+}
+
+// Each English word of a value gives that value: a job printed with it says
+// on the line of the key's variable what the row says the value prints, and
+// the value is a choice the key's list offers (a value it does not is
+// refused).
+TEST_F(KeysAsTyped, EachWordOfAValuePrintsItsLine) {
+  InstallUnits();
+  // What a key (or one value of it) needs before its value counts.
+  const std::map<std::string, std::vector<std::string>> base = {
+      {"lpDuplex", {"Duplex_Check=1"}},
+      {"lpStaple", {"Staple_Check=1"}},
+      {"lpPunch", {"Punch_Check=1"}},
+      {"lpFrontCoverTray", {"Front_Check=1"}},
+      {"lpBackCoverTray", {"Back_Check=1"}},
+      {"lpOutputTray=4", {"POD_Check=1", "POD_Booklet_Check=1", "CenterFinish_Check=1", "lpCenterFinish=1"}},
+  };
+  std::ofstream(m.path("page.txt")) << "page\n";
+  struct Run {
+    const zt::ValueWords* row;
+    std::string word;
+  };
+  std::vector<Run> made;
+  std::vector<std::vector<std::string>> runs;
+  for (const zt::ValueWords& row : zt::kValueWords) {
+    auto words = base.find(std::string(row.key) + "=" + std::to_string(row.value));
+    if (words == base.end()) words = base.find(row.key);
+    for (const char* at = row.words; *at;) {
+      const size_t len = std::strcspn(at, " ");
+      made.push_back({&row, std::string(at, len)});
+      runs.push_back({"print", "--printer", "ZD", "--yes", "-o", m.path("job" + std::to_string(runs.size()))});
+      if (words != base.end())
+        for (const std::string& set : words->second) runs.back().insert(runs.back().end(), {"--set", set});
+      runs.back().insert(runs.back().end(), {"--set", std::string(row.key) + "=" + made.back().word, m.path("page.txt")});
+      at += len + (at[len] == ' ');
+    }
+  }
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(std::string(made[i].row->key) + "=" + made[i].word);
+    ASSERT_EQ(r[i].status, 0) << r[i].err;
+    const char* variable = "";
+    for (const zt::KeyWords& k : zt::kKeyWords)
+      if (!std::strcmp(k.key, made[i].row->key)) variable = k.variable;
+    ASSERT_TRUE(*variable) << "a key with words of its values names the variable it prints";
+    EXPECT_EQ(PjlLine(ReadWholeFile(m.path("job" + std::to_string(i))), variable),
+              "@PJL SET " + std::string(variable) + " = " + made[i].row->printed);
+  }
+}
+
+// A key that no control of the item table shows is captioned by the texts
+// that name it on its page, in the listing and in --explain, and is found by
+// that caption.
+TEST_F(KeysAsTyped, KeysThePagesDrawThemselvesHaveTheirCaptions) {
+  InstallUnits();
+  const std::vector<ZtResult> r = RunZtAll(
+      m, {{"settings", "list", "--printer", "ZD", "Intensity"},
+          {"settings", "list", "--printer", "ZD", "明暗"},
+          {"devmode", "--printer", "ZD", "--explain", "--set", "Intensity=1", "--set", "FrontCoverSheet_Check=1",
+           "--set", "lpFrontPITray=2", "-o", m.path("x.dm")}});
+  EXPECT_TRUE(Has(r[0].out, "Intensity=0  \"明暗\"\n")) << r[0].out;
+  EXPECT_EQ(ListedKeys(r[1].out), std::vector<std::string>{"Intensity"}) << r[1].out;
+  EXPECT_EQ(r[2].status, 0) << r[2].err;
+  EXPECT_TRUE(Has(r[2].out, "明暗 (Intensity): 1  [default: 0]\n")) << r[2].out;
+  EXPECT_TRUE(Has(r[2].out, "PI ｶﾊﾞｰｼｰﾄ 表ｶﾊﾞｰ (lpFrontPITray): 2 (インサータ 2)")) << r[2].out;
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ std::vector<std::vector<std::string>> Ways(const std::string& needs, bool last) 
         std::string value = last ? alternatives.back() : alternatives.front();
         if (const size_t dots = value.find(".."); dots != std::string::npos)
           value = last ? value.substr(dots + 2) : value.substr(0, dots);
-        sets.push_back(one.substr(0, eq) + "=" + value);
-        if (sets.back() == "lpOverlay=3") sets.push_back(kForm);
+        // The form file a form mode needs: one SetUp makes.
+        sets.push_back(one.substr(0, eq) == "Form" ? kForm : one.substr(0, eq) + "=" + value);
       }
     ways.push_back(sets);
   }

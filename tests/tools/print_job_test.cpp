@@ -211,8 +211,9 @@ TEST_F(PrintJob, SetGoesThroughTheDriversRules) {
 }
 
 // --explain lists every setting that differs from the driver's defaults for
-// the printer: a setting of the pages with its caption, any other by its
-// key, with the caption of its value where it has a list. A setting no page
+// the printer: a setting of the pages with its caption (one the page draws
+// itself with the page's texts), any other by its key, with the caption of
+// its value where it has a list. A setting no page
 // of this model shows is taken from the stored settings where the job prints
 // it without a unit (the Setup page's booklet), not where it commands a unit
 // the printer lacks (the Setup page's centre finishing).
@@ -222,8 +223,8 @@ TEST_F(PrintJob, DevmodeExplainNamesTheChangedSettings) {
       zttest::PatchStoredDevmode(u"ZD", {{1585, 2}, {2156, 2}, {2262, 'a'}, {2263, 0}, {1433, 1}, {1569, 1}}));
   ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=3", "--explain"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* line : {"部数 (Copies): 3  [default: 1]\n", "\nlpFrontPITray: 2",
-                           "\nIntensity: 2  [default: 0]\n", "\nszSenderID: \"a\"  [default: \"\"]\n",
+  for (const char* line : {"部数 (Copies): 3  [default: 1]\n", "\nPI ｶﾊﾞｰｼｰﾄ 表ｶﾊﾞｰ (lpFrontPITray): 2",
+                           "\n明暗 (Intensity): 2  [default: 0]\n", "\nszSenderID: \"a\"  [default: \"\"]\n",
                            "\nBooklet_Check: 1  [default: 0]\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
   EXPECT_EQ(r.out.find("Set_CenterFinish_Check"), std::string::npos) << r.out;

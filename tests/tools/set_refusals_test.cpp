@@ -635,7 +635,8 @@ TEST_F(SetRefusals, TheFinishingPagesSharedListsTakeWhatThePageWrites) {
   // its own switch disables: refused with the reason, nothing written.
   ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "lpDuplex=3", "-o", m.path("no.dm")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Has(r.err, "lpDuplex=3 cannot be set: the page disables it in these settings: 両面 (Duplex_Check) is しない"))
+  EXPECT_TRUE(Has(r.err, "lpDuplex=3 cannot be set: the page disables it in these settings: 両面 (Duplex_Check) is しない; "
+                         "give Layout_Check2=1 and Duplex_Check=1 with it\n"))
       << r.err;
   EXPECT_FALSE(std::filesystem::exists(m.path("no.dm")));
 }
@@ -717,6 +718,21 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
         "Finishing page)"},
        true},
       {{"settings", "list", "--printer", "ZD", "Copis"}, 1, {"unknown setting 'Copis'; did you mean Copies?"}},
+      // Every value that serves, the form file of a form mode, and the choices offered only with a booklet.
+      {{"settings", "list", "--printer", "ZD", "lpWidePaperPos"},
+       0,
+       {"    needs lpOutputPaper=8200 or 8201 or 10249 or 8203 or 10251 or 8204 or "}},
+      {{"settings", "list", "--printer", "ZD", "OverlayOrder_Check"},
+       0,
+       {"    needs lpOverlay=3 and Form=PATH (the Form page)\n"}},
+      {{"settings", "list", "--printer", "ZD", "lpCenterFinish"},
+       0,
+       {"    1 (中綴じ) is offered only with POD_Booklet_Check=1 and lpOutputUnit=3\n",
+        "    4 (中折り・断裁) is offered only with POD_Booklet_Check=1, lpOutputUnit=3 and lpTrimmer=2\n"}},
+      {{"settings", "list", "--printer", "ZD", "nosuchword"},
+       1,
+       {"unknown setting 'nosuchword'; no key's name, caption, words or values hold it (zt735 settings list without "
+        "KEY lists every key)"}},
       {{"devmode", "--printer", "ZD", "--set", "Copis=2", "-o", x},
        1,
        {"unknown setting 'Copis'; did you mean Copies?"}},
@@ -795,7 +811,7 @@ TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> listed = {
       {"Staple", {"Staple_Check", "lpStaple", "POD_Staple_Check"}},
       {"部数", {"Copies"}},
-      {"両面", {"lpDuplex", "Duplex_Check", "POD_Duplex_Check", "Mixplex_Check"}},
+      {"両面", {"lpDuplex", "Duplex_Check", "POD_Duplex_Check", "Mixplex_Check", "lpInterSheetListPRNType"}},
       {"ｽﾃｰﾌﾟﾙ", {"lpStaple", "Staple_Check", "POD_Staple_Check"}},
       {"原稿サイズ", {"lpMediaSize"}},
       {"給紙トレイ", {"lpMediaSource", "lpFrontCoverTray", "lpBackCoverTray", "lpOIPaperTray", "lpInterSheetListTray"}},

@@ -99,6 +99,12 @@ TEST_F(SheetCommand, APageIsFoundByItsCaptionAsTheListingPrintsIt) {
       << r.back().err;
   ZtResult wrong = RunZt(m, {"sheet", "--printer", "ZD", "--script", Script("page 200 \"製本加工\"\nok\n")});
   EXPECT_TRUE(zttest::Has(wrong.err, "the sheet has no page 200 \"製本加工\"")) << wrong.err;
+  EXPECT_FALSE(zttest::Has(wrong.err, "--device")) << wrong.err;
+  // A script of the device sheet given to the document sheet: the way to open the device sheet.
+  ZtResult device = RunZt(m, {"sheet", "--printer", "ZD", "--script", Script("page 800\nok\n", "device.txt")});
+  EXPECT_EQ(device.status, 1);
+  EXPECT_TRUE(zttest::Has(device.err, "; the device sheet's page 800 (installed options) opens with zt735 sheet --device;"))
+      << device.err;
 }
 
 // The person at the machine administers its printers: on the printer's

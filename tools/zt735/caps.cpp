@@ -92,9 +92,15 @@ std::string CapsFooter() {
   return text;
 }
 
-const CapName* FindCap(std::string name) {
+// A capability's name as typed, in lower case without its prefix DC_.
+std::string CapWord(std::string name) {
   for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (name.rfind("dc_", 0) == 0) name.erase(0, 3);
+  return name;
+}
+
+const CapName* FindCap(const std::string& typed) {
+  const std::string name = CapWord(typed);
   for (const CapName& c : kCaps)
     if (name == c.name) return &c;
   return nullptr;
@@ -147,7 +153,14 @@ struct CapsOptions {
 
 int RunCaps(const CapsOptions& o) {
   const CapName* cap = FindCap(o.capability);
-  if (!cap) return UsageFail("caps", "unknown capability '" + o.capability + "'");
+  if (!cap) {
+    std::vector<std::string> names;
+    for (const CapName& c : kCaps) names.push_back(c.name);
+    const std::string typed = CapWord(o.capability);
+    const std::vector<std::string> near = NearestNames(typed, names, typed.size() < 6 ? 1 : 2);
+    return UsageFail("caps", "unknown capability '" + o.capability + "'" +
+                                 (near.empty() ? "" : " (did you mean " + OrList(near) + "?)"));
+  }
 
   DriverExport entry;
   if (!entry.Open("caps", o.printer, "DrvDeviceCapabilities")) return 1;

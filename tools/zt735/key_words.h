@@ -6,6 +6,9 @@
 // the rows against the keys and the jobs. Words are compared as a person's
 // typing of them (Folded), blanks, hyphens and underscores aside.
 #pragma once
+#include <cstdint>
+
+#include "ui/ids/pages.h"
 
 namespace zt {
 
@@ -25,7 +28,8 @@ inline constexpr KeyWords kKeyWords[] = {
     {"lpMediaType", "", "media-type paper-type"},
     {"Nup_Check", "", "n-up number-up"},
     {"lpLayout", "", "number-up pages-per-sheet"},
-    {"Staple_Check", "STAPLEPOSITION", "staple stapling"},
+    {"POD_Check", "", "finisher finishing finishings"},
+    {"Staple_Check", "STAPLEPOSITION", "staple stapling finisher"},
     {"lpStaple", "STAPLEPOSITION", "staple-position"},
     {"Duplex_Check", "DUPLEX", "sides duplex two-sided"},
     {"lpDuplex", "BINDING", "sides binding long-edge short-edge"},
@@ -34,7 +38,7 @@ inline constexpr KeyWords kKeyWords[] = {
     {"Sort_Check", "COLLATE", "collate sort"},
     {"Collate_Check", "JOBOFFSET", "offset job-offset jog"},
     {"Password_Check", "", "confidential hold"},
-    {"Punch_Check", "PUNCH", "punch"},
+    {"Punch_Check", "PUNCH", "punch finisher"},
     {"lpPunch", "PUNCH", "punch-position punch-edge"},
     {"Front_Check", "FRONTCOVER", "cover front-cover"},
     {"lpFrontCover", "FRONTPRINT", "front-cover-print"},
@@ -42,9 +46,13 @@ inline constexpr KeyWords kKeyWords[] = {
     {"lpBackCover", "BACKPRINT", "back-cover-print"},
     {"lpFrontCoverTray", "FRONTTRAY", "front-cover-tray cover-tray"},
     {"lpBackCoverTray", "BACKTRAY", "back-cover-tray cover-tray"},
-    {"FrontCoverSheet_Check", "PIFRONT", "front-insert"},
-    {"BackCoverSheet_Check", "PIBACK", "back-insert"},
-    {"CenterFinish_Check", "FOLD", "fold stitch trim saddle-stitch"},
+    {"FrontCoverSheet_Check", "PIFRONT", "insert front-insert inserter"},
+    {"lpFrontPITray", "PIFRONT", "insert insert-tray front-insert-tray"},
+    {"BackCoverSheet_Check", "PIBACK", "insert back-insert inserter"},
+    {"lpBackPITray", "PIBACK", "insert insert-tray back-insert-tray"},
+    {"InterSheet_Check", "", "insert inserted-sheets tab-sheets"},
+    {"CenterFinish_Check", "FOLD", "fold stitch trim saddle saddle-stitch finisher"},
+    {"lpCenterFinish", "STITCH", "saddle saddle-stitch z-fold"},
     {"WaitMode_Check", "WAIT", "wait proof"},
     {"ImageShift_Check", "IMAGESHIFT", "image-shift shift"},
     {"lpWidePaperPos", "PRINTPOSITION", "print-position"},
@@ -54,19 +62,50 @@ inline constexpr KeyWords kKeyWords[] = {
     {"SaveToner", "", "toner-save economode"},
 };
 
-// A value of a key by English words.
+// A value of a key by English words (AsWord: "tray 2" and "tray-2" are
+// tray2), with what the job's line of the key's variable (kKeyWords) says
+// for it; the tray, bin and staple words are those of the printer's language
+// and the trays' and bins' own names.
 struct ValueWords {
   const char* key;
   int value;
+  const char* printed;  // the value of the key's variable in the job
   const char* words;
 };
 inline constexpr ValueWords kValueWords[] = {
-    {"lpOrientation", 1, "portrait"},
-    {"lpOrientation", 2, "landscape"},
-    {"lpDuplex", 2, "long-edge two-sided-long-edge"},
-    {"lpDuplex", 3, "short-edge two-sided-short-edge"},
-    {"lpOutputOrder", 1, "normal face-down"},
-    {"lpOutputOrder", 2, "reverse face-up"},
+    {"lpOrientation", 1, "PORTRAIT", "portrait"},
+    {"lpOrientation", 2, "LANDSCAPE", "landscape"},
+    {"lpDuplex", 2, "LONGEDGE", "long-edge two-sided-long-edge"},
+    {"lpDuplex", 3, "SHORTEDGE", "short-edge two-sided-short-edge"},
+    {"lpOutputOrder", 1, "FACEDOWN", "normal face-down"},
+    {"lpOutputOrder", 2, "FACEUP", "reverse face-up"},
+    {"lpMediaSource", 7, "AUTO", "auto automatic auto-select"},
+    {"lpMediaSource", 1, "TRAY1", "tray1"},
+    {"lpMediaSource", 2, "TRAY2", "tray2"},
+    {"lpMediaSource", 258, "TRAY3", "tray3"},
+    {"lpMediaSource", 259, "TRAY4", "tray4"},
+    {"lpMediaSource", 4, "MANUAL", "manual manual-feed bypass"},
+    {"lpFrontCoverTray", 1, "TRAY1", "tray1"},
+    {"lpFrontCoverTray", 2, "TRAY2", "tray2"},
+    {"lpFrontCoverTray", 258, "TRAY3", "tray3"},
+    {"lpFrontCoverTray", 259, "TRAY4", "tray4"},
+    {"lpFrontCoverTray", 4, "MANUAL", "manual manual-feed bypass"},
+    {"lpBackCoverTray", 1, "TRAY1", "tray1"},
+    {"lpBackCoverTray", 2, "TRAY2", "tray2"},
+    {"lpBackCoverTray", 258, "TRAY3", "tray3"},
+    {"lpBackCoverTray", 259, "TRAY4", "tray4"},
+    {"lpBackCoverTray", 4, "MANUAL", "manual manual-feed bypass"},
+    {"lpOutputTray", 2, "BIN2", "main main-tray bin2"},
+    {"lpOutputTray", 3, "BIN1", "top top-tray bin1"},
+    {"lpOutputTray", 4, "BIN3", "saddle saddle-tray bin3"},
+    {"lpStaple", 2, "LEFT", "left top-left"},
+    {"lpStaple", 3, "RIGHT", "right top-right"},
+    {"lpStaple", 4, "LEFT2", "left2 dual-left"},
+    {"lpStaple", 5, "TOP2", "top2 dual-top"},
+    {"lpStaple", 6, "RIGHT2", "right2 dual-right"},
+    {"lpPunch", 1, "LEFT", "left"},
+    {"lpPunch", 2, "TOP", "top"},
+    {"lpPunch", 3, "RIGHT", "right"},
 };
 
 // The words of a switch's two states (besides 1 and 0 and the captions of
@@ -89,30 +128,62 @@ inline constexpr PaperWord kPaperWords[] = {
     {"ledger", "TABLOID"},
     {"statement", "HALFLETTER"},
     {"half-letter", "HALFLETTER"},
+    {"us-letter", "LETTER"},
+    {"us-legal", "LEGAL"},
     {"postcard", "JPOST"},
     {"hagaki", "JPOST"},
 };
 
-// A number given with its unit: the number times `scale` is the value.
+// A number given with a unit of its own key: the number times `per` is the
+// value.
 struct NumberUnit {
   const char* key;
   const char* unit;
-  int scale;
+  int per;
 };
 inline constexpr NumberUnit kNumberUnits[] = {
     {"Zoom", "%", 1},
-    {"fMargin", "mm", 1},
-    {"bMargin", "mm", 1},
-    {"TabTopMargin", "mm", 1},
-    {"TabBottomMargin", "mm", 1},
-    {"TabIndexSpace", "mm", 1},
-    {"TabTextPosition", "mm", 1},
-    {"UDPaperWidth", "mm", 10},
-    {"UDPaperLength", "mm", 10},
-    {"ImgShiftValueLRF", "mm", 10},
-    {"ImgShiftValueUDF", "mm", 10},
-    {"ImgShiftValueLRB", "mm", 10},
-    {"ImgShiftValueUDB", "mm", 10},
+};
+
+// The keys that hold a length, and what one millimetre is in each (1: it
+// holds millimetres, 10: tenths of one).
+struct LengthKey {
+  const char* key;
+  int perMm;
+};
+inline constexpr LengthKey kLengthKeys[] = {
+    {"fMargin", 1},          {"bMargin", 1},          {"TabTopMargin", 1},      {"TabBottomMargin", 1},
+    {"TabIndexSpace", 1},    {"TabTextPosition", 1},  {"UDPaperWidth", 10},     {"UDPaperLength", 10},
+    {"ImgShiftValueLRF", 10}, {"ImgShiftValueUDF", 10}, {"ImgShiftValueLRB", 10}, {"ImgShiftValueUDB", 10},
+};
+// The units a length is given in: one is mm/div millimetres. A length the
+// key cannot hold exactly is refused (210.55mm), but one in inches, which no
+// key holds exactly, is rounded to the nearest it holds (8.27in: 210.1mm).
+struct LengthUnit {
+  const char* unit;
+  int mm;
+  int div;
+  bool rounds;
+};
+inline constexpr LengthUnit kLengthUnits[] = {
+    {"mm", 1, 1, false},
+    {"cm", 10, 1, false},
+    {"in", 254, 10, true},
+};
+
+// The captions of keys that no control of the item table shows (the page
+// draws them itself): the texts of the controls of the page's template that
+// name them, the group's (0: none) before the label's.
+struct KeyCaptionControls {
+  const char* key;
+  uint16_t page;
+  uint16_t group;
+  uint16_t label;
+};
+inline constexpr KeyCaptionControls kKeyCaptionControls[] = {
+    {"Intensity", kImagePageId, 0, kIdcImageIntensityGroup},
+    {"lpFrontPITray", kCoverPageId, kIdcCoverFeederGroup, kIdcCoverFeederFrontCheck},
+    {"lpBackPITray", kCoverPageId, kIdcCoverFeederGroup, kIdcCoverFeederBackCheck},
 };
 
 }  // namespace zt

@@ -246,7 +246,9 @@ CommandAction DefineSettings(CLI::App& cmd) {
       "list", "every --set key (or only KEY) with the printer's value (from its stored default), what it takes "
               "and what it needs");
   AddPrinterOption(*list, o->printer);
-  list->add_option("KEY", o->key, "only this key");
+  list->add_option("KEY", o->key,
+                   "only the keys this word finds: a key, the printer-language variable or English word of one "
+                   "(collate, tray, finisher), a caption, or a part of a key's name, caption or values");
   CLI::App* ex = cmd.add_subcommand(
       "export", "write the printer's stored default settings (with --devmode, --library and each --set) into FILE");
   AddPrinterOption(*ex, o->printer);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,19 +67,6 @@ std::string CommandList(const CLI::App& app) {
   return out.str();
 }
 
-// Levenshtein distance with a swap of two neighbours as one edit.
-size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i)
-    for (size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  return d[a.size()][b.size()];
-}
-
 // The option of `app` (or of the commands above it, whose options may follow
 // it) named `name`, or null.
 const CLI::Option* FindOption(const CLI::App* app, const std::string& name) {
@@ -96,7 +84,7 @@ std::string NearestOption(const CLI::App* app, const std::string& name) {
   for (; app; app = app->get_parent())
     for (const CLI::Option* opt : app->get_options())
       for (const std::string& l : opt->get_lnames()) {
-        const size_t d = EditDistance(name, "--" + l);
+        const size_t d = zt::EditDistance(name, "--" + l);
         if (d <= most && (best.empty() || d < most)) best = "--" + l, most = d;
       }
   return best;
@@ -169,13 +157,39 @@ std::string UnknownWord(const CLI::App& app, int argc, char** argv, std::string&
     if (subs.empty()) continue;  // a positional value
     const auto sub = std::find_if(subs.begin(), subs.end(), [&](const CLI::App* s) { return s->get_name() == arg; });
     if (sub == subs.end()) {
+      std::vector<std::string> names;
+      for (const CLI::App* s : subs) names.push_back(s->get_name());
+      std::vector<std::string> near = zt::NearestNames(arg, names, std::clamp<size_t>(arg.size() / 3, 1, 2));
+      for (std::string& name : near) name = "'" + name + "'";
       const std::string list = CommandList(*at);
-      return "unknown command '" + arg + "'; the commands are:\n" + list.substr(0, list.size() - 1);
+      return "unknown command '" + arg + "'" + (near.empty() ? "" : " (did you mean " + zt::OrList(near) + "?)") +
+             "; the commands are:\n" + list.substr(0, list.size() - 1);
     }
     at = *sub;
     who += " " + at->get_name();
   }
   return "";
+}
+
+// Words of the line that the command has no place for, in its terms: the
+// words of its own it takes.
+std::string ExtraWords(const CLI::App& app, const CLI::ExtrasError& e) {
+  const CLI::App* at = &app;
+  for (const CLI::App* c = Chosen(app); c; c = Chosen(*c)) at = c;
+  std::string takes;
+  for (const CLI::Option* opt : at->get_options([](const CLI::Option* o) { return o->get_positional(); }))
+    takes += (takes.empty() ? "" : " and ") + opt->get_name();
+  // The words as given: CLI11's message names them the other way round.
+  const std::string what = e.what();
+  std::istringstream named(what.substr(what.find(": ") == std::string::npos ? 0 : what.find(": ") + 2));
+  std::vector<std::string> extra;
+  for (std::string word; named >> word;) extra.insert(extra.begin(), word);
+  std::string words;
+  for (const std::string& word : extra) words += (words.empty() ? "" : " ") + word;
+  const std::string who = ChosenName(app);
+  return "'" + words + "' " + (words.find(' ') == std::string::npos ? "was" : "were") +
+         " not expected: " + who +
+         (takes.empty() ? " takes no word of its own, only options" : " takes one " + takes + " (give each in a run of its own)");
 }
 
 // Data go to standard output: a command whose data did not all reach it
@@ -228,6 +242,8 @@ int main(int argc, char** argv) {
     const std::string stray = dynamic_cast<const CLI::ExtrasError*>(&e) ? StraySetting(app, argc, argv) : "";
     if (unknown.empty() && !stray.empty())
       unknown = "'" + stray + "' is no argument of its own: give a setting with --set " + stray;
+    if (const auto* extras = dynamic_cast<const CLI::ExtrasError*>(&e); unknown.empty() && extras)
+      unknown = ExtraWords(app, *extras);
     std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", who.c_str(),
                  zt::Printable(unknown.empty() ? e.what() : unknown, true).c_str(), who.c_str());
     return 2;

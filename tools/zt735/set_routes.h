@@ -1,7 +1,8 @@
 // The words --set gives for the settings that no page control shows as a
 // value of its own: what each list choice that opens a dialog opens and what
-// to give instead (the choices are kDialogChoices, ui/ids/routes.h), and the
-// settings that only the user interface keeps, with why the job is the same.
+// to give instead (the choices are kDialogChoices, ui/ids/routes.h), the
+// settings that only the user interface keeps, with why the job is the same,
+// and the choices a list offers only once other settings are made.
 // Constexpr data, so that the tests check them against the option tables,
 // the routes and the jobs.
 #pragma once
@@ -101,6 +102,23 @@ inline constexpr UiOnlySetting kUiOnlySettings[] = {
      "this model's jobs carry no paper type but OHP film with its interleave (127); the paper type chooses what "
      "the manual feed tray offers",
      127},
+};
+
+// Choices that a list offers only once other settings are made, beyond the
+// rules' own (kDialogOpeners): settings list names what to make first
+// (KEY=VALUE, separated by blanks, in kKeyNeeds' forms), and the tests make it
+// and give each value.
+struct ChoiceOfferedWith {
+  const char* key;
+  int lo, hi;  // the values
+  const char* with;
+};
+
+inline constexpr ChoiceOfferedWith kChoicesOfferedWith[] = {
+    // Saddle stitch and fold: of a booklet, on the saddle-stitch finisher;
+    // with a trim, on its trimmer too.
+    {"lpCenterFinish", 1, 2, "POD_Booklet_Check=1 lpOutputUnit=3"},
+    {"lpCenterFinish", 3, 4, "POD_Booklet_Check=1 lpOutputUnit=3 lpTrimmer=2"},
 };
 
 }  // namespace zt

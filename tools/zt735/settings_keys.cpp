@@ -14,6 +14,7 @@
 #include "settings/option_engine.h"
 #include "settings/optslot.h"
 #include "settings/paper.h"
+#include "settings/strres.h"
 #include "settings/uiparam.h"
 #include "settings/uiparam_names.h"
 #include "tools/zt735/key_words.h"
@@ -23,6 +24,7 @@
 #include "ui/ids/pages.h"
 #include "ui/intake/named.h"
 #include "ui/intake/shown.h"
+#include "ui/pages/templates.h"
 #include "ui/rules/items.h"
 
 namespace zt {
@@ -30,24 +32,6 @@ namespace zt {
 namespace {
 
 using plat::ToUtf8;
-
-// Distance of two keys by their letters, ASCII case aside.
-size_t Distance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
-      const size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = row[j];
-      row[j] = next;
-    }
-  }
-  return row[b.size()];
-}
 
 // Every key --set takes: the named parameters that no row refuses whole,
 // and the keys of its own (Watermark, Form).
@@ -111,6 +95,21 @@ bool KeyHasWord(const std::string& key, const std::string& word) {
   return row && (HasWord(row->words, word) || HasWord(row->variable, word));
 }
 
+// Whether a value of the key is `word` (AsWord) by its English words
+// (kValueWords), or has a caption that holds `wanted` (Folded).
+bool ValueNamed(const std::string& key, uint16_t param, const std::string& wanted, const std::string& word) {
+  for (const ValueWords& row : kValueWords)
+    if (key == row.key && HasWord(row.words, word)) return true;
+  // The captions of the table itself: what GetValueCaption adds reads the
+  // items' settings, which need not be bound here.
+  for (uint16_t item : param ? intake::ItemsShowing(param) : std::vector<uint16_t>{})
+    for (const ValueCaption* row = kValueCaptions; row->item; ++row)
+      if (const WCHAR* caption = row->item == item ? StrGet(row->text) : nullptr;
+          caption && *caption && Folded(ToUtf8(caption)).find(wanted) != std::string::npos)
+        return true;
+  return false;
+}
+
 // The paper table's base name that `word` (AsWord) names: the name itself,
 // another name of it, or the middle of a self-describing media name
 // (iso_a4_210x297mm); empty when it names none.
@@ -149,29 +148,50 @@ std::string WordValue(const char* key, const std::string& word) {
 
 // A number with a unit larger than any a key holds is left as typed (and
 // refused as out of range).
-constexpr long kLargestUnitNumber = 100000;
+constexpr long long kLargestUnitNumber = 100000;
+// Digits after the point that a number with a unit may have.
+constexpr size_t kMostDecimals = 4;
 
-// A number given with its unit (50%, 210mm, 21.5mm, -5 mm) as the number
-// the key holds; empty when the key has no unit or the text is no such number.
+// `number` (a decimal number as typed: -5, 210, 8.25) times per/div as the
+// whole number a key holds; empty when it is no such number, or when it is
+// not a whole one and `rounds` is false.
+std::string Scaled(const std::string& number, long long per, long long div, bool rounds) {
+  const size_t point = number.find('.');
+  const std::string whole = number.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : number.substr(point + 1);
+  long value = 0;
+  if (!IsNumber(whole.c_str(), &value) || value < -kLargestUnitNumber || value > kLargestUnitNumber ||
+      (point != std::string::npos && (fraction.empty() || fraction.size() > kMostDecimals)) ||
+      !std::all_of(fraction.begin(), fraction.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return {};
+  long long scaled = std::llabs(value), den = div;
+  for (char c : fraction) scaled = scaled * 10 + (c - '0'), den *= 10;
+  scaled *= per;
+  if (scaled % den != 0 && !rounds) return {};
+  const long long result = (scaled + (rounds ? den / 2 : 0)) / den;
+  return std::to_string(whole[0] == '-' ? -result : result);
+}
+
+// A number given with its unit (50%, 210mm, 21cm, 8.5in, -5 mm) as the
+// number the key holds; empty when the key has no such unit or the text is
+// no such number.
 std::string UnitNumber(const char* key, const std::string& text) {
   std::string typed;
   for (char c : Folded(text))
     if (c != ' ') typed += c;
-  for (const NumberUnit& row : kNumberUnits) {
-    const size_t unit = std::strlen(row.unit);
-    if (std::strcmp(row.key, key) != 0 || typed.size() <= unit || typed.compare(typed.size() - unit, unit, row.unit))
-      continue;
-    const std::string number = typed.substr(0, typed.size() - unit);
-    const size_t point = number.find('.');
-    const std::string whole = number.substr(0, point);
-    const std::string tenths = point == std::string::npos ? "0" : number.substr(point + 1);
-    long value = 0;
-    if (!IsNumber(whole.c_str(), &value) || value < -kLargestUnitNumber || value > kLargestUnitNumber ||
-        tenths.size() != 1 || !std::isdigit(static_cast<unsigned char>(tenths[0])) ||
-        (tenths[0] != '0' && row.scale != 10))
-      return {};
-    const long tenth = row.scale == 10 ? tenths[0] - '0' : 0;
-    return std::to_string(value * row.scale + (whole[0] == '-' ? -tenth : tenth));
+  auto numberBefore = [&](const char* unit) {
+    const size_t n = std::strlen(unit);
+    return typed.size() > n && typed.compare(typed.size() - n, n, unit) == 0 ? typed.substr(0, typed.size() - n)
+                                                                            : std::string();
+  };
+  for (const NumberUnit& row : kNumberUnits)
+    if (const std::string number = numberBefore(row.unit); std::strcmp(row.key, key) == 0 && !number.empty())
+      return Scaled(number, row.per, 1, false);
+  for (const LengthKey& row : kLengthKeys) {
+    if (std::strcmp(row.key, key) != 0) continue;
+    for (const LengthUnit& unit : kLengthUnits)
+      if (const std::string number = numberBefore(unit.unit); !number.empty())
+        return Scaled(number, static_cast<long long>(unit.mm) * row.perMm, unit.div, unit.rounds);
   }
   return {};
 }
@@ -208,7 +228,15 @@ std::string PlaceName(uint16_t page) {
   return "dialog " + std::to_string(page);
 }
 
-std::string NeedsWords(const std::vector<intake::Need>& needs) {
+std::string NeedsWords(const std::vector<intake::Need>& given) {
+  // A form mode (lpOverlay=2 creates a form, 3 prints over one) is taken
+  // only with its form file.
+  std::vector<intake::Need> needs;
+  for (const intake::Need& need : given) {
+    needs.push_back(need);
+    if (need.key == "lpOverlay" && (need.value == "2" || need.value == "3") && need.serves.empty())
+      needs.push_back({kFormKey, "PATH", {}});
+  }
   std::string text;
   for (size_t i = 0; i < needs.size(); ++i)
     text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].key + "=" + ServesText(needs[i]);
@@ -264,9 +292,34 @@ std::string StateText(const intake::ItemState& state) {
          ValueText(state.item, state.value);
 }
 
+namespace {
+
+// The text of control `id` of a page's template; empty when it has none.
+std::string TemplateText(uint16_t page, uint16_t id) {
+  static constexpr std::pair<uint16_t, const PLAT_DLGTEMPLATE*> kTemplates[] = {
+      {kCoverPageId, &kCoverPageTemplate}, {kFinishingPageId, &kFinishingPageTemplate},
+      {kFormPageId, &kFormPageTemplate},   {kWatermarkPageId, &kWatermarkPageTemplate},
+      {kImagePageId, &kImagePageTemplate}, {kFontPageId, &kFontPageTemplate},
+      {kOptionsPageId, &kOptionsPageTemplate},
+  };
+  for (const auto& [number, tpl] : kTemplates)
+    for (UINT i = 0; number == page && i < tpl->cItems; ++i)
+      if (tpl->items[i].id == id && tpl->items[i].text) return PlainCaption(tpl->items[i].text);
+  return {};
+}
+
+}  // namespace
+
 std::string KeyCaption(uint16_t param) {
   const std::vector<uint16_t> items = intake::ItemsShowing(param);
-  return items.empty() ? std::string() : PlainCaption(GetItemCaption(items.front()));
+  if (!items.empty()) return PlainCaption(GetItemCaption(items.front()));
+  const char* key = ParamNameOf(param);
+  for (const KeyCaptionControls& row : kKeyCaptionControls)
+    if (key && std::strcmp(row.key, key) == 0) {
+      const std::string group = row.group ? TemplateText(row.page, row.group) : "";
+      return group + (group.empty() ? "" : " ") + TemplateText(row.page, row.label);
+    }
+  return {};
 }
 
 std::vector<uint16_t> KeysOfCaption(const std::string& text) {
@@ -285,7 +338,8 @@ std::vector<std::string> KeysHolding(const std::string& text) {
   if (wanted.size() < 3) return {};
   // Ranked: one of the key's words (kKeyWords), the name begins with it, the
   // name behind its "lp" or "POD_" does, the name holds it, the caption
-  // holds it or it holds the caption; in the listing's order within a rank.
+  // holds it or it holds the caption, a value's words are it or its caption
+  // holds it; in the listing's order within a rank.
   std::vector<std::pair<int, std::string>> found;
   for (const std::string& key : SettableKeys()) {
     const std::string name = Folded(key);
@@ -304,7 +358,8 @@ std::vector<std::string> KeysHolding(const std::string& text) {
                : !caption.empty() && (caption.find(wanted) != std::string::npos ||
                                       (caption.size() >= 6 && wanted.find(caption) != std::string::npos))
                    ? 4
-                   : -1;
+               : ValueNamed(key, param, wanted, word) ? 5
+                                                      : -1;
     if (rank >= 0) found.emplace_back(rank, key);
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -331,21 +386,9 @@ std::string NearestKeys(const std::string& name) {
   // The keys whose name or caption holds what was typed; else those spelt
   // nearest to it.
   std::vector<std::string> near = KeysHolding(name);
-  if (near.empty()) {
-    const size_t limit = std::max<size_t>(2, name.size() / 4);
-    std::vector<std::pair<size_t, std::string>> spelt;
-    for (const std::string& key : SettableKeys()) {
-      const size_t d = std::min(Distance(name, key), Distance(Folded(name), key));
-      if (d <= limit) spelt.emplace_back(d, key);
-    }
-    std::stable_sort(spelt.begin(), spelt.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [d, key] : spelt) near.push_back(key);
-  }
+  if (near.empty()) near = NearestNames(name, SettableKeys(), std::max<size_t>(2, name.size() / 4));
   if (near.size() > 3) near.resize(3);
-  std::string text;
-  for (size_t i = 0; i < near.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == near.size() ? " or " : ", ") + near[i];
-  return text;
+  return OrList(near);
 }
 
 std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& text) {

@@ -305,9 +305,10 @@ Described Describe(UiContext* ctx, uint16_t param) {
 // "caption (key): value  [default: value]" for every item whose value is not
 // the one `defaults` (the driver's defaults; null: the item's default) holds,
 // the installed units against the driver's own (items sharing one value slot
-// are listed once); then "key: value [default: value]" for every other named
-// setting that differs, so nothing is left out for want of a caption. The
-// items are bound to ctx.
+// are listed once); then "key: value [default: value]" (with the caption of
+// kKeyCaptionControls where there is one) for every other named setting that
+// differs, so nothing is left out for want of a caption. The items are bound
+// to ctx.
 std::string Explain(UiContext* ctx, UiContext* defaults) {
   std::vector<uint16_t> driver(g_uiItemCount);
   if (defaults) BindItems(defaults);
@@ -337,8 +338,10 @@ std::string Explain(UiContext* ctx, UiContext* defaults) {
     const char* key = ParamNameOf(param);
     if (!key || std::find(shown.begin(), shown.end(), param) != shown.end()) continue;
     const Described now = Describe(ctx, param), def = Describe(defaults, param);
+    const std::string caption = KeyCaption(param);
     if (now.settable && now.value != def.value)
-      out += std::string(key) + ": " + now.value + "  [default: " + def.value + "]\n";
+      out += (caption.empty() ? std::string(key) : caption + " (" + key + ")") + ": " + now.value + "  [default: " +
+             def.value + "]\n";
   }
   return out;
 }
@@ -553,7 +556,11 @@ std::string ResolveByNameRun::Words(const Refusal& r) const {
              (because.empty() ? "with the other settings given" : because) + " (it offers " + OfferedWords(r, false) +
              ")";
     }
-    case Refusal::NotEnabled: return named + " cannot be set: " + WhyText(r.why);
+    case Refusal::NotEnabled: {
+      // A control the settings disable: the settings that enable it.
+      const std::string needs = r.why.kind == intake::Why::Disabled ? NeedsWords(intake::NeedsOf(ctx_, r.param)) : "";
+      return named + " cannot be set: " + WhyText(r.why) + (needs.empty() ? "" : "; give " + needs + " with it");
+    }
     case Refusal::NotTaken: return "the driver did not take " + named;
     case Refusal::Overturned:
       return named + " cannot be set before " + Named(r.by) + ", which changes " + key + " to " +
@@ -672,6 +679,10 @@ std::string ChoiceLines(UiContext* ctx, uint16_t param, const Described& d) {
     text += "    " + caption(o.value) + " is offered only with " + WordsText(ctx, o.needs) + "\n";
   }
   const auto offered = [&](int value) { return (", " + d.allowed).find(", " + std::to_string(value) + " ") != std::string::npos; };
+  for (const ChoiceOfferedWith& c : kChoicesOfferedWith)
+    for (int value = c.lo; SameKey(c.key, name) && value <= c.hi; ++value)
+      if (!offered(value))
+        text += "    " + caption(value) + " is offered only with " + WordsText(ctx, c.with) + "\n";
   for (const ChoiceWith& c : kChoicesWith)
     if (SameKey(c.key, name) && offered(c.value))
       text += "    " + caption(c.value) + " is taken with its size: " + WordsText(ctx, c.after) + "\n";
@@ -691,8 +702,7 @@ std::string ChoiceLines(UiContext* ctx, uint16_t param, const Described& d) {
 // and why only the user interface keeps it.
 std::string KeyLines(UiContext* ctx, uint16_t param, const Described& d) {
   const char* name = ParamNameOf(param);
-  const std::vector<uint16_t> items = intake::ItemsShowing(param);
-  const std::string caption = items.empty() ? "" : PlainCaption(GetItemCaption(items.front()));
+  const std::string caption = KeyCaption(param);
   std::string text = std::string(name) + "=" + d.value + (caption.empty() ? "" : "  \"" + caption + "\"") + "\n    " +
                      d.allowed + "\n";
   if (const std::string needs = NeedsText(ctx, param); !needs.empty()) text += "    " + needs + "\n";
@@ -849,7 +859,10 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
     error = row ? UnsettableText(*row)
                 : param ? std::string(ParamNameOf(param)) + " is no setting --set takes" +
                               (refused.empty() ? "" : " (" + refused + ")")
-                        : "unknown setting '" + only + "'" + (near.empty() ? "" : "; did you mean " + near + "?");
+                        : "unknown setting '" + only + "'" +
+                              (near.empty() ? "; no key's name, caption, words or values hold it (zt735 settings "
+                                              "list without KEY lists every key)"
+                                            : "; did you mean " + near + "?");
   }
   StrDllUnload();
   return !text.empty() || !one;

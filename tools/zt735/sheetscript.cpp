@@ -342,7 +342,14 @@ bool Runner::ShowPage(HWND sheet, const SheetAction& a) {
   }
   const std::string name = (a.id ? std::to_string(a.id) : "") + (a.id && !a.text.empty() ? " " : "") +
                            (a.text.empty() ? "" : "\"" + a.text + "\"");
-  if (index < 0) return Fail(a, "the sheet has no page " + name + "; its pages are " + pages);
+  // A page of the device sheet named in a script of the document sheet: the
+  // way to open that sheet.
+  const bool devicePage = !run_.device && (a.id == kDevicePages[0] || a.id == 0);
+  if (index < 0)
+    return Fail(a, "the sheet has no page " + name + "; its pages are " + pages +
+                       (devicePage ? "; the device sheet's page " + std::to_string(kDevicePages[0]) +
+                                         " (installed options) opens with zt735 sheet --device"
+                                   : ""));
   if (PlatUiSheetCurrentPage(sheet) == index) return true;
   if (!PlatUiSheetSelect(sheet, index)) return Fail(a, "the current page kept the focus; page " + name + " not shown");
   return true;

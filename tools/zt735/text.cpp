@@ -6,6 +6,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -205,6 +207,47 @@ bool HasWord(const char* words, const std::string& word) {
     at = end ? end + 1 : nullptr;
   }
   return false;
+}
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+std::string OrList(const std::vector<std::string>& words) {
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  return text;
+}
+
+std::vector<std::string> NearestNames(const std::string& typed, const std::vector<std::string>& names, size_t most) {
+  // As typed too, ASCII case aside: bytes that are no UTF-8 (Cop\xFFies)
+  // fold into more than one.
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string wanted = Folded(typed), typedLower = lower(typed);
+  std::vector<std::pair<size_t, std::string>> near;  // (edits, name); a name that begins with it counts most + 1
+  for (const std::string& name : names) {
+    const std::string folded = Folded(name);
+    const size_t d = std::min(EditDistance(wanted, folded), EditDistance(typedLower, lower(name)));
+    if (d <= most)
+      near.emplace_back(d, name);
+    else if (!wanted.empty() && folded.rfind(wanted, 0) == 0)
+      near.emplace_back(most + 1, name);
+  }
+  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (size_t i = 0; i < near.size() && i < 3; ++i) out.push_back(near[i].second);
+  return out;
 }
 
 }  // namespace zt

@@ -2,6 +2,7 @@
 // UTF-16 becomes UTF-8 through the platform's one converter, plat::ToUtf8.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/text.h"
 #include "win/windef.h"
@@ -40,5 +41,15 @@ std::string TrimBlanks(const std::string& utf8);
 // Whether `words` (separated by blanks) holds one that is `word` as AsWord
 // gives it.
 bool HasWord(const char* words, const std::string& word);
+
+// The edits that turn one text into the other, byte by byte: a letter
+// added, left out or changed, or two neighbours swapped.
+size_t EditDistance(const std::string& a, const std::string& b);
+// "A", "A or B", "A, B or C".
+std::string OrList(const std::vector<std::string>& words);
+// The names a person who typed `typed` may have meant, nearest first, at
+// most three: those spelt within `most` edits of it, then those that begin
+// with it (both Folded); empty when none is near.
+std::vector<std::string> NearestNames(const std::string& typed, const std::vector<std::string>& names, size_t most);
 
 }  // namespace zt

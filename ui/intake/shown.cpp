@@ -48,14 +48,16 @@ bool Opens(const UiContext* ctx, const DialogOpener& o) {
   return o.flag ? (now & o.value) == o.value : now == o.value;
 }
 
-// A value of the opener's list that opens its dialog (for a flag, the first
-// choice carrying it).
-int OpeningValue(const DialogOpener& o) {
-  if (!o.flag) return o.value;
+// The values of the opener's list that open its dialog (for a flag, every
+// choice carrying it, any of which serves).
+std::vector<int> OpeningValues(const DialogOpener& o) {
+  if (!o.flag) return {o.value};
+  std::vector<int> values;
   const ItemOptions options = GetItemOptions(o.control);
   for (uint16_t i = 0; i < options.count(); ++i)
-    if ((options.value(i) & o.value) == o.value) return options.value(i);
-  return o.value;
+    if ((options.value(i) & o.value) == o.value) values.push_back(options.value(i));
+  if (values.empty()) values.push_back(o.value);
+  return values;
 }
 
 const KeyNeeds* KeyNeedsRow(uint16_t param) {
@@ -171,7 +173,7 @@ void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int d
     if (o.dialog != page) continue;
     AddItemNeeds(ctx, o.control, needs, depth + 1);
     AddWords(ctx, o.needs, needs);
-    if (o.value >= 0) AddSettingNeed(ctx, o.control, {OpeningValue(o)}, needs, depth);
+    if (o.value >= 0) AddSettingNeed(ctx, o.control, OpeningValues(o), needs, depth);
     break;
   }
 }
