@@ -146,7 +146,8 @@ TEST_F(PrintJob, PclTypeOfThePrinter) {
 // without one is refused with the settings that give it; a stored DEVMODE
 // that carries one without a size prints on the smallest custom size. A size
 // beyond the limits of the paper source is refused alike, by its width or by
-// its length, for the document's paper and for the output paper.
+// its length; the output paper's own size fields are refused, since user paper
+// 10 as the output paper prints at the size the printer keeps for it.
 TEST_F(PrintJob, UserPaperNeedsASize) {
   const struct {
     std::vector<std::string> sets;
@@ -157,7 +158,7 @@ TEST_F(PrintJob, UserPaperNeedsASize) {
       {{"lpMediaSize=256", "UDPaperWidth=2000", "UDPaperLength=4591"}, "of 2000 x 4591 (0.1 mm)"},
       {{"lpMediaSize=256", "UDPaperWidth=2000", "UDPaperLength=1479"}, "of 2000 x 1479 (0.1 mm)"},
       {{"lpOutputPaper=256", "UDMediaWidth=2000", "UDMediaLength=4591"},
-       "of 2000 x 4591 (0.1 mm); give it a size with UDMediaWidth=1000..3140 and UDMediaLength=1480..4590"},
+       "UDMediaWidth cannot be set: a user-defined output paper prints at the size the printer keeps"},
   };
   std::vector<std::vector<std::string>> runs;
   for (const auto& c : refused) {
