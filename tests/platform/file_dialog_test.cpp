@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,79 @@ void Type(HWND dlg, const Text& name) {
 Text LastBox() {
   PLATUI_MSGBOX box{};
   return PlatUiMessageBox(PlatUiMessageBoxCount() - 1, &box) ? Text(box.text) : Text();
+}
+
+// The ink of a text in an area of a picture (BGRX rows `width` pixels wide):
+// the pixels at least half way from the area's ground (its commonest colour)
+// to its ink (the colour farthest from that), cropped to them.
+struct Ink {
+  LONG left = -1;  // where the ink starts, from the area's left; -1: none
+  COLORREF ground = 0, colour = 0;
+  LONG width = 0, height = 0;
+  std::vector<bool> on;
+  bool SameShape(const Ink& o) const { return width == o.width && height == o.height && on == o.on; }
+};
+
+Ink InkIn(const uint8_t* px, int width, RECT area) {
+  auto at = [&](LONG x, LONG y) {
+    const uint8_t* p = px + (static_cast<size_t>(y) * width + x) * 4;
+    return RGB(p[2], p[1], p[0]);
+  };
+  auto apart = [](COLORREF a, COLORREF b) {
+    int d = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      d += std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255));
+    return d;
+  };
+  std::map<COLORREF, int> counts;
+  for (LONG y = area.top; y < area.bottom; ++y)
+    for (LONG x = area.left; x < area.right; ++x) ++counts[at(x, y)];
+  Ink ink;
+  if (counts.empty()) return ink;
+  ink.ground =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  for (const auto& [c, n] : counts)
+    if (apart(c, ink.ground) > apart(ink.colour, ink.ground)) ink.colour = c;
+  const int half = (apart(ink.colour, ink.ground) + 1) / 2;
+  auto inked = [&](LONG x, LONG y) { return half > 0 && apart(at(x, y), ink.ground) >= half; };
+  RECT box{area.right, area.bottom, area.left, area.top};
+  for (LONG y = area.top; y < area.bottom; ++y)
+    for (LONG x = area.left; x < area.right; ++x)
+      if (inked(x, y)) box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                  std::max(box.bottom, y + 1)};
+  if (box.left >= box.right) return ink;
+  ink.left = box.left - area.left;
+  ink.width = box.right - box.left;
+  ink.height = box.bottom - box.top;
+  for (LONG y = box.top; y < box.bottom; ++y)
+    for (LONG x = box.left; x < box.right; ++x) ink.on.push_back(inked(x, y));
+  return ink;
+}
+
+// The ink of name drawn whole by DrawTextW at x 0 in the combo box's font,
+// in the colours `like` was drawn in.
+Ink DrawnWhole(HWND combo, const Text& name, const Ink& like) {
+  constexpr int kWidth = 800, kHeight = 40;
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bm = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ oldBm = SelectObject(dc, bm);
+  HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+  RECT r{0, 0, kWidth, kHeight};
+  HBRUSH ground = CreateSolidBrush(like.ground);
+  FillRect(dc, &r, ground);
+  DeleteObject(ground);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, like.colour);
+  DrawTextW(dc, name.c_str(), -1, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  const Ink ink = InkIn(static_cast<const uint8_t*>(bits), kWidth, r);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBm);
+  DeleteObject(bm);
+  DeleteDC(dc);
+  return ink;
 }
 
 TEST_F(FileDialog, OpensInTheGivenFolderWithItsFoldersAndTheFilesOfTheChosenType) {
@@ -373,6 +447,71 @@ TEST_F(FileDialog, DoubleClicksTheUpButtonAndTheFolderBoxMove) {
   EXPECT_NE(std::find(atRoot.begin(), atRoot.end(), u"forms"), atRoot.end());
   EXPECT_FALSE(upAtRoot);
   EXPECT_EQ(chosen, u"C:\\forms\\a.qmr");
+}
+
+// Deep down, the folder box shows each folder by its own name, indented by
+// its depth: the list each name whole, one step further in for each folder;
+// the field the current folder's name whole, giving up the indent it has no
+// room for.
+TEST_F(FileDialog, TheFolderBoxShowsDeepFoldersByTheirOwnNamesWhole) {
+  const std::vector<Text> chain{u"C:\\", u"forms", u"sub", u"2026年度", u"上期の請求書", u"取引先別の控え",
+                                u"株式会社サンプル商事の納品書フォーム"};
+  Text deep = u"C:\\forms\\sub";
+  for (size_t i = 3; i < chain.size(); ++i) ASSERT_TRUE(CreateDirectoryW((deep += u"\\" + chain[i]).c_str(), nullptr));
+  auto look = [&](HWND dlg) {
+    HWND box = Item(dlg, kFileDlgFolders);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    RECT need{0, 0, 0, 0};
+    HDC dc = GetDC(box);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    DrawTextW(dc, chain.back().c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ReleaseDC(box, dc);
+    const LONG room = info.rcItem.right - info.rcItem.left;
+    ASSERT_LT(need.right, room - 4) << "the name fits the field";
+    ASSERT_GT(need.right + 10 * static_cast<LONG>(chain.size() - 1), room - 4) << "but not with its indent";
+
+    int w = 0, h = 0;
+    POINT client{};
+    PlatUiCompose(dlg, nullptr, 0, &w, &h, &client);
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    ASSERT_TRUE(PlatUiCompose(dlg, px.data(), static_cast<UINT>(px.size()), &w, &h, &client));
+    RECT field = info.rcItem;
+    MapWindowPoints(box, dlg, reinterpret_cast<POINT*>(&field), 2);
+    OffsetRect(&field, client.x, client.y);
+    InflateRect(&field, -1, -1);
+    const Ink shown = InkIn(px.data(), w, field);
+    EXPECT_TRUE(shown.SameShape(DrawnWhole(box, chain.back(), shown))) << "the field cuts or changes the name";
+
+    ASSERT_TRUE(PlatUiDropDown(box, nullptr));
+    RECT place{};
+    ASSERT_TRUE(PlatUiDropDownPicture(box, &place, nullptr, 0));
+    const int lw = place.right - place.left, lh = place.bottom - place.top;
+    std::vector<uint8_t> list(static_cast<size_t>(lw) * lh * 4);
+    ASSERT_TRUE(PlatUiDropDownPicture(box, &place, list.data(), static_cast<UINT>(list.size())));
+    const int rowHeight = static_cast<int>(SendMessageW(box, CB_GETITEMHEIGHT, 0, 0));
+    std::vector<LONG> starts;  // where each name of the chain starts in the list
+    for (const Text& name : chain) {
+      LONG start = -1;
+      for (int y = 1; y + rowHeight <= lh - 1 && start < 0; y += rowHeight) {
+        const Ink row = InkIn(list.data(), lw, RECT{2, y + 1, lw - 2, y + rowHeight - 1});
+        const Ink whole = DrawnWhole(box, name, row);
+        if (row.left >= 0 && row.SameShape(whole)) start = row.left - whole.left;
+      }
+      EXPECT_GE(start, 0) << "the list does not show " << testing::PrintToString(name) << " whole";
+      starts.push_back(start);
+    }
+    EXPECT_GT(starts[1], starts[0]) << "a folder is indented from its drive";
+    for (size_t d = 2; d < starts.size(); ++d)
+      EXPECT_EQ(starts[d] - starts[d - 1], starts[1] - starts[0]) << "the step to depth " << d;
+  };
+  Run(false, 0, [&](HWND dlg) {
+    look(dlg);
+    HWND box = Item(dlg, kFileDlgFolders);
+    if (SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0)) PlatUiDropDown(box, nullptr);
+    PlatUiClick(Item(dlg, IDCANCEL));
+  }, u"", deep.c_str());
 }
 
 // The flags' questions and refusals: a refusal keeps the dialog open on the
