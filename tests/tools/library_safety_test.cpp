@@ -212,7 +212,7 @@ TEST_F(LibrarySafety, NamesThatAreNoFileNamesMoveNothing) {
   struct Case {
     std::string name, why;
   } cases[] = {
-      {"../../../.." + m.root() + "/x", "which a file name cannot hold"},
+      {"../../../../../../x", "which a file name cannot hold"},
       {"a:b", "which a file name cannot hold"},
       {"CON", "is the name of a device"},
       {"x.", "ends with a dot or a space"},
