@@ -94,7 +94,7 @@ case "$cmd" in
     # thread's dynamic TLS entry behind, which the leak check's tracer would read and crash on. Stricter,
     # if anything: what only a thread's TLS holds would be called a leak (a thread's own thread_local
     # objects end before the check).
-    export LSAN_OPTIONS=use_tls=0:print_suppressions=0
+    export LSAN_OPTIONS=use_tls=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout "$(fallback_timeout)" "$@"
     ;;
