@@ -90,11 +90,6 @@ case "$cmd" in
     configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DZT735_SANITIZE=ON -DZT735_TESTS=ON -DZT735_WERROR=ON \
       -DZT735_TEST_TIME_SCALE="$(time_scale)"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-    # The leak check does not take the threads' TLS as roots: a module unloaded by FreeLibrary leaves its
-    # thread's dynamic TLS entry behind, which the leak check's tracer would read and crash on. Stricter,
-    # if anything: what only a thread's TLS holds would be called a leak (a thread's own thread_local
-    # objects end before the check).
-    export LSAN_OPTIONS=use_tls=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout "$(fallback_timeout)" "$@"
     ;;
