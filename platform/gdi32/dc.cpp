@@ -2,13 +2,11 @@
 // through its function table (with the user-interface module's document
 // events around each step), memory DCs, attributes, clipping and escapes.
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 
 #include "platform/advapi32/regstore.h"
 #include "platform/gdi32/gdi.h"
 #include "win/kernel32.h"
-#include "win/winddiui.h"
 #include "win/winspool.h"
 
 namespace gdi {
@@ -66,23 +64,6 @@ std::vector<uint8_t> StoredDevmode(HANDLE hPrinter) {
   std::vector<uint8_t> buf(needed);
   if (!GetPrinterW(hPrinter, 2, buf.data(), needed, &needed)) return {};
   return CopyDevmode(reinterpret_cast<PRINTER_INFO_2W*>(buf.data())->pDevMode);
-}
-
-// The printer's default DEVMODE for a DC made or reset without one: the one
-// PRINTER_INFO_2 holds, else the one the driver's DrvDocumentProperties
-// makes without a DEVMODE (its defaults with the printer's installed units).
-std::vector<uint8_t> DefaultDevmode(DcObj* dc) {
-  std::vector<uint8_t> stored = StoredDevmode(dc->hPrinter);
-  auto properties = dc->uiModule ? reinterpret_cast<PFN_DrvDocumentProperties>(reinterpret_cast<void*>(
-                                       GetProcAddress(dc->uiModule, "DrvDocumentProperties")))
-                                 : nullptr;
-  if (!stored.empty() || !properties) return stored;
-  const LONG size = properties(nullptr, dc->hPrinter, dc->printerName.data(), nullptr, nullptr, 0);
-  if (size < static_cast<LONG>(offsetof(DEVMODEW, dmFields) + 4)) return {};
-  std::vector<uint8_t> made(static_cast<size_t>(size));
-  auto* dm = reinterpret_cast<DEVMODEW*>(made.data());
-  if (properties(nullptr, dc->hPrinter, dc->printerName.data(), dm, nullptr, DM_OUT_BUFFER) <= 0) return {};
-  return CopyDevmode(dm);
 }
 
 // Enables a PDEV and its surface for the DC's devmode; the new device's handle, or null.
@@ -196,7 +177,7 @@ HDC CreatePrinterDc(LPCWSTR driver, LPCWSTR device, const DEVMODEW* pdm, bool in
   if (di->pConfigFile && (dc->uiModule = LoadLibraryW(di->pConfigFile)))
     dc->docEvent = reinterpret_cast<PFN_DrvDocumentEvent>(
         reinterpret_cast<void*>(GetProcAddress(dc->uiModule, "DrvDocumentEvent")));
-  dc->devmode = pdm ? CopyDevmode(pdm) : DefaultDevmode(dc.get());
+  dc->devmode = pdm ? CopyDevmode(pdm) : StoredDevmode(dc->hPrinter);
 
   // CREATEDCPRE may hand back a devmode of its own.
   std::u16string drv = driver ? driver : u"WINSPOOL";
@@ -281,7 +262,7 @@ HDC ResetDCW(HDC hdc, const DEVMODEW* pdm) {
   DcObj* dc = FindDc(hdc);
   if (!dc || !dc->printer || dc->inPage) return nullptr;
   // Without a DEVMODE the DC is reset to the printer's default one.
-  std::vector<uint8_t> stored = pdm ? std::vector<uint8_t>{} : DefaultDevmode(dc);
+  std::vector<uint8_t> stored = pdm ? std::vector<uint8_t>{} : StoredDevmode(dc->hPrinter);
   const DEVMODEW* in = pdm ? pdm : stored.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(stored.data());
   DEVMODEW* replaced = nullptr;
   if (Event(dc, DOCUMENTEVENT_RESETDCPRE, sizeof in, &in, sizeof replaced, &replaced) == DOCUMENTEVENT_FAILURE)

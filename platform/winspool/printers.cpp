@@ -3,8 +3,10 @@
 // holds the printer's settings, and its subkey PrinterDriverData is the
 // printer data, so GetPrinterDataW and the registry always agree.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -19,6 +21,7 @@
 #include "win/advapi32.h"
 #include "win/kernel32.h"
 #include "win/ktmw32.h"
+#include "win/winddiui.h"
 #include "win/winspool.h"
 
 namespace plat {
@@ -244,6 +247,50 @@ std::u16string DriverRootDir() {
   char16_t sys[MAX_PATH];
   UINT n = GetSystemDirectoryW(sys, MAX_PATH);
   return std::u16string(sys, n < MAX_PATH ? n : 0) + kDriverSubdir;
+}
+
+// Set while the driver makes a printer's default DEVMODE: its own
+// DrvDocumentProperties reads PRINTER_INFO_2 too, which then has none.
+thread_local bool t_makingDefaultDevmode = false;
+
+// The driver's default DEVMODE of a printer that stores none of its own, as
+// its DrvDocumentProperties makes it without a DEVMODE from the caller (the
+// driver's defaults with the printer's installed units); empty where the
+// driver's module or its answer is missing. The driver is handed a handle of
+// its own that may only read: a query changes nothing stored, so a driver
+// that mends its damaged data when it reads them leaves that to its callers.
+// The module stays loaded for the process, as the spooler keeps the drivers
+// it has asked.
+std::string DriverDefaultDevmode(std::u16string name) {
+  if (t_makingDefaultDevmode) return {};
+  static std::mutex loading;
+  static std::map<std::u16string, HMODULE> loaded;  // by the module's path (a machine root each)
+  HMODULE module = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(loading);
+    const std::u16string path = DriverRootDir() + kVersionSubdir + u"\\" + kConfigFile;
+    auto found = loaded.find(path);
+    module = found != loaded.end() ? found->second : LoadLibraryW(path.c_str());
+    if (module) loaded[path] = module;
+  }
+  auto properties = module ? reinterpret_cast<PFN_DrvDocumentProperties>(
+                                 reinterpret_cast<void*>(GetProcAddress(module, "DrvDocumentProperties")))
+                           : nullptr;
+  PRINTER_DEFAULTSW reading{nullptr, nullptr, PRINTER_ACCESS_USE};
+  HANDLE printer = nullptr;
+  if (!properties || !OpenPrinterW(name.data(), &printer, &reading)) return {};
+  std::string devmode;
+  t_makingDefaultDevmode = true;
+  const LONG size = properties(nullptr, printer, name.data(), nullptr, nullptr, 0);
+  if (size >= static_cast<LONG>(offsetof(DEVMODEW, dmFields) + 4)) {
+    devmode.assign(static_cast<size_t>(size), '\0');
+    auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
+    const LONG done = properties(nullptr, printer, name.data(), dm, nullptr, DM_OUT_BUFFER);
+    if (done <= 0 || size_t(dm->dmSize) + dm->dmDriverExtra != devmode.size()) devmode.clear();
+  }
+  t_makingDefaultDevmode = false;
+  ClosePrinter(printer);
+  return devmode;
 }
 
 // The host files (compared without case, as the machine's paths are) that
@@ -619,6 +666,8 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD 
     const std::u16string* const values[] = {&description, &r.name, &r.comment};
     return PackStrings(info, fields, values, buf, cbBuf, needed);
   }
+  // Without a default of its own the printer hands over the driver's.
+  if (r.devmode.empty()) r.devmode = DriverDefaultDevmode(r.name);
   PRINTER_INFO_2W info{};
   info.Attributes = r.attributes;
   info.Priority = r.priority;

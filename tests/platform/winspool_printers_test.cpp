@@ -109,7 +109,7 @@ TEST(Winspool, GetPrinterPacksStringsIntoTheCallersBuffer) {
   EXPECT_EQ(std::u16string(pi.pDriverName), u"VARDEN TRUSELO ZD-735");
   EXPECT_EQ(std::u16string(pi.pPortName), u"C:\\PORTS\\ZD-735 Office.prn");
   EXPECT_TRUE(Inside(buf, pi.pPrinterName) && Inside(buf, pi.pPortName) && Inside(buf, pi.pDriverName));
-  EXPECT_EQ(pi.pDevMode, nullptr);
+  EXPECT_EQ(pi.pDevMode, nullptr);  // none stored, and no driver module here to make one
   EXPECT_TRUE(pi.Attributes & PRINTER_ATTRIBUTE_LOCAL);
   // The port's folder is ready for the first job.
   EXPECT_TRUE(std::filesystem::is_directory(m.path("C/PORTS")));

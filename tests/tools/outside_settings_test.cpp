@@ -16,6 +16,7 @@
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt_run.h"
 #include "win/wingdi.h"
+#include "win/winspool.h"
 
 // Set by the one test whose process LeakSanitizer's tracer cannot walk at exit: it reads a dynamic TLS
 // range that a module unloaded in the process left behind in the thread, and crashes. The leak check of
@@ -197,15 +198,24 @@ TEST_F(OutsideSettings, ADevmodeHandedStraightToADcIsConformed) {
 }
 
 // An application that makes its DC without a DEVMODE prints with the
-// printer's defaults, as most do: a DC made or reset without a DEVMODE takes
-// the one the driver's DocumentProperties makes without one (its defaults
-// with the printer's installed units), as no DEVMODE is stored for the
-// printer.
+// printer's defaults, as most do: PRINTER_INFO_2 hands over the DEVMODE that
+// the driver's DocumentProperties makes without one (its defaults with the
+// printer's installed units), and a DC made or reset without a DEVMODE takes
+// it.
 TEST_F(OutsideSettings, ADcWithoutADevmodeTakesThePrintersDefaults) {
   zt::Printer f;
   ASSERT_TRUE(f.Open("F"));
   DriverDevmode defaults{};
   ASSERT_EQ(zt::InstalledDocumentProperties(f.get(), &defaults.pub, nullptr), 1);
+  DWORD needed = 0;
+  GetPrinterW(f.get(), 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  ASSERT_TRUE(GetPrinterW(f.get(), 2, info.data(), needed, &needed));
+  const DEVMODEW* given = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode;
+  ASSERT_NE(given, nullptr);
+  ASSERT_EQ(size_t(given->dmSize) + given->dmDriverExtra, sizeof defaults);
+  EXPECT_EQ(std::memcmp(given, &defaults, sizeof defaults), 0);
+
   const std::string job = PrintOnDc(u"F", &defaults.pub, false, nullptr, u"defaults.prn");
   EXPECT_TRUE(Has(job, "@PJL SET PAPERTRAY = AUTO\n")) << job.substr(0, 2000);
   EXPECT_EQ(PrintOnDc(u"F", nullptr, false, nullptr, u"none.prn"), job);
