@@ -11,14 +11,13 @@
 int GetPrinterNameByHandle(HANDLE printer, WCHAR* buffer, size_t capacity) {
   if (!printer || !buffer || capacity == 0) return 0;
   DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2W)) return 0;
+  GetPrinterW(printer, 1, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_1W)) return 0;
   std::vector<uint64_t> block((needed + 7) / 8);
-  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(block.data());
-  if (!GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(block.data()), needed, &needed) || !info->pPrinterName)
-    return 0;
+  auto* info = reinterpret_cast<PRINTER_INFO_1W*>(block.data());
+  if (!GetPrinterW(printer, 1, reinterpret_cast<LPBYTE>(block.data()), needed, &needed) || !info->pName) return 0;
   size_t i = 0;
-  for (; i + 1 < capacity && info->pPrinterName[i]; ++i) buffer[i] = info->pPrinterName[i];
+  for (; i + 1 < capacity && info->pName[i]; ++i) buffer[i] = info->pName[i];
   buffer[i] = 0;
   return 1;
 }

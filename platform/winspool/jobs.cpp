@@ -559,18 +559,6 @@ std::u16string HookName(HANDLE hPrinter) {
   return std::u16string(name);
 }
 
-std::u16string PortName(HANDLE hPrinter) {
-  DWORD needed = 0;
-  GetPrinterW(hPrinter, 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2W)) return {};
-  std::string buf(needed, '\0');
-  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buf.data());
-  if (!GetPrinterW(hPrinter, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed) ||
-      !info->pPortName) {
-    return {};
-  }
-  return std::u16string(info->pPortName);
-}
 
 // An entry point of the hook module with its real type.
 template <typename Fn>
@@ -652,7 +640,7 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD level, LPBYTE docInfo) {
   // A document printed to a file names it; otherwise the job goes to the printer's port.
   const auto* doc = reinterpret_cast<const DOC_INFO_1W*>(docInfo);
   job->replace = doc->pOutputFile && *doc->pOutputFile;
-  job->port = job->replace ? std::u16string(doc->pOutputFile) : PortName(hPrinter);
+  job->port = job->replace ? std::u16string(doc->pOutputFile) : plat::PrinterPort(hPrinter);
   if (job->port.empty()) {
     FreeJob(job);
     SetLastError(ERROR_INVALID_PRINTER_NAME);

@@ -11,6 +11,11 @@ namespace plat {
 // handle that is not (or no longer) an open printer handle.
 bool PrinterFromHandle(HANDLE h, std::u16string& name);
 
+// The port of the printer an open printer handle refers to, as
+// PRINTER_INFO_2 gives it (without asking the driver for its DEVMODE); empty
+// for an unknown handle or printer.
+std::u16string PrinterPort(HANDLE h);
+
 // The access rights granted when the handle was opened (PRINTER_ACCESS_*);
 // 0 for an unknown handle.
 DWORD PrinterHandleAccess(HANDLE h);

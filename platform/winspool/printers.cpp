@@ -260,8 +260,10 @@ thread_local bool t_makingDefaultDevmode = false;
 // its own that may only read: a query changes nothing stored, so a driver
 // that mends its damaged data when it reads them leaves that to its callers.
 // The module stays loaded for the process, as the spooler keeps the drivers
-// it has asked.
-std::string DriverDefaultDevmode(std::u16string name) {
+// it has asked. With sizeOnly the answer is only as long as the DEVMODE
+// (zeros): a caller asking how large a buffer it needs makes the driver
+// build nothing.
+std::string DriverDefaultDevmode(std::u16string name, bool sizeOnly) {
   if (t_makingDefaultDevmode) return {};
   static std::mutex loading;
   static std::map<std::u16string, HMODULE> loaded;  // by the module's path (a machine root each)
@@ -284,6 +286,8 @@ std::string DriverDefaultDevmode(std::u16string name) {
   const LONG size = properties(nullptr, printer, name.data(), nullptr, nullptr, 0);
   if (size >= static_cast<LONG>(offsetof(DEVMODEW, dmFields) + 4)) {
     devmode.assign(static_cast<size_t>(size), '\0');
+  }
+  if (!devmode.empty() && !sizeOnly) {
     auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
     const LONG done = properties(nullptr, printer, name.data(), dm, nullptr, DM_OUT_BUFFER);
     if (done <= 0 || size_t(dm->dmSize) + dm->dmDriverExtra != devmode.size()) devmode.clear();
@@ -491,6 +495,12 @@ bool PrinterFromHandle(HANDLE h, std::u16string& name) {
   return true;
 }
 
+std::u16string PrinterPort(HANDLE h) {
+  PrinterHandle p;
+  PrinterRecord r;
+  return HandleInfo(h, p) && LoadPrinter(p.name, r) == ERROR_SUCCESS ? r.port : std::u16string();
+}
+
 DWORD PrinterHandleAccess(HANDLE h) {
   PrinterHandle p;
   return HandleInfo(h, p) ? p.access : 0;
@@ -666,8 +676,6 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD 
     const std::u16string* const values[] = {&description, &r.name, &r.comment};
     return PackStrings(info, fields, values, buf, cbBuf, needed);
   }
-  // Without a default of its own the printer hands over the driver's.
-  if (r.devmode.empty()) r.devmode = DriverDefaultDevmode(r.name);
   PRINTER_INFO_2W info{};
   info.Attributes = r.attributes;
   info.Priority = r.priority;
@@ -682,6 +690,14 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD 
   const std::u16string* const values[] = {nullptr,      &r.name,    &r.share,     &r.port,
                                           &r.driver,    &r.comment, &r.location,  &r.sepFile,
                                           &r.processor, &r.datatype, &r.parameters};
+  if (!r.devmode.empty())
+    return PackStrings(info, fields, values, buf, cbBuf, needed, &r.devmode, &PRINTER_INFO_2W::pDevMode);
+  // Without a default of its own the printer hands over the driver's; the
+  // driver makes it only once the caller's buffer is known to hold it.
+  r.devmode = DriverDefaultDevmode(r.name, true);
+  const BOOL packed = PackStrings(info, fields, values, buf, cbBuf, needed, &r.devmode, &PRINTER_INFO_2W::pDevMode);
+  if (!packed || r.devmode.empty()) return packed;
+  r.devmode = DriverDefaultDevmode(r.name, false);
   return PackStrings(info, fields, values, buf, cbBuf, needed, &r.devmode, &PRINTER_INFO_2W::pDevMode);
 }
 

@@ -11,13 +11,13 @@ namespace zt {
 
 std::u16string LibraryFolder(HANDLE printer) {
   DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (needed == 0) return {};
-  std::vector<BYTE> block(needed);
-  if (!GetPrinterW(printer, 2, block.data(), needed, &needed)) return {};
-  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.data());
-  if (!info->pPrinterName || !info->pPrinterName[0]) return {};
-  return UsetPrinterFolder(info->pPrinterName);
+  GetPrinterW(printer, 1, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_1W)) return {};
+  std::vector<uint64_t> block((needed + 7) / 8);  // aligned for the structure it receives
+  if (!GetPrinterW(printer, 1, reinterpret_cast<LPBYTE>(block.data()), needed, &needed)) return {};
+  const auto* info = reinterpret_cast<const PRINTER_INFO_1W*>(block.data());
+  if (!info->pName || !info->pName[0]) return {};
+  return UsetPrinterFolder(info->pName);
 }
 
 DriverExport::~DriverExport() {
