@@ -128,8 +128,9 @@ BOOL BuildPrinterKeyPath(LPWSTR buf, LPCWSTR printerName, LPCWSTR subkey1, LPCWS
 
 namespace {
 
-// The transaction of the thread's outermost RegWriteBatch, or null.
-thread_local HANDLE t_batch = nullptr;
+// The transaction of the thread's outermost RegWriteBatch, or null. In the
+// static TLS block, as the module's other thread-local pointer is.
+__attribute__((tls_model("initial-exec"))) thread_local HANDLE t_batch = nullptr;
 
 }  // namespace
 

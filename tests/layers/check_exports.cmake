@@ -1,5 +1,8 @@
-# Fails when a module exports anything but the names of its version script.
-#   cmake -DNM=nm -DMODULE=path/ZT735UI1.DLL -DMAP=cmake/exports/ZT735UI1.map -P check_exports.cmake
+# Fails when a module exports anything but the names of its version script, or when it keeps
+# thread-local data of its own in a dynamic TLS block (a DTPMOD64 relocation of no symbol): a module the
+# platform unloads leaves that block's range in its threads, which the leak checker reads at exit and
+# crashes on.
+#   cmake -DNM=nm -DREADELF=readelf -DMODULE=... -DMAP=... -P check_exports.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${MODULE} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${NM} cannot read ${MODULE}")
@@ -26,5 +29,12 @@ if(NOT exported STREQUAL wanted)
   list(LENGTH extra extraCount)
   list(SUBLIST extra 0 20 extra)
   message(FATAL_ERROR "${MODULE}: ${extraCount} exports beyond its list (${extra} ...); listed but not exported: ${missing}")
+endif()
+execute_process(COMMAND ${READELF} -rW ${MODULE} OUTPUT_VARIABLE relocations RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${READELF} cannot read ${MODULE}")
+endif()
+if(relocations MATCHES "DTPMOD64 +[0-9a-fA-F]+\n")
+  message(FATAL_ERROR "${MODULE}: thread-local data in a dynamic TLS block; give it the initial-exec TLS model")
 endif()
 message(STATUS "${MODULE}: exactly ${wanted}")

@@ -18,12 +18,6 @@
 #include "win/wingdi.h"
 #include "win/winspool.h"
 
-// Set by the one test whose process LeakSanitizer's tracer cannot walk at exit: it reads a dynamic TLS
-// range that a module unloaded in the process left behind in the thread, and crashes. The leak check of
-// every other test of this program stands.
-static bool g_leakCheckCannotRun = false;
-extern "C" int __lsan_is_turned_off() { return g_leakCheckCannotRun ? 1 : 0; }
-
 namespace {
 
 using zttest::Has;
@@ -256,7 +250,6 @@ TEST_F(OutsideSettings, AZFoldIsNotPrintedWithoutTheZFolder) {
 // hold: refused by --set, and a DEVMODE or settings file that carries it
 // prints no fold or stitch on a printer without a finisher, told.
 TEST_F(OutsideSettings, TheSetupPagesCentreFinishingNoPageOffersPrintsNothing) {
-  g_leakCheckCannotRun = true;
   ZtResult r = RunZt(m, {"print", "--printer", "P", "--set", "Set_CenterFinish_Check=1", "-o", m.path("cf.prn")});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Has(r.err, "Set_CenterFinish_Check cannot be set: this model's Setup page has no centre finishing"))

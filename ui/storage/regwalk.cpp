@@ -92,7 +92,9 @@ class WalkKeys {
   WalkKeys* outer_;
   std::map<std::u16string, HKEY> keys_;
 };
-thread_local WalkKeys* WalkKeys::current_ = nullptr;
+// In the static TLS block (a pointer is small enough): a module unloaded with
+// a dynamic TLS block leaves a stale range that the leak checker reads at exit.
+__attribute__((tls_model("initial-exec"))) thread_local WalkKeys* WalkKeys::current_ = nullptr;
 
 // One stored value of the wanted type, at most `size` bytes; the byte count
 // goes to *got. The key is opened for this read only, or kept by the read walk.
