@@ -20,6 +20,7 @@
 #include "support/machine.h"
 #include "tools/zt735/key_words.h"
 #include "tools/zt735/set_routes.h"
+#include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
 #include "tools/zt_run.h"
 #include "ui/ids/routes.h"
@@ -298,6 +299,22 @@ TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
 // The words of --set name a paper by its code: where they name a
 // user-defined paper alone, it is user paper 10 by its one name
 // (kUserPaper10), and the user papers 1..9 as their range.
+// The names offered for a misspelt one: a letter added, left out or changed,
+// or two neighbours swapped, is one edit each; a name beginning with what was
+// typed comes after the near ones; a very long word is offered nothing.
+TEST(KeyWords, NearestNamesCountEditsAndSkipTextsFarApartInLength) {
+  const struct {
+    const char *a, *b;
+    size_t edits;
+  } pairs[] = {{"Copies", "Copies", 0}, {"Copeis", "Copies", 1}, {"Cpies", "Copies", 1}, {"Coppies", "Copies", 1},
+               {"", "abc", 3},          {"abc", "", 3},           {"kitten", "sitting", 3}, {"ab", "ba", 1}};
+  for (const auto& p : pairs) EXPECT_EQ(zt::EditDistance(p.a, p.b), p.edits) << p.a << " / " << p.b;
+  const std::vector<std::string> names = {"Copies", "Collate", "lpOutputPaper"};
+  EXPECT_EQ(zt::NearestNames("Copeis", names, 2), std::vector<std::string>{"Copies"});
+  EXPECT_EQ(zt::NearestNames("lpOut", names, 1), std::vector<std::string>{"lpOutputPaper"});
+  EXPECT_TRUE(zt::NearestNames(std::string(100000, 'C'), names, 25000).empty());
+}
+
 TEST(KeyWords, TheWordsNameUserPaper10ByItsCode) {
   std::vector<std::string> texts;
   for (const KeyNeeds& row : kKeyNeeds) texts.insert(texts.end(), {row.needs, row.with});

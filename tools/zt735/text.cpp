@@ -210,15 +210,19 @@ bool HasWord(const char* words, const std::string& word) {
 }
 
 size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i)
+  // The table row by row: the row before the last one is for two neighbours swapped.
+  std::vector<size_t> before(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) last[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
     for (size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (a[i - 1] != b[j - 1])});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
     }
-  return d[a.size()][b.size()];
+    std::swap(before, last);
+    std::swap(last, row);
+  }
+  return last[b.size()];
 }
 
 std::string OrList(const std::vector<std::string>& words) {
@@ -226,6 +230,18 @@ std::string OrList(const std::vector<std::string>& words) {
   for (size_t i = 0; i < words.size(); ++i) text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
   return text;
 }
+
+namespace {
+
+// The edits between two texts where they can be `most` or fewer, else more
+// than `most`: texts whose lengths differ by more are never compared, so a
+// name pasted or typed very long costs no more than its length.
+size_t Within(const std::string& a, const std::string& b, size_t most) {
+  const size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  return gap > most ? most + 1 : EditDistance(a, b);
+}
+
+}  // namespace
 
 std::vector<std::string> NearestNames(const std::string& typed, const std::vector<std::string>& names, size_t most) {
   // As typed too, ASCII case aside: bytes that are no UTF-8 (Cop\xFFies)
@@ -238,7 +254,7 @@ std::vector<std::string> NearestNames(const std::string& typed, const std::vecto
   std::vector<std::pair<size_t, std::string>> near;  // (edits, name); a name that begins with it counts most + 1
   for (const std::string& name : names) {
     const std::string folded = Folded(name);
-    const size_t d = std::min(EditDistance(wanted, folded), EditDistance(typedLower, lower(name)));
+    const size_t d = std::min(Within(wanted, folded, most), Within(typedLower, lower(name), most));
     if (d <= most)
       near.emplace_back(d, name);
     else if (!wanted.empty() && folded.rfind(wanted, 0) == 0)
