@@ -152,6 +152,33 @@ TEST_F(Kernel32Profile, WritesReachTheFileWhenFlushedOrUsed) {
   EXPECT_EQ(Get(u"S", u"k", file_), u"3");
 }
 
+// Reads that go from one profile to another and back see each file as its
+// disk has it now: written by another program, replaced or removed while the
+// calls were on the other file.
+TEST_F(Kernel32Profile, ReadsGoingBetweenFilesSeeEachFileAsItIsNow) {
+  const std::string a = machine_.path("C/TEMP/a.ini"), b = machine_.path("C/TEMP/b.ini");
+  const char16_t *fa = u"C:\\TEMP\\a.ini", *fb = u"C:\\TEMP\\b.ini";
+  std::ofstream(a, std::ios::binary) << "[S]\r\nk=a1\r\n";
+  std::ofstream(b, std::ios::binary) << "[S]\r\nk=b1\r\n";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Get(u"S", u"k", fa), u"a1");
+    EXPECT_EQ(Get(u"S", u"k", fb), u"b1");
+  }
+  std::ofstream(a, std::ios::binary) << "[S]\r\nk=a22\r\n";  // another program writes it
+  EXPECT_EQ(Get(u"S", u"k", fa), u"a22");
+  EXPECT_EQ(Get(u"S", u"k", fb), u"b1");
+  std::ofstream(a + ".new", std::ios::binary) << "[S]\r\nk=a33\r\n";  // the same size, another file
+  std::filesystem::rename(a + ".new", a);
+  EXPECT_EQ(Get(u"S", u"k", fa), u"a33");
+  EXPECT_EQ(Get(u"S", u"k", fb), u"b1");
+  std::filesystem::remove(a);
+  EXPECT_EQ(Get(u"S", u"k", fa), u"<none>");
+  ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"b2", fb));
+  EXPECT_EQ(Get(u"S", u"k", fa), u"<none>");
+  EXPECT_EQ(Get(u"S", u"k", fb), u"b2");
+  EXPECT_EQ(ReadHost(b), "[S]\r\nk=b2\r\n");
+}
+
 TEST_F(Kernel32Profile, RefusedWritesLeaveTheFileAlone) {
   ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", file_));
   std::string before = OnDisk();
