@@ -317,12 +317,15 @@ class SetSweep : public ::testing::TestWithParam<int> {
     roads[2].second.library = "road";
     if (!LibraryKeeps(sets)) roads.pop_back();
     else EXPECT_TRUE(zt::LibrarySave(printer_.get(), now.dm, u"road", LibraryFolder(), u"", error)) << error;
+    std::vector<std::vector<unsigned char>> checked = {now.dm};  // the DEVMODEs whose job and summary are known
     for (auto& [road, request] : roads) {
       SCOPED_TRACE(road);
       request.yes = true;
       std::vector<unsigned char> dm;
       ASSERT_TRUE(zt::SettingsDevmode(printer_.get(), request, dm, error)) << error;
-      if (dm == now.dm) continue;
+      // A DEVMODE another road brought too prints and sums up as that one did.
+      if (std::find(checked.begin(), checked.end(), dm) != checked.end()) continue;
+      checked.push_back(dm);
       EXPECT_TRUE(Print(dm, "road") == now.job) << "the job is not the --set job";
       std::string summary;
       EXPECT_TRUE(zt::SettingsSummary(printer_.get(), dm, u"", -1, summary, error)) << error;
