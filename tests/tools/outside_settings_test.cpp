@@ -213,6 +213,10 @@ TEST_F(OutsideSettings, ADcWithoutADevmodeTakesThePrintersDefaults) {
   const std::string job = PrintOnDc(u"F", &defaults.pub, false, nullptr, u"defaults.prn");
   EXPECT_TRUE(Has(job, "@PJL SET PAPERTRAY = AUTO\n")) << job.substr(0, 2000);
   EXPECT_EQ(PrintOnDc(u"F", nullptr, false, nullptr, u"none.prn"), job);
+  // On this new printer that is the job of its stored default settings.
+  std::vector<unsigned char> stored;
+  ASSERT_TRUE(zt::StoredDefault(f.get(), stored));
+  EXPECT_EQ(PrintOnDc(u"F", reinterpret_cast<const DEVMODEW*>(stored.data()), false, nullptr, u"stored.prn"), job);
   // Reset without one, a DC made with other settings (tray 4) prints the defaults.
   DriverDevmode tray4 = defaults;
   tray4.pub.dmDefaultSource = 259;
