@@ -237,7 +237,7 @@ TEST_F(Conventions, WhatAKilledPrintLeftGoesWithTheNextPrint) {
   // Pages of large pictures: the job is written beside FILE for a good while.
   std::string pages;
   for (int i = 0; i < 40; ++i) pages += "page\nimage 0 0 1000 1000 4000 4000\n";
-  const pid_t pid = zttest::SpawnZt(m, {"print", "--printer", "P", "-o", file, Write("big.txt", pages)});
+  const pid_t pid = zttest::SpawnZtToKill(m, {"print", "--printer", "P", "-o", file, Write("big.txt", pages)});
   ASSERT_GT(pid, 0);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (Starting(dir, "job.prn.new").empty() && std::chrono::steady_clock::now() < until)

@@ -71,7 +71,7 @@ void KillAtRandomMoments(const zttest::TempMachine& m, int kills,
     std::uniform_real_distribution<double> when(0.0, seconds[static_cast<size_t>(kind)] * 1.1);
     std::vector<std::string> args = command(kind, i);
     args.insert(args.begin(), "--quiet");
-    pid_t pid = zttest::SpawnZt(m, args);
+    pid_t pid = zttest::SpawnZtToKill(m, args);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
     kill(pid, SIGKILL);
@@ -157,7 +157,7 @@ TEST(FrontEndKill, AJobTornInThePortIsCutByTheNextJob) {
   int torn = 0;
   for (int i = 0; i < kills; ++i) {
     const uintmax_t before = fs::file_size(port);
-    pid_t pid = zttest::SpawnZt(m, {"print", "--printer", "Big", doc});
+    pid_t pid = zttest::SpawnZtToKill(m, {"print", "--printer", "Big", doc});
     ASSERT_GT(pid, 0);
     // The kill comes as soon as the port grows.
     int status = 0;

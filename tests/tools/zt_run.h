@@ -73,6 +73,23 @@ inline pid_t SpawnZt(const TempMachine& m, const std::vector<std::string>& args,
   return SpawnZtAt(m.root(), args, in, out, err);
 }
 
+// zt735 --root <machine root> ARGS... as a process the test means to kill
+// (SpawnZt). A build with coverage counts writes each process's counts into
+// the build's count files as it exits, and a kill in the middle of that
+// write leaves a file torn: every later process of the build then names it
+// on stderr and adds nothing more to it. A process to be killed writes its
+// counts below the machine's root instead, where nothing reads them.
+inline pid_t SpawnZtToKill(const TempMachine& m, const std::vector<std::string>& args) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("GCOV_PREFIX", 0) != 0) env.emplace_back(*e);
+  env.push_back("GCOV_PREFIX=" + m.path(".killed-counts"));
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  return SpawnZtAt(m.root(), args, -1, -1, -1, envp.data());
+}
+
 // SQLite's integrity check of a registry store: "ok", its findings, or "cannot open".
 inline std::string RegistryIntegrity(const std::string& db) {
   sqlite3* h = nullptr;
