@@ -162,21 +162,26 @@ TEST_F(KeysAsTyped, ValuesAsPeopleTypeThemAreTheirNumbers) {
       {{"lpMediaSize=256", "UDPaperWidth=8.27in", "UDPaperLength=11.69in"},
        {"lpMediaSize=256", "UDPaperWidth=2101", "UDPaperLength=2969"}},
   };
+  // One run for each list of settings (the numbers' lists repeat), into dmN.
   std::vector<std::vector<std::string>> runs;
-  for (size_t i = 0; i < same.size(); ++i)
-    for (int side = 0; side < 2; ++side) {
-      runs.push_back({"devmode", "--printer", "ZD", "--yes", "-o", m.path("dm" + std::to_string(i) + "_" +
-                                                                          std::to_string(side))});
-      for (const std::string& set : side ? same[i].second : same[i].first) runs.back().insert(runs.back().end(), {"--set", set});
-    }
+  std::map<std::vector<std::string>, size_t> runOf;
+  auto run = [&](const std::vector<std::string>& sets) {
+    if (auto found = runOf.find(sets); found != runOf.end()) return found->second;
+    runs.push_back({"devmode", "--printer", "ZD", "--yes", "-o", m.path("dm" + std::to_string(runs.size()))});
+    for (const std::string& set : sets) runs.back().insert(runs.back().end(), {"--set", set});
+    return runOf[sets] = runs.size() - 1;
+  };
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (const auto& [typed, numbers] : same) pairs.emplace_back(run(typed), run(numbers));
   const std::vector<ZtResult> r = RunZtAll(m, runs);
   for (size_t i = 0; i < same.size(); ++i) {
     SCOPED_TRACE(same[i].first.back());
-    EXPECT_EQ(r[2 * i].status, 0) << r[2 * i].err;
-    EXPECT_EQ(r[2 * i + 1].status, 0) << r[2 * i + 1].err;
-    const std::string typed = ReadWholeFile(m.path("dm" + std::to_string(i) + "_0"));
-    EXPECT_EQ(typed.size(), 2615u);
-    EXPECT_EQ(typed, ReadWholeFile(m.path("dm" + std::to_string(i) + "_1")));
+    const auto [typed, numbers] = pairs[i];
+    EXPECT_EQ(r[typed].status, 0) << r[typed].err;
+    EXPECT_EQ(r[numbers].status, 0) << r[numbers].err;
+    const std::string dm = ReadWholeFile(m.path("dm" + std::to_string(typed)));
+    EXPECT_EQ(dm.size(), 2615u);
+    EXPECT_EQ(dm, ReadWholeFile(m.path("dm" + std::to_string(numbers))));
   }
 }
 
@@ -266,8 +271,17 @@ TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
       {"lpSmoothing", {{}, "lpSmoothing=2"}},
   };
   std::ofstream(m.path("page.txt")) << "page\n";
+  // Each key's job with it set, and each job of what the keys need (printed once for the keys that need the same).
   std::vector<const zt::KeyWords*> rows;
+  std::vector<size_t> baseOf;
+  std::map<std::vector<std::string>, size_t> bases;
   std::vector<std::vector<std::string>> runs;
+  auto print = [&](const std::vector<std::string>& sets, const std::string& out) {
+    runs.push_back({"print", "--printer", "ZD", "--yes", "-o", m.path(out)});
+    for (const std::string& set : sets) runs.back().insert(runs.back().end(), {"--set", set});
+    runs.back().push_back(m.path("page.txt"));
+    return runs.size() - 1;
+  };
   for (const zt::KeyWords& row : zt::kKeyWords) {
     if (!*row.variable) continue;
     const auto c = cases.find(row.key);
@@ -276,23 +290,21 @@ TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
       continue;
     }
     rows.push_back(&row);
-    for (int with = 0; with < 2; ++with) {
-      std::vector<std::string> sets = c->second.first;
-      if (with) sets.push_back(c->second.second);
-      runs.push_back({"print", "--printer", "ZD", "--yes", "-o", m.path(std::string(row.key) + std::to_string(with))});
-      for (const std::string& set : sets) runs.back().insert(runs.back().end(), {"--set", set});
-      runs.back().push_back(m.path("page.txt"));
-    }
+    const std::vector<std::string>& needs = c->second.first;
+    if (!bases.count(needs)) bases[needs] = print(needs, "base" + std::to_string(bases.size()));
+    baseOf.push_back(bases[needs]);
+    std::vector<std::string> sets = needs;
+    sets.push_back(c->second.second);
+    print(sets, row.key);
   }
   const std::vector<ZtResult> r = RunZtAll(m, runs);
+  for (const ZtResult& run : r) EXPECT_EQ(run.status, 0) << run.err;
   const auto line = PjlLine;
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i]->key);
-    EXPECT_EQ(r[2 * i].status, 0) << r[2 * i].err;
-    EXPECT_EQ(r[2 * i + 1].status, 0) << r[2 * i + 1].err;
-    const std::string set = line(ReadWholeFile(m.path(std::string(rows[i]->key) + "1")), rows[i]->variable);
+    const std::string set = line(ReadWholeFile(m.path(rows[i]->key)), rows[i]->variable);
     EXPECT_FALSE(set.empty()) << rows[i]->variable;
-    EXPECT_NE(set, line(ReadWholeFile(m.path(std::string(rows[i]->key) + "0")), rows[i]->variable));
+    EXPECT_NE(set, line(ReadWholeFile(runs[baseOf[i]][5]), rows[i]->variable));
   }
 }
 
