@@ -559,7 +559,6 @@ std::u16string HookName(HANDLE hPrinter) {
   return std::u16string(name);
 }
 
-
 // An entry point of the hook module with its real type.
 template <typename Fn>
 Fn Proc(HMODULE module, const char* name) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "settings/devmode_default.h"
 #include "tools/zt735/commands.h"
 #include "ui/entry/buildid.h"
 #include "ui/entry/entry.h"
@@ -10,14 +11,9 @@
 namespace zt {
 
 std::u16string LibraryFolder(HANDLE printer) {
-  DWORD needed = 0;
-  GetPrinterW(printer, 1, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_1W)) return {};
-  std::vector<uint64_t> block((needed + 7) / 8);  // aligned for the structure it receives
-  if (!GetPrinterW(printer, 1, reinterpret_cast<LPBYTE>(block.data()), needed, &needed)) return {};
-  const auto* info = reinterpret_cast<const PRINTER_INFO_1W*>(block.data());
-  if (!info->pName || !info->pName[0]) return {};
-  return UsetPrinterFolder(info->pName);
+  WCHAR name[MAX_PATH + 1] = {};
+  if (!GetPrinterNameByHandle(printer, name, MAX_PATH + 1) || !name[0]) return {};
+  return UsetPrinterFolder(name);
 }
 
 DriverExport::~DriverExport() {
