@@ -86,11 +86,16 @@ case "$cmd" in
     exec build/release/bin/zt735 "$@"
     ;;
   test)
-    # A warning of our own code fails the test build (and so CI). Its debug information is the line tables
-    # (-g1), all the sanitizers' reports need, which makes its programs a fifth smaller than with the
-    # variables' too (ZT735_TEST_DEBUG=-g gives them, for a debugger).
+    # A warning of our own code fails the test build (and so CI). It is optimised as far as a debugger
+    # still follows it (-Og): unoptimised, the sanitizers check every load and store of every temporary,
+    # and their records of those checks, which every sanitized process relocates at its start and scans
+    # at its end, are twice the size; the tests then take a third longer, for a build that takes no less.
+    # Its debug information is the line tables (-g1), all the sanitizers' reports need, which makes its
+    # programs a fifth smaller than with the variables' too (ZT735_TEST_DEBUG=-g gives them, and
+    # ZT735_TEST_DEBUG="-g -O0" an unoptimised build, for a debugger).
+    test_flags="-Og ${ZT735_TEST_DEBUG:--g1}"
     configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DZT735_SANITIZE=ON -DZT735_TESTS=ON -DZT735_WERROR=ON \
-      -DCMAKE_C_FLAGS_DEBUG="${ZT735_TEST_DEBUG:--g1}" -DCMAKE_CXX_FLAGS_DEBUG="${ZT735_TEST_DEBUG:--g1}" \
+      -DCMAKE_C_FLAGS_DEBUG="$test_flags" -DCMAKE_CXX_FLAGS_DEBUG="$test_flags" \
       -DZT735_TEST_TIME_SCALE="$(time_scale)"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -279,7 +279,7 @@ std::vector<std::string> IndexNotes(const UsetLibrary* lib) {
   for (int slot = 0; slot < kUsetLibMaxEntries; ++slot) {
     const uint8_t why = lib->leftOut[slot];
     if (why == USETLEFT_NONE || why >= std::size(kWhy)) continue;
-    char record[16];
+    char record[24];  // room for any int, as the compiler counts it
     std::snprintf(record, sizeof record, "File Info %02d", slot);
     const std::string name = lib->leftOutName[slot][0] ? " \"" + ToUtf8(lib->leftOutName[slot]) + "\"" : "";
     notes.push_back("the entry" + name + " (index record \"" + record + "\") is left out of the library: " + kWhy[why]);
