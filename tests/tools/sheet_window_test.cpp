@@ -186,8 +186,11 @@ TEST_F(SheetOnDesktop, CtrlEnterBreaksTheCommentsLineAndEnterSaves) {
       zt::test::XDo("sleep 0.3 key Return");
       saved = zt::test::WaitForWindowToGo("設定の保存", 10);
     }
-    for (int tries = 0; tries < 4 && !zt::test::WaitForWindowToGo(measured.title, 2); ++tries)
-      zt::test::XDo("key Escape");
+    // The sheet stays until it is cancelled, once it has the keyboard back from the dialog.
+    for (int tries = 0; tries < 4; ++tries) {
+      zt::test::XDo("sleep 0.3 key Escape");
+      if (zt::test::WaitForWindowToGo(measured.title, 2)) break;
+    }
   });
   const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
   person.join();

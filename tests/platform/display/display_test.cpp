@@ -669,11 +669,11 @@ void CALLBACK SampleForm(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 template <class Test>
-bool FormWaitFor(FormWalk& f, Test test) {
+bool FormWaitFor(FormWalk& f, Test test, double seconds = 10) {
   return zttest::WaitUntil([&] {
     std::lock_guard<std::mutex> lock(f.m);
     return test(f);
-  }, 10);
+  }, seconds);
 }
 
 bool Lists(const FormWalk& f, const std::u16string& name) {
@@ -681,14 +681,16 @@ bool Lists(const FormWalk& f, const std::u16string& name) {
 }
 
 // Opens the file dialog with the browse button's access key; answers the dialog.
+// The key may reach the sheet before it has the keyboard back from the last
+// dialog: then it is pressed again.
 HWND Browse(FormWalk& f) {
   HWND dialog = nullptr;
-  for (int tries = 0; tries < 3 && !dialog; ++tries) {
+  for (int tries = 0; tries < 4 && !dialog; ++tries) {
     zt::test::XDo("key alt+s");
     FormWaitFor(f, [&](FormWalk& s) {
       dialog = s.modal != s.sheet ? s.modal : nullptr;
       return dialog != nullptr;
-    });
+    }, 3);
   }
   return dialog;
 }
@@ -727,7 +729,11 @@ void PersonBrowses(FormWalk* f) {
       return s.modal == s.sheet && s.file == u"b.qmr" && s.folder == u"C:\\forms\\";
     });
   }
-  for (int tries = 0; tries < 5 && !zt::test::WaitForWindowToGo(f->title, 2); ++tries) zt::test::XDo("key Escape");
+  // The sheet stays until it is cancelled, once it has the keyboard back from the dialog.
+  for (int tries = 0; tries < 5; ++tries) {
+    zt::test::XDo("sleep 0.3 key Escape");
+    if (zt::test::WaitForWindowToGo(f->title, 2)) break;
+  }
 }
 
 void StartFormWalk(HWND sheet, void* context) {
