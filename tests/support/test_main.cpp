@@ -15,5 +15,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(ZT_TEST_TMP_DIR, ec);
   setenv("TMPDIR", ZT_TEST_TMP_DIR, 1);
 #endif
-  return RUN_ALL_TESTS();
+  const int failed = RUN_ALL_TESTS();
+  // A run whose every case was skipped (what it needs is not on this machine) says so to CTest, which
+  // runs a suite to a process and counts that suite as skipped, not passed.
+  const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+  if (failed == 0 && run.successful_test_count() == 0 && run.skipped_test_count() > 0) return 77;
+  return failed;
 }
