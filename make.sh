@@ -89,7 +89,7 @@ case "$cmd" in
     # A warning of our own code fails the test build (and so CI). It is optimised as far as a debugger
     # still follows it (-Og): unoptimised, the sanitizers check every load and store of every temporary,
     # and their records of those checks, which every sanitized process relocates at its start and scans
-    # at its end, are twice the size; the tests then take a third longer, for a build a tenth quicker.
+    # at its end, are twice the size: the tests took a third longer, and the build no less time.
     # Its debug information is the line tables (-g1), all the sanitizers' reports need, which makes its
     # programs a fifth smaller than with the variables' too (ZT735_TEST_DEBUG=-g gives them, and
     # ZT735_TEST_DEBUG="-g -O0" an unoptimised build, for a debugger).
