@@ -188,6 +188,17 @@ inline bool WaitForWindowToGo(const std::string& title, int seconds = 10) {
   return gone;
 }
 
+// Cancels a window that stays until it is cancelled: Escape, after a moment
+// for it to have the keyboard back from a dialog it opened, pressed again
+// while the window is still there.
+inline bool EscapeUntilGone(const std::string& title, int tries) {
+  for (int i = 0; i < tries; ++i) {
+    XDo("sleep 0.3 key Escape");
+    if (WaitForWindowToGo(title, 2)) return true;
+  }
+  return false;
+}
+
 // A picture as RGB bytes, row after row.
 struct Rgb {
   int width = 0, height = 0;

@@ -273,14 +273,14 @@ TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
   std::ofstream(m.path("page.txt")) << "page\n";
   // Each key's job with it set, and each job of what the keys need (printed once for the keys that need the same).
   std::vector<const zt::KeyWords*> rows;
-  std::vector<size_t> baseOf;
-  std::map<std::vector<std::string>, size_t> bases;
+  std::vector<std::string> baseOf;                        // the job of what each row's key needs
+  std::map<std::vector<std::string>, std::string> bases;  // by what the keys need
   std::vector<std::vector<std::string>> runs;
   auto print = [&](const std::vector<std::string>& sets, const std::string& out) {
     runs.push_back({"print", "--printer", "ZD", "--yes", "-o", m.path(out)});
     for (const std::string& set : sets) runs.back().insert(runs.back().end(), {"--set", set});
     runs.back().push_back(m.path("page.txt"));
-    return runs.size() - 1;
+    return m.path(out);
   };
   for (const zt::KeyWords& row : zt::kKeyWords) {
     if (!*row.variable) continue;
@@ -304,7 +304,7 @@ TEST_F(KeysAsTyped, TheVariableOfAKeyIsInTheJobWhenItIsSet) {
     SCOPED_TRACE(rows[i]->key);
     const std::string set = line(ReadWholeFile(m.path(rows[i]->key)), rows[i]->variable);
     EXPECT_FALSE(set.empty()) << rows[i]->variable;
-    EXPECT_NE(set, line(ReadWholeFile(runs[baseOf[i]][5]), rows[i]->variable));
+    EXPECT_NE(set, line(ReadWholeFile(baseOf[i]), rows[i]->variable));
   }
 }
 

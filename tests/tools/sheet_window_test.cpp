@@ -186,11 +186,7 @@ TEST_F(SheetOnDesktop, CtrlEnterBreaksTheCommentsLineAndEnterSaves) {
       zt::test::XDo("sleep 0.3 key Return");
       saved = zt::test::WaitForWindowToGo("設定の保存", 10);
     }
-    // The sheet stays until it is cancelled, once it has the keyboard back from the dialog.
-    for (int tries = 0; tries < 4; ++tries) {
-      zt::test::XDo("sleep 0.3 key Escape");
-      if (zt::test::WaitForWindowToGo(measured.title, 2)) break;
-    }
+    zt::test::EscapeUntilGone(measured.title, 4);
   });
   const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
   person.join();

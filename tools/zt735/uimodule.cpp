@@ -1,7 +1,5 @@
 #include "tools/zt735/uimodule.h"
 
-#include <cstdint>
-
 #include "settings/devmode_default.h"
 #include "tools/zt735/commands.h"
 #include "ui/entry/buildid.h"

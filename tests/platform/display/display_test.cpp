@@ -729,11 +729,7 @@ void PersonBrowses(FormWalk* f) {
       return s.modal == s.sheet && s.file == u"b.qmr" && s.folder == u"C:\\forms\\";
     });
   }
-  // The sheet stays until it is cancelled, once it has the keyboard back from the dialog.
-  for (int tries = 0; tries < 5; ++tries) {
-    zt::test::XDo("sleep 0.3 key Escape");
-    if (zt::test::WaitForWindowToGo(f->title, 2)) break;
-  }
+  zt::test::EscapeUntilGone(f->title, 5);
 }
 
 void StartFormWalk(HWND sheet, void* context) {
