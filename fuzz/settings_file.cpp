@@ -1,6 +1,6 @@
 // A settings file (.pvx) of any bytes: read into the printer's settings
-// object (the DEVMODE written from it), then imported into the printer's
-// settings library and taken out again.
+// object (the DEVMODE written from it), its lines no setting reads named,
+// then imported into the printer's settings library and taken out again.
 //
 // Input: the file's bytes.
 #include <cstdio>
@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<unsigned char> dm;
   std::string error;
   zt::ImportSettings(ztfuzz::Printer(), {}, kPath, "fuzz.pvx", dm, error);
+  zt::UnreadLineWarnings(kPath);  // the lines no setting reads, named
   // The file is checked where it is and copied into the library's folder
   // when the library takes it.
   static const char16_t kLibrary[] = u"C:\\FuzzLibrary";

@@ -1,6 +1,8 @@
 // Private profiles: INI files of 8-bit text in the ANSI code page, "key=value"
-// lines under "[section]" lines, names compared without case. Lines the calls
-// do not change are written back byte for byte.
+// lines under "[section]" lines, names compared without case, and a line's
+// section name, key and value taken without the blanks and tabs around them
+// (a section's listing gives "key=value" so). Lines the calls do not change
+// are written back byte for byte.
 //
 // As the system documents it, the most recently used profile is kept in
 // memory: writes change the kept lines, and the file is written when the
@@ -63,6 +65,7 @@ struct Line {
   std::u16string name;  // section name or key
   std::u16string Text() const { return Widen(raw); }
   std::u16string Value() const;  // of a Pair: what follows the '=', trimmed
+  std::u16string Listed() const;  // of a Pair: "key=value", both trimmed ("key" without a '=')
 };
 
 template <typename View>
@@ -110,6 +113,10 @@ std::u16string Line::Value() const {
   const size_t eq = text.find(u'=');
   return eq == std::u16string::npos ? std::u16string()
                                     : std::u16string(TrimView(std::u16string_view(text).substr(eq + 1)));
+}
+
+std::u16string Line::Listed() const {
+  return raw.find('=') == std::string::npos ? name : name + u"=" + Value();
 }
 
 Line Make(const std::u16string& text) { return Parse(plat::WideToAnsi(text)); }
@@ -508,7 +515,7 @@ extern "C" DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR out, DWORD cc
   if (section && ProfilePath(file, host) && TakeLines(host, lines, held)) {
     if (auto range = FindSection(lines, Trim(section)))
       for (size_t i = range->first; i < range->second; ++i)
-        if (lines[i].kind == Line::Pair) pairs.push_back(Trim(lines[i].Text()));
+        if (lines[i].kind == Line::Pair) pairs.push_back(lines[i].Listed());
     PutBack(host, std::move(lines), held);
   } else {
     SetLastError(ERROR_FILE_NOT_FOUND);

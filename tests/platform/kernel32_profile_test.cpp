@@ -69,6 +69,36 @@ TEST_F(Kernel32Profile, ReadingTrimsUnquotesAndKeepsUntouchedLines) {
   EXPECT_TRUE(WritePrivateProfileStringW(u"Gone", nullptr, nullptr, file_));
 }
 
+// Every spelling of a key and its section that the system reads alike: names
+// without regard to case, a line's name, key and value without the blanks and
+// tabs around them. A write under any spelling replaces the line, and the
+// key keeps the spelling the file gave it.
+TEST_F(Kernel32Profile, KeysAndSectionsAreTakenWithoutCaseAndBlanks) {
+  struct Case {
+    const char* header;
+    const char* line;
+    const char16_t* key;  // as the section's listing gives it
+  } cases[] = {
+      {"[Job]", "Copies = 3", u"Copies"},     {"[job]", "Copies =3", u"Copies"},
+      {"[ Job ]", "Copies\t=\t3", u"Copies"}, {"[\tJOB]", "Copies= 3", u"Copies"},
+      {"  [Job]  ", "copies=3", u"copies"},   {"[Job] ;x", "\t COPIES \t=  3 \t", u"COPIES"},
+  };
+  for (const Case& c : cases) {
+    const std::string head = std::string(c.header) + "\r\n";
+    std::ofstream(machine_.path("C/TEMP/set.ini"), std::ios::binary) << head << c.line << "\r\nOther=1\r\n";
+    EXPECT_EQ(Get(u"Job", u"Copies", file_), u"3") << c.line;
+    EXPECT_EQ(Get(u"JOB ", u" copies", file_), u"3") << c.line;
+    EXPECT_EQ(GetPrivateProfileIntW(u"job", u"COPIES", 0, file_), 3u) << c.line;
+    WCHAR buf[64];
+    const DWORD n = GetPrivateProfileSectionW(u"jOb", buf, 64, file_);
+    EXPECT_EQ(std::u16string(buf, n), std::u16string(c.key) + std::u16string(u"=3\0Other=1\0", 11)) << c.line;
+    ASSERT_TRUE(WritePrivateProfileStringW(u"JOB", u"copies", u"4", file_));
+    EXPECT_EQ(OnDisk(), head + std::string(c.key, c.key + std::char_traits<char16_t>::length(c.key)) +
+                            "=4\r\nOther=1\r\n")
+        << c.line;
+  }
+}
+
 TEST_F(Kernel32Profile, ListsAndTruncation) {
   for (const char16_t* s : {u"S1", u"Second", u"S3"}) ASSERT_TRUE(WritePrivateProfileStringW(s, u"k", u"v", file_));
   ASSERT_TRUE(WritePrivateProfileStringW(u"S1", u"other", u"0123456789", file_));

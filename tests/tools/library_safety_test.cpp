@@ -181,6 +181,10 @@ TEST_F(LibrarySafety, BothImportsRefuseTheValuesTheDriverDoesNotTake) {
   // Lines the reader would drop: a value longer than it takes, a key given twice.
   refused.push_back({"Copies", std::string(2000, '0') + "7", "holds a value longer than a settings file's reader takes"});
   refused.push_back({"Copies", "2\r\nCopies=9", "(\"Copies\" of [ZD_SETTING LIBRARY UIPARAM]) gives the key again"});
+  refused.push_back({"Copies", "7\r\ncopies=3", "(\"copies\" of [ZD_SETTING LIBRARY UIPARAM]) gives the key again"});
+  // Bytes the reader does not take as they stand.
+  refused.push_back({"Copies", std::string("3\0" "9", 3), "holds a NUL byte"});
+  refused.push_back({"Copies", "7\rlpOrientation=2", "holds a CR inside it"});
   refused.push_back({"lpMediaSize", "777", "the value '777' of \"lpMediaSize\" is no choice the setting offers"});
   refused.push_back({"lpOrientation", "3", "the value '3' of \"lpOrientation\" is no choice the setting offers"});
   refused.push_back({"model", "VARDEN TRUSELO ZD-999", "the file was written for another printer model"});
@@ -651,6 +655,59 @@ TEST_F(LibrarySafety, AnImportMeetingARemovedEntrysFileSaysWhatToDo) {
   std::filesystem::remove(m.path("C/ZT735 Library/ZD/old.pvx"));
   Ok({"import", file});
   EXPECT_TRUE(Has(Listing(), "fresh\tC:\\ZT735 Library\\ZD\\old.pvx")) << Listing();
+}
+
+// A settings file is read as the profile functions read it: a Copies line
+// of any spelling they take gives 3 copies through both imports, and a line
+// that no setting reads is named with its number and the key nearest to it.
+// A file without its settings section is refused by both.
+TEST_F(LibrarySafety, BothImportsReadLinesAsTheProfileFunctionsDo) {
+  const std::string base = ReadWholeFile(Export(m.path("base.pvx"), "base"));
+  const size_t at = base.find("\r\nCopies=") + 2, end = base.find("\r\n", at);
+  const std::string typo = std::to_string(std::count(base.begin(), base.begin() + at, '\n') + 2);
+  int n = 0;
+  for (const char* line : {"Copies = 3", "copies=3", "Copies\t=\t3"}) {
+    const std::string name = "c" + std::to_string(++n), file = m.path(name + ".pvx");
+    std::string text = base;
+    text.replace(at, end - at, std::string(line) + "\r\nCopiess=4");
+    text.replace(text.find("name=*base*"), 11, "name=*" + name + "*");
+    std::ofstream(file, std::ios::binary) << text;
+    ZtResult settings = RunZt(m, {"settings", "import", "--printer", "ZD", file, "-o", m.path(name + ".dm")});
+    ZtResult library = Library({"import", file});
+    for (const ZtResult* r : {&settings, &library}) {
+      EXPECT_EQ(r->status, 0) << line << ": " << r->err;
+      EXPECT_TRUE(Has(r->err, file + ": line " + typo + ": the key \"Copiess\" of [ZD_SETTING LIBRARY UIPARAM] is "
+                                                       "read by no setting; it is left out (did you mean \"Copies\"?)"))
+          << r->err;
+    }
+    ASSERT_EQ(Library({"recall", name, "-o", m.path(name + "r.dm")}).status, 0);
+    for (const std::string& dm : {name + ".dm", name + "r.dm"}) {
+      const std::string bytes = ReadWholeFile(m.path(dm));
+      ASSERT_GT(bytes.size(), 87u) << dm;
+      EXPECT_EQ(static_cast<uint8_t>(bytes[86]) | static_cast<uint8_t>(bytes[87]) << 8, 3) << line << ": dmCopies";
+    }
+  }
+  const size_t header = base.find("[ZD_SETTING LIBRARY UIPARAM]");
+  const std::string headerLine = std::to_string(std::count(base.begin(), base.begin() + header, '\n') + 1);
+  struct Case {
+    std::string header, why;
+  } cases[] = {
+      {"[ZD_SETTING LIBRARY UIPARAMS]", "opens the section [ZD_SETTING LIBRARY UIPARAMS], which no reader reads"},
+      {"[ZD_SETTING LIBRARY UIPARAM", "opens the section [ZD_SETTING LIBRARY UIPARAM], which no reader reads"},
+  };
+  for (const Case& c : cases) {
+    std::string text = base;
+    text.replace(header, 28, c.header);
+    std::ofstream(m.path("nosettings.pvx"), std::ios::binary) << text;
+    ZtResult settings = RunZt(m, {"settings", "import", "--printer", "ZD", m.path("nosettings.pvx"), "-o", m.path("x.dm")});
+    ZtResult library = Library({"import", m.path("nosettings.pvx")});
+    for (const ZtResult* r : {&settings, &library}) {
+      EXPECT_EQ(r->status, 1) << c.header;
+      EXPECT_TRUE(Has(r->err, "the file has no section [ZD_SETTING LIBRARY UIPARAM]")) << r->err;
+      EXPECT_TRUE(Has(r->err, "line " + headerLine + " " + c.why)) << r->err;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
 }
 
 // A settings file whose lines end in a line feed alone (edited on this

@@ -13,6 +13,7 @@
 #include "settings/usetkey_ids.h"
 #include "tools/zt735/settings_export.h"
 #include "ui/storage/lists.h"
+#include "ui/storage/usetknown.h"
 #include "ui/storage/usetlibrary.h"
 #include "ui/storage/usettext.h"
 #include "uset_fixture.h"
@@ -122,6 +123,32 @@ TEST_F(UsetFileTest, DamagedAndMissingValues) {
   }
 }
 
+// A line is read as the profile functions read it: section and key without
+// regard to case and without the blanks around them; a number without its
+// blanks. A text keeps its blanks, as the driver wrote them.
+TEST_F(UsetFileTest, LinesAreReadAsTheProfileFunctionsReadThem) {
+  const char* lines[] = {"Copies = 3", "Copies =3", "Copies\t=\t3", "Copies= 3", "copies=3", "  COPIES \t= 3 \t"};
+  const char* headers[] = {"[ZD_SETTING LIBRARY UIPARAM]", "[ zd_setting library uiparam ]"};
+  for (const char* header : headers)
+    for (const char* line : lines) {
+      const std::string text = std::string(header) + "\r\n" + line + "\r\nTabTextFontName = Arial \r\n";
+      ctx->Copies.current = 5;
+      ASSERT_EQ(ReadText(text), 1) << line;
+      EXPECT_EQ(ctx->Copies.current, 3) << header << line;
+      UsetValueFault fault{};
+      EXPECT_EQ(UsetCheckFileValues(ctx, kFile, &fault), 1) << line << ": fault " << fault.kind;
+    }
+  EXPECT_EQ(std::u16string(ctx->TabTextFontName), u" Arial ");
+  // A write replaces the line of any spelling: the key is there once.
+  WriteRawFile(kFile, "[ zd_setting library uiparam ]\r\n  copies \t= 3\r\n");
+  ctx->Copies.current = 6;
+  ASSERT_EQ(UsetWriteAll(ctx, kFile), 1);
+  ASSERT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, kFile));
+  const std::string written = ReadRawFile(kFile);
+  EXPECT_EQ(written.rfind("[ zd_setting library uiparam ]\r\nCopies=6\r\n", 0), 0u) << written.substr(0, 80);
+  EXPECT_EQ(written.find("opies", 40), std::string::npos);
+}
+
 TEST_F(UsetFileTest, ValuesTheDriverDoesNotTakeAsTheyStandAreFaults) {
   struct Case {
     const char* text;
@@ -146,14 +173,16 @@ TEST_F(UsetFileTest, ValuesTheDriverDoesNotTakeAsTheyStandAreFaults) {
     EXPECT_EQ(UsetCheckFileValues(ctx, kFile, &fault), c.kind == USETFAULT_NONE ? 1 : 0) << c.text;
     EXPECT_EQ(fault.kind, c.kind) << c.text;
     EXPECT_EQ(std::u16string(fault.key), c.key) << c.text;
+    EXPECT_EQ(fault.line, c.kind == USETFAULT_NONE ? 0u : 2u) << c.text;  // the value's line
     EXPECT_EQ(ctx->Copies.current, 5) << "the model does not change";
   }
   // A text longer than its field: an inter-sheet list name holds 16 characters.
-  WriteRawFile(kFile, "[ISListName]\r\nName1=*ABCDEFGHIJKLMNOPQ*\r\n");
+  WriteRawFile(kFile, "[ZD_SETTING LIBRARY UIPARAM]\r\n[ISListName]\r\n\r\nName1=*ABCDEFGHIJKLMNOPQ*\r\n");
   UsetValueFault fault{};
   EXPECT_EQ(UsetCheckFileValues(ctx, kFile, &fault), 0);
   EXPECT_EQ(fault.kind, USETFAULT_TOO_LONG);
   EXPECT_EQ(std::u16string(fault.section), u"ISListName");
+  EXPECT_EQ(fault.line, 4u);
   // A file that cannot be read has no fault to name.
   EXPECT_EQ(UsetCheckFileValues(ctx, u"C:\\none.pvx", &fault), 0);
   EXPECT_EQ(fault.kind, USETFAULT_NONE);
@@ -169,6 +198,16 @@ TEST_F(UsetFileTest, LinesTheReaderDoesNotTakeAreFaultsWithTheirNumbers) {
     uint32_t line, earlier;
   } cases[] = {
       {"Copies=" + std::string(2000, '0') + "7\r\n", USETFAULT_LINE_TOO_LONG, 2, 0},
+      // Keys and sections are one under every spelling the reader takes.
+      {"Copies=7\r\ncopies=3\r\n", USETFAULT_KEY_TWICE, 3, 2},
+      {"Copies=7\r\n COPIES\t= 3\r\n", USETFAULT_KEY_TWICE, 3, 2},
+      {"Copies=7\r\n[ zd_setting library uiparam ]\r\n", USETFAULT_SECTION_TWICE, 3, 1},
+      // Bytes the reader does not take as they stand, wherever they are.
+      {std::string("Copies=3\0" "9\r\n", 12), USETFAULT_NUL, 2, 0},
+      {std::string(";\0\r\n", 4), USETFAULT_NUL, 2, 0},
+      {"Copies=7\rlpOrientation=2\r\n", USETFAULT_LONE_CR, 2, 0},
+      {"Cop\xEF\xBB\xBFies=3\r\n", USETFAULT_BOM, 2, 0},
+      {"\xEF\xBB\xBF[ISListName]\r\n", USETFAULT_BOM, 2, 0},
       {"Copies=7" + std::string(4000, ' ') + "\r\n", USETFAULT_LINE_TOO_LONG, 2, 0},
       {"Copies=2\r\nZoom=100\r\nCopies=9\r\n", USETFAULT_KEY_TWICE, 4, 2},
       {"Copies=7\r\n  Copies=-5\r\n", USETFAULT_KEY_TWICE, 3, 2},
@@ -179,6 +218,7 @@ TEST_F(UsetFileTest, LinesTheReaderDoesNotTakeAreFaultsWithTheirNumbers) {
       // key of another section, a last line that a CR ends.
       {"Copies=" + std::string(1000, '0') + "7\r\n", USETFAULT_NONE, 0, 0},
       {";x\r\n;x\r\n\r\n=\r\n=\r\nCopies=3\r\n[Other]\r\nCopies=4\r", USETFAULT_NONE, 0, 0},
+      {"TabTextFontName=\xEF\xBB\xBF\r\n", USETFAULT_NONE, 0, 0},  // in a value, the bytes are a text's
   };
   for (const Case& c : cases) {
     WriteRawFile(kFile, head + c.text);
@@ -188,15 +228,65 @@ TEST_F(UsetFileTest, LinesTheReaderDoesNotTakeAreFaultsWithTheirNumbers) {
     EXPECT_EQ(fault.line, c.line) << c.text.substr(0, 40);
     EXPECT_EQ(fault.earlierLine, c.earlier) << c.text.substr(0, 40);
     if (c.kind == USETFAULT_KEY_TWICE || c.kind == USETFAULT_LINE_TOO_LONG) {
-      EXPECT_EQ(std::u16string(fault.key), u"Copies");
+      EXPECT_EQ(lstrcmpiW(fault.key, u"Copies"), 0) << c.text.substr(0, 40);  // the second line's spelling
       EXPECT_EQ(std::u16string(fault.section), u"ZD_SETTING LIBRARY UIPARAM");
     }
+  }
+}
+
+// A file without its settings section gives none of its settings: a fault,
+// with the header no reader reads that may be the one meant. A byte-order
+// mark at the file's start makes the first header another name.
+TEST_F(UsetFileTest, AFileWithoutItsSettingsSectionIsAFault) {
+  struct Case {
+    std::string text;
+    int kind;
+    uint32_t line;
+    const char16_t* section;
+  } cases[] = {
+      {"[ZD_SETTING LIBRARY UIPARAMS]\r\nCopies=3\r\n", USETFAULT_NO_SETTINGS, 1, u"ZD_SETTING LIBRARY UIPARAMS"},
+      {"[Watermark]\r\n[ZD_SETTING LIBRARY UIPARAM\r\nCopies=3\r\n", USETFAULT_NO_SETTINGS, 2,
+       u"ZD_SETTING LIBRARY UIPARAM"},
+      {"[ISListName]\r\nName1=*a*\r\n", USETFAULT_NO_SETTINGS, 0, u""},
+      {"\xEF\xBB\xBF[ZD_SETTING LIBRARY UIPARAM]\r\nCopies=3\r\n", USETFAULT_BOM, 1, u""},
+  };
+  for (const Case& c : cases) {
+    WriteRawFile(kFile, c.text);
+    UsetValueFault fault{};
+    EXPECT_EQ(UsetCheckFileValues(ctx, kFile, &fault), 0) << c.text;
+    EXPECT_EQ(fault.kind, c.kind) << c.text;
+    EXPECT_EQ(fault.line, c.line) << c.text;
+    EXPECT_EQ(std::u16string(fault.section), c.section) << c.text;
   }
 }
 
 // The largest settings file the driver writes: every list full, every text
 // at its longest in two-byte characters, every number at its longest, and
 // the library sections. The reader's limit must hold it with room to spare.
+// The lines no reader reads, by their numbers: a key of no setting, an index
+// beyond its key's range or not written as the writer writes one, a line
+// before any section; a section no reader reads by its header alone.
+TEST_F(UsetFileTest, TheLinesNoReaderReadsAreFoundByTheirNumbers) {
+  WriteRawFile(kFile,
+               "Copies=1\r\n"                                               // 1
+               "[ZD_SETTING LIBRARY UIPARAM]\r\ncopies = 3\r\nCopiess=3\r\n"  // 2-4
+               "pagenumStr=\r\n;Copiesss=3\r\n=\r\n"                         // 5-7
+               "[Watermark String]\r\n0=a\r\n51=b\r\n52=c\r\n00=d\r\n"       // 8-12
+               "[isListData 10]\r\nPAGE127=1\r\nPage128=1\r\n"               // 13-15
+               "[ISListData 11]\r\nPage1=1\r\nx=2\r\n\r\n"                   // 16-19
+               "[ZD_SETTING LIBRARY DRIVERINFO]\r\nreserved4=\r\nreserved5=\r\nattributes=1\r\n"  // 20-23
+               "[ZD_SETTING LIBRARY COMMENT]\r\n0=*a*\r\ncommentX=1\r\n");  // 24-26
+  UsetLoadedFile* file = UsetFileLoad(nullptr, kFile);
+  ASSERT_NE(file, nullptr);
+  std::string found;
+  for (const UsetUnreadLine& u : UsetFindUnreadLines(file))
+    found += std::to_string(u.line) + (u.header ? " [" + u.section + "] " + std::to_string(u.keyLines) : " " + u.key) + ";";
+  UsetFileFree(file);
+  EXPECT_EQ(found, "1 Copies;4 Copiess;11 52;12 00;15 Page128;16 [ISListData 11] 2;22 reserved5;");
+  EXPECT_EQ(UsetKnownKeys("zd_setting library name"), std::vector<std::u16string>{u"name"});
+  EXPECT_TRUE(UsetKnownKeys("Nothing").empty());
+}
+
 TEST_F(UsetFileTest, AFileOfEveryListFullFitsTheReadersLimit) {
   for (uint16_t r = 0; r < ctx->keyRtCount; ++r) {
     const UsetKeyDef& d = ctx->keyRt[r].def;

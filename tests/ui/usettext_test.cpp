@@ -112,12 +112,16 @@ TEST(UsetText, LoadRefusesMissingEmptyAndHeldFiles) {
 TEST(UsetText, SectionHeaders) {
   zttest::TempMachine machine;
   ContextFixture fx;
-  WriteRaw(kFile, "  [Sec]\r\nCopies=1\r\n[Rep 1] \r\nKey=x\r\n[rep 2]\r\nKey=y\r\n[ISListName]\r\n");
+  // Headers are read as the profile functions read them: without regard to
+  // case, without the blanks around the name, nothing after the ']'.
+  WriteRaw(kFile, "  [Sec]\r\nCopies=1\r\n[\tRep 1 ] ;x\r\nKey=x\r\n[rep 2]\r\nKey=y\r\n[Rep 3\r\n"
+                  "[ISListName]\r\n");
   Loaded f(fx.ctx);
   ASSERT_NE(f.file, nullptr);
   EXPECT_NE(UsetFindSection(u"Sec", f.file), nullptr);                   // blanks before the header
-  EXPECT_EQ(UsetFindSection(u"Rep 1", f.file), nullptr);                 // trailing blank
-  EXPECT_EQ(UsetFindSection(u"Rep 2", f.file), nullptr);                 // letter case counts
+  EXPECT_NE(UsetFindSection(u"Rep 1", f.file), nullptr);                 // blanks around the name
+  EXPECT_NE(UsetFindSection(u"Rep 2", f.file), nullptr);                 // letter case
+  EXPECT_EQ(UsetFindSection(u"Rep 3", f.file), nullptr);                 // no ']'
   EXPECT_EQ(UsetFindSection(u"ISListName", f.file), nullptr);            // very last line
   EXPECT_EQ(UsetFindSection(std::u16string(2000, u'S').c_str(), f.file), nullptr);
 }
@@ -127,6 +131,7 @@ TEST(UsetText, ValueLookupCases) {
   ContextFixture fx;
   WriteRaw(kFile,
            "[Sec]\r\n   Copies=7\r\nBare\r\nLong=0123456789\r\nCopiesX=9\r\nSjis=\x82\xa0\r\n"
+           "\tSpaced \t=\t 5 \r\n"
            "[Rep 1]\r\nKey=in rep\r\nTail=unended");
   Loaded f(fx.ctx);
   ASSERT_NE(f.file, nullptr);
@@ -136,6 +141,8 @@ TEST(UsetText, ValueLookupCases) {
     std::u16string want;
   } cases[] = {
       {u"Copies", 64, u"7"},       // blanks before the key
+      {u"COPIES", 64, u"7"},       // letter case
+      {u"spaced", 64, u"\t 5 "},   // blanks around the key; the value's bytes as they stand
       {u"Bare", 64, u""},          // no '='
       {u"Long", 11, u"0123456789"},
       {u"Long", 10, u"dflt"},      // value and terminator do not fit

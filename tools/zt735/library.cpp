@@ -12,6 +12,7 @@
 
 #include "tools/zt735/commands.h"
 #include "tools/zt735/settings_export.h"
+#include "tools/zt735/text.h"
 #include "tools/zt735/uimodule.h"
 #include "ui/storage/usettext.h"
 #include "win/kernel32.h"
@@ -90,6 +91,13 @@ std::u16string ScratchPath(const char16_t* stem) {
   return std::u16string(dir) + stem;
 }
 
+// Tells on stderr each line of the settings file `file` (its machine copy
+// `scratch`) that no setting reads: what the person wrote there is not taken.
+void WarnUnreadLines(const std::string& file, const std::u16string& scratch) {
+  for (const std::string& line : UnreadLineWarnings(scratch))
+    std::fprintf(stderr, "zt735: %s: %s\n", Printable(file).c_str(), line.c_str());
+}
+
 int WriteDevmode(const char* cmd, const std::string& output, const std::vector<unsigned char>& dm) {
   std::string error;
   if (!WriteWholeFile(output.empty() ? "-" : output, std::string(dm.begin(), dm.end()), error)) return Fail(cmd, error);
@@ -156,6 +164,7 @@ int RunImport(const SettingsOptions& o) {
   request.settingsFileName = o.file;
   std::vector<unsigned char> dm;
   const bool ok = SettingsDevmode(entry.printer(), Answered(request), dm, error);
+  if (ok) WarnUnreadLines(o.file, request.settingsFile);
   DeleteFileW(request.settingsFile.c_str());
   if (!ok) return Fail("settings", error);
   return WriteDevmode("settings", o.output, dm);
@@ -217,6 +226,7 @@ int RunLibrary(const std::string& op, const LibraryOptions& o) {
                                    : LibraryImportFile(printer, incoming, error, &storedAs);
   ShowDriverMessages();
   PlatUiReset();
+  if (ok && op == "import") WarnUnreadLines(o.file, incoming.source);
   if (!incoming.source.empty()) DeleteFileW(incoming.source.c_str());
   if (!ok) return Fail("library", error);
   if (op == "list") {

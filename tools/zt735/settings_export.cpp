@@ -46,6 +46,7 @@
 #include "ui/intake/commit.h"
 #include "ui/intake/intake.h"
 #include "ui/storage/usetfile.h"
+#include "ui/storage/usetknown.h"
 #include "ui/storage/usetlibrary.h"
 #include "ui/storage/usetreg.h"
 #include "ui/storage/usettext.h"
@@ -132,10 +133,20 @@ int FindEntry(UsetLibrary* lib, LPCWSTR name) {
 std::string FaultText(const UsetValueFault& f) {
   const std::string where = std::string("\"").append(ToUtf8(f.key)).append("\" of [").append(ToUtf8(f.section)) + "]";
   const std::string value = std::string("'").append(ToUtf8(f.value)) + "'";
+  // A value's fault names its line first.
+  const std::string at = f.line ? "line " + std::to_string(f.line) + ": " : std::string();
   switch (f.kind) {
-    case USETFAULT_NOT_A_NUMBER: return "the value " + value + " of " + where + " is not a number that fits the setting";
-    case USETFAULT_OUT_OF_RANGE: return "the value " + value + " of " + where + " is outside the range the setting takes";
-    case USETFAULT_TOO_LONG: return "the text of " + where + " is longer than the setting holds";
+    case USETFAULT_NOT_A_NUMBER:
+      return at + "the value " + value + " of " + where + " is not a number that fits the setting";
+    case USETFAULT_OUT_OF_RANGE:
+      return at + "the value " + value + " of " + where + " is outside the range the setting takes";
+    case USETFAULT_TOO_LONG: return at + "the text of " + where + " is longer than the setting holds";
+    case USETFAULT_NO_SETTINGS:
+      return "the file has no section [" + ToUtf8(kUsetUiParamSection) +
+             "], which holds a settings file's settings: none of them would be read" +
+             (f.line ? " (line " + std::to_string(f.line) + " opens the section [" + ToUtf8(f.section) +
+                           "], which no reader reads)"
+                     : std::string());
     default: break;
   }
   const std::string line = "line " + std::to_string(f.line) + " (" + where + ")";
@@ -149,6 +160,13 @@ std::string FaultText(const UsetValueFault& f) {
       return "line " + std::to_string(f.line) + " opens the section [" + ToUtf8(f.section) + "] again, which line " +
              earlier + " opened already";
     case USETFAULT_LINE_UNENDED: return line + " does not end with CR LF, as every line of a settings file does";
+    case USETFAULT_NUL: return "line " + std::to_string(f.line) + " holds a NUL byte, which ends a reader's text there";
+    case USETFAULT_LONE_CR:
+      return "line " + std::to_string(f.line) + " holds a CR inside it, which ends the line for the reader there " +
+             "(a settings file's lines end with CR LF)";
+    case USETFAULT_BOM:
+      return "line " + std::to_string(f.line) + " holds a byte-order mark (EF BB BF) in a key or before a " +
+             "section's header, which the reader takes as part of the name (save the file without it)";
     default: return "the file cannot be read as a settings file";
   }
 }
@@ -472,6 +490,40 @@ UsetEntry* LoadCheckedFile(UiContext* ctx, UsetLibrary* lib, const std::u16strin
 }
 
 }  // namespace
+
+std::vector<std::string> UnreadLineWarnings(const std::u16string& path) {
+  UsetLoadedFile* file = UsetFileLoad(nullptr, path.c_str());
+  const std::vector<UsetUnreadLine> unread = UsetFindUnreadLines(file);
+  UsetFileFree(file);
+  auto nearest = [](const std::string& typed, const std::vector<std::u16string>& known, const char* open,
+                    const char* close) {
+    std::vector<std::string> names;
+    for (const std::u16string& k : known) names.push_back(ToUtf8(k.c_str()));
+    std::vector<std::string> near = NearestNames(typed, names, std::max<size_t>(2, typed.size() / 4));
+    for (std::string& n : near) n = open + n + close;
+    return near.empty() ? std::string() : " (did you mean " + OrList(near) + "?)";
+  };
+  std::vector<std::string> lines;
+  for (const UsetUnreadLine& u : unread) {
+    if (lines.size() == kShownUnreadLines) {
+      lines.push_back("and " + std::to_string(unread.size() - kShownUnreadLines) + " more lines that no setting reads");
+      break;
+    }
+    const std::string at = "line " + std::to_string(u.line) + ": ";
+    const std::string section = Printable(u.section), key = Printable(u.key);
+    if (u.header)
+      lines.push_back(at + (u.closed ? "the section [" + section + "] is no section of a settings file"
+                                     : "the section header [" + section + " lacks its ']'") +
+                      "; its " + std::to_string(u.keyLines) + " key lines are not read" +
+                      nearest(u.section, UsetKnownSections(), "[", "]"));
+    else if (u.section.empty() && !u.header)
+      lines.push_back(at + "the key \"" + key + "\" stands before any section and is not read");
+    else
+      lines.push_back(at + "the key \"" + key + "\" of [" + section + "] is read by no setting; it is left out" +
+                      nearest(u.key, UsetKnownKeys(u.section), "\"", "\""));
+  }
+  return lines;
+}
 
 bool TakeSettingsFile(UiContext* ctx, const std::u16string& path, std::vector<intake::Note>& notes,
                       std::string& error) {

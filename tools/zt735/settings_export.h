@@ -82,6 +82,13 @@ bool RecallLibraryEntry(UiContext* ctx, const std::string& name, std::string& er
 bool TakeSettingsFile(UiContext* ctx, const std::u16string& path, std::vector<intake::Note>& notes,
                       std::string& error);
 
+// The lines of the settings file `path` of the machine that no reader of
+// the driver reads (a key misspelt, a section no settings file has), each
+// named with its line number and the names nearest to it, at most
+// kShownUnreadLines and a line of how many more; the imports warn of them.
+inline constexpr size_t kShownUnreadLines = 20;
+std::vector<std::string> UnreadLineWarnings(const std::u16string& path);
+
 // Below, `from` is the DEVMODE the settings start from, merged as the driver
 // merges an application's (empty: the driver's defaults).
 //

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "ui/storage/listpaths.h"
 #include "ui/storage/lists.h"
 #include "ui/storage/regwalk.h"
+#include "ui/storage/usetknown.h"
 #include "ui/storage/usetlibrary.h"
 #include "win/kernel32.h"
 #include "win/user32.h"
@@ -133,8 +135,10 @@ void WidenName(const std::string& bytes, WCHAR* out) {
 void NoteLineFault(UsetValueFault* fault, const UsetLoadedFile* file) {
   UsetLineFault line{};
   if (!fault || fault->kind != USETFAULT_NONE || !UsetFindLineFault(file, &line)) return;
-  static constexpr int kKinds[] = {USETFAULT_NONE, USETFAULT_LINE_TOO_LONG, USETFAULT_KEY_TWICE,
-                                   USETFAULT_SECTION_TWICE, USETFAULT_LINE_UNENDED};
+  static constexpr int kKinds[] = {USETFAULT_NONE,          USETFAULT_LINE_TOO_LONG, USETFAULT_KEY_TWICE,
+                                   USETFAULT_SECTION_TWICE, USETFAULT_LINE_UNENDED,  USETFAULT_NUL,
+                                   USETFAULT_LONE_CR,       USETFAULT_BOM};
+  static_assert(std::size(kKinds) == USETLINE_BOM + 1);
   *fault = UsetValueFault{};
   fault->kind = kKinds[line.kind];
   fault->line = line.line;
@@ -143,9 +147,30 @@ void NoteLineFault(UsetValueFault* fault, const UsetLoadedFile* file) {
   WidenName(line.key, fault->key);
 }
 
-std::u16string KeyOf(const std::u16string& line) {
-  size_t eq = line.find(u'=');
-  return eq == std::u16string::npos ? line : line.substr(0, eq);
+bool IsBlank(WCHAR c) { return c == u' ' || c == u'\t'; }
+
+// The text without the blanks and tabs at either end.
+std::u16string Trimmed(std::u16string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return std::u16string(text);
+}
+
+// A line's key, as the profile functions take it: without the blanks around it.
+std::u16string KeyOf(const std::u16string& line) { return Trimmed(std::u16string_view(line).substr(0, line.find(u'='))); }
+
+// Without its settings section a file gives none of its settings: the
+// fault, with the first header no reader reads (a misspelt one) as a hint.
+void NoteNoSettings(UsetValueFault* fault, const UsetLoadedFile* file) {
+  if (!fault || fault->kind != USETFAULT_NONE || UsetFindSection(kUsetUiParamSection, file)) return;
+  *fault = UsetValueFault{};
+  fault->kind = USETFAULT_NO_SETTINGS;
+  for (const UsetUnreadLine& u : UsetFindUnreadLines(file))
+    if (u.header) {
+      fault->line = u.line;
+      WidenName(u.section, fault->section);
+      break;
+    }
 }
 
 // Writes the waiting values section by section into the file, keeping the
@@ -241,7 +266,8 @@ int KeyIo(Walk& w, UsetKeyPos* pos, uint16_t keyId, LPCWSTR section, LPCWSTR key
   size_t width = FieldTypeWidth(f.type);
   if (width) {
     if (width > f.size) return 0;
-    if (ParseSignedValue(f.addr, f.type, text)) return 1;
+    // A number is read without the blanks around it, as the profile functions read it.
+    if (ParseSignedValue(f.addr, f.type, Trimmed(text).c_str())) return 1;
     NoteFault(w.fault, USETFAULT_NOT_A_NUMBER, section, key, text);
     return 0;
   }
@@ -469,6 +495,7 @@ int WalkKeys(UiContext* ctx, LPCWSTR path, UiContext* source, uint16_t group, in
     w.file = UsetFileLoad(ctx, path);
     if (!w.file) return 0;
     NoteLineFault(fault, w.file);
+    NoteNoSettings(fault, w.file);
   }
   StrDllLoad();
   for (int pass = mode == USETWALK_WRITE ? 2 : 1; pass <= 2; ++pass) {
@@ -630,6 +657,12 @@ int UsetCheckFileValues(UiContext* model, LPCWSTR path, UsetValueFault* fault) {
   const int read = WalkKeys(copy, path, nullptr, USETGROUP_ALL, USETWALK_READ, &f);
   if (read) Validate(copy, USETGROUP_ALL, &f);
   UiContextFree(&copy);
+  if (f.kind >= USETFAULT_NOT_A_NUMBER && f.kind <= USETFAULT_TOO_LONG) {
+    // A value's fault names the line the value was read from.
+    UsetLoadedFile* file = UsetFileLoad(nullptr, path);
+    f.line = UsetFindKeyLine(f.section, f.key, file);
+    UsetFileFree(file);
+  }
   return read && f.kind == USETFAULT_NONE ? 1 : 0;
 }
 

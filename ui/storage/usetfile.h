@@ -81,6 +81,13 @@ enum UsetValueFaultKind : int {
   USETFAULT_KEY_TWICE = 5,      // a key given twice in its section
   USETFAULT_SECTION_TWICE = 6,  // a section given twice
   USETFAULT_LINE_UNENDED = 7,   // a line not ended by CR LF
+  USETFAULT_NUL = 8,            // a NUL byte in a line
+  USETFAULT_LONE_CR = 9,        // a CR inside a line
+  USETFAULT_BOM = 10,           // a byte-order mark in a key or before a header
+  // No section "ZD_SETTING LIBRARY UIPARAM": none of the file's settings
+  // would be read. `line` and `section`: the first header that no reader
+  // reads (a misspelt one, one without its ']'), when there is one.
+  USETFAULT_NO_SETTINGS = 11,
 };
 inline constexpr int kUsetFaultValueUnits = 64;
 struct UsetValueFault {
@@ -88,13 +95,13 @@ struct UsetValueFault {
   WCHAR section[kUsetSectionNameUnits];
   WCHAR key[kUsetSectionNameUnits];
   WCHAR value[kUsetFaultValueUnits];  // as the file holds it, cut to the field
-  uint32_t line;         // a line's fault: its number (1 for the first line); else 0
+  uint32_t line;         // the number of the fault's line (1 for the first line); 0 when it has none
   uint32_t earlierLine;  // a key or section given twice: the line of its first
 };
 
 // Checks every value of a settings file as a read into a copy of `model`
 // would take it (the copy is freed again; model does not change). 1 when
 // every line and value is taken as it stands; 0 with the first line, else
-// the first value, that is not in `fault` (kind 0 when the file cannot be
-// read at all).
+// a missing settings section, else the first value, that is not in `fault`
+// with its line (kind 0 when the file cannot be read at all).
 int UsetCheckFileValues(UiContext* model, LPCWSTR path, UsetValueFault* fault);

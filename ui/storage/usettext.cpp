@@ -43,14 +43,6 @@ size_t Units(const WCHAR* s) {
   return n;
 }
 
-// Bytes [p, p+len) widened one to one equal the wide text.
-bool SameWidened(const char* p, size_t len, const WCHAR* text, size_t textLen) {
-  if (len != textLen) return false;
-  for (size_t i = 0; i < len; ++i)
-    if (static_cast<unsigned char>(p[i]) != text[i]) return false;
-  return true;
-}
-
 // The pattern with its first "%d" replaced by the number, cut to the buffer.
 void FormatIndexed(const WCHAR* pattern, unsigned number, WCHAR* out, size_t units) {
   std::u16string s;
@@ -90,38 +82,33 @@ bool ForEachLine(LPCWSTR text, bool tabToBlank, Fn&& fn) {
 // Writes what the profile cache holds for the file; FALSE when earlier writes did not reach it.
 BOOL FlushProfileCache(LPCWSTR path) { return OsWritePrivateProfileString(0, nullptr, nullptr, nullptr, path); }
 
-// The lines of a loaded file that may be section headers ("[" ... "]" CR LF,
-// after blanks, of at most kLongestLine characters), each with the position
-// after it; the first of two equal lines counts.
+// The section headers of a loaded file (lines of at most kLongestLine
+// characters ended by CR LF), by their names folded (UsetFoldName), each
+// with the position after it; the first of two counts.
 constexpr size_t kLongestLine = 1023;
-using HeaderLines = std::unordered_map<std::string_view, const char*>;
+using HeaderLines = std::unordered_map<std::string, const char*>;
 
 HeaderLines FindHeaderLines(const UsetLoadedFile* file) {
   HeaderLines headers;
-  const char* p = file->bytes;
   const char* end = file->bytes + file->size;
-  while (p < end) {
-    while (p < end && IsBlank(*p)) ++p;
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-    if (!lf) break;  // an unended last line is no header
-    const size_t length = static_cast<size_t>(lf + 1 - p);
-    if (*p == '[' && length >= 4 && length <= kLongestLine && lf[-1] == '\r' && lf[-2] == ']')
-      headers.emplace(std::string_view(p, length), lf + 1);
-    p = lf + 1;
-  }
+  UsetForEachLine(file, [&](uint32_t, std::string_view line, bool cr) {
+    const char* next = line.data() + line.size() + (cr ? 2 : 1);
+    if (!cr || next > end || line.size() + 2 > kLongestLine) return true;  // an unended line is no header
+    const UsetLineParts parts = UsetSplitLine(line);
+    if (parts.kind == UsetLineParts::HEADER && parts.closed) headers.emplace(UsetFoldName(parts.name), next);
+    return true;
+  });
   return headers;
 }
 
-// Where the section's header line "[name]" CR LF leaves off (null when it
-// is missing or the last line).
+// Where the section's header line leaves off (null when it is missing or the last line).
 const char* HeaderPosition(const HeaderLines& headers, const WCHAR* name, const UsetLoadedFile* file) {
-  std::string header = "[";
+  std::string folded;
   for (const WCHAR* c = name; *c; ++c) {
     if (*c > 0xFF) return nullptr;  // a widened byte never equals it
-    header += static_cast<char>(*c);
+    folded += static_cast<char>(*c);
   }
-  header += "]\r\n";
-  const auto it = headers.find(header);
+  const auto it = headers.find(UsetFoldName(folded));
   if (it == headers.end()) return nullptr;
   return it->second < file->bytes + file->size ? it->second : nullptr;
 }
@@ -218,18 +205,17 @@ namespace {
 
 // The value of `key` in the section that starts at p, as the bytes [*v, *ve)
 // of its line, which a CR ends; false when the section has no such line.
+// The line's text ends at its first CR or LF.
 bool FindValueBytes(const char* p, const char* end, LPCWSTR key, const char** v, const char** ve) {
-  const size_t keyLen = Units(key);
   while (p < end) {
-    while (p < end && IsBlank(*p)) ++p;
-    if (p >= end || *p == '[') return false;
     const char* q = p;
-    while (q < end && *q != '=' && *q != '\r' && *q != '\n') ++q;
-    if (SameWidened(p, q - p, key, keyLen)) {
-      *v = q < end && *q == '=' ? q + 1 : q;
-      *ve = *v;
-      while (*ve < end && **ve != '\r' && **ve != '\n') ++*ve;
-      return *ve < end && **ve == '\r';  // a line not ended by a CR is no value
+    while (q < end && *q != '\r' && *q != '\n') ++q;
+    const UsetLineParts parts = UsetSplitLine(std::string_view(p, static_cast<size_t>(q - p)));
+    if (parts.kind == UsetLineParts::HEADER) return false;  // the next section
+    if (parts.kind == UsetLineParts::PAIR && UsetSameName(parts.name, key)) {
+      *v = parts.value.empty() ? q : parts.value.data();
+      *ve = q;
+      return q < end && *q == '\r';  // a line not ended by a CR is no value
     }
     const char* lf = static_cast<const char*>(std::memchr(q, '\n', end - q));
     if (!lf) return false;
@@ -239,6 +225,55 @@ bool FindValueBytes(const char* p, const char* end, LPCWSTR key, const char** v,
 }
 
 }  // namespace
+
+std::u16string UsetFormatIndexed(const WCHAR* pattern, unsigned number) {
+  WCHAR name[kUsetSectionNameUnits];
+  FormatIndexed(pattern, number, name, kUsetSectionNameUnits);
+  return name;
+}
+
+UsetLineParts UsetSplitLine(std::string_view line) {
+  auto trim = [](std::string_view t) {
+    while (!t.empty() && IsBlank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);
+    return t;
+  };
+  UsetLineParts parts;
+  const std::string_view t = trim(line);
+  if (t.empty() || t[0] == ';') return parts;
+  if (t[0] == '[') {
+    const size_t close = t.find(']');
+    parts.kind = UsetLineParts::HEADER;
+    parts.closed = close != std::string_view::npos;
+    parts.name = trim(t.substr(1, parts.closed ? close - 1 : std::string_view::npos));
+    return parts;
+  }
+  const size_t eq = t.find('=');
+  parts.name = trim(t.substr(0, eq));
+  if (parts.name.empty()) return parts;  // no key
+  parts.kind = UsetLineParts::PAIR;
+  if (eq != std::string_view::npos) {
+    // The value's bytes run to the line's end, as the line holds them.
+    const size_t at = static_cast<size_t>(t.data() - line.data()) + eq + 1;
+    parts.value = line.substr(at);
+  }
+  return parts;
+}
+
+bool UsetSameName(std::string_view bytes, const WCHAR* name) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  size_t i = 0;
+  for (; name && name[i]; ++i)
+    if (i >= bytes.size() || lower(static_cast<unsigned char>(bytes[i])) != lower(name[i])) return false;
+  return i == bytes.size();
+}
+
+std::string UsetFoldName(std::string_view bytes) {
+  std::string s(bytes);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
 
 void UsetGetValue(const UsetKeyPos* pos, LPCWSTR key, LPCWSTR def, LPWSTR out, DWORD sizeBytes,
                   const UsetLoadedFile* file) {
@@ -265,71 +300,70 @@ bool UsetFindValueBytes(LPCWSTR section, LPCWSTR key, const UsetLoadedFile* file
   return true;
 }
 
-namespace {
-
-// One line of a loaded file: [begin, end) without its LF; `cr` when a CR ends it.
-struct FileLine {
-  const char* begin;
-  const char* end;
-  bool cr;
-};
-
-// The characters the bytes make in the code page (the reader's measure).
-size_t CodePageUnits(const char* p, size_t n) {
-  if (n == 0) return 0;
-  const int units = MultiByteToWideChar(CP_ACP, 0, p, static_cast<int>(n), nullptr, 0);
-  return units > 0 ? static_cast<size_t>(units) : n;
+uint32_t UsetFindKeyLine(LPCWSTR section, LPCWSTR key, const UsetLoadedFile* file) {
+  const char* p = key ? UsetFindSection(section, file) : nullptr;
+  const char *v = nullptr, *ve = nullptr;
+  if (!p || !FindValueBytes(p, file->bytes + file->size, key, &v, &ve)) return 0;
+  return static_cast<uint32_t>(std::count(static_cast<const char*>(file->bytes), v, '\n')) + 1;
 }
 
-// Judges one line of a section as the reader would read it.
+namespace {
+
+// The characters the bytes make in the code page (the reader's measure).
+size_t CodePageUnits(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  const int units = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  return units > 0 ? static_cast<size_t>(units) : bytes.size();
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Judges each line as the reader would read it.
 class LineJudge {
  public:
   explicit LineJudge(UsetLineFault* out) : out_(out) {}
   // false once a fault is found (in *out_).
-  bool Take(const FileLine& l, uint32_t number) {
-    const char* p = l.begin;
-    while (p < l.end && IsBlank(*p)) ++p;
-    const char* e = l.end;
-    if (l.cr) --e;  // the CR is not part of the text
-    if (p == e || *p == ';') return true;
-    if (*p == '[') return Header(std::string_view(p, static_cast<size_t>(e - p)), l.cr, number);
-    if (!inSection_) return true;
-    const char* eq = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(e - p)));
-    const std::string_view key(p, static_cast<size_t>((eq ? eq : e) - p));
-    if (key.empty()) return true;  // no key: nothing the reader could look up
-    if (!l.cr) return Fault(USETLINE_NO_CR, number, 0, key);
-    if (eq && static_cast<size_t>(e - eq - 1) > kUsetLongestValue &&
-        CodePageUnits(eq + 1, static_cast<size_t>(e - eq - 1)) > kUsetLongestValue)
-      return Fault(USETLINE_TOO_LONG, number, 0, key);
-    const auto [at, fresh] = keys_.emplace(key, number);
-    return fresh || Fault(USETLINE_KEY_TWICE, number, at->second, key);
+  bool Take(std::string_view line, bool cr, uint32_t number) {
+    const UsetLineParts parts = UsetSplitLine(line);
+    // Bytes no reader takes as they stand, wherever they are.
+    const size_t nul = line.find('\0'), lone = line.find('\r');
+    if (nul != std::string_view::npos || lone != std::string_view::npos)
+      return Fault(nul != std::string_view::npos ? USETLINE_NUL : USETLINE_LONE_CR, number, 0, parts);
+    if (line.substr(0, line.find('=')).find(kByteOrderMark) != std::string_view::npos)
+      return Fault(USETLINE_BOM, number, 0, parts);
+    if (parts.kind == UsetLineParts::HEADER) return Header(parts, cr, number);
+    if (parts.kind != UsetLineParts::PAIR || !inSection_) return true;
+    if (!cr) return Fault(USETLINE_NO_CR, number, 0, parts);
+    if (parts.value.size() > kUsetLongestValue && CodePageUnits(parts.value) > kUsetLongestValue)
+      return Fault(USETLINE_TOO_LONG, number, 0, parts);
+    const auto [at, fresh] = keys_.emplace(UsetFoldName(parts.name), number);
+    return fresh || Fault(USETLINE_KEY_TWICE, number, at->second, parts);
   }
 
  private:
-  bool Header(std::string_view text, bool cr, uint32_t number) {
+  bool Header(const UsetLineParts& parts, bool cr, uint32_t number) {
     keys_.clear();
-    section_ = text;
+    section_ = parts.name;
     // What the reader takes for a header: "[" name "]" CR LF.
-    inSection_ = cr && text.size() >= 2 && text.back() == ']';
+    inSection_ = cr && parts.closed;
     if (!inSection_) return true;
-    const auto [at, fresh] = headers_.emplace(text, number);
+    const auto [at, fresh] = headers_.emplace(UsetFoldName(parts.name), number);
     return fresh || Fault(USETLINE_SECTION_TWICE, number, at->second, {});
   }
-  bool Fault(int kind, uint32_t number, uint32_t earlier, std::string_view key) {
+  bool Fault(int kind, uint32_t number, uint32_t earlier, const UsetLineParts& parts) {
     out_->kind = kind;
     out_->line = number;
     out_->earlierLine = earlier;
-    std::string_view name = section_;
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-    out_->section.assign(name);
-    out_->key.assign(key);
+    const bool header = parts.kind == UsetLineParts::HEADER;
+    out_->section.assign(header ? parts.name : section_);
+    out_->key.assign(header ? std::string_view() : parts.name);
     return false;
   }
 
   UsetLineFault* out_;
   bool inSection_ = false;
   std::string_view section_;
-  std::unordered_map<std::string_view, uint32_t> headers_, keys_;
+  std::unordered_map<std::string, uint32_t> headers_, keys_;
 };
 
 }  // namespace
@@ -338,18 +372,13 @@ bool UsetFindLineFault(const UsetLoadedFile* file, UsetLineFault* out) {
   UsetLineFault none{};
   UsetLineFault& f = out ? *out : none;
   f = UsetLineFault{};
-  if (!file || !file->bytes) return false;
   LineJudge judge(&f);
-  const char* p = file->bytes;
-  const char* end = file->bytes + file->size;
-  for (uint32_t number = 1; p < end; ++number) {
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-    const char* e = lf ? lf : end;
-    const bool cr = e > p && e[-1] == '\r';
-    if (!judge.Take(FileLine{p, e, cr}, number)) return true;
-    p = lf ? lf + 1 : end;
-  }
-  return false;
+  bool found = false;
+  UsetForEachLine(file, [&](uint32_t number, std::string_view line, bool cr) {
+    found = !judge.Take(line, cr, number);
+    return !found;
+  });
+  return found;
 }
 
 const UsetCodecDef* UsetCodecTable(void) { return kCodecTable; }

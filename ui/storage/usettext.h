@@ -8,7 +8,9 @@
 // and comment use the quoted and numbered-line forms of the Ini* functions.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "win/windef.h"
 
@@ -67,6 +69,51 @@ inline constexpr uint32_t kUsetMaxFileBytes = 2u << 20;
 // reads as missing.
 inline constexpr int kUsetLongestValue = 1023;
 
+// One line of a settings file as every reader of it takes it, by the rule of
+// the profile functions: the blanks and tabs around a section's name, a key
+// and its '=' do not count, nor the letter case of names (UsetSameName). A
+// value keeps its bytes after the '=': a text's blanks are its own, and a
+// number is read without them.
+struct UsetLineParts {
+  enum Kind : uint8_t {
+    OTHER,   // blank, a comment (';'), or a line without a key ("=...")
+    HEADER,  // '[' name ']' (anything after the ']' does not count)
+    PAIR,    // key '=' value, or a key alone
+  } kind = OTHER;
+  bool closed = false;     // a header: with its ']'
+  std::string_view name;   // a header's section name (without its ']' when it lacks one) or a pair's key
+  std::string_view value;  // a pair's bytes after the '=' (empty without one)
+};
+// The parts of a line given without its line end.
+UsetLineParts UsetSplitLine(std::string_view line);
+// Whether the file's bytes name `name`: ASCII letters without regard to
+// case, every other byte widened one to one.
+bool UsetSameName(std::string_view bytes, const WCHAR* name);
+// The bytes with ASCII letters in lower case: names that UsetSameName takes
+// alike are equal.
+std::string UsetFoldName(std::string_view bytes);
+
+// The pattern with its first "%d" replaced by the number (a section or key
+// name of the key table at an index).
+std::u16string UsetFormatIndexed(const WCHAR* pattern, unsigned number);
+
+// Calls fn(number, line, cr) for each line of a loaded file, 1 for the first:
+// the line's bytes without its LF and without the CR before it (`cr`: a CR
+// was there). Stops when fn returns false.
+template <typename Fn>
+void UsetForEachLine(const UsetLoadedFile* file, Fn&& fn) {
+  if (!file || !file->bytes) return;
+  const char* p = file->bytes;
+  const char* end = file->bytes + file->size;
+  for (uint32_t number = 1; p < end; ++number) {
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* e = lf ? lf : end;
+    const bool cr = e > p && e[-1] == '\r';
+    if (!fn(number, std::string_view(p, static_cast<size_t>(e - p - (cr ? 1 : 0))), cr)) return;
+    p = lf ? lf + 1 : end;
+  }
+}
+
 // A line of a loaded file that the reader would not take as it stands.
 enum UsetLineFaultKind : int {
   USETLINE_NONE = 0,
@@ -74,6 +121,9 @@ enum UsetLineFaultKind : int {
   USETLINE_KEY_TWICE = 2,      // a key given again in its section (the reader takes the first)
   USETLINE_SECTION_TWICE = 3,  // a section header given again (the reader takes the first)
   USETLINE_NO_CR = 4,          // a line of a section not ended by CR LF (the reader takes no value of it)
+  USETLINE_NUL = 5,            // a NUL byte (a reader's text ends there)
+  USETLINE_LONE_CR = 6,        // a CR inside a line (the reader ends the line's value there)
+  USETLINE_BOM = 7,            // a byte-order mark in a key or before a header (the name is another)
 };
 struct UsetLineFault {
   int kind;
@@ -84,9 +134,11 @@ struct UsetLineFault {
 };
 
 // The first line of the file, in file order, that the reader would not take
-// as it stands; false when there is none. Lines before the first section,
-// blank lines, lines starting with ';' and lines without a key ("=...") are
-// no settings and not judged.
+// as it stands; false when there is none. A NUL byte, a CR inside a line and
+// a byte-order mark are faults wherever they stand; otherwise lines before
+// the first section, blank lines, lines starting with ';' and lines without
+// a key ("=...") are no settings and not judged. Keys and sections given
+// twice are judged by UsetSameName.
 bool UsetFindLineFault(const UsetLoadedFile* file, UsetLineFault* out);
 
 // The size of the file in bytes; INVALID_FILE_SIZE when it cannot be opened.
@@ -96,7 +148,8 @@ DWORD UsetFileBytes(LPCWSTR path);
 // kUsetMaxFileBytes or unreadable, or memory is short.
 UsetLoadedFile* UsetFileLoad(UiContext* ctx, LPCWSTR path);
 void UsetFileFree(UsetLoadedFile* file);
-// The position just after the line "[name]" CR LF (letter case counts), or null.
+// The position just after the line CR LF of the first header of the section
+// (UsetSplitLine, UsetSameName), or null.
 const char* UsetFindSection(LPCWSTR name, const UsetLoadedFile* file);
 // The stored position of the section at pos's section row and repeat index.
 const char* UsetLookupSection(const UsetKeyPos* pos, const UsetLoadedFile* file);
@@ -106,6 +159,9 @@ void UsetGetValue(const UsetKeyPos* pos, LPCWSTR key, LPCWSTR def, LPWSTR out, D
 // The bytes of the key's value in the section `section` as the file holds
 // them (not converted from the code page); false when there is none.
 bool UsetFindValueBytes(LPCWSTR section, LPCWSTR key, const UsetLoadedFile* file, std::string& out);
+// The number of the line the reader takes the key's value of (1 for the
+// first line); 0 when there is none.
+uint32_t UsetFindKeyLine(LPCWSTR section, LPCWSTR key, const UsetLoadedFile* file);
 void UsetReadKeyText(const UsetKeyPos* pos, uint16_t keyId, LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR out,
                      DWORD sizeBytes, const UsetLoadedFile* file);
 BOOL UsetWriteKeyText(uint16_t keyId, LPCWSTR section, LPCWSTR key, LPCWSTR text, LPCWSTR path);
