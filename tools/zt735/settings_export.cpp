@@ -493,7 +493,8 @@ UsetEntry* LoadCheckedFile(UiContext* ctx, UsetLibrary* lib, const std::u16strin
 
 std::vector<std::string> UnreadLineWarnings(const std::u16string& path) {
   UsetLoadedFile* file = UsetFileLoad(nullptr, path.c_str());
-  const std::vector<UsetUnreadLine> unread = UsetFindUnreadLines(file);
+  size_t total = 0;
+  const std::vector<UsetUnreadLine> unread = UsetFindUnreadLines(file, kShownUnreadLines, &total);
   UsetFileFree(file);
   auto nearest = [](const std::string& typed, const std::vector<std::u16string>& known, const char* open,
                     const char* close) {
@@ -505,10 +506,6 @@ std::vector<std::string> UnreadLineWarnings(const std::u16string& path) {
   };
   std::vector<std::string> lines;
   for (const UsetUnreadLine& u : unread) {
-    if (lines.size() == kShownUnreadLines) {
-      lines.push_back("and " + std::to_string(unread.size() - kShownUnreadLines) + " more lines that no setting reads");
-      break;
-    }
     const std::string at = "line " + std::to_string(u.line) + ": ";
     const std::string section = Printable(u.section), key = Printable(u.key);
     if (u.header)
@@ -516,12 +513,14 @@ std::vector<std::string> UnreadLineWarnings(const std::u16string& path) {
                                      : "the section header [" + section + " lacks its ']'") +
                       "; its " + std::to_string(u.keyLines) + " key lines are not read" +
                       nearest(u.section, UsetKnownSections(), "[", "]"));
-    else if (u.section.empty() && !u.header)
+    else if (u.section.empty())
       lines.push_back(at + "the key \"" + key + "\" stands before any section and is not read");
     else
       lines.push_back(at + "the key \"" + key + "\" of [" + section + "] is read by no setting; it is left out" +
                       nearest(u.key, UsetKnownKeys(u.section), "\"", "\""));
   }
+  if (total > unread.size())
+    lines.push_back("and " + std::to_string(total - unread.size()) + " more lines or sections that no setting reads");
   return lines;
 }
 

@@ -107,29 +107,36 @@ const KnownNames& Known() {
 
 }  // namespace
 
-std::vector<UsetUnreadLine> UsetFindUnreadLines(const UsetLoadedFile* file) {
+std::vector<UsetUnreadLine> UsetFindUnreadLines(const UsetLoadedFile* file, size_t most, size_t* total) {
   std::vector<UsetUnreadLine> unread;
+  size_t count = 0;
+  auto add = [&](UsetUnreadLine line) {
+    if (count++ < most) unread.push_back(std::move(line));
+    return count <= most;
+  };
   const KnownNames& known = Known();
   const KnownSection* section = nullptr;
   std::string_view sectionName;
   size_t header = SIZE_MAX;  // the entry of an unread section's header
+  bool skipping = false;     // in a section no reader reads
   UsetForEachLine(file, [&](uint32_t number, std::string_view line, bool) {
     const UsetLineParts parts = UsetSplitLine(line);
     if (parts.kind == UsetLineParts::HEADER) {
       sectionName = parts.name;
       section = parts.closed ? known.Find(UsetFoldName(parts.name)) : nullptr;
       header = SIZE_MAX;
-      if (!section) {
-        header = unread.size();
-        unread.push_back({number, true, parts.closed, 0, std::string(parts.name), {}});
-      }
-    } else if (parts.kind == UsetLineParts::PAIR) {
-      if (header != SIZE_MAX) ++unread[header].keyLines;
-      else if (!section || !KnownNames::Reads(*section, UsetFoldName(parts.name)))
-        unread.push_back({number, false, false, 0, std::string(sectionName), std::string(parts.name)});
+      const size_t at = unread.size();
+      if (!section && add({number, true, parts.closed, 0, std::string(parts.name), {}})) header = at;
+      skipping = !section;
+    } else if (parts.kind == UsetLineParts::PAIR && !skipping) {
+      if (!section || !KnownNames::Reads(*section, UsetFoldName(parts.name)))
+        add({number, false, false, 0, std::string(sectionName), std::string(parts.name)});
+    } else if (parts.kind == UsetLineParts::PAIR && header != SIZE_MAX) {
+      ++unread[header].keyLines;
     }
     return true;
   });
+  if (total) *total = count;
   return unread;
 }
 

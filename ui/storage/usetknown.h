@@ -2,6 +2,7 @@
 // key table and the library's own sections), and the lines of a file that
 // no reader of it reads.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,10 +19,12 @@ struct UsetUnreadLine {
   std::string key;      // the file's bytes of the key (empty for a header)
 };
 
-// In file order; the lines of a section that no reader reads only by their
-// header. Sections and keys are taken by UsetSplitLine and UsetSameName, a
-// key "%d" of the table by its index within the table's range.
-std::vector<UsetUnreadLine> UsetFindUnreadLines(const UsetLoadedFile* file);
+// In file order, at most `most` of them (*total: how many there are); the
+// lines of a section that no reader reads only by their header. Sections and
+// keys are taken by UsetSplitLine and UsetSameName, a key "%d" of the table
+// by its index within the table's range.
+std::vector<UsetUnreadLine> UsetFindUnreadLines(const UsetLoadedFile* file, size_t most = SIZE_MAX,
+                                                size_t* total = nullptr);
 // The names of the sections a settings file may hold, each repeat on its own.
 std::vector<std::u16string> UsetKnownSections();
 // The names of the keys the section's readers read (a key "%d" by its first
