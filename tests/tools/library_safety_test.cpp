@@ -251,6 +251,7 @@ TEST_F(LibrarySafety, AnImportRefusesTheEntryNamesASaveRefuses) {
   struct Case {
     std::string name, why;
     std::string line = name;  // the import's name line, where its bytes differ from the name saved
+    std::string open = "*", close = "*";  // around it: the markers, with what the profile functions take away
   } cases[] = {
       {"a/b", "which a file name cannot hold"},
       {"..\\..\\evil", "which a file name cannot hold"},
@@ -262,12 +263,13 @@ TEST_F(LibrarySafety, AnImportRefusesTheEntryNamesASaveRefuses) {
       // Bytes that no character of code page 932 is (they would read as "・").
       {"\xE2\x82\xAC", "the system's code page (932)", "\x80"},
       {"\xC2\xA9", "the system's code page (932)", "\xA0\xFD"},
+      {"\xE2\x82\xAC", "the system's code page (932)", "\x80", " \t\"*", "*\" "},
   };
   const auto before = Files();
   std::vector<std::vector<std::string>> runs;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string file = Export(m.path("in" + std::to_string(i) + ".pvx"), "in" + std::to_string(i),
-                                    {{"name", "*" + cases[i].line + "*"}});
+                                    {{"name", cases[i].open + cases[i].line + cases[i].close}});
     runs.push_back({"library", "import", "--printer", "ZD", file});
     runs.push_back({"library", "save", "--printer", "ZD", cases[i].name});
   }

@@ -268,19 +268,26 @@ UsetNameFault UsetLibCheckName(LPCWSTR name) {
 UsetNameFault UsetFileNameLine(LPCWSTR path, std::u16string* name) {
   if (name) name->clear();
   UsetLoadedFile* file = path ? UsetFileLoad(nullptr, path) : nullptr;
-  std::string line;
-  const bool quoted = file && UsetFindValueBytes(kUsetNameSection, u"name", file, line) && line.size() >= 2 &&
-                      line.front() == '*' && line.back() == '*';
+  std::string bytes;
+  const bool found = file && UsetFindValueBytes(kUsetNameSection, u"name", file, bytes);
   UsetFileFree(file);
+  // The value as the profile functions read it: without the blanks around
+  // it, and without quotes that enclose it.
+  std::string_view line = bytes;
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  if (line.size() >= 2 && (line.front() == '"' || line.front() == '\'') && line.back() == line.front())
+    line = line.substr(1, line.size() - 2);
+  const bool quoted = found && line.size() >= 2 && line.front() == '*' && line.back() == '*';
   if (!quoted) return USETNAME_OK;
-  const std::string bytes = line.substr(1, line.size() - 2);
-  if (bytes.empty()) return USETNAME_OK;  // no name: the file's own is taken
+  const std::string name8(line.substr(1, line.size() - 2));
+  if (name8.empty()) return USETNAME_OK;  // no name: the file's own is taken
   // Taken as the file's bytes are: one that no character of the code page
   // makes would be read as another character.
-  const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+  const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name8.data(), static_cast<int>(name8.size()),
                                     nullptr, 0);
   std::u16string text(n > 0 ? static_cast<size_t>(n) : 0, u'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, name8.data(), static_cast<int>(name8.size()), text.data(), n);
   if (name) *name = text;
   if (n <= 0) return USETNAME_CODEPAGE;
   return UsetLibCheckName(text.c_str());
