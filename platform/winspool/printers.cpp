@@ -2,6 +2,7 @@
 // spooler keeps them: HKLM\SYSTEM\CurrentControlSet\Control\Print\Printers\<name>
 // holds the printer's settings, and its subkey PrinterDriverData is the
 // printer data, so GetPrinterDataW and the registry always agree.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ namespace {
 
 constexpr char16_t kPrintersKey[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\";
 constexpr char16_t kDataKey[] = u"PrinterDriverData";
+// The printer's default DEVMODE (PRINTER_INFO_2's, kept with AddPrinter and SetPrinter).
+constexpr char16_t kDevmodeValue[] = u"Default DevMode";
 constexpr char16_t kEnvironment[] = u"Windows NT x86";
 constexpr char16_t kDriverSubdir[] = u"\\spool\\drivers\\w32x86";
 constexpr char16_t kVersionSubdir[] = u"\\2";
@@ -157,6 +160,19 @@ LONG WriteDword(HKEY k, const char16_t* name, DWORD v) {
   return RegSetValueExW(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
 }
 
+// A DEVMODE the printer may keep: a header with at least dmFields, no larger
+// than ours, and as many bytes as it says (dmSize + dmDriverExtra).
+bool DevmodeHeaderFits(const DEVMODEW* dm) {
+  return dm->dmSize >= offsetof(DEVMODEW, dmFields) + sizeof dm->dmFields && dm->dmSize <= sizeof(DEVMODEW);
+}
+
+bool WholeDevmode(const std::string& bytes) {
+  DEVMODEW head{};
+  if (bytes.size() < offsetof(DEVMODEW, dmFields) + sizeof head.dmFields) return false;
+  std::memcpy(&head, bytes.data(), std::min(bytes.size(), sizeof head));
+  return DevmodeHeaderFits(&head) && size_t(head.dmSize) + head.dmDriverExtra == bytes.size();
+}
+
 // Everything GetPrinterW reports of one printer.
 struct PrinterRecord {
   std::u16string name, driver, port, share, comment, location, sepFile, processor, datatype, parameters;
@@ -186,11 +202,12 @@ LONG LoadPrinter(const std::u16string& name, PrinterRecord& r) {
   r.startTime = ReadDword(k.h, u"StartTime", 0);
   r.untilTime = ReadDword(k.h, u"UntilTime", 0);
   DWORD size = 0;
-  if (RegQueryValueExW(k.h, u"Default DevMode", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size) {
+  if (RegQueryValueExW(k.h, kDevmodeValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size) {
     r.devmode.assign(size, '\0');
-    if (RegQueryValueExW(k.h, u"Default DevMode", nullptr, nullptr, reinterpret_cast<BYTE*>(r.devmode.data()),
-                         &size) != ERROR_SUCCESS)
-      r.devmode.clear();
+    if (RegQueryValueExW(k.h, kDevmodeValue, nullptr, nullptr, reinterpret_cast<BYTE*>(r.devmode.data()), &size) !=
+            ERROR_SUCCESS ||
+        !WholeDevmode(r.devmode))
+      r.devmode.clear();  // a value that is no DEVMODE counts as none: the driver's is handed over
   }
   return ERROR_SUCCESS;
 }
@@ -399,6 +416,14 @@ struct NewPrinter {
   std::string devmode;
 };
 
+// A caller's DEVMODE for the printer to keep (none: `out` unchanged).
+DWORD TakeDevmode(const DEVMODEW* dm, std::string& out) {
+  if (!dm) return ERROR_SUCCESS;
+  if (!DevmodeHeaderFits(dm)) return ERROR_INVALID_PARAMETER;
+  out.assign(reinterpret_cast<const char*>(dm), size_t(dm->dmSize) + dm->dmDriverExtra);
+  return ERROR_SUCCESS;
+}
+
 // Checks the call's arguments and makes the port's name (its own file for a
 // printer without one); ERROR_SUCCESS or why the printer cannot be added.
 DWORD CheckNewPrinter(LPWSTR server, DWORD level, LPBYTE info, NewPrinter& p) {
@@ -416,11 +441,7 @@ DWORD CheckNewPrinter(LPWSTR server, DWORD level, LPBYTE info, NewPrinter& p) {
   // The port's file and its journal beside it must both be names the host takes.
   const size_t slash = p.portHost.rfind('/');
   if (p.portHost.size() - (slash == std::string::npos ? 0 : slash + 1) > kPortNameMax) return ERROR_FILENAME_EXCED_RANGE;
-  if (const DEVMODEW* dm = p.pi.pDevMode) {
-    if (dm->dmSize < offsetof(DEVMODEW, dmFields) || dm->dmSize > sizeof(DEVMODEW)) return ERROR_INVALID_PARAMETER;
-    p.devmode.assign(reinterpret_cast<const char*>(dm), size_t(dm->dmSize) + dm->dmDriverExtra);
-  }
-  return ERROR_SUCCESS;
+  return TakeDevmode(p.pi.pDevMode, p.devmode);
 }
 
 // The port file's folder, so that the first job can create the file, and the
@@ -459,7 +480,7 @@ LONG WritePrinterValues(HKEY k, const NewPrinter& p) {
   for (const auto& [name, value] : numbers)
     if (rc == ERROR_SUCCESS) rc = WriteDword(k, name, value);
   if (rc == ERROR_SUCCESS && !p.devmode.empty())
-    rc = RegSetValueExW(k, u"Default DevMode", 0, REG_BINARY, reinterpret_cast<const BYTE*>(p.devmode.data()),
+    rc = RegSetValueExW(k, kDevmodeValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(p.devmode.data()),
                         static_cast<DWORD>(p.devmode.size()));
   return rc;
 }
@@ -482,6 +503,42 @@ DWORD StorePrinter(const NewPrinter& p) {
     rc = static_cast<LONG>(GetLastError());
     if (rc == ERROR_TRANSACTIONAL_CONFLICT) rc = ERROR_PRINTER_ALREADY_EXISTS;  // another process added it meanwhile
   }
+  CloseHandle(txn);
+  return static_cast<DWORD>(rc);
+}
+
+// What SetPrinterW makes of a PRINTER_INFO_2W for the printer `r`: a text
+// left null stays as it is, and so does the DEVMODE; the printer's name,
+// driver and port cannot change here (ERROR_NOT_SUPPORTED).
+DWORD CheckChangedPrinter(const PRINTER_INFO_2W& info, const PrinterRecord& r, NewPrinter& p) {
+  auto same = [](LPWSTR given, const std::u16string& now) { return !given || EqualNoCase(given, now); };
+  if (!same(info.pPrinterName, r.name) || !same(info.pDriverName, r.driver) || !same(info.pPortName, r.port))
+    return ERROR_NOT_SUPPORTED;
+  p.name = r.name;
+  p.driver = r.driver;
+  p.port = r.port;
+  p.pi = info;
+  const std::pair<LPWSTR PRINTER_INFO_2W::*, const std::u16string*> texts[] = {
+      {&PRINTER_INFO_2W::pShareName, &r.share},         {&PRINTER_INFO_2W::pComment, &r.comment},
+      {&PRINTER_INFO_2W::pLocation, &r.location},       {&PRINTER_INFO_2W::pSepFile, &r.sepFile},
+      {&PRINTER_INFO_2W::pPrintProcessor, &r.processor}, {&PRINTER_INFO_2W::pDatatype, &r.datatype},
+      {&PRINTER_INFO_2W::pParameters, &r.parameters}};
+  for (const auto& [field, now] : texts)
+    if (!(p.pi.*field)) p.pi.*field = const_cast<LPWSTR>(now->c_str());
+  p.devmode = r.devmode;
+  return TakeDevmode(info.pDevMode, p.devmode);
+}
+
+// The printer's values as `p` has them, in one registry transaction.
+DWORD StoreChangedPrinter(const NewPrinter& p) {
+  const HANDLE txn = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  if (txn == INVALID_HANDLE_VALUE) return GetLastError();
+  Key k;
+  LONG rc = RegOpenKeyTransactedW(HKEY_LOCAL_MACHINE, (kPrintersKey + p.name).c_str(), 0, KEY_ALL_ACCESS, &k.h, txn,
+                                  nullptr);
+  if (rc == ERROR_FILE_NOT_FOUND) rc = ERROR_INVALID_PRINTER_NAME;  // deleted meanwhile
+  if (rc == ERROR_SUCCESS) rc = WritePrinterValues(k.h, p);
+  if (rc == ERROR_SUCCESS && !CommitTransaction(txn)) rc = static_cast<LONG>(GetLastError());
   CloseHandle(txn);
   return static_cast<DWORD>(rc);
 }
@@ -699,6 +756,25 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD 
   if (!packed || r.devmode.empty()) return packed;
   r.devmode = DriverDefaultDevmode(r.name, false);
   return PackStrings(info, fields, values, buf, cbBuf, needed, &r.devmode, &PRINTER_INFO_2W::pDevMode);
+}
+
+// Level 2 only, with Command 0, through a handle with the right to
+// administer the printer: its values as PRINTER_INFO_2 gives them (see
+// CheckChangedPrinter), all of them or none.
+BOOL SetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE info, DWORD command) {
+  PrinterHandle p;
+  if (!HandleInfo(hPrinter, p)) return Fail(ERROR_INVALID_HANDLE);
+  if (level != 2) return Fail(ERROR_INVALID_LEVEL);
+  if (!info || command != 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (!(p.access & PRINTER_ACCESS_ADMINISTER)) return Fail(ERROR_ACCESS_DENIED);
+  PRINTER_INFO_2W given;
+  std::memcpy(&given, info, sizeof given);
+  PrinterRecord r;
+  NewPrinter changed;
+  DWORD rc = static_cast<DWORD>(LoadPrinter(p.name, r));
+  if (rc == ERROR_SUCCESS) rc = CheckChangedPrinter(given, r, changed);
+  if (rc == ERROR_SUCCESS) rc = StoreChangedPrinter(changed);
+  return rc == ERROR_SUCCESS ? TRUE : Fail(rc);
 }
 
 BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR environment, DWORD level, LPBYTE buf, DWORD cbBuf,

@@ -143,6 +143,89 @@ TEST(Winspool, GetPrinterPacksStringsIntoTheCallersBuffer) {
   ClosePrinter(h);
 }
 
+// SetPrinterW level 2 as an application uses it: GetPrinterW, change the
+// DEVMODE (and a text), SetPrinterW; what is left null stays, and a refused
+// call changes nothing.
+TEST(Winspool, SetPrinterKeepsTheDefaultDevmode) {
+  zttest::TempMachine m;
+  HANDLE h = Add(kPrinter);
+  ASSERT_NE(h, nullptr);
+  ClosePrinter(h);
+  HANDLE admin = Open(kPrinter, PRINTER_ALL_ACCESS), user = Open(kPrinter);
+  ASSERT_NE(admin, nullptr);
+  auto info = [&](std::vector<BYTE>& buf) {
+    buf = Fetch([&](LPBYTE b, DWORD cb, LPDWORD need) { return GetPrinterW(admin, 2, b, cb, need); });
+    PRINTER_INFO_2W pi;
+    std::memcpy(&pi, buf.data(), sizeof pi);
+    return pi;
+  };
+  std::vector<BYTE> buf;
+  PRINTER_INFO_2W pi = info(buf);
+  ASSERT_EQ(pi.pDevMode, nullptr);
+  std::vector<BYTE> dm(sizeof(DEVMODEW) + 12, 0x5A);  // a driver's private part behind the public one
+  auto* given = reinterpret_cast<DEVMODEW*>(dm.data());
+  given->dmSize = sizeof(DEVMODEW);
+  given->dmDriverExtra = 12;
+  given->dmCopies = 3;
+  pi.pDevMode = given;
+  pi.pComment = const_cast<LPWSTR>(u"third floor");
+  ASSERT_TRUE(SetPrinterW(admin, 2, reinterpret_cast<LPBYTE>(&pi), 0)) << GetLastError();
+  pi = info(buf);
+  ASSERT_NE(pi.pDevMode, nullptr);
+  EXPECT_EQ(std::memcmp(pi.pDevMode, dm.data(), dm.size()), 0);
+  EXPECT_EQ(std::u16string(pi.pComment), u"third floor");
+  EXPECT_EQ(std::u16string(pi.pPortName), u"C:\\PORTS\\ZD-735 Office.prn");
+
+  // Refused, with the printer as it was: each call changes the comment too.
+  DEVMODEW shortHeader{};
+  shortHeader.dmSize = 40;
+  PRINTER_INFO_2W renamed{}, moved{}, cut{};
+  renamed.pPrinterName = const_cast<LPWSTR>(u"Elsewhere");
+  moved.pPortName = const_cast<LPWSTR>(u"C:\\PORTS\\other.prn");
+  cut.pDevMode = &shortHeader;
+  struct Case {
+    HANDLE h;
+    DWORD level, command;
+    PRINTER_INFO_2W* in;
+    DWORD error;
+  };
+  for (const Case& c : {Case{admin, 1, 0, &cut, ERROR_INVALID_LEVEL}, Case{admin, 2, 1, &cut, ERROR_INVALID_PARAMETER},
+                        Case{admin, 2, 0, nullptr, ERROR_INVALID_PARAMETER}, Case{user, 2, 0, &cut, ERROR_ACCESS_DENIED},
+                        Case{admin, 2, 0, &cut, ERROR_INVALID_PARAMETER}, Case{admin, 2, 0, &renamed, ERROR_NOT_SUPPORTED},
+                        Case{admin, 2, 0, &moved, ERROR_NOT_SUPPORTED},
+                        Case{nullptr, 2, 0, &cut, ERROR_INVALID_HANDLE}}) {
+    if (c.in) c.in->pComment = const_cast<LPWSTR>(u"changed");
+    SetLastError(0);
+    EXPECT_FALSE(SetPrinterW(c.h, c.level, reinterpret_cast<LPBYTE>(c.in), c.command));
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  pi = info(buf);
+  EXPECT_EQ(std::u16string(pi.pComment), u"third floor");
+  ASSERT_NE(pi.pDevMode, nullptr);
+  EXPECT_EQ(pi.pDevMode->dmCopies, 3);
+
+  // All left null (the name in another case): everything stays.
+  PRINTER_INFO_2W none{};
+  none.pPrinterName = const_cast<LPWSTR>(u"zd-735 office");
+  none.Priority = pi.Priority;
+  none.Attributes = pi.Attributes;
+  ASSERT_TRUE(SetPrinterW(admin, 2, reinterpret_cast<LPBYTE>(&none), 0)) << GetLastError();
+  pi = info(buf);
+  EXPECT_EQ(std::u16string(pi.pComment), u"third floor");
+  ASSERT_NE(pi.pDevMode, nullptr);
+  EXPECT_EQ(std::memcmp(pi.pDevMode, dm.data(), dm.size()), 0);
+
+  // A stored value that is no whole DEVMODE counts as none.
+  HKEY k = regtest::Create(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\ZD-735 Office");
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(regtest::SetBytes(k, u"Default DevMode", std::string(reinterpret_cast<const char*>(dm.data()), 100)),
+            ERROR_SUCCESS);
+  RegCloseKey(k);
+  EXPECT_EQ(info(buf).pDevMode, nullptr);
+  ClosePrinter(admin);
+  ClosePrinter(user);
+}
+
 std::u16string PortOf(const char16_t* printer) {
   HANDLE h = Open(printer);
   if (!h) return u"(no printer)";

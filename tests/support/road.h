@@ -3,7 +3,9 @@
 // the spooler's output hook when the test wants one.
 #pragma once
 #include <initializer_list>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/driverdir.h"
 #include "win/advapi32.h"
@@ -37,6 +39,23 @@ inline HANDLE AddRoadPrinter(const char16_t* name, const char16_t* port, std::in
     return nullptr;
   }
   return printer;
+}
+
+// The printer's default DEVMODE that GetPrinterW level 2 hands over (its
+// dmSize + dmDriverExtra bytes); empty when there is none or the call fails.
+inline std::string PrinterInfoDevmode(const char16_t* name) {
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(const_cast<LPWSTR>(name), &printer, nullptr)) return {};
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<uint64_t> buf(needed / 8 + 1);  // aligned for the structure it receives
+  std::string dm;
+  if (GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(buf.data()), static_cast<DWORD>(buf.size() * 8), &needed)) {
+    const DEVMODEW* given = reinterpret_cast<const PRINTER_INFO_2W*>(buf.data())->pDevMode;
+    if (given) dm.assign(reinterpret_cast<const char*>(given), size_t(given->dmSize) + given->dmDriverExtra);
+  }
+  ClosePrinter(printer);
+  return dm;
 }
 
 }  // namespace zttest

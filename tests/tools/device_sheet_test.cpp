@@ -5,8 +5,11 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/machine.h"
+#include "support/road.h"
+#include "tools/zt735/printerinfo.h"
 #include "tools/zt_run.h"
 
 namespace {
@@ -33,8 +36,15 @@ TEST(DeviceSheetCommand, AFinisherInstalledOnTheOptionsPageLetsJobsStaple) {
   ASSERT_EQ(tried.status, 0) << tried.err;
   EXPECT_EQ(RunZt(m, {"caps", "--printer", "ZD", "staple"}).out, "0\n");
 
+  // The printer's default DEVMODE of the print system (kept since its
+  // defaults were changed) becomes what the sheet stores.
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "Copies=2"}).status, 0);
   ZtResult kept = RunZt(m, {"sheet", "--device", "--store", "--printer", "ZD", "--script", install});
   ASSERT_EQ(kept.status, 0) << kept.err;
+  zt::Printer p;
+  std::vector<unsigned char> stored;
+  ASSERT_TRUE(p.Open("ZD") && zt::StoredDefault(p.get(), stored));
+  EXPECT_TRUE(zttest::PrinterInfoDevmode(u"ZD") == std::string(stored.begin(), stored.end()));
   EXPECT_EQ(RunZt(m, {"caps", "--printer", "ZD", "staple"}).out, "1\n");
   ZtResult stapled = RunZt(m, {"sheet", "--printer", "ZD", "--script", staple});
   EXPECT_EQ(stapled.status, 0) << stapled.err;

@@ -137,6 +137,28 @@ TEST(Install, DamagedStoredDefaultSettingsAreSaidAndReplaced) {
       << "the sheet stored what it was given";
 }
 
+// Damaged stored default settings of a printer whose print system keeps them
+// as its default DEVMODE too are put back from that copy: nothing the person
+// stored is lost.
+TEST(Install, DamagedStoredDefaultSettingsComeBackFromThePrintSystemsCopy) {
+  zttest::TempMachine m(false);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZD"}).status, 0);
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "Copies=3"}).status, 0);
+  HANDLE h = nullptr;
+  PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"ZD"), &h, &admin));
+  std::vector<BYTE> zeros(2615, 0);
+  ASSERT_EQ(SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, zeros.data(), 2615), DWORD(ERROR_SUCCESS));
+  ClosePrinter(h);
+  ZtResult r = RunZt(m, {"defaults", "--printer", "ZD"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("were damaged (they were no DEVMODE of this driver) and are replaced by the copy the print "
+                       "system keeps for applications"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("(Copies): 3"), std::string::npos) << r.out;
+}
+
 // A FIFO as the port: each job goes whole to the program that reads it, and
 // nothing opens it before the job is there (which would end the reader's
 // input with an empty read).

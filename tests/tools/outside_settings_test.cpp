@@ -13,8 +13,10 @@
 
 #include "settings/devmode.h"
 #include "support/machine.h"
+#include "support/road.h"
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt_run.h"
+#include "win/advapi32.h"
 #include "win/wingdi.h"
 #include "win/winspool.h"
 
@@ -192,10 +194,10 @@ TEST_F(OutsideSettings, ADevmodeHandedStraightToADcIsConformed) {
 }
 
 // An application that makes its DC without a DEVMODE prints with the
-// printer's defaults, as most do: PRINTER_INFO_2 hands over the DEVMODE that
-// the driver's DocumentProperties makes without one (its defaults with the
-// printer's installed units), and a DC made or reset without a DEVMODE takes
-// it.
+// printer's defaults, as most do: PRINTER_INFO_2 hands over the printer's
+// default DEVMODE (here its stored default, which holds its installed
+// units), the driver's DocumentProperties makes the same without one, and a
+// DC made or reset without a DEVMODE takes it.
 TEST_F(OutsideSettings, ADcWithoutADevmodeTakesThePrintersDefaults) {
   zt::Printer f;
   ASSERT_TRUE(f.Open("F"));
@@ -222,6 +224,79 @@ TEST_F(OutsideSettings, ADcWithoutADevmodeTakesThePrintersDefaults) {
   tray4.pub.dmDefaultSource = 259;
   ASSERT_TRUE(Has(PrintOnDc(u"F", &tray4.pub, false, nullptr, u"tray4.prn"), "@PJL SET PAPERTRAY = TRAY4\n"));
   EXPECT_EQ(PrintOnDc(u"F", &tray4.pub, true, nullptr, u"reset.prn"), job);
+}
+
+// The printer's stored default settings are its default DEVMODE of the print
+// system: an application that makes (or resets) its DC without a DEVMODE
+// prints them, as 'print' does, while --driver-defaults and the list of what
+// differs from the defaults still start from the driver's own.
+TEST_F(OutsideSettings, ADcWithoutADevmodePrintsTheStoredDefaults) {
+  ZtResult r = RunZt(m, {"defaults", "--printer", "P", "--set", "Copies=3", "--set", "Duplex_Check=on", "--set",
+                         "lpDuplex=長辺とじ"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<ZtResult> used =
+      RunZtAll(m, {{"print", "--printer", "P", "-o", m.path("print.prn"), m.path("page.txt")},
+                   {"devmode", "--printer", "P", "--driver-defaults", "-o", m.path("own.dm")},
+                   {"defaults", "--printer", "P"}});
+  for (const ZtResult& x : used) ASSERT_EQ(x.status, 0) << x.err;
+  const std::string own = ReadWholeFile(m.path("own.dm"));
+  ASSERT_EQ(own.size(), sizeof(DriverDevmode));
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(own.data())->dmCopies, 1) << "the driver's own defaults";
+  EXPECT_TRUE(Has(used[2].out, "(Copies): 3")) << used[2].out;
+
+  const auto* driverDefaults = reinterpret_cast<const DEVMODEW*>(own.data());
+  const std::string single = PrintOnDc(u"P", driverDefaults, false, nullptr, u"own.prn");
+  EXPECT_TRUE(Has(single, "@PJL SET COPIES = 1\n")) << single.substr(0, 2000);
+  for (const std::string& job : {ReadWholeFile(m.path("print.prn")), PrintOnDc(u"P", nullptr, false, nullptr, u"none.prn"),
+                                 PrintOnDc(u"P", driverDefaults, true, nullptr, u"reset.prn")}) {
+    EXPECT_TRUE(Has(job, "@PJL SET COPIES = 3\n")) << job.substr(0, 2000);
+    EXPECT_TRUE(Has(job, "@PJL SET DUPLEX = ON\n")) << job.substr(0, 2000);
+  }
+  // PRINTER_INFO_2 hands over the stored default itself.
+  zt::Printer p;
+  ASSERT_TRUE(p.Open("P"));
+  std::vector<unsigned char> stored;
+  ASSERT_TRUE(zt::StoredDefault(p.get(), stored));
+  EXPECT_TRUE(zttest::PrinterInfoDevmode(u"P") == std::string(stored.begin(), stored.end()));
+}
+
+// A machine written by an earlier version kept the stored default settings
+// only in the printer data: the first command on the printer makes them its
+// default DEVMODE of the print system too, so applications print them. A new
+// printer's, the driver's own defaults, are not written.
+TEST_F(OutsideSettings, AnEarlierMachinesStoredDefaultsReachApplications) {
+  ZtResult r = RunZt(m, {"defaults", "--printer", "P", "--set", "Copies=3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const char16_t key[] = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\P";
+  auto kept = [&] {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return false;
+    DWORD size = 0;
+    const bool there = RegQueryValueExW(k, u"Default DevMode", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    RegCloseKey(k);
+    return there;
+  };
+  ASSERT_TRUE(kept());
+  HKEY k = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValueW(k, u"Default DevMode"), ERROR_SUCCESS);
+  RegCloseKey(k);
+  EXPECT_TRUE(Has(PrintOnDc(u"P", nullptr, false, nullptr, u"before.prn"), "@PJL SET COPIES = 1\n"));
+
+  r = RunZt(m, {"devmode", "--printer", "P", "-o", m.path("p.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(kept());
+  const std::string job = PrintOnDc(u"P", nullptr, false, nullptr, u"after.prn");
+  EXPECT_TRUE(Has(job, "@PJL SET COPIES = 3\n")) << job.substr(0, 2000);
+
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "N"}).status, 0);
+  ASSERT_EQ(RunZt(m, {"print", "--printer", "N", "-o", m.path("n.prn"), m.path("page.txt")}).status, 0);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\N", 0,
+                          KEY_READ, &k),
+            ERROR_SUCCESS);
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueExW(k, u"Default DevMode", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(k);
 }
 
 // Every rule of the units is looked at, not only the first that holds: a

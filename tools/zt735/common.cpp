@@ -99,8 +99,8 @@ void AddDevmodeOption(CLI::App& cmd, std::string& file) {
 
 void AddDriverDefaultsOption(CLI::App& cmd, bool& driverDefaults) {
   cmd.add_flag("--driver-defaults", driverDefaults,
-               "start from the driver's own defaults, as an application gets them from DrvDocumentProperties "
-               "without a DEVMODE, instead of the printer's stored default settings");
+               "start from the driver's own defaults (with the printer's installed options), as a printer "
+               "without default settings has them, instead of the printer's stored default settings");
 }
 
 void AddLibraryOption(CLI::App& cmd, std::string& entry) {
@@ -128,13 +128,15 @@ int UsageFail(const std::string& cmd, const std::string& message) {
 }
 
 int RepairDamagedDefault(const char* cmd, const std::string& printer) {
-  bool replaced = false;
-  std::string error;
-  if (!ReplaceDamagedDefault(printer, replaced, error)) return Fail(cmd, error);
-  if (replaced)
+  std::string by, error;
+  if (!ReplaceDamagedDefault(printer, by, error)) return Fail(cmd, error);
+  if (!by.empty())
     std::fprintf(stderr, "zt735 %s: %s\n", cmd,
                  Printable("the stored default settings of \"" + printer + "\" were damaged (they were no DEVMODE "
-                           "of this driver) and are replaced by the driver's defaults").c_str());
+                           "of this driver) and are replaced by " + by).c_str());
+  // Applications go on printing the printer's own defaults, which this command does not need.
+  if (!AdoptStoredDefault(printer, error))
+    std::fprintf(stderr, "zt735 %s: note: %s\n", cmd, Printable(error).c_str());
   return 0;
 }
 

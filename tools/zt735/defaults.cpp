@@ -62,7 +62,9 @@ CommandAction DefineDefaults(CLI::App& cmd) {
       "Without --set or --library: lists the settings of the printer's stored default that\n"
       "differ from the driver's defaults. With them: recalls the library entry and applies\n"
       "each --set to the stored default through the driver's rules, and stores the result\n"
-      "as the device sheet's OK does; 'print' starts from it.\n");
+      "as the device sheet's OK does; 'print' starts from it, and it is the printer's\n"
+      "default DEVMODE of the print system, which an application printing without a\n"
+      "DEVMODE of its own prints.\n");
   AddPrinterOption(cmd, o->printer);
   AddLibraryOption(cmd, o->library);
   AddSetOption(cmd, o->sets);

@@ -52,8 +52,8 @@ CommandAction DefineDevmode(CLI::App& cmd) {
       "Writes the 2615-byte DEVMODE that the driver builds for an installed printer from\n"
       "the printer's stored default settings (what 'print' starts from), with the\n"
       "--devmode file merged, the --library entry recalled and each --set applied.\n"
-      "--driver-defaults starts from the driver's own defaults instead, as an\n"
-      "application gets them from DrvDocumentProperties without a DEVMODE.\n");
+      "--driver-defaults starts from the driver's own defaults instead (with the\n"
+      "printer's installed options), as a printer without default settings has them.\n");
   AddPrinterOption(cmd, o->printer);
   cmd.add_option("-o,--output", o->output, "write to FILE (a path of this system; '-' for stdout)")
       ->type_name("FILE");

@@ -6,6 +6,7 @@
 #include "tools/zt735/commands.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
+#include "win/ktmw32.h"
 #include "win/platctl.h"
 #include "win/winddiui.h"
 
@@ -25,6 +26,16 @@ bool Printer::Open(const std::string& name, bool admin) {
 void Printer::Close() {
   if (h_) ClosePrinter(h_);
   h_ = nullptr;
+}
+
+std::u16string PrinterName(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 1, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_1W)) return {};
+  std::vector<uint64_t> buf((needed + 7) / 8);  // aligned for the structure it receives
+  if (!GetPrinterW(printer, 1, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return {};
+  const auto* info = reinterpret_cast<const PRINTER_INFO_1W*>(buf.data());
+  return info->pName ? std::u16string(info->pName) : std::u16string();
 }
 
 PrinterSummary Summary(HANDLE printer) {
@@ -53,9 +64,58 @@ bool StoredDefault(HANDLE printer, std::vector<unsigned char>& dm) {
   return false;
 }
 
-DWORD WriteStoredDefault(HANDLE printer, const std::vector<unsigned char>& dm) {
+namespace {
+
+// The driver's stored default alone (its printer data).
+DWORD WriteDriverStoredDefault(HANDLE printer, const std::vector<unsigned char>& dm) {
   return SetPrinterDataW(printer, const_cast<LPWSTR>(kDefaultDevmodeValue), REG_BINARY,
                          const_cast<LPBYTE>(dm.data()), static_cast<DWORD>(dm.size()));
+}
+
+}  // namespace
+
+DWORD WriteStoredDefault(HANDLE printer, const std::vector<unsigned char>& dm) {
+  // One registry change (within the thread's, where it has one).
+  const HANDLE change = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+  if (change == INVALID_HANDLE_VALUE) return GetLastError();
+  const HANDLE outside = PlatRegSetThreadTransaction(change);
+  DWORD rc = WriteDriverStoredDefault(printer, dm);
+  if (rc == ERROR_SUCCESS) rc = WriteSpoolerDefault(printer, dm);
+  PlatRegSetThreadTransaction(outside);
+  if (rc == ERROR_SUCCESS && !CommitTransaction(change)) rc = GetLastError();
+  CloseHandle(change);
+  return rc;
+}
+
+DWORD WriteSpoolerDefault(HANDLE printer, const std::vector<unsigned char>& dm) {
+  if (dm.size() != kDevmodeSize) return ERROR_INVALID_PARAMETER;
+  // As an application changes it: the printer's values as they are, with the new DEVMODE.
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_2W)) return GetLastError();
+  std::vector<uint64_t> buf((needed + 7) / 8);  // aligned for the structure it receives
+  if (!GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return GetLastError();
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buf.data());
+  std::vector<unsigned char> copy = dm;
+  info->pDevMode = reinterpret_cast<DEVMODEW*>(copy.data());
+  return SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info), 0) ? ERROR_SUCCESS : GetLastError();
+}
+
+bool DriverOwnDefault(HANDLE printer, std::vector<unsigned char>& dm) {
+  static const PFN_DrvConvertDevMode convert = [] {
+    HMODULE ui = LoadUiModule();
+    FARPROC proc = ui ? GetProcAddress(ui, "DrvConvertDevMode") : nullptr;
+    return reinterpret_cast<PFN_DrvConvertDevMode>(reinterpret_cast<void (*)()>(proc));
+  }();
+  dm.assign(kDevmodeSize, 0);
+  std::u16string name = PrinterName(printer);
+  LONG size = static_cast<LONG>(kDevmodeSize);
+  if (convert && !name.empty() &&
+      convert(name.data(), nullptr, reinterpret_cast<DEVMODEW*>(dm.data()), &size, CDM_DRIVER_DEFAULT) &&
+      size == static_cast<LONG>(kDevmodeSize))
+    return true;
+  dm.clear();
+  return false;
 }
 
 PrinterLock::PrinterLock(const char16_t* what, const std::u16string& printer) {
@@ -75,6 +135,51 @@ PrinterLock::~PrinterLock() {
 
 StoredDefaultLock::StoredDefaultLock(const std::string& printer) : PrinterLock(u"stored default", Wide(printer)) {}
 
+namespace {
+
+// Whether the print system keeps a default DEVMODE of its own for the
+// printer (its key's "Default DevMode"); without one, GetPrinterW hands over
+// the driver's.
+bool SpoolerKeepsDefault(HANDLE printer) {
+  const std::u16string name = PrinterName(printer);
+  HKEY key = nullptr;
+  if (name.empty() || RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kPrintersKey + name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  DWORD size = 0;
+  const bool kept = RegQueryValueExW(key, kSpoolerDevmodeValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return kept;
+}
+
+// The print system's own default DEVMODE of the printer, when it keeps one
+// and it is whole and of this driver.
+bool SpoolerCopy(HANDLE printer, std::vector<unsigned char>& dm) {
+  dm.clear();
+  if (!SpoolerKeepsDefault(printer)) return false;
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_2W)) return false;
+  std::vector<uint64_t> buf((needed + 7) / 8);  // aligned for the structure it receives
+  if (!GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return false;
+  const DEVMODEW* given = reinterpret_cast<const PRINTER_INFO_2W*>(buf.data())->pDevMode;
+  if (!given || size_t(given->dmSize) + given->dmDriverExtra != kDevmodeSize || !DevmodeValidate(given)) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(given);
+  dm.assign(bytes, bytes + kDevmodeSize);
+  return true;
+}
+
+// Stored default settings that the print system's default DEVMODE lacks:
+// whole and of this driver, and not the driver's own defaults.
+bool StoredDefaultToAdopt(HANDLE printer, std::vector<unsigned char>& stored) {
+  std::vector<unsigned char> own;
+  if (SpoolerKeepsDefault(printer) || !StoredDefault(printer, stored) ||
+      !DevmodeValidate(reinterpret_cast<const DEVMODEW*>(stored.data())))
+    return false;
+  return !DriverOwnDefault(printer, own) || own != stored;
+}
+
+}  // namespace
+
 DriverData ReadDriverData(HANDLE printer) {
   DriverData d;
   std::vector<unsigned char> dm;
@@ -92,8 +197,8 @@ DriverData ReadDriverData(HANDLE printer) {
   return d;
 }
 
-bool ReplaceDamagedDefault(const std::string& name, bool& replaced, std::string& error) {
-  replaced = false;
+bool ReplaceDamagedDefault(const std::string& name, std::string& replacedBy, std::string& error) {
+  replacedBy.clear();
   Printer admin;
   if (!admin.Open(name, true) || !ReadDriverData(admin.get()).damaged) return true;
   StoredDefaultLock lock(name);
@@ -104,17 +209,42 @@ bool ReplaceDamagedDefault(const std::string& name, bool& replaced, std::string&
   if (!ReadDriverData(admin.get()).damaged) return true;  // another command replaced them
   std::vector<unsigned char> dm;
   const std::string what = "the stored default settings of \"" + name + "\" are damaged (they are no DEVMODE of this driver)";
-  dm.assign(kDevmodeSize, 0);
-  if (InstalledDocumentProperties(admin.get(), reinterpret_cast<DEVMODEW*>(dm.data()), nullptr) != 1) {
-    error = what + ", and the driver cannot make its own in their place";
-    return false;
+  if (SpoolerCopy(admin.get(), dm)) {
+    replacedBy = "the copy the print system keeps for applications";
+  } else {
+    replacedBy = "the driver's defaults";
+    if (!DriverOwnDefault(admin.get(), dm)) {
+      replacedBy.clear();
+      error = what + ", and the driver cannot make its own in their place";
+      return false;
+    }
   }
-  const DWORD rc = WriteStoredDefault(admin.get(), dm);
+  // The print system's copy, where there is one, is what they now are.
+  const DWORD rc = WriteDriverStoredDefault(admin.get(), dm);
   if (rc != ERROR_SUCCESS) {
+    replacedBy.clear();
     error = what + " and cannot be replaced: " + WinError(rc);
     return false;
   }
-  replaced = true;
+  return true;
+}
+
+bool AdoptStoredDefault(const std::string& name, std::string& error) {
+  Printer admin;
+  std::vector<unsigned char> stored;
+  if (!admin.Open(name, true) || !StoredDefaultToAdopt(admin.get(), stored)) return true;
+  StoredDefaultLock lock(name);
+  if (!lock.held()) {
+    error = "the stored default settings of \"" + name + "\" cannot be locked: " + WinError(GetLastError());
+    return false;
+  }
+  if (!StoredDefaultToAdopt(admin.get(), stored)) return true;  // another command did it
+  const DWORD rc = WriteSpoolerDefault(admin.get(), stored);
+  if (rc != ERROR_SUCCESS) {
+    error = "the stored default settings of \"" + name +
+            "\" cannot be made the printer's default settings for applications: " + WinError(rc);
+    return false;
+  }
   return true;
 }
 

@@ -11,6 +11,10 @@ namespace zt {
 inline constexpr size_t kDevmodeSize = 2615;
 inline constexpr const char16_t* kDefaultDevmodeValue = u"TAMOR NT";
 inline constexpr const char16_t* kOutputHookValue = u"SPLUserModePrinterDriver";
+// Where the print system keeps each printer (HKEY_LOCAL_MACHINE), and the
+// value of its key that holds the printer's default DEVMODE.
+inline constexpr const char16_t* kPrintersKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\";
+inline constexpr const char16_t* kSpoolerDevmodeValue = u"Default DevMode";
 
 // A printer handle closed with the object.
 class Printer {
@@ -35,14 +39,29 @@ struct PrinterSummary {
   std::u16string name, port, driver;
 };
 PrinterSummary Summary(HANDLE printer);
+// The printer's name (PRINTER_INFO_1's, without asking the driver); empty on failure.
+std::u16string PrinterName(HANDLE printer);
 
 // The printer's stored default DEVMODE (kDevmodeSize bytes); false when it is
 // missing or not whole.
 bool StoredDefault(HANDLE printer, std::vector<unsigned char>& dm);
 
 // Writes `dm` as the printer's stored default DEVMODE (the printer opened
-// with administrator access); a Windows error code.
+// with administrator access) and as its default DEVMODE of the print system
+// (WriteSpoolerDefault), both or neither; a Windows error code.
 DWORD WriteStoredDefault(HANDLE printer, const std::vector<unsigned char>& dm);
+
+// Makes `dm` the printer's default DEVMODE of the print system
+// (PRINTER_INFO_2's, with SetPrinterW), which applications get from
+// GetPrinterW and DocumentProperties and a DC made or reset without a
+// DEVMODE prints; a Windows error code.
+DWORD WriteSpoolerDefault(HANDLE printer, const std::vector<unsigned char>& dm);
+
+// The driver's own default DEVMODE of the printer (kDevmodeSize bytes), as
+// its DrvConvertDevMode makes it (CDM_DRIVER_DEFAULT): none of the printer's
+// settings, not even its installed options; false when the driver cannot
+// make it.
+bool DriverOwnDefault(HANDLE printer, std::vector<unsigned char>& dm);
 
 // A lock of one of a printer's stored things, a named mutex of the machine
 // ("ZT735 <what> <PRINTER>") held for the object's life. A command that reads
@@ -86,13 +105,22 @@ struct DriverData {
 DriverData ReadDriverData(HANDLE printer);
 
 // Stored default settings that are no DEVMODE of this driver (a damaged
-// value: of another size or type, or whole with other content) replaced by
-// those the driver makes in their place, its defaults, as its
-// DrvDocumentProperties does when it reads them; under the stored default's
-// lock; `replaced` tells whether they were. Stored default
-// settings that are good stay. False with the reason when they cannot be
-// replaced.
-bool ReplaceDamagedDefault(const std::string& printer, bool& replaced, std::string& error);
+// value: of another size or type, or whole with other content) replaced,
+// under the stored default's lock: by the copy the print system keeps as
+// the printer's default DEVMODE where it keeps a whole one of this driver,
+// else by the driver's own defaults, which it stores for a new printer
+// (DriverOwnDefault); `replacedBy` says by what
+// (empty: they were not). Stored default settings that are good stay. False
+// with the reason when they cannot be replaced.
+bool ReplaceDamagedDefault(const std::string& printer, std::string& replacedBy, std::string& error);
+
+// Stored default settings of a printer whose print system keeps no default
+// DEVMODE of its own (a printer of a machine written by an earlier version,
+// which kept them only in the printer data) made that DEVMODE too, under
+// the stored default's lock, so that applications print them; a new
+// printer's, the driver's own defaults, need not be. False with the reason
+// when they cannot be written.
+bool AdoptStoredDefault(const std::string& printer, std::string& error);
 
 // Loads the installed ZT735UI1.DLL from <driver directory>\2; null when it is not there.
 HMODULE LoadUiModule();

@@ -70,7 +70,12 @@ bool ReadDevmodeFile(HANDLE printer, const std::string& path, std::vector<unsign
 // The settings of ctx that differ from the driver's defaults (a settings
 // object of DrvDocumentProperties without an input DEVMODE), one line each.
 bool ExplainDifferences(HANDLE printer, UiContext* ctx, std::string& text, std::string& error) {
-  Session defaults(printer, error);
+  std::vector<unsigned char> own;
+  if (!DriverOwnDefault(printer, own)) {
+    error = "the driver's defaults cannot be made to compare the settings with";
+    return false;
+  }
+  Session defaults(printer, error, reinterpret_cast<const DEVMODEW*>(own.data()));
   if (!defaults.ctx()) {
     error = "the driver's defaults cannot be made to compare the settings with";
     return false;
@@ -254,12 +259,17 @@ void DeclinedError(HANDLE printer, const SettingsRequest& request, const DEVMODE
 
 bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector<unsigned char>& dm,
                      std::string& error, std::string* explain) {
-  // The start: the driver's defaults, or the printer's stored default as the
-  // input DEVMODE, which the driver merges into its own as a print job's
-  // DEVMODE is made; the file's DEVMODE on top.
+  // The start: the printer's stored default, or the driver's own defaults,
+  // as the input DEVMODE, which the driver merges into its own as a print
+  // job's DEVMODE is made (the printer's installed options kept); the file's
+  // DEVMODE on top.
   std::vector<unsigned char> stored, file;
   if (request.base == SettingsBase::StoredDefault && !StoredDefault(printer, stored)) {
     error = "the printer has no stored default settings (run 'zt735 install' for it to complete it)";
+    return false;
+  }
+  if (request.base == SettingsBase::DriverDefaults && !DriverOwnDefault(printer, stored)) {
+    error = "the driver cannot make its defaults for the printer";
     return false;
   }
   if (!request.devmode.empty() && !ReadDevmodeFile(printer, request.devmode, file, error)) return false;

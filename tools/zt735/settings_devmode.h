@@ -30,7 +30,7 @@ void RemoveOrphanScratchFiles(const std::u16string& folder = {});
 // Where the settings of a command start.
 enum class SettingsBase {
   StoredDefault,   // the printer's stored default DEVMODE, as a print job starts
-  DriverDefaults,  // as DrvDocumentProperties builds them without an input DEVMODE (--driver-defaults)
+  DriverDefaults,  // the driver's own defaults with the printer's installed options (--driver-defaults)
 };
 
 // What a command asks of the printer's settings: a base, a DEVMODE file

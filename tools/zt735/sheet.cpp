@@ -159,7 +159,9 @@ bool StoreApplied(const SheetOptions& o, SheetUser& user, const std::vector<unsi
   if (now != seen)
     return error = "another command changed them while the sheet was open, and they were left as it stored them",
            false;
-  const bool stored = o.device ? CommitApplied(user, error, nothing)
+  // The print system's default DEVMODE of the printer is made the same (the
+  // device sheet stored its own among its changes).
+  const bool stored = o.device ? CommitApplied(user, error, [&] { return WriteSpoolerDefault(admin.get(), dm); })
                                : CommitApplied(user, error, [&] { return WriteStoredDefault(admin.get(), dm); });
   if (!stored) return false;
   // What was asked to be stored is what the printer now holds.
@@ -196,14 +198,20 @@ int PrepareUser(const SheetOptions& o, std::vector<SheetAction>& actions, SheetU
 
 // The settings the document sheet opens on: those 'print' would use (the
 // stored default, with --devmode, --library and --set), or with
-// --driver-defaults none, as an application without a DEVMODE opens it
-// (unless --set and the like change them); false with the failure reported.
+// --driver-defaults the driver's own defaults, handed to the sheet as an
+// application hands its DEVMODE (unless --set and the like change them);
+// false with the failure reported.
 bool OpeningDevmode(const SheetOptions& o, HANDLE printer, std::vector<unsigned char>& in) {
   SettingsRequest request = o.request;
   if (o.driverDefaults) request.base = SettingsBase::DriverDefaults;
   const bool changed = !request.devmode.empty() || !request.library.empty() || !request.sets.empty();
-  if (o.device || (o.driverDefaults && !changed)) return true;
+  if (o.device) return true;
   std::string error;
+  if (o.driverDefaults && !changed) {
+    if (DriverOwnDefault(printer, in)) return true;
+    Fail("sheet", "the driver cannot make its defaults for the printer");
+    return false;
+  }
   if (SettingsDevmode(printer, Answered(request), in, error)) return true;
   Fail("sheet", error);
   return false;
@@ -320,7 +328,7 @@ CommandAction DefineSheet(CLI::App& cmd) {
       "kept only with --store). The document sheet opens on the printer's stored\n"
       "default settings (what 'print' starts from) with the --devmode file merged, the\n"
       "--library entry recalled and each --set applied; --driver-defaults opens it on\n"
-      "the driver's own defaults, as an application that brings no DEVMODE. With --window a person uses the sheet in a desktop\n"
+      "the driver's own defaults, as an application's sheet. With --window a person uses the sheet in a desktop\n"
       "window instead of a script: OK (or Apply) keeps what -o and --store say, closing\n"
       "the window is Cancel.\n");
   AddPrinterOption(cmd, o->printer);

@@ -97,7 +97,15 @@ BOOL DeletePrinter(HANDLE hPrinter);
 // The local printers (PRINTER_ENUM_LOCAL) in the registry's order; level 4 only.
 BOOL EnumPrintersW(DWORD flags, LPWSTR name, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD needed,
                    LPDWORD returned);
+// Level 1 or 2. Level 2's DEVMODE is the printer's default (kept with
+// AddPrinterW or SetPrinterW), else the one its driver's DrvDocumentProperties
+// makes without a DEVMODE.
 BOOL GetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE buf, DWORD cbBuf, LPDWORD needed);
+// Level 2 with Command 0 (other levels: ERROR_INVALID_LEVEL), through a
+// handle opened with PRINTER_ACCESS_ADMINISTER: the printer's values and its
+// default DEVMODE. A null text or DEVMODE keeps what the printer has; its
+// name, driver and port cannot change here (ERROR_NOT_SUPPORTED).
+BOOL SetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE info, DWORD command);
 BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR environment, DWORD level, LPBYTE buf, DWORD cbBuf,
                        LPDWORD needed);
 BOOL GetPrinterDriverDirectoryW(LPWSTR server, LPWSTR environment, DWORD level, LPBYTE buf,
