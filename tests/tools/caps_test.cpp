@@ -67,13 +67,15 @@ TEST(CapsCommand, RefusesBadArguments) {
     int status;
     const char* message;
   } cases[] = {
-      {{"caps", "--printer", "P1", "bogus"}, 2, "unknown capability 'bogus'\n"},
+      {{"caps", "--printer", "P1", "bogus"}, 2, "unknown capability 'bogus'; the capabilities are fields, papers, "},
       {{"caps", "--printer", "P1", "paper"}, 2,
        "unknown capability 'paper' (did you mean papers, papersize or papernames?)"},
       {{"caps", "--printer", "P1", "DC_BIN"}, 2, "unknown capability 'DC_BIN' (did you mean bins"},
       {{"caps", "--printer", "P1"}, 2, "required"},
       {{"caps", "nup"}, 2, "required"},
       {{"caps", "--printer", "Nobody", "nup"}, 1, "no printer"},
+      {{"caps", "--printer", "p2", "nup"}, 1, "no printer \"p2\": error 1801 (no such printer, or an invalid printer "
+                                             "name); did you mean \"P1\"? (see 'zt735 printers')"},
   };
   std::vector<std::vector<std::string>> runs;
   for (const auto& c : cases) runs.push_back(c.args);

@@ -252,6 +252,11 @@ TEST_F(FrontEnd, ErrorsSayWhatToDo) {
       {{"print", "--printer", "ZD", "部数=3"}, 1, "cannot read 部数=3: No such file or directory; to change a setting, give --set 部数=3"},
       {{"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Copies=3,lpOrientation=2"}, 1,
        "--set takes one setting; give each its own: --set Copies=3 --set lpOrientation=2"},
+      {{"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Copies=2 Duplex_Check=on, lpOrientation=2"}, 1,
+       "--set takes one setting; give each its own: --set Copies=2 --set Duplex_Check=on --set lpOrientation=2"},
+      {{"--printr", "ZD", "print", doc}, 2,
+       "zt735: unknown option '--printr' (did you mean '--printer'? it is an option of 'print': give it after the "
+       "command (zt735 print --printer ...))"},
       {{"settings", "list"}, 2, "zt735 settings list: --printer is required\nRun 'zt735 settings list --help'"},
       {{"library", "save", "x"}, 2, "zt735 library save: --printer is required\nRun 'zt735 library save --help'"},
       {{"sheet", "--printer", "ZD", "--script", m.path("nosuch.txt")}, 1, "nosuch.txt: No such file or directory"},
@@ -288,7 +293,7 @@ TEST_F(FrontEnd, ErrorsSayWhatToDo) {
   // The README has the section the page-script error points to.
   EXPECT_TRUE(Has(ReadWholeFile(std::string(ZT_SOURCE_DIR) + "/docs/scripts.md"), "\n## Page scripts\n"));
   for (const char* none : {"x.dm", "x.prn", "p.jpg", "p.GIF"}) EXPECT_FALSE(fs::exists(m.path(none))) << none;
-  EXPECT_TRUE(Has(results[10].out, "部数 (Copies): 2  [default: 1]")) << results[10].out;
+  EXPECT_TRUE(Has(results[12].out, "部数 (Copies): 2  [default: 1]")) << results[12].out;
   const std::string explained = ReadWholeFile(m.path("explained.dm"));
   ASSERT_EQ(explained.size(), 2615u);
   ZtResult same = RunZt(m, {"devmode", "--printer", "ZD", "--set", "Copies=2", "-o", m.path("plain.dm")});

@@ -104,6 +104,15 @@ TEST_F(KeysAsTyped, WordsFindTheirKeysFirst) {
       {"saddle", {"CenterFinish_Check", "lpCenterFinish"}, "lpOutputTray"},
       {"中綴じ", {}, "lpOutputTray"},
       {"ｃｏｐｉｅｓ", {"Copies"}, ""},
+      // Papers by their names, English or as the lists show them.
+      {"letter", {"lpMediaSize", "lpOutputPaper", "lpTabPaperSize"}, ""},
+      {"Tabloid", {"lpMediaSize", "lpOutputPaper"}, ""},
+      {"custom", {"lpMediaSize", "UDPaperWidth", "UDPaperLength"}, ""},
+      {"不定形", {"lpMediaSize", "UDPaperWidth", "UDPaperLength"}, ""},
+      {"ユーザー定義", {"lpMediaSize", "lpOutputPaper"}, ""},
+      // A range says its unit.
+      {"ImgShiftValueLRF", {"ImgShiftValueLRF"}, ""},
+      {"fMargin", {"fMargin"}, ""},
   };
   std::vector<std::vector<std::string>> runs;
   for (const auto& row : rows) runs.push_back({"settings", "list", "--printer", "ZD", row.typed});
@@ -120,7 +129,10 @@ TEST_F(KeysAsTyped, WordsFindTheirKeysFirst) {
   }
   // A key's listing says the variable it prints; a name lists its key alone.
   EXPECT_TRUE(Has(r[0].out, "Sort_Check=1  \"ソート\"\n    0 (off), 1 (on)\n    in the job: @PJL SET COLLATE\n")) << r[0].out;
-  EXPECT_EQ(ListedKeys(r.back().out), std::vector<std::string>{"Copies"});
+  EXPECT_EQ(ListedKeys(r[13].out), std::vector<std::string>{"Copies"});
+  EXPECT_TRUE(Has(r[r.size() - 2].out, "ImgShiftValueLRF=0  \"オモテ面 左右シフト量\"\n    0..2500 (0.1 mm)\n"))
+      << r[r.size() - 2].out;
+  EXPECT_TRUE(Has(r.back().out, "\n    0..50 (mm)\n")) << r.back().out;
 }
 
 // Values as people type them give the DEVMODE their numbers give.
@@ -152,7 +164,7 @@ TEST_F(KeysAsTyped, ValuesAsPeopleTypeThemAreTheirNumbers) {
       {{"lpMediaSize=US Letter"}, {"lpMediaSize=1"}},
       {{"lpMediaSize=us-legal"}, {"lpMediaSize=5"}},
       {{"lpMediaSource=Tray 2"}, {"lpMediaSource=2"}},
-      {{"lpMediaSource=manual"}, {"lpMediaSource=4"}},
+      {{"lpMediaSource=manual"}, {"lpMediaSource=4 (手差しトレイ)"}},
       {{"lpMediaSource=2", "lpMediaSource=AUTO"}, {"lpMediaSource=2", "lpMediaSource=7"}},
       // Lengths in centimetres and inches; an inch rounded to the tenth of a millimetre.
       {{"lpMediaSize=256", "UDPaperWidth=21cm", "UDPaperLength=29.75cm"},
@@ -197,6 +209,13 @@ TEST_F(KeysAsTyped, ABadValueIsRefusedInOneWording) {
       {"Copies=3mm", "Copies: '3mm' is no value of it; it takes 1..9999"},
       {"Duplex_Check=maybe", "Duplex_Check: 'maybe' is no value of it; it takes 0 (off), 1 (on)"},
       {"lpMediaSize=Executive", "lpMediaSize: 'Executive' is no value of it; it takes 8 (A3)"},
+      // With the words taken besides the numbers: values', switches', papers' and lengths' units.
+      {"lpOrientation=up", "it takes 1 (縦), 2 (横), or the words portrait (1), landscape (2)"},
+      {"Duplex_Check=maybe", "it takes 0 (off), 1 (on), or the words on/yes/true (1) and off/no/false (0)"},
+      {"lpMediaSize=Executive", ", or the words jpost (43), letter (1), tabloid (3), legal (5), halfletter (6)"},
+      {"lpLayout=3", ", or the words 2up (8), 4up (10), 6up (5), 9up (6), 16up (7)"},
+      {"UDPaperWidth=8.5\"", "UDPaperWidth: '8.5\"' is no value of it; it takes 1000..3140 (0.1 mm), or a length in "
+                             "mm, cm or in (210mm, 8.5in)"},
   };
   std::vector<std::vector<std::string>> runs;
   for (const auto& [set, says] : rows) runs.push_back({"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", set});

@@ -67,9 +67,9 @@ std::vector<Key> Keys(const std::string& listing) {
     } else if (text.rfind("needs ", 0) == 0) {
       k.needs.push_back(text.substr(6));
     } else if (const size_t with = text.find(" is offered only with "); with != std::string::npos) {
-      k.onlyWith.push_back({text.substr(0, text.find(' ')), text.substr(with + 22)});
+      k.onlyWith.push_back({text.substr(0, with), text.substr(with + 22)});
     } else if (const size_t size = text.find(" is taken with its size: "); size != std::string::npos) {
-      k.sized.push_back({text.substr(0, text.find(' ')), text.substr(size + 25)});
+      k.sized.push_back({text.substr(0, size), text.substr(size + 25)});
     } else if (const size_t refused = text.find(" is refused in these settings: "); refused != std::string::npos) {
       k.refused.push_back(text.substr(0, refused));
     }
@@ -77,18 +77,23 @@ std::vector<Key> Keys(const std::string& listing) {
   return keys;
 }
 
-// Every value a "takes" line offers: each choice of a list, both states of a
-// switch, both ends of a range.
+// The number of a choice as the listing gives it ("6 (9ページ/枚)": 6).
+std::string Number(const std::string& choice) { return choice.substr(0, choice.find(' ')); }
+
+// Every value a "takes" line offers: each choice of a list whole, as the
+// listing gives it (a bare 6 of lpLayout reads two ways), both states of a
+// switch, both ends of a range (its unit aside).
 std::vector<std::string> Offered(const std::string& takes) {
-  const size_t dots = takes.find("..");
-  if (dots != std::string::npos && takes.find(' ') == std::string::npos)
-    return {takes.substr(0, dots), takes.substr(dots + 2)};
+  const std::string range = takes.substr(0, takes.find(" ("));
+  const size_t dots = range.find("..");
+  if (dots != std::string::npos && range.find(' ') == std::string::npos)
+    return {range.substr(0, dots), range.substr(dots + 2)};
+  if (takes == "0 (off), 1 (on)") return {"0", "1"};
   std::vector<std::string> values;
   for (const std::string& choice : Split(takes, ", ")) {
-    const std::string value = choice.substr(0, choice.find(' '));
     char* end = nullptr;
-    std::strtol(value.c_str(), &end, 10);
-    if (!value.empty() && !*end) values.push_back(value);
+    std::strtol(Number(choice).c_str(), &end, 10);
+    if (!Number(choice).empty() && !*end) values.push_back(choice);
   }
   return values;
 }
@@ -189,7 +194,7 @@ TEST_P(NeedsLines, EveryNeedsLineLeadsToEveryOfferedValue) {
     };
     std::vector<Try> tries;
     for (const std::string& v : Offered(k.takes))
-      if (std::none_of(k.sized.begin(), k.sized.end(), [&](const auto& sized) { return sized.first == v; }))
+      if (std::none_of(k.sized.begin(), k.sized.end(), [&](const auto& sized) { return Number(sized.first) == Number(v); }))
         tries.push_back({v, {}, {}});
     for (const auto& [v, with] : k.onlyWith) tries.push_back({v, Settings(with), {}});
     for (const auto& [v, size] : k.sized) tries.push_back({v, {}, Settings(size)});
@@ -200,8 +205,8 @@ TEST_P(NeedsLines, EveryNeedsLineLeadsToEveryOfferedValue) {
         sets.push_back(k.name + "=" + t.value);
         sets.insert(sets.end(), t.after.begin(), t.after.end());
         // The form modes with their form file, as the listing's Form line says.
-        if (k.name == "lpOverlay" && t.value == "2") sets.push_back("Form=C:\\new.qmr");
-        if (k.name == "lpOverlay" && t.value == "3") sets.push_back(kForm);
+        if (k.name == "lpOverlay" && Number(t.value) == "2") sets.push_back("Form=C:\\new.qmr");
+        if (k.name == "lpOverlay" && Number(t.value) == "3") sets.push_back(kForm);
         const bool refuses = std::any_of(sets.begin(), sets.end(), [&](const std::string& s) {
           return std::find(refused.begin(), refused.end(), s) != refused.end();
         });

@@ -166,17 +166,21 @@ class SetRefusals : public ::testing::Test {
 // `set` as a command's --set judges it, without storing it: the command's
 // settings made in this process (`device`: as defaults --set, else as
 // devmode --set; `yes`: with --yes).
-ZtResult SetInProcess(const std::string& printer, const std::string& set, bool device, bool yes) {
+ZtResult SetInProcess(const std::string& printer, const std::vector<std::string>& sets, bool device, bool yes,
+                      std::vector<unsigned char>* made = nullptr) {
   zt::Printer p;
   ZtResult r;
   if (!p.Open(printer, device)) return r;
   zt::SettingsRequest request;
-  request.sets = {set};
+  request.sets = sets;
   request.device = device;
   request.yes = yes;
   std::vector<unsigned char> dm;
-  r.status = zt::SettingsDevmode(p.get(), request, dm, r.err) ? 0 : 1;
+  r.status = zt::SettingsDevmode(p.get(), request, made ? *made : dm, r.err) ? 0 : 1;
   return r;
+}
+ZtResult SetInProcess(const std::string& printer, const std::string& set, bool device, bool yes) {
+  return SetInProcess(printer, std::vector<std::string>{set}, device, yes);
 }
 
 // Every row of the table is refused in its own words, names what to use
@@ -532,7 +536,7 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
       {},
       {"lpOrientation=2"},
       {"lpOrientation=1", "Layout_Check2=1", "Nup_Check=1", "lpLayout=10"},
-      {"lpOrientation=2", "lpLayout=6"}};
+      {"lpOrientation=2", "lpLayout=9"}};
   for (const auto& state : states) {
     SCOPED_TRACE(state.empty() ? std::string("defaults") : state.back());
     std::vector<std::string> args = {"defaults", "--printer", "ZD", "--yes"};
@@ -813,7 +817,8 @@ TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
       {"部数", {"Copies"}},
       {"両面", {"lpDuplex", "Duplex_Check", "POD_Duplex_Check", "Mixplex_Check", "lpInterSheetListPRNType"}},
       {"ｽﾃｰﾌﾟﾙ", {"lpStaple", "Staple_Check", "POD_Staple_Check"}},
-      {"原稿サイズ", {"lpMediaSize"}},
+      // The caption's key, then the key one of whose papers (原稿サイズと同じ) holds it.
+      {"原稿サイズ", {"lpMediaSize", "lpOutputPaper"}},
       {"給紙トレイ", {"lpMediaSource", "lpFrontCoverTray", "lpBackCoverTray", "lpOIPaperTray", "lpInterSheetListTray"}},
   };
   const std::vector<std::pair<std::string, std::string>> suggested = {
@@ -873,6 +878,72 @@ TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
   EXPECT_FALSE(std::filesystem::exists(m.path("x.dm")));
 }
 
+// A bare number is the choice whose code it is, or the choice whose caption
+// counts it (N-up) or numbers it (trays) where no choice has it as its code;
+// one that reads both ways is refused, naming both and how to give each. The
+// rows are judged in this process; a print of 7 pages shows the two ways.
+TEST_F(SetRefusals, ANumberIsTheChoiceItReadsAsOrIsRefused) {
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--yes", "--set", "lpSourceUnit=3"}).status, 0);  // tray 4
+  const std::vector<std::string> nup = {"Layout_Check2=1", "Nup_Check=1"}, cover = {"Front_Check=1"}, none;
+  const struct {
+    const std::vector<std::string>& before;
+    std::string typed, same;
+  } same[] = {
+      {nup, "lpLayout=2", "lpLayout=8"},
+      {nup, "lpLayout=4", "lpLayout=4up"},
+      {nup, "lpLayout=10", "lpLayout=4ページ/枚"},
+      {nup, "lpLayout=5", "lpLayout=6-up"},
+      {nup, "lpLayout=9", "lpLayout=6 (9ページ/枚)"},
+      {nup, "lpLayout=16", "lpLayout=7"},
+      {nup, "lpLayout=１６", "lpLayout=16 up"},
+      {nup, "lpLayout=8", "lpLayout=2ページ/枚"},
+      {none, "lpMediaSource=3", "lpMediaSource=258"},
+      {none, "lpMediaSource=tray4", "lpMediaSource=259"},
+      {none, "lpMediaSource=1", "lpMediaSource=トレイ1"},
+      {cover, "lpFrontCoverTray=3", "lpFrontCoverTray=258"},
+      {cover, "lpFrontCoverTray=手差しトレイ", "lpFrontCoverTray=4 (手差しトレイ)"},
+  };
+  for (const auto& row : same) {
+    SCOPED_TRACE(row.typed + " and " + row.same);
+    std::vector<unsigned char> typed, coded;
+    std::vector<std::string> sets = row.before;
+    sets.push_back(row.typed);
+    const ZtResult a = SetInProcess("ZD", sets, false, true, &typed);
+    sets.back() = row.same;
+    const ZtResult b = SetInProcess("ZD", sets, false, true, &coded);
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(typed, coded);
+    EXPECT_EQ(typed.size(), 2615u);
+  }
+  const std::pair<std::string, std::string> twoWays[] = {
+      {"lpLayout=6", "lpLayout=6 reads two ways: code 6 is 9ページ/枚, and 6 reads as 6ページ/枚 (code 5); give "
+                     "lpLayout=9ページ/枚 or lpLayout=6ページ/枚"},
+      {"lpLayout=６", "lpLayout=６ reads two ways: code 6 is 9ページ/枚"},
+      {"lpMediaSource=4", "lpMediaSource=4 reads two ways: code 4 is 手差しトレイ, and 4 reads as トレイ4 (code 259); "
+                          "give lpMediaSource=手差しトレイ or lpMediaSource=トレイ4"},
+      {"lpFrontCoverTray=4", "lpFrontCoverTray=4 reads two ways: code 4 is 手差しトレイ"},
+  };
+  for (const auto& [set, says] : twoWays) {
+    const ZtResult r = SetInProcess("ZD", {"Layout_Check2=1", "Nup_Check=1", set}, false, true);
+    EXPECT_EQ(r.status, 1) << set;
+    EXPECT_TRUE(Has(r.err, says)) << r.err;
+  }
+  std::ofstream(m.path("seven.txt")) << "page\npage\npage\npage\npage\npage\npage\n";
+  std::vector<std::vector<std::string>> runs;
+  for (const char* layout : {"lpLayout=6", "lpLayout=6-up"})
+    runs.push_back({"print", "--printer", "ZD", "--yes", "--set", "Layout_Check2=1", "--set", "Nup_Check=1", "--set",
+                    layout, "-o", m.path(std::string(layout) + ".prn"), m.path("seven.txt")});
+  // What needs a tray of such a code names it without doubt.
+  runs.push_back({"settings", "list", "--printer", "ZD", "lpCoverMediaType"});
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  EXPECT_EQ(r[0].status, 1);
+  EXPECT_FALSE(std::filesystem::exists(m.path("lpLayout=6.prn")));
+  EXPECT_EQ(r[1].status, 0) << r[1].err;
+  EXPECT_TRUE(Has(r[1].err, "printed 7 page(s) on 2 sheet(s)")) << r[1].err;
+  EXPECT_TRUE(Has(r[2].out, "needs Front_Check=1 and lpFrontCoverTray=手差しトレイ (")) << r[2].out;
+}
+
 // A refusal says why after its colon: the setting a switch the page's own
 // code disables needs, the setting given with it that rules a choice out, and
 // the later setting that changes it again without a word (so it would not be
@@ -882,7 +953,7 @@ TEST_F(SetRefusals, ARefusalNamesItsCause) {
       RunZtAll(m, {{"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Mixplex_Check=1"},
                    {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=2", "--set", "lpTrimmer=2"},
                    {"defaults", "--printer", "ZD", "--set", "lpTrimmer=2", "--set", "lpOutputUnit=2"},
-                   {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "lpMediaSource=4", "--set",
+                   {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "lpMediaSource=manual", "--set",
                     "lpMediaType=127"},
                    // A setting given by its caption and a value's is named as given.
                    {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "ｸﾞﾗﾌｨｯｸﾓｰﾄﾞ=ﾗｽﾀｰ", "--set",

@@ -80,13 +80,15 @@ std::vector<std::string> FirstWay(const std::string& line) {
 }
 
 // The values of a key's "takes" line other than `current`: both ends of a
-// range, the other state of a switch, every other choice of a list.
+// range (its unit aside), the other state of a switch, every other choice of
+// a list.
 std::vector<std::string> OtherValues(const std::string& takes, const std::string& current) {
   std::vector<std::string> values;
-  const size_t dots = takes.find("..");
+  const std::string range = takes.substr(0, takes.find(" ("));
+  const size_t dots = range.find("..");
   if (takes.rfind("0 (off)", 0) == 0) return {current == "0" ? "1" : "0"};
-  if (dots != std::string::npos && takes.find(' ') == std::string::npos) {
-    for (const std::string& end : {takes.substr(0, dots), takes.substr(dots + 2)})
+  if (dots != std::string::npos && range.find(' ') == std::string::npos) {
+    for (const std::string& end : {range.substr(0, dots), range.substr(dots + 2)})
       if (end != current) values.push_back(end);
     return values;
   }
@@ -361,7 +363,8 @@ TEST_P(SetSweep, EveryOfferedSettingPrintsOrIsKeptOrRefusedWithItsReason) {
   std::map<std::vector<std::string>, Outcome> bases;
   for (size_t i = static_cast<size_t>(GetParam()); i < all.size(); i += kShards) {
     const Case& c = all[i];
-    const std::string set = c.key + "=" + c.value;
+    // A choice whole as the listing gives it (a bare 6 of lpLayout reads two ways).
+    const std::string set = c.key + "=" + c.value + (c.caption.empty() ? "" : " (" + c.caption + ")");
     SCOPED_TRACE(set + (c.needs.empty() ? "" : " after " + ::testing::PrintToString(c.needs)));
     if (!bases.count(c.needs)) bases[c.needs] = Run(c.needs, "base" + std::to_string(bases.size()));
     const Outcome& base = bases[c.needs];

@@ -159,7 +159,8 @@ int RunCaps(const CapsOptions& o) {
     const std::string typed = CapWord(o.capability);
     const std::vector<std::string> near = NearestNames(typed, names, typed.size() < 6 ? 1 : 2);
     return UsageFail("caps", "unknown capability '" + o.capability + "'" +
-                                 (near.empty() ? "" : " (did you mean " + OrList(near) + "?)"));
+                                 (near.empty() ? "" : " (did you mean " + OrList(near) + "?)") +
+                                 "; the capabilities are " + OrList(names));
   }
 
   DriverExport entry;

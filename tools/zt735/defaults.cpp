@@ -26,7 +26,7 @@ struct DefaultsOptions {
 int RunDefaults(const DefaultsOptions& o) {
   Printer p;
   if (!p.Open(o.printer, true))
-    return Fail("defaults", "no printer \"" + o.printer + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
+    return Fail("defaults", NoPrinterText(o.printer));
   if (!ReadDriverData(p.get()).complete())
     return Fail("defaults", "the printer \"" + o.printer + "\" was not set up completely; run 'zt735 install --printer \"" +
                                 o.printer + "\"' to complete it");

@@ -15,14 +15,14 @@ namespace zt {
 struct KeyWords {
   const char* key;       // a key --set takes
   const char* variable;  // the PJL variable whose line in the job's header the key changes ("": none)
-  const char* words;     // English words, separated by blanks
+  const char* words;     // English words (and 不定形, the pages' word for a size the user gives), separated by blanks
 };
 
 // A word of several rows finds each of them, in the listing's order.
 inline constexpr KeyWords kKeyWords[] = {
     {"Copies", "COPIES", "copies number-of-copies"},
     {"lpOrientation", "ORIENTATION", "orientation orientation-requested landscape portrait"},
-    {"lpMediaSize", "PAPER", "media paper paper-size page-size"},
+    {"lpMediaSize", "PAPER", "media paper paper-size page-size custom custom-size 不定形"},
     {"lpOutputPaper", "PAPER", "media paper output-paper"},
     {"lpMediaSource", "PAPERTRAY", "media-source input-slot tray paper-source"},
     {"lpMediaType", "", "media-type paper-type"},
@@ -60,6 +60,8 @@ inline constexpr KeyWords kKeyWords[] = {
     {"Density", "DENSITY", "density darkness"},
     {"lpSmoothing", "SMOOTHING", "smoothing"},
     {"SaveToner", "", "toner-save economode"},
+    {"UDPaperWidth", "", "custom custom-size 不定形"},
+    {"UDPaperLength", "", "custom custom-size 不定形"},
 };
 
 // A value of a key by English words (AsWord: "tray 2" and "tray-2" are
@@ -106,6 +108,22 @@ inline constexpr ValueWords kValueWords[] = {
     {"lpPunch", 1, "LEFT", "left"},
     {"lpPunch", 2, "TOP", "top"},
     {"lpPunch", 3, "RIGHT", "right"},
+};
+
+// The captions of list choices that read as a number a person gives: a
+// count (2ページ/枚: 2 pages a sheet) or a tray's number (トレイ3). A bare
+// number such a caption reads is that choice, where no other choice has the
+// number as its code; where one has (lpLayout=6: code 6 is 9ページ/枚), the
+// number reads two ways and is refused, naming both. A number with the
+// row's word after it ("4up", "6-up") reads as the count alone.
+struct NumberCaption {
+  const char* before;  // the caption's text before the number
+  const char* after;   // and after it
+  const char* word;    // an English word after a number that reads as it ("": none)
+};
+inline constexpr NumberCaption kNumberCaptions[] = {
+    {"", "ページ/枚", "up"},
+    {"トレイ", "", ""},
 };
 
 // The words of a switch's two states (besides 1 and 0 and the captions of

@@ -145,8 +145,22 @@ std::string UnknownWord(const CLI::App& app, int argc, char** argv, std::string&
         if (const std::string command = CommandAfter(*at, argc, argv, i, name); !command.empty())
           return "'" + name + "' is an option of '" + command + "': give it after the command (zt735 " + command +
                  " " + name + " ...)";
-        const std::string near = NearestOption(at, name);
-        return "unknown option '" + name + "'" + (near.empty() ? "" : " (did you mean '" + near + "'?)");
+        if (const std::string near = NearestOption(at, name); !near.empty())
+          return "unknown option '" + name + "' (did you mean '" + near + "'?)";
+        // A command's option mistyped before the command: the command's
+        // option nearest to it, of the command the line names (else of any).
+        const auto subs = at->get_subcommands([](const CLI::App*) { return true; });
+        std::string command;
+        for (int j = i + 1; j < argc && command.empty(); ++j)
+          for (const CLI::App* sub : subs)
+            if (sub->get_name() == argv[j]) command = argv[j];
+        for (const CLI::App* sub : subs)
+          if (const std::string near = command.empty() || sub->get_name() == command ? NearestOption(sub, name) : "";
+              !near.empty() && near != "--help")
+            return "unknown option '" + name + "' (did you mean '" + near + "'? it is an option of " +
+                   (command.empty() ? "the commands" : "'" + command + "'") + ": give it after the command (zt735 " +
+                   (command.empty() ? "COMMAND" : command) + " " + near + " ...))";
+        return "unknown option '" + name + "'";
       }
       // A value follows as the next word unless it is attached (--opt=VALUE, -oVALUE).
       const bool attached = isLong ? arg.find('=') != std::string::npos : arg.size() > 2;

@@ -231,7 +231,7 @@ struct PrintTarget {
 int JobSettings(const PrintOptions& o, PrintTarget& t) {
   Printer p;
   if (!p.Open(o.printer))
-    return Fail("print", "no printer \"" + o.printer + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
+    return Fail("print", NoPrinterText(o.printer));
   if (!ReadDriverData(p.get()).complete())
     return Fail("print", "the printer \"" + o.printer +
                              "\" was not set up completely; run 'zt735 install --printer \"" + o.printer +

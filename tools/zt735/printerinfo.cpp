@@ -1,9 +1,12 @@
 #include "tools/zt735/printerinfo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "settings/devmode_default.h"
 #include "tools/zt735/commands.h"
+#include "tools/zt735/text.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
 #include "win/ktmw32.h"
@@ -36,6 +39,32 @@ std::u16string PrinterName(HANDLE printer) {
   if (!GetPrinterW(printer, 1, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return {};
   const auto* info = reinterpret_cast<const PRINTER_INFO_1W*>(buf.data());
   return info->pName ? std::u16string(info->pName) : std::u16string();
+}
+
+bool PrinterNames(std::vector<std::string>& names) {
+  names.clear();
+  DWORD needed = 0, count = 0;
+  EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
+  std::vector<uint64_t> buf(needed / 8 + 1);  // aligned for the entries it receives
+  if (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, reinterpret_cast<LPBYTE>(buf.data()),
+                     static_cast<DWORD>(buf.size() * 8), &needed, &count))
+    return false;
+  for (DWORD i = 0; i < count; ++i) {
+    PRINTER_INFO_4W info;
+    std::memcpy(&info, reinterpret_cast<const char*>(buf.data()) + i * sizeof info, sizeof info);
+    names.push_back(plat::ToUtf8(info.pPrinterName));
+  }
+  return true;
+}
+
+std::string NoPrinterText(const std::string& name) {
+  const std::string why = WinError(GetLastError());
+  std::vector<std::string> names;
+  PrinterNames(names);
+  std::vector<std::string> near = NearestNames(name, names, std::clamp<size_t>(name.size() / 3, 1, 3));
+  for (std::string& n : near) n = "\"" + n + "\"";
+  return "no printer \"" + name + "\": " + why + (near.empty() ? "" : "; did you mean " + OrList(near) + "?") +
+         " (see 'zt735 printers')";
 }
 
 PrinterSummary Summary(HANDLE printer) {

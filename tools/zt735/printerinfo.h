@@ -34,6 +34,14 @@ class Printer {
   HANDLE h_ = nullptr;
 };
 
+// The names of the installed printers; false with GetLastError when they
+// cannot be listed.
+bool PrinterNames(std::vector<std::string>& names);
+// Why printer `name` could not be opened (GetLastError), with the names of
+// the installed printers nearest to it: "no printer "evry": error 1801 (...);
+// did you mean "Every"? (see 'zt735 printers')".
+std::string NoPrinterText(const std::string& name);
+
 // The printer's port (a Windows path), driver name; empty on failure.
 struct PrinterSummary {
   std::u16string name, port, driver;

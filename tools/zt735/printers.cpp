@@ -2,7 +2,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,20 +17,13 @@ namespace {
 typedef BOOL (*PrinterEventFn)(LPWSTR printerName, INT driverEvent, DWORD flags, LPARAM lParam);
 
 int RunPrinters() {
-  DWORD needed = 0, count = 0;
-  EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
-  std::vector<uint64_t> buf(needed / 8 + 1);  // aligned for the entries it receives
-  if (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, reinterpret_cast<LPBYTE>(buf.data()),
-                     static_cast<DWORD>(buf.size() * 8), &needed, &count))
-    return Fail("printers", "the printers cannot be listed: " + WinError(GetLastError()));
-  if (count == 0) {
+  std::vector<std::string> names;
+  if (!PrinterNames(names)) return Fail("printers", "the printers cannot be listed: " + WinError(GetLastError()));
+  if (names.empty()) {
     Done("no printers are installed ('zt735 install --printer NAME' adds one)");
     return 0;
   }
-  for (DWORD i = 0; i < count; ++i) {
-    PRINTER_INFO_4W info;
-    std::memcpy(&info, reinterpret_cast<const char*>(buf.data()) + i * sizeof info, sizeof info);
-    const std::string name = plat::ToUtf8(info.pPrinterName);
+  for (const std::string& name : names) {
     Printer p;
     if (!p.Open(name)) {
       std::printf("%s\t-\t-\tcannot be opened: %s\n", name.c_str(), WinError(GetLastError()).c_str());
@@ -52,7 +44,7 @@ int RunPrinters() {
 int RunRemove(const std::string& printer) {
   Printer p;
   if (!p.Open(printer, true))
-    return Fail("remove", "no printer \"" + printer + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
+    return Fail("remove", NoPrinterText(printer));
   const std::string port = HostPath(Summary(p.get()).port);
   // The driver hears of the deletion first, as the spooler tells it.
   if (HMODULE ui = LoadUiModule()) {

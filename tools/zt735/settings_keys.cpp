@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,11 +96,34 @@ bool KeyHasWord(const std::string& key, const std::string& word) {
   return row && (HasWord(row->words, word) || HasWord(row->variable, word));
 }
 
+std::string PaperBaseName(const std::string& text);
+
+// Whether a paper of the list (null: of the table) is named `text` in
+// English (PaperBaseName) or has a name that holds `wanted` (Folded); the
+// papers' names must be loaded.
+bool PaperNamed(const BoundList& list, const std::string& text, const std::string& wanted) {
+  const std::string name = PaperBaseName(text);
+  const PaperEntry* table = PaperTable();
+  for (size_t i = 0; i < (list.head ? list.head->count : kPaperRowCount); ++i) {
+    const PaperEntry* paper = list.head ? PaperFind(static_cast<int16_t>(ChoiceValue(list, i))) : &table[i];
+    const char16_t* shown = paper ? PaperGetName(paper->code) : nullptr;
+    if (paper && ((paper->baseName[0] && AsWord(ToUtf8(paper->baseName)) == name) ||
+                  (shown && *shown && Folded(ToUtf8(shown)).find(wanted) != std::string::npos)))
+      return true;
+  }
+  return false;
+}
+
 // Whether a value of the key is `word` (AsWord) by its English words
-// (kValueWords), or has a caption that holds `wanted` (Folded).
-bool ValueNamed(const std::string& key, uint16_t param, const std::string& wanted, const std::string& word) {
+// (kValueWords), a paper's name (of the keys of papers: of its list in ctx's
+// settings, where given), or has a caption that holds `wanted` (Folded).
+bool ValueNamed(UiContext* ctx, const std::string& key, uint16_t param, const std::string& wanted,
+                const std::string& word, const std::string& text) {
   for (const ValueWords& row : kValueWords)
     if (key == row.key && HasWord(row.words, word)) return true;
+  if (std::any_of(std::begin(kPaperKeys), std::end(kPaperKeys), [&](const char* k) { return key == k; }) &&
+      PaperNamed(ctx ? ListOf(ctx, param) : BoundList{}, text, wanted))
+    return true;
   // The captions of the table itself: what GetValueCaption adds reads the
   // items' settings, which need not be bound here.
   for (uint16_t item : param ? intake::ItemsShowing(param) : std::vector<uint16_t>{})
@@ -196,14 +220,100 @@ std::string UnitNumber(const char* key, const std::string& text) {
   return {};
 }
 
+// A list choice with its caption as the pages show it.
+struct CaptionedChoice {
+  int16_t value;
+  std::string caption;
+};
+
+// The choices the first control that shows `param` captions, in the
+// table's order (kValueCaptions); the driver's strings must be loaded.
+std::vector<CaptionedChoice> CaptionedChoices(uint16_t param) {
+  std::vector<CaptionedChoice> choices;
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
+  for (const ValueCaption* row = kValueCaptions; !items.empty() && row->item; ++row)
+    if (const WCHAR* text = row->item == items.front() ? StrGet(row->text) : nullptr; text && *text)
+      choices.push_back({static_cast<int16_t>(row->value), ToUtf8(text)});
+  return choices;
+}
+
+// The number a caption reads as a count or a tray's number by the row
+// `only` of kNumberCaptions (null: any row); -1 when it reads none.
+long CaptionNumber(const std::string& caption, const NumberCaption* only) {
+  const std::string folded = Folded(caption);
+  for (const NumberCaption& row : kNumberCaptions) {
+    const std::string before = Folded(row.before), after = Folded(row.after);
+    if ((only && only != &row) || folded.size() <= before.size() + after.size() ||
+        folded.compare(0, before.size(), before) != 0 ||
+        folded.compare(folded.size() - after.size(), after.size(), after) != 0)
+      continue;
+    const std::string digits = folded.substr(before.size(), folded.size() - before.size() - after.size());
+    long n = 0;
+    if (std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+        IsNumber(digits.c_str(), &n))
+      return n;
+  }
+  return -1;
+}
+
+// The choice of `param` whose caption reads `n` (by the row `only`, null:
+// any); null when none does.
+std::optional<CaptionedChoice> ChoiceReadAs(uint16_t param, long n, const NumberCaption* only = nullptr) {
+  for (const CaptionedChoice& c : CaptionedChoices(param))
+    if (CaptionNumber(c.caption, only) == n) return c;
+  return std::nullopt;
+}
+
+// Whether `n` is the code of a choice of the key's list: of the list ctx's
+// settings bind (where given), or of the captions.
+bool IsChoiceCode(UiContext* ctx, uint16_t param, long n) {
+  const BoundList list = ctx ? ListOf(ctx, param) : BoundList{};
+  for (size_t i = 0; list.head && i < list.head->count; ++i)
+    if (static_cast<int16_t>(ChoiceValue(list, i)) == n) return true;
+  const std::vector<CaptionedChoice> choices = CaptionedChoices(param);
+  return std::any_of(choices.begin(), choices.end(), [&](const CaptionedChoice& c) { return c.value == n; });
+}
+
+// A number as the choice a caption reads it as where it is no code of the
+// list (lpLayout=4: 4ページ/枚, code 10), else as it stands.
+std::string CountedChoice(UiContext* ctx, uint16_t param, const std::string& number) {
+  long n = 0;
+  if (!IsNumber(number.c_str(), &n) || IsChoiceCode(ctx, param, n)) return number;
+  const std::optional<CaptionedChoice> read = ChoiceReadAs(param, n);
+  return read ? std::to_string(read->value) : number;
+}
+
+// A number with a word of kNumberCaptions after it ("4up", "6-up") as the
+// choice whose caption reads it; empty when it is none.
+std::string NumberWordChoice(uint16_t param, const std::string& word) {
+  for (const NumberCaption& row : kNumberCaptions) {
+    const std::string after = AsWord(row.word);
+    long n = 0;
+    if (after.empty() || word.size() <= after.size() || word.compare(word.size() - after.size(), after.size(), after) != 0 ||
+        !IsNumber(word.substr(0, word.size() - after.size()).c_str(), &n))
+      continue;
+    if (const std::optional<CaptionedChoice> read = ChoiceReadAs(param, n, &row)) return std::to_string(read->value);
+  }
+  return {};
+}
+
 // "LO..HI", or "LO" for a range of one value.
 std::string RangeText(long lo, long hi) { return lo == hi ? std::to_string(lo) : std::to_string(lo) + ".." + std::to_string(hi); }
 
+// A need's value as --set takes it without doubt (UnambiguousValue: a tray
+// of code 4 is 手差しトレイ, not 4, which reads as トレイ4).
+std::string NeedValue(const std::string& key, const std::string& value) {
+  const uint16_t param = FindParamByName(key.c_str());
+  long n = 0;
+  return param && IsNumber(value.c_str(), &n) ? UnambiguousValue(param, n) : value;
+}
+
 // What serves of a need in words: "2 or 3", "1..50", "0..9 or 11..50".
 std::string ServesText(const intake::Need& need) {
-  if (need.serves.empty()) return need.value;
+  if (need.serves.empty()) return NeedValue(need.key, need.value);
   std::string text;
-  for (const intake::Span& s : need.serves) text += (text.empty() ? "" : " or ") + RangeText(s.lo, s.hi);
+  for (const intake::Span& s : need.serves)
+    text += (text.empty() ? "" : " or ") + (s.lo == s.hi ? NeedValue(need.key, std::to_string(s.lo)) : RangeText(s.lo, s.hi));
   return text;
 }
 
@@ -333,7 +443,7 @@ std::vector<uint16_t> KeysOfCaption(const std::string& text) {
   return params;
 }
 
-std::vector<std::string> KeysHolding(const std::string& text) {
+std::vector<std::string> KeysHolding(const std::string& text, UiContext* ctx) {
   const std::string wanted = Folded(text), word = AsWord(text);
   if (wanted.size() < 3) return {};
   // Ranked: one of the key's words (kKeyWords), the name begins with it, the
@@ -358,7 +468,7 @@ std::vector<std::string> KeysHolding(const std::string& text) {
                : !caption.empty() && (caption.find(wanted) != std::string::npos ||
                                       (caption.size() >= 6 && wanted.find(caption) != std::string::npos))
                    ? 4
-               : ValueNamed(key, param, wanted, word) ? 5
+               : ValueNamed(ctx, key, param, wanted, word, text) ? 5
                                                       : -1;
     if (rank >= 0) found.emplace_back(rank, key);
   }
@@ -382,17 +492,39 @@ bool IsOwnKey(const std::string& typed, const char* own) {
   return Folded(typed) == Folded(own);
 }
 
-std::string NearestKeys(const std::string& name) {
+std::string NearestKeys(const std::string& name, UiContext* ctx) {
   // The keys whose name or caption holds what was typed; else those spelt
   // nearest to it.
-  std::vector<std::string> near = KeysHolding(name);
+  std::vector<std::string> near = KeysHolding(name, ctx);
   if (near.empty()) near = NearestNames(name, SettableKeys(), std::max<size_t>(2, name.size() / 4));
   if (near.size() > 3) near.resize(3);
   return OrList(near);
 }
 
+std::string AmbiguousNumber(UiContext* ctx, uint16_t param, const std::string& text) {
+  const std::string number = Folded(text);
+  long n = 0;
+  if (!IsNumber(number.c_str(), &n)) return {};
+  const std::optional<CaptionedChoice> read = ChoiceReadAs(param, n);
+  if (!read || read->value == n || !IsChoiceCode(ctx, param, n)) return {};
+  const std::string key = ParamNameOf(param), code = std::to_string(n);
+  const std::string coded = UnambiguousValue(param, n);
+  return key + "=" + text + " reads two ways: code " + code + " is " + coded + ", and " + code + " reads as " +
+         read->caption + " (code " + std::to_string(read->value) + "); give " + key + "=" + coded + " or " + key + "=" +
+         read->caption;
+}
+
+std::string UnambiguousValue(uint16_t param, long value) {
+  const std::optional<CaptionedChoice> read = ChoiceReadAs(param, value);
+  if (read && read->value != value)
+    for (const CaptionedChoice& c : CaptionedChoices(param))
+      if (c.value == value) return c.caption;
+  return std::to_string(value);
+}
+
 std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& text) {
-  if (IsNumber(text.c_str()) || !ctx) return text;
+  if (IsNumber(text.c_str())) return CountedChoice(ctx, param, text);
+  if (!ctx) return text;
   const uint16_t row = UiContextFindRow(ctx, param);
   if (row == kNoIndex) return text;
   // A choice as settings list gives it whole: "9 (A4)".
@@ -403,7 +535,8 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
   const char* key = ParamNameOf(param);
   // A number in full-width digits ("３", "－１"), or with its unit ("50%").
   const uint16_t type = ctx->paramRt[row].type;
-  if (type != UIPARAM_TEXT && type != UIPARAM_TEXT_BLOCK && IsNumber(wanted.c_str())) return wanted;
+  if (type != UIPARAM_TEXT && type != UIPARAM_TEXT_BLOCK && IsNumber(wanted.c_str()))
+    return CountedChoice(ctx, param, wanted);
   if (const std::string number = UnitNumber(key, text); !number.empty()) return number;
   if (word.empty()) return text;
   const std::vector<uint16_t> items = intake::ItemsShowing(param);
@@ -425,9 +558,61 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
     const std::string name = ChoiceName(list, i, items.empty() ? 0 : items.front());
     if ((!name.empty() && AsWord(name) == word) || captionOf(value)) return std::to_string(static_cast<int16_t>(value));
   }
-  // English words of a value, and the English names of papers.
+  // English words of a value, a count with its word ("4up"), and the English names of papers.
   if (std::string value = WordValue(key, word); !value.empty()) return value;
+  if (std::string value = NumberWordChoice(param, word); !value.empty()) return value;
   if (std::string value = PaperValue(key, list, text); !value.empty()) return value;
+  return text;
+}
+
+std::string RangeUnit(const std::string& key) {
+  for (const LengthKey& row : kLengthKeys)
+    if (key == row.key) return row.perMm == 1 ? "mm" : row.perMm == 10 ? "0.1 mm" : "1/" + std::to_string(row.perMm) + " mm";
+  for (const NumberUnit& row : kNumberUnits)
+    if (key == row.key && row.per == 1) return row.unit;
+  return {};
+}
+
+std::string WordsTaken(UiContext* ctx, uint16_t param, const std::string& allowed) {
+  const char* key = param ? ParamNameOf(param) : nullptr;
+  if (!key || !ctx) return {};
+  auto slashed = [](std::string words) {
+    std::replace(words.begin(), words.end(), ' ', '/');
+    return words;
+  };
+  if (BindParamSlot(ctx, param).type == UIPARAM_CHECK)
+    return "the words " + slashed(kSwitchOnWords) + " (1) and " + slashed(kSwitchOffWords) + " (0)";
+  for (const LengthKey& row : kLengthKeys)
+    if (std::strcmp(row.key, key) == 0) {
+      std::vector<std::string> units;
+      for (const LengthUnit& unit : kLengthUnits) units.push_back(unit.unit);
+      return "a length in " + OrList(units) + " (210mm, 8.5in)";
+    }
+  const BoundList list = ListOf(ctx, param);
+  const bool papers = std::any_of(std::begin(kPaperKeys), std::end(kPaperKeys), [&](const char* k) { return std::strcmp(k, key) == 0; });
+  std::vector<std::string> words, names;  // names: the papers' already given
+  for (size_t i = 0; list.head && i < list.head->count; ++i) {
+    const int16_t value = static_cast<int16_t>(ChoiceValue(list, i));
+    const std::string listed = ", " + allowed + ",", number = ", " + std::to_string(value);
+    if (listed.find(number + " ") == std::string::npos && listed.find(number + ",") == std::string::npos) continue;
+    std::string said;
+    for (const ValueWords& row : kValueWords)
+      if (std::strcmp(row.key, key) == 0 && row.value == value) said = slashed(row.words);
+    for (const NumberCaption& row : kNumberCaptions)
+      for (const CaptionedChoice& c : *row.word ? CaptionedChoices(param) : std::vector<CaptionedChoice>{})
+        if (const long n = CaptionNumber(c.caption, &row); c.value == value && n >= 0) said = std::to_string(n) + row.word;
+    // A paper by its English name, where the list names it otherwise (レター: letter).
+    const PaperEntry* paper = papers ? PaperFind(value) : nullptr;
+    const std::string name = paper ? ToUtf8(paper->baseName) : "";
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(name);
+      const char16_t* shown = PaperGetName(value);
+      if (!shown || AsWord(ToUtf8(shown)) != AsWord(name)) said = Folded(name);
+    }
+    if (!said.empty()) words.push_back(said + " (" + std::to_string(value) + ")");
+  }
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "the words " : ", ") + w;
   return text;
 }
 
@@ -445,7 +630,7 @@ Choice ShownChoice(uint16_t item, const intake::ShownOption& o) {
 
 std::vector<NamedSetting> NeedsOf(UiContext* ctx, uint16_t param) {
   std::vector<NamedSetting> settings;
-  for (const intake::Need& need : intake::NeedsOf(ctx, param)) settings.push_back({need.key, need.value});
+  for (const intake::Need& need : intake::NeedsOf(ctx, param)) settings.push_back({need.key, NeedValue(need.key, need.value)});
   return settings;
 }
 

@@ -31,7 +31,7 @@ bool IsOwnKey(const std::string& typed, const char* own);
 // C": those whose name or caption holds it (Staple: Staple_Check, lpStaple
 // and POD_Staple_Check), else those spelt nearest to it; empty when none is
 // near. The driver's strings must be loaded.
-std::string NearestKeys(const std::string& name);
+std::string NearestKeys(const std::string& name, UiContext* ctx = nullptr);
 // The caption settings list gives beside a key: its first control's.
 std::string KeyCaption(uint16_t param);
 // The keys --set takes whose caption is `text` (as a person types it:
@@ -39,16 +39,39 @@ std::string KeyCaption(uint16_t param);
 std::vector<uint16_t> KeysOfCaption(const std::string& text);
 // The keys --set takes that one of their words (kKeyWords: the PJL variable
 // they print, English words) is, or whose name or caption holds `text` (of 3
-// bytes or more), or whose caption it holds; those of a word first, then the
-// names that begin with it.
-std::vector<std::string> KeysHolding(const std::string& text);
+// bytes or more), or whose caption it holds, or one of whose values it names
+// (a paper by its name: of the key's list in ctx's settings, where given);
+// those of a word first, then the names that begin with it.
+std::vector<std::string> KeysHolding(const std::string& text, UiContext* ctx = nullptr);
 
 // A value as a person types it for parameter `param`: a whole number (in
-// full-width digits too), a choice as settings list gives it ("9 (A4)") or
+// full-width digits too; a count or a tray's number that no choice has as
+// its code as the choice whose caption reads it: lpLayout=4 is 4ページ/枚,
+// code 10; "4up" too), a choice as settings list gives it ("9 (A4)") or
 // its name, the caption of a value as the pages, --explain and defaults give
 // it (左とじ, する), or on/off for a switch, compared as Folded; the number
 // as text, or `text` itself when it names none of them.
 std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& text);
+
+// A bare number that reads as another choice of the key than the one whose
+// code it is, by the captions of kNumberCaptions (lpLayout=6: code 6 is
+// 9ページ/枚, and 6 reads as 6ページ/枚): the refusal naming both readings
+// and how to give each; empty when it reads one way. The driver's strings
+// must be loaded.
+std::string AmbiguousNumber(UiContext* ctx, uint16_t param, const std::string& text);
+// A value of `param` as --set takes it without doubt: the number, or the
+// caption of its choice where the number reads as another choice.
+std::string UnambiguousValue(uint16_t param, long value);
+
+// The unit of a number key's range ("mm", "1/10 mm", "%"); empty when it
+// has none of its own.
+std::string RangeUnit(const std::string& key);
+// What else than a value's number --set takes for parameter `param`, in
+// words: "the words portrait (1), landscape (2)" of the choices `allowed`
+// lists ("1 (縦), 2 (横)"), the switch words, the papers' English names, "a
+// length in mm, cm or in (210mm, 8.5in)"; empty when nothing. The driver's
+// strings must be loaded.
+std::string WordsTaken(UiContext* ctx, uint16_t param, const std::string& allowed);
 
 // The choices the list item `item` shows in ctx's settings, as "value
 // (name)" texts of the values.

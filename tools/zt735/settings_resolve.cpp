@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/text.h"
@@ -275,6 +276,7 @@ Described Describe(UiContext* ctx, uint16_t param) {
       const bool ranged = intake::NumberRange(ctx, param, &lo, &hi);
       d.value = std::to_string(lo < 0 ? static_cast<int16_t>(n->current) : n->current);
       d.allowed = ranged ? std::to_string(lo) + ".." + std::to_string(hi) : "a whole number";
+      if (const std::string unit = RangeUnit(ParamNameOf(param)); ranged && !unit.empty()) d.allowed += " (" + unit + ")";
       break;
     }
     case UIPARAM_SCALAR: {
@@ -362,10 +364,10 @@ std::vector<std::string> KeysOfName(const std::string& name) {
 // The keys settings list KEY lists: the key KEY names; else the keys of that
 // caption, then those its words find and those whose name or caption holds
 // it (KeysHolding).
-std::vector<std::string> KeysToList(const std::string& only) {
+std::vector<std::string> KeysToList(const std::string& only, UiContext* ctx) {
   std::vector<std::string> keys = KeysOfName(only);
   if (ParamOfKey(only) || IsOwnKey(only, kWatermarkKey) || IsOwnKey(only, kFormKey)) return keys;
-  for (const std::string& key : KeysHolding(only))
+  for (const std::string& key : KeysHolding(only, ctx))
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   return keys;
 }
@@ -461,25 +463,31 @@ Given ResolveByNameRun::Read(size_t i) {
   Given g;
   if (const uint16_t param = ParamOfKey(set.name)) {
     const std::string value = ValueAsNumber(ctx_, param, set.value);
-    if (const UnsettableSetting* row = UnsettableRow(ParamNameOf(param), value.c_str()))
+    if (std::string twoWays = AmbiguousNumber(ctx_, param, set.value); !twoWays.empty())
+      readRefusals_[i] = std::move(twoWays);
+    else if (const UnsettableSetting* row = UnsettableRow(ParamNameOf(param), value.c_str()))
       readRefusals_[i] = UnsettableText(*row);
     else
       g.candidates.push_back({param, value});
     return g;
   }
-  std::string captioned;
+  std::string captioned, twoWays;
   for (uint16_t param : KeysOfCaption(set.name)) {
     captioned_[i].push_back(param);
     captioned += (captioned.empty() ? "" : ", ") + std::string(ParamNameOf(param));
     const std::string value = ValueAsNumber(ctx_, param, set.value);
-    if (!UnsettableRow(ParamNameOf(param), value.c_str())) g.candidates.push_back({param, value});
+    const std::string ambiguous = AmbiguousNumber(ctx_, param, set.value);
+    if (twoWays.empty()) twoWays = ambiguous;
+    if (ambiguous.empty() && !UnsettableRow(ParamNameOf(param), value.c_str())) g.candidates.push_back({param, value});
   }
   if (!captioned.empty()) {
-    readRefusals_[i] = Named(i) + ": " + set.name + " is the caption of " + captioned + ", and none of them takes '" +
-                       set.value + "' (see 'zt735 settings list --printer PRINTER " + set.name + "')";
+    readRefusals_[i] = !twoWays.empty() ? twoWays
+                                        : Named(i) + ": " + set.name + " is the caption of " + captioned +
+                                              ", and none of them takes '" + set.value +
+                                              "' (see 'zt735 settings list --printer PRINTER " + set.name + "')";
     return g;
   }
-  const std::string near = NearestKeys(set.name);
+  const std::string near = NearestKeys(set.name, ctx_);
   readRefusals_[i] = "unknown setting '" + set.name + "'" + (near.empty() ? "" : "; did you mean " + near + "?") +
                      " (see 'zt735 settings list')";
   return g;
@@ -540,7 +548,8 @@ std::string ResolveByNameRun::Words(const Refusal& r) const {
     case Refusal::BadValue:
     case Refusal::NotAllowed: {
       const Described d = Describe(ctx_, r.param);
-      const std::string takes = d.allowed.empty() ? "" : "; it takes " + d.allowed;
+      const std::string words = WordsTaken(ctx_, r.param, d.allowed);
+      const std::string takes = d.allowed.empty() ? "" : "; it takes " + d.allowed + (words.empty() ? "" : ", or " + words);
       return std::string(key) + ": '" + r.text + "' is no value of it" + takes;
     }
     case Refusal::NotSettable: return sets_[r.set].name + " takes no single value";
@@ -612,21 +621,25 @@ std::string ResolveByNameRun::CaptionWords(const Refusal& r) const {
          (valueKeys.empty() ? "" : "; " + set.value + " is a value of " + valueKeys);
 }
 
-// A refused value that holds more settings behind commas ("3,lpOrientation=2"):
-// the refusal says to give each its own --set.
+// A refused value that holds more settings behind commas or blanks
+// ("3,lpOrientation=2", lp's "2 Duplex_Check=on"): the refusal says to give
+// each its own --set.
 void ResolveByNameRun::OneSettingEach(size_t i, std::string& error) const {
   if (i >= sets_.size()) return;
   const std::string& value = sets_[i].value;
   std::string each = "--set " + sets_[i].name + "=";
   bool several = false;
-  for (size_t from = 0, comma; (comma = value.find(',', from)) != std::string::npos; from = comma + 1) {
-    const size_t eq = value.find('=', comma);
-    const std::string key = eq == std::string::npos ? "" : value.substr(comma + 1, eq - comma - 1);
-    const bool named = !key.empty() && !KeysOfName(key).empty();
-    each += value.substr(from, comma - from) + (named ? " --set " : ",");
-    several = several || named;
-    if (value.find(',', comma + 1) == std::string::npos) each += value.substr(comma + 1);
+  size_t from = 0;
+  for (size_t at = value.find_first_of(", "); at != std::string::npos; at = value.find_first_of(", ", at + 1)) {
+    const size_t start = value.find_first_not_of(' ', at + 1);
+    const size_t eq = start == std::string::npos ? std::string::npos : value.find('=', start);
+    const std::string key = eq == std::string::npos ? "" : value.substr(start, eq - start);
+    if (key.empty() || key.find_first_of(", ") != std::string::npos || KeysOfName(key).empty()) continue;
+    each += TrimBlanks(value.substr(from, at - from)) + " --set ";
+    from = at = start;
+    several = true;
   }
+  each += value.substr(from);
   if (several) error = Named(i) + ": --set takes one setting; give each its own: " + each;
 }
 
@@ -831,7 +844,7 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
   const bool one = !only.empty();
   // Every key in the listing's order, or those KEY names in their order, else
   // those whose name or caption holds it.
-  std::vector<std::string> keys = one ? KeysToList(only) : std::vector<std::string>{};
+  std::vector<std::string> keys = one ? KeysToList(only, ctx) : std::vector<std::string>{};
   auto wanted = [&](const char* name) {
     return !one || std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameKeyNoCase(k, name); });
   };
@@ -853,7 +866,7 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
   if (text.empty() && one) {
     const uint16_t param = ParamOfKey(only);
     const UnsettableSetting* row = param ? UnsettableRow(ParamNameOf(param), "") : nullptr;
-    const std::string near = NearestKeys(only);
+    const std::string near = NearestKeys(only, ctx);
     std::string refused;  // why it takes not even the value it holds
     if (param && !row) TakesItsValue(ctx, ParamNameOf(param), Describe(ctx, param), device, &refused);
     error = row ? UnsettableText(*row)

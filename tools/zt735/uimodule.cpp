@@ -24,7 +24,7 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
   ui_ = nullptr;
   proc_ = nullptr;
   if (!printer_.Open(printerName, admin)) {
-    Fail(cmd, "no printer \"" + printerName + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
+    Fail(cmd, NoPrinterText(printerName));
     return false;
   }
   // Damaged stored default settings are replaced, and told, before any use.
@@ -40,7 +40,7 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
 
 bool LinkedUi::Open(const char* cmd, const std::string& printerName, bool admin) {
   if (!printer_.Open(printerName, admin)) {
-    Fail(cmd, "no printer \"" + printerName + "\": " + WinError(GetLastError()) + " (see 'zt735 printers')");
+    Fail(cmd, NoPrinterText(printerName));
     return false;
   }
   if (RepairDamagedDefault(cmd, printerName)) return false;
