@@ -1,7 +1,8 @@
 #!/bin/bash
 # Sets up, builds and runs the project on a Debian 12 machine.
 #   ./make.sh run [ZT735 ARGS...]  optimised build, then the main job (prints the sample)
-#   ./make.sh test                 sanitizer build, then every test
+#   ./make.sh test [CTEST ARGS...] sanitizer build, then every test, and the cases that skipped
+#                                  themselves (ZT735_SHUFFLE=1: each program's cases in a random order)
 #   ./make.sh tsan [CTEST ARGS...]  ThreadSanitizer build, then the spooler's, the ports' and the
 #                                  concurrency tests
 #   ./make.sh bench                optimised build with the benchmarks, then runs them (the print road
@@ -64,6 +65,22 @@ time_scale() {
 }
 fallback_timeout() { echo $((600 * $(time_scale))); }
 
+# The cases of the last CTest run in DIR that skipped themselves (gtest's "[  SKIPPED ]" lines, in the
+# output of every test that CTest keeps in its log), each with the reason it gave: a test that runs a
+# suite of cases passes with one of them skipped, and its output is shown only when it fails. Printed
+# after CTest's own summary; it does not change the run's result.
+report_skipped() {
+  local log=$1/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  local skipped
+  skipped=$(awk '/: Skipped$/ { getline why; next }
+                 /^\[  SKIPPED \] [^ ]+ \(/ { print "  " $4 (why != "" ? ": " why : ""); why = "" }' "$log" | sort -u)
+  [ -n "$skipped" ] || return 0
+  echo
+  echo "Cases skipped, not run ($(wc -l <<<"$skipped")):"
+  echo "$skipped"
+}
+
 # The tests of `./make.sh tsan`: the spooler's, the ports' and the concurrency tests.
 TSAN_TESTS='^(SpoolModule|SpoolForms|SpoolModuleHandles|SpoolRoad|GdiPrinter|PrintJob|OutputFile|StandardOutput'
 TSAN_TESTS+='|Commands/OutputFile|Winspool|FrontEndKill|Kernel32Mutex|Kernel32TempFiles|RegistryStore|GdiObjects'
@@ -99,7 +116,14 @@ case "$cmd" in
       -DZT735_TEST_TIME_SCALE="$(time_scale)"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout "$(fallback_timeout)" "$@"
+    # ZT735_SHUFFLE=1: each test program runs its cases in an order of its own (gtest's shuffle; each
+    # output names its seed, which GTEST_RANDOM_SEED=SEED with it repeats), so that a case that passes
+    # only after another shows.
+    [ -n "${ZT735_SHUFFLE:-}" ] && [ "$ZT735_SHUFFLE" != 0 ] && export GTEST_SHUFFLE=1
+    status=0
+    ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout "$(fallback_timeout)" "$@" || status=$?
+    report_skipped build/test
+    exit $status
     ;;
   coverage)
     # The counts of the last run only; a test that fails still counts what it ran.

@@ -3,6 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ namespace {
 std::mutex g_mutex;
 std::optional<SYSTEMTIME> g_localTime;  // set by tests; null: the real clock
 std::optional<LONG> g_bias;             // minutes west of UTC set by tests; null: the machine's zone
+std::atomic<int64_t> g_tickCount{-1};   // the tick count held still by tests; -1: the running clock
 DWORD g_version[3] = {4, 0, 1381};
 std::string g_debug;
 
@@ -186,6 +188,7 @@ extern "C" void GetLocalTime(LPSYSTEMTIME st) { Clock(st, false); }
 extern "C" void GetSystemTime(LPSYSTEMTIME st) { Clock(st, true); }
 
 extern "C" DWORD GetTickCount(void) {
+  if (const int64_t held = g_tickCount.load(); held >= 0) return static_cast<DWORD>(held);
   auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
@@ -236,6 +239,8 @@ extern "C" void PlatSetLocalTime(const SYSTEMTIME* st) {
   if (st) g_localTime = *st;
   else g_localTime.reset();
 }
+
+extern "C" void PlatSetTickCount(const DWORD* ms) { g_tickCount = ms ? static_cast<int64_t>(*ms) : -1; }
 
 extern "C" void PlatSetVersion(DWORD major, DWORD minor, DWORD build) {
   std::lock_guard<std::mutex> lock(g_mutex);

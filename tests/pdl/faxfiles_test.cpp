@@ -67,6 +67,8 @@ class WholeFiles : public ::testing::Test {
 
 TEST_F(WholeFiles, WriteReplacesAppendExtendsAndReadCopies) {
   const std::u16string f = u"C:\\JOBS\\a.tmp";
+  // Blocks of the pool that cases before this one left in the process are theirs.
+  const ULONG blocksBefore = PlatEngBlockCount(kDriverPoolTag);
   ASSERT_EQ(WriteWholeFile(f.c_str(), "0123456789", 10), 1u);
   EXPECT_EQ(Read(f), "0123456789");
   ASSERT_EQ(WriteWholeFile(f.c_str(), "abc", 3), 1u) << "a shorter write cuts the file";
@@ -78,7 +80,7 @@ TEST_F(WholeFiles, WriteReplacesAppendExtendsAndReadCopies) {
   EXPECT_EQ(HostFile(f), "abcdefg");
   ASSERT_EQ(WriteJobFile(f.c_str(), "new", 3, 0), 1u);
   EXPECT_EQ(HostFile(f), "new");
-  EXPECT_EQ(PlatEngBlockCount(kDriverPoolTag), 0u) << "every copy is freed";
+  EXPECT_EQ(PlatEngBlockCount(kDriverPoolTag), blocksBefore) << "every copy is freed";
 }
 
 TEST_F(WholeFiles, RefusalsLeaveFilesAlone) {
@@ -125,7 +127,7 @@ BOOL CaptureWrite(PDEV*, const void* bytes, ULONG length) {
 
 // A fax job that writes job files: the default DEVMODE with `lpOutput` 1 and
 // `CoverSheet` 1, a started job and two destinations.
-class FaxJob : public WholeFiles {
+class FaxJobFiles : public WholeFiles {
  protected:
   void SetUp() override {
     WholeFiles::SetUp();
@@ -204,7 +206,7 @@ class FaxJob : public WholeFiles {
   bool ended_ = false;
 };
 
-TEST_F(FaxJob, EveryBatchIsFollowedByTheCommonFile) {
+TEST_F(FaxJobFiles, EveryBatchIsFollowedByTheCommonFile) {
   WriteTo(0, "ini 0;\n");
   WriteTo(-1, "common;\n");
   WriteTo(1, "ini 1;\n");
@@ -213,7 +215,7 @@ TEST_F(FaxJob, EveryBatchIsFollowedByTheCommonFile) {
   EXPECT_EQ(Finish(), "ini 0;\ncommon;\nini 1;\ncommon;\n");
 }
 
-TEST_F(FaxJob, SelectionsAppendOrStartAgainAndNoneDiscards) {
+TEST_F(FaxJobFiles, SelectionsAppendOrStartAgainAndNoneDiscards) {
   WriteTo(0, "a;\n");
   StreamPrintf(pdev, "b;\n");
   ASSERT_EQ(Esc(ESC_FAX_SELECT_OUTPUT, {1}), 1u);  // flush, the count of bytes in the file starts again
@@ -232,7 +234,7 @@ TEST_F(FaxJob, SelectionsAppendOrStartAgainAndNoneDiscards) {
   EXPECT_EQ(Finish(), "c;\nx;\nf;\nx;\n");
 }
 
-TEST_F(FaxJob, AClearedBatchIsSkippedButItsCommonFileIsSent) {
+TEST_F(FaxJobFiles, AClearedBatchIsSkippedButItsCommonFileIsSent) {
   WriteTo(0, "one;\n");
   WriteTo(-1, "common;\n");
   WriteTo(1, "two;\n");
@@ -240,7 +242,7 @@ TEST_F(FaxJob, AClearedBatchIsSkippedButItsCommonFileIsSent) {
   EXPECT_EQ(Finish(), "common;\ntwo;\ncommon;\n");
 }
 
-TEST_F(FaxJob, AFullBufferIsWrittenAndTheRestAppended) {
+TEST_F(FaxJobFiles, AFullBufferIsWrittenAndTheRestAppended) {
   ASSERT_EQ(Esc(ESC_FAX_SET_BATCH_INDEX, Dword(0)), 1u);
   ASSERT_EQ(Esc(ESC_FAX_SELECT_OUTPUT, {1}), 1u);
   std::string big(kJobFileBufferSize + 5000, 'q');
@@ -258,13 +260,13 @@ TEST_F(FaxJob, AFullBufferIsWrittenAndTheRestAppended) {
   EXPECT_EQ(g_writes[g_writes.size() - 2].size(), big.size() % kFileSendChunk);
 }
 
-TEST_F(FaxJob, NothingIsAssembledWithoutBatchesOrDestinations) {
+TEST_F(FaxJobFiles, NothingIsAssembledWithoutBatchesOrDestinations) {
   WriteTo(0, "a;\n");
   GetJobState(pdev)->faxBatchCount = 0;
   EXPECT_EQ(Finish(), "");
 }
 
-TEST_F(FaxJob, WithoutABufferTheBytesAreOnlyCounted) {
+TEST_F(FaxJobFiles, WithoutABufferTheBytesAreOnlyCounted) {
   FaxJobBufferFree(pdev);
   PlatEngFailAllocAfter(0);
   FaxJobPrepare(pdev);
@@ -280,7 +282,7 @@ TEST_F(FaxJob, WithoutABufferTheBytesAreOnlyCounted) {
 }
 
 // A file of exactly one piece goes in one call; one byte more makes two.
-TEST_F(FaxJob, SendFileToOutputPieces) {
+TEST_F(FaxJobFiles, SendFileToOutputPieces) {
   for (ULONG size : {kFileSendChunk, kFileSendChunk + 1}) {
     std::string bytes(size, 'z');
     ASSERT_EQ(WriteWholeFile(u"C:\\JOBS\\send.tmp", bytes.data(), size), 1u);

@@ -277,7 +277,7 @@ TEST_F(FileDialog, TypedNamesAreJoinedToTheFolder) {
 
 // The list as a person uses it: the focus shows on coming in by Tab, a
 // letter typed finds the name that begins with it (typed again, the next
-// one; typed on, the longer name), a click on a column's header sorts by it
+// one; typed on within a second, the longer name), a click on a column's header sorts by it
 // (again: the other way round), a header's divider dragged widens its column
 // and, double-clicked, fits it to its longest name.
 TEST_F(FileDialog, TheListFindsByTypingSortsByItsHeadersAndWidensItsColumns) {
@@ -293,13 +293,18 @@ TEST_F(FileDialog, TheListFindsByTypingSortsByItsHeadersAndWidensItsColumns) {
   struct Typing {
     Text keys;
     std::vector<Text> found;  // the selection after each key
+    DWORD pause = 0;          // milliseconds between two keys
   } typings[] = {
       {u"aaa", {u"a form with a name too long for the column of names.qmr", u"a.qmr", u"ab.qmr"}},
       {u"bD", {u"bc.qmr", u"bd.qmr"}},
       {u"Sx", {u"sub", u"sub"}},
+      // Letters typed within a second of each other are one search ("ba" finds nothing); after a
+      // longer pause the next letter starts a search of its own.
+      {u"ba", {u"bc.qmr", u"bc.qmr"}, 1000},
+      {u"ba", {u"bc.qmr", longName}, 1001},
   };
   for (const Typing& t : typings) {
-    SCOPED_TRACE(std::string(t.keys.begin(), t.keys.end()));
+    SCOPED_TRACE(std::string(t.keys.begin(), t.keys.end()) + " " + std::to_string(t.pause));
     std::vector<Text> found;
     LRESULT focusedFirst = -2, selectedFirst = -2;
     Run(false, 0, [&](HWND dlg) {
@@ -307,10 +312,14 @@ TEST_F(FileDialog, TheListFindsByTypingSortsByItsHeadersAndWidensItsColumns) {
       PlatUiKeyPress(dlg, VK_TAB, MOD_SHIFT);
       focusedFirst = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
       selectedFirst = SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0);
+      DWORD tick = 100000;  // the clock held still but for the pauses
       for (char16_t k : t.keys) {
+        PlatSetTickCount(&tick);
         PlatUiTextInput(dlg, Text(1, k).c_str());
         found.push_back(selected(dlg));
+        tick += t.pause;
       }
+      PlatSetTickCount(nullptr);
       PlatUiClick(Item(dlg, IDCANCEL));
     });
     EXPECT_EQ(focusedFirst, 0) << "coming in by Tab, the list showed no focus";

@@ -63,7 +63,9 @@ TEST_F(GdiPrinter, PrintJobRunsTheDriverAndEventsInOrder) {
   EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 400);
   EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
   DOCINFOW di{sizeof(DOCINFOW), u"Report", nullptr, nullptr, 0};
-  EXPECT_GT(StartDocW(dc, &di), 0);
+  // The job's number: jobs printed before in this process took the numbers before it.
+  const int job = StartDocW(dc, &di);
+  EXPECT_GT(job, 0);
   EXPECT_GT(StartPage(dc), 0);
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   SelectObject(dc, red);
@@ -85,9 +87,9 @@ TEST_F(GdiPrinter, PrintJobRunsTheDriverAndEventsInOrder) {
                                              "DisableSurface", "DisablePDEV"});
   std::vector<std::string> want = {
       "Event 1", "EnableDriver 20000 1", "EnablePDEV dm=0 pat=6 caps=264 devinfo=1 printer=1", "CompletePDEV",
-      "EnableSurface", "Event 2", "Event 5", "StartDoc Report job=1 pdev=1", "Event 13", "Event 6", "StartPage",
-      "Event 7", "Escape 1879047936 in=4 out=0", "SendPage", "Event 11", "Escape 1879047680 in=8 out=4",
-      "Event 8", "EndDoc 0", "Event 12", "Event 10", "DisableSurface", "DisablePDEV"};
+      "EnableSurface", "Event 2", "Event 5", "StartDoc Report job=" + std::to_string(job) + " pdev=1", "Event 13",
+      "Event 6", "StartPage", "Event 7", "Escape 1879047936 in=4 out=0", "SendPage", "Event 11",
+      "Escape 1879047680 in=8 out=4", "Event 8", "EndDoc 0", "Event 12", "Event 10", "DisableSurface", "DisablePDEV"};
   EXPECT_EQ(road, want);
 
   // The rectangle reaches the driver as a closed path of its four corners, the text as glyphs.

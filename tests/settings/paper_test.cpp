@@ -183,7 +183,7 @@ TEST_F(PaperTest, FaxPaperMargins) {
   }
 }
 
-TEST(CustomSize, Conversions) {
+TEST(CustomSizeUnits, Conversions) {
   EXPECT_EQ(CustomSizeToDisplay(1, 8267), 210u);   // whole millimetres, rounded up
   EXPECT_EQ(CustomSizeToDisplay(1, 11693), 297u);
   EXPECT_EQ(CustomSizeToDisplay(1, 0), 0u);

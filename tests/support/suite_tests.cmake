@@ -4,9 +4,10 @@
 # that would run it alone, so a suite of them runs in a fraction of the time;
 # the output of a suite names each case, and a case that hangs is the last one
 # it names (`[ RUN      ]`) when the suite is ended at its time limit.
-#   cmake -DEXE=program -DOUT=file -DWORKDIR=dir [-DEXCLUDE=filter] -DENV=VAR=value -DCOST=n -DTIMEOUT=s
-#         -P suite_tests.cmake
-# EXCLUDE: the cases (a gtest filter) that have tests of their own.
+#   cmake -DEXE=program -DOUT=file -DWORKDIR=dir [-DEXCLUDE=filter] -DENV=VAR=value -DENV_SET=VAR=set:value
+#         -DFIXTURE=name -DCOST=n -DTIMEOUT=s -P suite_tests.cmake
+# EXCLUDE: the cases (a gtest filter) that have tests of their own. ENV_SET: an ENVIRONMENT_MODIFICATION;
+# FIXTURE: a fixture the tests require.
 set(filter "*")
 if(EXCLUDE)
   set(filter "*-${EXCLUDE}")
@@ -31,7 +32,8 @@ foreach(line IN LISTS lines)
     string(APPEND script
       "add_test([=[${name}]=] \"${EXE}\" [=[--gtest_filter=${suite_filter}]=])\n"
       "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
-      "ENVIRONMENT [=[${ENV}]=] COST ${COST} TIMEOUT ${TIMEOUT} SKIP_RETURN_CODE 77)\n")
+      "ENVIRONMENT [=[${ENV}]=] ENVIRONMENT_MODIFICATION [=[${ENV_SET}]=] FIXTURES_REQUIRED [=[${FIXTURE}]=] "
+      "COST ${COST} TIMEOUT ${TIMEOUT} SKIP_RETURN_CODE 77)\n")
   endif()
 endforeach()
 file(WRITE "${OUT}" "${script}")

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -344,6 +345,15 @@ TEST(KeyWords, NearestNamesCountEditsAndSkipTextsFarApartInLength) {
   EXPECT_EQ(zt::NearestNames("Copeis", names, 2), std::vector<std::string>{"Copies"});
   EXPECT_EQ(zt::NearestNames("lpOut", names, 1), std::vector<std::string>{"lpOutputPaper"});
   EXPECT_TRUE(zt::NearestNames(std::string(100000, 'C'), names, 25000).empty());
+  // What the length bound saves: a word pasted long is compared with no name far shorter. Without it,
+  // kKeys names against a word of kLong bytes cost twice kLong times the names' bytes in edits counted
+  // (half a minute in the test build); with it, a few milliseconds.
+  constexpr size_t kKeys = 400, kLong = 1 << 16;
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < kKeys; ++i) keys.push_back("lpSetting" + std::to_string(i));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(zt::NearestNames(std::string(kLong, 'C'), keys, 2).empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(KeyWords, TheWordsNameUserPaper10ByItsCode) {

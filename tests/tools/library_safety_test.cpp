@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "settings/byteimage.h"
 #include "support/machine.h"
 #include "tools/zt_run.h"
 #include "ui/storage/usettext.h"
@@ -178,8 +179,8 @@ TEST_F(LibrarySafety, BothImportsRefuseTheValuesTheDriverDoesNotTake) {
   std::vector<Refused> refused;
   for (const Case& c : cases)
     refused.push_back({c.key, c.value, "the value '" + c.value + "' of \"" + c.key + "\" of [ZD_SETTING LIBRARY UIPARAM] " + c.why});
-  // Lines the reader would drop: a value longer than it takes, a key given twice.
-  refused.push_back({"Copies", std::string(2000, '0') + "7", "holds a value longer than a settings file's reader takes"});
+  // Lines the reader would drop: a value longer than the 1,023 characters it takes, a key given twice.
+  refused.push_back({"Copies", std::string(1023, '0') + "7", "holds a value longer than a settings file's reader takes"});
   refused.push_back({"Copies", "2\r\nCopies=9", "(\"Copies\" of [ZD_SETTING LIBRARY UIPARAM]) gives the key again"});
   refused.push_back({"Copies", "7\r\ncopies=3", "(\"copies\" of [ZD_SETTING LIBRARY UIPARAM]) gives the key again"});
   // Bytes the reader does not take as they stand.
@@ -201,9 +202,12 @@ TEST_F(LibrarySafety, BothImportsRefuseTheValuesTheDriverDoesNotTake) {
   }
   EXPECT_FALSE(std::filesystem::exists(m.path("out.dm")));
   EXPECT_EQ(Listing(), "");
-  // The driver's own file passes both.
-  const std::string good = Export(m.path("good.pvx"), "good");
+  // The driver's own file passes both, and a value of the longest the reader takes is read whole.
+  const std::string good = Export(m.path("good.pvx"), "good", {{"Copies", std::string(1022, '0') + "7"}});
   EXPECT_EQ(RunZt(m, {"settings", "import", "--printer", "ZD", good, "-o", m.path("out.dm")}).status, 0);
+  const std::string dm = ReadWholeFile(m.path("out.dm"));
+  ASSERT_GT(dm.size(), 88u);
+  EXPECT_EQ(ImgGetU16(dm.data(), 86), 7) << "dmCopies";
   Ok({"import", good});
 }
 

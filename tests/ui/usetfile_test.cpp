@@ -208,6 +208,7 @@ TEST_F(UsetFileTest, LinesTheReaderDoesNotTakeAreFaultsWithTheirNumbers) {
       {"Copies=7\rlpOrientation=2\r\n", USETFAULT_LONE_CR, 2, 0},
       {"Cop\xEF\xBB\xBFies=3\r\n", USETFAULT_BOM, 2, 0},
       {"\xEF\xBB\xBF[ISListName]\r\n", USETFAULT_BOM, 2, 0},
+      {"Copies=" + std::string(1023, '0') + "7\r\n", USETFAULT_LINE_TOO_LONG, 2, 0},  // 1,024 characters
       {"Copies=7" + std::string(4000, ' ') + "\r\n", USETFAULT_LINE_TOO_LONG, 2, 0},
       {"Copies=2\r\nZoom=100\r\nCopies=9\r\n", USETFAULT_KEY_TWICE, 4, 2},
       {"Copies=7\r\n  Copies=-5\r\n", USETFAULT_KEY_TWICE, 3, 2},
@@ -216,7 +217,7 @@ TEST_F(UsetFileTest, LinesTheReaderDoesNotTakeAreFaultsWithTheirNumbers) {
       {"Copies=7", USETFAULT_LINE_UNENDED, 2, 0},
       // What the reader takes: the longest value, comments, blank lines, a
       // key of another section, a last line that a CR ends.
-      {"Copies=" + std::string(1000, '0') + "7\r\n", USETFAULT_NONE, 0, 0},
+      {"Copies=" + std::string(1022, '0') + "7\r\n", USETFAULT_NONE, 0, 0},  // 1,023 characters
       {";x\r\n;x\r\n\r\n=\r\n=\r\nCopies=3\r\n[Other]\r\nCopies=4\r", USETFAULT_NONE, 0, 0},
       {"TabTextFontName=\xEF\xBB\xBF\r\n", USETFAULT_NONE, 0, 0},  // in a value, the bytes are a text's
   };

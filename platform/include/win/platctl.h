@@ -60,6 +60,8 @@ void PlatSetLocalTime(const SYSTEMTIME* st);
 // The machine's time zone as minutes west of UTC (Japan: -540), as
 // FileTimeToLocalFileTime uses it; null: the host's own zone.
 void PlatSetTimeZoneBias(const LONG* biasMinutes);
+// The milliseconds GetTickCount answers, held there until set again (null: the running count).
+void PlatSetTickCount(const DWORD* ms);
 void PlatSetUserName(LPCWSTR name);
 void PlatSetVersion(DWORD major, DWORD minor, DWORD build);
 

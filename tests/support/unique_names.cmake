@@ -1,0 +1,31 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when two tests of the build share a name: a failure's line names only the test, which must
+# then say which program failed.
+#   cmake -DCTEST=ctest -DDIR=build-folder -P unique_names.cmake
+execute_process(COMMAND "${CTEST}" --test-dir "${DIR}" --show-only RESULT_VARIABLE rc OUTPUT_VARIABLE listing
+                ERROR_VARIABLE error TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ctest --show-only failed (${rc}):\n${listing}${error}")
+endif()
+# "  Test  #12: NAME"
+string(REGEX MATCHALL "Test +#[0-9]+: [^\n]+" lines "${listing}")
+set(seen "")
+set(twice "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^Test +#[0-9]+: " "" name "${line}")
+  if(name IN_LIST seen)
+    list(APPEND twice "${name}")
+  else()
+    list(APPEND seen "${name}")
+  endif()
+endforeach()
+list(LENGTH seen count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "ctest --show-only listed no test:\n${listing}")
+endif()
+if(twice)
+  list(REMOVE_DUPLICATES twice)
+  list(JOIN twice "\n  " shown)
+  message(FATAL_ERROR "More than one test has each of these names:\n  ${shown}")
+endif()
+message(STATUS "${count} tests, each with a name of its own")
