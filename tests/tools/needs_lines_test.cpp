@@ -91,9 +91,10 @@ std::vector<std::string> Offered(const std::string& takes) {
   if (takes == "0 (off), 1 (on)") return {"0", "1"};
   std::vector<std::string> values;
   for (const std::string& choice : Split(takes, ", ")) {
+    const std::string number = Number(choice);
     char* end = nullptr;
-    std::strtol(Number(choice).c_str(), &end, 10);
-    if (!Number(choice).empty() && !*end) values.push_back(choice);
+    std::strtol(number.c_str(), &end, 10);
+    if (!number.empty() && !*end) values.push_back(choice);
   }
   return values;
 }

@@ -15,7 +15,7 @@ namespace zt {
 struct KeyWords {
   const char* key;       // a key --set takes
   const char* variable;  // the PJL variable whose line in the job's header the key changes ("": none)
-  const char* words;     // English words (and 不定形, the pages' word for a size the user gives), separated by blanks
+  const char* words;     // English words (and 不定形, the pages' word for a size a user gives), blank-separated
 };
 
 // A word of several rows finds each of them, in the listing's order.

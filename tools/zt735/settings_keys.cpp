@@ -98,6 +98,11 @@ bool KeyHasWord(const std::string& key, const std::string& word) {
 
 std::string PaperBaseName(const std::string& text);
 
+// Whether the key's values are papers (kPaperKeys).
+bool IsPaperKey(const std::string& key) {
+  return std::any_of(std::begin(kPaperKeys), std::end(kPaperKeys), [&](const char* k) { return key == k; });
+}
+
 // Whether a paper of the list (null: of the table) is named `text` in
 // English (PaperBaseName) or has a name that holds `wanted` (Folded); the
 // papers' names must be loaded.
@@ -121,9 +126,7 @@ bool ValueNamed(UiContext* ctx, const std::string& key, uint16_t param, const st
                 const std::string& word, const std::string& text) {
   for (const ValueWords& row : kValueWords)
     if (key == row.key && HasWord(row.words, word)) return true;
-  if (std::any_of(std::begin(kPaperKeys), std::end(kPaperKeys), [&](const char* k) { return key == k; }) &&
-      PaperNamed(ctx ? ListOf(ctx, param) : BoundList{}, text, wanted))
-    return true;
+  if (IsPaperKey(key) && PaperNamed(ctx ? ListOf(ctx, param) : BoundList{}, text, wanted)) return true;
   // The captions of the table itself: what GetValueCaption adds reads the
   // items' settings, which need not be bound here.
   for (uint16_t item : param ? intake::ItemsShowing(param) : std::vector<uint16_t>{})
@@ -151,8 +154,7 @@ std::string PaperBaseName(const std::string& text) {
 // The value a list's choice whose paper has the English name `text` gives,
 // the first in the list's order; empty when none.
 std::string PaperValue(const char* key, const BoundList& list, const std::string& text) {
-  if (std::none_of(std::begin(kPaperKeys), std::end(kPaperKeys), [&](const char* k) { return std::strcmp(k, key) == 0; }))
-    return {};
+  if (!IsPaperKey(key)) return {};
   const std::string name = PaperBaseName(text);
   for (size_t i = 0; list.head && i < list.head->count; ++i) {
     const uint16_t value = ChoiceValue(list, i);
@@ -249,8 +251,8 @@ long CaptionNumber(const std::string& caption, const NumberCaption* only) {
       continue;
     const std::string digits = folded.substr(before.size(), folded.size() - before.size() - after.size());
     long n = 0;
-    if (std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
-        IsNumber(digits.c_str(), &n))
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (std::all_of(digits.begin(), digits.end(), digit) && IsNumber(digits.c_str(), &n))
       return n;
   }
   return -1;
@@ -289,7 +291,8 @@ std::string NumberWordChoice(uint16_t param, const std::string& word) {
   for (const NumberCaption& row : kNumberCaptions) {
     const std::string after = AsWord(row.word);
     long n = 0;
-    if (after.empty() || word.size() <= after.size() || word.compare(word.size() - after.size(), after.size(), after) != 0 ||
+    if (after.empty() || word.size() <= after.size() ||
+        word.compare(word.size() - after.size(), after.size(), after) != 0 ||
         !IsNumber(word.substr(0, word.size() - after.size()).c_str(), &n))
       continue;
     if (const std::optional<CaptionedChoice> read = ChoiceReadAs(param, n, &row)) return std::to_string(read->value);
@@ -313,7 +316,8 @@ std::string ServesText(const intake::Need& need) {
   if (need.serves.empty()) return NeedValue(need.key, need.value);
   std::string text;
   for (const intake::Span& s : need.serves)
-    text += (text.empty() ? "" : " or ") + (s.lo == s.hi ? NeedValue(need.key, std::to_string(s.lo)) : RangeText(s.lo, s.hi));
+    text += (text.empty() ? "" : " or ") +
+            (s.lo == s.hi ? NeedValue(need.key, std::to_string(s.lo)) : RangeText(s.lo, s.hi));
   return text;
 }
 
@@ -567,7 +571,8 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
 
 std::string RangeUnit(const std::string& key) {
   for (const LengthKey& row : kLengthKeys)
-    if (key == row.key) return row.perMm == 1 ? "mm" : row.perMm == 10 ? "0.1 mm" : "1/" + std::to_string(row.perMm) + " mm";
+    if (key == row.key)
+      return row.perMm == 1 ? "mm" : row.perMm == 10 ? "0.1 mm" : "1/" + std::to_string(row.perMm) + " mm";
   for (const NumberUnit& row : kNumberUnits)
     if (key == row.key && row.per == 1) return row.unit;
   return {};
@@ -589,7 +594,7 @@ std::string WordsTaken(UiContext* ctx, uint16_t param, const std::string& allowe
       return "a length in " + OrList(units) + " (210mm, 8.5in)";
     }
   const BoundList list = ListOf(ctx, param);
-  const bool papers = std::any_of(std::begin(kPaperKeys), std::end(kPaperKeys), [&](const char* k) { return std::strcmp(k, key) == 0; });
+  const std::vector<CaptionedChoice> captioned = CaptionedChoices(param);
   std::vector<std::string> words, names;  // names: the papers' already given
   for (size_t i = 0; list.head && i < list.head->count; ++i) {
     const int16_t value = static_cast<int16_t>(ChoiceValue(list, i));
@@ -599,10 +604,11 @@ std::string WordsTaken(UiContext* ctx, uint16_t param, const std::string& allowe
     for (const ValueWords& row : kValueWords)
       if (std::strcmp(row.key, key) == 0 && row.value == value) said = slashed(row.words);
     for (const NumberCaption& row : kNumberCaptions)
-      for (const CaptionedChoice& c : *row.word ? CaptionedChoices(param) : std::vector<CaptionedChoice>{})
-        if (const long n = CaptionNumber(c.caption, &row); c.value == value && n >= 0) said = std::to_string(n) + row.word;
+      for (const CaptionedChoice& c : captioned)
+        if (const long n = CaptionNumber(c.caption, &row); *row.word && c.value == value && n >= 0)
+          said = std::to_string(n) + row.word;
     // A paper by its English name, where the list names it otherwise (レター: letter).
-    const PaperEntry* paper = papers ? PaperFind(value) : nullptr;
+    const PaperEntry* paper = IsPaperKey(key) ? PaperFind(value) : nullptr;
     const std::string name = paper ? ToUtf8(paper->baseName) : "";
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
       names.push_back(name);
@@ -630,7 +636,8 @@ Choice ShownChoice(uint16_t item, const intake::ShownOption& o) {
 
 std::vector<NamedSetting> NeedsOf(UiContext* ctx, uint16_t param) {
   std::vector<NamedSetting> settings;
-  for (const intake::Need& need : intake::NeedsOf(ctx, param)) settings.push_back({need.key, NeedValue(need.key, need.value)});
+  for (const intake::Need& need : intake::NeedsOf(ctx, param))
+    settings.push_back({need.key, NeedValue(need.key, need.value)});
   return settings;
 }
 

@@ -276,7 +276,8 @@ Described Describe(UiContext* ctx, uint16_t param) {
       const bool ranged = intake::NumberRange(ctx, param, &lo, &hi);
       d.value = std::to_string(lo < 0 ? static_cast<int16_t>(n->current) : n->current);
       d.allowed = ranged ? std::to_string(lo) + ".." + std::to_string(hi) : "a whole number";
-      if (const std::string unit = RangeUnit(ParamNameOf(param)); ranged && !unit.empty()) d.allowed += " (" + unit + ")";
+      if (const std::string unit = RangeUnit(ParamNameOf(param)); ranged && !unit.empty())
+        d.allowed += " (" + unit + ")";
       break;
     }
     case UIPARAM_SCALAR: {
@@ -549,7 +550,8 @@ std::string ResolveByNameRun::Words(const Refusal& r) const {
     case Refusal::NotAllowed: {
       const Described d = Describe(ctx_, r.param);
       const std::string words = WordsTaken(ctx_, r.param, d.allowed);
-      const std::string takes = d.allowed.empty() ? "" : "; it takes " + d.allowed + (words.empty() ? "" : ", or " + words);
+      const std::string takes =
+          d.allowed.empty() ? "" : "; it takes " + d.allowed + (words.empty() ? "" : ", or " + words);
       return std::string(key) + ": '" + r.text + "' is no value of it" + takes;
     }
     case Refusal::NotSettable: return sets_[r.set].name + " takes no single value";
