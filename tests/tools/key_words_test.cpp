@@ -346,8 +346,8 @@ TEST(KeyWords, NearestNamesCountEditsAndSkipTextsFarApartInLength) {
   EXPECT_EQ(zt::NearestNames("lpOut", names, 1), std::vector<std::string>{"lpOutputPaper"});
   EXPECT_TRUE(zt::NearestNames(std::string(100000, 'C'), names, 25000).empty());
   // What the length bound saves: a word pasted long is compared with no name far shorter. Without it,
-  // kKeys names against a word of kLong bytes cost twice kLong times the names' bytes in edits counted
-  // (half a minute in the test build); with it, a few milliseconds.
+  // kKeys names against a word of kLong bytes take twice kLong times the names' bytes in steps of the
+  // edit count (over 600 million, far beyond the limit below); with it, little more than folding the word.
   constexpr size_t kKeys = 400, kLong = 1 << 16;
   std::vector<std::string> keys;
   for (size_t i = 0; i < kKeys; ++i) keys.push_back("lpSetting" + std::to_string(i));
