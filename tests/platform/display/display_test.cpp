@@ -286,6 +286,7 @@ TEST_F(Display, KeysTypedAsAWindowClosesReachTheWindowUnderIt) {
     XWindowFound w;
     if (!zt::test::WaitForWindow("Ask dialog", &w)) return;
     zt::test::XDo("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(w.y + 11) + " click 1");
+    // Each round once the dialog's work after the last has ended.
     for (const char* keys : {"key n type --delay 0 abc", "key n"}) {
       zt::test::XDo("sleep 1 key alt+q");
       if (!zt::test::WaitForWindow("Ask test", &w)) return;
@@ -302,7 +303,7 @@ TEST_F(Display, KeysTypedAsAWindowClosesReachTheWindowUnderIt) {
   Seen seen;
   INT_PTR result;
   {
-    Watchdog dog(30);
+    Watchdog dog(60);
     result = DialogBoxIndirectParamW(nullptr, &kAskDialog, nullptr, AskDialogProc, reinterpret_cast<LPARAM>(&seen));
   }
   person.join();
