@@ -104,11 +104,10 @@ case "$cmd" in
     ;;
   test)
     # A warning of our own code fails the test build (and so CI). It is optimised as far as a debugger
-    # still follows it (-Og): unoptimised, the sanitizers check every load and store of every temporary,
-    # and their records of those checks, which every sanitized process relocates at its start and scans
-    # at its end, are twice the size: the tests took a third longer, and the build no less time.
-    # Its debug information is the line tables (-g1), all the sanitizers' reports need, which makes its
-    # programs a fifth smaller than with the variables' too (ZT735_TEST_DEBUG=-g gives them, and
+    # still follows it (-Og), so that the sanitizers check no load and store of a temporary kept in a
+    # register, and every sanitized process has fewer records of those checks to relocate at its start
+    # and scan at its end. Its debug information is the line tables (-g1), all the sanitizers' reports
+    # need, which keeps its programs small (ZT735_TEST_DEBUG=-g gives the variables' too, and
     # ZT735_TEST_DEBUG="-g -O0" an unoptimised build, for a debugger).
     test_flags="-Og ${ZT735_TEST_DEBUG:--g1}"
     configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DZT735_SANITIZE=ON -DZT735_TESTS=ON -DZT735_WERROR=ON \

@@ -1,6 +1,5 @@
 // The base driver: device block, device description, surface, and the
 // document and page life cycle with the command records around it.
-#include "settings/workmem.h"
 #include "base/basedrv.h"
 
 #include <algorithm>
@@ -11,8 +10,6 @@
 #include "base/splout.h"
 
 namespace {
-
-constexpr ULONG kPoolTag = kDriverPoolTag;
 
 void SetFlags(PDEV* pdev, uint32_t f) { pdev->flags = pdev->flags | f; }
 void ClearFlags(PDEV* pdev, uint32_t f) { pdev->flags = pdev->flags & ~f; }

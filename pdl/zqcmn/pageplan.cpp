@@ -36,7 +36,6 @@ constexpr int kMaxSheets = kPlanTableEntries - 1;  // entry 0 stays empty
 constexpr int kMaxRowPages = 9999;                 // pages one row's list may name
 constexpr int kMaxInsertRows = 128;
 constexpr int kTabPaperA4 = 1033;
-constexpr int kTabRows = 128;
 
 bool Real(int16_t side) { return side > 0; }
 

@@ -258,9 +258,8 @@ void FillPlaces(HWND dlg, State* st) {
   SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
-// The folder box shows each place by its own name, indented by its place in
-// the chain, in its field as in its list; the field gives up the indent
-// where the name would not fit.
+// The folder box shows each place by its own name: its list indented by its
+// place in the chain, its field (the closed box) without the indent.
 void DrawPlace(const State* st, const DRAWITEMSTRUCT* dis) {
   if (dis->itemID >= st->places.size()) return;
   const std::u16string& place = st->places[dis->itemID];
@@ -274,10 +273,7 @@ void DrawPlace(const State* st, const DRAWITEMSTRUCT* dis) {
   SetTextColor(dc, GetSysColor((dis->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
                                : lit                            ? COLOR_HIGHLIGHTTEXT
                                                                 : COLOR_WINDOWTEXT));
-  RECT size{0, 0, 0, 0};
-  DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  LONG indent = kPlaceIndent * Depth(place);
-  if (field) indent = std::clamp<LONG>(r.right - r.left - 4 - size.right, 0, indent);
+  const LONG indent = field ? 0 : kPlaceIndent * Depth(place);
   RECT t{r.left + 2 + indent, r.top, r.right - 1, r.bottom};
   DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &t,
             DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

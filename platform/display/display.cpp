@@ -88,6 +88,18 @@ void Forget(std::map<HWND, Shown>::iterator it) {
   Windows().erase(it);
 }
 
+// The shown window that takes the keyboard: the active modal one, or, while
+// one that has gone is still the active one (its loop is ending), the
+// nearest shown window that owns it, which is active again once it ends.
+Shown* KeyboardHeir() {
+  for (HWND h = PlatUiActiveModal(); h; h = GetWindow(h, GW_OWNER)) {
+    while (GetParent(h) && (GetWindowLongW(h, GWL_STYLE) & WS_CHILD)) h = GetParent(h);
+    Shown* s = ShownByHwnd(h);
+    if (s && s->window && IsWindowVisible(h)) return s;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Shown* ShownById(uint32_t id) {
@@ -108,14 +120,6 @@ void MarkStale() {
 void Sync() {
   std::vector<HWND> tops;
   EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
-  for (auto it = Windows().begin(); it != Windows().end();) {
-    auto next = std::next(it);
-    if (std::find(tops.begin(), tops.end(), it->first) == tops.end()) {
-      Forget(it);
-      g_refocus = true;
-    }
-    it = next;
-  }
   UINT count = PlatUiInvalidationCount();
   bool invalidated = count != g_invalidations;
   g_invalidations = count;
@@ -126,15 +130,27 @@ void Sync() {
     else if (invalidated || s->stale)
       Redraw(*s);
   }
-  // The window under a closed one takes the keyboard again: once the closed
-  // one has left the modal loops too (it may still be the active one while
-  // its loop ends), the active modal window that is shown.
+  std::vector<HWND> gone;
+  for (const auto& [h, s] : Windows())
+    if (std::find(tops.begin(), tops.end(), h) == tops.end()) gone.push_back(h);
+  if (!gone.empty()) g_refocus = true;
+  // The window under a closed one takes the keyboard again, before the closed
+  // one leaves the desktop: the desktop never holds the keyboard with no
+  // window, which would drop the keys typed meanwhile.
   if (g_refocus)
-    if (Shown* s = ShownByHwnd(PlatUiActiveModal())) {
+    if (Shown* s = KeyboardHeir()) {
       SDL_RaiseWindow(s->window);
       SDL_SetWindowInputFocus(s->window);
       g_refocus = false;
     }
+  // Keys that reached a closed window before the keyboard left it become
+  // events while it is still known (hiding waits for the desktop to have
+  // taken it away, after them); they then go where KeyboardWindow sends keys
+  // of a window that has gone.
+  for (HWND h : gone)
+    if (Shown* s = ShownByHwnd(h); s && s->window) SDL_HideWindow(s->window);
+  if (!gone.empty()) SDL_PumpEvents();
+  for (HWND h : gone) Forget(Windows().find(h));
 }
 
 DWORD TimerWait() {

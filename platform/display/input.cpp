@@ -348,8 +348,9 @@ bool g_swallowText = false;
 // reached the desktop window that had the keyboard before it showed.
 HWND KeyboardWindow(uint32_t windowId) {
   Shown* s = windowId ? ShownById(windowId) : nullptr;
-  // Keys of a popup that has just gone (a list, a menu) go there too.
-  if (s && IsWindowEnabled(s->hwnd)) return s->hwnd;
+  // Keys of a popup that has just gone (a list, a menu) go there too, and
+  // those of a window that has closed (typed as it closed).
+  if (s && IsWindowEnabled(s->hwnd) && IsWindowVisible(s->hwnd)) return s->hwnd;
   HWND modal = PlatUiActiveModal();
   return modal && IsWindowEnabled(modal) ? modal : nullptr;
 }

@@ -94,9 +94,11 @@ Pool& ThePool() {
   return *pool;
 }
 
+#ifndef NDEBUG
 // Fill of a block the caller did not ask to be zeroed, so that reading it
 // before writing shows up rather than passing by luck.
 constexpr unsigned char kUninitFill = 0xCD;
+#endif
 
 }  // namespace
 

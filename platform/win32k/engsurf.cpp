@@ -667,6 +667,8 @@ ULONG BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo) { return pbo ? (pbo->ulRGBColor & 
 
 // ---- Modules, time, arithmetic ---------------------------------------------------------------
 
+// The modules loaded, outside the C block: their list is a C++ object.
+extern "C++" {
 namespace {
 struct MappedModule {
   std::vector<uint8_t> bytes;
@@ -678,6 +680,7 @@ std::set<MappedModule*>& Mapped() {
   return *s;
 }
 }  // namespace
+}  // extern "C++"
 
 namespace {
 // Loads a file whole into a new module: read-only, or for writing with the

@@ -458,10 +458,31 @@ TEST_F(FileDialog, DoubleClicksTheUpButtonAndTheFolderBoxMove) {
   EXPECT_EQ(chosen, u"C:\\forms\\a.qmr");
 }
 
-// Deep down, the folder box shows each folder by its own name, indented by
-// its depth: the list each name whole, one step further in for each folder;
-// the field the current folder's name whole, giving up the indent it has no
-// room for.
+// Where the folder box's field (the closed box) draws the name of the place
+// it shows, from the field's left; -1 where it does not show the name whole.
+LONG FieldStart(HWND dlg, const Text& name) {
+  HWND box = Item(dlg, kFileDlgFolders);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetComboBoxInfo(box, &info)) return -1;
+  int w = 0, h = 0;
+  POINT client{};
+  PlatUiCompose(dlg, nullptr, 0, &w, &h, &client);
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  if (!PlatUiCompose(dlg, px.data(), static_cast<UINT>(px.size()), &w, &h, &client)) return -1;
+  RECT field = info.rcItem;
+  MapWindowPoints(box, dlg, reinterpret_cast<POINT*>(&field), 2);
+  OffsetRect(&field, client.x, client.y);
+  InflateRect(&field, -1, -1);
+  const Ink shown = InkIn(px.data(), w, field);
+  const Ink whole = DrawnWhole(box, name, shown);
+  return shown.left >= 0 && shown.SameShape(whole) ? shown.left - whole.left : -1;
+}
+
+// Deep down, the folder box shows each folder by its own name: the list each
+// name whole, one step further in for each folder; the field (the closed box)
+// the current folder's name whole and without the indent, where a drive's
+// name starts.
 TEST_F(FileDialog, TheFolderBoxShowsDeepFoldersByTheirOwnNamesWhole) {
   const std::vector<Text> chain{u"C:\\", u"forms", u"sub", u"2026年度", u"上期の請求書", u"取引先別の控え",
                                 u"株式会社サンプル商事の納品書フォーム"};
@@ -477,21 +498,7 @@ TEST_F(FileDialog, TheFolderBoxShowsDeepFoldersByTheirOwnNamesWhole) {
     SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
     DrawTextW(dc, chain.back().c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     ReleaseDC(box, dc);
-    const LONG room = info.rcItem.right - info.rcItem.left;
-    ASSERT_LT(need.right, room - 4) << "the name fits the field";
-    ASSERT_GT(need.right + 10 * static_cast<LONG>(chain.size() - 1), room - 4) << "but not with its indent";
-
-    int w = 0, h = 0;
-    POINT client{};
-    PlatUiCompose(dlg, nullptr, 0, &w, &h, &client);
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    ASSERT_TRUE(PlatUiCompose(dlg, px.data(), static_cast<UINT>(px.size()), &w, &h, &client));
-    RECT field = info.rcItem;
-    MapWindowPoints(box, dlg, reinterpret_cast<POINT*>(&field), 2);
-    OffsetRect(&field, client.x, client.y);
-    InflateRect(&field, -1, -1);
-    const Ink shown = InkIn(px.data(), w, field);
-    EXPECT_TRUE(shown.SameShape(DrawnWhole(box, chain.back(), shown))) << "the field cuts or changes the name";
+    ASSERT_LT(need.right, info.rcItem.right - info.rcItem.left - 4) << "the name fits the field";
 
     ASSERT_TRUE(PlatUiDropDown(box, nullptr));
     RECT place{};
@@ -515,12 +522,25 @@ TEST_F(FileDialog, TheFolderBoxShowsDeepFoldersByTheirOwnNamesWhole) {
     for (size_t d = 2; d < starts.size(); ++d)
       EXPECT_EQ(starts[d] - starts[d - 1], starts[1] - starts[0]) << "the step to depth " << d;
   };
+  std::vector<LONG> fieldStarts;  // the deepest folder's, sub's, the drive's
   Run(false, 0, [&](HWND dlg) {
+    fieldStarts.push_back(FieldStart(dlg, chain.back()));
     look(dlg);
     HWND box = Item(dlg, kFileDlgFolders);
     if (SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0)) PlatUiDropDown(box, nullptr);
+    // Each chosen, the focus back on the name box (a focused field is lit).
+    PlatUiSelect(box, 2);  // C:\forms\sub
+    SetFocus(Item(dlg, kFileDlgName));
+    fieldStarts.push_back(FieldStart(dlg, chain[2]));
+    PlatUiSelect(box, 0);  // the drive
+    SetFocus(Item(dlg, kFileDlgName));
+    fieldStarts.push_back(FieldStart(dlg, chain[0]));
     PlatUiClick(Item(dlg, IDCANCEL));
   }, u"", deep.c_str());
+  ASSERT_EQ(fieldStarts.size(), 3u);
+  EXPECT_GE(fieldStarts[0], 0) << "the field cuts or changes the name";
+  EXPECT_EQ(fieldStarts[1], fieldStarts[2]) << "the field indents sub";
+  EXPECT_EQ(fieldStarts[0], fieldStarts[2]) << "the field indents the deepest folder";
 }
 
 // The flags' questions and refusals: a refusal keeps the dialog open on the

@@ -97,8 +97,8 @@ std::vector<std::string> FaultEnvironment(const std::string& root, const Fault& 
     if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
   const char* asan = std::getenv("ASAN_OPTIONS");
   // The shim comes before the sanitizer's runtime, which asks to be first.
-  // Leaks are looked for in the runs where nothing fails (each run of a
-  // sweep would take a third longer).
+  // Leaks are looked for in the runs where nothing fails; the runs of a
+  // sweep, each with a write failed, leave out the scan of memory at exit.
   env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0" +
                 (fault.at > 0 ? ":detect_leaks=0" : ""));
   env.push_back("LD_PRELOAD=" + std::string(ZT_BIN_DIR) + "/libzt_enospc.so");

@@ -29,8 +29,10 @@ constexpr Verb kVerbs[] = {
     {"ellipse", 4, 4},   {"polygon", 4, 2 * kMaxPoints}, {"polyline", 4, 2 * kMaxPoints}, {"text", 2, 2}, {"patblt", 4, 5},
     {"clip", 1, 4},      {"image", 4, 6},
 };
+// (kNewPage: the front end is built as one unit, where the sheet script's
+// actions have a kPage of their own.)
 enum Kind {
-  kPage, kPen, kBrush, kFont, kTextColor, kBkColor, kBkMode, kMoveTo, kLineTo, kRect,
+  kNewPage, kPen, kBrush, kFont, kTextColor, kBkColor, kBkMode, kMoveTo, kLineTo, kRect,
   kEllipse, kPolygon, kPolyline, kText, kPatBlt, kClip, kImage,
 };
 static_assert(std::size(kVerbs) == kImage + 1);
@@ -534,7 +536,7 @@ int ScriptReader::Next(ScriptCall& call) {
       return -1;
     }
     ++calls_;
-    if (kind == kPage) return 1;
+    if (kind == kNewPage) return 1;
     std::string why = CheckCall(call);
     if (!why.empty()) {
       error_ = "line " + std::to_string(number) + ": " + why;

@@ -25,8 +25,7 @@ constexpr size_t kRecDevmode = kJobRecordDevmodeOffset;
 // DEVMODE bytes.
 constexpr size_t kDmSwitches = DM_OFFSET(ext.FaxCover_Subject);  // the cover's switch bytes start here
 constexpr size_t kDmSendTimeSet = DM_OFFSET(ext.option72Flag);
-constexpr size_t kDmMirrorOrientation = DM_OFFSET(base.mirror.dmOrientation),
-                 kDmMirrorLength = DM_OFFSET(base.mirror.dmPaperLength),
+constexpr size_t kDmMirrorLength = DM_OFFSET(base.mirror.dmPaperLength),
                  kDmMirrorWidth = DM_OFFSET(base.mirror.dmPaperWidth),
                  kDmMirrorYRes = DM_OFFSET(base.mirror.dmYResolution);
 constexpr size_t kDmPrintArea = DM_OFFSET(base.printableArea);  // left, top, right, bottom in 0.01 mm

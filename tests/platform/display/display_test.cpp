@@ -1,7 +1,7 @@
 // The desktop display on a private Xvfb server: the person's clicks, typing
 // and keys reach a modal dialog through the desktop, the desktop shows the
-// very picture a snapshot writes, a message box asks the person, a popup
-// menu shows and is chosen from, the driver's document sheet is walked with
+// very picture a snapshot writes, a message box asks the person, keys typed
+// as a window closes reach the window under it, a popup menu shows and is chosen from, the driver's document sheet is walked with
 // the keyboard and its lists opened, the Form page's file dialog is used
 // with the keyboard, and timers keep their periods.
 #include <SDL.h>
@@ -238,6 +238,85 @@ TEST_F(Display, AMessageBoxWithNothingQueuedAsksThePerson) {
   ASSERT_TRUE(PlatUiMessageBox(0, &box));
   EXPECT_TRUE(box.answered);
   EXPECT_EQ(PlatUiUnansweredCount(), 0u);
+}
+
+// ---- Keys typed as a window closes -------------------------------------------------
+
+// The dialog of the walk above with a question and a dialog of its own. After
+// each the dialog works on a moment, as the file dialog lists its folder again
+// after its question's No: keys typed meanwhile wait for it.
+constexpr int kAsk = 104, kMore = 105;
+constexpr auto kWorkAfter = std::chrono::milliseconds(700);
+const PLAT_DLGITEM kAskItems[] = {
+    kItems[0], kItems[1], kItems[2],
+    {kAsk, u"Button", u"確認(&Q)", WS_VISIBLE | WS_TABSTOP, 0, 115, 8, 50, 14},
+    {kMore, u"Button", u"詳細(&M)", WS_VISIBLE | WS_TABSTOP, 0, 115, 28, 50, 14},
+    kItems[3], kItems[4],
+};
+const PLAT_DLGTEMPLATE kAskDialog = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                     0, 0, 0, 175, 82, u"Ask dialog", 7, kAskItems};
+
+INT_PTR CALLBACK AskDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COMMAND && LOWORD(wp) == kAsk) {
+    // No: on with the edit, the caret at the end of its text.
+    if (MessageBoxW(dlg, u"作成しますか?", u"Ask test", MB_YESNO) == IDNO) {
+      SetFocus(GetDlgItem(dlg, kEdit));
+      SendDlgItemMessageW(dlg, kEdit, EM_SETSEL, 100, 100);
+    }
+    std::this_thread::sleep_for(kWorkAfter);
+    return TRUE;
+  }
+  if (msg == WM_COMMAND && LOWORD(wp) == kMore) {
+    Seen inner;
+    DialogBoxIndirectParamW(nullptr, &kDialog, dlg, DialogProc, reinterpret_cast<LPARAM>(&inner));
+    std::this_thread::sleep_for(kWorkAfter);
+    return TRUE;
+  }
+  return DialogProc(dlg, msg, wp, lp);
+}
+
+// Keys typed on as a question or dialog closes reach the window that is
+// active once it has gone: the letters after the question's No (its access
+// key, typed) at once, and those typed as soon as it has left the desktop;
+// Alt+D as soon as the dialog over it has left after Escape.
+TEST_F(Display, KeysTypedAsAWindowClosesReachTheWindowUnderIt) {
+  int asked = 0;
+  bool opened = false;
+  std::thread person([&] {
+    XWindowFound w;
+    if (!zt::test::WaitForWindow("Ask dialog", &w)) return;
+    zt::test::XDo("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(w.y + 11) + " click 1");
+    // Each round once the dialog's work after the last has ended.
+    for (const char* keys : {"key n type --delay 0 abc", "key n"}) {
+      zt::test::XDo("sleep 1 key alt+q");
+      if (!zt::test::WaitForWindow("Ask test", &w)) return;
+      ++asked;
+      zt::test::XDo(keys);
+      if (!zt::test::WaitForWindowToGo("Ask test")) return;
+    }
+    zt::test::XDo("type --delay 0 def");
+    zt::test::XDo("sleep 1 key alt+m");
+    opened = zt::test::WaitForWindow("Display test", &w);
+    if (opened && zt::test::XDo("key Escape") && zt::test::WaitForWindowToGo("Display test")) zt::test::XDo("key alt+d");
+    zt::test::XDo("sleep 1 key Escape");
+  });
+  Seen seen;
+  INT_PTR result;
+  {
+    Watchdog dog(60);
+    result = DialogBoxIndirectParamW(nullptr, &kAskDialog, nullptr, AskDialogProc, reinterpret_cast<LPARAM>(&seen));
+  }
+  person.join();
+  ASSERT_EQ(asked, 2) << "the question did not show on the desktop";
+  ASSERT_TRUE(opened) << "the dialog over it never showed on the desktop";
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(seen.copies, u"7abcdef") << "the keys typed as the question closed";
+  EXPECT_EQ(seen.duplex, static_cast<UINT>(BST_CHECKED)) << "the key typed as the dialog closed";
+  PLATUI_MSGBOX box{};
+  for (UINT i = 0; i < 2; ++i) {
+    ASSERT_TRUE(PlatUiMessageBox(i, &box));
+    EXPECT_EQ(box.answer, IDNO);
+  }
 }
 
 // ---- Popup menus ----------------------------------------------------------------
@@ -681,17 +760,15 @@ bool Lists(const FormWalk& f, const std::u16string& name) {
 }
 
 // Opens the file dialog with the browse button's access key; answers the dialog.
-// The key may reach the sheet before it has the keyboard back from the last
-// dialog: then it is pressed again.
+// The key is pressed once, as soon as the last dialog has gone: keys typed as
+// a dialog closes reach the window under it.
 HWND Browse(FormWalk& f) {
   HWND dialog = nullptr;
-  for (int tries = 0; tries < 4 && !dialog; ++tries) {
-    zt::test::XDo("key alt+s");
-    FormWaitFor(f, [&](FormWalk& s) {
-      dialog = s.modal != s.sheet ? s.modal : nullptr;
-      return dialog != nullptr;
-    }, 3);
-  }
+  zt::test::XDo("key alt+s");
+  FormWaitFor(f, [&](FormWalk& s) {
+    dialog = s.modal != s.sheet ? s.modal : nullptr;
+    return dialog != nullptr;
+  });
   return dialog;
 }
 
