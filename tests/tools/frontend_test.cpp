@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -125,6 +126,12 @@ TEST_F(FrontEnd, EndlessOrBinaryInputIsRefusedWithBoundedMemory) {
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   const int err = open(m.path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // A child's peak counts the pages of this process it was forked with, which the cases run before
+  // in this process may have made many: the peak of this process so far, in KiB.
+  long ownPeak = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) ownPeak = std::stol(line.substr(6));
   pid_t pid = zttest::SpawnZt(m, {"print", "--printer", "ZD", "-"}, pipeFds[0], -1, err);
   close(pipeFds[0]);
   signal(SIGPIPE, SIG_IGN);
@@ -142,7 +149,8 @@ TEST_F(FrontEnd, EndlessOrBinaryInputIsRefusedWithBoundedMemory) {
   EXPECT_NE(ReadWholeFile(m.path("err.txt")).find("line 1: longer than 65536 bytes"), std::string::npos)
       << ReadWholeFile(m.path("err.txt"));
   EXPECT_LT(sent, 200u << 20) << "the reader stopped at once";
-  EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "peak KiB";  // far below the stream, even with the sanitizers
+  // Far below the stream, even with the sanitizers.
+  EXPECT_LT(usage.ru_maxrss, std::max(ownPeak + 1024, 200L * 1024)) << "peak KiB";
 
   std::string binary = "page\n";
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 37);
