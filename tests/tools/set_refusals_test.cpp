@@ -923,6 +923,8 @@ TEST_F(SetRefusals, ANumberIsTheChoiceItReadsAsOrIsRefused) {
       {"lpMediaSource=4", "lpMediaSource=4 reads two ways: code 4 is 手差しトレイ, and 4 reads as トレイ4 (code 259); "
                           "give lpMediaSource=手差しトレイ or lpMediaSource=トレイ4"},
       {"lpFrontCoverTray=4", "lpFrontCoverTray=4 reads two ways: code 4 is 手差しトレイ"},
+      // A listed choice whose name is another code's is taken as neither.
+      {"lpLayout=6 (6ページ/枚)", "'6 (6ページ/枚)'"},
   };
   for (const auto& [set, says] : twoWays) {
     const ZtResult r = SetInProcess("ZD", {"Layout_Check2=1", "Nup_Check=1", set}, false, true);

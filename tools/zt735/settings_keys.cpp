@@ -531,10 +531,13 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
   if (!ctx) return text;
   const uint16_t row = UiContextFindRow(ctx, param);
   if (row == kNoIndex) return text;
-  // A choice as settings list gives it whole: "9 (A4)".
+  // A choice as settings list gives it whole: "9 (A4)". Its name must be the
+  // code's own: "6 (6ページ/枚)" names two choices, and is taken as neither.
   if (const size_t open = text.find(" ("); open != std::string::npos && text.back() == ')' &&
-                                           IsNumber(text.substr(0, open).c_str()))
-    return text.substr(0, open);
+                                           IsNumber(text.substr(0, open).c_str())) {
+    const std::string code = text.substr(0, open), named = text.substr(open + 2, text.size() - open - 3);
+    return ValueAsNumber(ctx, param, named) == code ? code : text;
+  }
   const std::string wanted = Folded(text), word = AsWord(text);
   const char* key = ParamNameOf(param);
   // A number in full-width digits ("３", "－１"), or with its unit ("50%").
