@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -346,14 +345,16 @@ TEST(KeyWords, NearestNamesCountEditsAndSkipTextsFarApartInLength) {
   EXPECT_EQ(zt::NearestNames("lpOut", names, 1), std::vector<std::string>{"lpOutputPaper"});
   EXPECT_TRUE(zt::NearestNames(std::string(100000, 'C'), names, 25000).empty());
   // What the length bound saves: a word pasted long is compared with no name far shorter. Without it,
-  // kKeys names against a word of kLong bytes take twice kLong times the names' bytes in steps of the
-  // edit count (over 600 million, far beyond the limit below); with it, little more than folding the word.
+  // kKeys names against a word of kLong bytes fill kLong times the names' bytes of edit table each.
   constexpr size_t kKeys = 400, kLong = 1 << 16;
   std::vector<std::string> keys;
   for (size_t i = 0; i < kKeys; ++i) keys.push_back("lpSetting" + std::to_string(i));
-  const auto start = std::chrono::steady_clock::now();
+  const size_t before = zt::EditCellsFilled();
   EXPECT_TRUE(zt::NearestNames(std::string(kLong, 'C'), keys, 2).empty());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(zt::EditCellsFilled() - before, 0u);
+  // Names within the bound are compared, each once as folded and once as typed.
+  EXPECT_EQ(zt::NearestNames("lpSettin", {"lpSetting"}, 2), std::vector<std::string>{"lpSetting"});
+  EXPECT_EQ(zt::EditCellsFilled() - before, 2u * 8 * 9);
 }
 
 TEST(KeyWords, TheWordsNameUserPaper10ByItsCode) {

@@ -209,7 +209,14 @@ bool HasWord(const char* words, const std::string& word) {
   return false;
 }
 
+namespace {
+thread_local size_t editCells = 0;
+}  // namespace
+
+size_t EditCellsFilled() { return editCells; }
+
 size_t EditDistance(const std::string& a, const std::string& b) {
+  editCells += a.size() * b.size();
   // The table row by row: the row before the last one is for two neighbours swapped.
   std::vector<size_t> before(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
   for (size_t j = 0; j <= b.size(); ++j) last[j] = j;

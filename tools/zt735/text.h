@@ -45,6 +45,9 @@ bool HasWord(const char* words, const std::string& word);
 // The edits that turn one text into the other, byte by byte: a letter
 // added, left out or changed, or two neighbours swapped.
 size_t EditDistance(const std::string& a, const std::string& b);
+// The cells of the edit tables this thread has filled so far: what a search
+// compared, whatever the machine's speed.
+size_t EditCellsFilled();
 // "A", "A or B", "A, B or C".
 std::string OrList(const std::vector<std::string>& words);
 // The names a person who typed `typed` may have meant, nearest first, at
