@@ -66,15 +66,17 @@ void PagesOwnSteps(UiContext* ctx) {
 
 // A user-defined output paper prints at the size the printer keeps for its
 // user paper, whatever the output paper's size fields that a road brought
-// say: they take that size, told where it differs by more than the 0.1 mm
-// that the two conversions from thousandths of an inch may part by.
+// say: they take that size, told where they said another (0 x 0, as a
+// sheet's DEVMODE holds them, says none), one that differs by more than the
+// 0.1 mm that the two conversions from thousandths of an inch may part by.
 void TakeKeptOutputSize(UiContext* ctx, std::vector<Note>& notes) {
   const uint16_t code = Cur(ctx->lpOutputPaper);
   if (ctx->ZoomCheck.current == 0 || !IsUdPaperCode(static_cast<int16_t>(code))) return;
   const UserPaperSize kept = KeptUserPaper(ctx, code);
   NumberSlot& width = ctx->UDMediaWidth;
   NumberSlot& length = ctx->UDMediaLength;
-  if (std::abs(width.current - kept.width) > 1 || std::abs(length.current - kept.length) > 1) {
+  const bool said = width.current != 0 || length.current != 0;
+  if (said && (std::abs(width.current - kept.width) > 1 || std::abs(length.current - kept.length) > 1)) {
     notes.push_back({Note::KeptUserPaper, kParamIdOutputPaper, kIdcSetupOutputPaperList, code, code,
                      {kept.width, kept.length, width.current, length.current}});
   }
