@@ -212,9 +212,12 @@ TEST_F(SheetCommand, AUserOutputPaperPrintsTheSizeThePrinterKeeps) {
   ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script",
                          Script("page 100\nselect 114 ユーザー定義用紙10\nok\n"), "-o", dm});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const ZtResult& each : zttest::RunZtAll(m, {{"devmode", "--printer", "ZD", "--set", "lpOutputPaper=256", "-o", said},
-                                                  {"settings", "export", "--printer", "ZD", "--devmode", said, file}}))
-    ASSERT_EQ(each.status, 0) << each.err;
+  for (const std::vector<std::string>& made : std::vector<std::vector<std::string>>{
+           {"devmode", "--printer", "ZD", "--set", "lpOutputPaper=256", "-o", said},
+           {"settings", "export", "--printer", "ZD", "--devmode", said, file}}) {
+    r = RunZt(m, made);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
   r = RunZt(m, {"print", "--printer", "ZD", "--devmode", dm, "-o", m.path("u10.prn"), page});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(zttest::Has(ReadWholeFile(m.path("u10.prn")), "pps USERDEF %210.00 %210.00 "));
