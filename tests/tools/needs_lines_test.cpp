@@ -101,14 +101,24 @@ std::vector<std::string> Offered(const std::string& takes) {
 
 // The ways of a needs line, each as the KEY=VALUE settings to make: with
 // `last`, the last value of each that more values serve ("2 or 3": 3,
-// "1..50": 50), else the first.
-std::vector<std::vector<std::string>> Ways(const std::string& needs, bool last) {
+// "1..50": 50, "KEY other than 257": the last value the key's line of
+// `keys` offers but 257), else the first.
+std::vector<std::vector<std::string>> Ways(const std::string& needs, bool last, const std::vector<Key>& keys = {}) {
   std::vector<std::vector<std::string>> ways;
   for (std::string way : Split(needs, ", or ")) {
     way = way.substr(0, way.find(" (the "));
     std::vector<std::string> sets;
     for (const std::string& part : Split(way, ", "))
       for (const std::string& one : Split(part, " and ")) {
+        if (const size_t but = one.find(" other than "); but != std::string::npos) {
+          const std::string key = one.substr(0, but), except = one.substr(but + 12);
+          const auto k = std::find_if(keys.begin(), keys.end(), [&](const Key& x) { return x.name == key; });
+          std::vector<std::string> serve = k == keys.end() ? std::vector<std::string>{} : Offered(k->takes);
+          serve.erase(std::remove(serve.begin(), serve.end(), except), serve.end());
+          EXPECT_FALSE(serve.empty()) << one;
+          if (!serve.empty()) sets.push_back(key + "=" + (last ? serve.back() : serve.front()));
+          continue;
+        }
         const size_t eq = one.find('=');
         if (eq == std::string::npos) continue;
         const std::vector<std::string> alternatives = Split(one.substr(eq + 1), " or ");
@@ -185,7 +195,7 @@ TEST_P(NeedsLines, EveryNeedsLineLeadsToEveryOfferedValue) {
     std::vector<std::vector<std::string>> ways;
     for (const bool last : {false, true})
       for (const std::string& line : k.needs)
-        for (const auto& way : Ways(line, last))
+        for (const auto& way : Ways(line, last, keys))
           if (std::find(ways.begin(), ways.end(), way) == ways.end()) ways.push_back(way);
     if (ways.empty()) ways.push_back({});
     // Each value with what the listing says it takes before and after it.

@@ -706,7 +706,8 @@ TEST_F(SetRefusals, SettingsGivenTogetherAreTakenAsTheSheetTakesThem) {
 // Keys and values as a person types them: one key listed with what it
 // needs, the nearest keys of a misspelt one, a value by its caption or
 // on/off, a dialog's choice refused with the keys the dialog sets, a zoom of
-// a disabled zoom field refused naming what enables it.
+// a disabled zoom field refused naming what enables it, a change the driver
+// refuses with the settings its refusal names.
 TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
   const std::string x = m.path("x.dm");  // never written: each command writing it is refused
   const struct Row {
@@ -729,6 +730,13 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
       {{"settings", "list", "--printer", "ZD", "OverlayOrder_Check"},
        0,
        {"    needs lpOverlay=3 and Form=PATH (the Form page)\n"}},
+      {{"settings", "list", "--printer", "ZD", "Zoom"}, 0, {"    needs lpOutputPaper other than 257 (the Setup page)\n"}},
+      // The driver's refusal in the front end's words.
+      {{"devmode", "--printer", "ZD", "--yes", "--set", "lpOutputPaper=513", "--set", "POD_Check=1", "--set",
+        "POD_Booklet_Check=1", "-o", x},
+       1,
+       {"the driver did not take POD_Booklet_Check=1: it cannot be combined with 出力用紙 ユーザー定義用紙1 "
+        "(lpOutputPaper=513)"}},
       {{"settings", "list", "--printer", "ZD", "lpCenterFinish"},
        0,
        {"    1 (中綴じ) is offered only with POD_Booklet_Check=1 and lpOutputUnit=3\n",

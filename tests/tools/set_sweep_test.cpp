@@ -63,7 +63,8 @@ struct Case {
 };
 
 // The first way of a "needs A=1, B=2 or 3 and C=1..50 (the Setup page), or
-// ..." line.
+// ..." line; "D other than 257" as "D!257", which CasesOf gives the first
+// other value of D's list.
 std::vector<std::string> FirstWay(const std::string& line) {
   std::string way = line.substr(6);
   way = way.substr(0, std::min(way.find(" (the "), way.find(", or ")));
@@ -74,6 +75,8 @@ std::vector<std::string> FirstWay(const std::string& line) {
     while (!word.empty() && word.front() == ' ') word.erase(word.begin());
     // Of the values that serve ("2 or 3", "1..50"), the first.
     word = word.substr(0, std::min(word.find(" or "), word.find("..")));
+    if (const size_t but = word.find(" other than "); but != std::string::npos)
+      needs.push_back(word.substr(0, but) + "!" + word.substr(but + 12));
     if (word.find('=') != std::string::npos) needs.push_back(word);
   }
   return needs;
@@ -121,8 +124,10 @@ std::vector<Case> CasesOf(const std::string& listing) {
   std::istringstream in(listing);
   std::string key, current, takes;
   std::vector<std::string> needs;
+  std::map<std::string, std::string> takesOf;  // every key's takes line
   bool uiOnly = false, device = false;
   auto flush = [&] {
+    takesOf[key] = takes;
     if (key.empty() || key == "Watermark" || key == "Form") return;  // their own tests
     for (const std::string& v : OtherValues(takes, current)) {
       const zt::UiOnlySetting* row = nullptr;
@@ -155,6 +160,12 @@ std::vector<Case> CasesOf(const std::string& listing) {
     }
   }
   flush();
+  for (Case& c : cases)
+    for (std::string& need : c.needs)
+      if (const size_t but = need.find('!'); but != std::string::npos) {
+        const std::vector<std::string> other = OtherValues(takesOf[need.substr(0, but)], need.substr(but + 1));
+        need = need.substr(0, but) + "=" + (other.empty() ? need.substr(but + 1) : other.front());
+      }
   return cases;
 }
 

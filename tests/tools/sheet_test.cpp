@@ -3,6 +3,7 @@
 // listing of a sheet without a script.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -142,42 +143,139 @@ TEST_F(SheetCommand, TheCustomSizeDialogEditsTheSizeOnlyWithTheRightToWritePrint
   EXPECT_NE(job.find("pps USERDEF %200.00 %300.00 "), std::string::npos) << job.substr(0, 2000);
 }
 
-// User paper 10 as the output paper prints at the size the printer keeps for
-// it, as the sheet shows it: the sheet's DEVMODE that chose it prints
-// through --devmode; the output paper's own size fields are refused with the
-// way to size user paper 10, and the custom-size dialog that sizes it (kept
-// with --store) gives the job and the listing its size.
-TEST_F(SheetCommand, TheOutputPapersUserPaper10PrintsTheSizeThePrinterKeeps) {
-  const std::string page = Script("page\n", "page.txt"), dm = m.root() + "/u10.dm";
+// The first line of a job that starts with `head` ("pps USERDEF ...", "sba 213 ...").
+std::string JobLine(const std::string& job, const std::string& head) {
+  const size_t at = job.find("\n" + head);
+  return at == std::string::npos ? "" : job.substr(at + 1, job.find_first_of(";\n", at + 1) - at - 1);
+}
+
+// A user paper chosen as the output paper draws the page at the scale that
+// fits it, as the Setup page's choice of it does (the same sba and pps
+// lines), on every road into the job: by name and by caption, in a library
+// entry, a settings file and a DEVMODE made that way; the views show that
+// zoom.
+TEST_F(SheetCommand, AUserOutputPaperIsFittedToThePageOnEveryRoad) {
+  const std::string page = Script("page\nfont 100 700 Arial\ntext 300 300 Hello\n", "page.txt");
+  const std::string sheetDm = m.path("sheet.dm"), setDm = m.path("set.dm"), file = m.path("u1.pvx");
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script",
+                         Script("page 100\nselect 114 ユーザー定義用紙1\nok\n"), "-o", sheetDm});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::vector<std::string>> made = {
+      {"library", "save", "--printer", "ZD", "u1", "--set", "lpOutputPaper=513"},
+      {"settings", "export", "--printer", "ZD", "--set", "lpOutputPaper=513", file},
+      {"devmode", "--printer", "ZD", "--set", "lpOutputPaper=513", "-o", setDm}};
+  for (const ZtResult& each : zttest::RunZtAll(m, made)) ASSERT_EQ(each.status, 0) << each.err;
+  const std::vector<std::vector<std::string>> roads = {
+      {"--devmode", sheetDm},                // the sheet's own choice
+      {"--set", "lpOutputPaper=513"},        // by name
+      {"--set", "出力用紙=ユーザー定義用紙1"},  // by caption
+      {"--library", "u1"},
+      {"--settings", file},
+      {"--devmode", setDm}};
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& road : roads) {
+    runs.push_back({"print", "--printer", "ZD", "-o", m.path("job" + std::to_string(runs.size()) + ".prn")});
+    runs.back().insert(runs.back().end(), road.begin(), road.end());
+    runs.back().push_back(page);
+    // A settings file is taken by settings import; its DEVMODE prints.
+    if (road[0] == "--settings") runs.back() = {"settings", "import", "--printer", "ZD", file, "-o", m.path("imp.dm")};
+  }
+  std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (const ZtResult& each : results) ASSERT_EQ(each.status, 0) << each.err;
+  r = RunZt(m, {"print", "--printer", "ZD", "-o", m.path("job4.prn"), "--devmode", m.path("imp.dm"), page});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string sheetJob = ReadWholeFile(m.path("job0.prn"));
+  const std::string sba = JobLine(sheetJob, "sba "), pps = JobLine(sheetJob, "pps ");
+  EXPECT_TRUE(zttest::Has(sba, "sba 213 213 ")) << sba;  // 71 %: A4's printable length onto 210 mm
+  EXPECT_EQ(pps, "pps USERDEF %210.00 %210.00 %0.00 %0.00 %0.00 %0.00 P");
+  for (size_t i = 1; i < roads.size(); ++i) {
+    const std::string job = ReadWholeFile(m.path("job" + std::to_string(i) + ".prn"));
+    EXPECT_EQ(JobLine(job, "sba "), sba) << roads[i][1];
+    EXPECT_EQ(JobLine(job, "pps "), pps) << roads[i][1];
+  }
+  const std::vector<ZtResult> views = zttest::RunZtAll(
+      m, {{"devmode", "--printer", "ZD", "--set", "lpOutputPaper=513", "--explain"},
+          {"summary", "--printer", "ZD", "--library", "u1"}});
+  EXPECT_TRUE(zttest::Has(views[0].out, "ズーム (Zoom): 71  [default: 100]")) << views[0].out;
+  EXPECT_TRUE(zttest::Has(views[1].out, "ズーム\t71  %")) << views[1].out;
+}
+
+// A user paper as the output paper prints at the size the printer keeps for
+// it. The output paper's own size fields are refused with the way to size
+// the user paper asked for, a command that runs as written and changes no
+// other setting the printer keeps; settings that say another size (a
+// DEVMODE, a settings file made before) print the size kept, which the views
+// show, and the road tells it.
+TEST_F(SheetCommand, AUserOutputPaperPrintsTheSizeThePrinterKeeps) {
+  const std::string page = Script("page\n", "page.txt"), dm = m.path("u10.dm"), file = m.path("u10.pvx");
+  const std::string said = m.path("said.dm");  // its size fields say 210 x 210 mm, the sheet's say none
   ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "--script",
                          Script("page 100\nselect 114 ユーザー定義用紙10\nok\n"), "-o", dm});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const auto& road : std::vector<std::vector<std::string>>{
-           {"print", "--printer", "ZD", "--devmode", dm, "-o", m.root() + "/u10.prn", page},
-           {"devmode", "--printer", "ZD", "--devmode", dm, "-o", m.root() + "/again.dm"}}) {
-    r = RunZt(m, road);
-    EXPECT_EQ(r.status, 0) << road[0] << ": " << r.err;
+  for (const std::vector<std::string>& made : std::vector<std::vector<std::string>>{
+           {"devmode", "--printer", "ZD", "--set", "lpOutputPaper=256", "-o", said},
+           {"settings", "export", "--printer", "ZD", "--devmode", said, file}}) {
+    r = RunZt(m, made);
+    ASSERT_EQ(r.status, 0) << r.err;
   }
-  EXPECT_TRUE(zttest::Has(ReadWholeFile(m.root() + "/u10.prn"), "pps USERDEF %210.00 %210.00 "));
+  r = RunZt(m, {"print", "--printer", "ZD", "--devmode", dm, "-o", m.path("u10.prn"), page});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(zttest::Has(ReadWholeFile(m.path("u10.prn")), "pps USERDEF %210.00 %210.00 "));
 
-  r = RunZt(m, {"print", "--printer", "ZD", "-o", m.root() + "/sized.prn", "--set", "lpOutputPaper=256", "--set",
-                "UDMediaWidth=2500", "--set", "UDMediaLength=3000", page});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(zttest::Has(r.err, "UDMediaWidth cannot be set: a user-defined output paper prints at the size the "
-                                 "printer keeps for that user paper")) << r.err;
-  EXPECT_TRUE(zttest::Has(r.err, "size user paper 10 in the custom-size dialog")) << r.err;
-  // As the refusal says.
-  r = RunZt(m, {"sheet", "--printer", "ZD", "--store", "--script",
-                Script("page 100\ndialog\nkey 2201 END\ntype 2204 250\ntype 2207 300\nok\nend\n"
-                       "answer yes\nselect 114 不定形サイズ...\nok\n")});
+  const std::vector<ZtResult> refused = zttest::RunZtAll(
+      m, {{"print", "--printer", "ZD", "-o", m.path("sized.prn"), "--set", "lpOutputPaper=256", "--set",
+           "UDMediaWidth=2500", "--set", "UDMediaLength=3000", page},
+          {"devmode", "--printer", "ZD", "--set", "lpOutputPaper=513", "--set", "UDMediaWidth=2500"}});
+  for (const ZtResult& each : refused) {
+    EXPECT_EQ(each.status, 1);
+    EXPECT_TRUE(zttest::Has(each.err, "UDMediaWidth cannot be set: a user-defined output paper prints at the size "
+                                      "the printer keeps for that user paper")) << each.err;
+  }
+  EXPECT_TRUE(zttest::Has(refused[1].err, "size user paper 1 in the custom-size dialog")) << refused[1].err;
+  EXPECT_TRUE(zttest::Has(refused[1].err, "'select 2201 ユーザー定義用紙1(210 x 210mm)' 'type 2204 250' 'type 2207 210'"))
+      << refused[1].err;
+  // The command as the refusal writes it, with zt735 on the PATH.
+  const std::string& err = refused[0].err;
+  const size_t from = err.find("printf "), to = err.find('\n', from);
+  ASSERT_NE(from, std::string::npos) << err;
+  const std::string command = err.substr(from, to - from);
+  EXPECT_TRUE(zttest::Has(command, "'type 2204 250' 'type 2207 300'") && zttest::Has(command, "--printer 'ZD'"))
+      << command;
+  std::filesystem::create_directories(m.path("bin"));
+  std::ofstream(m.path("bin/zt735")) << "#!/bin/sh\nexec '" << ZT_BIN_DIR << "/zt735' --root '" << m.root()
+                                     << "' \"$@\"\n";
+  std::filesystem::permissions(m.path("bin/zt735"), std::filesystem::perms::owner_all);
+  const std::string before = Stored();
+  const int status = std::system(("PATH='" + m.path("bin") + "':\"$PATH\"; export PATH; " + command + " >'" +
+                                  m.path("ran.out") + "' 2>&1").c_str());
+  ASSERT_EQ(status, 0) << ReadWholeFile(m.path("ran.out"));
+  EXPECT_EQ(Stored(), before);  // the printer's default settings are as they were
+
+  r = RunZt(m, {"print", "--printer", "ZD", "-o", m.path("sized.prn"), "--set", "lpOutputPaper=256", page});
   ASSERT_EQ(r.status, 0) << r.err;
-  r = RunZt(m, {"print", "--printer", "ZD", "-o", m.root() + "/sized.prn", "--set", "lpOutputPaper=256", page});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::string job = ReadWholeFile(m.root() + "/sized.prn");
-  EXPECT_TRUE(zttest::Has(job, "pps USERDEF %250.00 %300.00 ")) << job.substr(0, 2000);
+  EXPECT_TRUE(zttest::Has(ReadWholeFile(m.path("sized.prn")), "pps USERDEF %250.00 %300.00 "));
   r = RunZt(m, {"settings", "list", "--printer", "ZD", "lpOutputPaper"});
   EXPECT_TRUE(zttest::Has(r.out, "256 (ユーザー定義用紙10) prints at the size the printer keeps for user paper 10, "
                                  "2500 x 3000 (0.1 mm)")) << r.out;
+
+  // The DEVMODE and the settings file of 210 x 210 mm print the size kept,
+  // and say so; the sheet's DEVMODE, which says no size, prints it silently.
+  const std::vector<ZtResult> told = zttest::RunZtAll(
+      m, {{"print", "--printer", "ZD", "--devmode", said, "-o", m.path("told.prn"), page},
+          {"devmode", "--printer", "ZD", "--devmode", said, "--explain"},
+          {"settings", "import", "--printer", "ZD", file, "-o", m.path("imported.dm")},
+          {"print", "--printer", "ZD", "--devmode", dm, "-o", m.path("sheet.prn"), page}});
+  EXPECT_EQ(told[3].status, 0) << told[3].err;
+  EXPECT_FALSE(zttest::Has(told[3].err, "it says")) << told[3].err;
+  EXPECT_TRUE(zttest::Has(ReadWholeFile(m.path("sheet.prn")), "pps USERDEF %250.00 %300.00 "));
+  for (const ZtResult& each : std::vector<ZtResult>(told.begin(), told.begin() + 3)) {
+    EXPECT_EQ(each.status, 0) << each.err;
+    EXPECT_TRUE(zttest::Has(each.err, ": 出力用紙 (lpOutputPaper) ユーザー定義用紙10 prints at 250 x 300 mm, the size "
+                                      "this printer keeps for user paper 10; it says 210 x 210 mm\n")) << each.err;
+  }
+  EXPECT_TRUE(zttest::Has(ReadWholeFile(m.path("told.prn")), "pps USERDEF %250.00 %300.00 "));
+  EXPECT_TRUE(zttest::Has(told[1].out, "UDMediaWidth: 2500") && zttest::Has(told[1].out, "UDMediaLength: 3000"))
+      << told[1].out;
 }
 
 // The Form page's file dialog takes a dialog block as any dialog does: a

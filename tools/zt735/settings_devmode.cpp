@@ -93,8 +93,7 @@ void TellNotes(const std::string& source, const std::vector<intake::Note>& notes
   StrDllLoad();
   PaperLoadNames();
   for (const std::string& line : NoteLines(notes))
-    std::fprintf(stderr, "zt735: %s: %s, as the sheet shows it on this printer\n", Printable(source).c_str(),
-                 line.c_str());
+    std::fprintf(stderr, "zt735: %s: %s\n", Printable(source).c_str(), line.c_str());
   StrDllUnload();
 }
 

@@ -353,7 +353,8 @@ std::string NeedsWords(const std::vector<intake::Need>& given) {
   }
   std::string text;
   for (size_t i = 0; i < needs.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].key + "=" + ServesText(needs[i]);
+    text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].key +
+            (needs[i].except.empty() ? "=" + ServesText(needs[i]) : " other than " + needs[i].except);
   return text;
 }
 

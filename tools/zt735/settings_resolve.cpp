@@ -28,6 +28,7 @@
 #include "tools/zt735/set_routes.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
+#include "tools/zt735/user_paper.h"
 #include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/ids/routes.h"
@@ -37,6 +38,7 @@
 #include "ui/intake/trial.h"
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
+#include "ui/rules/slotvalue.h"
 #include "ui/storage/lists.h"
 #include "win/kernel32.h"
 #include "win/platui.h"
@@ -78,11 +80,48 @@ const UnsettableSetting* UnsettableRow(const char* name, const char* text) {
 }
 
 // "KEY cannot be set: why; what instead" (KEY=VALUE for a refused value).
-std::string UnsettableText(const UnsettableSetting& row) {
+// The user paper whose size the output paper's size fields among `sets`
+// ask for: that of the last output paper given that is one, else the output
+// paper of the settings, else user paper 10; and the size they give it
+// (0.1 mm, each side not given the size the printer keeps, 0 for none).
+struct AskedUserPaper {
+  uint16_t code = kUserPaper10;
+  long width = 0, length = 0;
+};
+AskedUserPaper UserPaperAskedFor(UiContext* ctx, const std::vector<NamedSetting>& sets) {
+  AskedUserPaper asked;
+  if (IsUdPaperCode(static_cast<int16_t>(Cur(ctx->lpOutputPaper)))) asked.code = Cur(ctx->lpOutputPaper);
+  for (const NamedSetting& set : sets) {
+    const uint16_t key = ParamOfKey(set.name);
+    long value = 0;
+    for (uint16_t param : key ? std::vector<uint16_t>{key} : KeysOfCaption(set.name)) {
+      if (!IsNumber(ValueAsNumber(ctx, param, set.value).c_str(), &value)) continue;
+      if (param == kParamIdOutputPaper && IsUdPaperCode(static_cast<int16_t>(value)))
+        asked.code = static_cast<uint16_t>(value);
+      if (param == kParamIdUDMediaWidth) asked.width = value;
+      if (param == kParamIdUDMediaLength) asked.length = value;
+    }
+  }
+  if (asked.width > 0 || asked.length > 0) {
+    const intake::UserPaperSize kept = intake::KeptUserPaper(ctx, asked.code);
+    if (asked.width <= 0) asked.width = kept.width;
+    if (asked.length <= 0) asked.length = kept.length;
+  }
+  return asked;
+}
+
+// "KEY cannot be set: why; what instead" (KEY=VALUE for a refused value);
+// the output paper's size fields add the way to size the user paper that
+// `sets` (with the settings of ctx) ask for.
+std::string UnsettableText(const UnsettableSetting& row, UiContext* ctx, const std::vector<NamedSetting>& sets = {}) {
   std::string text = row.name;
   if (row.value >= 0) text += "=" + std::to_string(row.value);
   text += std::string(" cannot be set: ") + row.why + "; " + row.instead;
   if (row.unit) text += std::string("; ") + kWhereUnitsAreSet;
+  if (row.userPaper && ctx) {
+    const AskedUserPaper asked = UserPaperAskedFor(ctx, sets);
+    text += "; " + SizeUserPaperWords(ctx, asked.code, asked.width, asked.length);
+  }
   return text;
 }
 
@@ -467,7 +506,7 @@ Given ResolveByNameRun::Read(size_t i) {
     if (std::string twoWays = AmbiguousNumber(ctx_, param, set.value); !twoWays.empty())
       readRefusals_[i] = std::move(twoWays);
     else if (const UnsettableSetting* row = UnsettableRow(ParamNameOf(param), value.c_str()))
-      readRefusals_[i] = UnsettableText(*row);
+      readRefusals_[i] = UnsettableText(*row, ctx_, sets_);
     else
       g.candidates.push_back({param, value});
     return g;
@@ -540,7 +579,7 @@ std::string ResolveByNameRun::Words(const Refusal& r) const {
     case Refusal::ByName: return ByNameWords(r.set);
     case Refusal::NoPageShows: {
       const UnsettableSetting* row = UnsettableRow(key, "");
-      return row ? UnsettableText(*row) : std::string(key) + " cannot be set: no page of this model shows it";
+      return row ? UnsettableText(*row, ctx_, sets_) : std::string(key) + " cannot be set: no page of this model shows it";
     }
     case Refusal::OpensDialog: return DialogValueText(key, r.value);
     case Refusal::DeviceSetting: return DeviceSettingText(key);
@@ -572,7 +611,19 @@ std::string ResolveByNameRun::Words(const Refusal& r) const {
       const std::string needs = r.why.kind == intake::Why::Disabled ? NeedsWords(intake::NeedsOf(ctx_, r.param)) : "";
       return named + " cannot be set: " + WhyText(r.why) + (needs.empty() ? "" : "; give " + needs + " with it");
     }
-    case Refusal::NotTaken: return "the driver did not take " + named;
+    case Refusal::NotTaken: {
+      // In the driver's words: "cannot be combined with 出力用紙 ユーザー定義用紙1", each with its key.
+      std::string with;
+      for (const intake::ItemState& state : r.causes.empty() ? intake::Cause{} : r.causes.front()) {
+        const int row = FindItemRow(state.item);
+        const char* blocking = row < 0 ? nullptr : ParamNameOf(kUiItems[row].param);
+        with += (with.empty() ? "" : " and ") + PlainCaption(GetItemCaption(state.item)) + " " +
+                ValueText(state.item, state.value) +
+                (blocking ? " (" + std::string(blocking) + "=" + std::to_string(static_cast<int16_t>(state.value)) + ")"
+                          : "");
+      }
+      return "the driver did not take " + named + (with.empty() ? "" : ": it cannot be combined with " + with);
+    }
     case Refusal::Overturned:
       return named + " cannot be set before " + Named(r.by) + ", which changes " + key + " to " +
              ValueText(r.item, r.value) + " as the page does; give " + named + " after it";
@@ -654,7 +705,7 @@ bool TakesItsValue(UiContext* ctx, const char* name, const Described& d, bool de
   if (!d.value.empty() && d.value[0] == '"') return true;
   const std::string held = d.value.substr(0, d.value.find(' '));
   if (const UnsettableSetting* row = UnsettableRow(name, held.c_str())) {
-    if (refused) *refused = UnsettableText(*row);
+    if (refused) *refused = UnsettableText(*row, ctx);
     return false;
   }
   Refusal r = intake::HeldValueRefusal(ctx, FindParamByName(name), held, device);
@@ -704,7 +755,8 @@ std::string ChoiceLines(UiContext* ctx, uint16_t param, const Described& d) {
   if (param == kParamIdOutputPaper && offered(kUserPaper10)) {
     const intake::UserPaperSize kept = intake::KeptUserPaper10(ctx);
     text += "    " + caption(kUserPaper10) + " prints at the size the printer keeps for user paper 10, " +
-            std::to_string(kept.width) + " x " + std::to_string(kept.length) + " (0.1 mm): " + kSizeUserPaper10 + "\n";
+            std::to_string(kept.width) + " x " + std::to_string(kept.length) + " (0.1 mm): " +
+            SizeUserPaperWords(ctx, kUserPaper10) + "\n";
   }
   for (long value = 0; d.allowed == "0 (off), 1 (on)" && value <= 1; ++value)
     if (const std::string why = RefusedNow(ctx, param, value); !why.empty())
@@ -788,16 +840,21 @@ bool ResolveSettingsByName(UiContext* ctx, const std::vector<NamedSetting>& sets
 }
 
 std::vector<std::string> NoteLines(const std::vector<intake::Note>& notes) {
+  static constexpr char kAsShown[] = ", as the sheet shows it on this printer";
   std::vector<std::string> lines;
   for (const intake::Note& n : notes) {
     const char* key = ParamNameOf(n.param);
     const std::string name = key ? key : std::to_string(n.param);
-    if (n.cause == intake::Note::NoPageSetsIt || !n.item)
+    if (n.cause == intake::Note::KeptUserPaper)
+      lines.push_back(PlainCaption(GetItemCaption(n.item)) + " (" + name + ") " + ValueText(n.item, n.to) +
+                      " prints at " + MmSize(n.paper.width, n.paper.length) + ", the size this printer keeps for " +
+                      UserPaperWords(n.to) + "; it says " + MmSize(n.paper.saidWidth, n.paper.saidLength));
+    else if (n.cause == intake::Note::NoPageSetsIt || !n.item)
       lines.push_back(name + " from " + std::to_string(static_cast<int16_t>(n.from)) + " to " +
-                      std::to_string(static_cast<int16_t>(n.to)) + " (no page of this model sets it)");
+                      std::to_string(static_cast<int16_t>(n.to)) + " (no page of this model sets it)" + kAsShown);
     else
       lines.push_back(PlainCaption(GetItemCaption(n.item)) + " (" + name + ") from " + ValueText(n.item, n.from) +
-                      " to " + ValueText(n.item, n.to));
+                      " to " + ValueText(n.item, n.to) + kAsShown);
   }
   return lines;
 }
@@ -812,7 +869,8 @@ std::string WhatPrintsText(UiContext* ctx, const Refusal& r, const std::string& 
       const std::string lengths = std::to_string(r.paper.lengths.lo) + ".." + std::to_string(r.paper.lengths.hi);
       if (r.param == kParamIdOutputPaper)
         return paper + " prints user paper 10 at the size the printer keeps for it, " + size +
-               ", beyond the paper source's limits of " + widths + " x " + lengths + " (0.1 mm); " + kSizeUserPaper10;
+               ", beyond the paper source's limits of " + widths + " x " + lengths + " (0.1 mm); " +
+               SizeUserPaperWords(ctx, kUserPaper10);
       return paper + " is a user-defined paper of " + size + "; give it a size with UDPaperWidth=" + widths +
              " and UDPaperLength=" + lengths + " (0.1 mm)";
     }
@@ -871,7 +929,7 @@ bool ListSettings(UiContext* ctx, const std::string& only, bool device, std::str
     const std::string near = NearestKeys(only, ctx);
     std::string refused;  // why it takes not even the value it holds
     if (param && !row) TakesItsValue(ctx, ParamNameOf(param), Describe(ctx, param), device, &refused);
-    error = row ? UnsettableText(*row)
+    error = row ? UnsettableText(*row, ctx)
                 : param ? std::string(ParamNameOf(param)) + " is no setting --set takes" +
                               (refused.empty() ? "" : " (" + refused + ")")
                         : "unknown setting '" + only + "'" +

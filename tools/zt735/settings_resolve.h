@@ -40,8 +40,10 @@ bool TrialMessageBox(UINT index);
 // Forgets the trials' message boxes, as the platform's record is reset.
 void ForgetTrialMessageBoxes();
 // The lines a road's notes (what the intake took otherwise than `source`
-// brought it) are told in on stderr: "caption (key) from A to B", "key from
-// A to B (no page of this model sets it)".
+// brought it) are told in on stderr: "caption (key) from A to B, as the
+// sheet shows it on this printer", "key from A to B (no page of this model
+// sets it), as ...", "caption (key) PAPER prints at W x L mm, the size this
+// printer keeps for user paper N; it says W' x L' mm".
 std::vector<std::string> NoteLines(const std::vector<intake::Note>& notes);
 // Why settings that `source` brought print otherwise than they say
 // (intake::CheckWhatPrints), in words.

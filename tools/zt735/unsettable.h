@@ -19,6 +19,7 @@ struct UnsettableSetting {
   const char* instead;
   const char* uses;   // the keys `instead` names, separated by blanks (empty: none)
   bool unit = false;  // an installed unit: the refusal also says where units are set
+  bool userPaper = false;  // the output paper's size: the refusal also says how to size the user paper asked for
 };
 
 // Where the printer's installed units are set, said with a refused unit.
@@ -38,22 +39,18 @@ constexpr UnsettableSetting NoControl(const char* name) {
           "lpSourceUnit lpOutputUnit lpCoverSheetTray lpTrimmer lpPunchZFold", true};
 }
 
-// How a person sizes user paper 10, which an output paper of user paper 10
-// prints at: the custom-size dialog, kept with the printer's settings.
-inline constexpr char kSizeUserPaper10[] =
-    "size user paper 10 in the custom-size dialog and keep it with the printer's settings: zt735 sheet --store "
-    "--script FILE, FILE holding page 100, a dialog block (key 2201 END, the last user paper, type 2204 WIDTH, "
-    "type 2207 LENGTH, in mm, ok, end), answer yes, select 114 不定形サイズ..., ok";
 // The output paper's own size fields, which the job does not print.
 inline constexpr char kOutputPaperSizeKept[] =
-    "a user-defined output paper prints at the size the printer keeps for that user paper (lpOutputPaper=256: "
-    "user paper 10), whatever these say";
+    "a user-defined output paper prints at the size the printer keeps for that user paper, whatever these say";
+// What to give instead, before the way to size the user paper (SizeUserPaperWords).
+inline constexpr char kChooseUserPaper[] =
+    "choose the user paper with lpOutputPaper=513..521 or lpOutputPaper=256 (user paper 10)";
 
 inline constexpr UnsettableSetting kUnsettableSettings[] = {
     // The output paper's size: that of the user paper it names.
-    {"UDMediaWidth", -1, kOutputPaperSizeKept, kSizeUserPaper10, "lpOutputPaper"},
-    {"UDMediaLength", -1, kOutputPaperSizeKept, kSizeUserPaper10, "lpOutputPaper"},
-    {"lpUDMediaUnit", -1, kOutputPaperSizeKept, kSizeUserPaper10, "lpOutputPaper"},
+    {"UDMediaWidth", -1, kOutputPaperSizeKept, kChooseUserPaper, "lpOutputPaper", false, true},
+    {"UDMediaLength", -1, kOutputPaperSizeKept, kChooseUserPaper, "lpOutputPaper", false, true},
+    {"lpUDMediaUnit", -1, kOutputPaperSizeKept, kChooseUserPaper, "lpOutputPaper", false, true},
     // Values the layout writes.
     {"Layout_Check", -1, "it follows the layout the page shows", "give Layout_Check2=1 with Nup_Check=1",
      "Layout_Check2 Nup_Check"},

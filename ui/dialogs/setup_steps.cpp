@@ -89,6 +89,13 @@ bool StoredPasswordEmpty(const UiContext* ctx) {
   return clear[0] == u'\0';
 }
 
+void SetupPaperMargins(UiContext* ctx, uint16_t control, uint16_t chosen) {
+  const int16_t document = static_cast<int16_t>(control == kIdcSetupDocumentSizeList ? chosen : Cur(ctx->lpMediaSize));
+  const int16_t output = static_cast<int16_t>(control == kIdcSetupOutputPaperList ? chosen : Cur(ctx->lpOutputPaper));
+  if (IsUdPaperCode(document)) CalcPaperMargins(ctx, kIdcSetupDocumentSizeList, static_cast<uint16_t>(document));
+  if (IsUdPaperCode(output)) CalcPaperMargins(ctx, kIdcSetupOutputPaperList, static_cast<uint16_t>(output));
+}
+
 bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t chosen, const SetupStepHooks&) {
   if (!pageCtx || !*pageCtx) return false;
   const bool customSize = chosen == kCustomSizeChoice;
@@ -107,10 +114,7 @@ bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t c
       BuildDialogChangeList(ctx, kDlgPrintPosition);
     ctx->ActiveDialogId = kSetupPageId;
   }
-  const int16_t document = static_cast<int16_t>(control == kIdcSetupDocumentSizeList ? chosen : Cur(ctx->lpMediaSize));
-  const int16_t output = static_cast<int16_t>(control == kIdcSetupOutputPaperList ? chosen : Cur(ctx->lpOutputPaper));
-  if (IsUdPaperCode(document)) CalcPaperMargins(ctx, kIdcSetupDocumentSizeList, static_cast<uint16_t>(document));
-  if (IsUdPaperCode(output)) CalcPaperMargins(ctx, kIdcSetupOutputPaperList, static_cast<uint16_t>(output));
+  SetupPaperMargins(ctx, control, chosen);
   // The list still shows the custom-size entry: the solver puts the size just
   // remembered in its place and asks whether to take it (No keeps the paper).
   ResolveAfterChangeTo(page, ctx, control, customSize ? kCustomSizeChoice : chosen);

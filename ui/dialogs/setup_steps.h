@@ -32,6 +32,11 @@ struct SetupStepHooks {
 // working copy while the custom-size dialog is open. Answers whether the
 // change went on to the solver.
 bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t chosen, const SetupStepHooks& hooks);
+// The size and margins of the user-defined papers that choosing `chosen` in
+// the paper list `control` (lpMediaSize or lpOutputPaper) leaves in force,
+// as the page works them out before the solver runs: the zoom the solver
+// fits onto the output paper is worked out from them.
+void SetupPaperMargins(UiContext* ctx, uint16_t control, uint16_t chosen);
 // The paper-type list (lpMediaType).
 bool SetupPaperTypeStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks);
 // The booklet, engine-booklet and punch lists.

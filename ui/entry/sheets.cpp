@@ -285,12 +285,16 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
   return 1;
 }
 
-void OpenSettingsAsTheSheet(UiContext* ui, bool device) {
+void OpenUserPapersAsTheSheet(UiContext* ui) {
   LoadUserPaperSizes(ui);
   if (ui->lpMediaSize && IsUdPaperCode(static_cast<int16_t>(ui->lpMediaSize->current)))
     CalcPaperMargins(ui, 111, ui->lpMediaSize->current);
   if (ui->lpOutputPaper && IsUdPaperCode(static_cast<int16_t>(ui->lpOutputPaper->current)))
     CalcPaperMargins(ui, 114, ui->lpOutputPaper->current);
+}
+
+void OpenSettingsAsTheSheet(UiContext* ui, bool device) {
+  OpenUserPapersAsTheSheet(ui);
   if (ui->lpPDLType && ui->lpPDLType->current != ui->p235) ui->sheetWords[kSheetWordPdlTypeChanged] = 1;
   if (ui->lpCopierHardDisk && ui->lpCopierHardDisk->current != ui->p239) ui->sheetWords[kSheetWordHardDiskChanged] = 1;
   CopyInsertListNames(nullptr, ui);

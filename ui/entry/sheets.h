@@ -51,6 +51,10 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
 // of the Windows user with the confidential fields it clears, and the insert
 // entries' conflicts.
 void OpenSettingsAsTheSheet(UiContext* ui, bool device);
+// Its first step: the printer's user papers loaded into the paper table and
+// the size and margins of the document's and the output's user-defined
+// paper worked out, which the zoom that fits one onto the other needs.
+void OpenUserPapersAsTheSheet(UiContext* ui);
 // 1 when the user may not change the settings (DPS_NOPERMISSION for the
 // device sheet, DM_NOPERMISSION for the document sheet), else 0.
 int SetSheetPermission(SheetContext* ctx, DWORD bits, bool device);

@@ -69,7 +69,8 @@ inline constexpr DialogOpener kDialogOpeners[] = {
 // settings that make it show in a job (for the listing and the tests, never
 // required): KEY=LO..HI where any value of the range serves, KEY=.. where
 // any value the key takes in the settings does, KEY=!OTHER where any but the
-// value of the setting OTHER does. Each named setting with what it needs in
+// value of the setting OTHER does, KEY=!N where any choice of its list but N
+// does. Each named setting with what it needs in
 // turn.
 struct KeyNeeds {
   const char* key;
@@ -89,8 +90,8 @@ inline constexpr KeyNeeds kKeyNeeds[] = {
     // The back margin of the binding-margin dialog, disabled while both sides are the same.
     {"bMargin", "MarginEqual_Check=0", "Duplex_Check=1"},
     {"MarginEqual_Check", "", "fMargin=!bMargin Duplex_Check=1"},
-    // A zoom of its own needs an output paper of its own.
-    {"Zoom", "", "lpOutputPaper=8"},
+    // A zoom of its own needs an output paper of its own: any but the document's size.
+    {"Zoom", "", "lpOutputPaper=!257"},
     // The one-bit output of the vector mode (the Image page refuses it in raster mode).
     {"f1Plane1Bit_Check", "", "lpGraphicsMode=2"},
     // The inserted sheets' sides page by page: a setting of the inserted-sheet list.

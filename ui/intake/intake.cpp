@@ -2,6 +2,7 @@
 #include "ui/intake/intake.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -48,7 +49,7 @@ void NoteChangedItems(UiContext* ctx, const std::vector<uint16_t>& before, std::
     if (!slot || std::find(seen.begin(), seen.end(), slot) != seen.end()) continue;
     seen.push_back(slot);
     const uint16_t now = GetItemValue(item.id);
-    if (now != before[row]) notes.push_back({Note::AsTheSheetShows, item.param, item.id, before[row], now});
+    if (now != before[row]) notes.push_back({Note::AsTheSheetShows, item.param, item.id, before[row], now, {}});
   }
 }
 
@@ -63,6 +64,26 @@ void PagesOwnSteps(UiContext* ctx) {
   KeepBindMarginsEqual(ctx);
 }
 
+// A user-defined output paper prints at the size the printer keeps for its
+// user paper, whatever the output paper's size fields that a road brought
+// say: they take that size, told where they said another (0 x 0, as a
+// sheet's DEVMODE holds them, says none), one that differs by more than the
+// 0.1 mm that the two conversions from thousandths of an inch may part by.
+void TakeKeptOutputSize(UiContext* ctx, std::vector<Note>& notes) {
+  const uint16_t code = Cur(ctx->lpOutputPaper);
+  if (ctx->ZoomCheck.current == 0 || !IsUdPaperCode(static_cast<int16_t>(code))) return;
+  const UserPaperSize kept = KeptUserPaper(ctx, code);
+  NumberSlot& width = ctx->UDMediaWidth;
+  NumberSlot& length = ctx->UDMediaLength;
+  const bool said = width.current != 0 || length.current != 0;
+  if (said && (std::abs(width.current - kept.width) > 1 || std::abs(length.current - kept.length) > 1)) {
+    notes.push_back({Note::KeptUserPaper, kParamIdOutputPaper, kIdcSetupOutputPaperList, code, code,
+                     {kept.width, kept.length, width.current, length.current}});
+  }
+  width.current = static_cast<uint16_t>(kept.width);
+  length.current = static_cast<uint16_t>(kept.length);
+}
+
 // The pages' own steps and the printer's units on settings a road brought
 // whole, with a note for each setting whose value differs from `before`
 // (what the road brought, ItemValues) once the solver and they are done.
@@ -71,9 +92,10 @@ void JudgeWhole(UiContext* ctx, const std::vector<uint16_t>& before, std::vector
   std::vector<UnshownChange> unshown;
   ConformToInstalledUnits(ctx, &unshown);
   NoteChangedItems(ctx, before, notes);
+  TakeKeptOutputSize(ctx, notes);
   for (const UnshownChange& u : unshown)
     if (u.told && std::none_of(notes.begin(), notes.end(), [&](const Note& n) { return n.param == u.param; }))
-      notes.push_back({Note::NoPageSetsIt, u.param, 0, u.from, u.to});
+      notes.push_back({Note::NoPageSetsIt, u.param, 0, u.from, u.to, {}});
 }
 
 // The form file the form mode of ctx uses: the file to create (mode 2) or
@@ -143,9 +165,9 @@ bool TakeEntry(UiContext* ctx, UsetLibrary* lib, UsetEntry* entry, std::vector<N
   return ok;
 }
 
-UserPaperSize KeptUserPaper10(const UiContext* ctx) {
+UserPaperSize KeptUserPaper(const UiContext* ctx, uint16_t code) {
   LONG width = 0, length = 0;
-  GetUdPaperSize(static_cast<int16_t>(kUserPaper10), &width, &length, ctx ? ctx->printer : nullptr);
+  GetUdPaperSize(static_cast<int16_t>(code), &width, &length, ctx ? ctx->printer : nullptr);
   return {width, length};
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 #include <vector>
 
+#include "settings/option_ids.h"
 #include "settings/uicontext.h"
 #include "ui/intake/verdict.h"
 #include "ui/storage/usetlibrary.h"
@@ -44,13 +45,15 @@ bool TakeEntry(UiContext* ctx, UsetLibrary* lib, UsetEntry* entry, std::vector<N
 // custom-size limits. None when the settings print what they say.
 Refusal CheckWhatPrints(const UiContext* ctx);
 
-// The size the printer keeps for user paper 10 (0.1 mm), as the job prints
-// it where the output paper is user paper 10 (the output paper's own size
-// fields of the settings do not count there).
+// The size the printer keeps for the user paper `code` (513..521, 256 for
+// user paper 10) in 0.1 mm, as the job prints it where that user paper is
+// the output paper (the output paper's own size fields of the settings do
+// not count there).
 struct UserPaperSize {
   long width = 0, length = 0;
 };
-UserPaperSize KeptUserPaper10(const UiContext* ctx);
+UserPaperSize KeptUserPaper(const UiContext* ctx, uint16_t code);
+inline UserPaperSize KeptUserPaper10(const UiContext* ctx) { return KeptUserPaper(ctx, kUserPaper10); }
 
 // The end of an intake: CheckWhatPrints, then (when it finds nothing) the
 // settings committed as the sheet's OK commits them (ApplyAsTheSheet).

@@ -21,6 +21,7 @@
 #include "settings/uiparam_names.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/setup_steps.h"
+#include "ui/entry/sheets.h"
 #include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/ids/routes.h"
@@ -296,14 +297,23 @@ bool TakeNamedRun::ApplyToItem(size_t i, uint16_t param, const std::string& text
   }
   changed_.push_back({param, value, i, true});
   ctx_->ActiveDialogId = GetItemPage(item);
-  ResolveAfterChangeTo(nullptr, ctx_, item, value);
+  // A paper list's choice: the user-defined papers' margins first, as the
+  // page works them out, for the zoom the solver fits.
+  if (item == kIdcSetupDocumentSizeList || item == kIdcSetupOutputPaperList) SetupPaperMargins(ctx_, item, value);
+  std::vector<BlockingSetting> refusedBy;
+  ResolveAfterChangeTo(nullptr, ctx_, item, value, &refusedBy);
   BindItems(ctx_);
   if (GetItemValue(item) != value) {
     EvaluateEnableRules(nullptr, ctx_);
     Refusal r{Refusal::NotEnabled};
     r.param = param;
     r.why = WhyNotShown(ctx_, item);
-    if (!r.why) r.kind = Refusal::NotTaken;
+    if (!r.why) {
+      // The driver's refusal names the settings it cannot be combined with.
+      r.kind = Refusal::NotTaken;
+      if (!refusedBy.empty()) r.causes.emplace_back();
+      for (const BlockingSetting& b : refusedBy) r.causes.back().push_back({b.item, b.value});
+    }
     return Refuse(std::move(r), i);
   }
   // The image-shift dialog's back side follows a change of the front.
@@ -527,6 +537,7 @@ void ExplainNotOffered(UiContext* ctx, uint16_t item, uint16_t value, Refusal& r
 void PrepareItems(UiContext* ctx) {
   StrDllLoad();
   PaperLoadNames();
+  OpenUserPapersAsTheSheet(ctx);
   BindItems(ctx);
   EvaluateEnableRules(nullptr, ctx);
   UpdateAllOptionAvailability(ctx);

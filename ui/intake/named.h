@@ -81,7 +81,8 @@ Refusal HeldValueRefusal(UiContext* ctx, uint16_t param, const std::string& text
 // that do; into `r`.
 void ExplainNotOffered(UiContext* ctx, uint16_t item, uint16_t value, Refusal& r);
 // The items bound to ctx with their enable states and option availability,
-// as a page has them before the user changes anything; the captions of the
+// and the user papers with their margins, as a page has them before the user
+// changes anything; the captions of the
 // driver's messages loaded (StrDllLoad; the caller unloads them).
 void PrepareItems(UiContext* ctx);
 

@@ -2,6 +2,7 @@
 #include "ui/intake/shown.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -179,11 +180,22 @@ void AddItemNeeds(UiContext* ctx, uint16_t item, std::vector<Need>& needs, int d
 }
 
 // A need whose value is a range of the key's (kKeyNeeds): "LO..HI", ".." (the
-// range the key takes in ctx's settings) or "!OTHER" (any value but the one
-// the setting OTHER holds): what serves, and the first value that serves as
-// the value given.
+// range the key takes in ctx's settings), "!OTHER" (any value but the one
+// the setting OTHER holds) or "!N" (any choice of the key's list but N):
+// what serves, and the first value that serves as the value given.
 void SetRange(UiContext* ctx, uint16_t param, Need& need) {
   const std::string text = need.value;
+  if (text.size() > 1 && text[0] == '!' && std::isdigit(static_cast<unsigned char>(text[1]))) {
+    need.except = text.substr(1);
+    const std::vector<uint16_t> items = ItemsShowing(param);
+    need.value = need.except;
+    for (uint16_t value : items.empty() ? std::vector<uint16_t>{} : ShownValues(ctx, items.front()))
+      if (std::to_string(static_cast<int16_t>(value)) != need.except) {
+        need.value = std::to_string(static_cast<int16_t>(value));
+        break;
+      }
+    return;
+  }
   long lo = 0, hi = 0;
   if (text[0] == '!' || text == "..") {
     NumberRange(ctx, param, &lo, &hi);

@@ -49,10 +49,12 @@ struct Span {
   long lo, hi;
 };
 // A setting another needs: its key, the value given for it, and all the
-// values that serve (empty: only `value`).
+// values that serve (empty: only `value`), or every value the key takes but
+// `except`.
 struct Need {
   std::string key, value;
   std::vector<Span> serves;
+  std::string except = {};
 };
 
 // The states of the other settings of one rule that rules a choice out.
@@ -76,7 +78,7 @@ struct Refusal {
     NotOffered,         // the list `item` does not offer `value` now (`offered`, `causes`, `rules`)
     NotOfferedAfter,    // ... nor in the resulting settings
     NotEnabled,         // no control lets a person change it (`why`)
-    NotTaken,           // the driver did not take it
+    NotTaken,           // the driver did not take it (`causes`: the one the driver's refusal named, if it did)
     Overturned,         // a later setting `by` changes it again, as its page does (`item` now holds `value`)
     LacksNeed,          // it counts only with `need` (`state`: the control of the need as it is)
     NoSuchWatermark,    // no watermark of the list has the name `text`
@@ -116,11 +118,16 @@ struct Note {
   enum Cause : uint8_t {
     AsTheSheetShows,  // the driver's rules, the units or the pages' own steps made it so
     NoPageSetsIt,     // a setting no page of this model shows, which commands what the printer has not
+    KeptUserPaper,    // the user paper `to` of the output prints at the size the printer keeps (`paper`)
   };
   Cause cause = AsTheSheetShows;
   uint16_t param = 0;  // the setting
   uint16_t item = 0;   // a control that shows it (0: none)
   uint16_t from = 0, to = 0;
+  struct {
+    long width = 0, length = 0;          // 0.1 mm, the size that prints
+    long saidWidth = 0, saidLength = 0;  // ... and the size the road said
+  } paper;
 };
 
 }  // namespace intake

@@ -318,7 +318,8 @@ void FollowInsertListChoice(HWND window, UiContext* ctx) {
   SetTabSettingsOfList(ctx, chosen - 1);
 }
 
-void ResolveChange(HWND window, UiContext* ctx, uint16_t control, const uint16_t* value) {
+void ResolveChange(HWND window, UiContext* ctx, uint16_t control, const uint16_t* value,
+                   std::vector<BlockingSetting>* refusedBy = nullptr) {
   const Guarded guarded = SaveGuarded(ctx);
   ChangeList list;
   list.trigger = control;
@@ -344,6 +345,7 @@ void ResolveChange(HWND window, UiContext* ctx, uint16_t control, const uint16_t
     PruneChangeList(record);
     SortChangeListFrom(control, userValue, record);
     ConfirmAndApplyChange(window, ctx, control, list, record);
+    if (refusedBy && record.kind == RESOLVE_REFUSED) *refusedBy = record.blocking;
   }
   FreeDialogChangeList(ctx);
   if (GetItemFlags(control) != kImageRestoreFlags && !DitherOrFont(control)) RestoreGuarded(ctx, guarded);
@@ -354,8 +356,9 @@ void ResolveChange(HWND window, UiContext* ctx, uint16_t control, const uint16_t
 
 void ResolveAfterChange(HWND window, UiContext* ctx, uint16_t control) { ResolveChange(window, ctx, control, nullptr); }
 
-void ResolveAfterChangeTo(HWND window, UiContext* ctx, uint16_t control, uint16_t value) {
-  ResolveChange(window, ctx, control, &value);
+void ResolveAfterChangeTo(HWND window, UiContext* ctx, uint16_t control, uint16_t value,
+                          std::vector<BlockingSetting>* refusedBy) {
+  ResolveChange(window, ctx, control, &value, refusedBy);
 }
 
 void ResolveAfterRecall(HWND window, UiContext* ctx) {

@@ -5,6 +5,7 @@
 // to read the changed control and to show the result.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "settings/uicontext.h"
 #include "ui/rules/changes.h"
@@ -25,8 +26,10 @@ void ResolveAfterChange(HWND window, UiContext* ctx, uint16_t control);
 void ResolveAfterRecall(HWND window, UiContext* ctx);
 void ResolveAtStart(HWND window, UiContext* ctx);
 // ResolveAfterChange with the control's new value given, for a caller
-// without a window (the front end's settings by name).
-void ResolveAfterChangeTo(HWND window, UiContext* ctx, uint16_t control, uint16_t value);
+// without a window (the front end's settings by name); the settings that the
+// refusal of the change named (none when it was not refused) into `refusedBy`.
+void ResolveAfterChangeTo(HWND window, UiContext* ctx, uint16_t control, uint16_t value,
+                          std::vector<BlockingSetting>* refusedBy = nullptr);
 
 // The snapshot of every item value.
 void SnapshotUiItems(UiContext* ctx);
