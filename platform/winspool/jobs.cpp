@@ -25,9 +25,11 @@
 // is never reported as printed.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -383,6 +385,37 @@ DWORD CopySpool(Job* job, const Append& a) {
   return ERROR_SUCCESS;
 }
 
+// A pipe's job is delivered once the program reading it has read every byte:
+// a job smaller than the pipe's buffer is taken by the kernel whole, and a
+// reader that quits leaves the rest unread, to be dropped. Waits while bytes
+// stay unread and the reader is there; ERROR_BROKEN_PIPE when it closed with
+// bytes unread, ERROR_TIMEOUT when it read nothing for g_readerWaitMs (what it
+// does with the rest cannot be known). Another destination: at once.
+DWORD AwaitPipeReader(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return ERROR_SUCCESS;
+  const auto wait = std::chrono::milliseconds(g_readerWaitMs.load());
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  int last = -1;
+  for (;;) {
+    int unread = 0;
+    if (ioctl(fd, FIONREAD, &unread) != 0) return k32::ErrorFromErrno(errno);
+    if (unread == 0) return ERROR_SUCCESS;
+    // The reader going away shows as POLLERR on the writing end.
+    pollfd p{fd, 0, 0};
+    const int ready = poll(&p, 1, 20);
+    if (ready < 0 && errno != EINTR) return k32::ErrorFromErrno(errno);
+    if (ready > 0 && (p.revents & (POLLERR | POLLHUP))) {
+      if (ioctl(fd, FIONREAD, &unread) != 0) return k32::ErrorFromErrno(errno);
+      return unread == 0 ? ERROR_SUCCESS : ERROR_BROKEN_PIPE;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (unread != last) deadline = now + wait;  // it reads: the wait starts again
+    last = unread;
+    if (now >= deadline) return ERROR_TIMEOUT;
+  }
+}
+
 // Ends the append: a port file synced, a failed job cut away (one that
 // cannot be cut stays recorded for the next job to cut), the journal
 // removed, the destination closed.
@@ -406,8 +439,10 @@ DWORD AppendSpool(Job* job) {
   pthread_sigmask(SIG_BLOCK, &all, &old);
   DWORD err = JournalJob(job, a);
   if (err == ERROR_SUCCESS) err = CopySpool(job, a);
-  err = FinishAppend(a, err);
+  if (a.port) err = FinishAppend(a, err);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  // A pipe holds the whole job by now: waiting for its reader needs no mask.
+  if (!a.port) err = FinishAppend(a, err == ERROR_SUCCESS ? AwaitPipeReader(a.out.get()) : err);
   return err;
 }
 
