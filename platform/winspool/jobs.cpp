@@ -25,11 +25,9 @@
 // is never reported as printed.
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,9 +291,6 @@ struct Append {
   std::string journal;
 };
 
-// How long a job waits for a program to read the pipe it goes to.
-std::atomic<DWORD> g_readerWaitMs{30000};
-
 // Whether the path is a pipe (the one kind of destination whose ENXIO means
 // that no program reads it yet; a device's means that no driver serves it).
 bool IsPipe(const std::string& path) {
@@ -305,11 +300,11 @@ bool IsPipe(const std::string& path) {
 
 // Opens a device or pipe for writing as it stands (one open, the writes, one
 // close). A pipe that no program reads is waited for, polling, at most
-// g_readerWaitMs, and then refused with ERROR_NOT_READY, never waited on for
+// plat::PipeReaderWait(), and then refused with ERROR_NOT_READY, never waited on for
 // ever (nor opened for reading too, which would end a waiting reader's input).
 // A device that cannot be opened fails at once, with its own reason.
 DWORD OpenThrough(const std::string& path, plat::UniqueFd& out) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_readerWaitMs.load());
+  const auto deadline = std::chrono::steady_clock::now() + plat::PipeReaderWait();
   for (;;) {
     out.Reset(open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (out) {
@@ -385,37 +380,6 @@ DWORD CopySpool(Job* job, const Append& a) {
   return ERROR_SUCCESS;
 }
 
-// A pipe's job is delivered once the program reading it has read every byte:
-// a job smaller than the pipe's buffer is taken by the kernel whole, and a
-// reader that quits leaves the rest unread, to be dropped. Waits while bytes
-// stay unread and the reader is there; ERROR_BROKEN_PIPE when it closed with
-// bytes unread, ERROR_TIMEOUT when it read nothing for g_readerWaitMs (what it
-// does with the rest cannot be known). Another destination: at once.
-DWORD AwaitPipeReader(int fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return ERROR_SUCCESS;
-  const auto wait = std::chrono::milliseconds(g_readerWaitMs.load());
-  auto deadline = std::chrono::steady_clock::now() + wait;
-  int last = -1;
-  for (;;) {
-    int unread = 0;
-    if (ioctl(fd, FIONREAD, &unread) != 0) return k32::ErrorFromErrno(errno);
-    if (unread == 0) return ERROR_SUCCESS;
-    // The reader going away shows as POLLERR on the writing end.
-    pollfd p{fd, 0, 0};
-    const int ready = poll(&p, 1, 20);
-    if (ready < 0 && errno != EINTR) return k32::ErrorFromErrno(errno);
-    if (ready > 0 && (p.revents & (POLLERR | POLLHUP))) {
-      if (ioctl(fd, FIONREAD, &unread) != 0) return k32::ErrorFromErrno(errno);
-      return unread == 0 ? ERROR_SUCCESS : ERROR_BROKEN_PIPE;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (unread != last) deadline = now + wait;  // it reads: the wait starts again
-    last = unread;
-    if (now >= deadline) return ERROR_TIMEOUT;
-  }
-}
-
 // Ends the append: a port file synced, a failed job cut away (one that
 // cannot be cut stays recorded for the next job to cut), the journal
 // removed, the destination closed.
@@ -441,8 +405,11 @@ DWORD AppendSpool(Job* job) {
   if (err == ERROR_SUCCESS) err = CopySpool(job, a);
   if (a.port) err = FinishAppend(a, err);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  // A pipe holds the whole job by now: waiting for its reader needs no mask.
-  if (!a.port) err = FinishAppend(a, err == ERROR_SUCCESS ? AwaitPipeReader(a.out.get()) : err);
+  // A pipe holds the whole job by now: waiting for its reader to take it
+  // (a small job goes into the pipe at once) needs no mask.
+  if (!a.port && err == ERROR_SUCCESS)
+    if (const int e = plat::AwaitPipeReader(a.out.get()); e != 0) err = k32::ErrorFromErrno(e);
+  if (!a.port) err = FinishAppend(a, err);
   return err;
 }
 
@@ -755,7 +722,7 @@ BOOL AbortPrinter(HANDLE hPrinter) {
   return TRUE;
 }
 
-void PlatSetPortReaderWait(DWORD milliseconds) { g_readerWaitMs = milliseconds; }
+void PlatSetPortReaderWait(DWORD milliseconds) { plat::SetPipeReaderWait(std::chrono::milliseconds(milliseconds)); }
 
 ULONGLONG PlatJobBytes(DWORD jobId) {
   std::lock_guard<std::mutex> guard(g_lock);
