@@ -5,8 +5,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -202,6 +204,38 @@ bool WriteFully(int fd, const void* data, size_t n) {
   return true;
 }
 
+namespace {
+std::atomic<long long> g_pipeReaderWaitMs{30000};
+}  // namespace
+
+std::chrono::milliseconds PipeReaderWait() { return std::chrono::milliseconds(g_pipeReaderWaitMs.load()); }
+void SetPipeReaderWait(std::chrono::milliseconds wait) { g_pipeReaderWaitMs = wait.count(); }
+
+int AwaitPipeReader(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return 0;
+  const auto wait = PipeReaderWait();
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  int last = -1;
+  for (;;) {
+    int unread = 0;
+    if (ioctl(fd, FIONREAD, &unread) != 0) return errno;
+    if (unread == 0) return 0;
+    // The reader going away shows as POLLERR on the writing end.
+    pollfd p{fd, 0, 0};
+    const int ready = poll(&p, 1, 20);
+    if (ready < 0 && errno != EINTR) return errno;
+    if (ready > 0 && (p.revents & (POLLERR | POLLHUP))) {
+      if (ioctl(fd, FIONREAD, &unread) != 0) return errno;
+      return unread == 0 ? 0 : EPIPE;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (unread != last) deadline = now + wait;  // it reads: the wait starts again
+    last = unread;
+    if (now >= deadline) return ETIMEDOUT;
+  }
+}
+
 void SyncFolder(const std::string& path) {
   const UniqueFd fd(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd) fsync(fd.get());
@@ -227,11 +261,19 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& e
       ok = WriteFully(fd.get(), data, n);
       e = errno;
     }
+    std::string unread;
+    if (ok && (e = AwaitPipeReader(fd.get())) != 0) {
+      ok = false;
+      unread = e == EPIPE       ? "the program reading the pipe quit with bytes of it unread"
+               : e == ETIMEDOUT ? "the program reading the pipe read no byte more for the whole wait; whether "
+                                  "it reads the rest cannot be known"
+                                : "";
+    }
     if (!fd.Close() && ok) {
       ok = false;
       e = errno;
     }
-    return ok || fail(e, "");
+    return ok || fail(e, unread);
   }
   int e = 0;
   return ReplaceFileWhole(t, data, n, true, e) || fail(e, "");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -43,6 +44,18 @@ void RemoveStaleTemps(const std::string& dir, const std::string& prefix, const s
 // Writes all n bytes; false with errno set (ENOSPC for a write that took nothing).
 bool WriteFully(int fd, const void* data, size_t n);
 
+// How long a writer of a pipe waits for a program to read it: to open it,
+// and to read on while bytes written stay unread (30 seconds unless set).
+std::chrono::milliseconds PipeReaderWait();
+void SetPipeReaderWait(std::chrono::milliseconds wait);
+
+// Waits until the program reading the pipe `fd` has read every byte written
+// to it: a pipe takes what fits its buffer at once, and a reader that quits
+// leaves the rest to be dropped. 0 when all was read (or fd is no pipe);
+// EPIPE when the reader closed with bytes unread; ETIMEDOUT when it read
+// nothing for PipeReaderWait() (whether it reads the rest cannot be known).
+int AwaitPipeReader(int fd);
+
 // Syncs the folder of path, so that a rename or a new file in it lasts.
 void SyncFolder(const std::string& path);
 
@@ -50,7 +63,7 @@ void SyncFolder(const std::string& path);
 std::string FolderOf(const std::string& path);
 
 // Writes data to the user's file `path` by its kind. True only when every
-// byte was taken (and, for a replaced file, is on the disk); otherwise false
+// byte was taken (for a pipe, read by its reader: AwaitPipeReader) (and, for a replaced file, is on the disk); otherwise false
 // with the errno in `error` and the reason kept for OutputError().
 bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& error);
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/internal.h"
+#include "platform/core/outfile.h"
 #include "platform/core/path.h"
 #include "platform/core/text.h"
 #include "platform/core/unique_fd.h"
@@ -155,9 +156,9 @@ extern "C" UINT PlatRemoveOrphanTempFiles(LPCWSTR folder, LPCWSTR prefix) {
       const size_t slash = host.rfind('/');
       const std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
       const bool inFolder = !folder || (host.compare(0, slash, dirHost) == 0 && slash == dirHost.size());
-      const bool ours = exists && inFolder &&
-                        k32::StartsWithNoCase(name, head) && name.size() >= 4 &&
-                        k32::StartsWithNoCase(name.substr(name.size() - 4), ".TMP");
+      const bool named = inFolder && k32::StartsWithNoCase(name, head) && name.size() >= 4 &&
+                         k32::StartsWithNoCase(name.substr(name.size() - 4), ".TMP");
+      const bool ours = exists && named;
       if (exists && !ours) continue;  // another kind of file: left to its own sweep
       bool claimed = false;
       for (const std::string& live : running)
@@ -166,6 +167,10 @@ extern "C" UINT PlatRemoveOrphanTempFiles(LPCWSTR folder, LPCWSTR prefix) {
         k32::ForgetAttributes(host);
         ++removed;
       }
+      // A new content of the file that its ended writer left beside it
+      // (FILE.new<pid>-<n>, of a profile flush cut short).
+      if (named && !claimed && slash != std::string::npos)
+        plat::RemoveStaleTemps(host.substr(0, slash), name + ".new", "");
       ::unlink((dir + "/" + record).c_str());
     }
     ::rmdir(dir.c_str());

@@ -291,9 +291,6 @@ struct Append {
   std::string journal;
 };
 
-// How long a job waits for a program to read the pipe it goes to.
-std::atomic<DWORD> g_readerWaitMs{30000};
-
 // Whether the path is a pipe (the one kind of destination whose ENXIO means
 // that no program reads it yet; a device's means that no driver serves it).
 bool IsPipe(const std::string& path) {
@@ -303,11 +300,11 @@ bool IsPipe(const std::string& path) {
 
 // Opens a device or pipe for writing as it stands (one open, the writes, one
 // close). A pipe that no program reads is waited for, polling, at most
-// g_readerWaitMs, and then refused with ERROR_NOT_READY, never waited on for
+// plat::PipeReaderWait(), and then refused with ERROR_NOT_READY, never waited on for
 // ever (nor opened for reading too, which would end a waiting reader's input).
 // A device that cannot be opened fails at once, with its own reason.
 DWORD OpenThrough(const std::string& path, plat::UniqueFd& out) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_readerWaitMs.load());
+  const auto deadline = std::chrono::steady_clock::now() + plat::PipeReaderWait();
   for (;;) {
     out.Reset(open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (out) {
@@ -406,8 +403,13 @@ DWORD AppendSpool(Job* job) {
   pthread_sigmask(SIG_BLOCK, &all, &old);
   DWORD err = JournalJob(job, a);
   if (err == ERROR_SUCCESS) err = CopySpool(job, a);
-  err = FinishAppend(a, err);
+  if (a.port) err = FinishAppend(a, err);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  // A pipe holds the whole job by now: waiting for its reader to take it
+  // (a small job goes into the pipe at once) needs no mask.
+  if (!a.port && err == ERROR_SUCCESS)
+    if (const int e = plat::AwaitPipeReader(a.out.get()); e != 0) err = k32::ErrorFromErrno(e);
+  if (!a.port) err = FinishAppend(a, err);
   return err;
 }
 
@@ -720,7 +722,7 @@ BOOL AbortPrinter(HANDLE hPrinter) {
   return TRUE;
 }
 
-void PlatSetPortReaderWait(DWORD milliseconds) { g_readerWaitMs = milliseconds; }
+void PlatSetPortReaderWait(DWORD milliseconds) { plat::SetPipeReaderWait(std::chrono::milliseconds(milliseconds)); }
 
 ULONGLONG PlatJobBytes(DWORD jobId) {
   std::lock_guard<std::mutex> guard(g_lock);

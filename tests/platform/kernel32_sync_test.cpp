@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -94,10 +95,17 @@ TEST(Kernel32TempFiles, FilesOfEndedProcessesAreRemovedOnRequest) {
   HANDLE h = CreateFileW(byHand, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   CloseHandle(h);
-  // A process that dies leaves a scratch file and a file of another kind.
+  // A process that dies leaves a scratch file and a file of another kind,
+  // and beside the scratch file the new content of a flush it was making
+  // (FILE.new<pid>-<n>) and one that a running process makes.
   ASSERT_EQ(InChild([&] {
               WCHAR a[MAX_PATH], b[MAX_PATH];
-              return GetTempFileNameW(dir, u"pvx", 0, a) && GetTempFileNameW(dir, u"zpb", 0, b) ? 0 : 1;
+              char host[4096];
+              if (!GetTempFileNameW(dir, u"pvx", 0, a) || !GetTempFileNameW(dir, u"zpb", 0, b)) return 1;
+              const std::string file(host, PlatMapPath(a, host, sizeof host));
+              std::ofstream(file + ".new" + std::to_string(getpid()) + "-0") << "cut short";
+              std::ofstream(file + ".new" + std::to_string(getppid()) + "-7") << "being written";
+              return 0;
             }),
             0);
   auto count = [&](const char* prefix) {
@@ -106,9 +114,9 @@ TEST(Kernel32TempFiles, FilesOfEndedProcessesAreRemovedOnRequest) {
       n += f.path().filename().string().rfind(prefix, 0) == 0;
     return n;
   };
-  ASSERT_EQ(count("pvx"), 3);
+  ASSERT_EQ(count("pvx"), 5);
   EXPECT_EQ(PlatRemoveOrphanTempFiles(dir, u"pvx"), 1u);
-  EXPECT_EQ(count("pvx"), 2) << "this process's file and the one made by hand stay";
+  EXPECT_EQ(count("pvx"), 3) << "this process's file, the one made by hand and the one being written stay";
   EXPECT_EQ(count("zpb"), 1) << "another kind is not asked for";
   EXPECT_NE(GetFileAttributesW(mine), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(PlatRemoveOrphanTempFiles(dir, u"pvx"), 0u);

@@ -144,19 +144,23 @@ TEST(OutputFile, TemporaryFilesOfAKilledWriterGoWithTheNextWrite) {
     EXPECT_TRUE(fs::exists(m.path(kept))) << kept;
 }
 
+// Also when the pipe took all the data at once (it fits its buffer): the
+// reader did not.
 TEST(OutputFile, APipeWhoseReaderWentAwayIsAFailureNotTheEnd) {
   zttest::TempMachine m;
   const std::string fifo = m.path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-  std::thread reader([&] {
-    const int fd = open(fifo.c_str(), O_RDONLY);
-    char buf[16];
-    if (fd >= 0 && read(fd, buf, sizeof buf) >= 0) close(fd);  // takes a little and goes
-  });
-  const std::string data(4 << 20, 'x');
-  const int err = Put(fifo, data);
-  reader.join();
-  EXPECT_EQ(err, EPIPE);
+  for (const size_t size : {size_t{4} << 20, size_t{100}}) {
+    SCOPED_TRACE(size);
+    std::thread reader([&] {
+      const int fd = open(fifo.c_str(), O_RDONLY);
+      char buf[16];
+      if (fd >= 0 && read(fd, buf, sizeof buf) >= 0) close(fd);  // takes a little and goes
+    });
+    const int err = Put(fifo, std::string(size, 'x'));
+    reader.join();
+    EXPECT_EQ(err, EPIPE);
+  }
   // SIGPIPE was held off and taken back: nothing is pending for this process.
   sigset_t pending;
   sigpending(&pending);

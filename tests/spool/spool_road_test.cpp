@@ -1,19 +1,24 @@
 // Jobs through the stand-in spooler: StartDocPrinterW/WritePrinter/EndDocPrinter
 // on a printer whose output hook is the built ZT735UM1.DLL.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/fifo_reader.h"
+#include "support/wait.h"
 #include "support/machine.h"
 #include "support/road.h"
 #include "tests/spool/records.h"
@@ -167,7 +172,8 @@ TEST_F(SpoolRoad, WithoutAHookBytesGoStraightToThePort) {
 // A port that is a pipe (FIFO) is written as a device: one open, the job,
 // one close, for the program that reads it; with no reader the job waits a
 // while and then fails with ERROR_NOT_READY, never hanging, and the pipe is
-// never opened for reading, which would end a reader's input.
+// never opened for reading, which would end a reader's input. A job that its
+// reader left unread fails.
 TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
   ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
             static_cast<DWORD>(ERROR_SUCCESS));
@@ -190,6 +196,29 @@ TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
   zttest::FifoReader reader(fifo);
   EXPECT_TRUE(job()) << GetLastError();
   EXPECT_EQ(reader.Finish(), "a job for the pipe");
+
+  // The pipe takes a small job whole at once; it is delivered only when its
+  // reader read it. One that reads 5 bytes and quits fails the job; one that
+  // holds the pipe without reading fails it after the wait.
+  std::thread quitter([&] {
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    char five[5];
+    if (fd >= 0 && read(fd, five, sizeof five) >= 0) close(fd);
+  });
+  EXPECT_FALSE(job());
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+  quitter.join();
+  std::atomic<bool> done{false};
+  std::thread holder([&] {
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    zttest::WaitUntil([&] { return done.load(); });
+    if (fd >= 0) close(fd);
+  });
+  PlatSetPortReaderWait(200);
+  EXPECT_FALSE(job());
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+  done = true;
+  holder.join();
   PlatSetPortReaderWait(30000);
   struct stat st {};
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);

@@ -541,4 +541,37 @@ TEST_F(FullDisk, ReadingCommandsAnswerOnADiskWithoutRoom) {
   }
 }
 
+// A damaged index that the opening rebuilds but cannot store on a full disk
+// is not called rebuilt: the command says that it was not stored, lists the
+// entries, and the next opening with room finds it damaged and stores it.
+TEST_F(FullDisk, ADamagedIndexThatCannotBeStoredIsNotCalledRebuilt) {
+  const std::string root = base_->root() + "-damaged";
+  CopyMachine(base_->root(), root);
+  PlatSetRoot(root.c_str());
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                            u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\ZD\\ZD_UIPROFILE\\Locate Info\\Count",
+                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExW(k, u"count", 0, REG_SZ, reinterpret_cast<const BYTE*>(u"2"), 4), ERROR_SUCCESS);
+  RegCloseKey(k);
+  PlatSetRoot(nullptr);
+  const std::vector<std::string> list = {"library", "list", "--printer", "ZD"};
+  const DiskRun full = RunOnFullDisks({root}, {Fault{"write", 1}}, list)[0];
+  EXPECT_EQ(full.status, 0) << full.err;
+  EXPECT_EQ(full.out, listBefore_);
+  EXPECT_TRUE(Has(full.err, "index was damaged (its count of entries is damaged); its entries are read from its "
+                            "records, 2 of them kept; the mended index could not be stored (error 112 (the disk is "
+                            "full)), so the next opening finds it as it was"))
+      << full.err;
+  EXPECT_FALSE(Has(full.err, "rebuilt")) << full.err;
+  const DiskRun room = RunOnFullDisks({root}, {Fault{}}, list)[0];
+  EXPECT_TRUE(Has(room.err, "index was damaged (its count of entries is damaged); it is rebuilt from its entries, 2 of "
+                            "them kept\n"))
+      << room.err;
+  EXPECT_FALSE(Has(RunOnFullDisks({root}, {Fault{}}, list)[0].err, "damaged")) << "stored this time";
+  fs::remove_all(root);
+  for (const char* end : {".out", ".err", ".count"}) fs::remove(root + end);
+}
+
 }  // namespace

@@ -201,26 +201,32 @@ TEST(Install, APortThatCannotTakeAJobSaysWhy) {
 }
 
 // A pipe's reader that quits early: the job fails, and says that what the
-// pipe took stays with it (bytes did go), never that nothing was written.
+// pipe took stays with it (bytes did go), never that nothing was written;
+// also a job small enough for the pipe to take it whole at once.
 TEST(Install, AFifoWhoseReaderQuitsSaysWhatWent) {
   zttest::TempMachine m(false);
   const std::string fifo = m.path("printer.fifo"), doc = m.path("ramp.txt");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   ASSERT_EQ(RunZt(m, {"install", "--printer", "F", "--port", fifo}).status, 0);
   std::ofstream(doc) << "page\nimage 0 0 400 400 2000 2000\n";  // a job larger than a pipe holds
-  std::thread reader([&] {
-    const int fd = open(fifo.c_str(), O_RDONLY);
-    char buf[100];
-    if (fd >= 0 && read(fd, buf, sizeof buf) >= 0) close(fd);
-  });
-  ZtResult r = RunZt(m, {"print", "--printer", "F", doc});
-  const int wake = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // a reader no job came to
-  if (wake >= 0) close(wake);
-  reader.join();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("the pipe has been closed"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("what it took before the failure stays with it"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("nothing was written"), std::string::npos) << r.err;
+  for (const std::vector<std::string>& print : {std::vector<std::string>{"print", "--printer", "F", doc},
+                                                std::vector<std::string>{"print", "--printer", "F"}}) {
+    SCOPED_TRACE(print.size() == 4 ? "a large job" : "the sample page");
+    std::thread reader([&] {
+      const int fd = open(fifo.c_str(), O_RDONLY);
+      char buf[100];
+      if (fd >= 0 && read(fd, buf, sizeof buf) >= 0) close(fd);
+    });
+    ZtResult r = RunZt(m, print);
+    const int wake = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // a reader no job came to
+    if (wake >= 0) close(wake);
+    reader.join();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the pipe has been closed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("what it took before the failure stays with it"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("nothing was written"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("appended"), std::string::npos) << r.err;
+  }
 }
 
 TEST(Install, RefusesBadArguments) {

@@ -589,6 +589,69 @@ TEST_F(LibrarySafety, ADamagedIndexKeepsItsEntriesAndSaysWhatItLeftOut) {
   EXPECT_FALSE(Has(list.err, "damaged")) << "told once, and mended: " << list.err;
 }
 
+// Entries whose files carry one name list that name once: the entry whose
+// file is so named keeps it, wherever it stands, and the other is listed
+// under its file's name, which the command says. An index gone from the
+// registry lists nothing, and the command says so and names the files.
+TEST_F(LibrarySafety, OneNameListsOnceAndAnIndexGoneIsSaid) {
+  Ok({"save", "e1", "--set", "Copies=4"});
+  Ok({"save", "e2", "--set", "Copies=2"});
+  // x.pvx: e2's settings under the name line of e1, shown first.
+  std::string x = LibFile("e2.pvx");
+  x.replace(x.find("*e2*"), 4, "*e1*");
+  std::ofstream(m.path("C/ZT735 Library/ZD/x.pvx"), std::ios::binary) << x;
+  const std::u16string index =
+      u"Software\\VARDEN TRUSELO\\QUILM2\\VARDEN TRUSELO ZD-735\\ZD\\ZD_UIPROFILE\\Locate Info";
+  auto key = [&](const std::u16string& sub) {
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (index + u"\\" + sub).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &k, nullptr),
+              ERROR_SUCCESS);
+    return k;
+  };
+  auto dword = [](HKEY k, const char16_t* name, DWORD v) {
+    RegSetValueExW(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+  };
+  auto text = [](HKEY k, const char16_t* name, const std::u16string& value) {
+    RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * 2));
+  };
+  HKEY k = key(u"File Info 02");
+  text(k, u"Name", u"x");
+  text(k, u"Extent", u"pvx");
+  text(k, u"Path", u"C:\\ZT735 Library\\ZD");
+  dword(k, u"File Type", 1);
+  RegCloseKey(k);
+  k = key(u"Turn");
+  for (DWORD p : {0u, 1u, 2u}) dword(k, std::u16string(1, static_cast<char16_t>(u'0' + p)).c_str(), (p + 2) % 3);
+  RegCloseKey(k);
+  k = key(u"Count");
+  dword(k, u"count", 3);
+  RegCloseKey(k);
+
+  ZtResult list = Library({"list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out.substr(0, list.out.find('\t')), "x") << list.out;
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 3) << list.out;
+  EXPECT_TRUE(Has(list.out, "e1\tC:\\ZT735 Library\\ZD\\e1.pvx")) << list.out;
+  EXPECT_FALSE(Has(list.out, "e1\tC:\\ZT735 Library\\ZD\\x.pvx")) << list.out;
+  EXPECT_TRUE(Has(list.err, "the entry \"x\" (index record \"File Info 02\") is listed under its file's name: its "
+                            "file carries the name of another entry"))
+      << list.err;
+  ZtResult recall = Library({"recall", "x", "-o", m.path("x.dm")});
+  EXPECT_EQ(recall.status, 0) << recall.err;
+
+  ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, index.c_str()), ERROR_SUCCESS);
+  list = Library({"list"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, "");
+  EXPECT_TRUE(Has(list.err, "the settings library's index is gone from the registry, so the library lists no entry "
+                            "of it; its folder holds 3 settings files that no entry names"))
+      << list.err;
+  EXPECT_TRUE(Has(list.err, m.path("C/ZT735 Library/ZD/e2.pvx"))) << list.err;
+  EXPECT_TRUE(Has(list.err, "move it out of that folder and import it")) << list.err;
+}
+
 // A library of 25 entries replaces an entry in its place and refuses a new
 // one, saying why.
 TEST_F(LibrarySafety, AFullLibraryReplacesAnEntryAndRefusesANewOneWithTheReason) {

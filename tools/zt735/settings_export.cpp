@@ -46,6 +46,7 @@
 #include "ui/intake/commit.h"
 #include "ui/intake/intake.h"
 #include "ui/storage/usetfile.h"
+#include "ui/storage/usetfolder.h"
 #include "ui/storage/usetknown.h"
 #include "ui/storage/usetlibrary.h"
 #include "ui/storage/usetreg.h"
@@ -271,18 +272,58 @@ class StringsLoaded {
   StringsLoaded& operator=(const StringsLoaded&) = delete;
 };
 
+// The settings files of the library's own folder that no entry of `lib` names.
+std::vector<std::u16string> FilesNoEntryNames(UsetLibrary* lib) {
+  std::vector<std::u16string> files;
+  WCHAR printer[kUsetKeyPathUnits];
+  if (!UsetRegPrinterName(lib, printer, kUsetKeyPathUnits)) return files;
+  const std::u16string folder = UsetPrinterFolder(printer);
+  WIN32_FIND_DATAW found{};
+  HANDLE h = folder.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW((folder + u"\\*.pvx").c_str(), &found);
+  for (BOOL more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileW(h, &found)) {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const std::u16string path = folder + u"\\" + found.cFileName;
+    bool named = false;
+    for (uint32_t p = 0; p < lib->count && !named; ++p) {
+      const UsetEntry* e = UsetLibEntryAt(lib, static_cast<int>(p));
+      named = e && lstrcmpiW(UsetJoinPath(e->folder, e->name, e->extension).c_str(), path.c_str()) == 0;
+    }
+    if (!named) files.push_back(path);
+  }
+  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+  return files;
+}
+
+// The note of an index that is gone: the library reads as empty (as an
+// index without its count does), and the entry files it had are named.
+std::string IndexGoneNote(UsetLibrary* lib) {
+  const std::vector<std::u16string> files = FilesNoEntryNames(lib);
+  std::string note = "the settings library's index is gone from the registry, so the library lists no entry of it";
+  if (files.empty()) return note;
+  note += "; its folder holds " + std::to_string(files.size()) + " settings file" + (files.size() == 1 ? "" : "s") +
+          " that no entry names (";
+  for (size_t i = 0; i < files.size(); ++i) note += (i ? ", " : "") + HostPath(files[i]);
+  return note + "): to take one back, move it out of that folder and import it ('zt735 library import FILE')";
+}
+
 // What the opening of the library found damaged in its index, and each
 // record it left out with why, one line each (none when all was whole).
-std::vector<std::string> IndexNotes(const UsetLibrary* lib) {
+std::vector<std::string> IndexNotes(UsetLibrary* lib) {
   std::vector<std::string> notes;
-  if (lib->indexDamage) {
+  const std::string unsaved = lib->indexSaveError
+                                  ? "; the mended index could not be stored (" + WinError(lib->indexSaveError) +
+                                        "), so the next opening finds it as it was"
+                                  : "";
+  if (lib->indexDamage & USETINDEX_GONE) notes.push_back(IndexGoneNote(lib));
+  if (lib->indexDamage & ~USETINDEX_GONE) {
     std::string what;
     if (lib->indexDamage & USETINDEX_COUNT) what = "its count of entries is damaged";
     if (lib->indexDamage & USETINDEX_ORDER) what += std::string(what.empty() ? "" : ", ") + "its order is damaged";
     if (lib->indexDamage & USETINDEX_UNNAMED)
       what += std::string(what.empty() ? "" : ", ") + "it holds entries it does not show";
-    notes.push_back("the settings library's index was damaged (" + what + "); it is rebuilt from its entries, " +
-                    std::to_string(lib->count) + " of them kept");
+    notes.push_back("the settings library's index was damaged (" + what + "); " +
+                    (unsaved.empty() ? "it is rebuilt from its entries, " : "its entries are read from its records, ") +
+                    std::to_string(lib->count) + " of them kept" + unsaved);
   }
   static constexpr const char* kWhy[] = {
       "",
@@ -293,20 +334,26 @@ std::vector<std::string> IndexNotes(const UsetLibrary* lib) {
       "its file is not there",
       "its file is that of an entry shown before it",
       "its file cannot be taken as a settings file of this driver",
+      "its file carries the name of another entry, and its file's name is another entry's name too (the file stays)",
   };
   for (int slot = 0; slot < kUsetLibMaxEntries; ++slot) {
     const uint8_t why = lib->leftOut[slot];
-    if (why == USETLEFT_NONE || why >= std::size(kWhy)) continue;
+    if (why == USETLEFT_NONE || (why >= std::size(kWhy) && why != USETLEFT_FILE_NAME)) continue;
     char record[24];  // room for any int, as the compiler counts it
     std::snprintf(record, sizeof record, "File Info %02d", slot);
     const std::string name = lib->leftOutName[slot][0] ? " \"" + ToUtf8(lib->leftOutName[slot]) + "\"" : "";
-    notes.push_back("the entry" + name + " (index record \"" + record + "\") is left out of the library: " + kWhy[why]);
+    const std::string entry = "the entry" + name + " (index record \"" + record + "\")";
+    if (why == USETLEFT_FILE_NAME)
+      notes.push_back(entry + " is listed under its file's name: its file carries the name of another entry");
+    else
+      notes.push_back(entry + " is left out of the library: " + kWhy[why] +
+                      (lib->indexSaveError && !(lib->indexDamage & ~USETINDEX_GONE) ? unsaved : ""));
   }
   return notes;
 }
 
 // Tells what the opening of the library found damaged and left out.
-void TellIndexNotes(const UsetLibrary* lib) {
+void TellIndexNotes(UsetLibrary* lib) {
   for (const std::string& note : IndexNotes(lib))
     std::fprintf(stderr, "zt735 library: %s\n", Printable(note).c_str());
 }

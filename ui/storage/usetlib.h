@@ -32,10 +32,12 @@ enum UsetIndexDamage : uint8_t {
   USETINDEX_COUNT = 1,    // "count" is no REG_DWORD of 4 bytes, or above 25
   USETINDEX_ORDER = 2,    // a position names no slot, a slot twice, or a slot without a record
   USETINDEX_UNNAMED = 4,  // a slot's record that no position names
+  USETINDEX_GONE = 8,     // no index at all (no count, no record) in a library whose identity is there
 };
 
 // Why a slot's record was left out of the library as it was read
-// (UsetLibrary::leftOut); a rebuilt index names it no more.
+// (UsetLibrary::leftOut); a rebuilt index names it no more. (USETLEFT_FILE_NAME
+// tells of a record kept under another name.)
 enum UsetLeftOut : uint8_t {
   USETLEFT_NONE = 0,
   USETLEFT_NAME = 1,        // "Name" missing, empty, or no text of at most 40 characters
@@ -45,6 +47,8 @@ enum UsetLeftOut : uint8_t {
   USETLEFT_MISSING = 5,     // the file is not there
   USETLEFT_SAME_FILE = 6,   // the file is that of an entry shown before it
   USETLEFT_UNREADABLE = 7,  // the file is there but does not load as an entry (UsetLibLoadEntryFile)
+  USETLEFT_SAME_NAME = 8,   // the file's display name, and its file name, are shown by other entries
+  USETLEFT_FILE_NAME = 9,   // not left out: shown under its file's name, since another entry shows the file's
 };
 
 // One zero-filled block; fields in this order.
@@ -66,4 +70,5 @@ struct UsetLibrary {
   uint8_t indexDamage;                   // UsetIndexDamage bits of the index as it was read
   uint8_t leftOut[kUsetLibMaxEntries];   // UsetLeftOut of each slot's record left out at the opening
   WCHAR leftOutName[kUsetLibMaxEntries][kUsetNameUnits];  // its "Name" as far as it reads, for the telling
+  uint32_t indexSaveError;  // why the opening could not store the index as it read it; 0 when stored
 };

@@ -107,9 +107,17 @@ void ReadIndex(UsetLibrary* lib) {
   std::memset(lib->leftOutName, 0, sizeof lib->leftOutName);
   std::memset(lib->order, 0, sizeof lib->order);
   DWORD stored = 0;
-  if (UsetRegCountState(lib, &stored) == USETREG_DAMAGED) lib->indexDamage |= USETINDEX_COUNT;
+  const int countState = UsetRegCountState(lib, &stored);
+  if (countState == USETREG_DAMAGED) lib->indexDamage |= USETINDEX_COUNT;
   SlotRecord records[kUsetLibMaxEntries];
-  for (int slot = 0; slot < kUsetLibMaxEntries; ++slot) records[slot] = JudgeSlot(lib, slot);
+  bool anyRecord = false;
+  for (int slot = 0; slot < kUsetLibMaxEntries; ++slot) {
+    records[slot] = JudgeSlot(lib, slot);
+    anyRecord = anyRecord || records[slot].present;
+  }
+  // Every index the library writes has its count: none, and no record, is
+  // an index gone (the caller judges whether the library had one).
+  if (countState == USETREG_MISSING && !anyRecord) lib->indexDamage |= USETINDEX_GONE;
   bool named[kUsetLibMaxEntries] = {};
   uint32_t kept = 0;
   for (uint32_t p = 0; p < stored; ++p) {
@@ -126,11 +134,46 @@ void ReadIndex(UsetLibrary* lib) {
   for (int slot = 0; slot < kUsetLibMaxEntries && !(lib->indexDamage & USETINDEX_COUNT); ++slot)
     if (records[slot].present && !named[slot]) lib->indexDamage |= USETINDEX_UNNAMED;
   // The former keys are read as they are: every printer shares them.
-  if (lib->indexDamage && !lib->oldLocation)
+  if ((lib->indexDamage & ~USETINDEX_GONE) && !lib->oldLocation)
     for (uint16_t slot = 0; slot < kUsetLibMaxEntries && kept < kUsetLibMaxEntries; ++slot)
       if (records[slot].present && !named[slot]) TakeSlot(lib, slot, records, kept);
   if (lib->oldLocation) lib->indexDamage = 0;
   lib->count = kept;
+}
+
+// Whether an entry other than `except` shows the display name `name` (case ignored).
+bool NameShown(const UsetLibrary* lib, LPCWSTR name, const UsetEntry* except) {
+  for (uint32_t p = 0; p < Count(lib); ++p)
+    if (lib->entries[p] && lib->entries[p] != except && lstrcmpiW(lib->entries[p]->displayName, name) == 0) return true;
+  return false;
+}
+
+// One name finds one entry. Of the entries that show one name, the one whose
+// file is so named keeps it, else the one shown first (as an import of the
+// others would be refused); another shows its file's name where no entry
+// shows that, else it is left out (its file stays). Entries are at their
+// positions, `slots` their records.
+void OneEntryPerName(UsetLibrary* lib, const uint16_t* slots) {
+  auto agrees = [](const UsetEntry* e) { return lstrcmpiW(e->name, e->displayName) == 0; };
+  for (uint32_t p = 0; p < Count(lib); ++p) {
+    UsetEntry* e = lib->entries[p];
+    if (!e) continue;
+    const UsetEntry* keeper = nullptr;
+    for (uint32_t k = 0; k < Count(lib); ++k) {
+      const UsetEntry* other = lib->entries[k];
+      if (other && lstrcmpiW(other->displayName, e->displayName) == 0 && (!keeper || (!agrees(keeper) && agrees(other))))
+        keeper = other;
+    }
+    if (keeper == e) continue;
+    if (!agrees(e) && !NameShown(lib, e->name, e)) {
+      CopyText16(e->displayName, kUsetNameUnits, e->name);
+      lib->leftOut[slots[p]] = USETLEFT_FILE_NAME;
+    } else {
+      UsetLibFreeEntry(lib->ctx, e);
+      lib->entries[p] = nullptr;
+      lib->leftOut[slots[p]] = USETLEFT_SAME_NAME;
+    }
+  }
 }
 
 void LoadEntries(UsetLibrary* lib) {
@@ -148,6 +191,7 @@ void LoadEntries(UsetLibrary* lib) {
     lib->entries[p] = e;
     lib->order[p] = static_cast<uint16_t>(p);
   }
+  OneEntryPerName(lib, slots);
   UsetLibCompact(lib);
 }
 
@@ -397,10 +441,13 @@ UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) 
   SettleIdentity(lib, found, lstrcmpiW(stored.version, lib->identity.version) != 0);
 
   // A damaged index never blocks the library for good, nor loses an entry
-  // whose file is there: it is rebuilt from its records.
+  // whose file is there: it is rebuilt from its records. Whether the index
+  // read could be stored is kept for the caller to tell.
   ReadIndex(lib);
+  if (!found) lib->indexDamage &= ~USETINDEX_GONE;  // a new library, whose index could not be stored
   LoadEntries(lib);
-  UsetLibSaveIndex(lib);
+  SetLastError(ERROR_SUCCESS);
+  if (!UsetLibSaveIndex(lib)) lib->indexSaveError = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
   return lib;
 }
 

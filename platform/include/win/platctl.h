@@ -88,8 +88,10 @@ ULONG PlatEngDebugBreakCount(void);
 void PlatEngDebugBreakClear(void);
 
 // How long a job written to a pipe (a port or an output file that is a FIFO)
-// waits for a program to read it before it fails with ERROR_NOT_READY
-// (30 seconds unless set).
+// waits for a program to read it before it fails with ERROR_NOT_READY, and
+// how long a job, or any output file written to a pipe, waits for that
+// program to read on while bytes stay unread before it fails with
+// ERROR_TIMEOUT (30 seconds unless set).
 void PlatSetPortReaderWait(DWORD milliseconds);
 
 // The bytes a print job of this process has spooled so far (its size once it
