@@ -34,7 +34,7 @@ TEST(CaptionsJob, NupCaptionsCountThePagesOfEachPrintedSheet) {
     const int perSheet = std::stoi(caption);  // the caption starts with the count
     ZtResult r;
     const std::string job = zttest::PrintScript(
-        m, "ZD", pages, {"Layout_Check2=1", "Nup_Check=1", "lpLayout=" + std::to_string(layout)}, &r);
+        m, "ZD", pages, {"Layout_Check2=1", "Nup_Check=1", "lpLayout=" + std::to_string(layout) + " (" + caption + ")"}, &r);
     ASSERT_FALSE(job.empty()) << r.err;
     EXPECT_EQ(Count(job, "prn;\n"), static_cast<size_t>((16 + perSheet - 1) / perSheet))
         << "lpLayout " << layout << " \"" << caption << "\"";

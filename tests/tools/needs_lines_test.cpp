@@ -114,7 +114,8 @@ std::vector<std::vector<std::string>> Ways(const std::string& needs, bool last, 
           const std::string key = one.substr(0, but), except = one.substr(but + 12);
           const auto k = std::find_if(keys.begin(), keys.end(), [&](const Key& x) { return x.name == key; });
           std::vector<std::string> serve = k == keys.end() ? std::vector<std::string>{} : Offered(k->takes);
-          serve.erase(std::remove(serve.begin(), serve.end(), except), serve.end());
+          serve.erase(std::remove_if(serve.begin(), serve.end(), [&](const std::string& v) { return Number(v) == except; }),
+                      serve.end());
           EXPECT_FALSE(serve.empty()) << one;
           if (!serve.empty()) sets.push_back(key + "=" + (last ? serve.back() : serve.front()));
           continue;

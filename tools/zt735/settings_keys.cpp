@@ -352,9 +352,11 @@ std::string NeedsWords(const std::vector<intake::Need>& given) {
       needs.push_back({kFormKey, "PATH", {}});
   }
   std::string text;
-  for (size_t i = 0; i < needs.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].key +
-            (needs[i].except.empty() ? "=" + ServesText(needs[i]) : " other than " + needs[i].except);
+  for (size_t i = 0; i < needs.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == needs.size() ? " and " : ", ") + needs[i].key;
+    text += needs[i].except.empty() ? "=" : " other than ";
+    text += needs[i].except.empty() ? ServesText(needs[i]) : needs[i].except;
+  }
   return text;
 }
 
@@ -532,12 +534,13 @@ std::string ValueAsNumber(UiContext* ctx, uint16_t param, const std::string& tex
   if (!ctx) return text;
   const uint16_t row = UiContextFindRow(ctx, param);
   if (row == kNoIndex) return text;
-  // A choice as settings list gives it whole: "9 (A4)". Its name must be the
-  // code's own: "6 (6ページ/枚)" names two choices, and is taken as neither.
+  // A choice as settings list gives it whole: "9 (A4)". A name that is
+  // another code's choice ("6 (6ページ/枚)") names two, and is taken as neither.
   if (const size_t open = text.find(" ("); open != std::string::npos && text.back() == ')' &&
                                            IsNumber(text.substr(0, open).c_str())) {
     const std::string code = text.substr(0, open), named = text.substr(open + 2, text.size() - open - 3);
-    return ValueAsNumber(ctx, param, named) == code ? code : text;
+    const std::string other = ValueAsNumber(ctx, param, named);
+    return IsNumber(other.c_str()) && other != code ? text : code;
   }
   const std::string wanted = Folded(text), word = AsWord(text);
   const char* key = ParamNameOf(param);

@@ -441,6 +441,9 @@ class ResolveByNameRun {
   bool Run(bool device, bool keepForm, std::string& error) {
     StrDllLoad();
     PaperLoadNames();
+    // A value's caption may depend on other settings (the order list's on the
+    // layout): the items read these settings, not those bound before.
+    BindItems(ctx_);
     std::vector<Given> given;
     for (size_t i = 0; i < sets_.size(); ++i) given.push_back(Read(i));
     // A form file is added to the Form page's list as it stands now, under

@@ -48,7 +48,12 @@ std::string UserPaperWords(uint16_t code) {
 
 std::string MmSize(long width, long length) {
   auto mm = [](long tenths) {
-    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10) {
+      text += '.';
+      text += std::to_string(tenths % 10);
+    }
+    return text;
   };
   return mm(width) + " x " + mm(length) + " mm";
 }
@@ -75,7 +80,10 @@ std::string SizeUserPaperWords(UiContext* ctx, uint16_t code, long width, long l
       "select " + std::to_string(kIdcSetupOutputPaperList) + " " + opener,
       "ok"};
   std::string script;
-  for (const std::string& line : lines) script += " " + Quoted(line);
+  for (const std::string& line : lines) {
+    script += ' ';
+    script += Quoted(line);
+  }
   const std::string printer = ctx->printerName ? plat::ToUtf8(ctx->printerName) : "PRINTER";
   const bool blanks = width <= 0 || length <= 0;
   return "size " + UserPaperWords(code) + " in the custom-size dialog of a document sheet that is not stored (its OK " +
