@@ -31,14 +31,25 @@ void Printer::Close() {
   h_ = nullptr;
 }
 
-std::u16string PrinterName(HANDLE printer) {
+namespace {
+
+// The printer's PRINTER_INFO_<level>, in `buf`, which is aligned for it; null where it cannot be read (the last error says why).
+template <typename Info>
+Info* GetPrinterInfo(HANDLE printer, DWORD level, std::vector<uint64_t>& buf) {
   DWORD needed = 0;
-  GetPrinterW(printer, 1, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_1W)) return {};
-  std::vector<uint64_t> buf((needed + 7) / 8);  // aligned for the structure it receives
-  if (!GetPrinterW(printer, 1, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return {};
-  const auto* info = reinterpret_cast<const PRINTER_INFO_1W*>(buf.data());
-  return info->pName ? std::u16string(info->pName) : std::u16string();
+  GetPrinterW(printer, level, nullptr, 0, &needed);
+  if (needed < sizeof(Info)) return nullptr;
+  buf.assign((needed + 7) / 8, 0);
+  if (!GetPrinterW(printer, level, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return nullptr;
+  return reinterpret_cast<Info*>(buf.data());
+}
+
+}  // namespace
+
+std::u16string PrinterName(HANDLE printer) {
+  std::vector<uint64_t> buf;
+  const auto* info = GetPrinterInfo<PRINTER_INFO_1W>(printer, 1, buf);
+  return info && info->pName ? std::u16string(info->pName) : std::u16string();
 }
 
 bool PrinterNames(std::vector<std::string>& names) {
@@ -69,16 +80,12 @@ std::string NoPrinterText(const std::string& name) {
 
 PrinterSummary Summary(HANDLE printer) {
   PrinterSummary s;
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2W)) return s;
-  std::vector<uint64_t> buf((needed + 7) / 8);  // aligned for the structure it receives
-  if (!GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return s;
-  PRINTER_INFO_2W info;
-  std::memcpy(&info, buf.data(), sizeof info);
-  if (info.pPrinterName) s.name = info.pPrinterName;
-  if (info.pPortName) s.port = info.pPortName;
-  if (info.pDriverName) s.driver = info.pDriverName;
+  std::vector<uint64_t> buf;
+  const auto* info = GetPrinterInfo<PRINTER_INFO_2W>(printer, 2, buf);
+  if (!info) return s;
+  if (info->pPrinterName) s.name = info->pPrinterName;
+  if (info->pPortName) s.port = info->pPortName;
+  if (info->pDriverName) s.driver = info->pDriverName;
   return s;
 }
 
@@ -119,12 +126,9 @@ DWORD WriteStoredDefault(HANDLE printer, const std::vector<unsigned char>& dm) {
 DWORD WriteSpoolerDefault(HANDLE printer, const std::vector<unsigned char>& dm) {
   if (dm.size() != kDevmodeSize) return ERROR_INVALID_PARAMETER;
   // As an application changes it: the printer's values as they are, with the new DEVMODE.
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2W)) return GetLastError();
-  std::vector<uint64_t> buf((needed + 7) / 8);  // aligned for the structure it receives
-  if (!GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return GetLastError();
-  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buf.data());
+  std::vector<uint64_t> buf;
+  auto* info = GetPrinterInfo<PRINTER_INFO_2W>(printer, 2, buf);
+  if (!info) return GetLastError();
   std::vector<unsigned char> copy = dm;
   info->pDevMode = reinterpret_cast<DEVMODEW*>(copy.data());
   return SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info), 0) ? ERROR_SUCCESS : GetLastError();
@@ -185,12 +189,10 @@ bool SpoolerKeepsDefault(HANDLE printer) {
 bool SpoolerCopy(HANDLE printer, std::vector<unsigned char>& dm) {
   dm.clear();
   if (!SpoolerKeepsDefault(printer)) return false;
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2W)) return false;
-  std::vector<uint64_t> buf((needed + 7) / 8);  // aligned for the structure it receives
-  if (!GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(buf.data()), needed, &needed)) return false;
-  const DEVMODEW* given = reinterpret_cast<const PRINTER_INFO_2W*>(buf.data())->pDevMode;
+  std::vector<uint64_t> buf;
+  const auto* info = GetPrinterInfo<PRINTER_INFO_2W>(printer, 2, buf);
+  if (!info) return false;
+  const DEVMODEW* given = info->pDevMode;
   if (!given || size_t(given->dmSize) + given->dmDriverExtra != kDevmodeSize || !DevmodeValidate(given)) return false;
   const auto* bytes = reinterpret_cast<const unsigned char*>(given);
   dm.assign(bytes, bytes + kDevmodeSize);
