@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int kEdit = 101, kCheck = 102, kRadioA = 103, kRadioB = 104, kCombo = 105, kLabel = 106, kEdit2 = 107;
+constexpr int kEdit = 101, kCheck = 102, kRadioA = 103, kRadioB = 104, kCombo = 105, kLabel = 106, kEdit2 = 107,
+              kTwin = 108;
 
 const PLAT_DLGITEM kItems[] = {
     {kEdit, u"Edit", u"12 copies", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 5, 5, 80, 12},
@@ -24,6 +25,8 @@ const PLAT_DLGITEM kItems[] = {
     {kCombo, u"ComboBox", nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 0, 5, 50, 80,
      100},
     {kLabel, u"Static", u"&Name:", SS_LEFT | WS_GROUP | WS_VISIBLE, 0, 5, 70, 30, 10},
+    // A hidden twin in the place of the edit after it (as a masked edit and its plain one).
+    {kTwin, u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 40, 70, 45, 12},
     {kEdit2, u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 40, 70, 45, 12},
     {IDOK, u"Button", u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 0, 5, 160, 40, 14},
     {IDCANCEL, u"Button", u"Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 50, 160, 40, 14},
@@ -125,8 +128,16 @@ TEST_F(WinKeys, AccessKeysEnterAndEscape) {
   Key('S', MOD_ALT);  // clicks the check box
   EXPECT_EQ(IsDlgButtonChecked(dlg, kCheck), BST_CHECKED);
   EXPECT_EQ(FocusId(), kCheck);
-  Key('N', MOD_ALT);  // a label gives the focus to the control after it
+  // A label gives the focus to the first control after it that can take it:
+  // its hidden twin is passed over, and so is the twin shown but disabled.
+  Key('N', MOD_ALT);
   EXPECT_EQ(FocusId(), kEdit2);
+  ShowWindow(Item(kTwin), SW_SHOW);
+  EnableWindow(Item(kTwin), FALSE);
+  ASSERT_TRUE(PlatUiFocus(Item(kCheck)));
+  Key('N', MOD_ALT);
+  EXPECT_EQ(FocusId(), kEdit2);
+  ShowWindow(Item(kTwin), SW_HIDE);
   // A letter typed on a button is an access key too; on an edit it is text.
   ASSERT_TRUE(PlatUiTextInput(dlg, u"3"));
   EXPECT_EQ(FocusId(), kEdit2);
