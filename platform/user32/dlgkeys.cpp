@@ -155,9 +155,19 @@ std::u16string TextOf(HWND h) {
   return w ? w->text : std::u16string();
 }
 
+// The access key a control's text marks (a label with SS_NOPREFIX marks none).
+char16_t Mnemonic(HWND h) {
+  if (IsClass(h, u"Static") && (StyleOf(h) & SS_NOPREFIX)) return 0;
+  return Mnemonic(TextOf(h));
+}
+
 // An access key: the next control (from the focus on, wrapping) whose label
 // marks it. A button is clicked (a group box passes on to the control after
-// it); a label gives the focus to the control after it.
+// it); a label gives the focus to the first control after it that can take
+// it (shown and enabled): one hidden in its place, such as the masked twin
+// of a plain edit, is passed over. The search stops at the next label with
+// an access key of its own (what follows it is that label's): then the focus
+// stays where it was.
 bool AccessKey(HWND dlg, HWND focus, char16_t letter) {
   letter = Lower(letter);
   if (!letter) return false;
@@ -171,17 +181,20 @@ bool AccessKey(HWND dlg, HWND focus, char16_t letter) {
     const UINT code = DlgCode(c);
     const bool label = (code & DLGC_STATIC) != 0;
     if (!(label || (code & DLGC_BUTTON)) || !Usable(c)) continue;
-    if (IsClass(c, u"Static") && (StyleOf(c) & SS_NOPREFIX)) continue;
-    if (Mnemonic(TextOf(c)) != letter) continue;
+    if (Mnemonic(c) != letter) continue;
     if (!label) {
       SetFocus(c);
       if (IsWindow(c)) SendMessageW(c, BM_CLICK, 0, 0);
       return true;
     }
     for (size_t j = i + 1; j < n; ++j) {
-      if (DlgCode(items[j]) & DLGC_STATIC) continue;
-      if (Usable(items[j])) DlgSetFocus(items[j]);
-      return true;
+      if (DlgCode(items[j]) & DLGC_STATIC) {
+        if (Mnemonic(items[j])) break;
+        continue;
+      }
+      if (!Usable(items[j])) continue;
+      DlgSetFocus(items[j]);
+      break;
     }
     return true;
   }

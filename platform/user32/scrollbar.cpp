@@ -1,5 +1,6 @@
-// Scroll bars: the scroll-bar control (SBM_*) and the bars of a window
-// (SB_HORZ, SB_VERT), with the positions a user's scroll reports.
+// Scroll bars: the scroll-bar control (SBM_*; the clicks, drags and keys it
+// takes, told to its parent as WM_HSCROLL or WM_VSCROLL) and the bars of a
+// window (SB_HORZ, SB_VERT), with the positions a user's scroll reports.
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -13,6 +14,12 @@ namespace {
 
 struct ScrollData : ControlData {
   int min = 0, max = 100, pos = 0;
+  // While the left button is held on the control: the scroll code of the
+  // part it went down on (SB_THUMBTRACK for the thumb), where in the thumb
+  // the pointer holds it and the position the dragged thumb shows.
+  int held = -1;
+  LONG grab = 0;
+  int tracked = 0;
   int Clamp(int v) const { return std::clamp(v, min, std::max(min, max)); }
 };
 
@@ -33,6 +40,52 @@ using ScrollMsg = Msg<ScrollData>;
 
 
 bool Vertical(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & SBS_VERT) != 0; }
+
+// Tells the control's parent of a scroll as Windows does (WM_HSCROLL, or
+// WM_VSCROLL for a vertical bar); the thumb's codes carry its position.
+void Notify(HWND h, int code, int pos = 0) {
+  const UINT msg = Vertical(h) ? WM_VSCROLL : WM_HSCROLL;
+  const WORD at = code == SB_THUMBTRACK || code == SB_THUMBPOSITION ? static_cast<WORD>(pos) : 0;
+  SendMessageW(GetParent(h), msg, MAKEWPARAM(code, at), reinterpret_cast<LPARAM>(h));
+}
+
+// Where the parts of a scroll-bar control lie along it: an arrow at each
+// end as long as the bar is broad, the track between them, and in the track
+// a thumb as long as an arrow (none when the track has no room for it).
+struct BarLayout {
+  bool vertical;
+  RECT client;
+  LONG side, trackStart, trackEnd, thumb;
+  int min, span;
+  LONG Along(LPARAM lp) const { return vertical ? static_cast<SHORT>(HIWORD(lp)) : static_cast<SHORT>(LOWORD(lp)); }
+  LONG Room() const { return std::max<LONG>(0, trackEnd - trackStart - thumb); }
+  LONG ThumbAt(int pos) const { return trackStart + (span > 0 ? Room() * (pos - min) / span : 0); }
+  // The position whose thumb starts nearest `start`.
+  int PositionAt(LONG start) const {
+    const LONG room = Room();
+    if (room == 0 || span <= 0) return min;
+    const long long along = std::clamp<LONG>(start - trackStart, 0, room);
+    return min + static_cast<int>((along * span + room / 2) / room);
+  }
+  RECT Thumb(int pos) const {
+    const LONG at = ThumbAt(pos);
+    return vertical ? RECT{client.left, at, client.right, at + thumb} : RECT{at, client.top, at + thumb, client.bottom};
+  }
+};
+
+BarLayout LayOut(HWND h, const ScrollData* d) {
+  BarLayout l{};
+  GetClientRect(h, &l.client);
+  l.vertical = Vertical(h);
+  const LONG extent = l.vertical ? l.client.bottom : l.client.right;
+  l.side = l.vertical ? l.client.right : l.client.bottom;
+  l.trackStart = l.side;
+  l.trackEnd = extent - l.side;
+  l.thumb = l.trackEnd - l.trackStart > l.side ? l.side : 0;
+  l.min = d->min;
+  l.span = std::max(0, d->max - d->min);
+  return l;
+}
 
 LRESULT OnSetPos(const ScrollMsg& m) {
   int old = m.d->pos;
@@ -62,13 +115,84 @@ LRESULT OnGetRange(const ScrollMsg& m) {
 // and SB_ENDSCROLL and moves the bar itself, as on Windows.
 LRESULT OnUserScroll(const ScrollMsg& m) {
   if (!IsWindowEnabled(m.h)) return FALSE;
-  int pos = m.d->Clamp(static_cast<int>(m.wp));
-  UINT msg = Vertical(m.h) ? WM_VSCROLL : WM_HSCROLL;
-  HWND parent = GetParent(m.h);
-  SendMessageW(parent, msg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(m.h));
-  SendMessageW(parent, msg, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(m.h));
+  Notify(m.h, SB_THUMBPOSITION, m.d->Clamp(static_cast<int>(m.wp)));
+  Notify(m.h, SB_ENDSCROLL);
   return TRUE;
 }
+
+// A press: an arrow scrolls a line, the track a page towards the pointer,
+// and the thumb is held to be dragged (a bar that is a tab stop takes the
+// focus, as on Windows).
+LRESULT OnButtonDown(const ScrollMsg& m) {
+  if (!IsWindowEnabled(m.h)) return 0;
+  if ((GetWindowLongW(m.h, GWL_STYLE) & WS_TABSTOP) && GetFocus() != m.h) SetFocus(m.h);
+  if (!IsWindow(m.h)) return 0;
+  const BarLayout l = LayOut(m.h, m.d);
+  const LONG a = l.Along(m.lp), thumb = l.ThumbAt(m.d->pos);
+  if (a < l.trackStart) m.d->held = SB_LINEUP;
+  else if (a >= l.trackEnd) m.d->held = SB_LINEDOWN;
+  else if (l.thumb == 0) m.d->held = -1;
+  else if (a < thumb) m.d->held = SB_PAGEUP;
+  else if (a >= thumb + l.thumb) m.d->held = SB_PAGEDOWN;
+  else {
+    m.d->held = SB_THUMBTRACK;
+    m.d->grab = a - thumb;
+    m.d->tracked = m.d->pos;
+    return 0;
+  }
+  if (m.d->held >= 0) Notify(m.h, m.d->held);
+  return 0;
+}
+
+// The held thumb follows the pointer; the parent hears each position.
+LRESULT OnMouseMove(const ScrollMsg& m) {
+  if (m.d->held != SB_THUMBTRACK || !(m.wp & MK_LBUTTON)) return 0;
+  const BarLayout l = LayOut(m.h, m.d);
+  const int to = l.PositionAt(l.Along(m.lp) - m.d->grab);
+  if (to == m.d->tracked) return 0;
+  m.d->tracked = to;
+  InvalidateRect(m.h, nullptr, TRUE);
+  Notify(m.h, SB_THUMBTRACK, to);
+  return 0;
+}
+
+// The release ends the scroll: a dragged thumb's place first, then SB_ENDSCROLL.
+LRESULT OnButtonUp(const ScrollMsg& m) {
+  const int held = m.d->held;
+  m.d->held = -1;
+  if (held < 0) return 0;
+  InvalidateRect(m.h, nullptr, TRUE);
+  if (held == SB_THUMBTRACK) Notify(m.h, SB_THUMBPOSITION, m.d->tracked);
+  if (IsWindow(m.h)) Notify(m.h, SB_ENDSCROLL);
+  return 0;
+}
+
+// The scroll code of a key on a focused bar (-1 for none): the arrows a
+// line, Page Up and Page Down a page, Home and End to the ends.
+int KeyCode(WPARAM vk) {
+  switch (vk) {
+    case VK_LEFT: case VK_UP: return SB_LINEUP;
+    case VK_RIGHT: case VK_DOWN: return SB_LINEDOWN;
+    case VK_PRIOR: return SB_PAGEUP;
+    case VK_NEXT: return SB_PAGEDOWN;
+    case VK_HOME: return SB_TOP;
+    case VK_END: return SB_BOTTOM;
+  }
+  return -1;
+}
+
+LRESULT OnKeyDown(const ScrollMsg& m) {
+  if (const int code = KeyCode(m.wp); code >= 0 && IsWindowEnabled(m.h)) Notify(m.h, code);
+  return 0;
+}
+
+// The key's release ends the scroll.
+LRESULT OnKeyUp(const ScrollMsg& m) {
+  if (KeyCode(m.wp) >= 0 && IsWindowEnabled(m.h)) Notify(m.h, SB_ENDSCROLL);
+  return 0;
+}
+
+LRESULT OnGetDlgCode(const ScrollMsg&) { return DLGC_WANTARROWS; }
 
 // The track and the two arrows of a scroll bar in `bar` (greyed when not
 // enabled); the arrows' side, the bar's breadth.
@@ -85,19 +209,23 @@ LONG PaintScrollFrame(HDC dc, const RECT& bar, bool vertical, bool enabled) {
   return side;
 }
 
+// The arrows, the track and the thumb (where a drag holds it); a focused bar
+// shows the focus rectangle on its thumb's face (on the track without one).
 LRESULT OnPaint(const ScrollMsg& m) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(m.h, &ps);
-  RECT r = ps.rcPaint;
-  bool vertical = Vertical(m.h);
-  const LONG side = PaintScrollFrame(dc, r, vertical, IsWindowEnabled(m.h) != 0);
-  LONG track = (vertical ? r.bottom - r.top : r.right - r.left) - 3 * side;
-  int span = std::max(1, m.d->max - m.d->min);
-  if (track > 0) {
-    LONG at = side + track * (m.d->pos - m.d->min) / span;
-    RECT thumb = vertical ? RECT{r.left, r.top + at, r.right, r.top + at + side}
-                          : RECT{r.left + at, r.top, r.left + at + side, r.bottom};
+  const BarLayout l = LayOut(m.h, m.d);
+  PaintScrollFrame(dc, l.client, l.vertical, IsWindowEnabled(m.h) != 0);
+  RECT focus = l.vertical ? RECT{0, l.trackStart, l.client.right, l.trackEnd}
+                          : RECT{l.trackStart, 0, l.trackEnd, l.client.bottom};
+  if (l.thumb > 0) {
+    RECT thumb = l.Thumb(m.d->held == SB_THUMBTRACK ? m.d->tracked : m.d->pos);
     DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    focus = thumb;
+  }
+  if (GetFocus() == m.h) {
+    InflateRect(&focus, -3, -3);
+    DrawFocusRect(dc, &focus);
   }
   EndPaint(m.h, &ps);
   return 0;
@@ -112,9 +240,12 @@ LRESULT OnDestroy(const ScrollMsg& m) {
 }
 
 constexpr Route<ScrollData> kScrollRoutes[] = {
-    {SBM_SETPOS, OnSetPos},         {SBM_GETPOS, OnGetPos},   {SBM_SETRANGE, OnSetRange},
-    {SBM_SETRANGEREDRAW, OnSetRange}, {SBM_GETRANGE, OnGetRange}, {kUserScroll, OnUserScroll},
-    {WM_PAINT, OnPaint},            {WM_ERASEBKGND, OnEraseBkgnd}, {WM_DESTROY, OnDestroy},
+    {SBM_SETPOS, OnSetPos},           {SBM_GETPOS, OnGetPos},         {SBM_SETRANGE, OnSetRange},
+    {SBM_SETRANGEREDRAW, OnSetRange}, {SBM_GETRANGE, OnGetRange},     {kUserScroll, OnUserScroll},
+    {WM_LBUTTONDOWN, OnButtonDown},   {WM_LBUTTONDBLCLK, OnButtonDown}, {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnButtonUp},       {WM_KEYDOWN, OnKeyDown},        {WM_KEYUP, OnKeyUp},
+    {WM_GETDLGCODE, OnGetDlgCode},    {WM_PAINT, OnPaint},            {WM_ERASEBKGND, OnEraseBkgnd},
+    {WM_DESTROY, OnDestroy},
 };
 
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

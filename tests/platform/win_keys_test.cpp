@@ -1,12 +1,15 @@
 // The keyboard and the pointer as a desktop's dialogs take them, headless:
 // the dialog manager (Tab, arrows within a group, access keys, Enter and
 // Esc), the keys and the double-click of an edit, the drop-down list of a
-// combo box (its place, its height, its scroll bar, wheel and keys), and
-// what a picture shows of them: the focus rectangle, the open list, the
-// message box's icon and the inactive owner under it.
+// combo box (its place, its height, its scroll bar, wheel and keys), the
+// clicks, drags and keys of a scroll-bar control, and what a picture shows
+// of them: the focus rectangle, the open list, the message box's icon and
+// the inactive owner under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win/platui.h"
@@ -14,7 +17,8 @@
 
 namespace {
 
-constexpr int kEdit = 101, kCheck = 102, kRadioA = 103, kRadioB = 104, kCombo = 105, kLabel = 106, kEdit2 = 107;
+constexpr int kEdit = 101, kCheck = 102, kRadioA = 103, kRadioB = 104, kCombo = 105, kLabel = 106, kEdit2 = 107,
+              kTwin = 108;
 
 const PLAT_DLGITEM kItems[] = {
     {kEdit, u"Edit", u"12 copies", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 5, 5, 80, 12},
@@ -24,6 +28,8 @@ const PLAT_DLGITEM kItems[] = {
     {kCombo, u"ComboBox", nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 0, 5, 50, 80,
      100},
     {kLabel, u"Static", u"&Name:", SS_LEFT | WS_GROUP | WS_VISIBLE, 0, 5, 70, 30, 10},
+    // A hidden twin in the place of the edit after it (as a masked edit and its plain one).
+    {kTwin, u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 40, 70, 45, 12},
     {kEdit2, u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 40, 70, 45, 12},
     {IDOK, u"Button", u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 0, 5, 160, 40, 14},
     {IDCANCEL, u"Button", u"Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 50, 160, 40, 14},
@@ -72,6 +78,36 @@ Picture Take(HWND window) {
   p.px.resize(static_cast<size_t>(p.width) * p.height * 4);
   EXPECT_TRUE(PlatUiCompose(window, p.px.data(), static_cast<UINT>(p.px.size()), &p.width, &p.height, &p.client));
   return p;
+}
+
+// What a control's picture shows anew as the focus comes to it from another
+// control: the pixels that change (from `skip` pixels into it on), how many
+// of them are the face colour inverted (the dots of the focus rectangle),
+// and the box they lie in, in the control's own coordinates.
+struct FocusShown {
+  int changed = 0, dark = 0;
+  RECT box{1 << 20, 1 << 20, -1, -1};
+};
+
+FocusShown FocusComes(HWND dlg, HWND from, HWND to, int skip = 0) {
+  FocusShown f;
+  EXPECT_TRUE(PlatUiFocus(from));
+  const Picture before = Take(dlg);
+  EXPECT_TRUE(PlatUiFocus(to));
+  const Picture after = Take(dlg);
+  RECT cr, dr;
+  GetWindowRect(to, &cr);
+  GetWindowRect(dlg, &dr);
+  const int x0 = before.client.x + cr.left - dr.left, y0 = before.client.y + cr.top - dr.top;
+  for (int y = 0; y < cr.bottom - cr.top; ++y)
+    for (int x = skip; x < cr.right - cr.left; ++x) {
+      if (before.At(x0 + x, y0 + y) == after.At(x0 + x, y0 + y)) continue;
+      ++f.changed;
+      f.dark += after.At(x0 + x, y0 + y) == RGB(63, 63, 63);
+      f.box = RECT{std::min<LONG>(f.box.left, x), std::min<LONG>(f.box.top, y), std::max<LONG>(f.box.right, x + 1),
+                   std::max<LONG>(f.box.bottom, y + 1)};
+    }
+  return f;
 }
 
 class WinKeys : public ::testing::Test {
@@ -125,8 +161,16 @@ TEST_F(WinKeys, AccessKeysEnterAndEscape) {
   Key('S', MOD_ALT);  // clicks the check box
   EXPECT_EQ(IsDlgButtonChecked(dlg, kCheck), BST_CHECKED);
   EXPECT_EQ(FocusId(), kCheck);
-  Key('N', MOD_ALT);  // a label gives the focus to the control after it
+  // A label gives the focus to the first control after it that can take it:
+  // its hidden twin is passed over, and so is the twin shown but disabled.
+  Key('N', MOD_ALT);
   EXPECT_EQ(FocusId(), kEdit2);
+  ShowWindow(Item(kTwin), SW_SHOW);
+  EnableWindow(Item(kTwin), FALSE);
+  ASSERT_TRUE(PlatUiFocus(Item(kCheck)));
+  Key('N', MOD_ALT);
+  EXPECT_EQ(FocusId(), kEdit2);
+  ShowWindow(Item(kTwin), SW_HIDE);
   // A letter typed on a button is an access key too; on an edit it is text.
   ASSERT_TRUE(PlatUiTextInput(dlg, u"3"));
   EXPECT_EQ(FocusId(), kEdit2);
@@ -279,24 +323,133 @@ TEST_F(WinKeys, AListOpensUpwardWhenTheScreenHasNoRoomBelow) {
 // The focus rectangle: a dotted frame round the label of a focused check
 // box, as the classic look draws it (every other pixel inverted).
 TEST_F(WinKeys, AFocusedCheckBoxShowsTheFocusRectangle) {
-  HWND check = Item(kCheck);
-  ASSERT_TRUE(PlatUiFocus(Item(kEdit)));
-  Picture before = Take(dlg);
-  ASSERT_TRUE(PlatUiFocus(check));
-  Picture after = Take(dlg);
-  RECT cr, dr;
-  GetWindowRect(check, &cr);
-  GetWindowRect(dlg, &dr);
-  int changed = 0, dark = 0;
-  const int x0 = before.client.x + cr.left - dr.left, y0 = before.client.y + cr.top - dr.top;
-  for (int y = y0; y < y0 + (cr.bottom - cr.top); ++y)
-    for (int x = x0 + 15; x < x0 + (cr.right - cr.left); ++x)
-      if (before.At(x, y) != after.At(x, y)) {
-        ++changed;
-        dark += after.At(x, y) == RGB(63, 63, 63);  // the face colour inverted
-      }
-  EXPECT_GT(changed, 20);
-  EXPECT_GT(dark, changed * 3 / 4);
+  const FocusShown f = FocusComes(dlg, Item(kEdit), Item(kCheck), 15);  // right of the box
+  EXPECT_GT(f.changed, 20);
+  EXPECT_GT(f.dark, f.changed * 3 / 4);
+}
+
+// ---- The scroll-bar control ----------------------------------------------------
+// A dialog with an edit and two scroll bars (0 to 100, at 50) whose procedure
+// moves a bar as an application does and writes down what it was told.
+
+constexpr int kBarEdit = 201, kHBar = 202, kVBar = 203;
+const PLAT_DLGITEM kBarItems[] = {
+    {kBarEdit, u"Edit", u"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, 5, 5, 60, 12},
+    {kHBar, u"ScrollBar", nullptr, SBS_HORZ | WS_TABSTOP | WS_VISIBLE, 0, 5, 25, 100, 10},
+    {kVBar, u"ScrollBar", nullptr, SBS_VERT | WS_TABSTOP | WS_VISIBLE, 0, 110, 5, 10, 80},
+};
+const PLAT_DLGTEMPLATE kBarTemplate = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION, 0, 0, 0, 130, 95, u"Bars",
+                                       sizeof kBarItems / sizeof kBarItems[0], kBarItems};
+
+INT_PTR CALLBACK BarProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) {
+    for (int id : {kHBar, kVBar}) {
+      SetScrollRange(GetDlgItem(dlg, id), SB_CTL, 0, 100, FALSE);
+      SetScrollPos(GetDlgItem(dlg, id), SB_CTL, 50, FALSE);
+    }
+    return TRUE;
+  }
+  if (msg != WM_HSCROLL && msg != WM_VSCROLL) return FALSE;
+  auto bar = reinterpret_cast<HWND>(lp);
+  int pos = GetScrollPos(bar, SB_CTL);
+  const char* names[] = {"line-", "line+", "page-", "page+", "thumb", "track", "top", "bottom", "end"};
+  const int code = LOWORD(wp);
+  switch (code) {
+    case SB_LINEUP: pos -= 1; break;
+    case SB_LINEDOWN: pos += 1; break;
+    case SB_PAGEUP: pos -= 10; break;
+    case SB_PAGEDOWN: pos += 10; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = static_cast<SHORT>(HIWORD(wp)); break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = 100; break;
+  }
+  SetScrollPos(bar, SB_CTL, pos, TRUE);
+  g_log.push_back(std::string(msg == WM_HSCROLL ? "h " : "v ") + (code <= SB_ENDSCROLL ? names[code] : "?") + " " +
+                  std::to_string(GetScrollPos(bar, SB_CTL)));
+  return TRUE;
+}
+
+class WinBars : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatUiReset();
+    g_log.clear();
+    dlg = CreateDialogIndirectParamW(nullptr, &kBarTemplate, nullptr, BarProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    ShowWindow(dlg, SW_SHOW);
+    bar = GetDlgItem(dlg, kHBar);
+    GetClientRect(bar, &r);
+  }
+  void TearDown() override { PlatUiReset(); }
+  // A press and release of the left button at x along the horizontal bar.
+  void ClickAt(LONG x) {
+    const POINT pt{x, r.bottom / 2};
+    ASSERT_TRUE(PlatUiMousePress(bar, pt));
+    ASSERT_TRUE(PlatUiMouseRelease(bar, pt));
+  }
+  // The log since the last look, emptied.
+  std::vector<std::string> Told() { return std::exchange(g_log, {}); }
+  HWND dlg = nullptr, bar = nullptr;
+  RECT r{};
+};
+
+// The arrows scroll a line, the track a page towards the pointer, a dragged
+// thumb tells where it goes, and each ends with SB_ENDSCROLL; the bar takes
+// the focus from the click and the keys then scroll it; a disabled bar does nothing.
+TEST_F(WinBars, ClicksDragsAndKeysReachTheDialog) {
+  const LONG side = r.bottom;  // an arrow is as long as the bar is broad
+  ClickAt(r.right - side / 2);
+  EXPECT_EQ(Told(), (std::vector<std::string>{"h line+ 51", "h end 51"}));
+  EXPECT_EQ(GetFocus(), bar);
+  ClickAt(side / 2);
+  EXPECT_EQ(Told(), (std::vector<std::string>{"h line- 50", "h end 50"}));
+  ClickAt(r.right - side - 2);
+  EXPECT_EQ(Told(), (std::vector<std::string>{"h page+ 60", "h end 60"}));
+  ClickAt(side + 2);
+  EXPECT_EQ(Told(), (std::vector<std::string>{"h page- 50", "h end 50"}));
+
+  // The thumb, in the middle of the track, dragged to the right end.
+  ASSERT_TRUE(PlatUiDrag(bar, POINT{r.right / 2, side / 2}, POINT{r.right - 1, side / 2}));
+  std::vector<std::string> drag = Told();
+  ASSERT_GE(drag.size(), 3u);
+  EXPECT_EQ(drag.front().substr(0, 8), "h track ");
+  EXPECT_EQ(std::vector<std::string>(drag.end() - 3, drag.end()),
+            (std::vector<std::string>{"h track 100", "h thumb 100", "h end 100"}));
+
+  const struct {
+    UINT vk;
+    const char* told;
+  } keys[] = {{VK_HOME, "h top 0"},     {VK_RIGHT, "h line+ 1"}, {VK_NEXT, "h page+ 11"}, {VK_END, "h bottom 100"},
+              {VK_PRIOR, "h page- 90"}, {VK_LEFT, "h line- 89"}, {VK_UP, "h line- 88"}, {VK_DOWN, "h line+ 89"}};
+  for (const auto& k : keys) {
+    ASSERT_TRUE(PlatUiKeyPress(dlg, k.vk, 0));
+    const std::string end = std::string(k.told).substr(std::string(k.told).rfind(' '));
+    EXPECT_EQ(Told(), (std::vector<std::string>{k.told, "h end" + end})) << k.vk;
+  }
+  // Tab goes on to the vertical bar, which tells its parent by WM_VSCROLL.
+  ASSERT_TRUE(PlatUiKeyPress(dlg, VK_TAB, 0));
+  ASSERT_EQ(GetFocus(), GetDlgItem(dlg, kVBar));
+  ASSERT_TRUE(PlatUiKeyPress(dlg, VK_DOWN, 0));
+  EXPECT_EQ(Told(), (std::vector<std::string>{"v line+ 51", "v end 51"}));
+
+  // Disabled, the bar (the pointer cannot reach it) takes no key.
+  EnableWindow(bar, FALSE);
+  SendMessageW(bar, WM_KEYDOWN, VK_RIGHT, 1);
+  SendMessageW(bar, WM_KEYUP, VK_RIGHT, 1);
+  EXPECT_FALSE(PlatUiMousePress(bar, POINT{r.right - side / 2, side / 2}));
+  EXPECT_TRUE(Told().empty());
+}
+
+// A focused bar shows the focus rectangle on its thumb's face.
+TEST_F(WinBars, AFocusedBarShowsTheFocusRectangleOnItsThumb) {
+  const FocusShown f = FocusComes(dlg, GetDlgItem(dlg, kBarEdit), bar);
+  EXPECT_GT(f.changed, 8);
+  EXPECT_GT(f.dark, f.changed * 3 / 4);
+  // The thumb of position 50 of 0 to 100, as long as the bar is broad, between the arrows.
+  const LONG side = r.bottom, thumb = side + (r.right - 3 * side) / 2;
+  EXPECT_GE(f.box.left, thumb);
+  EXPECT_LE(f.box.right, thumb + side);
 }
 
 // A message box opened while a queued action runs: its picture shows the

@@ -4,7 +4,9 @@
 // the very picture a snapshot of the same page writes; the page's quick
 // Save/Recall menu opens and runs its command; a dialog that a choice in an
 // open drop-down list opens takes the keyboard; no key after a Ctrl
-// shortcut is lost; Ctrl+Enter breaks the line of the Save dialog's comment.
+// shortcut is lost; Ctrl+Enter breaks the line of the Save dialog's comment;
+// a user ID typed after the access keys of the user settings dialog reaches
+// the job.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -278,6 +280,48 @@ TEST_F(SheetOnDesktop, KeysAfterACtrlShortcutAreTyped) {
   const zttest::ZtResult explained =
       zttest::RunZt(m, {"devmode", "--printer", kPrinter, "--devmode", dm, "--explain", "-o", "/dev/null"});
   EXPECT_NE(explained.out.find("(Front_Check): する"), std::string::npos) << explained.out;
+}
+
+// The user settings dialog opened by its access key, with the password in
+// the clear: Alt+U, a user ID, Alt+P (past the hidden masked edit to the
+// plain one) and a password, Enter, then OK of the sheet; the job printed
+// with the DEVMODE the sheet wrote carries the user ID as it was typed.
+TEST_F(SheetOnDesktop, AUserIdTypedAfterItsAccessKeyReachesTheJob) {
+  bool dialog = false, closed = false;
+  std::thread person([&] {
+    XWindowFound w, found;
+    if (!zt::test::WaitForWindow(measured.title, &w, 30)) return;
+    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
+    // The pointer on the caption gives the window the keyboard.
+    zt::test::XDo("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(w.y + 11) + " click 1");
+    zt::test::XDo("sleep 0.3 key alt+b");
+    dialog = zt::test::WaitForWindow("ﾕｰｻﾞｰ設定", &found, 30);
+    if (dialog) {
+      zt::test::XDo("sleep 0.5 key alt+u sleep 0.2 type 555");
+      zt::test::XDo("sleep 0.2 key alt+p sleep 0.2 type 1234");
+      zt::test::XDo("sleep 0.3 key Return");
+      closed = zt::test::WaitForWindowToGo("ﾕｰｻﾞｰ設定", 30);
+    }
+    // OK of the sheet (clicked again should the desktop lose a click).
+    const std::string ok = std::to_string(w.x + measured.ok.x) + " " + std::to_string(w.y + measured.ok.y);
+    for (int click = 0; click < 3 && closed; ++click) {
+      zt::test::XDo("mousemove " + ok + " sleep 0.2 click 1");
+      if (zt::test::WaitForWindowToGo(measured.title, 10)) break;
+    }
+    zt::test::EscapeUntilGone(measured.title, 4);
+  });
+  const std::string dm = m.path("out.dm");
+  const zttest::ZtResult r = zttest::RunZt(
+      m, {"sheet", "--printer", kPrinter, "--window", "-o", dm, "--set", "UnDisplayPassword_Check=0"});
+  person.join();
+  ASSERT_TRUE(dialog) << "Alt+B did not open the user settings dialog: " << r.err;
+  EXPECT_TRUE(closed) << "Enter did not reach the dialog";
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string job = m.path("job.prn");
+  const zttest::ZtResult printed = zttest::RunZt(m, {"print", "--printer", kPrinter, "--devmode", dm, "-o", job});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  const std::string text = zttest::ReadWholeFile(job);
+  EXPECT_NE(text.find("@PJL SET USERID = 555\n"), std::string::npos) << text.substr(0, text.find("@PJL ENTER"));
 }
 
 TEST(SheetWindow, WithoutADisplayItSaysSoAndSuggestsAScript) {

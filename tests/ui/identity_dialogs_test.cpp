@@ -192,6 +192,43 @@ TEST_F(Identity, CodeDialogPutsTheJobModeBackOnCancelAndDropsThePasswordOfAnothe
   EXPECT_EQ(StoredPassword(), u"");
 }
 
+// Access keys as a person uses them: with the password in the clear, its
+// label's key goes past the hidden masked edit to the plain one, in each
+// dialog with the pair. Where the user ID shows read-only, its key leaves the
+// focus where it was rather than taking it to the password.
+TEST_F(Identity, AccessKeysReachTheEditsThatShow) {
+  struct Case {
+    uint16_t dialog;
+    UINT idKey;
+    int idEdit, plain;
+  } cases[] = {
+      {kDlgUserSettings, 'U', 1806, 1808},
+      {kDlgConfidential, 'U', 1806, 1808},
+      {kDlgJobPassword, 'J', 2016, 2018},
+  };
+  for (const Case& c : cases) {
+    ctx->UnDisplayPassword_Check.current = 0;
+    Run(c.dialog, [&](HWND d) {
+      ASSERT_TRUE(Visible(d, c.plain));
+      PlatUiKeyPress(d, c.idKey, MOD_ALT);
+      PlatUiTextInput(d, u"555");
+      PlatUiKeyPress(d, 'P', MOD_ALT);
+      PlatUiTextInput(d, u"1234");
+      EXPECT_EQ(Text(d, c.idEdit), u"555") << c.dialog;
+      EXPECT_EQ(Text(d, c.plain), u"1234") << c.dialog;
+      Cancel(d);
+    });
+  }
+  SetConfidentialMode(ctx, 1);
+  Run(kDlgConfidential, [&](HWND d) {
+    ASSERT_FALSE(Visible(d, 1806));
+    PlatUiFocus(Item(d, 1807));
+    PlatUiKeyPress(d, 'U', MOD_ALT);
+    EXPECT_EQ(GetFocus(), Item(d, 1807));
+    Cancel(d);
+  });
+}
+
 TEST_F(Identity, HelpOpensTheDriversHelpFile) {
   Run(kDlgUserSettings, [&](HWND d) {
     PlatUiHelpKey(Item(d, 1806));

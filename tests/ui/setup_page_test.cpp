@@ -181,6 +181,36 @@ TEST_F(SetupPage, ChangesReachTheCallersDevmodeOnOk) {
   EXPECT_EQ(PlatUiWindowCount(), 0u);
 }
 
+// The user settings dialog opened by its access key, its fields reached by
+// theirs with the password shown in the clear: the job carries the user ID
+// as it was typed.
+TEST_F(SetupPage, AUserIdTypedAfterItsAccessKeyReachesTheJob) {
+  DriverDevmode in = Built();
+  in.ext.UnDisplayPassword_Check = 0;
+  DriverDevmode out{};
+  const LONG r = RunDocument(
+      [](HWND sheet) {
+        static bool typed;
+        typed = false;
+        PlatUiQueueAction(
+            [](HWND d, void*) {
+              typed = true;
+              PlatUiKeyPress(d, 'U', MOD_ALT);
+              PlatUiTextInput(d, u"555");
+              PlatUiKeyPress(d, 'P', MOD_ALT);
+              PlatUiTextInput(d, u"1234");
+              PlatUiKeyPress(d, VK_RETURN, 0);
+            },
+            nullptr);
+        ASSERT_TRUE(PlatUiKeyPress(sheet, 'B', MOD_ALT));
+        EXPECT_TRUE(typed) << "Alt+B opened no dialog";
+        EXPECT_TRUE(PlatUiSheetPress(sheet, PSBTN_OK));
+      },
+      &out, DM_COPY | DM_PROMPT, &in);
+  EXPECT_EQ(r, CPSUI_OK);
+  EXPECT_NE(Print(out).find("@PJL SET USERID = 555\n"), std::string::npos);
+}
+
 // The caller's settings that hold a prohibited combination (a paper type of
 // the manual tray other than the front cover's from the same tray) are
 // resolved as the sheet opens, and the page says what changed once it is

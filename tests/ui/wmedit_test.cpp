@@ -283,6 +283,43 @@ TEST_F(WatermarkEditor, SlidersScrollBarsAndTheMouseMoveTheText) {
   });
 }
 
+// The scroll bars as a person uses them: a click on the size bar's right
+// arrow, a drag of its thumb, and the keys on the focused centre bars.
+TEST_F(WatermarkEditor, TheScrollBarsTakeClicksDragsAndKeys) {
+  ctx->bWatermarkCurrent = 1;
+  Run(kDlgWatermarkEdit, [&](HWND d) {
+    HWND size = Item(d, 1115);
+    RECT r;
+    GetClientRect(size, &r);
+    const POINT right{r.right - r.bottom / 2, r.bottom / 2};
+    PlatUiMousePress(size, right);
+    PlatUiMouseRelease(size, right);
+    EXPECT_EQ(Row(1).size, 73u);
+    EXPECT_EQ(Text(d, 1114), u"73");
+    // The thumb dragged to the bar's left end: the size follows it down to 8.
+    const LONG thumb = r.bottom + (r.right - 3 * r.bottom) * (73 - 8) / (400 - 8) + r.bottom / 2;
+    PlatUiDrag(size, POINT{thumb, r.bottom / 2}, POINT{0, r.bottom / 2});
+    EXPECT_EQ(Row(1).size, 8u);
+    EXPECT_EQ(Text(d, 1114), u"8");
+
+    const struct {
+      int bar;
+      UINT vk;
+      int32_t x, y;
+    } keys[] = {{1131, VK_RIGHT, 1, 0}, {1131, VK_NEXT, 101, 0}, {1131, VK_END, 1050, 0},
+                {1131, VK_HOME, -1050, 0}, {1130, VK_DOWN, -1050, 1}, {1130, VK_HOME, -1050, -1485},
+                {1130, VK_END, -1050, 1485}};
+    for (const auto& k : keys) {
+      PlatUiFocus(Item(d, k.bar));
+      PlatUiKeyPress(d, k.vk, 0);
+      EXPECT_EQ(static_cast<int32_t>(uint32_t{Row(1).centerX}), k.x) << k.vk;
+      EXPECT_EQ(static_cast<int32_t>(uint32_t{Row(1).centerY}), k.y) << k.vk;
+    }
+    EXPECT_EQ(Text(d, 1129), u"-148mm") << "down is shown negative";
+    Cancel(d);
+  });
+}
+
 TEST_F(WatermarkEditor, RestoreDefaultsKeepsTheText) {
   ctx->bWatermarkCurrent = 2;
   WmItem& b = Row(2);

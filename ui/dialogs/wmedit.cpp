@@ -588,10 +588,14 @@ int ScrollStep(int code, int position, int thumb, int page) {
   return 0;
 }
 
-// Moves a scroll bar by the step; answers the position the bar then holds.
+// Moves a scroll bar by the step (Home and End, SB_LEFT and SB_RIGHT, to
+// its ends); answers the position the bar then holds.
 int MoveBar(HWND bar, int code, int thumb, int page) {
   const int position = GetScrollPos(bar, SB_CTL);
-  SetScrollPos(bar, SB_CTL, position + ScrollStep(code, position, thumb, page), TRUE);
+  int low = position, high = position;
+  GetScrollRange(bar, SB_CTL, &low, &high);
+  const int to = code == SB_LEFT ? low : code == SB_RIGHT ? high : position + ScrollStep(code, position, thumb, page);
+  SetScrollPos(bar, SB_CTL, to, TRUE);
   return GetScrollPos(bar, SB_CTL);
 }
 
