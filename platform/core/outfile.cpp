@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -73,36 +74,26 @@ long OwnerOf(const std::string& name, const std::string& prefix, const std::stri
 
 bool ProcessAlive(long pid) { return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH); }
 
-// Holds SIGPIPE off while a pipe is written, so that a reader that went
-// away makes the write fail with EPIPE instead of ending the process.
-class PipeSignalHeld {
- public:
-  PipeSignalHeld() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-    sigset_t pending;
-    sigpending(&pending);
-    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-  }
-  ~PipeSignalHeld() {
-    sigset_t pending;
-    sigpending(&pending);
-    if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
-      const timespec now{};
-      sigtimedwait(&pipe_, nullptr, &now);
-    }
-    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-  }
-  PipeSignalHeld(const PipeSignalHeld&) = delete;
-  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
-
- private:
-  sigset_t pipe_{}, old_{};
-  bool wasPending_ = false;
-};
-
 }  // namespace
+
+PipeSignalHeld::PipeSignalHeld() {
+  sigemptyset(&pipe_);
+  sigaddset(&pipe_, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  sigset_t pending;
+  sigpending(&pending);
+  wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+}
+
+PipeSignalHeld::~PipeSignalHeld() {
+  sigset_t pending;
+  sigpending(&pending);
+  if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+    const timespec now{};
+    sigtimedwait(&pipe_, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -189,19 +180,22 @@ int CreateTempBeside(const OutputTarget& target, std::string& temp) {
   return -1;
 }
 
-bool WriteFully(int fd, const void* data, size_t n) {
+bool WriteFully(int fd, const void* data, size_t n, size_t* done) {
   const char* p = static_cast<const char*>(data);
-  while (n) {
-    const ssize_t w = write(fd, p, n);
+  size_t written = 0;
+  bool ok = true;
+  while (written < n) {
+    const ssize_t w = write(fd, p + written, n - written);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
       if (w == 0) errno = ENOSPC;
-      return false;
+      ok = false;
+      break;
     }
-    p += w;
-    n -= static_cast<size_t>(w);
+    written += static_cast<size_t>(w);
   }
-  return true;
+  if (done) *done = written;
+  return ok;
 }
 
 namespace {
@@ -211,30 +205,71 @@ std::atomic<long long> g_pipeReaderWaitMs{30000};
 std::chrono::milliseconds PipeReaderWait() { return std::chrono::milliseconds(g_pipeReaderWaitMs.load()); }
 void SetPipeReaderWait(std::chrono::milliseconds wait) { g_pipeReaderWaitMs = wait.count(); }
 
-int AwaitPipeReader(int fd) {
+namespace {
+constexpr int kFirstPollMs = 5, kLongestPollMs = 250;
+
+bool IsFifo(int fd) {
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return 0;
-  const auto wait = PipeReaderWait();
-  auto deadline = std::chrono::steady_clock::now() + wait;
-  int last = -1;
-  for (;;) {
+  return fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+}  // namespace
+
+int AwaitPipeReader(int fd, const sigset_t* during) {
+  if (!IsFifo(fd)) return 0;
+  // Nothing wakes a writer when its pipe becomes empty: the unread bytes are
+  // counted again and again, less often while the reader pauses. The reader
+  // closing its end wakes the wait at once (POLLERR on the writing end).
+  int pause = kFirstPollMs;
+  for (int last = -1;;) {
     int unread = 0;
     if (ioctl(fd, FIONREAD, &unread) != 0) return errno;
     if (unread == 0) return 0;
-    // The reader going away shows as POLLERR on the writing end.
+    pause = unread == last ? std::min(pause * 2, kLongestPollMs) : kFirstPollMs;
+    last = unread;
     pollfd p{fd, 0, 0};
-    const int ready = poll(&p, 1, 20);
-    if (ready < 0 && errno != EINTR) return errno;
+    const timespec wait{0, pause * 1000000L};
+    const int ready = ppoll(&p, 1, &wait, during);
+    if (ready < 0) return errno;  // EINTR too: a signal the process handles ends the wait
     if (ready > 0 && (p.revents & (POLLERR | POLLHUP))) {
       if (ioctl(fd, FIONREAD, &unread) != 0) return errno;
       return unread == 0 ? 0 : EPIPE;
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (unread != last) deadline = now + wait;  // it reads: the wait starts again
-    last = unread;
-    if (now >= deadline) return ETIMEDOUT;
   }
 }
+
+Delivery Delivered(int fd, uint64_t sent) {
+  Delivery d;
+  d.taken = sent;
+  if (!IsFifo(fd)) return d;
+  // Unread bytes of other writers of the pipe would be counted as this one's.
+  int unread = 0;
+  if (ioctl(fd, FIONREAD, &unread) != 0 || unread < 0 || static_cast<uint64_t>(unread) > sent) {
+    d.known = false;
+    d.taken = 0;
+    return d;
+  }
+  d.taken = sent - static_cast<uint64_t>(unread);
+  pollfd p{fd, 0, 0};
+  const bool gone = poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP));
+  d.inPipe = gone ? 0 : static_cast<uint64_t>(unread);
+  return d;
+}
+
+namespace {
+
+// Why a write through a pipe or device failed, with what its reader has of
+// the n bytes as far as that can be known.
+std::string ThroughFailure(int e, const Delivery& d, size_t n) {
+  if (!d.known) return e == EPIPE ? "the program reading the pipe quit with bytes of it unread" : "";
+  const std::string of = std::to_string(d.taken) + " of the " + std::to_string(n) + " bytes";
+  if (e == EPIPE) return "the program reading the pipe quit after reading " + of;
+  if (e == EINTR)
+    return "a signal ended the wait for the program reading the pipe, which had read " + of +
+           (d.inPipe ? "; the other " + std::to_string(d.inPipe) + " stay in the pipe for it" : "");
+  return std::string(std::strerror(e)) + (d.taken ? " (after " + of + " went)" : "");
+}
+
+}  // namespace
 
 void SyncFolder(const std::string& path) {
   const UniqueFd fd(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -256,24 +291,19 @@ bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& e
     if (!fd) return fail(errno, "");
     bool ok;
     int e;
+    size_t sent = 0;
     {
       PipeSignalHeld held;
-      ok = WriteFully(fd.get(), data, n);
+      ok = WriteFully(fd.get(), data, n, &sent);
       e = errno;
     }
-    std::string unread;
-    if (ok && (e = AwaitPipeReader(fd.get())) != 0) {
-      ok = false;
-      unread = e == EPIPE       ? "the program reading the pipe quit with bytes of it unread"
-               : e == ETIMEDOUT ? "the program reading the pipe read no byte more for the whole wait; whether "
-                                  "it reads the rest cannot be known"
-                                : "";
-    }
+    if (ok && (e = AwaitPipeReader(fd.get())) != 0) ok = false;
+    const std::string why = ok ? "" : ThroughFailure(e, Delivered(fd.get(), sent), n);
     if (!fd.Close() && ok) {
       ok = false;
       e = errno;
     }
-    return ok || fail(e, unread);
+    return ok || fail(e, why);
   }
   int e = 0;
   return ReplaceFileWhole(t, data, n, true, e) || fail(e, "");

@@ -2,11 +2,13 @@
 // picture): how each kind of target is written, so that what was there is
 // never lost to a failed write and a device is never replaced by a file.
 #pragma once
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace plat {
@@ -41,20 +43,48 @@ int CreateTempBeside(const OutputTarget& target, std::string& temp);
 // longer runs: what a killed writer left.
 void RemoveStaleTemps(const std::string& dir, const std::string& prefix, const std::string& suffix);
 
-// Writes all n bytes; false with errno set (ENOSPC for a write that took nothing).
-bool WriteFully(int fd, const void* data, size_t n);
+// Writes all n bytes; false with errno set (ENOSPC for a write that took
+// nothing). `done` (when given) gets the bytes written, also on failure.
+bool WriteFully(int fd, const void* data, size_t n, size_t* done = nullptr);
 
-// How long a writer of a pipe waits for a program to read it: to open it,
-// and to read on while bytes written stay unread (30 seconds unless set).
+// How long a writer of a pipe waits for a program to open it for reading
+// (30 seconds unless set). Once one has, the writer waits for as long as it
+// keeps the pipe open.
 std::chrono::milliseconds PipeReaderWait();
 void SetPipeReaderWait(std::chrono::milliseconds wait);
 
 // Waits until the program reading the pipe `fd` has read every byte written
-// to it: a pipe takes what fits its buffer at once, and a reader that quits
-// leaves the rest to be dropped. 0 when all was read (or fd is no pipe);
-// EPIPE when the reader closed with bytes unread; ETIMEDOUT when it read
-// nothing for PipeReaderWait() (whether it reads the rest cannot be known).
-int AwaitPipeReader(int fd);
+// to it, for as long as it keeps the pipe open, however long it pauses: a
+// pipe takes what fits its buffer at once, and a reader that quits leaves
+// the rest to be dropped. 0 when all was read (or fd is no pipe); EPIPE when
+// the reader closed with bytes unread; EINTR when a signal the process
+// handles interrupted the wait (what is unread stays in the pipe for the
+// reader). With `during`, the thread's signal mask is that while it waits
+// (and only then), so that a signal held off until the wait ends it too.
+int AwaitPipeReader(int fd, const sigset_t* during = nullptr);
+
+// What a pipe's or device's reader has of `sent` bytes written to `fd`.
+struct Delivery {
+  uint64_t taken = 0;   // a device: all sent; a pipe: those its reader read
+  uint64_t inPipe = 0;  // unread in a pipe whose reader still has it open
+  bool known = true;    // false when the pipe cannot say what is unread
+};
+Delivery Delivered(int fd, uint64_t sent);
+
+// Holds SIGPIPE off while a pipe is written, so that a reader that went
+// away makes the write fail with EPIPE instead of ending the process; one
+// that the writes raised is taken away again before the mask is restored.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld();
+  ~PipeSignalHeld();
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_{}, old_{};
+  bool wasPending_ = false;
+};
 
 // Syncs the folder of path, so that a rename or a new file in it lasts.
 void SyncFolder(const std::string& path);
@@ -63,8 +93,9 @@ void SyncFolder(const std::string& path);
 std::string FolderOf(const std::string& path);
 
 // Writes data to the user's file `path` by its kind. True only when every
-// byte was taken (for a pipe, read by its reader: AwaitPipeReader) (and, for a replaced file, is on the disk); otherwise false
-// with the errno in `error` and the reason kept for OutputError().
+// byte was taken (for a pipe, read by its reader: AwaitPipeReader; for a
+// replaced file, on the disk); otherwise false with the errno in `error` and
+// the reason, with what a pipe's reader read, kept for OutputError().
 bool WriteOutputFile(const std::string& path, const void* data, size_t n, int& error);
 
 // Replaces the file of a Replace target with data: written into a new file

@@ -147,7 +147,7 @@ DWORD ErrorFromErrno(int err) {
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case EPIPE: return ERROR_BROKEN_PIPE;  // the reader of a pipe went away
-    case ETIMEDOUT: return ERROR_TIMEOUT;   // the reader of a pipe read nothing more for the wait
+    case ETIMEDOUT: return ERROR_TIMEOUT;   // a wait that ran out (a file system over the network)
     default: return ERROR_GEN_FAILURE;
   }
 }

@@ -56,6 +56,7 @@
 #include "platform/winspool/printer_internal.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
+#include "win/platctl.h"
 #include "win/winspool.h"
 #include "win/winsplp.h"
 
@@ -164,6 +165,7 @@ struct Job {
   ULONGLONG bytes = 0;
   ULONGLONG published = 0;  // bytes as PlatJobBytes last saw them
   DWORD portError = ERROR_SUCCESS;  // first refusal of the destination, reported at the end
+  plat::Delivery delivery;  // what its destination took (nothing until it went there)
   // Bytes taken but not yet in the spool file: the driver hands over records
   // of a few kilobytes, and a system call for each costs more than the copy.
   std::vector<char> pending;
@@ -185,7 +187,14 @@ struct Job {
 std::mutex g_lock;
 std::unordered_set<HookPort*> g_hookPorts;  // live hook handles
 std::atomic<DWORD> g_nextJobId{1};
-std::unordered_map<DWORD, ULONGLONG> g_jobBytes;  // bytes of the jobs of this process (running or ended)
+// The bytes of the jobs of this process (running or ended), and what the
+// destination of an ended one took.
+struct JobCount {
+  ULONGLONG bytes = 0;
+  plat::Delivery delivery;
+  bool ended = false;
+};
+std::unordered_map<DWORD, JobCount> g_jobBytes;
 
 // Changes (under g_lock) whenever a hook handle comes or goes: what a thread
 // found out about a handle holds while the value is the same. Every buffer
@@ -198,11 +207,12 @@ struct HookLookup {
 };
 thread_local HookLookup t_hook, t_notHook;  // the last hook handle found, the last handle that is none
 
-// Makes the job's byte count visible to PlatJobBytes.
-void PublishBytes(Job* job) {
+// Makes the job's byte count visible to PlatJobBytes (and, once it ended,
+// what its destination took to PlatJobDelivery).
+void PublishBytes(Job* job, bool ended = false) {
   std::lock_guard<std::mutex> guard(g_lock);
   if (g_jobBytes.size() > 1024) g_jobBytes.clear();
-  g_jobBytes[job->id] = job->bytes;
+  g_jobBytes[job->id] = JobCount{job->bytes, job->delivery, ended};
   job->published = job->bytes;
 }
 
@@ -285,6 +295,7 @@ void OpenSpool(Job* job) {
 struct Append {
   plat::UniqueFd out;
   bool port = false;  // a port file: locked, journaled, cut back on failure
+  uint64_t sent = 0;  // a device or pipe: the bytes written to it
   struct stat st {};
   off_t start = 0;
   bool journaled = false;
@@ -355,7 +366,7 @@ DWORD JournalJob(Job* job, Append& a) {
 // Copies the spool file to the destination. The kernel copies file to file
 // where it can; what it cannot take that way (a pipe, another file system)
 // goes through a buffer.
-DWORD CopySpool(Job* job, const Append& a) {
+DWORD CopySpool(Job* job, Append& a) {
   if (lseek(job->spoolFd.get(), 0, SEEK_SET) != 0) return k32::ErrorFromErrno(errno);
   if (a.port) {
     off_t from = 0;
@@ -373,8 +384,11 @@ DWORD CopySpool(Job* job, const Append& a) {
   for (ssize_t n; (n = read(job->spoolFd.get(), buf, sizeof buf)) != 0;) {
     if (n < 0) {
       if (errno != EINTR) return k32::ErrorFromErrno(errno);
-    } else if (!plat::WriteFully(a.out.get(), buf, static_cast<size_t>(n))) {
-      return k32::ErrorFromErrno(errno);
+    } else {
+      size_t done = 0;
+      const bool whole = plat::WriteFully(a.out.get(), buf, static_cast<size_t>(n), &done);
+      a.sent += done;
+      if (!whole) return k32::ErrorFromErrno(errno);
     }
   }
   return ERROR_SUCCESS;
@@ -398,18 +412,28 @@ DWORD FinishAppend(Append& a, DWORD err) {
 DWORD AppendSpool(Job* job) {
   Append a;
   if (DWORD err = OpenAppend(job, a); err != ERROR_SUCCESS) return err;
+  // A pipe's reader that quits fails the write (EPIPE); it does not end the process.
+  plat::PipeSignalHeld pipeHeld;
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);
   DWORD err = JournalJob(job, a);
   if (err == ERROR_SUCCESS) err = CopySpool(job, a);
   if (a.port) err = FinishAppend(a, err);
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  // A pipe holds the whole job by now: waiting for its reader to take it
-  // (a small job goes into the pipe at once) needs no mask.
+  // A pipe holds the whole job by now: its reader is waited for as long as
+  // it keeps the pipe open (a small job goes into the pipe at once), with
+  // the process's signals let through, so that one the process handles,
+  // also one held off while the job was written, ends the wait.
   if (!a.port && err == ERROR_SUCCESS)
-    if (const int e = plat::AwaitPipeReader(a.out.get()); e != 0) err = k32::ErrorFromErrno(e);
-  if (!a.port) err = FinishAppend(a, err);
+    if (const int e = plat::AwaitPipeReader(a.out.get(), &old); e != 0)
+      err = e == EINTR ? ERROR_PRINT_CANCELLED : k32::ErrorFromErrno(e);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (!a.port) {
+    job->delivery = plat::Delivered(a.out.get(), a.sent);
+    err = FinishAppend(a, err);
+  } else if (err == ERROR_SUCCESS) {
+    job->delivery.taken = static_cast<uint64_t>(job->spooled);
+  }
   return err;
 }
 
@@ -479,7 +503,10 @@ DWORD CommitSpool(Job* job) {
     if (!job->spoolFd.Close() && err == ERROR_SUCCESS) err = k32::ErrorFromErrno(errno);
     if (err == ERROR_SUCCESS && rename(job->spoolPath.c_str(), job->target.c_str()) != 0)
       err = k32::ErrorFromErrno(errno);
-    if (err == ERROR_SUCCESS) job->spoolPath.clear();
+    if (err == ERROR_SUCCESS) {
+      job->spoolPath.clear();
+      job->delivery.taken = static_cast<uint64_t>(job->spooled);
+    }
   } else {
     err = AppendSpool(job);
   }
@@ -514,7 +541,7 @@ void FreeJob(void* state) {
     g_hookPorts.erase(job->hookPort);
     g_hookEpoch.fetch_add(1, std::memory_order_release);
   }
-  if (job->bytes != job->published) PublishBytes(job);
+  PublishBytes(job, true);
   delete job->hookPort;
   DiscardSpool(job);
   if (job->hook) FreeLibrary(job->hook);
@@ -727,7 +754,16 @@ void PlatSetPortReaderWait(DWORD milliseconds) { plat::SetPipeReaderWait(std::ch
 ULONGLONG PlatJobBytes(DWORD jobId) {
   std::lock_guard<std::mutex> guard(g_lock);
   auto it = g_jobBytes.find(jobId);
-  return it == g_jobBytes.end() ? 0 : it->second;
+  return it == g_jobBytes.end() ? 0 : it->second.bytes;
+}
+
+BOOL PlatJobDelivery(DWORD jobId, PLAT_JOB_DELIVERY* delivery) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto it = g_jobBytes.find(jobId);
+  if (!delivery || it == g_jobBytes.end() || !it->second.ended) return FALSE;
+  const plat::Delivery& d = it->second.delivery;
+  *delivery = PLAT_JOB_DELIVERY{d.taken, d.inPipe, d.known ? TRUE : FALSE};
+  return TRUE;
 }
 
 }  // extern "C"

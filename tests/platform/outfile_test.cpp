@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "support/fifo_reader.h"
 #include "support/machine.h"
 #include "win/platctl.h"
 
@@ -145,26 +146,43 @@ TEST(OutputFile, TemporaryFilesOfAKilledWriterGoWithTheNextWrite) {
 }
 
 // Also when the pipe took all the data at once (it fits its buffer): the
-// reader did not.
+// reader did not. The reason says how much it read.
 TEST(OutputFile, APipeWhoseReaderWentAwayIsAFailureNotTheEnd) {
   zttest::TempMachine m;
   const std::string fifo = m.path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   for (const size_t size : {size_t{4} << 20, size_t{100}}) {
     SCOPED_TRACE(size);
+    ssize_t got = -1;
     std::thread reader([&] {
       const int fd = open(fifo.c_str(), O_RDONLY);
       char buf[16];
-      if (fd >= 0 && read(fd, buf, sizeof buf) >= 0) close(fd);  // takes a little and goes
+      if (fd >= 0 && (got = read(fd, buf, sizeof buf)) >= 0) close(fd);  // takes a little and goes
     });
     const int err = Put(fifo, std::string(size, 'x'));
     reader.join();
     EXPECT_EQ(err, EPIPE);
+    EXPECT_EQ(std::string(PlatOutputFileError()), "the program reading the pipe quit after reading " +
+                                                      std::to_string(got) + " of the " + std::to_string(size) +
+                                                      " bytes");
   }
   // SIGPIPE was held off and taken back: nothing is pending for this process.
   sigset_t pending;
   sigpending(&pending);
   EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+// A reader that keeps the pipe open is waited for however long it pauses
+// (here far past the wait for a reader to come) and gets all the data.
+TEST(OutputFile, APipeWhoseReaderPausesGetsAllOfIt) {
+  zttest::TempMachine m;
+  const std::string fifo = m.path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  PlatSetPortReaderWait(100);
+  zttest::FifoReader slow(fifo, std::chrono::milliseconds(2000));
+  EXPECT_EQ(Put(fifo, "all of it"), 0) << PlatOutputFileError();
+  EXPECT_EQ(slow.Finish(), "all of it");
+  PlatSetPortReaderWait(30000);
 }
 
 }  // namespace

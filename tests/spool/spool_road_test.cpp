@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -48,10 +49,11 @@ class SpoolRoad : public ::testing::Test {
 
   void SetHook(const std::u16string& name) { ASSERT_TRUE(zttest::SetOutputHook(printer_, name)); }
 
-  void StartJob() {
+  DWORD StartJob() {
     DOC_INFO_1W doc{const_cast<LPWSTR>(u"road test"), nullptr, nullptr};
-    ASSERT_NE(StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc)), 0u)
-        << "error " << GetLastError();
+    const DWORD id = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
+    EXPECT_NE(id, 0u) << "error " << GetLastError();
+    return id;
   }
   BOOL Write(const Record& rec) {
     DWORD written = 0;
@@ -172,8 +174,9 @@ TEST_F(SpoolRoad, WithoutAHookBytesGoStraightToThePort) {
 // A port that is a pipe (FIFO) is written as a device: one open, the job,
 // one close, for the program that reads it; with no reader the job waits a
 // while and then fails with ERROR_NOT_READY, never hanging, and the pipe is
-// never opened for reading, which would end a reader's input. A job that its
-// reader left unread fails.
+// never opened for reading, which would end a reader's input. A reader that
+// opened it is waited for as long as it keeps it open, however long it
+// pauses; a job that its reader left unread fails, and what it read is known.
 TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
   ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
             static_cast<DWORD>(ERROR_SUCCESS));
@@ -181,8 +184,9 @@ TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
   std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
   std::filesystem::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  DWORD id = 0;
   auto job = [&] {
-    StartJob();
+    id = StartJob();
     char bytes[] = "a job for the pipe";
     DWORD written = 0;
     EXPECT_TRUE(WritePrinter(printer_, bytes, sizeof bytes - 1, &written));
@@ -198,8 +202,13 @@ TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
   EXPECT_EQ(reader.Finish(), "a job for the pipe");
 
   // The pipe takes a small job whole at once; it is delivered only when its
-  // reader read it. One that reads 5 bytes and quits fails the job; one that
-  // holds the pipe without reading fails it after the wait.
+  // reader read it: one that pauses far past the wait for a reader to come
+  // and then reads gets it all. One that reads 5 bytes and quits fails the
+  // job, and so does one that pauses and then quits, but only then.
+  PlatSetPortReaderWait(100);
+  zttest::FifoReader slow(fifo, std::chrono::milliseconds(2000));
+  EXPECT_TRUE(job()) << GetLastError();
+  EXPECT_EQ(slow.Finish(), "a job for the pipe");
   std::thread quitter([&] {
     const int fd = open(fifo.c_str(), O_RDONLY);
     char five[5];
@@ -208,17 +217,16 @@ TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
   EXPECT_FALSE(job());
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
   quitter.join();
-  std::atomic<bool> done{false};
-  std::thread holder([&] {
-    const int fd = open(fifo.c_str(), O_RDONLY);
-    zttest::WaitUntil([&] { return done.load(); });
-    if (fd >= 0) close(fd);
-  });
-  PlatSetPortReaderWait(200);
+  PLAT_JOB_DELIVERY went{};
+  ASSERT_TRUE(PlatJobDelivery(id, &went));
+  EXPECT_EQ(went.taken, 5u);
+  EXPECT_EQ(went.inPipe, 0u) << "its reader is gone";
+  EXPECT_TRUE(went.known);
+  zttest::FifoReader holder(fifo, std::chrono::milliseconds(2000), zttest::FifoReader::Then::Quit);
   EXPECT_FALSE(job());
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
-  done = true;
-  holder.join();
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+  EXPECT_TRUE(holder.closed()) << "the job failed while its reader still had the pipe open";
+  EXPECT_EQ(holder.Finish(), "");
   PlatSetPortReaderWait(30000);
   struct stat st {};
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
@@ -285,6 +293,9 @@ TEST_F(SpoolRoad, ALongJobArrivesWholeAtThePortAndInAFile) {
     EXPECT_TRUE(WriteJob(printer_, bytes));
     EXPECT_TRUE(EndDocPrinter(printer_));
     EXPECT_EQ(PlatJobBytes(job), bytes.size());
+    PLAT_JOB_DELIVERY went{};
+    ASSERT_TRUE(PlatJobDelivery(job, &went));
+    EXPECT_EQ(went.taken, bytes.size());
     const std::string got = output ? ReadHostFile(HostPath(output)) : TakePort();
     EXPECT_EQ(got.size(), bytes.size());
     EXPECT_TRUE(got == bytes) << (output ? "file" : "port");
@@ -297,6 +308,40 @@ TEST_F(SpoolRoad, ALongJobArrivesWholeAtThePortAndInAFile) {
   EXPECT_TRUE(AbortPrinter(printer_));
   EXPECT_FALSE(std::filesystem::exists(HostPath(file)));
   EXPECT_EQ(CountFiles(std::filesystem::path(HostPath(file)).parent_path().string(), "long.prn.new"), 0);
+}
+
+// A job larger than a pipe holds, whose reader quits part way: the write
+// that finds no reader fails the job with ERROR_BROKEN_PIPE (the process,
+// which does not ignore SIGPIPE, lives on), and the bytes the reader read
+// are known.
+TEST_F(SpoolRoad, ALongJobWhoseReaderQuitsSaysWhatItRead) {
+  ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  const std::string fifo = HostPath(port_);
+  std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  constexpr size_t kRead = 100000;
+  std::thread quitter([&] {
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    char buf[4096];
+    for (size_t got = 0; fd >= 0 && got < kRead;) {
+      const ssize_t n = read(fd, buf, std::min(sizeof buf, kRead - got));
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (fd >= 0) close(fd);
+  });
+  const DWORD id = StartJob();
+  EXPECT_TRUE(WriteJob(printer_, BigJob()));
+  EXPECT_FALSE(EndDocPrinter(printer_));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+  quitter.join();
+  PLAT_JOB_DELIVERY went{};
+  ASSERT_TRUE(PlatJobDelivery(id, &went));
+  EXPECT_TRUE(went.known);
+  EXPECT_EQ(went.taken, kRead);
+  EXPECT_EQ(went.inPipe, 0u);
 }
 
 // A destination that stops taking bytes part way (here: the file size limit)

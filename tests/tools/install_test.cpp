@@ -2,8 +2,11 @@
 // machine root; the test then looks at that machine itself.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +19,7 @@
 
 #include "support/fifo_reader.h"
 #include "support/machine.h"
+#include "support/wait.h"
 #include "tools/zt_run.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
@@ -194,14 +198,16 @@ TEST(Install, APortThatCannotTakeAJobSaysWhy) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "no wait for a reader";
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("the device does not work"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("nothing was written to " + dev), std::string::npos) << "it took nothing: " << r.err;
+  EXPECT_EQ(r.err.find("stays with it"), std::string::npos) << r.err;
   r = RunZt(m, {"print", "--printer", "F"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("the port " + folder + " of \"F\" cannot take jobs: it is a folder"), std::string::npos)
       << r.err;
 }
 
-// A pipe's reader that quits early: the job fails, and says that what the
-// pipe took stays with it (bytes did go), never that nothing was written;
+// A pipe's reader that quits early: the job fails, and says how many of its
+// bytes the reader read (bytes did go), never that nothing was written;
 // also a job small enough for the pipe to take it whole at once.
 TEST(Install, AFifoWhoseReaderQuitsSaysWhatWent) {
   zttest::TempMachine m(false);
@@ -212,10 +218,11 @@ TEST(Install, AFifoWhoseReaderQuitsSaysWhatWent) {
   for (const std::vector<std::string>& print : {std::vector<std::string>{"print", "--printer", "F", doc},
                                                 std::vector<std::string>{"print", "--printer", "F"}}) {
     SCOPED_TRACE(print.size() == 4 ? "a large job" : "the sample page");
+    ssize_t got = -1;
     std::thread reader([&] {
       const int fd = open(fifo.c_str(), O_RDONLY);
       char buf[100];
-      if (fd >= 0 && read(fd, buf, sizeof buf) >= 0) close(fd);
+      if (fd >= 0 && (got = read(fd, buf, sizeof buf)) >= 0) close(fd);
     });
     ZtResult r = RunZt(m, print);
     const int wake = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // a reader no job came to
@@ -223,10 +230,49 @@ TEST(Install, AFifoWhoseReaderQuitsSaysWhatWent) {
     reader.join();
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("the pipe has been closed"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("what it took before the failure stays with it"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the job failed as it went to " + fifo + ": " + std::to_string(got) + " of its "),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.err.find("nothing was written"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("appended"), std::string::npos) << r.err;
   }
+}
+
+// A reader that keeps the pipe open without reading is waited for as long
+// as it does, but a person can interrupt the wait: the command then says
+// that the job waits in the pipe, and its reader then reads it whole.
+TEST(Install, AnInterruptedWaitForAFifoReaderSaysWhatWaitsInThePipe) {
+  zttest::TempMachine m(false);
+  const std::string fifo = m.path("printer.fifo"), err = m.path("err.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "F", "--port", fifo}).status, 0);
+  const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const pid_t pid = zttest::SpawnZt(m, {"print", "--printer", "F"}, -1, -1, errFd);
+  close(errFd);
+  const int in = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(in, 0);
+  int unread = 0;
+  ASSERT_TRUE(zttest::WaitUntil([&] { return ioctl(in, FIONREAD, &unread) == 0 && unread > 0; }));
+  // Once: one that comes while the job is written ends the wait too.
+  kill(pid, SIGINT);
+  int status = -1;
+  const bool ended = zttest::WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!ended) kill(pid, SIGKILL);
+  ASSERT_TRUE(ended) << "the wait went on";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  ASSERT_EQ(ioctl(in, FIONREAD, &unread), 0);
+  std::string job;
+  char buf[65536];
+  for (ssize_t n; (n = read(in, buf, sizeof buf)) > 0;) job.append(buf, static_cast<size_t>(n));
+  close(in);
+  EXPECT_EQ(job.size(), static_cast<size_t>(unread));
+  EXPECT_EQ(job.rfind("\x1B%-12345X@PJL", 0), 0u) << "the job is whole in the pipe";
+  const std::string said = zttest::ReadWholeFile(err);
+  EXPECT_NE(said.find("interrupted (Interrupt); the job failed as it went to " + fifo + ": 0 of its " +
+                      std::to_string(job.size()) + " bytes reached it, and " + std::to_string(job.size()) +
+                      " more wait in the pipe for the program reading it"),
+            std::string::npos)
+      << said;
 }
 
 TEST(Install, RefusesBadArguments) {

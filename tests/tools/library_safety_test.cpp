@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "settings/byteimage.h"
@@ -591,9 +592,15 @@ TEST_F(LibrarySafety, ADamagedIndexKeepsItsEntriesAndSaysWhatItLeftOut) {
 
 // Entries whose files carry one name list that name once: the entry whose
 // file is so named keeps it, wherever it stands, and the other is listed
-// under its file's name, which the command says. An index gone from the
-// registry lists nothing, and the command says so and names the files.
+// under its file's name, which its file then carries, so that it keeps it
+// when the first is renamed; the command says so. An index gone from the
+// registry, and the printer's whole library key gone, list nothing, and the
+// command says so and names the files (a new library without files says
+// nothing).
 TEST_F(LibrarySafety, OneNameListsOnceAndAnIndexGoneIsSaid) {
+  const ZtResult fresh = Library({"list"});
+  EXPECT_EQ(fresh.status, 0);
+  EXPECT_EQ(fresh.err, "");
   Ok({"save", "e1", "--set", "Copies=4"});
   Ok({"save", "e2", "--set", "Copies=2"});
   // x.pvx: e2's settings under the name line of e1, shown first.
@@ -635,21 +642,33 @@ TEST_F(LibrarySafety, OneNameListsOnceAndAnIndexGoneIsSaid) {
   EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 3) << list.out;
   EXPECT_TRUE(Has(list.out, "e1\tC:\\ZT735 Library\\ZD\\e1.pvx")) << list.out;
   EXPECT_FALSE(Has(list.out, "e1\tC:\\ZT735 Library\\ZD\\x.pvx")) << list.out;
-  EXPECT_TRUE(Has(list.err, "the entry \"x\" (index record \"File Info 02\") is listed under its file's name: its "
-                            "file carries the name of another entry"))
+  EXPECT_TRUE(Has(list.err, "the entry \"x\" (index record \"File Info 02\") is listed under its file's name, "
+                            "which its file now carries: the name it carried is another entry's"))
       << list.err;
   ZtResult recall = Library({"recall", "x", "-o", m.path("x.dm")});
   EXPECT_EQ(recall.status, 0) << recall.err;
-
-  ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, index.c_str()), ERROR_SUCCESS);
+  Ok({"rename", "e1", "e9"});
   list = Library({"list"});
-  EXPECT_EQ(list.status, 0) << list.err;
-  EXPECT_EQ(list.out, "");
-  EXPECT_TRUE(Has(list.err, "the settings library's index is gone from the registry, so the library lists no entry "
-                            "of it; its folder holds 3 settings files that no entry names"))
-      << list.err;
-  EXPECT_TRUE(Has(list.err, m.path("C/ZT735 Library/ZD/e2.pvx"))) << list.err;
-  EXPECT_TRUE(Has(list.err, "move it out of that folder and import it")) << list.err;
+  EXPECT_EQ(list.err, "");
+  EXPECT_TRUE(Has(list.out, "x\tC:\\ZT735 Library\\ZD\\x.pvx")) << list.out;
+  EXPECT_TRUE(Has(list.out, "e9\tC:\\ZT735 Library\\ZD\\e9.pvx")) << list.out;
+  EXPECT_FALSE(Has(list.out, "e1\t")) << list.out;
+
+  const std::u16string profile = index.substr(0, index.rfind(u'\\'));
+  const std::pair<std::u16string, std::string> gone[] = {
+      {index, "the settings library's index is gone from the registry, so the library lists no entry of it"},
+      {profile, "the settings library's key is gone from the registry (or held no library of this driver), so the "
+                "library was made anew and lists no entry of it"},
+  };
+  for (const auto& [deleted, said] : gone) {
+    ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, deleted.c_str()), ERROR_SUCCESS);
+    list = Library({"list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "");
+    EXPECT_TRUE(Has(list.err, said + "; its folder holds 3 settings files that no entry names")) << list.err;
+    EXPECT_TRUE(Has(list.err, m.path("C/ZT735 Library/ZD/e2.pvx"))) << list.err;
+    EXPECT_TRUE(Has(list.err, "move it out of that folder and import it")) << list.err;
+  }
 }
 
 // A library of 25 entries replaces an entry in its place and refuses a new

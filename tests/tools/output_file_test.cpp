@@ -13,6 +13,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -335,6 +336,31 @@ TEST(StandardOutput, ACommandWhoseDataCannotBeWrittenFails) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos) << r.err;
   }
+}
+
+// A job printed to standard output whose reader takes 100 bytes and quits
+// fails, and says that those 100 bytes reached it, not that nothing was
+// written.
+TEST(StandardOutput, APrintWhoseReaderQuitsSaysWhatItRead) {
+  TempMachine m(false);
+  ASSERT_EQ(RunZtTo(m, {"install", "--printer", "P"}).status, 0);
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  const std::string err = m.path("err.txt");
+  const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const pid_t pid = zttest::SpawnZt(m, {"print", "--printer", "P", "-o", "-"}, -1, fds[1], errFd);
+  close(errFd);
+  close(fds[1]);
+  std::string head;
+  char buf[100];
+  for (ssize_t n; head.size() < sizeof buf && (n = read(fds[0], buf, sizeof buf - head.size())) > 0;)
+    head.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  EXPECT_EQ(zttest::ExitStatus(pid), 1);
+  EXPECT_EQ(head.size(), 100u);
+  const std::string said = ReadWholeFile(err);
+  EXPECT_NE(said.find("the job failed as it went to standard output: 100 of its "), std::string::npos) << said;
+  EXPECT_EQ(said.find("nothing was written"), std::string::npos) << said;
 }
 
 }  // namespace

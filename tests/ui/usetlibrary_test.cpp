@@ -373,7 +373,10 @@ TEST_F(UsetLibraryTest, RecordsThatNameNoFileAreLeftOutAndNamed) {
 
 // One name finds one entry. Of entries whose files carry one name, the one
 // whose file is so named keeps it, though shown later; another is shown
-// under its file's name, or left out when that is taken too.
+// under its file's name, or left out when that is taken too. A library
+// opened with its entries' settings writes that name into the file, so
+// that it stays when the other entry's name changes; one opened without
+// them leaves the file as it was.
 TEST_F(UsetLibraryTest, OneNameFindsOneEntry) {
   ASSERT_EQ(Save(u"e1"), 1);
   ASSERT_EQ(Save(u"e2"), 1);
@@ -387,18 +390,23 @@ TEST_F(UsetLibraryTest, OneNameFindsOneEntry) {
   ASSERT_EQ(UsetRegWriteFileInfo(&probe, 3, u"C:\\Lib2", u"e1", u"pvx", USETFILE_USABLE), 1);
   for (int p = 0; p < 4; ++p) ASSERT_EQ(UsetRegWriteTurn(&probe, p, static_cast<uint16_t>(p == 3 ? 3 : (p + 2) % 3)), 1);
   ASSERT_EQ(UsetRegWriteCount(&probe, 4), 1);
-  for (int opening = 0; opening < 2; ++opening) {
+  // Without settings, with them, and once more: x's record stays slot 2
+  // until the first opening writes the index compacted (slot 0).
+  const uint8_t told[] = {USETLEFT_FILE_NAME, USETLEFT_FILE_NAME_KEPT, USETLEFT_NONE};
+  for (int opening = 0; opening < 3; ++opening) {
     SCOPED_TRACE(opening);
-    Library lib(UsetLibOpenLoad(nullptr, ctx));
+    Library lib(opening == 0 ? UsetLibOpenNoLoad(nullptr, ctx) : UsetLibOpenLoad(nullptr, ctx));
     ASSERT_NE(lib.lib, nullptr);
     EXPECT_EQ(Names(lib.lib), (std::vector<std::u16string>{u"x", u"e1", u"e2"}));
     EXPECT_EQ(std::u16string(UsetLibEntryAt(lib.lib, 1)->folder), kFolder);
-    // The opening writes the index compacted: x's record becomes slot 0.
-    EXPECT_EQ(lib->leftOut[opening == 0 ? 2 : 0], USETLEFT_FILE_NAME);
+    EXPECT_EQ(lib->leftOut[opening == 0 ? 2 : 0], told[opening]);
     EXPECT_EQ(lib->leftOut[3], opening == 0 ? USETLEFT_SAME_NAME : USETLEFT_NONE) << "left out of the index";
     EXPECT_EQ(lib->indexSaveError, 0u);
+    if (opening == 0) {
+      EXPECT_EQ(ReadRawFile(u"C:\\Lib\\x.pvx").find("name=*e1*"), 27u) << "the file stays as it was";
+    }
   }
-  EXPECT_EQ(ReadRawFile(u"C:\\Lib\\x.pvx").find("name=*e1*"), 27u) << "the file stays as it was";
+  EXPECT_NE(ReadRawFile(u"C:\\Lib\\x.pvx").find("name=*x*"), std::string::npos);
 }
 
 TEST_F(UsetLibraryTest, RenameWritesTheNewFileAndDropsTheOld) {

@@ -125,6 +125,7 @@ bool OutputPath(const std::string& output, std::u16string& win, std::string& err
 }
 
 struct JobRun {
+  DWORD job = 0;
   int pages = 0;
   long long bytes = 0;
   long long sheets = 0;  // of one copy; 0 when the driver did not say
@@ -163,6 +164,7 @@ bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, S
     error = "the job cannot start: " + WinError(GetLastError());
     return false;
   }
+  run.job = static_cast<DWORD>(job);
   Progress progress;
   PictureCache pictures;  // the document's pictures, for every page
   std::unique_ptr<PageDrawer> page;
@@ -300,17 +302,25 @@ std::string FormNotWritten(const PrintTarget& t) {
   return "; the form file " + plat::ToUtf8(dm->base.formFilePath.Str()) + " was not written and is not recorded";
 }
 
-// What a failed job left at its destination. A pipe or device takes the
-// bytes as they come: what it took before the delivery failed stays with it.
-// A port that became what cannot take jobs (a folder) is named as such.
+// What a failed job left at its destination. A port file or a file keeps
+// nothing of it; a pipe or device takes the bytes as they come, and keeps
+// what it took before the delivery failed: said in bytes where the spooler
+// knows them. A port that became what cannot take jobs (a folder) is named
+// as such.
 std::string JobLeftText(const PrintOptions& o, const PrintTarget& t, const JobRun& run, const std::string& where) {
   const std::string host = o.output.empty() ? t.port : o.output;
   const std::string problem = o.output.empty() && !host.empty() ? PortProblem(host) : std::string();
   if (!problem.empty()) return "the job was discarded: the port " + where + " cannot take jobs, " + problem;
-  if (run.delivering && o.output != "-" && PlatOutputFileKind(host.c_str()) == PLAT_OUTPUT_THROUGH)
+  PLAT_JOB_DELIVERY went{};
+  const bool ended = run.delivering && PlatJobDelivery(run.job, &went);
+  if (ended && !went.known)
     return "the job failed as it went to " + where +
            ", a pipe or device, which takes the bytes as they come: what it took before the failure stays with it";
-  return "the job was discarded, nothing was written to " + where;
+  if (!ended || (went.taken == 0 && went.inPipe == 0)) return "the job was discarded, nothing was written to " + where;
+  std::string text = "the job failed as it went to " + where + ": " + std::to_string(went.taken) + " of its " +
+                     std::to_string(PlatJobBytes(run.job)) + " bytes reached it";
+  if (went.inPipe) text += ", and " + std::to_string(went.inPipe) + " more wait in the pipe for the program reading it";
+  return text;
 }
 
 // Draws the document through a DC of the printer as one job and says how it
@@ -332,7 +342,7 @@ int PrintDocument(const PrintOptions& o, const PrintTarget& t, ScriptReader& rea
   DeleteDC(dc);
   const std::string where = o.output.empty() ? t.port : o.output == "-" ? "standard output" : o.output;
   if (g_signal && !ok)
-    return Fail("print", std::string("interrupted (") + strsignal(g_signal) + "); the job was discarded, nothing was written to " + where);
+    return Fail("print", std::string("interrupted (") + strsignal(g_signal) + "); " + JobLeftText(o, t, run, where));
   if (!ok) return Fail("print", docName + ": " + error + " (after " + std::to_string(run.pages) + " page(s); " +
                                     JobLeftText(o, t, run, where) + FormNotWritten(t) + ")");
   Printer p;

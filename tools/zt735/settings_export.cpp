@@ -294,16 +294,29 @@ std::vector<std::u16string> FilesNoEntryNames(UsetLibrary* lib) {
   return files;
 }
 
-// The note of an index that is gone: the library reads as empty (as an
-// index without its count does), and the entry files it had are named.
-std::string IndexGoneNote(UsetLibrary* lib) {
+// The settings files of the library's folder that no entry names, and how
+// to take one back ("; its folder holds ..."); empty when there are none.
+std::string UnnamedFilesNote(UsetLibrary* lib) {
   const std::vector<std::u16string> files = FilesNoEntryNames(lib);
-  std::string note = "the settings library's index is gone from the registry, so the library lists no entry of it";
-  if (files.empty()) return note;
-  note += "; its folder holds " + std::to_string(files.size()) + " settings file" + (files.size() == 1 ? "" : "s") +
-          " that no entry names (";
+  if (files.empty()) return "";
+  std::string note = "; its folder holds " + std::to_string(files.size()) + " settings file" +
+                     (files.size() == 1 ? "" : "s") + " that no entry names (";
   for (size_t i = 0; i < files.size(); ++i) note += (i ? ", " : "") + HostPath(files[i]);
   return note + "): to take one back, move it out of that folder and import it ('zt735 library import FILE')";
+}
+
+// The note of an index that is gone: the library reads as empty (as an
+// index without its count does), and the entry files it had are named. A
+// library whose whole key is gone (or held another driver's) was made anew:
+// said when its folder holds files that no entry names, which it had.
+std::string IndexGoneNote(UsetLibrary* lib) {
+  if (lib->indexDamage & USETINDEX_GONE)
+    return "the settings library's index is gone from the registry, so the library lists no entry of it" +
+           UnnamedFilesNote(lib);
+  const std::string files = lib->madeAnew ? UnnamedFilesNote(lib) : "";
+  if (files.empty()) return "";
+  return "the settings library's key is gone from the registry (or held no library of this driver), so the library "
+         "was made anew and lists no entry of it" + files;
 }
 
 // What the opening of the library found damaged in its index, and each
@@ -314,7 +327,7 @@ std::vector<std::string> IndexNotes(UsetLibrary* lib) {
                                   ? "; the mended index could not be stored (" + WinError(lib->indexSaveError) +
                                         "), so the next opening finds it as it was"
                                   : "";
-  if (lib->indexDamage & USETINDEX_GONE) notes.push_back(IndexGoneNote(lib));
+  if (const std::string gone = IndexGoneNote(lib); !gone.empty()) notes.push_back(gone);
   if (lib->indexDamage & ~USETINDEX_GONE) {
     std::string what;
     if (lib->indexDamage & USETINDEX_COUNT) what = "its count of entries is damaged";
@@ -338,13 +351,17 @@ std::vector<std::string> IndexNotes(UsetLibrary* lib) {
   };
   for (int slot = 0; slot < kUsetLibMaxEntries; ++slot) {
     const uint8_t why = lib->leftOut[slot];
-    if (why == USETLEFT_NONE || (why >= std::size(kWhy) && why != USETLEFT_FILE_NAME)) continue;
+    if (why == USETLEFT_NONE || (why >= std::size(kWhy) && why != USETLEFT_FILE_NAME && why != USETLEFT_FILE_NAME_KEPT))
+      continue;
     char record[24];  // room for any int, as the compiler counts it
     std::snprintf(record, sizeof record, "File Info %02d", slot);
     const std::string name = lib->leftOutName[slot][0] ? " \"" + ToUtf8(lib->leftOutName[slot]) + "\"" : "";
     const std::string entry = "the entry" + name + " (index record \"" + record + "\")";
     if (why == USETLEFT_FILE_NAME)
       notes.push_back(entry + " is listed under its file's name: its file carries the name of another entry");
+    else if (why == USETLEFT_FILE_NAME_KEPT)
+      notes.push_back(entry + " is listed under its file's name, which its file now carries: the name it carried "
+                              "is another entry's");
     else
       notes.push_back(entry + " is left out of the library: " + kWhy[why] +
                       (lib->indexSaveError && !(lib->indexDamage & ~USETINDEX_GONE) ? unsaved : ""));

@@ -42,7 +42,7 @@ std::string WinError(DWORD code) {
       {ERROR_FILE_EXISTS, "the file exists"},
       {ERROR_INVALID_PARAMETER, "invalid parameter"},
       {ERROR_BROKEN_PIPE, "the pipe has been closed"},
-      {ERROR_TIMEOUT, "the wait ran out: the program reading it took no byte more for the whole wait"},
+      {ERROR_TIMEOUT, "the wait ran out"},
       {ERROR_DISK_FULL, "the disk is full"},
       {ERROR_CANT_ACCESS_FILE, "a symbolic link leads it out of the machine's root"},
       {ERROR_INSUFFICIENT_BUFFER, "the buffer is too small"},

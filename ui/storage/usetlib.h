@@ -37,7 +37,7 @@ enum UsetIndexDamage : uint8_t {
 
 // Why a slot's record was left out of the library as it was read
 // (UsetLibrary::leftOut); a rebuilt index names it no more. (USETLEFT_FILE_NAME
-// tells of a record kept under another name.)
+// and USETLEFT_FILE_NAME_KEPT tell of a record kept under another name.)
 enum UsetLeftOut : uint8_t {
   USETLEFT_NONE = 0,
   USETLEFT_NAME = 1,        // "Name" missing, empty, or no text of at most 40 characters
@@ -49,6 +49,7 @@ enum UsetLeftOut : uint8_t {
   USETLEFT_UNREADABLE = 7,  // the file is there but does not load as an entry (UsetLibLoadEntryFile)
   USETLEFT_SAME_NAME = 8,   // the file's display name, and its file name, are shown by other entries
   USETLEFT_FILE_NAME = 9,   // not left out: shown under its file's name, since another entry shows the file's
+  USETLEFT_FILE_NAME_KEPT = 10,  // as 9, and its file now carries the name it is shown by
 };
 
 // One zero-filled block; fields in this order.
@@ -71,4 +72,5 @@ struct UsetLibrary {
   uint8_t leftOut[kUsetLibMaxEntries];   // UsetLeftOut of each slot's record left out at the opening
   WCHAR leftOutName[kUsetLibMaxEntries][kUsetNameUnits];  // its "Name" as far as it reads, for the telling
   uint32_t indexSaveError;  // why the opening could not store the index as it read it; 0 when stored
+  uint8_t madeAnew;  // 1 when the opening found no library of this driver at its keys and made one
 };

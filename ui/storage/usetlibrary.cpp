@@ -148,12 +148,22 @@ bool NameShown(const UsetLibrary* lib, LPCWSTR name, const UsetEntry* except) {
   return false;
 }
 
+// An entry shown under its file's name, with its record's slot.
+struct RenamedEntry {
+  const UsetEntry* entry;
+  uint16_t slot;
+};
+
 // One name finds one entry. Of the entries that show one name, the one whose
 // file is so named keeps it, else the one shown first (as an import of the
 // others would be refused); another shows its file's name where no entry
-// shows that, else it is left out (its file stays). Entries are at their
-// positions, `slots` their records.
-void OneEntryPerName(UsetLibrary* lib, const uint16_t* slots) {
+// shows that, else it is left out (its file stays). An entry so renamed
+// whose file the library may write is marked changed, so that its file
+// takes that name when the library is saved: it then keeps it when the
+// other entry's name changes, instead of taking that one back unseen.
+// Entries are at their positions, `slots` their records.
+std::vector<RenamedEntry> OneEntryPerName(UsetLibrary* lib, const uint16_t* slots) {
+  std::vector<RenamedEntry> renamed;
   auto agrees = [](const UsetEntry* e) { return lstrcmpiW(e->name, e->displayName) == 0; };
   for (uint32_t p = 0; p < Count(lib); ++p) {
     UsetEntry* e = lib->entries[p];
@@ -168,15 +178,22 @@ void OneEntryPerName(UsetLibrary* lib, const uint16_t* slots) {
     if (!agrees(e) && !NameShown(lib, e->name, e)) {
       CopyText16(e->displayName, kUsetNameUnits, e->name);
       lib->leftOut[slots[p]] = USETLEFT_FILE_NAME;
+      if (lib->loadSettings && e->fileType == USETFILE_USABLE) {
+        if (e->state == USETENTRY_CLEAN) e->state = USETENTRY_CHANGED;
+        renamed.push_back({e, slots[p]});
+      }
     } else {
       UsetLibFreeEntry(lib->ctx, e);
       lib->entries[p] = nullptr;
       lib->leftOut[slots[p]] = USETLEFT_SAME_NAME;
     }
   }
+  return renamed;
 }
 
-void LoadEntries(UsetLibrary* lib) {
+// Loads the entries of the index read; the entries shown under their
+// files' names whose files are to take them (OneEntryPerName).
+std::vector<RenamedEntry> LoadEntries(UsetLibrary* lib) {
   uint16_t slots[kUsetLibMaxEntries];
   std::memcpy(slots, lib->order, sizeof slots);
   for (auto& e : lib->entries) e = nullptr;
@@ -191,8 +208,9 @@ void LoadEntries(UsetLibrary* lib) {
     lib->entries[p] = e;
     lib->order[p] = static_cast<uint16_t>(p);
   }
-  OneEntryPerName(lib, slots);
+  std::vector<RenamedEntry> renamed = OneEntryPerName(lib, slots);
   UsetLibCompact(lib);
+  return renamed;
 }
 
 // The mutex behind UsetLibLock: one for all libraries of the machine, since
@@ -445,9 +463,12 @@ UsetLibrary* UsetLibOpen(HWND owner, UiContext* settings, uint8_t loadSettings) 
   // read could be stored is kept for the caller to tell.
   ReadIndex(lib);
   if (!found) lib->indexDamage &= ~USETINDEX_GONE;  // a new library, whose index could not be stored
-  LoadEntries(lib);
+  lib->madeAnew = found ? 0 : 1;
+  const std::vector<RenamedEntry> renamed = LoadEntries(lib);
   SetLastError(ERROR_SUCCESS);
   if (!UsetLibSaveIndex(lib)) lib->indexSaveError = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+  for (const RenamedEntry& r : renamed)
+    if (r.entry->state == USETENTRY_CLEAN) lib->leftOut[r.slot] = USETLEFT_FILE_NAME_KEPT;
   return lib;
 }
 

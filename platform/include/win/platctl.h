@@ -88,14 +88,29 @@ ULONG PlatEngDebugBreakCount(void);
 void PlatEngDebugBreakClear(void);
 
 // How long a job written to a pipe (a port or an output file that is a FIFO)
-// waits for a program to read it before it fails with ERROR_NOT_READY, and
-// how long a job, or any output file written to a pipe, waits for that
-// program to read on while bytes stay unread before it fails with
-// ERROR_TIMEOUT (30 seconds unless set).
+// waits for a program to open it for reading before it fails with
+// ERROR_NOT_READY (30 seconds unless set). Once one has, a job, or any output
+// file written to a pipe, waits for as long as that program keeps the pipe
+// open until it has read every byte, however long it pauses: it fails with
+// ERROR_BROKEN_PIPE when the program closes it with bytes unread, and with
+// ERROR_PRINT_CANCELLED when a signal the process handles ends the wait.
 void PlatSetPortReaderWait(DWORD milliseconds);
 
 // The bytes a print job of this process has spooled so far (its size once it
 // ended); 0 for an unknown job id.
 ULONGLONG PlatJobBytes(DWORD jobId);
+// What an ended print job of this process left at its destination: the bytes
+// it took (all of a job that reached its file or port; of a job that failed
+// as it went to a device or pipe, those the device took or the pipe's reader
+// read, and none of one that failed before), and the bytes still unread in a
+// pipe whose reader keeps it open (a wait a signal ended), which it may yet
+// read. `known` is FALSE when the pipe cannot say what its reader read.
+// FALSE for an unknown job id or a job that has not ended.
+typedef struct PLAT_JOB_DELIVERY {
+  ULONGLONG taken;
+  ULONGLONG inPipe;
+  BOOL known;
+} PLAT_JOB_DELIVERY;
+BOOL PlatJobDelivery(DWORD jobId, PLAT_JOB_DELIVERY* delivery);
 
 }  // extern "C"
