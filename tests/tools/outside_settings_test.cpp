@@ -334,6 +334,17 @@ TEST_F(OutsideSettings, DefaultSettingsAnApplicationSetsAreThePrintersOnlyOnes) 
   job = PrintOnDc(u"P", nullptr, false, nullptr, u"off.prn");
   EXPECT_TRUE(Has(job, "@PJL SET COPIES = 9\n")) << job.substr(0, 2000);
   EXPECT_TRUE(Has(job, "@PJL SET DUPLEX = OFF\n")) << job.substr(0, 2000);
+
+  // One of another driver gives its public settings, as the driver takes them.
+  DEVMODEW other{};
+  other.dmSpecVersion = 0x401;
+  other.dmSize = sizeof other;
+  other.dmFields = DM_COPIES;
+  other.dmCopies = 4;
+  ASSERT_TRUE(zttest::SetPrinterInfoDevmode(u"P", std::string(reinterpret_cast<const char*>(&other), sizeof other)));
+  r = RunZt(m, {"defaults", "--printer", "P"});
+  EXPECT_TRUE(Has(r.out, "(Copies): 4")) << r.out << r.err;
+  EXPECT_TRUE(zttest::StoredDevmode(u"P") == zttest::PrinterInfoDevmode(u"P"));
 }
 
 // The default settings the print system keeps for applications, damaged in

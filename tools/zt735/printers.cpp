@@ -35,7 +35,8 @@ int RunPrinters() {
     const std::string state =
         !data.complete() ? "incomplete: " + install + "complete it"
         : data.damaged   ? "damaged: its stored default settings are no DEVMODE of this driver; " + install +
-                             "put them back from the print system's copy, or else the driver's defaults"
+                             "put them back from the print system's copy, or else replace them with the driver's "
+                             "defaults"
         : SpoolerCopyDamaged(p.get())
             ? "damaged: the default settings the print system keeps of it for applications are no DEVMODE of this "
               "driver; " + install + "put them back from its stored default settings"
