@@ -44,12 +44,18 @@ int Event(DcObj* dc, int code, ULONG cbIn, PVOID pvIn, ULONG cbOut = 0, PVOID pv
   return r;
 }
 
+// A caller's DEVMODE whose header a DC can take: at least up to dmFields,
+// and no larger than a DEVMODE with room for fields of a later version.
+bool UsableDevmodeHeader(const DEVMODEW* pdm) {
+  return pdm->dmSize >= offsetof(DEVMODEW, dmFields) + 4 && pdm->dmSize <= sizeof(DEVMODEW) + 64;
+}
+
+// The DEVMODE's bytes as its header counts them; empty without a usable one.
 std::vector<uint8_t> CopyDevmode(const DEVMODEW* pdm) {
   std::vector<uint8_t> v;
-  if (!pdm) return v;
-  WORD size = pdm->dmSize, extra = pdm->dmDriverExtra;
-  if (size < offsetof(DEVMODEW, dmFields) + 4 || size > sizeof(DEVMODEW) + 64) return v;
-  v.assign(reinterpret_cast<const uint8_t*>(pdm), reinterpret_cast<const uint8_t*>(pdm) + size + extra);
+  if (!pdm || !UsableDevmodeHeader(pdm)) return v;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(pdm);
+  v.assign(bytes, bytes + pdm->dmSize + pdm->dmDriverExtra);
   return v;
 }
 
@@ -154,7 +160,8 @@ bool EqualsNoCase(const std::u16string& a, const char16_t* b) {
 }
 
 HDC CreatePrinterDc(LPCWSTR driver, LPCWSTR device, const DEVMODEW* pdm, bool infoOnly) {
-  if (!device || !*device || (driver && *driver && !EqualsNoCase(driver, u"WINSPOOL"))) {
+  if (!device || !*device || (driver && *driver && !EqualsNoCase(driver, u"WINSPOOL")) ||
+      (pdm && !UsableDevmodeHeader(pdm))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -261,14 +268,20 @@ BOOL DeleteDC(HDC hdc) {
 HDC ResetDCW(HDC hdc, const DEVMODEW* pdm) {
   DcObj* dc = FindDc(hdc);
   if (!dc || !dc->printer || dc->inPage) return nullptr;
-  // Without a DEVMODE the DC is reset to the printer's default one.
-  std::vector<uint8_t> stored = pdm ? std::vector<uint8_t>{} : StoredDevmode(dc->hPrinter);
-  const DEVMODEW* in = pdm ? pdm : stored.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(stored.data());
+  // A DEVMODE is refused as CreateDC refuses it, before the driver sees it;
+  // the driver gets a copy as large as its header says. Without one the DC
+  // is reset to the printer's default.
+  if (pdm && !UsableDevmodeHeader(pdm)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::vector<uint8_t> given = pdm ? CopyDevmode(pdm) : StoredDevmode(dc->hPrinter);
+  const DEVMODEW* in = given.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(given.data());
   DEVMODEW* replaced = nullptr;
   if (Event(dc, DOCUMENTEVENT_RESETDCPRE, sizeof in, &in, sizeof replaced, &replaced) == DOCUMENTEVENT_FAILURE)
     return nullptr;
   std::vector<uint8_t> old = dc->devmode;
-  dc->devmode = replaced ? CopyDevmode(replaced) : in ? CopyDevmode(in) : old;
+  dc->devmode = replaced ? CopyDevmode(replaced) : in ? given : old;
   HDEV oldDev = dc->hdev;
   HDEV newDev = EnableDevice(dc, nullptr, 0, oldDev);
   eng::Device* od = eng::FindDevice(oldDev);

@@ -23,6 +23,7 @@
 #include "win/kernel32.h"
 #include "win/ktmw32.h"
 #include "win/winddiui.h"
+#include "win/platctl.h"
 #include "win/winspool.h"
 
 namespace plat {
@@ -178,6 +179,7 @@ struct PrinterRecord {
   std::u16string name, driver, port, share, comment, location, sepFile, processor, datatype, parameters;
   DWORD attributes = 0, priority = 0, defaultPriority = 0, startTime = 0, untilTime = 0;
   std::string devmode;
+  int devmodeState = PLAT_PRINTER_DEVMODE_NONE;  // what the printer keeps as its default DEVMODE
 };
 
 LONG LoadPrinter(const std::u16string& name, PrinterRecord& r) {
@@ -201,13 +203,15 @@ LONG LoadPrinter(const std::u16string& name, PrinterRecord& r) {
   r.defaultPriority = ReadDword(k.h, u"Default Priority", 0);
   r.startTime = ReadDword(k.h, u"StartTime", 0);
   r.untilTime = ReadDword(k.h, u"UntilTime", 0);
-  DWORD size = 0;
-  if (RegQueryValueExW(k.h, kDevmodeValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size) {
+  DWORD size = 0, type = 0;
+  if (RegQueryValueExW(k.h, kDevmodeValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
     r.devmode.assign(size, '\0');
-    if (RegQueryValueExW(k.h, kDevmodeValue, nullptr, nullptr, reinterpret_cast<BYTE*>(r.devmode.data()), &size) !=
+    if (type != REG_BINARY ||
+        RegQueryValueExW(k.h, kDevmodeValue, nullptr, nullptr, reinterpret_cast<BYTE*>(r.devmode.data()), &size) !=
             ERROR_SUCCESS ||
         !WholeDevmode(r.devmode))
       r.devmode.clear();  // a value that is no DEVMODE counts as none: the driver's is handed over
+    r.devmodeState = r.devmode.empty() ? PLAT_PRINTER_DEVMODE_DAMAGED : PLAT_PRINTER_DEVMODE_KEPT;
   }
   return ERROR_SUCCESS;
 }
@@ -775,6 +779,15 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD level, LPBYTE info, DWORD command) {
   if (rc == ERROR_SUCCESS) rc = CheckChangedPrinter(given, r, changed);
   if (rc == ERROR_SUCCESS) rc = StoreChangedPrinter(changed);
   return rc == ERROR_SUCCESS ? TRUE : Fail(rc);
+}
+
+int PlatPrinterDevmodeState(HANDLE hPrinter) {
+  PrinterHandle p;
+  PrinterRecord r;
+  const LONG rc = HandleInfo(hPrinter, p) ? LoadPrinter(p.name, r) : ERROR_INVALID_HANDLE;
+  if (rc == ERROR_SUCCESS) return r.devmodeState;
+  SetLastError(static_cast<DWORD>(rc));
+  return -1;
 }
 
 BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR environment, DWORD level, LPBYTE buf, DWORD cbBuf,

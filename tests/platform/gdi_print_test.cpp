@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -116,6 +118,36 @@ TEST_F(GdiPrinter, RefusedCallsFailCleanly) {
   std::vector<std::string> road = Only(LogLines(), {"Event", "EndDoc", "DisablePDEV"});
   std::vector<std::string> want = {"Event 9", "EndDoc 1", "Event 10", "DisablePDEV"};
   EXPECT_EQ(road, want);
+}
+
+// A DEVMODE whose header says it is smaller than a header (or larger than
+// any DEVMODE) is refused by CreateDC and ResetDC alike, before the driver
+// hears of it; the DC keeps working. Each block is exactly as large as a
+// header, so that a read beyond it is found.
+TEST_F(GdiPrinter, ADevmodeWithoutAWholeHeaderIsRefusedBeforeTheDriverSeesIt) {
+  HDC dc = CreateDCW(nullptr, kPrinter, nullptr, nullptr);
+  ASSERT_NE(dc, nullptr);
+  constexpr size_t kHeader = offsetof(DEVMODEW, dmFields) + sizeof(DWORD);
+  for (WORD size : {WORD(0), WORD(64), WORD(kHeader - 1), WORD(sizeof(DEVMODEW) + 65)}) {
+    SCOPED_TRACE(size);
+    std::unique_ptr<BYTE[]> block(new BYTE[kHeader]());
+    auto* dm = reinterpret_cast<DEVMODEW*>(block.get());
+    dm->dmSize = size;
+    PlatDebugClear();
+    SetLastError(0);
+    EXPECT_EQ(CreateDCW(nullptr, kPrinter, nullptr, dm), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    SetLastError(0);
+    EXPECT_EQ(ResetDCW(dc, dm), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(Only(LogLines(), {"Event", "EnablePDEV"}), std::vector<std::string>{});
+  }
+  // A whole header of its own size is taken.
+  std::unique_ptr<BYTE[]> header(new BYTE[kHeader]());
+  reinterpret_cast<DEVMODEW*>(header.get())->dmSize = WORD(kHeader);
+  EXPECT_EQ(ResetDCW(dc, reinterpret_cast<DEVMODEW*>(header.get())), dc);
+  EXPECT_EQ(ResetDCW(dc, nullptr), dc);
+  EXPECT_TRUE(DeleteDC(dc));
 }
 
 // A memory DC with a 40 x 40 bitmap of 32 bits a pixel (bottom-up) selected.

@@ -12,6 +12,7 @@
 #include "support/machine.h"
 #include "win/advapi32.h"
 #include "win/kernel32.h"
+#include "win/platctl.h"
 #include "win/winspool.h"
 
 namespace {
@@ -224,6 +225,43 @@ TEST(Winspool, SetPrinterKeepsTheDefaultDevmode) {
   EXPECT_EQ(info(buf).pDevMode, nullptr);
   ClosePrinter(admin);
   ClosePrinter(user);
+}
+
+// What the printer keeps as its default DEVMODE is told as it stands: none,
+// one kept, or a damaged value (of another type or size), in whose place
+// PRINTER_INFO_2 hands over none (here no driver makes one).
+TEST(Winspool, TheKeptDefaultDevmodeIsToldAsItStands) {
+  zttest::TempMachine m;
+  HANDLE h = Add(kPrinter);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(PlatPrinterDevmodeState(h), PLAT_PRINTER_DEVMODE_NONE);
+  std::string dm(sizeof(DEVMODEW), '\0');
+  reinterpret_cast<DEVMODEW*>(dm.data())->dmSize = sizeof(DEVMODEW);
+  PRINTER_INFO_2W pi{};
+  pi.pDevMode = reinterpret_cast<DEVMODEW*>(dm.data());
+  ASSERT_TRUE(SetPrinterW(h, 2, reinterpret_cast<LPBYTE>(&pi), 0)) << GetLastError();
+  EXPECT_EQ(PlatPrinterDevmodeState(h), PLAT_PRINTER_DEVMODE_KEPT);
+  HKEY k = regtest::Create(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\ZD-735 Office");
+  ASSERT_NE(k, nullptr);
+  const std::pair<std::string, DWORD> damaged[] = {
+      {dm.substr(0, 100), REG_BINARY}, {dm + dm, REG_BINARY}, {"", REG_BINARY}, {dm, REG_SZ}, {dm, REG_MULTI_SZ}};
+  for (const auto& [bytes, type] : damaged) {
+    SCOPED_TRACE(std::to_string(bytes.size()) + " bytes of type " + std::to_string(type));
+    ASSERT_EQ(regtest::SetBytes(k, u"Default DevMode", bytes, type), ERROR_SUCCESS);
+    EXPECT_EQ(PlatPrinterDevmodeState(h), PLAT_PRINTER_DEVMODE_DAMAGED);
+    const std::vector<BYTE> buf = Fetch([&](LPBYTE b, DWORD cb, LPDWORD need) { return GetPrinterW(h, 2, b, cb, need); });
+    EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_2W*>(buf.data())->pDevMode, nullptr);
+  }
+  RegCloseKey(k);
+  ASSERT_TRUE(SetPrinterW(h, 2, reinterpret_cast<LPBYTE>(&pi), 0)) << GetLastError();
+  EXPECT_EQ(PlatPrinterDevmodeState(h), PLAT_PRINTER_DEVMODE_KEPT) << "put back whole";
+  SetLastError(0);
+  EXPECT_EQ(PlatPrinterDevmodeState(nullptr), -1);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+  ASSERT_TRUE(DeletePrinter(h));
+  EXPECT_EQ(PlatPrinterDevmodeState(h), -1);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+  ClosePrinter(h);
 }
 
 std::u16string PortOf(const char16_t* printer) {

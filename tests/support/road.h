@@ -58,4 +58,21 @@ inline std::string PrinterInfoDevmode(const char16_t* name) {
   return dm;
 }
 
+// Makes `dm` the printer's default DEVMODE as an application does: its
+// PRINTER_INFO_2 as GetPrinterW gives it, with `dm`, handed to SetPrinterW.
+inline bool SetPrinterInfoDevmode(const char16_t* name, std::string dm) {
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!OpenPrinterW(const_cast<LPWSTR>(name), &printer, &admin)) return false;
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<uint64_t> buf(needed / 8 + 1);
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buf.data());
+  bool ok = GetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(buf.data()), static_cast<DWORD>(buf.size() * 8), &needed);
+  info->pDevMode = reinterpret_cast<DEVMODEW*>(dm.data());
+  ok = ok && SetPrinterW(printer, 2, reinterpret_cast<LPBYTE>(info), 0);
+  ClosePrinter(printer);
+  return ok;
+}
+
 }  // namespace zttest

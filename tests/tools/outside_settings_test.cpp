@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,133 @@ TEST_F(OutsideSettings, AnEarlierMachinesStoredDefaultsReachApplications) {
   DWORD size = 0;
   EXPECT_EQ(RegQueryValueExW(k, u"Default DevMode", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
   RegCloseKey(k);
+}
+
+// A printer has one set of default settings: one that an application sets
+// with SetPrinterW (a DEVMODE of this driver) is what 'print', 'defaults',
+// 'summary' and DeviceCapabilities then use, as a DC without a DEVMODE
+// does, and the next store starts from it.
+TEST_F(OutsideSettings, DefaultSettingsAnApplicationSetsAreThePrintersOnlyOnes) {
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "P", "--set", "Copies=2"}).status, 0);
+  std::string dm = zttest::PrinterInfoDevmode(u"P");
+  ASSERT_EQ(dm.size(), sizeof(DriverDevmode));
+  reinterpret_cast<DEVMODEW*>(dm.data())->dmCopies = 9;
+  ASSERT_TRUE(zttest::SetPrinterInfoDevmode(u"P", dm));
+  std::vector<ZtResult> used =
+      RunZtAll(m, {{"print", "--printer", "P", "-o", m.path("print.prn"), m.path("page.txt")},
+                   {"defaults", "--printer", "P"},
+                   {"summary", "--printer", "P"}});
+  for (const ZtResult& x : used) ASSERT_EQ(x.status, 0) << x.err;
+  EXPECT_TRUE(Has(ReadWholeFile(m.path("print.prn")), "@PJL SET COPIES = 9\n"));
+  EXPECT_TRUE(Has(used[1].out, "(Copies): 9")) << used[1].out;
+  EXPECT_TRUE(Has(used[2].out, "部数\t9\n")) << used[2].out;
+  EXPECT_TRUE(zttest::StoredDevmode(u"P") == zttest::PrinterInfoDevmode(u"P")) << "one set, kept twice";
+
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "P", "--set", "Duplex_Check=on"}).status, 0);
+  std::string job = PrintOnDc(u"P", nullptr, false, nullptr, u"none.prn");
+  EXPECT_TRUE(Has(job, "@PJL SET COPIES = 9\n")) << job.substr(0, 2000);
+  EXPECT_TRUE(Has(job, "@PJL SET DUPLEX = ON\n")) << job.substr(0, 2000);
+  EXPECT_EQ(RunZt(m, {"caps", "--printer", "P", "duplex"}).out, "2\n");
+
+  // DeviceCapabilities answers a duplex an application turned off.
+  ZtResult r = RunZt(m, {"devmode", "--printer", "P", "--set", "Duplex_Check=off", "-o", m.path("off.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(zttest::SetPrinterInfoDevmode(u"P", ReadWholeFile(m.path("off.dm"))));
+  EXPECT_EQ(RunZt(m, {"caps", "--printer", "P", "duplex"}).out, "1\n");
+  job = PrintOnDc(u"P", nullptr, false, nullptr, u"off.prn");
+  EXPECT_TRUE(Has(job, "@PJL SET COPIES = 9\n")) << job.substr(0, 2000);
+  EXPECT_TRUE(Has(job, "@PJL SET DUPLEX = OFF\n")) << job.substr(0, 2000);
+
+  // One of another driver gives its public settings, as the driver takes them.
+  DEVMODEW other{};
+  other.dmSpecVersion = 0x401;
+  other.dmSize = sizeof other;
+  other.dmFields = DM_COPIES;
+  other.dmCopies = 4;
+  ASSERT_TRUE(zttest::SetPrinterInfoDevmode(u"P", std::string(reinterpret_cast<const char*>(&other), sizeof other)));
+  r = RunZt(m, {"defaults", "--printer", "P"});
+  EXPECT_TRUE(Has(r.out, "(Copies): 4")) << r.out << r.err;
+  EXPECT_TRUE(zttest::StoredDevmode(u"P") == zttest::PrinterInfoDevmode(u"P"));
+}
+
+// The default settings the print system keeps for applications, damaged in
+// any way, are put back from the stored default settings by the next command
+// that starts from them, which says so; applications then print the stored
+// defaults again.
+TEST_F(OutsideSettings, DamagedDefaultSettingsOfThePrintSystemArePutBackAndSaid) {
+  ZtResult r = RunZt(m, {"defaults", "--printer", "P", "--set", "Copies=2", "--set", "Duplex_Check=on"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string good = zttest::PrinterInfoDevmode(u"P");
+  ASSERT_EQ(good.size(), sizeof(DriverDevmode));
+  auto patched = [&](std::initializer_list<std::pair<size_t, char>> bytes) {
+    std::string dm = good;
+    for (auto [at, value] : bytes) dm.at(at) = value;
+    return dm;
+  };
+  struct Kind {
+    std::string value;
+    DWORD type;
+    std::vector<std::string> command;
+  };
+  const std::string job = m.path("job.prn");
+  const Kind kinds[] = {
+      {good.substr(0, 1000), REG_BINARY, {"print", "--printer", "P", "-o", job, m.path("page.txt")}},
+      {"", REG_BINARY, {"print", "--printer", "P", "-o", job, m.path("page.txt")}},
+      {good.substr(0, 10), REG_BINARY, {"defaults", "--printer", "P"}},
+      {good.substr(0, 220), REG_BINARY, {"install", "--printer", "P"}},
+      {good + good, REG_BINARY, {"summary", "--printer", "P"}},
+      {good + "x", REG_BINARY, {"devmode", "--printer", "P", "-o", m.path("p.dm")}},
+      {patched({{440, 'X'}}), REG_BINARY, {"caps", "--printer", "P", "duplex"}},  // its signature
+      {std::string(good.size(), '\x5A'), REG_BINARY, {"library", "save", "--printer", "P", "entry"}},
+      {patched({{68, 0}, {69, 0}}), REG_BINARY, {"settings", "export", "--printer", "P", m.path("p.pvx")}},
+      {good, REG_SZ, {"sheet", "--printer", "P"}},
+      {good.substr(0, 4), REG_DWORD, {"print", "--printer", "P", "-o", job, m.path("page.txt")}},
+  };
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\P", 0,
+                          KEY_ALL_ACCESS, &key),
+            ERROR_SUCCESS);
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.command[0] + ", " + std::to_string(k.value.size()) + " bytes of type " + std::to_string(k.type));
+    ASSERT_EQ(RegSetValueExW(key, u"Default DevMode", 0, k.type, reinterpret_cast<const BYTE*>(k.value.data()),
+                             static_cast<DWORD>(k.value.size())),
+              ERROR_SUCCESS);
+    if (&k == kinds) {
+      EXPECT_TRUE(Has(RunZt(m, {"printers"}).out, "\tdamaged: the default settings the print system keeps of it "
+                                                     "for applications are no DEVMODE of this driver"));
+    }
+    r = RunZt(m, k.command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "zt735 " + k.command[0] + ": the default settings the print system keeps of \"P\" for "
+                           "applications were damaged (they were no DEVMODE of this driver) and are put back from its "
+                           "stored default settings\n"))
+        << r.err;
+    EXPECT_TRUE(zttest::PrinterInfoDevmode(u"P") == good);
+    const std::string printed = PrintOnDc(u"P", nullptr, false, nullptr, u"none.prn");
+    EXPECT_TRUE(Has(printed, "@PJL SET COPIES = 2\n")) << printed.substr(0, 2000);
+    EXPECT_TRUE(Has(printed, "@PJL SET DUPLEX = ON\n"));
+  }
+  RegCloseKey(key);
+}
+
+// Stored default settings deleted from the printer data come back from the
+// print system's copy at the next 'install', installed units and all, and
+// the install says so.
+TEST_F(OutsideSettings, MissingStoredDefaultSettingsComeBackFromThePrintSystemsCopy) {
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "F", "--set", "Copies=3"}).status, 0);
+  const std::string kept = zttest::StoredDevmode(u"F");
+  ASSERT_EQ(kept.size(), sizeof(DriverDevmode));
+  zt::Printer f;
+  ASSERT_TRUE(f.Open("F", true));
+  ASSERT_EQ(DeletePrinterDataW(f.get(), const_cast<LPWSTR>(u"TAMOR NT")), DWORD(ERROR_SUCCESS));
+  f.Close();
+  ZtResult r = RunZt(m, {"install", "--printer", "F"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.err, "zt735 install: the stored default settings of \"F\" were missing and are put back from "
+                         "the copy the print system keeps for applications\n"))
+      << r.err;
+  EXPECT_TRUE(zttest::StoredDevmode(u"F") == kept) << "its copies, its finisher and its paper deck";
+  EXPECT_TRUE(zttest::PrinterInfoDevmode(u"F") == kept);
 }
 
 // Every rule of the units is looked at, not only the first that holds: a

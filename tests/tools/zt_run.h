@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "support/machine.h"
+#include "support/road.h"
 #include "win/advapi32.h"
+#include "win/platctl.h"
 #include "win/winspool.h"
 
 extern char** environ;
@@ -209,9 +211,10 @@ inline std::string StoredDevmode(const char16_t* printer) {
   return ok ? dm : std::string();
 }
 
-// Sets bytes of the printer's stored DEVMODE (printer data "TAMOR NT"), as an
-// older DEVMODE or another program may leave them: each pair is {offset,
-// byte}. False when the printer data cannot be read or written.
+// Sets bytes of the printer's stored DEVMODE (printer data "TAMOR NT", and
+// the print system's copy of it where it keeps one), as an older DEVMODE or
+// another program may leave them: each pair is {offset, byte}. False when
+// the printer data cannot be read or written.
 inline bool PatchStoredDevmode(const char16_t* printer, const std::vector<std::pair<size_t, unsigned char>>& bytes) {
   HANDLE h = nullptr;
   PRINTER_DEFAULTSW admin{nullptr, nullptr, PRINTER_ALL_ACCESS};
@@ -219,12 +222,13 @@ inline bool PatchStoredDevmode(const char16_t* printer, const std::vector<std::p
   std::vector<unsigned char> dm(2615);
   DWORD kind = 0, needed = 0;
   bool ok = GetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), &kind, dm.data(), 2615, &needed) == 0;
+  const bool copied = PlatPrinterDevmodeState(h) == PLAT_PRINTER_DEVMODE_KEPT;
   if (ok) {
     for (const auto& [offset, value] : bytes) dm.at(offset) = value;
     ok = SetPrinterDataW(h, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, dm.data(), 2615) == 0;
   }
   ClosePrinter(h);
-  return ok;
+  return ok && (!copied || SetPrinterInfoDevmode(printer, std::string(dm.begin(), dm.end())));
 }
 
 // Makes `type` the language type (`lpPDLType`, DEVMODE byte 1410) of the

@@ -83,12 +83,11 @@ int UsageFail(const std::string& cmd, const std::string& message);
 // A line of success on stderr (stdout carries only data), unless quiet.
 void Done(const std::string& message);
 // For a command that starts from the printer's stored default settings:
-// damaged ones are replaced (ReplaceDamagedDefault) and the command says so
-// on stderr; stored ones that the print system lacks as the printer's
-// default DEVMODE are made that too (AdoptStoredDefault; a note on stderr
-// when they cannot be). 0, or the command's exit status when damaged ones
-// cannot be replaced.
-int RepairDamagedDefault(const char* cmd, const std::string& printer);
+// its two copies made one (MendStoredDefaultCopies), what was damaged or
+// missing said on stderr, and what could not be put back of the print
+// system's copy as a note. 0, or the command's exit status when the stored
+// default settings cannot be mended.
+int MendStoredDefault(const char* cmd, const std::string& printer);
 // Why the host path can never take a port's jobs ("it is a folder", ...), or
 // "" when it can.
 std::string PortProblem(const std::string& host);

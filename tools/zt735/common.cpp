@@ -127,17 +127,13 @@ int UsageFail(const std::string& cmd, const std::string& message) {
   return 2;
 }
 
-int RepairDamagedDefault(const char* cmd, const std::string& printer) {
-  std::string by, error;
-  if (!ReplaceDamagedDefault(printer, by, error)) return Fail(cmd, error);
-  if (!by.empty())
-    std::fprintf(stderr, "zt735 %s: %s\n", cmd,
-                 Printable("the stored default settings of \"" + printer + "\" were damaged (they were no DEVMODE "
-                           "of this driver) and are replaced by " + by).c_str());
-  // Applications go on printing the printer's own defaults, which this command does not need.
-  if (!AdoptStoredDefault(printer, error))
-    std::fprintf(stderr, "zt735 %s: note: %s\n", cmd, Printable(error).c_str());
-  return 0;
+int MendStoredDefault(const char* cmd, const std::string& printer) {
+  StoredDefaultMends m;
+  std::string error;
+  const bool mended = MendStoredDefaultCopies(printer, m, error);
+  for (const std::string& line : m.said) std::fprintf(stderr, "zt735 %s: %s\n", cmd, Printable(line).c_str());
+  for (const std::string& line : m.notes) std::fprintf(stderr, "zt735 %s: note: %s\n", cmd, Printable(line).c_str());
+  return mended ? 0 : Fail(cmd, error);
 }
 
 void Done(const std::string& message) {

@@ -30,7 +30,7 @@ int RunDefaults(const DefaultsOptions& o) {
   if (!ReadDriverData(p.get()).complete())
     return Fail("defaults", "the printer \"" + o.printer + "\" was not set up completely; run 'zt735 install --printer \"" +
                                 o.printer + "\"' to complete it");
-  if (int status = RepairDamagedDefault("defaults", o.printer)) return status;
+  if (int status = MendStoredDefault("defaults", o.printer)) return status;
   SettingsRequest request;
   request.library = o.library;
   request.sets = o.sets;

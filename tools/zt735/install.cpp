@@ -191,6 +191,10 @@ int RunInstall(const InstallOptions& o) {
     ClosePrinter(h);
   }
 
+  // A printer that is there keeps its settings: a copy of them that is
+  // damaged or missing is put back from the other first.
+  if (!added)
+    if (int status = MendStoredDefault("install", o.printer)) return status;
   Printer p;
   if (!p.Open(o.printer, true))
     return Fail("install", "cannot open printer \"" + o.printer + "\": " + WinError(GetLastError()));
@@ -198,7 +202,6 @@ int RunInstall(const InstallOptions& o) {
   const std::string port = HostPath(Summary(p.get()).port);
   if (!added && data.complete()) {
     p.Close();
-    if (int status = RepairDamagedDefault("install", o.printer)) return status;
     Done("printer \"" + o.printer + "\" exists already and is kept; " + modules);
     if (!wport.empty() && port != HostPath(wport))
       Done("note: --port is ignored for an existing printer; its jobs still go to " + port);
@@ -221,6 +224,9 @@ int RunInstall(const InstallOptions& o) {
   if (!p.Open(o.printer) || !ReadDriverData(p.get()).complete())
     return Fail("install", "the driver did not store the printer's data; run 'zt735 install --printer \"" +
                                o.printer + "\"' again");
+  // The print system's copy of a printer completed here is made one with what the driver stored.
+  if (!added)
+    if (int status = MendStoredDefault("install", o.printer)) return status;
   Done("printer \"" + o.printer + "\" " + (added ? "installed" : "completed (its set-up had been cut short)") +
        "; jobs are appended to " + port + "; " + modules);
   return 0;

@@ -238,7 +238,7 @@ int JobSettings(const PrintOptions& o, PrintTarget& t) {
     return Fail("print", "the printer \"" + o.printer +
                              "\" was not set up completely; run 'zt735 install --printer \"" + o.printer +
                              "\"' to complete it");
-  if (int status = RepairDamagedDefault("print", o.printer)) return status;
+  if (int status = MendStoredDefault("print", o.printer)) return status;
   SettingsRequest request;
   request.library = o.library;
   request.sets = o.sets;

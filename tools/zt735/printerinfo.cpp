@@ -170,43 +170,120 @@ StoredDefaultLock::StoredDefaultLock(const std::string& printer) : PrinterLock(u
 
 namespace {
 
-// Whether the print system keeps a default DEVMODE of its own for the
-// printer (its key's "Default DevMode"); without one, GetPrinterW hands over
-// the driver's.
-bool SpoolerKeepsDefault(HANDLE printer) {
-  const std::u16string name = PrinterName(printer);
-  HKEY key = nullptr;
-  if (name.empty() || RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kPrintersKey + name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  DWORD size = 0;
-  const bool kept = RegQueryValueExW(key, kSpoolerDevmodeValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return kept;
+// The default DEVMODE the print system keeps of a printer, as it stands.
+enum class SpoolerCopy {
+  None,     // none: PRINTER_INFO_2 hands over the driver's
+  Ours,     // a whole DEVMODE of this driver
+  Foreign,  // a whole DEVMODE of another driver (whose public settings the driver takes)
+  Damaged,  // a value that is no DEVMODE, or one of this driver's size that is not of this driver
+  Unknown,  // it cannot be read
+};
+
+SpoolerCopy ReadSpoolerCopy(HANDLE printer, std::vector<unsigned char>& dm) {
+  dm.clear();
+  const int state = PlatPrinterDevmodeState(printer);
+  if (state == PLAT_PRINTER_DEVMODE_NONE) return SpoolerCopy::None;
+  if (state == PLAT_PRINTER_DEVMODE_DAMAGED) return SpoolerCopy::Damaged;
+  std::vector<uint64_t> buf;
+  const auto* info = state == PLAT_PRINTER_DEVMODE_KEPT ? GetPrinterInfo<PRINTER_INFO_2W>(printer, 2, buf) : nullptr;
+  if (!info || !info->pDevMode) return SpoolerCopy::Unknown;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(info->pDevMode);
+  dm.assign(bytes, bytes + info->pDevMode->dmSize + info->pDevMode->dmDriverExtra);
+  if (dm.size() != kDevmodeSize) return SpoolerCopy::Foreign;
+  return DevmodeValidate(info->pDevMode) ? SpoolerCopy::Ours : SpoolerCopy::Damaged;
 }
 
-// The print system's own default DEVMODE of the printer, when it keeps one
-// and it is whole and of this driver.
-bool SpoolerCopy(HANDLE printer, std::vector<unsigned char>& dm) {
-  dm.clear();
-  if (!SpoolerKeepsDefault(printer)) return false;
-  std::vector<uint64_t> buf;
-  const auto* info = GetPrinterInfo<PRINTER_INFO_2W>(printer, 2, buf);
-  if (!info) return false;
-  const DEVMODEW* given = info->pDevMode;
-  if (!given || size_t(given->dmSize) + given->dmDriverExtra != kDevmodeSize || !DevmodeValidate(given)) return false;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(given);
-  dm.assign(bytes, bytes + kDevmodeSize);
+std::string StoredText(const std::string& name) { return "the stored default settings of \"" + name + "\""; }
+
+// Both copies of a printer's default settings as they stand.
+struct StoredCopies {
+  SpoolerCopy spooler = SpoolerCopy::Unknown;
+  std::vector<unsigned char> copy;    // the print system's (Ours, Foreign)
+  DriverData data;
+  std::vector<unsigned char> stored;  // the driver's, when whole
+};
+
+StoredCopies ReadCopies(HANDLE printer) {
+  StoredCopies c;
+  c.spooler = ReadSpoolerCopy(printer, c.copy);
+  c.data = ReadDriverData(printer);
+  if (c.data.damaged || !StoredDefault(printer, c.stored)) c.stored.clear();
+  return c;
+}
+
+// Whether the copies are one: nothing to mend. Stored default settings that
+// are missing while the print system's copy is not of this driver are left
+// for 'install' to complete the printer.
+bool CopiesAgree(HANDLE printer, const StoredCopies& c) {
+  if (c.stored.empty()) return !c.data.defaults && c.spooler != SpoolerCopy::Ours;
+  std::vector<unsigned char> own;
+  switch (c.spooler) {
+    case SpoolerCopy::Damaged: return false;
+    case SpoolerCopy::None: return DriverOwnDefault(printer, own) && own == c.stored;  // a new printer's
+    case SpoolerCopy::Ours:
+    case SpoolerCopy::Foreign: return c.copy == c.stored;
+    case SpoolerCopy::Unknown: return true;
+  }
   return true;
 }
 
-// Stored default settings that the print system's default DEVMODE lacks:
-// whole and of this driver, and not the driver's own defaults.
-bool StoredDefaultToAdopt(HANDLE printer, std::vector<unsigned char>& stored) {
-  std::vector<unsigned char> own;
-  if (SpoolerKeepsDefault(printer) || !StoredDefault(printer, stored) ||
-      !DevmodeValidate(reinterpret_cast<const DEVMODEW*>(stored.data())))
+// The stored default settings, where they are missing or damaged, put back
+// from the print system's copy where that is of this driver, else (damaged
+// ones) replaced by the driver's own.
+bool MendDriverCopy(HANDLE printer, const std::string& name, StoredCopies& c, StoredDefaultMends& m, std::string& error) {
+  if (!c.stored.empty() || (!c.data.defaults && c.spooler != SpoolerCopy::Ours)) return true;
+  const std::string what = c.data.defaults ? StoredText(name) + " were damaged (they were no DEVMODE of this driver)"
+                                           : StoredText(name) + " were missing";
+  std::vector<unsigned char> dm = c.copy;
+  std::string by = "the copy the print system keeps for applications";
+  if (c.spooler != SpoolerCopy::Ours) {
+    by = "the driver's defaults";
+    if (!DriverOwnDefault(printer, dm)) {
+      error = what + ", and the driver cannot make its own in their place";
+      return false;
+    }
+  }
+  const DWORD rc = WriteDriverStoredDefault(printer, dm);
+  if (rc != ERROR_SUCCESS) {
+    error = what + " and cannot be replaced: " + WinError(rc);
     return false;
-  return !DriverOwnDefault(printer, own) || own != stored;
+  }
+  m.said.push_back(what + (c.data.defaults ? " and are replaced by " : " and are put back from ") + by);
+  c.stored = dm;
+  return true;
+}
+
+// The print system's copy made one with whole stored default settings: put
+// back from them where it is damaged; given them where it has none (a
+// printer of an earlier machine; a new printer's, the driver's own
+// defaults, need not be); where an application set another one
+// (SetPrinterW), what a DC without a DEVMODE now prints is made both.
+bool MendSpoolerCopy(HANDLE printer, const std::string& name, const StoredCopies& c, StoredDefaultMends& m,
+                     std::string& error) {
+  std::vector<unsigned char> own;
+  if (c.spooler == SpoolerCopy::Damaged) {
+    const std::string what = "the default settings the print system keeps of \"" + name +
+                             "\" for applications were damaged (they were no DEVMODE of this driver)";
+    const DWORD rc = WriteSpoolerDefault(printer, c.stored);
+    if (rc == ERROR_SUCCESS) m.said.push_back(what + " and are put back from its stored default settings");
+    else m.notes.push_back(what + " and cannot be put back: " + WinError(rc));
+  } else if (c.spooler == SpoolerCopy::None && (!DriverOwnDefault(printer, own) || own != c.stored)) {
+    const DWORD rc = WriteSpoolerDefault(printer, c.stored);
+    if (rc != ERROR_SUCCESS)
+      m.notes.push_back(StoredText(name) + " cannot be made the printer's default settings for applications: " +
+                        WinError(rc));
+  } else if ((c.spooler == SpoolerCopy::Ours || c.spooler == SpoolerCopy::Foreign) && c.copy != c.stored) {
+    std::vector<unsigned char> now(kDevmodeSize, 0);
+    const DWORD rc = InstalledDocumentProperties(printer, reinterpret_cast<DEVMODEW*>(now.data()), nullptr) == 1
+                         ? WriteStoredDefault(printer, now)
+                         : ERROR_INVALID_DATA;
+    if (rc != ERROR_SUCCESS) {
+      error = "the default settings an application set for \"" + name +
+              "\" cannot be made its stored default settings: " + WinError(rc);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -228,55 +305,23 @@ DriverData ReadDriverData(HANDLE printer) {
   return d;
 }
 
-bool ReplaceDamagedDefault(const std::string& name, std::string& replacedBy, std::string& error) {
-  replacedBy.clear();
-  Printer admin;
-  if (!admin.Open(name, true) || !ReadDriverData(admin.get()).damaged) return true;
-  StoredDefaultLock lock(name);
-  if (!lock.held()) {
-    error = "the stored default settings of \"" + name + "\" cannot be locked: " + WinError(GetLastError());
-    return false;
-  }
-  if (!ReadDriverData(admin.get()).damaged) return true;  // another command replaced them
+bool SpoolerCopyDamaged(HANDLE printer) {
   std::vector<unsigned char> dm;
-  const std::string what = "the stored default settings of \"" + name + "\" are damaged (they are no DEVMODE of this driver)";
-  if (SpoolerCopy(admin.get(), dm)) {
-    replacedBy = "the copy the print system keeps for applications";
-  } else {
-    replacedBy = "the driver's defaults";
-    if (!DriverOwnDefault(admin.get(), dm)) {
-      replacedBy.clear();
-      error = what + ", and the driver cannot make its own in their place";
-      return false;
-    }
-  }
-  // The print system's copy, where there is one, is what they now are.
-  const DWORD rc = WriteDriverStoredDefault(admin.get(), dm);
-  if (rc != ERROR_SUCCESS) {
-    replacedBy.clear();
-    error = what + " and cannot be replaced: " + WinError(rc);
-    return false;
-  }
-  return true;
+  return ReadSpoolerCopy(printer, dm) == SpoolerCopy::Damaged;
 }
 
-bool AdoptStoredDefault(const std::string& name, std::string& error) {
+bool MendStoredDefaultCopies(const std::string& name, StoredDefaultMends& m, std::string& error) {
   Printer admin;
-  std::vector<unsigned char> stored;
-  if (!admin.Open(name, true) || !StoredDefaultToAdopt(admin.get(), stored)) return true;
+  if (!admin.Open(name, true) || CopiesAgree(admin.get(), ReadCopies(admin.get()))) return true;
   StoredDefaultLock lock(name);
   if (!lock.held()) {
-    error = "the stored default settings of \"" + name + "\" cannot be locked: " + WinError(GetLastError());
+    error = StoredText(name) + " cannot be locked: " + WinError(GetLastError());
     return false;
   }
-  if (!StoredDefaultToAdopt(admin.get(), stored)) return true;  // another command did it
-  const DWORD rc = WriteSpoolerDefault(admin.get(), stored);
-  if (rc != ERROR_SUCCESS) {
-    error = "the stored default settings of \"" + name +
-            "\" cannot be made the printer's default settings for applications: " + WinError(rc);
-    return false;
-  }
-  return true;
+  StoredCopies c = ReadCopies(admin.get());
+  if (CopiesAgree(admin.get(), c)) return true;  // another command mended them
+  if (!MendDriverCopy(admin.get(), name, c, m, error)) return false;
+  return c.stored.empty() || MendSpoolerCopy(admin.get(), name, c, m, error);
 }
 
 std::string HostPath(const std::u16string& win) {

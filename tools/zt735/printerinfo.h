@@ -11,10 +11,6 @@ namespace zt {
 inline constexpr size_t kDevmodeSize = 2615;
 inline constexpr const char16_t* kDefaultDevmodeValue = u"TAMOR NT";
 inline constexpr const char16_t* kOutputHookValue = u"SPLUserModePrinterDriver";
-// Where the print system keeps each printer (HKEY_LOCAL_MACHINE), and the
-// value of its key that holds the printer's default DEVMODE.
-inline constexpr const char16_t* kPrintersKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\";
-inline constexpr const char16_t* kSpoolerDevmodeValue = u"Default DevMode";
 
 // A printer handle closed with the object.
 class Printer {
@@ -112,23 +108,35 @@ struct DriverData {
 };
 DriverData ReadDriverData(HANDLE printer);
 
-// Stored default settings that are no DEVMODE of this driver (a damaged
-// value: of another size or type, or whole with other content) replaced,
-// under the stored default's lock: by the copy the print system keeps as
-// the printer's default DEVMODE where it keeps a whole one of this driver,
-// else by the driver's own defaults, which it stores for a new printer
-// (DriverOwnDefault); `replacedBy` says by what
-// (empty: they were not). Stored default settings that are good stay. False
-// with the reason when they cannot be replaced.
-bool ReplaceDamagedDefault(const std::string& printer, std::string& replacedBy, std::string& error);
+// A printer's default settings are one set kept twice: its stored default
+// settings (the driver's printer data, which 'print' and every command start
+// from) and the default DEVMODE the print system keeps for applications
+// (which a DC made without a DEVMODE prints). MendStoredDefaultCopies makes
+// them one again, under the stored default's lock, where they are not:
+// - stored default settings that are damaged (of another size or type, or
+//   whole with other content) or missing are put back from the print
+//   system's copy where that is a DEVMODE of this driver; else damaged ones
+//   are replaced by the driver's own defaults (DriverOwnDefault), and missing
+//   ones are left for 'install' to complete the printer;
+// - a damaged copy of the print system is put back from the stored default
+//   settings; a printer whose print system keeps none (of an earlier machine)
+//   is given them, unless they are the driver's own defaults;
+// - a copy an application set (SetPrinterW) is taken: what a DC without a
+//   DEVMODE now prints (the driver's DrvDocumentProperties without one, with
+//   the installed options of the stored default) is written as both.
+// `said` gets what the command tells of a damaged or missing copy, `notes`
+// what could not be put back of the print system's copy (the command goes on
+// from the stored default settings). False with the reason when the stored
+// default settings cannot be mended.
+struct StoredDefaultMends {
+  std::vector<std::string> said, notes;
+};
+bool MendStoredDefaultCopies(const std::string& printer, StoredDefaultMends& m, std::string& error);
 
-// Stored default settings of a printer whose print system keeps no default
-// DEVMODE of its own (a printer of a machine written by an earlier version,
-// which kept them only in the printer data) made that DEVMODE too, under
-// the stored default's lock, so that applications print them; a new
-// printer's, the driver's own defaults, need not be. False with the reason
-// when they cannot be written.
-bool AdoptStoredDefault(const std::string& printer, std::string& error);
+// Whether the print system's default DEVMODE of the printer is damaged: a
+// value that is no DEVMODE, or one as large as this driver's that is not of
+// this driver.
+bool SpoolerCopyDamaged(HANDLE printer);
 
 // Loads the installed ZT735UI1.DLL from <driver directory>\2; null when it is not there.
 HMODULE LoadUiModule();

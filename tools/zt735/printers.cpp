@@ -31,11 +31,16 @@ int RunPrinters() {
     }
     const PrinterSummary s = Summary(p.get());
     const DriverData data = ReadDriverData(p.get());
+    const std::string install = "run 'zt735 install --printer \"" + name + "\"' to ";
     const std::string state =
-        !data.complete() ? "incomplete: run 'zt735 install --printer \"" + name + "\"' to complete it"
-        : data.damaged   ? "damaged: its stored default settings are no DEVMODE of this driver; run 'zt735 install "
-                           "--printer \"" + name + "\"' to replace them with the driver's defaults"
-                         : "ready";
+        !data.complete() ? "incomplete: " + install + "complete it"
+        : data.damaged   ? "damaged: its stored default settings are no DEVMODE of this driver; " + install +
+                             "put them back from the print system's copy, or else replace them with the driver's "
+                             "defaults"
+        : SpoolerCopyDamaged(p.get())
+            ? "damaged: the default settings the print system keeps of it for applications are no DEVMODE of this "
+              "driver; " + install + "put them back from its stored default settings"
+            : "ready";
     std::printf("%s\t%s\t%s\t%s\n", name.c_str(), HostPath(s.port).c_str(), plat::ToUtf8(s.driver).c_str(), state.c_str());
   }
   return 0;  // main fails the command when the list did not reach standard output

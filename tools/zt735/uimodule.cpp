@@ -27,8 +27,9 @@ bool DriverExport::Open(const char* cmd, const std::string& printerName, const c
     Fail(cmd, NoPrinterText(printerName));
     return false;
   }
-  // Damaged stored default settings are replaced, and told, before any use.
-  if (RepairDamagedDefault(cmd, printerName)) return false;
+  // The printer's two copies of its default settings are made one (what was
+  // damaged told) before any use.
+  if (MendStoredDefault(cmd, printerName)) return false;
   ui_ = LoadUiModule();
   proc_ = ui_ ? GetProcAddress(ui_, exportName) : nullptr;
   if (!proc_) {
@@ -43,7 +44,7 @@ bool LinkedUi::Open(const char* cmd, const std::string& printerName, bool admin)
     Fail(cmd, NoPrinterText(printerName));
     return false;
   }
-  if (RepairDamagedDefault(cmd, printerName)) return false;
+  if (MendStoredDefault(cmd, printerName)) return false;
   // The linked units' module handle (their templates' instance) is the
   // installed module's, as if they ran inside it.
   static HMODULE installed = LoadUiModule();

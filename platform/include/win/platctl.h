@@ -96,6 +96,18 @@ void PlatEngDebugBreakClear(void);
 // ERROR_PRINT_CANCELLED when a signal the process handles ends the wait.
 void PlatSetPortReaderWait(DWORD milliseconds);
 
+// What the print system keeps as a printer's default DEVMODE (the one
+// AddPrinterW or SetPrinterW level 2 stored): PLAT_PRINTER_DEVMODE_NONE
+// (GetPrinterW's PRINTER_INFO_2 hands over the driver's default in its
+// place), PLAT_PRINTER_DEVMODE_KEPT (it hands this one over), or
+// PLAT_PRINTER_DEVMODE_DAMAGED (a value that is no DEVMODE: of another
+// registry type, or not as long as its header says; the driver's is handed
+// over). -1 with the last error for a handle that names no printer.
+#define PLAT_PRINTER_DEVMODE_NONE 0
+#define PLAT_PRINTER_DEVMODE_KEPT 1
+#define PLAT_PRINTER_DEVMODE_DAMAGED 2
+int PlatPrinterDevmodeState(HANDLE printer);
+
 // The bytes a print job of this process has spooled so far (its size once it
 // ended); 0 for an unknown job id.
 ULONGLONG PlatJobBytes(DWORD jobId);
