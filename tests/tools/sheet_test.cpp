@@ -278,6 +278,83 @@ TEST_F(SheetCommand, AUserOutputPaperPrintsTheSizeThePrinterKeeps) {
       << told[1].out;
 }
 
+// A document of its own size (user paper 10 as the document size, with its
+// width and length) is zoomed onto the output paper from that size, as the
+// custom-size dialog that gives the size and the output paper's choice zoom
+// it (the same sba), on every road and whatever the order of the settings;
+// the views show that size and zoom. The printer keeps 210 x 210 mm for its
+// user paper 10, which is not the document's size.
+TEST_F(SheetCommand, ADocumentOfItsOwnSizeIsZoomedFromThatSizeOnEveryRoad) {
+  // The sheet's way on a printer of its own: its dialog keeps the size with that printer's user paper 10.
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZS"}).status, 0);
+  const std::string page = Script("page\nfont 100 700 Arial\ntext 300 300 Hello\n", "page.txt");
+  const std::string sheetDm = m.path("sheet.dm"), setDm = m.path("set.dm"), file = m.path("own.pvx");
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZS", "-o", sheetDm, "--script",
+                         Script(zttest::SizeUserPaperLines(10, 300, 200, 111) + "select 114 A4\nok\n")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> given = {"--set", "lpMediaSize=256",      "--set", "UDPaperWidth=300mm",
+                                          "--set", "UDPaperLength=200mm", "--set", "lpOutputPaper=A4"};
+  auto with = [&](std::vector<std::string> head, const std::vector<std::string>& sets) {
+    head.insert(head.end(), sets.begin(), sets.end());
+    return head;
+  };
+  const std::vector<std::vector<std::string>> made = {with({"library", "save", "--printer", "ZD", "own"}, given),
+                                                      with({"settings", "export", "--printer", "ZD", file}, given),
+                                                      with({"devmode", "--printer", "ZD", "-o", setDm}, given)};
+  for (const ZtResult& each : zttest::RunZtAll(m, made)) ASSERT_EQ(each.status, 0) << each.err;
+  r = RunZt(m, {"settings", "import", "--printer", "ZD", file, "-o", m.path("imp.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::vector<std::string>> roads = {
+      given,
+      // The sizes given after the papers.
+      {"--set", "lpOutputPaper=A4", "--set", "lpMediaSize=256", "--set", "UDPaperWidth=300mm", "--set",
+       "UDPaperLength=200mm"},
+      {"--library", "own"},
+      {"--devmode", m.path("imp.dm")},
+      {"--devmode", setDm}};
+  std::vector<std::vector<std::string>> runs = {
+      {"print", "--printer", "ZS", "--devmode", sheetDm, "-o", m.path("job0.prn"), page}};
+  for (const auto& road : roads) {
+    runs.push_back(with({"print", "--printer", "ZD", "-o", m.path("job" + std::to_string(runs.size()) + ".prn")}, road));
+    runs.back().push_back(page);
+  }
+  runs.push_back(with({"devmode", "--printer", "ZD", "--explain"}, given));
+  runs.push_back(with({"summary", "--printer", "ZD"}, given));
+  runs.push_back(with({"preview", "--printer", "ZD", "--layout", "-o", m.path("set.png")}, given));
+  runs.push_back({"preview", "--printer", "ZS", "--layout", "--devmode", sheetDm, "-o", m.path("sheet.png")});
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (const ZtResult& each : results) ASSERT_EQ(each.status, 0) << each.err;
+  const std::string sba = JobLine(ReadWholeFile(m.path("job0.prn")), "sba ");
+  EXPECT_TRUE(zttest::Has(sba, "sba 204 204 ")) << sba;  // 68 %: A4's printable width onto 300 mm
+  for (size_t i = 1; i <= roads.size(); ++i) {
+    const std::string job = ReadWholeFile(m.path("job" + std::to_string(i) + ".prn"));
+    EXPECT_EQ(JobLine(job, "sba "), sba) << roads[i - 1][1];
+    EXPECT_EQ(JobLine(job, "pps "), "pps A4 P") << roads[i - 1][1];
+  }
+  const std::string& explain = results[roads.size() + 1].out;
+  const std::string& summary = results[roads.size() + 2].out;
+  EXPECT_TRUE(zttest::Has(explain, "ズーム (Zoom): 68  [")) << explain;
+  EXPECT_TRUE(zttest::Has(summary, "原稿サイズ\tユーザー定義用紙10 (300 x 200mm)\n")) << summary;
+  EXPECT_TRUE(zttest::Has(summary, "ズーム\t68  %")) << summary;
+  EXPECT_EQ(ReadWholeFile(m.path("set.png")), ReadWholeFile(m.path("sheet.png")));
+}
+
+// Stored settings of a user output paper whose binding margin reduces the
+// page take a setting given on top at the zoom that fits that paper.
+TEST_F(SheetCommand, AStoredUserOutputPaperWithAReducingMarginTakesASettingOnTop) {
+  ZtResult r = RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputPaper=513", "--set", "BindMargin_Check=1",
+                         "--set", "lpMarginMode=2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string page = Script("page\nfont 100 700 Arial\ntext 300 300 Hello\n", "page.txt");
+  const std::vector<ZtResult> results =
+      zttest::RunZtAll(m, {{"print", "--printer", "ZD", "-o", m.path("stored.prn"), page},
+                           {"print", "--printer", "ZD", "--set", "Copies=2", "-o", m.path("copies.prn"), page}});
+  for (const ZtResult& each : results) ASSERT_EQ(each.status, 0) << each.err;
+  const std::string sba = JobLine(ReadWholeFile(m.path("stored.prn")), "sba ");
+  EXPECT_TRUE(zttest::Has(sba, "sba 213 213 ")) << sba;  // 71 %: A4's printable length onto 210 mm
+  EXPECT_EQ(JobLine(ReadWholeFile(m.path("copies.prn")), "sba "), sba);
+}
+
 // The Form page's file dialog takes a dialog block as any dialog does: a
 // name typed into its name box is joined to its folder, and its question
 // about a file that is not there takes the block's answer. The sheet keeps

@@ -90,10 +90,14 @@ bool StoredPasswordEmpty(const UiContext* ctx) {
 }
 
 void SetupPaperMargins(UiContext* ctx, uint16_t control, uint16_t chosen) {
-  const int16_t document = static_cast<int16_t>(control == kIdcSetupDocumentSizeList ? chosen : Cur(ctx->lpMediaSize));
-  const int16_t output = static_cast<int16_t>(control == kIdcSetupOutputPaperList ? chosen : Cur(ctx->lpOutputPaper));
-  if (IsUdPaperCode(document)) CalcPaperMargins(ctx, kIdcSetupDocumentSizeList, static_cast<uint16_t>(document));
-  if (IsUdPaperCode(output)) CalcPaperMargins(ctx, kIdcSetupOutputPaperList, static_cast<uint16_t>(output));
+  CalcUserPaperMargins(ctx, control == kIdcSetupDocumentSizeList ? chosen : Cur(ctx->lpMediaSize),
+                       control == kIdcSetupOutputPaperList ? chosen : Cur(ctx->lpOutputPaper));
+}
+
+void SetupDocumentSizeGiven(UiContext* ctx) {
+  if (Cur(ctx->lpMediaSize) != kUserPaper10) return;
+  SetupPaperMargins(ctx, kIdcSetupDocumentSizeList, kUserPaper10);
+  UpdateAutoZoom(nullptr, ctx, kIdcSetupDocumentSizeList);
 }
 
 bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t chosen, const SetupStepHooks&) {

@@ -37,6 +37,11 @@ bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t c
 // as the page works them out before the solver runs: the zoom the solver
 // fits onto the output paper is worked out from them.
 void SetupPaperMargins(UiContext* ctx, uint16_t control, uint16_t chosen);
+// User paper 10 as the document size given a size of its own (UDPaperWidth,
+// UDPaperLength): its margins and the zoom worked out anew from that size,
+// as the page works them out when the custom-size dialog gives it. Nothing
+// for another document size.
+void SetupDocumentSizeGiven(UiContext* ctx);
 // The paper-type list (lpMediaType).
 bool SetupPaperTypeStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks);
 // The booklet, engine-booklet and punch lists.

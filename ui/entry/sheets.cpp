@@ -24,6 +24,7 @@
 #include "ui/rules/hardrules.h"
 #include "ui/rules/items.h"
 #include "ui/rules/rules.h"
+#include "ui/rules/slotvalue.h"
 #include "ui/rules/zoom.h"
 #include "ui/storage/islistwork.h"
 #include "win/advapi32.h"
@@ -287,10 +288,7 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
 
 void OpenUserPapersAsTheSheet(UiContext* ui) {
   LoadUserPaperSizes(ui);
-  if (ui->lpMediaSize && IsUdPaperCode(static_cast<int16_t>(ui->lpMediaSize->current)))
-    CalcPaperMargins(ui, 111, ui->lpMediaSize->current);
-  if (ui->lpOutputPaper && IsUdPaperCode(static_cast<int16_t>(ui->lpOutputPaper->current)))
-    CalcPaperMargins(ui, 114, ui->lpOutputPaper->current);
+  CalcUserPaperMargins(ui, Cur(ui->lpMediaSize), Cur(ui->lpOutputPaper));
 }
 
 void OpenSettingsAsTheSheet(UiContext* ui, bool device) {
