@@ -14,6 +14,7 @@
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/userkey.h"
+#include "ui/dialogs/setup_steps.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/pages/page_templates.h"
 #include "ui/pages/pages.h"
@@ -302,6 +303,7 @@ void OpenSettingsAsTheSheet(UiContext* ui, bool device) {
   UpdateAllOptionAvailability(ui);
   if (!device) {
     ResolveAtStart(nullptr, ui);
+    FitZoomToKeptUserPaper(ui);
     ui->deferredMessageFlag = 1;
     ui->sheetWords[kSheetWordStartResolved] = 1;
   }
