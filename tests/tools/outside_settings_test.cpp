@@ -261,6 +261,41 @@ TEST_F(OutsideSettings, ADcWithoutADevmodePrintsTheStoredDefaults) {
   EXPECT_TRUE(zttest::PrinterInfoDevmode(u"P") == std::string(stored.begin(), stored.end()));
 }
 
+// An application's DC prints a zoom fitted to another size of a user output
+// paper than the printer keeps for it fitted again, as the printer's own
+// choice of that paper fits it (the same sba): a DEVMODE of a printer that
+// keeps another size, and the stored default settings (a DC made without a
+// DEVMODE) after that user paper was sized anew.
+TEST_F(OutsideSettings, ADcFitsAZoomFittedToAnotherSizeOfTheUserOutputPaperAgain) {
+  auto sheet = [&](const char* printer, const std::string& script, const std::string& out) {
+    const std::string path = m.path(out + ".txt");
+    std::ofstream(path, std::ios::binary) << script << "ok\n";
+    std::vector<std::string> args = {"sheet", "--printer", printer, "--script", path};
+    if (out != "size") args.insert(args.end(), {"-o", m.path(out + ".dm")});
+    const ZtResult r = RunZt(m, args);
+    return r.status == 0 ? std::string() : r.err;
+  };
+  auto sba = [](const std::string& job) {
+    const size_t at = job.find("\nsba ");
+    return at == std::string::npos ? job.substr(0, 2000) : job.substr(at + 1, job.find(';', at) - at - 1);
+  };
+  ASSERT_EQ(sheet("F", zttest::SizeUserPaperLines(5, 300, 420, 114), "size"), "");
+  ZtResult r = RunZt(m, {"devmode", "--printer", "F", "--set", "lpOutputPaper=517", "-o", m.path("other.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(sheet("P", "page 100\nselect 114 ユーザー定義用紙5\n", "own"), "");
+  const std::string own = sba(PrintThroughDc(u"P", "own.dm", "", u"own.prn"));
+  EXPECT_TRUE(Has(own, "sba 213 213 ")) << own;  // 71 %, onto 210 x 210 mm
+  EXPECT_EQ(sba(PrintThroughDc(u"P", "other.dm", "", u"other.prn")), own);
+
+  r = RunZt(m, {"defaults", "--printer", "P", "--set", "lpOutputPaper=517"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(sheet("P", zttest::SizeUserPaperLines(5, 150, 150, 114), "size"), "");
+  ASSERT_EQ(sheet("P", "page 100\nselect 114 A4\nselect 114 ユーザー定義用紙5\n", "fresh"), "");
+  const std::string fresh = sba(PrintThroughDc(u"P", "fresh.dm", "", u"fresh.prn"));
+  EXPECT_TRUE(Has(fresh, "sba 153 153 ")) << fresh;  // 51 %, onto 150 x 150 mm
+  EXPECT_EQ(sba(PrintOnDc(u"P", nullptr, false, nullptr, u"stored.prn")), fresh);
+}
+
 // A machine written by an earlier version kept the stored default settings
 // only in the printer data: the first command on the printer makes them its
 // default DEVMODE of the print system too, so applications print them. A new

@@ -278,6 +278,177 @@ TEST_F(SheetCommand, AUserOutputPaperPrintsTheSizeThePrinterKeeps) {
       << told[1].out;
 }
 
+// A document of its own size (user paper 10 as the document size, with its
+// width and length) is zoomed onto the output paper from that size, as the
+// custom-size dialog that gives the size and the output paper's choice zoom
+// it (the same sba), on every road and whatever the order of the settings;
+// the views show that size and zoom. The printer keeps 210 x 210 mm for its
+// user paper 10, which is not the document's size.
+TEST_F(SheetCommand, ADocumentOfItsOwnSizeIsZoomedFromThatSizeOnEveryRoad) {
+  // The sheet's way on a printer of its own: its dialog keeps the size with that printer's user paper 10.
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZS"}).status, 0);
+  const std::string page = Script("page\nfont 100 700 Arial\ntext 300 300 Hello\n", "page.txt");
+  const std::string sheetDm = m.path("sheet.dm"), setDm = m.path("set.dm"), file = m.path("own.pvx");
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZS", "-o", sheetDm, "--script",
+                         Script(zttest::SizeUserPaperLines(10, 300, 200, 111) + "select 114 A4\nok\n")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> given = {"--set", "lpMediaSize=256",      "--set", "UDPaperWidth=300mm",
+                                          "--set", "UDPaperLength=200mm", "--set", "lpOutputPaper=A4"};
+  auto with = [&](std::vector<std::string> head, const std::vector<std::string>& sets) {
+    head.insert(head.end(), sets.begin(), sets.end());
+    return head;
+  };
+  const std::vector<std::vector<std::string>> made = {with({"library", "save", "--printer", "ZD", "own"}, given),
+                                                      with({"settings", "export", "--printer", "ZD", file}, given),
+                                                      with({"devmode", "--printer", "ZD", "-o", setDm}, given)};
+  for (const ZtResult& each : zttest::RunZtAll(m, made)) ASSERT_EQ(each.status, 0) << each.err;
+  r = RunZt(m, {"settings", "import", "--printer", "ZD", file, "-o", m.path("imp.dm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::vector<std::string>> roads = {
+      given,
+      // The sizes given after the papers.
+      {"--set", "lpOutputPaper=A4", "--set", "lpMediaSize=256", "--set", "UDPaperWidth=300mm", "--set",
+       "UDPaperLength=200mm"},
+      {"--library", "own"},
+      {"--devmode", m.path("imp.dm")},
+      {"--devmode", setDm}};
+  std::vector<std::vector<std::string>> runs = {
+      {"print", "--printer", "ZS", "--devmode", sheetDm, "-o", m.path("job0.prn"), page}};
+  for (const auto& road : roads) {
+    runs.push_back(with({"print", "--printer", "ZD", "-o", m.path("job" + std::to_string(runs.size()) + ".prn")}, road));
+    runs.back().push_back(page);
+  }
+  runs.push_back(with({"devmode", "--printer", "ZD", "--explain"}, given));
+  runs.push_back(with({"summary", "--printer", "ZD"}, given));
+  runs.push_back(with({"preview", "--printer", "ZD", "--layout", "-o", m.path("set.png")}, given));
+  runs.push_back({"preview", "--printer", "ZS", "--layout", "--devmode", sheetDm, "-o", m.path("sheet.png")});
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (const ZtResult& each : results) ASSERT_EQ(each.status, 0) << each.err;
+  const std::string sba = JobLine(ReadWholeFile(m.path("job0.prn")), "sba ");
+  EXPECT_TRUE(zttest::Has(sba, "sba 204 204 ")) << sba;  // 68 %: A4's printable width onto 300 mm
+  for (size_t i = 1; i <= roads.size(); ++i) {
+    const std::string job = ReadWholeFile(m.path("job" + std::to_string(i) + ".prn"));
+    EXPECT_EQ(JobLine(job, "sba "), sba) << roads[i - 1][1];
+    EXPECT_EQ(JobLine(job, "pps "), "pps A4 P") << roads[i - 1][1];
+  }
+  const std::string& explain = results[roads.size() + 1].out;
+  const std::string& summary = results[roads.size() + 2].out;
+  EXPECT_TRUE(zttest::Has(explain, "ズーム (Zoom): 68  [")) << explain;
+  EXPECT_TRUE(zttest::Has(summary, "原稿サイズ\tユーザー定義用紙10 (300 x 200mm)\n")) << summary;
+  EXPECT_TRUE(zttest::Has(summary, "ズーム\t68  %")) << summary;
+  EXPECT_EQ(ReadWholeFile(m.path("set.png")), ReadWholeFile(m.path("sheet.png")));
+}
+
+// A zoom fitted to another size of a user output paper than the printer
+// keeps for it is fitted again to the size that prints, as the printer's own
+// choice of that paper fits it (the same sba), and said; the sheet opened on
+// such a DEVMODE and the views show that zoom. A zoom given for the size that
+// prints stays as given.
+TEST_F(SheetCommand, AZoomFittedToAnotherSizeOfAUserOutputPaperIsFittedAgain) {
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZA"}).status, 0);
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZA", "--script", Script(zttest::SizeUserPaperLines(5, 300, 420, 114) + "ok\n")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string page = Script("page\nfont 100 700 Arial\ntext 300 300 Hello\n", "page.txt");
+  const std::string other = m.path("other.dm"), given = m.path("given.dm"), file = m.path("other.pvx");
+  const std::vector<ZtResult> made = zttest::RunZtAll(
+      m, {{"devmode", "--printer", "ZA", "--set", "lpOutputPaper=517", "-o", other},
+          {"devmode", "--printer", "ZA", "--set", "lpOutputPaper=517", "--set", "Zoom=60", "-o", given},
+          {"settings", "export", "--printer", "ZA", "--set", "lpOutputPaper=517", file},
+          {"sheet", "--printer", "ZD", "-o", m.path("own.dm"), "--script",
+           Script("page 100\nselect 114 ユーザー定義用紙5\nok\n", "own.txt")}});
+  for (const ZtResult& each : made) ASSERT_EQ(each.status, 0) << each.err;
+  const std::vector<ZtResult> taken =
+      zttest::RunZtAll(m, {{"library", "save", "--printer", "ZD", "--devmode", other, "other"},
+                           {"settings", "import", "--printer", "ZD", file, "-o", m.path("imp.dm")}});
+  for (const ZtResult& each : taken) ASSERT_EQ(each.status, 0) << each.err;
+  const std::vector<std::vector<std::string>> roads = {
+      {"--devmode", m.path("own.dm")}, {"--devmode", other}, {"--devmode", m.path("imp.dm")}, {"--library", "other"}};
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& road : roads) {
+    runs.push_back({"print", "--printer", "ZD", "-o", m.path("job" + std::to_string(runs.size()) + ".prn"), page});
+    runs.back().insert(runs.back().end() - 1, road.begin(), road.end());
+  }
+  runs.push_back({"print", "--printer", "ZA", "--devmode", given, "-o", m.path("given.prn"), page});
+  runs.push_back({"sheet", "--printer", "ZD", "--devmode", other});
+  runs.push_back({"devmode", "--printer", "ZD", "--devmode", other, "--explain"});
+  runs.push_back({"summary", "--printer", "ZD", "--devmode", other});
+  const std::vector<ZtResult> results = zttest::RunZtAll(m, runs);
+  for (const ZtResult& each : results) ASSERT_EQ(each.status, 0) << each.err;
+  const std::string sba = JobLine(ReadWholeFile(m.path("job0.prn")), "sba ");
+  EXPECT_TRUE(zttest::Has(sba, "sba 213 213 ")) << sba;  // 71 %, onto 210 x 210 mm
+  for (size_t i = 1; i < roads.size(); ++i)
+    EXPECT_EQ(JobLine(ReadWholeFile(m.path("job" + std::to_string(i) + ".prn")), "sba "), sba) << roads[i][1];
+  EXPECT_TRUE(zttest::Has(results[1].err, ": zoom 143 % fitted again to 71 % for 210 x 210 mm\n")) << results[1].err;
+  EXPECT_FALSE(zttest::Has(results[1].err, "(Zoom) from")) << results[1].err;  // said once
+  EXPECT_FALSE(zttest::Has(results[0].err + results[4].err, "fitted again")) << results[0].err << results[4].err;
+  EXPECT_TRUE(zttest::Has(ReadWholeFile(m.path("given.prn")), "\nsba 180 180 "));  // 60 %, as given
+  EXPECT_TRUE(zttest::Has(results[5].out, "  116 edit = \"71\"\n")) << results[5].out;
+  EXPECT_TRUE(zttest::Has(results[6].out, "ズーム (Zoom): 71  [")) << results[6].out;
+  EXPECT_TRUE(zttest::Has(results[7].out, "ズーム\t71  %")) << results[7].out;
+}
+
+// The printer's stored default settings whose user output paper was sized
+// anew print as a fresh choice of that paper does, which zt735 says, and
+// which the summary shows; the stored settings stay as they were.
+TEST_F(SheetCommand, StoredSettingsOfAUserOutputPaperSizedAnewPrintAsAFreshChoice) {
+  const std::string page = Script("page\nfont 100 700 Arial\ntext 300 300 Hello\n", "page.txt");
+  ZtResult r = RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputPaper=515"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunZt(m, {"sheet", "--printer", "ZD", "--script", Script(zttest::SizeUserPaperLines(3, 150, 150, 114) + "ok\n")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string before = Stored();
+  r = RunZt(m, {"sheet", "--printer", "ZD", "-o", m.path("fresh.dm"), "--script",
+                Script("page 100\nselect 114 A4\nselect 114 ユーザー定義用紙3\nok\n", "fresh.txt")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<ZtResult> results = zttest::RunZtAll(
+      m, {{"print", "--printer", "ZD", "--devmode", m.path("fresh.dm"), "-o", m.path("fresh.prn"), page},
+          {"print", "--printer", "ZD", "-o", m.path("stored.prn"), page},
+          {"summary", "--printer", "ZD"}});
+  for (const ZtResult& each : results) ASSERT_EQ(each.status, 0) << each.err;
+  const std::string sba = JobLine(ReadWholeFile(m.path("fresh.prn")), "sba ");
+  EXPECT_TRUE(zttest::Has(sba, "sba 153 153 ")) << sba;  // 51 %, onto 150 x 150 mm
+  EXPECT_EQ(JobLine(ReadWholeFile(m.path("stored.prn")), "sba "), sba);
+  EXPECT_TRUE(zttest::Has(results[1].err, "zt735: the printer's stored default settings: zoom 71 % fitted again to "
+                                          "51 % for 150 x 150 mm\n")) << results[1].err;
+  EXPECT_TRUE(zttest::Has(results[2].out, "ズーム\t51  %")) << results[2].out;
+  EXPECT_EQ(Stored(), before);
+}
+
+// Stored settings of a user output paper whose binding margin reduces the
+// page take a setting given on top at the zoom that fits that paper.
+TEST_F(SheetCommand, AStoredUserOutputPaperWithAReducingMarginTakesASettingOnTop) {
+  ZtResult r = RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputPaper=513", "--set", "BindMargin_Check=1",
+                         "--set", "lpMarginMode=2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string page = Script("page\nfont 100 700 Arial\ntext 300 300 Hello\n", "page.txt");
+  const std::vector<ZtResult> results =
+      zttest::RunZtAll(m, {{"print", "--printer", "ZD", "-o", m.path("stored.prn"), page},
+                           {"print", "--printer", "ZD", "--set", "Copies=2", "-o", m.path("copies.prn"), page}});
+  for (const ZtResult& each : results) ASSERT_EQ(each.status, 0) << each.err;
+  const std::string sba = JobLine(ReadWholeFile(m.path("stored.prn")), "sba ");
+  EXPECT_TRUE(zttest::Has(sba, "sba 213 213 ")) << sba;  // 71 %: A4's printable length onto 210 mm
+  EXPECT_EQ(JobLine(ReadWholeFile(m.path("copies.prn")), "sba "), sba);
+}
+
+// The size of a user output paper given in the sheet's custom-size dialog
+// (250 x 300 mm: 249.9 x 299.9 mm in the sheet's DEVMODE, 250 x 300 mm as
+// the printer keeps it) prints without a word: the two differ by the 0.1 mm
+// of their conversions only.
+TEST_F(SheetCommand, ASheetsUserOutputPaperSizePrintsWithoutAWord) {
+  ZtResult r = RunZt(m, {"sheet", "--printer", "ZD", "-o", m.path("sized.dm"), "--script",
+                         Script(zttest::SizeUserPaperLines(1, 250, 300, 114) + "ok\n")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dm = ReadWholeFile(m.path("sized.dm"));
+  ASSERT_GE(dm.size(), 1560u);
+  auto word = [&](size_t at) { return static_cast<unsigned char>(dm[at]) | static_cast<unsigned char>(dm[at + 1]) << 8; };
+  EXPECT_EQ(word(1556), 2499);  // UDMediaWidth, tenths of a millimetre
+  r = RunZt(m, {"print", "--printer", "ZD", "--devmode", m.path("sized.dm"), "-o", m.path("sized.prn"),
+                Script("page\n", "page.txt")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(zttest::Has(ReadWholeFile(m.path("sized.prn")), "pps USERDEF %250.00 %300.00 "));
+  EXPECT_FALSE(zttest::Has(r.err, "it says") || zttest::Has(r.err, "fitted again")) << r.err;
+}
+
 // The Form page's file dialog takes a dialog block as any dialog does: a
 // name typed into its name box is joined to its folder, and its question
 // about a file that is not there takes the block's answer. The sheet keeps

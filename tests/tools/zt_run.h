@@ -165,6 +165,16 @@ inline std::string PrintScript(const TempMachine& m, const std::string& printer,
   return r.status == 0 ? ReadWholeFile(job) : std::string();
 }
 
+// The lines of a sheet script that size user paper `n` of a new printer
+// (210 x 210 mm) to `width` x `length` mm in the custom-size dialog that the
+// Setup page's list `list` opens (111 the document size, 114 the output
+// paper), and choose it there, the driver's question answered Yes.
+inline std::string SizeUserPaperLines(int n, int width, int length, int list) {
+  return "page 100\ndialog\nselect 2201 ユーザー定義用紙" + std::to_string(n) + "(210 x 210mm)\ntype 2204 " +
+         std::to_string(width) + "\ntype 2207 " + std::to_string(length) + "\nok\nend\nanswer yes\nselect " +
+         std::to_string(list) + " 不定形サイズ...\n";
+}
+
 // The caption the driver's lists give `value` of the setting `key`, as
 // `zt735 settings list` reads it from the option tables ("value (caption)"
 // on the line under the key); empty when the list does not hold the value.

@@ -27,6 +27,7 @@
 #include "tools/zt735/printerinfo.h"
 #include "tools/zt735/settings_export.h"
 #include "tools/zt735/uimodule.h"
+#include "ui/entry/conform.h"
 #include "win/kernel32.h"
 #include "win/platctl.h"
 #include "win/wingdi.h"
@@ -249,9 +250,12 @@ int JobSettings(const PrintOptions& o, PrintTarget& t) {
   });
   request.formListLater = t.formNamed;
   std::string error;
-  if (o.sets.empty() && o.library.empty() && o.devmode.empty())
-    StoredDefault(p.get(), t.dm);
-  else if (!SettingsDevmode(p.get(), Answered(request), t.dm, error))
+  // The stored default as it is, unless its zoom is fitted again: the
+  // intake tells that.
+  bool asStored = o.sets.empty() && o.library.empty() && o.devmode.empty();
+  if (asStored && StoredDefault(p.get(), t.dm) && t.dm.size() >= sizeof(DriverDevmode))
+    asStored = !ZoomFittedToOtherUserPaper(reinterpret_cast<const DEVMODEW*>(t.dm.data()), p.get());
+  if (!asStored && !SettingsDevmode(p.get(), Answered(request), t.dm, error))
     return Fail("print", error);
   t.winPort = Summary(p.get()).port;
   t.port = HostPath(t.winPort);

@@ -207,19 +207,21 @@ class SettingsRoads {
   std::vector<Blamed> blamed_;
 };
 
-// The request's settings on a session's settings object: the caller's
-// DEVMODE opened as the sheet opens it, the settings file and the library
+// The request's settings on a session's settings object made from `base`
+// (the printer's stored default, or the driver's) as they print, or the
+// caller's DEVMODE opened as the sheet opens it, the settings file and the library
 // entry recalled, each KEY=VALUE applied, and the end of the intake, with
 // the driver's questions answered Yes with `yes`, else No (`declined`: one
 // answered No). `show` prints what the driver and the roads tell; a trial
 // shows nothing.
-bool ApplyRequest(UiContext* ctx, const SettingsRequest& request, bool caller, bool yes, bool show, bool& declined,
-                  std::string& error) {
-  SettingsRoads roads(ctx, yes, show,
-              caller                                        ? nullptr
-              : request.base == SettingsBase::StoredDefault ? "the printer's stored default settings"
-                                                            : "the driver's default settings");
+bool ApplyRequest(UiContext* ctx, const SettingsRequest& request, const DEVMODEW* base, bool caller, bool yes,
+                  bool show, bool& declined, std::string& error) {
+  const char* start = caller                                        ? nullptr
+                      : request.base == SettingsBase::StoredDefault ? "the printer's stored default settings"
+                                                                    : "the driver's default settings";
+  SettingsRoads roads(ctx, yes, show, start);
   if (caller) roads.Took(request.devmode, intake::TakeOpened(ctx));
+  else roads.Took(start, intake::TakeStored(ctx, base));
   std::vector<intake::Note> notes;
   bool ok = request.settingsFile.empty() || TakeSettingsFile(ctx, request.settingsFile, notes, error);
   if (ok && !request.settingsFile.empty()) roads.Took(request.settingsFileName, notes);
@@ -248,7 +250,7 @@ void DeclinedError(HANDLE printer, const SettingsRequest& request, const DEVMODE
   std::string why;
   Session trial(printer, why, in, caller);
   bool declined = false;
-  if (trial.ctx() && !ApplyRequest(trial.ctx(), request, caller != nullptr, true, false, declined, why))
+  if (trial.ctx() && !ApplyRequest(trial.ctx(), request, in, caller != nullptr, true, false, declined, why))
     error = why + " (even with --yes)";
   else
     error = yes;
@@ -282,7 +284,7 @@ bool SettingsDevmode(HANDLE printer, const SettingsRequest& request, std::vector
   UiContext* ctx = s.ctx();
   if (!request.library.empty() || !request.settingsFile.empty()) RemoveOrphanScratchFiles();
   bool declined = false;
-  if (!ApplyRequest(ctx, request, caller != nullptr, request.yes, true, declined, error)) {
+  if (!ApplyRequest(ctx, request, in, caller != nullptr, request.yes, true, declined, error)) {
     if (declined) DeclinedError(printer, request, in, caller, error);
     return false;
   }

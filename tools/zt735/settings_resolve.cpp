@@ -852,6 +852,9 @@ std::vector<std::string> NoteLines(const std::vector<intake::Note>& notes) {
       lines.push_back(PlainCaption(GetItemCaption(n.item)) + " (" + name + ") " + ValueText(n.item, n.to) +
                       " prints at " + MmSize(n.paper.width, n.paper.length) + ", the size this printer keeps for " +
                       UserPaperWords(n.to) + "; it says " + MmSize(n.paper.saidWidth, n.paper.saidLength));
+    else if (n.cause == intake::Note::ZoomFittedAgain)
+      lines.push_back("zoom " + std::to_string(n.from) + " % fitted again to " + std::to_string(n.to) + " % for " +
+                      MmSize(n.paper.width, n.paper.length));
     else if (n.cause == intake::Note::NoPageSetsIt || !n.item)
       lines.push_back(name + " from " + std::to_string(static_cast<int16_t>(n.from)) + " to " +
                       std::to_string(static_cast<int16_t>(n.to)) + " (no page of this model sets it)" + kAsShown);

@@ -1,7 +1,10 @@
 // The Setup page's feature steps.
 #include "ui/dialogs/setup_steps.h"
 
+#include <cstdlib>
+
 #include "settings/destlist.h"
+#include "settings/geometry.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
 #include "ui/dialogs/dialogs.h"
@@ -21,6 +24,7 @@ namespace {
 constexpr uint16_t kCustomSizeChoice = 512;
 constexpr uint16_t kPrintPositionChoice = 511;
 constexpr uint16_t kWidePaperBit = 0x2000;
+constexpr long kSizeTolerance = 1;  // 0.1 mm
 
 void Reselect(HWND page, uint16_t control, OptionList* list) {
   if (!list) return;
@@ -90,10 +94,38 @@ bool StoredPasswordEmpty(const UiContext* ctx) {
 }
 
 void SetupPaperMargins(UiContext* ctx, uint16_t control, uint16_t chosen) {
-  const int16_t document = static_cast<int16_t>(control == kIdcSetupDocumentSizeList ? chosen : Cur(ctx->lpMediaSize));
-  const int16_t output = static_cast<int16_t>(control == kIdcSetupOutputPaperList ? chosen : Cur(ctx->lpOutputPaper));
-  if (IsUdPaperCode(document)) CalcPaperMargins(ctx, kIdcSetupDocumentSizeList, static_cast<uint16_t>(document));
-  if (IsUdPaperCode(output)) CalcPaperMargins(ctx, kIdcSetupOutputPaperList, static_cast<uint16_t>(output));
+  CalcUserPaperMargins(ctx, control == kIdcSetupDocumentSizeList ? chosen : Cur(ctx->lpMediaSize),
+                       control == kIdcSetupOutputPaperList ? chosen : Cur(ctx->lpOutputPaper));
+}
+
+void SetupDocumentSizeGiven(UiContext* ctx) {
+  if (Cur(ctx->lpMediaSize) != kUserPaper10) return;
+  SetupPaperMargins(ctx, kIdcSetupDocumentSizeList, kUserPaper10);
+  UpdateAutoZoom(nullptr, ctx, kIdcSetupDocumentSizeList);
+}
+
+void KeptUserPaperSize(HANDLE printer, uint16_t code, long* width, long* length) {
+  LONG w = 0, l = 0;
+  GetUdPaperSize(static_cast<int16_t>(code), &w, &l, printer);
+  *width = w;
+  *length = l;
+}
+
+bool OtherPaperSize(long width, long length, long otherWidth, long otherLength) {
+  return std::abs(width - otherWidth) > kSizeTolerance || std::abs(length - otherLength) > kSizeTolerance;
+}
+
+bool FitZoomToKeptUserPaper(UiContext* ctx) {
+  const uint16_t code = Cur(ctx->lpOutputPaper);
+  const long width = ctx->UDMediaWidth.current, length = ctx->UDMediaLength.current;
+  if (ctx->ZoomCheck.current == 0 || !IsUdPaperCode(static_cast<int16_t>(code))) return false;
+  if (width == 0 && length == 0) return false;
+  long keptWidth = 0, keptLength = 0;
+  KeptUserPaperSize(ctx->printer, code, &keptWidth, &keptLength);
+  if (!OtherPaperSize(width, length, keptWidth, keptLength)) return false;
+  SetupPaperMargins(ctx, kIdcSetupOutputPaperList, code);
+  UpdateAutoZoom(nullptr, ctx, kIdcSetupOutputPaperList);
+  return true;
 }
 
 bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t chosen, const SetupStepHooks&) {

@@ -37,6 +37,26 @@ bool SetupPaperStep(HWND page, UiContext** pageCtx, uint16_t control, uint16_t c
 // as the page works them out before the solver runs: the zoom the solver
 // fits onto the output paper is worked out from them.
 void SetupPaperMargins(UiContext* ctx, uint16_t control, uint16_t chosen);
+// User paper 10 as the document size given a size of its own (UDPaperWidth,
+// UDPaperLength): its margins and the zoom worked out anew from that size,
+// as the page works them out when the custom-size dialog gives it. Nothing
+// for another document size.
+void SetupDocumentSizeGiven(UiContext* ctx);
+// The size (0.1 mm) the printer keeps for the user paper `code` (513..521,
+// 256 for user paper 10), which the job prints where it is the output paper.
+void KeptUserPaperSize(HANDLE printer, uint16_t code, long* width, long* length);
+// Whether two paper sizes (0.1 mm) are other sizes: a side parts by more
+// than the 0.1 mm that the two conversions from thousandths of an inch may
+// part by.
+bool OtherPaperSize(long width, long length, long otherWidth, long otherLength);
+// A zoom fitted to another size of the user-defined output paper than the
+// printer keeps for it: the output paper's size fields (UDMediaWidth,
+// UDMediaLength: the size the zoom was fitted to; 0 x 0 says none) say
+// another size than the one that prints. The zoom is fitted again as the
+// page fits it when that paper is chosen (the size fields stay: they say
+// what the settings brought until they are committed). Answers whether it
+// was.
+bool FitZoomToKeptUserPaper(UiContext* ctx);
 // The paper-type list (lpMediaType).
 bool SetupPaperTypeStep(HWND page, UiContext* ctx, uint16_t chosen, const SetupStepHooks& hooks);
 // The booklet, engine-booklet and punch lists.

@@ -10,7 +10,9 @@
 #include "settings/devmode_default.h"
 #include "settings/devmode_writer.h"
 #include "settings/optslot.h"
+#include "settings/paper.h"
 #include "settings/uiparam.h"
+#include "ui/dialogs/setup_steps.h"
 #include "ui/entry/entry.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/rules/apply_checks.h"
@@ -121,6 +123,35 @@ bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmod
   }
   UiContextDestroy(&ctx);
   return changed;
+}
+
+bool ZoomFittedToOtherUserPaper(const DEVMODEW* in, HANDLE printer) {
+  if (!DevmodeValidate(in)) return false;
+  const auto* dm = reinterpret_cast<const DriverDevmode*>(in);
+  if (dm->base.ZoomCheck == 0) return false;
+  const uint16_t code = dm->base.lpOutputPaper;
+  const long width = dm->ext.UDMediaWidth, length = dm->ext.UDMediaLength;
+  if (!IsUdPaperCode(static_cast<int16_t>(code)) || (width == 0 && length == 0)) return false;
+  long keptWidth = 0, keptLength = 0;
+  KeptUserPaperSize(printer, code, &keptWidth, &keptLength);
+  return OtherPaperSize(width, length, keptWidth, keptLength);
+}
+
+bool FitDevmodeZoomToKeptUserPaper(StrDllHandle h, HANDLE printer, DriverDevmode* dm) {
+  if (!dm || !ZoomFittedToOtherUserPaper(&dm->pub, printer)) return false;
+  DriverDevmode work = *dm;
+  InstallUiContextServices();
+  UiContext* ctx = nullptr;
+  if (!UiContextCreate(h, &ctx, &work, 0, printer)) return false;
+  LoadUserPaperSizes(ctx);
+  const bool fitted = FitZoomToKeptUserPaper(ctx);
+  if (fitted) {
+    ctx->Zoom.committed = ctx->Zoom.current;
+    UiContextToDevmode(ctx, &work, h);
+    *dm = work;
+  }
+  UiContextDestroy(&ctx);
+  return fitted;
 }
 
 bool ConformDcDevmode(HANDLE printer, const DEVMODEW* in, DEVMODEW** out) {

@@ -30,6 +30,17 @@ int ConformToInstalledUnits(UiContext* ctx, std::vector<UnshownChange>* unshown 
 // `dm` when it changed anything (true then); `dm` stays as it was otherwise.
 bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmode* dm);
 
+// Whether the zoom of a DEVMODE of this driver (false for any other) was
+// fitted to another size of its user-defined output paper than the printer
+// keeps for that paper, which prints: its output paper's size fields (the
+// size the zoom was fitted to; 0 x 0 says none) say another size
+// (OtherPaperSize).
+bool ZoomFittedToOtherUserPaper(const DEVMODEW* dm, HANDLE printer);
+// Such a DEVMODE's zoom fitted again as the Setup page fits it when that
+// paper is chosen (FitZoomToKeptUserPaper), written back into `dm` (true
+// then); `dm` stays as it was otherwise.
+bool FitDevmodeZoomToKeptUserPaper(StrDllHandle h, HANDLE printer, DriverDevmode* dm);
+
 // The DEVMODE a printer DC is about to be made (CREATEDCPRE) or reset
 // (RESETDCPRE) with, made as DrvDocumentProperties makes a job's DEVMODE of
 // a caller's (BuildOutputDevmode): whatever the caller's is (another

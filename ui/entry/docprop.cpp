@@ -101,6 +101,8 @@ int BuildOutputDevmode(DocPropRequest* req) {
   // as the sheet shows it, so that no job commands a unit the printer lacks.
   DevmodeCopyInstalledOptions(stored, built);
   if (merged) ConformDevmodeToInstalledUnits(h, req->printer, built);
+  // A zoom fitted to another size of the user output paper than prints.
+  if (merged) FitDevmodeZoomToKeptUserPaper(h, req->printer, built);
   FreeLockedBlock(info);
   CalcPageGeometry(h, built, req->printer);
 

@@ -14,6 +14,7 @@
 #include "settings/oswrap.h"
 #include "settings/paper.h"
 #include "settings/userkey.h"
+#include "ui/dialogs/setup_steps.h"
 #include "ui/entry/uictx_services.h"
 #include "ui/pages/page_templates.h"
 #include "ui/pages/pages.h"
@@ -24,6 +25,7 @@
 #include "ui/rules/hardrules.h"
 #include "ui/rules/items.h"
 #include "ui/rules/rules.h"
+#include "ui/rules/slotvalue.h"
 #include "ui/rules/zoom.h"
 #include "ui/storage/islistwork.h"
 #include "win/advapi32.h"
@@ -287,10 +289,7 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
 
 void OpenUserPapersAsTheSheet(UiContext* ui) {
   LoadUserPaperSizes(ui);
-  if (ui->lpMediaSize && IsUdPaperCode(static_cast<int16_t>(ui->lpMediaSize->current)))
-    CalcPaperMargins(ui, 111, ui->lpMediaSize->current);
-  if (ui->lpOutputPaper && IsUdPaperCode(static_cast<int16_t>(ui->lpOutputPaper->current)))
-    CalcPaperMargins(ui, 114, ui->lpOutputPaper->current);
+  CalcUserPaperMargins(ui, Cur(ui->lpMediaSize), Cur(ui->lpOutputPaper));
 }
 
 void OpenSettingsAsTheSheet(UiContext* ui, bool device) {
@@ -304,6 +303,7 @@ void OpenSettingsAsTheSheet(UiContext* ui, bool device) {
   UpdateAllOptionAvailability(ui);
   if (!device) {
     ResolveAtStart(nullptr, ui);
+    FitZoomToKeptUserPaper(ui);
     ui->deferredMessageFlag = 1;
     ui->sheetWords[kSheetWordStartResolved] = 1;
   }

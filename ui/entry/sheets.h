@@ -47,7 +47,9 @@ LONG CreatePropertyPages(SheetContext* ctx, PPROPSHEETUI_INFO info, bool device,
 // The steps a sheet takes on its settings when it opens, after its output
 // paper choice was put back: the user papers and their margins, the insert
 // lists, the enable rules and option states, the solver's start pass (a
-// document sheet's; its message waits for the first page drawn), the check
+// document sheet's; its message waits for the first page drawn) and the zoom
+// of a user output paper fitted again where it was fitted to another size
+// than the printer keeps for that paper (a document sheet's), the check
 // of the Windows user with the confidential fields it clears, and the insert
 // entries' conflicts.
 void OpenSettingsAsTheSheet(UiContext* ui, bool device);

@@ -2,16 +2,17 @@
 #include "ui/intake/intake.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
+#include "settings/devmode_default.h"
 #include "settings/geometry.h"
 #include "settings/option_ids.h"
 #include "settings/param_ids.h"
 #include "settings/listgroup.h"
 #include "settings/paper.h"
 #include "settings/strres.h"
+#include "settings/udpaper.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/setup_steps.h"
 #include "ui/entry/conform.h"
@@ -64,35 +65,51 @@ void PagesOwnSteps(UiContext* ctx) {
   KeepBindMarginsEqual(ctx);
 }
 
+// What a road said of a user-defined output paper before the pages' steps:
+// the size its zoom was fitted to (0.1 mm, its size fields) and that zoom.
+struct SaidOutput {
+  long width, length;
+  uint16_t zoom;
+};
+SaidOutput Said(const UiContext* ctx) {
+  return {ctx->UDMediaWidth.current, ctx->UDMediaLength.current, ctx->Zoom.current};
+}
+
 // A user-defined output paper prints at the size the printer keeps for its
 // user paper, whatever the output paper's size fields that a road brought
-// say: they take that size, told where they said another (0 x 0, as a
-// sheet's DEVMODE holds them, says none), one that differs by more than the
-// 0.1 mm that the two conversions from thousandths of an inch may part by.
-void TakeKeptOutputSize(UiContext* ctx, std::vector<Note>& notes) {
+// said (`said`): they take that size, told where they said another
+// (OtherPaperSize; 0 x 0, as a sheet's DEVMODE holds them, says none), and
+// so is a zoom fitted to the size said that was fitted again to the size
+// kept (FitZoomToKeptUserPaper), in place of the zoom's change as the sheet
+// shows it.
+void TakeKeptOutputSize(UiContext* ctx, const SaidOutput& said, std::vector<Note>& notes) {
   const uint16_t code = Cur(ctx->lpOutputPaper);
   if (ctx->ZoomCheck.current == 0 || !IsUdPaperCode(static_cast<int16_t>(code))) return;
   const UserPaperSize kept = KeptUserPaper(ctx, code);
-  NumberSlot& width = ctx->UDMediaWidth;
-  NumberSlot& length = ctx->UDMediaLength;
-  const bool said = width.current != 0 || length.current != 0;
-  if (said && (std::abs(width.current - kept.width) > 1 || std::abs(length.current - kept.length) > 1)) {
+  const bool told = said.width != 0 || said.length != 0;
+  if (told && OtherPaperSize(said.width, said.length, kept.width, kept.length)) {
     notes.push_back({Note::KeptUserPaper, kParamIdOutputPaper, kIdcSetupOutputPaperList, code, code,
-                     {kept.width, kept.length, width.current, length.current}});
+                     {kept.width, kept.length, said.width, said.length}});
+    if (ctx->Zoom.current != said.zoom) {
+      std::erase_if(notes, [](const Note& n) { return n.param == kParamIdZoom; });
+      notes.push_back({Note::ZoomFittedAgain, kParamIdZoom, kIdcSetupZoomEdit, said.zoom, ctx->Zoom.current,
+                       {kept.width, kept.length, said.width, said.length}});
+    }
   }
-  width.current = static_cast<uint16_t>(kept.width);
-  length.current = static_cast<uint16_t>(kept.length);
+  ctx->UDMediaWidth.current = static_cast<uint16_t>(kept.width);
+  ctx->UDMediaLength.current = static_cast<uint16_t>(kept.length);
 }
 
 // The pages' own steps and the printer's units on settings a road brought
 // whole, with a note for each setting whose value differs from `before`
 // (what the road brought, ItemValues) once the solver and they are done.
-void JudgeWhole(UiContext* ctx, const std::vector<uint16_t>& before, std::vector<Note>& notes) {
+void JudgeWhole(UiContext* ctx, const std::vector<uint16_t>& before, const SaidOutput& said,
+                std::vector<Note>& notes) {
   PagesOwnSteps(ctx);
   std::vector<UnshownChange> unshown;
   ConformToInstalledUnits(ctx, &unshown);
   NoteChangedItems(ctx, before, notes);
-  TakeKeptOutputSize(ctx, notes);
+  TakeKeptOutputSize(ctx, said, notes);
   for (const UnshownChange& u : unshown)
     if (u.told && std::none_of(notes.begin(), notes.end(), [&](const Note& n) { return n.param == u.param; }))
       notes.push_back({Note::NoPageSetsIt, u.param, 0, u.from, u.to, {}});
@@ -132,16 +149,26 @@ Refusal PaperOutOfLimits(const UiContext* ctx) {
   return paper(ctx->lpOutputPaper, kParamIdOutputPaper, kept.width, kept.length);
 }
 
+// The printer's user papers back into ctx after an entry brought its own:
+// taking an entry stores none of them, and the job prints those the printer
+// keeps, as do the zoom and the views.
+void KeepPrintersUserPapers(UiContext* ctx) {
+  if (ctx->listGroup && ctx->listGroup->udPaper && ctx->printer)
+    UdPaperReadPrinterData(ctx->listGroup->udPaper, 0, ctx->printer);
+  OpenUserPapersAsTheSheet(ctx);
+}
+
 }  // namespace
 
 std::vector<Note> TakeOpened(UiContext* ctx) {
   std::vector<Note> notes;
   PrepareItems(ctx);
   const std::vector<uint16_t> before = ItemValues(ctx);
+  const SaidOutput said = Said(ctx);
   OpenSettingsAsTheSheet(ctx, false);
   ShowPendingSolverMessage(nullptr, ctx);
   FreeDeferredChange(nullptr, ctx);
-  JudgeWhole(ctx, before, notes);
+  JudgeWhole(ctx, before, said, notes);
   StrDllUnload();
   return notes;
 }
@@ -154,10 +181,13 @@ bool TakeEntry(UiContext* ctx, UsetLibrary* lib, UsetEntry* entry, std::vector<N
   SnapshotUiItems(ctx);
   const bool ok = UsetApplyEntrySettings(lib, entry, ctx, items) != 0;
   if (ok) {
+    KeepPrintersUserPapers(ctx);
     const std::vector<uint16_t> before = ItemValues(ctx);
+    const SaidOutput said = Said(ctx);
     BuildRecallChangeList(ctx);
     ResolveAfterRecall(nullptr, ctx);
-    JudgeWhole(ctx, before, notes);
+    FitZoomToKeptUserPaper(ctx);
+    JudgeWhole(ctx, before, said, notes);
   }
   FreeRecallChangeList(ctx);
   UsetRecallItemsFree(items);
@@ -165,10 +195,21 @@ bool TakeEntry(UiContext* ctx, UsetLibrary* lib, UsetEntry* entry, std::vector<N
   return ok;
 }
 
+std::vector<Note> TakeStored(UiContext* ctx, const DEVMODEW* made) {
+  std::vector<Note> notes;
+  if (!ZoomFittedToOtherUserPaper(made, ctx->printer)) return notes;
+  // The driver fitted the zoom again as it made ctx of them
+  // (FitDevmodeZoomToKeptUserPaper): told with the size and zoom they say.
+  const auto* dm = reinterpret_cast<const DriverDevmode*>(made);
+  if (dm->base.lpOutputPaper == Cur(ctx->lpOutputPaper))
+    TakeKeptOutputSize(ctx, {dm->ext.UDMediaWidth, dm->ext.UDMediaLength, dm->base.Zoom}, notes);
+  return notes;
+}
+
 UserPaperSize KeptUserPaper(const UiContext* ctx, uint16_t code) {
-  LONG width = 0, length = 0;
-  GetUdPaperSize(static_cast<int16_t>(code), &width, &length, ctx ? ctx->printer : nullptr);
-  return {width, length};
+  UserPaperSize kept;
+  KeptUserPaperSize(ctx ? ctx->printer : nullptr, code, &kept.width, &kept.length);
+  return kept;
 }
 
 Refusal CheckWhatPrints(const UiContext* ctx) {

@@ -19,6 +19,7 @@
 #include "settings/uicontext.h"
 #include "ui/intake/verdict.h"
 #include "ui/storage/usetlibrary.h"
+#include "win/devmode.h"
 
 namespace intake {
 
@@ -29,11 +30,21 @@ namespace intake {
 // than the DEVMODE gave them, beyond what the driver's message told.
 std::vector<Note> TakeOpened(UiContext* ctx);
 
+// The settings a command starts from, ctx made from `made` (the printer's
+// stored default, or the driver's) by the driver, which fitted again a zoom
+// fitted to another size of the user output paper (the size `made` says)
+// than the printer keeps for it now, as the page fits it when that paper is
+// chosen: what was taken otherwise than they said.
+std::vector<Note> TakeStored(UiContext* ctx, const DEVMODEW* made);
+
 // The library entry `entry` (loaded from its file, whether or not the
 // library's index holds it: a settings file is read as an entry) recalled
 // into ctx as a page recalls one, with its paper size, orientation and
-// copies: its groups copied, the solver's recall pass (whose message is the
-// driver's), then the pages' own steps and the units. False when the entry
+// copies: its groups copied (the printer's user papers kept in place of the
+// entry's, which the job does not print), the solver's recall pass (whose
+// message is the driver's), a zoom fitted to another size of the user output
+// paper than the printer keeps fitted again, then the pages' own steps and
+// the units. False when the entry
 // cannot be recalled; the settings taken otherwise than the entry gave them
 // into `notes`.
 bool TakeEntry(UiContext* ctx, UsetLibrary* lib, UsetEntry* entry, std::vector<Note>& notes);

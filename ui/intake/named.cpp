@@ -329,6 +329,8 @@ bool TakeNamedRun::ApplyDirectly(size_t i, uint16_t param, const std::string& te
       long value = 0;
       IsNumber(text, &value);
       if (SlotBytes(ctx_, param) != before) changed_.push_back({param, static_cast<uint16_t>(value), i, false});
+      // The document's own size: the zoom follows it, as after the custom-size dialog.
+      if (param == kParamIdUDPaperWidth || param == kParamIdUDPaperLength) SetupDocumentSizeGiven(ctx_);
       return true;
     }
     case PARAMSET_UNKNOWN_NAME: return Refuse(Refusal::ByName, i);

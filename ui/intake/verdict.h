@@ -119,6 +119,7 @@ struct Note {
     AsTheSheetShows,  // the driver's rules, the units or the pages' own steps made it so
     NoPageSetsIt,     // a setting no page of this model shows, which commands what the printer has not
     KeptUserPaper,    // the user paper `to` of the output prints at the size the printer keeps (`paper`)
+    ZoomFittedAgain,  // the zoom `from`, fitted to another size, fitted again to `to` for the size kept (`paper`)
   };
   Cause cause = AsTheSheetShows;
   uint16_t param = 0;  // the setting

@@ -16,6 +16,7 @@
 #include "ui/library/summary.h"
 #include "ui/rules/items.h"
 #include "ui/rules/pagelist_entry.h"
+#include "ui/rules/zoom.h"
 #include "ui/storage/lists.h"
 
 namespace {
@@ -113,8 +114,15 @@ uint32_t FormatUserPaperSummary(WCHAR* b, UiContext* ctx, uint32_t pos, int16_t 
   WCHAR name[17] = {};
   CustomSizeGetName(ctx, index, name, 17);
   const uint32_t unit = CustomSizeGetUnit(ctx, index);
-  const uint32_t w = CustomSizeToDisplay(unit, CustomSizeGetValue(ctx, index, u"User Defined Width", 0));
-  const uint32_t l = CustomSizeToDisplay(unit, CustomSizeGetValue(ctx, index, u"User Defined Length", 0));
+  uint32_t w = CustomSizeToDisplay(unit, CustomSizeGetValue(ctx, index, u"User Defined Width", 0));
+  uint32_t l = CustomSizeToDisplay(unit, CustomSizeGetValue(ctx, index, u"User Defined Length", 0));
+  if (style == 2 && code == kUserPaper10) {
+    // The document size of user paper 10 is the settings' own, as it prints
+    // (0.01 mm here, to thousandths of an inch as the user papers keep sizes).
+    UserPaperPrintSize(ctx, true, kUserPaper10, &w, &l);
+    w = CustomSizeToDisplay(unit, (w * 100u + 127u) / 254u);
+    l = CustomSizeToDisplay(unit, (l * 100u + 127u) / 254u);
+  }
   const bool own = style == 1;
   if (unit == 1)
     return SumWrite(b, pos, own ? u"\r\n  %s\t(%ld x %ldmm)" : u"%s (%ld x %ldmm)", name, static_cast<long>(w),

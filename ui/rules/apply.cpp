@@ -39,10 +39,7 @@ bool CoverCheck(uint16_t control) {
 
 // The margins of the user-defined papers in force, after every decision.
 void RecalcCustomMargins(UiContext* ctx) {
-  for (uint16_t item : {uint16_t{kIdcSetupDocumentSizeList}, uint16_t{kIdcSetupOutputPaperList}}) {
-    const uint16_t code = GetItemValue(item);
-    if (IsUdPaperCode(static_cast<int16_t>(code))) CalcPaperMargins(ctx, static_cast<int16_t>(item), code);
-  }
+  CalcUserPaperMargins(ctx, GetItemValue(kIdcSetupDocumentSizeList), GetItemValue(kIdcSetupOutputPaperList));
 }
 
 void Apply(HWND window, UiContext* ctx, uint16_t control, const ChangeList& list, const ChangeRecord& record) {

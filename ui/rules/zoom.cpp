@@ -114,11 +114,21 @@ void GetPaperDimensions(int16_t code, int32_t* width, int32_t* height) {
   StrDllClose(h);
 }
 
+void UserPaperPrintSize(const UiContext* ctx, bool document, uint16_t code, uint32_t* width, uint32_t* length) {
+  if (document && code == kUserPaper10 && ctx) {
+    *width = ctx->UDPaperWidth.current * 10u;
+    *length = ctx->UDPaperLength.current * 10u;
+    return;
+  }
+  PaperGetSizeExact(static_cast<int16_t>(code), width, length);
+}
+
 int32_t CalcPaperMargins(UiContext* ctx, int16_t which, uint16_t code) {
   if (!ctx || !IsUdPaperCode(static_cast<int16_t>(code))) return 0;
-  UdPaperGeometry& g = ctx->udGeometry[which == kIdcSetupDocumentSizeList ? 0 : 1];
+  const bool document = which == kIdcSetupDocumentSizeList;
+  UdPaperGeometry& g = ctx->udGeometry[document ? 0 : 1];
   uint32_t w = 0, l = 0;
-  PaperGetSizeExact(static_cast<int16_t>(code), &w, &l);
+  UserPaperPrintSize(ctx, document, code, &w, &l);
   g = UdPaperGeometry{static_cast<int32_t>(w), static_cast<int32_t>(l), 0, 0, 0, 0};
   const int source = Cur(ctx->lpMediaSource);
   const int variant = Cur(ctx->lpSourceUnit);
@@ -141,6 +151,11 @@ int32_t CalcPaperMargins(UiContext* ctx, int16_t which, uint16_t code) {
   g.right = std::max<int32_t>(g.right, minimum.right);
   g.bottom = std::max<int32_t>(g.bottom, minimum.bottom);
   return 1;
+}
+
+void CalcUserPaperMargins(UiContext* ctx, uint16_t document, uint16_t output) {
+  if (IsUdPaperCode(static_cast<int16_t>(document))) CalcPaperMargins(ctx, kIdcSetupDocumentSizeList, document);
+  if (IsUdPaperCode(static_cast<int16_t>(output))) CalcPaperMargins(ctx, kIdcSetupOutputPaperList, output);
 }
 
 void CalcFitZoom(UiContext* ctx) {

@@ -19,11 +19,20 @@ inline constexpr uint16_t kMarginModeReduce = 2;
 // option engine cannot be had.
 void GetPaperDimensions(int16_t code, int32_t* width, int32_t* height);
 
+// The size (0.01 mm) of the user-defined paper `code` as the job prints it:
+// user paper 10 as the document size (`document`) has the settings' own
+// size (UDPaperWidth, UDPaperLength), every other user paper the size of the
+// settings' user-paper list (the paper table's row, LoadUserPaperSizes).
+void UserPaperPrintSize(const UiContext* ctx, bool document, uint16_t code, uint32_t* width, uint32_t* length);
 // Size and margins of a user-defined paper into the document's set (which is
-// 111) or the output paper's set (any other value), from the paper source's
-// custom-size limits. 0 and nothing written for a code that is not a
-// user-defined size, else 1.
+// 111) or the output paper's set (any other value), from its size as it
+// prints and the paper source's custom-size limits. 0 and nothing written for
+// a code that is not a user-defined size, else 1.
 int32_t CalcPaperMargins(UiContext* ctx, int16_t which, uint16_t code);
+// CalcPaperMargins of the document size `document` and the output paper
+// `output` where each is a user-defined paper: what the zoom that fits one
+// onto the other is worked out from.
+void CalcUserPaperMargins(UiContext* ctx, uint16_t document, uint16_t output);
 
 // Zoom := the zoom that fits the document onto the output paper.
 void CalcFitZoom(UiContext* ctx);
