@@ -279,7 +279,12 @@ bool TakeNamedRun::ApplyToItem(size_t i, uint16_t param, const std::string& text
   uint16_t value = 0;
   const std::vector<uint16_t> any = ItemsShowing(param);
   if (Refusal r = ParseValue(ctx_, any.front(), param, text, &value)) return Refuse(std::move(r), i);
-  if (GetItemValue(any.front()) == value) return true;  // nothing changes
+  // The value it holds changes nothing, but is judged with the result as a
+  // change is: a value of a list the page greys out does not print.
+  if (GetItemValue(any.front()) == value) {
+    changed_.push_back({param, value, i, true});
+    return true;
+  }
   EvaluateEnableRules(nullptr, ctx_);
   const uint16_t item = ServingItem(param, value);
   if (!item) return Refuse(Refusal::NoControlShowsValue, i, param);
