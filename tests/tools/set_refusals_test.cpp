@@ -923,18 +923,27 @@ TEST_F(SetRefusals, ANumberIsTheChoiceItReadsAsOrIsRefused) {
     EXPECT_EQ(typed, coded);
     EXPECT_EQ(typed.size(), 2615u);
   }
-  const std::pair<std::string, std::string> twoWays[] = {
-      {"lpLayout=6", "lpLayout=6 reads two ways: code 6 is 9ページ/枚, and 6 reads as 6ページ/枚 (code 5); give "
-                     "lpLayout=9ページ/枚 or lpLayout=6ページ/枚"},
-      {"lpLayout=６", "lpLayout=６ reads two ways: code 6 is 9ページ/枚"},
-      {"lpMediaSource=4", "lpMediaSource=4 reads two ways: code 4 is 手差しトレイ, and 4 reads as トレイ4 (code 259); "
-                          "give lpMediaSource=手差しトレイ or lpMediaSource=トレイ4"},
-      {"lpFrontCoverTray=4", "lpFrontCoverTray=4 reads two ways: code 4 is 手差しトレイ"},
+  // Only the readings the page offers on the printer are offered: ZN has no
+  // paper source unit, so no tray 4.
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZN"}).status, 0);
+  const struct {
+    const char* printer;
+    std::string set, says;
+  } twoWays[] = {
+      {"ZD", "lpLayout=6", "lpLayout=6 reads two ways: code 6 is 9ページ/枚, and 6 reads as 6ページ/枚 (code 5); give "
+                           "lpLayout=9ページ/枚 or lpLayout=6ページ/枚"},
+      {"ZD", "lpLayout=６", "lpLayout=６ reads two ways: code 6 is 9ページ/枚"},
+      {"ZD", "lpMediaSource=4", "lpMediaSource=4 reads two ways: code 4 is 手差しトレイ, and 4 reads as トレイ4 (code "
+                                "259); give lpMediaSource=手差しトレイ or lpMediaSource=トレイ4"},
+      {"ZD", "lpFrontCoverTray=4", "lpFrontCoverTray=4 reads two ways: code 4 is 手差しトレイ"},
+      {"ZN", "lpMediaSource=4", "lpMediaSource=4 reads two ways: code 4 is 手差しトレイ, and 4 reads as トレイ4 (code "
+                                "259), which this printer's units rule out; give lpMediaSource=手差しトレイ"},
+      {"ZN", "lpFrontCoverTray=4", "(code 259), which this printer's units rule out; give lpFrontCoverTray=手差しトレイ"},
       // A listed choice whose name is another code's is taken as neither.
-      {"lpLayout=6 (6ページ/枚)", "'6 (6ページ/枚)'"},
+      {"ZD", "lpLayout=6 (6ページ/枚)", "'6 (6ページ/枚)'"},
   };
-  for (const auto& [set, says] : twoWays) {
-    const ZtResult r = SetInProcess("ZD", {"Layout_Check2=1", "Nup_Check=1", set}, false, true);
+  for (const auto& [printer, set, says] : twoWays) {
+    const ZtResult r = SetInProcess(printer, {"Layout_Check2=1", "Nup_Check=1", set}, false, true);
     EXPECT_EQ(r.status, 1) << set;
     EXPECT_TRUE(Has(r.err, says)) << r.err;
   }

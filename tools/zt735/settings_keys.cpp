@@ -21,11 +21,13 @@
 #include "tools/zt735/key_words.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
+#include "ui/entry/conform.h"
 #include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/intake/named.h"
 #include "ui/intake/shown.h"
 #include "ui/pages/templates.h"
+#include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 
 namespace zt {
@@ -276,6 +278,19 @@ bool IsChoiceCode(UiContext* ctx, uint16_t param, long n) {
   return std::any_of(choices.begin(), choices.end(), [&](const CaptionedChoice& c) { return c.value == n; });
 }
 
+// Whether no rule of the printer's installed units rules `value` out of the
+// list that shows `param`, as its page fills the list once its switch
+// enables it (a disabled list takes no part in the rules).
+bool OfferedOnPrinter(UiContext* ctx, uint16_t param, long value) {
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
+  if (!ctx || items.empty()) return true;
+  EvaluateEnableRules(nullptr, ctx);
+  SetItemEnabled(items.front(), 1);
+  const bool ruledOut = ProhibitedByUnits(ctx, items.front(), static_cast<uint16_t>(value));
+  EvaluateEnableRules(nullptr, ctx);
+  return !ruledOut;
+}
+
 // A number as the choice a caption reads it as where it is no code of the
 // list (lpLayout=4: 4ページ/枚, code 10), else as it stands.
 std::string CountedChoice(UiContext* ctx, uint16_t param, const std::string& number) {
@@ -516,9 +531,18 @@ std::string AmbiguousNumber(UiContext* ctx, uint16_t param, const std::string& t
   if (!read || read->value == n || !IsChoiceCode(ctx, param, n)) return {};
   const std::string key = ParamNameOf(param), code = std::to_string(n);
   const std::string coded = UnambiguousValue(param, n);
-  return key + "=" + text + " reads two ways: code " + code + " is " + coded + ", and " + code + " reads as " +
-         read->caption + " (code " + std::to_string(read->value) + "); give " + key + "=" + coded + " or " + key + "=" +
-         read->caption;
+  // Only a reading the page offers on this printer is offered.
+  std::vector<std::string> gives;
+  const auto reading = [&](long value, const std::string& caption) {
+    if (!OfferedOnPrinter(ctx, param, value)) return std::string(", which this printer's units rule out");
+    gives.push_back(key + "=" + caption);
+    return std::string();
+  };
+  const std::string codeReads = reading(n, coded);
+  const std::string captionReads = reading(read->value, read->caption);
+  return key + "=" + text + " reads two ways: code " + code + " is " + coded + codeReads + ", and " + code +
+         " reads as " + read->caption + " (code " + std::to_string(read->value) + ")" + captionReads +
+         (gives.empty() ? "" : "; give " + OrList(gives));
 }
 
 std::string UnambiguousValue(uint16_t param, long value) {
