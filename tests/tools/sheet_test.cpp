@@ -270,15 +270,16 @@ TEST_F(SheetCommand, AUserOutputPaperPrintsTheSizeThePrinterKeeps) {
   const size_t from = err.find("printf "), to = err.find('\n', from);
   ASSERT_NE(from, std::string::npos) << err;
   const std::string command = err.substr(from, to - from);
-  EXPECT_TRUE(zttest::Has(command, "'type 2204 250' 'type 2207 300'") && zttest::Has(command, "--printer 'ZD'"))
+  // It keeps the --root the refused command had: the machine of no other root.
+  EXPECT_TRUE(zttest::Has(command, "'type 2204 250' 'type 2207 300'") && zttest::Has(command, "--printer 'ZD'") &&
+              zttest::Has(command, "| zt735 --root '" + m.root() + "' sheet "))
       << command;
   std::filesystem::create_directories(m.path("bin"));
-  std::ofstream(m.path("bin/zt735")) << "#!/bin/sh\nexec '" << ZT_BIN_DIR << "/zt735' --root '" << m.root()
-                                     << "' \"$@\"\n";
-  std::filesystem::permissions(m.path("bin/zt735"), std::filesystem::perms::owner_all);
+  std::filesystem::create_symlink(std::string(ZT_BIN_DIR) + "/zt735", m.path("bin/zt735"));
   const std::string before = Stored();
-  const int status = std::system(("PATH='" + m.path("bin") + "':\"$PATH\"; export PATH; " + command + " >'" +
-                                  m.path("ran.out") + "' 2>&1").c_str());
+  const int status = std::system(("PATH='" + m.path("bin") + "':\"$PATH\"; ZT735_ROOT='" + m.path("no-root") +
+                                  "'; export PATH ZT735_ROOT; " + command + " >'" + m.path("ran.out") + "' 2>&1")
+                                     .c_str());
   ASSERT_EQ(status, 0) << ReadWholeFile(m.path("ran.out"));
   EXPECT_EQ(Stored(), before);  // the printer's default settings are as they were
 
