@@ -740,6 +740,22 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
        0,
        {"    1 (中綴じ) is offered only with POD_Booklet_Check=1 and lpOutputUnit=3\n",
         "    4 (中折り・断裁) is offered only with POD_Booklet_Check=1, lpOutputUnit=3 and lpTrimmer=2\n"}},
+      // A choice a hard-coded rule leaves out: the listing and the refusal name a way to it.
+      {{"settings", "list", "--printer", "ZD", "lpOutputTray"},
+       0,
+       {"    4 (中綴じトレイ) is offered only with lpOutputUnit=3, POD_Check=1, POD_Booklet_Check=1, "
+        "CenterFinish_Check=1 and lpCenterFinish=1..4\n"}},
+      {{"devmode", "--printer", "ZD", "--set", "lpOutputTray=saddle", "-o", x},
+       1,
+       {"lpOutputTray=saddle is no choice of the page by the rule of the centre finish and the output tray (the "
+        "page offers 2 (メイントレイ), 3 (トップトレイ)); the page offers it only with lpOutputUnit=3, POD_Check=1, "
+        "POD_Booklet_Check=1, CenterFinish_Check=1 and lpCenterFinish=1..4\n"}},
+      {{"settings", "list", "--printer", "ZD", "lpPOD_Booklet"}, 0, {"    2 (上開き) is offered with lpOrientation=2\n"}},
+      {{"devmode", "--printer", "ZD", "--yes", "--set", "POD_Check=1", "--set", "POD_Booklet_Check=1", "--set",
+        "lpPOD_Booklet=2", "-o", x},
+       1,
+       {"lpPOD_Booklet=2 is no choice of the page by the rule of the booklet layout of the paper (the page offers 1 "
+        "(左開き), 0 (右開き)); the page offers it with lpOrientation=2\n"}},
       {{"settings", "list", "--printer", "ZD", "nosuchword"},
        1,
        {"unknown setting 'nosuchword'; no key's name, caption, words or values hold it (zt735 settings list without "
@@ -827,6 +843,12 @@ TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
       // The caption's key, then the key one of whose papers (原稿サイズと同じ) holds it.
       {"原稿サイズ", {"lpMediaSize", "lpOutputPaper"}},
       {"給紙トレイ", {"lpMediaSource", "lpFrontCoverTray", "lpBackCoverTray", "lpOIPaperTray", "lpInterSheetListTray"}},
+      // A value as --set reads it: a count with its word, a length with its unit.
+      {"4up", {"lpLayout"}},
+      {"6-up", {"lpLayout"}},
+      {"21cm",
+       {"fMargin", "bMargin", "UDPaperWidth", "UDPaperLength", "TabTopMargin", "TabBottomMargin", "TabIndexSpace",
+        "TabTextPosition", "ImgShiftValueLRF", "ImgShiftValueUDF", "ImgShiftValueLRB", "ImgShiftValueUDB"}},
   };
   const std::vector<std::pair<std::string, std::string>> suggested = {
       {"Staple", "did you mean Staple_Check, lpStaple or POD_Staple_Check?"},
@@ -946,6 +968,7 @@ TEST_F(SetRefusals, ANumberIsTheChoiceItReadsAsOrIsRefused) {
     const ZtResult r = SetInProcess(printer, {"Layout_Check2=1", "Nup_Check=1", set}, false, true);
     EXPECT_EQ(r.status, 1) << set;
     EXPECT_TRUE(Has(r.err, says)) << r.err;
+    EXPECT_TRUE(std::string(printer) == "ZD" || !Has(r.err, "=トレイ4")) << r.err;
   }
   std::ofstream(m.path("seven.txt")) << "page\npage\npage\npage\npage\npage\npage\n";
   std::vector<std::vector<std::string>> runs;

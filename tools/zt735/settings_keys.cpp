@@ -121,24 +121,6 @@ bool PaperNamed(const BoundList& list, const std::string& text, const std::strin
   return false;
 }
 
-// Whether a value of the key is `word` (AsWord) by its English words
-// (kValueWords), a paper's name (of the keys of papers: of its list in ctx's
-// settings, where given), or has a caption that holds `wanted` (Folded).
-bool ValueNamed(UiContext* ctx, const std::string& key, uint16_t param, const std::string& wanted,
-                const std::string& word, const std::string& text) {
-  for (const ValueWords& row : kValueWords)
-    if (key == row.key && HasWord(row.words, word)) return true;
-  if (IsPaperKey(key) && PaperNamed(ctx ? ListOf(ctx, param) : BoundList{}, text, wanted)) return true;
-  // The captions of the table itself: what GetValueCaption adds reads the
-  // items' settings, which need not be bound here.
-  for (uint16_t item : param ? intake::ItemsShowing(param) : std::vector<uint16_t>{})
-    for (const ValueCaption* row = kValueCaptions; row->item; ++row)
-      if (const WCHAR* caption = row->item == item ? StrGet(row->text) : nullptr;
-          caption && *caption && Folded(ToUtf8(caption)).find(wanted) != std::string::npos)
-        return true;
-  return false;
-}
-
 // The paper table's base name that `word` (AsWord) names: the name itself,
 // another name of it, or the middle of a self-describing media name
 // (iso_a4_210x297mm); empty when it names none.
@@ -313,6 +295,27 @@ std::string NumberWordChoice(uint16_t param, const std::string& word) {
     if (const std::optional<CaptionedChoice> read = ChoiceReadAs(param, n, &row)) return std::to_string(read->value);
   }
   return {};
+}
+
+// Whether a value of the key is `word` (AsWord) by its English words
+// (kValueWords), a paper's name (of the keys of papers: of its list in ctx's
+// settings, where given), a count with its word ("4up") or a number with the
+// key's unit ("21cm"), as --set reads them, or has a caption that holds
+// `wanted` (Folded).
+bool ValueNamed(UiContext* ctx, const std::string& key, uint16_t param, const std::string& wanted,
+                const std::string& word, const std::string& text) {
+  for (const ValueWords& row : kValueWords)
+    if (key == row.key && HasWord(row.words, word)) return true;
+  if (IsPaperKey(key) && PaperNamed(ctx ? ListOf(ctx, param) : BoundList{}, text, wanted)) return true;
+  if ((param && !NumberWordChoice(param, word).empty()) || !UnitNumber(key.c_str(), text).empty()) return true;
+  // The captions of the table itself: what GetValueCaption adds reads the
+  // items' settings, which need not be bound here.
+  for (uint16_t item : param ? intake::ItemsShowing(param) : std::vector<uint16_t>{})
+    for (const ValueCaption* row = kValueCaptions; row->item; ++row)
+      if (const WCHAR* caption = row->item == item ? StrGet(row->text) : nullptr;
+          caption && *caption && Folded(ToUtf8(caption)).find(wanted) != std::string::npos)
+        return true;
+  return false;
 }
 
 // "LO..HI", or "LO" for a range of one value.
