@@ -740,22 +740,6 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
        0,
        {"    1 (中綴じ) is offered only with POD_Booklet_Check=1 and lpOutputUnit=3\n",
         "    4 (中折り・断裁) is offered only with POD_Booklet_Check=1, lpOutputUnit=3 and lpTrimmer=2\n"}},
-      // A choice a hard-coded rule leaves out: the listing and the refusal name a way to it.
-      {{"settings", "list", "--printer", "ZD", "lpOutputTray"},
-       0,
-       {"    4 (中綴じトレイ) is offered only with lpOutputUnit=3, POD_Check=1, POD_Booklet_Check=1, "
-        "CenterFinish_Check=1 and lpCenterFinish=1..4\n"}},
-      {{"devmode", "--printer", "ZD", "--set", "lpOutputTray=saddle", "-o", x},
-       1,
-       {"lpOutputTray=saddle is no choice of the page by the rule of the centre finish and the output tray (the "
-        "page offers 2 (メイントレイ), 3 (トップトレイ)); the page offers it only with lpOutputUnit=3, POD_Check=1, "
-        "POD_Booklet_Check=1, CenterFinish_Check=1 and lpCenterFinish=1..4\n"}},
-      {{"settings", "list", "--printer", "ZD", "lpPOD_Booklet"}, 0, {"    2 (上開き) is offered with lpOrientation=2\n"}},
-      {{"devmode", "--printer", "ZD", "--yes", "--set", "POD_Check=1", "--set", "POD_Booklet_Check=1", "--set",
-        "lpPOD_Booklet=2", "-o", x},
-       1,
-       {"lpPOD_Booklet=2 is no choice of the page by the rule of the booklet layout of the paper (the page offers 1 "
-        "(左開き), 0 (右開き)); the page offers it with lpOrientation=2\n"}},
       {{"settings", "list", "--printer", "ZD", "nosuchword"},
        1,
        {"unknown setting 'nosuchword'; no key's name, caption, words or values hold it (zt735 settings list without "
@@ -820,6 +804,33 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
   }
   EXPECT_EQ(ReadWholeFile(m.path("typed.dm")), ReadWholeFile(m.path("numbers.dm")));
   EXPECT_FALSE(std::filesystem::exists(x));
+}
+
+// A choice that a rule of the driver's own code leaves out: the listing and
+// the refusal name a way to it (which NeedsLines follows).
+TEST_F(SetRefusals, AChoiceARuleOfTheDriversCodeLeavesOutIsRefusedWithAWayToIt) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+      {{"settings", "list", "--printer", "ZD", "lpOutputTray"},
+       "    4 (中綴じトレイ) is offered only with lpOutputUnit=3, POD_Check=1, POD_Booklet_Check=1, "
+       "CenterFinish_Check=1 and lpCenterFinish=1..4\n"},
+      {{"devmode", "--printer", "ZD", "--set", "lpOutputTray=saddle"},
+       "lpOutputTray=saddle is no choice of the page by the rule of the centre finish and the output tray (the page "
+       "offers 2 (メイントレイ), 3 (トップトレイ)); the page offers it only with lpOutputUnit=3, POD_Check=1, "
+       "POD_Booklet_Check=1, CenterFinish_Check=1 and lpCenterFinish=1..4\n"},
+      {{"settings", "list", "--printer", "ZD", "lpPOD_Booklet"}, "    2 (上開き) is offered with lpOrientation=2\n"},
+      {{"devmode", "--printer", "ZD", "--yes", "--set", "POD_Check=1", "--set", "POD_Booklet_Check=1", "--set",
+        "lpPOD_Booklet=2"},
+       "lpPOD_Booklet=2 is no choice of the page by the rule of the booklet layout of the paper (the page offers 1 "
+       "(左開き), 0 (右開き)); the page offers it with lpOrientation=2\n"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& [args, says] : rows) runs.push_back(args);
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  for (size_t i = 0; i < r.size(); ++i) {
+    const bool listing = rows[i].first[0] == "settings";
+    EXPECT_EQ(r[i].status, listing ? 0 : 1) << r[i].err;
+    EXPECT_TRUE(Has(listing ? r[i].out : r[i].err, rows[i].second)) << r[i].out << r[i].err;
+  }
 }
 
 }  // namespace
