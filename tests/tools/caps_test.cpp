@@ -71,7 +71,7 @@ TEST(CapsCommand, RefusesBadArguments) {
       {{"caps", "--printer", "P1", "paper"}, 2,
        "unknown capability 'paper' (did you mean papers, papersize or papernames?)"},
       {{"caps", "--printer", "P1", "DC_BIN"}, 2, "unknown capability 'DC_BIN' (did you mean bins"},
-      {{"caps", "--printer", "P1"}, 2, "required"},
+      {{"caps", "--printer", "P1"}, 2, "give the capability to ask: fields, papers, "},
       {{"caps", "nup"}, 2, "required"},
       {{"caps", "--printer", "Nobody", "nup"}, 1, "no printer"},
       {{"caps", "--printer", "p2", "nup"}, 1, "no printer \"p2\": error 1801 (no such printer, or an invalid printer "

@@ -297,12 +297,13 @@ TEST_F(Conventions, TheReadmesNameEveryCommandAndFile) {
 std::vector<std::string> ShellWords(const std::string& line) {
   std::vector<std::string> words;
   std::string word;
-  bool quoted = false, any = false;
+  char quote = 0;  // the quote open: '"' or '\''
+  bool any = false;
   for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
+    if ((c == '"' || c == '\'') && (!quote || quote == c)) {
+      quote = quote ? 0 : c;
       any = true;
-    } else if (c == ' ' && !quoted) {
+    } else if (c == ' ' && !quote) {
       if (any) words.push_back(word);
       word.clear();
       any = false;
@@ -317,16 +318,21 @@ std::vector<std::string> ShellWords(const std::string& line) {
 
 // The examples of one document: the files its paragraphs name ("`finisher.txt`:"
 // names the block under it) and its "zt735 ..." command lines, each as the
-// words a shell makes of it. A line ending in \ goes on; the desktop
-// window's examples and a synopsis (with its [OPTIONS]) are not examples to
-// run.
+// words a shell makes of it, with the lines a "printf '%s\n' LINE... |"
+// before it gives its standard input. A line ending in \ goes on; the
+// desktop window's examples and a synopsis (with its [OPTIONS]) are not
+// examples to run.
+struct DocCommand {
+  std::vector<std::string> words;
+  std::string input;
+};
 struct DocExamples {
   std::vector<std::pair<std::string, std::string>> files;  // name, text
-  std::vector<std::vector<std::string>> commands;
+  std::vector<DocCommand> commands;
 };
 
 // The zt735 commands of a block's lines.
-void AddCommands(const std::string& block, std::vector<std::vector<std::string>>& commands) {
+void AddCommands(const std::string& block, std::vector<DocCommand>& commands) {
   std::string joined;
   std::istringstream blockLines(block);
   for (std::string l; std::getline(blockLines, l);) {
@@ -338,9 +344,16 @@ void AddCommands(const std::string& block, std::vector<std::vector<std::string>>
     for (size_t at = 0; at <= joined.size();) {
       size_t next = joined.find(" && ", at);
       if (next == std::string::npos) next = joined.size();
-      const std::string one = joined.substr(at, next - at);
+      std::string one = joined.substr(at, next - at), input;
       at = next + 4;
-      if (one.rfind("zt735 ", 0) == 0 && one.find('[') == std::string::npos) commands.push_back(ShellWords(one.substr(6)));
+      static const std::string kLines = "printf '%s\\n' ";
+      if (std::smatch pipe; one.rfind(kLines, 0) == 0 && std::regex_search(one, pipe, std::regex(" \\| +zt735 "))) {
+        const size_t bar = static_cast<size_t>(pipe.position(0));
+        for (const std::string& line : ShellWords(one.substr(kLines.size(), bar - kLines.size()))) input += line + "\n";
+        one = "zt735 " + pipe.suffix().str();
+      }
+      if (one.rfind("zt735 ", 0) == 0 && one.find('[') == std::string::npos)
+        commands.push_back({ShellWords(one.substr(6)), input});
     }
     joined.clear();
   }
@@ -385,11 +398,11 @@ TEST_F(Conventions, TheReadmesExamplesRunAsWritten) {
     if (doc.commands.empty()) continue;
     zttest::TempMachine machine{false};
     for (const auto& [name, text] : doc.files) std::ofstream(machine.path(name)) << text;
-    for (std::vector<std::string> c : doc.commands) {
-      for (std::string& w : c)
+    for (DocCommand c : doc.commands) {
+      for (std::string& w : c.words)
         if (std::regex_match(w, std::regex("[A-Za-z0-9-]+\\.(txt|png|dm|pvx|prn)"))) w = machine.path(w);
-      const ZtResult r = RunZt(machine, c);
-      EXPECT_EQ(r.status, 0) << ::testing::PrintToString(c) << "\n" << r.err;
+      const ZtResult r = RunZtWithInput(machine, c.words, c.input);
+      EXPECT_EQ(r.status, 0) << ::testing::PrintToString(c.words) << "\n" << r.err;
     }
     files += doc.files.size();
     commands += doc.commands.size();

@@ -187,6 +187,10 @@ TEST_F(LibrarySafety, BothImportsRefuseTheValuesTheDriverDoesNotTake) {
   // Bytes the reader does not take as they stand.
   refused.push_back({"Copies", std::string("3\0" "9", 3), "holds a NUL byte"});
   refused.push_back({"Copies", "7\rlpOrientation=2", "holds a CR inside it"});
+  // Out of range as the file holds it: an empty value, which reads as 0, and one with blanks around it.
+  refused.push_back({"Copies", "", "the value of \"Copies\" of [ZD_SETTING LIBRARY UIPARAM] is empty, which reads as 0, "
+                                   "outside the range the setting takes"});
+  refused.push_back({"Copies", " 00 ", "the value '00' of \"Copies\" of [ZD_SETTING LIBRARY UIPARAM] is outside"});
   refused.push_back({"lpMediaSize", "777", "the value '777' of \"lpMediaSize\" is no choice the setting offers"});
   refused.push_back({"lpOrientation", "3", "the value '3' of \"lpOrientation\" is no choice the setting offers"});
   refused.push_back({"model", "VARDEN TRUSELO ZD-999", "the file was written for another printer model"});

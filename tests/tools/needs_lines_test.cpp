@@ -46,7 +46,7 @@ std::vector<std::string> Split(const std::string& text, const std::string& by) {
 struct Key {
   std::string name, current, takes;
   std::vector<std::string> needs;                    // the "needs ..." line, without "needs "
-  std::vector<std::pair<std::string, std::string>> onlyWith;  // value, "A=1 and B=2" to make before it
+  std::vector<std::pair<std::string, std::string>> onlyWith;  // value, "A=1 and B=2" to make before it (a way)
   std::vector<std::pair<std::string, std::string>> sized;     // value, "A=1 and B=2" to give after it
   std::vector<std::string> refused;                           // values refused in these settings
 };
@@ -68,6 +68,8 @@ std::vector<Key> Keys(const std::string& listing) {
       k.needs.push_back(text.substr(6));
     } else if (const size_t with = text.find(" is offered only with "); with != std::string::npos) {
       k.onlyWith.push_back({text.substr(0, with), text.substr(with + 22)});
+    } else if (const size_t way = text.find(" is offered with "); way != std::string::npos) {
+      k.onlyWith.push_back({text.substr(0, way), text.substr(way + 17)});
     } else if (const size_t size = text.find(" is taken with its size: "); size != std::string::npos) {
       k.sized.push_back({text.substr(0, size), text.substr(size + 25)});
     } else if (const size_t refused = text.find(" is refused in these settings: "); refused != std::string::npos) {

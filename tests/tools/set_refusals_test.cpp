@@ -395,7 +395,8 @@ struct PageList {
 
 // In the printer's stored settings as they are, --set takes exactly the
 // values that each list of the sheet (`sheet` args) shows while it is
-// enabled, and the value a disabled list holds; a refusal says why. The
+// enabled, and none of a disabled list (not even the value it holds, which
+// does not count); a refusal says why. The
 // device sheet's lists (`device`) as defaults --set takes them, the others
 // as devmode --set, each judged in this process.
 void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vector<std::string>& sheet,
@@ -410,7 +411,6 @@ void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vec
     ASSERT_TRUE(list.count(l.key)) << l.key;
     // Every choice of the key, shown or not.
     const std::string allowed = list.at(l.key).allowed;
-    const std::string current = ValueOf(allowed, shown.current);
     for (size_t at = 0; at < allowed.size();) {
       size_t comma = allowed.find(", ", at);
       if (comma == std::string::npos) comma = allowed.size();
@@ -419,7 +419,7 @@ void ExpectSetTakesWhatThePageShows(const zttest::TempMachine& m, const std::vec
       const std::string caption = choice.substr(value.size() + 2, choice.size() - value.size() - 3);
       runs.push_back({"devmode", "--printer", "ZD", "--yes", "-o", "/dev/null", "--set", std::string(l.key) + "=" + value});
       const bool listed = std::find(shown.captions.begin(), shown.captions.end(), caption) != shown.captions.end();
-      expected.push_back(value == current || (shown.enabled && listed));
+      expected.push_back(shown.enabled && listed);
       at = comma + 2;
     }
   }
@@ -561,14 +561,13 @@ TEST_F(SetRefusals, TheOrderListIsThePagesOrderList) {
       captions += (captions.empty() ? "" : ", ") + value + " (" + caption + ")";
     }
     EXPECT_EQ(allowed, captions);
-    // And --set takes those orders (only the one it holds while the list is disabled), as devmode --set
-    // judges them.
-    const std::string current = order.value.substr(0, order.value.find(' '));
+    // And --set takes those orders (none while the list is disabled, not even the one it holds), as
+    // devmode --set judges them.
     std::vector<ZtResult> set;
     for (int v = 1; v <= 6; ++v) set.push_back(SetInProcess("ZD", "lpOrder=" + std::to_string(v), false, false));
     for (int v = 1; v <= 6; ++v) {
       const std::string value = std::to_string(v);
-      const bool offered = shown.enabled ? std::count(values.begin(), values.end(), value) > 0 : value == current;
+      const bool offered = shown.enabled && std::count(values.begin(), values.end(), value) > 0;
       EXPECT_EQ(set[v - 1].status == 0, offered) << "lpOrder=" << v << ": " << set[v - 1].err;
     }
   }
@@ -807,6 +806,33 @@ TEST_F(SetRefusals, KeysAndValuesAsAPersonTypesThem) {
   EXPECT_FALSE(std::filesystem::exists(x));
 }
 
+// A choice that a rule of the driver's own code leaves out: the listing and
+// the refusal name a way to it (which NeedsLines follows).
+TEST_F(SetRefusals, AChoiceARuleOfTheDriversCodeLeavesOutIsRefusedWithAWayToIt) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+      {{"settings", "list", "--printer", "ZD", "lpOutputTray"},
+       "    4 (中綴じトレイ) is offered only with lpOutputUnit=3, POD_Check=1, POD_Booklet_Check=1, "
+       "CenterFinish_Check=1 and lpCenterFinish=1..4\n"},
+      {{"devmode", "--printer", "ZD", "--set", "lpOutputTray=saddle"},
+       "lpOutputTray=saddle is no choice of the page by the rule of the centre finish and the output tray (the page "
+       "offers 2 (メイントレイ), 3 (トップトレイ)); the page offers it only with lpOutputUnit=3, POD_Check=1, "
+       "POD_Booklet_Check=1, CenterFinish_Check=1 and lpCenterFinish=1..4\n"},
+      {{"settings", "list", "--printer", "ZD", "lpPOD_Booklet"}, "    2 (上開き) is offered with lpOrientation=2\n"},
+      {{"devmode", "--printer", "ZD", "--yes", "--set", "POD_Check=1", "--set", "POD_Booklet_Check=1", "--set",
+        "lpPOD_Booklet=2"},
+       "lpPOD_Booklet=2 is no choice of the page by the rule of the booklet layout of the paper (the page offers 1 "
+       "(左開き), 0 (右開き)); the page offers it with lpOrientation=2\n"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& [args, says] : rows) runs.push_back(args);
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  for (size_t i = 0; i < r.size(); ++i) {
+    const bool listing = rows[i].first[0] == "settings";
+    EXPECT_EQ(r[i].status, listing ? 0 : 1) << r[i].err;
+    EXPECT_TRUE(Has(listing ? r[i].out : r[i].err, rows[i].second)) << r[i].out << r[i].err;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -828,6 +854,12 @@ TEST_F(SetRefusals, KeysAsAPersonTypesThem) {
       // The caption's key, then the key one of whose papers (原稿サイズと同じ) holds it.
       {"原稿サイズ", {"lpMediaSize", "lpOutputPaper"}},
       {"給紙トレイ", {"lpMediaSource", "lpFrontCoverTray", "lpBackCoverTray", "lpOIPaperTray", "lpInterSheetListTray"}},
+      // A value as --set reads it: a count with its word, a length with its unit.
+      {"4up", {"lpLayout"}},
+      {"6-up", {"lpLayout"}},
+      {"21cm",
+       {"fMargin", "bMargin", "UDPaperWidth", "UDPaperLength", "TabTopMargin", "TabBottomMargin", "TabIndexSpace",
+        "TabTextPosition", "ImgShiftValueLRF", "ImgShiftValueUDF", "ImgShiftValueLRB", "ImgShiftValueUDB"}},
   };
   const std::vector<std::pair<std::string, std::string>> suggested = {
       {"Staple", "did you mean Staple_Check, lpStaple or POD_Staple_Check?"},
@@ -924,20 +956,30 @@ TEST_F(SetRefusals, ANumberIsTheChoiceItReadsAsOrIsRefused) {
     EXPECT_EQ(typed, coded);
     EXPECT_EQ(typed.size(), 2615u);
   }
-  const std::pair<std::string, std::string> twoWays[] = {
-      {"lpLayout=6", "lpLayout=6 reads two ways: code 6 is 9ページ/枚, and 6 reads as 6ページ/枚 (code 5); give "
-                     "lpLayout=9ページ/枚 or lpLayout=6ページ/枚"},
-      {"lpLayout=６", "lpLayout=６ reads two ways: code 6 is 9ページ/枚"},
-      {"lpMediaSource=4", "lpMediaSource=4 reads two ways: code 4 is 手差しトレイ, and 4 reads as トレイ4 (code 259); "
-                          "give lpMediaSource=手差しトレイ or lpMediaSource=トレイ4"},
-      {"lpFrontCoverTray=4", "lpFrontCoverTray=4 reads two ways: code 4 is 手差しトレイ"},
+  // Only the readings the page offers on the printer are offered: ZN has no
+  // paper source unit, so no tray 4.
+  ASSERT_EQ(RunZt(m, {"install", "--printer", "ZN"}).status, 0);
+  const struct {
+    const char* printer;
+    std::string set, says;
+  } twoWays[] = {
+      {"ZD", "lpLayout=6", "lpLayout=6 reads two ways: code 6 is 9ページ/枚, and 6 reads as 6ページ/枚 (code 5); give "
+                           "lpLayout=9ページ/枚 or lpLayout=6ページ/枚"},
+      {"ZD", "lpLayout=６", "lpLayout=６ reads two ways: code 6 is 9ページ/枚"},
+      {"ZD", "lpMediaSource=4", "lpMediaSource=4 reads two ways: code 4 is 手差しトレイ, and 4 reads as トレイ4 (code "
+                                "259); give lpMediaSource=手差しトレイ or lpMediaSource=トレイ4"},
+      {"ZD", "lpFrontCoverTray=4", "lpFrontCoverTray=4 reads two ways: code 4 is 手差しトレイ"},
+      {"ZN", "lpMediaSource=4", "lpMediaSource=4 reads two ways: code 4 is 手差しトレイ, and 4 reads as トレイ4 (code "
+                                "259), which this printer's units rule out; give lpMediaSource=手差しトレイ"},
+      {"ZN", "lpFrontCoverTray=4", "(code 259), which this printer's units rule out; give lpFrontCoverTray=手差しトレイ"},
       // A listed choice whose name is another code's is taken as neither.
-      {"lpLayout=6 (6ページ/枚)", "'6 (6ページ/枚)'"},
+      {"ZD", "lpLayout=6 (6ページ/枚)", "'6 (6ページ/枚)'"},
   };
-  for (const auto& [set, says] : twoWays) {
-    const ZtResult r = SetInProcess("ZD", {"Layout_Check2=1", "Nup_Check=1", set}, false, true);
+  for (const auto& [printer, set, says] : twoWays) {
+    const ZtResult r = SetInProcess(printer, {"Layout_Check2=1", "Nup_Check=1", set}, false, true);
     EXPECT_EQ(r.status, 1) << set;
     EXPECT_TRUE(Has(r.err, says)) << r.err;
+    EXPECT_TRUE(std::string(printer) == "ZD" || !Has(r.err, "=トレイ4")) << r.err;
   }
   std::ofstream(m.path("seven.txt")) << "page\npage\npage\npage\npage\npage\npage\n";
   std::vector<std::vector<std::string>> runs;
@@ -952,6 +994,48 @@ TEST_F(SetRefusals, ANumberIsTheChoiceItReadsAsOrIsRefused) {
   EXPECT_EQ(r[1].status, 0) << r[1].err;
   EXPECT_TRUE(Has(r[1].err, "printed 7 page(s) on 2 sheet(s)")) << r[1].err;
   EXPECT_TRUE(Has(r[2].out, "needs Front_Check=1 and lpFrontCoverTray=手差しトレイ (")) << r[2].out;
+}
+
+// A value of a list the page greys out does not print, whether or not it is
+// the value the list holds: it is refused with the switch to give, on every
+// command that takes --set, on a new printer with every unit. With its switch
+// it prints.
+TEST_F(SetRefusals, AValueOfAGreyedListIsRefusedWhetherItIsHeldOrNot) {
+  ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=3", "--set", "lpPunchZFold=3", "--set",
+                      "lpCoverSheetTray=2", "--set", "lpTrimmer=2", "--set", "lpSourceUnit=3"})
+                .status,
+            0);
+  const std::pair<std::string, std::string> greyed[] = {
+      {"lpDuplex=two-sided-long-edge", "Duplex_Check=1 with it"},  // the value held
+      {"lpDuplex=長辺とじ", "Duplex_Check=1 with it"},
+      {"lpDuplex=two-sided-short-edge", "Duplex_Check=1 with it"},  // another
+      {"lpStaple=left", "Staple_Check=1 with it"},
+      {"lpPunch=left", "Punch_Check=1 with it"},
+      {"lpLayout=2up", "Nup_Check=1 with it"},
+      {"lpLayout=4up", "Nup_Check=1 with it"},
+  };
+  for (const auto& [set, says] : greyed) {
+    const ZtResult r = SetInProcess("ZD", set, false, true);
+    EXPECT_EQ(r.status, 1) << set;
+    EXPECT_TRUE(Has(r.err, set + " cannot be set: the page disables it in these settings: ") && Has(r.err, says))
+        << r.err;
+  }
+  std::vector<std::vector<std::string>> runs = {
+      {"print", "--printer", "ZD", "-o", m.path("greyed.prn")},
+      {"defaults", "--printer", "ZD"},
+      {"library", "save", "greyed", "--printer", "ZD"},
+      {"sheet", "--printer", "ZD", "-o", m.path("greyed.dm")},
+      {"print", "--printer", "ZD", "-o", m.path("duplex.prn"), "--set", "Layout_Check2=1", "--set", "Duplex_Check=1"}};
+  for (std::vector<std::string>& run : runs) run.insert(run.end(), {"--set", "lpDuplex=two-sided-long-edge"});
+  const std::vector<ZtResult> r = RunZtAll(m, runs);
+  for (size_t i = 0; i + 1 < r.size(); ++i) {
+    EXPECT_EQ(r[i].status, 1) << runs[i][0];
+    EXPECT_TRUE(Has(r[i].err, "lpDuplex=two-sided-long-edge cannot be set:")) << r[i].err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m.path("greyed.prn")));
+  EXPECT_FALSE(std::filesystem::exists(m.path("greyed.dm")));
+  EXPECT_EQ(r.back().status, 0) << r.back().err;
+  EXPECT_TRUE(Has(ReadWholeFile(m.path("duplex.prn")), "@PJL SET DUPLEX = ON"));
 }
 
 // A refusal says why after its colon: the setting a switch the page's own

@@ -56,6 +56,37 @@ TEST_F(SheetCommand, SetupChangesStoredByTheSheetReachThePrintedJob) {
   EXPECT_EQ(header.find("@PJL SET STAPLEPOSITION = OFF"), std::string::npos) << header;
 }
 
+// Enter on a page presses the sheet's default button, OK, as in the window:
+// the sheet is confirmed as by ok (the same DEVMODE); Esc cancels it; what
+// follows the key finds the sheet closed.
+TEST_F(SheetCommand, EnterConfirmsTheSheetAsOkDoes) {
+  const std::string copies = "page 100\ntype 103 3\n";
+  const struct {
+    std::string script;
+    int status;
+    bool written;
+    const char* says;
+  } cases[] = {
+      {copies + "ok\n", 0, true, "the sheet was closed with OK"},
+      {copies + "key 103 ENTER\n", 0, true, "the sheet was closed with OK"},
+      {copies + "key 103 ESC\n", 0, false, "the sheet was cancelled; nothing was written"},
+      {copies + "key 103 ENTER\nok\n", 1, false, "line 4: the sheet is already closed (line 3 closed it)"},
+  };
+  std::vector<std::vector<std::string>> runs;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    runs.push_back({"sheet", "--printer", "ZD", "--script", Script(cases[i].script, "s" + std::to_string(i) + ".txt"),
+                    "-o", m.path("e" + std::to_string(i) + ".dm")});
+  const std::vector<ZtResult> r = zttest::RunZtAll(m, runs);
+  for (size_t i = 0; i < r.size(); ++i) {
+    EXPECT_EQ(r[i].status, cases[i].status) << cases[i].script << r[i].err;
+    EXPECT_TRUE(zttest::Has(r[i].err + r[i].out, cases[i].says)) << cases[i].script << r[i].err << r[i].out;
+    EXPECT_EQ(std::filesystem::exists(m.path("e" + std::to_string(i) + ".dm")), cases[i].written);
+  }
+  const std::string ok = ReadWholeFile(m.path("e0.dm"));
+  EXPECT_EQ(ok.size(), 2615u);
+  EXPECT_EQ(ReadWholeFile(m.path("e1.dm")), ok);
+}
+
 TEST_F(SheetCommand, AnActionThatCannotBeDoneNamesTheControlAndChangesNothing) {
   struct Case {
     const char* script;
@@ -239,15 +270,16 @@ TEST_F(SheetCommand, AUserOutputPaperPrintsTheSizeThePrinterKeeps) {
   const size_t from = err.find("printf "), to = err.find('\n', from);
   ASSERT_NE(from, std::string::npos) << err;
   const std::string command = err.substr(from, to - from);
-  EXPECT_TRUE(zttest::Has(command, "'type 2204 250' 'type 2207 300'") && zttest::Has(command, "--printer 'ZD'"))
+  // It keeps the --root the refused command had: the machine of no other root.
+  EXPECT_TRUE(zttest::Has(command, "'type 2204 250' 'type 2207 300'") && zttest::Has(command, "--printer 'ZD'") &&
+              zttest::Has(command, "| zt735 --root '" + m.root() + "' sheet "))
       << command;
   std::filesystem::create_directories(m.path("bin"));
-  std::ofstream(m.path("bin/zt735")) << "#!/bin/sh\nexec '" << ZT_BIN_DIR << "/zt735' --root '" << m.root()
-                                     << "' \"$@\"\n";
-  std::filesystem::permissions(m.path("bin/zt735"), std::filesystem::perms::owner_all);
+  std::filesystem::create_symlink(std::string(ZT_BIN_DIR) + "/zt735", m.path("bin/zt735"));
   const std::string before = Stored();
-  const int status = std::system(("PATH='" + m.path("bin") + "':\"$PATH\"; export PATH; " + command + " >'" +
-                                  m.path("ran.out") + "' 2>&1").c_str());
+  const int status = std::system(("PATH='" + m.path("bin") + "':\"$PATH\"; ZT735_ROOT='" + m.path("no-root") +
+                                  "'; export PATH ZT735_ROOT; " + command + " >'" + m.path("ran.out") + "' 2>&1")
+                                     .c_str());
   ASSERT_EQ(status, 0) << ReadWholeFile(m.path("ran.out"));
   EXPECT_EQ(Stored(), before);  // the printer's default settings are as they were
 

@@ -147,6 +147,24 @@ inline std::vector<ZtResult> RunZtAll(const TempMachine& m, const std::vector<st
 // zt735 --root <machine root> ARGS..., waited for.
 inline ZtResult RunZt(const TempMachine& m, const std::vector<std::string>& args) { return RunZtAll(m, {args})[0]; }
 
+// RunZt with `input` on its standard input (empty: none).
+inline ZtResult RunZtWithInput(const TempMachine& m, const std::vector<std::string>& args, const std::string& input) {
+  if (input.empty()) return RunZt(m, args);
+  const std::string path[3] = {m.root() + "/.in", m.root() + "/.out", m.root() + "/.err"};
+  std::ofstream(path[0], std::ios::binary) << input;
+  const int in = open(path[0].c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open(path[1].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int err = open(path[2].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int status = ExitStatus(SpawnZt(m, args, in, out, err));
+  for (int fd : {in, out, err}) close(fd);
+  ZtResult r;
+  r.status = status < 128 ? status : -1;
+  r.out = ReadWholeFile(path[1]);
+  r.err = ReadWholeFile(path[2]);
+  for (const std::string& each : path) std::remove(each.c_str());
+  return r;
+}
+
 // Writes `script` as a page script and prints it on `printer` into
 // <root>/job.prn with each of `sets` as a --set value; answers the job's
 // bytes and leaves the run's result in `result` when given.

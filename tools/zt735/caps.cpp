@@ -156,6 +156,7 @@ int RunCaps(const CapsOptions& o) {
   if (!cap) {
     std::vector<std::string> names;
     for (const CapName& c : kCaps) names.push_back(c.name);
+    if (o.capability.empty()) return UsageFail("caps", "give the capability to ask: " + OrList(names));
     const std::string typed = CapWord(o.capability);
     const std::vector<std::string> near = NearestNames(typed, names, typed.size() < 6 ? 1 : 2);
     return UsageFail("caps", "unknown capability '" + o.capability + "'" +
@@ -198,7 +199,8 @@ CommandAction DefineCaps(CLI::App& cmd) {
       "Prints the driver's answer to DeviceCapabilities for an installed printer, one\n"
       "value per line." "\n");
   AddPrinterOption(cmd, o->printer);
-  cmd.add_option("CAPABILITY", o->capability, "what to ask, e.g. papers or nup")->required();
+  // Without one, the command names them (a required option's error would not).
+  cmd.add_option("CAPABILITY", o->capability, "what to ask, e.g. papers or nup (required)");
   cmd.footer(CapsFooter());
   return [o] { return RunCaps(*o); };
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/zt735/commands.h"
+#include "tools/zt735/user_paper.h"
 #include "win/platctl.h"
 
 namespace {
@@ -264,6 +265,7 @@ int main(int argc, char** argv) {
   }
   zt::SetQuiet(quiet);
   if (!root.empty()) PlatSetRoot(root.c_str());
+  zt::SetGivenRoot(root);
 
   for (size_t i = 0; i < actions.size(); ++i) {
     if (!actions[i].first->parsed()) continue;

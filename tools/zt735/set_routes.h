@@ -105,13 +105,16 @@ inline constexpr UiOnlySetting kUiOnlySettings[] = {
 };
 
 // Choices that a list offers only once other settings are made, beyond the
-// rules' own (kDialogOpeners): settings list names what to make first
-// (KEY=VALUE, separated by blanks, in kKeyNeeds' forms), and the tests make it
-// and give each value.
+// rules' own (kDialogOpeners): settings list, and the refusal of such a
+// choice, name what to make first (KEY=VALUE, separated by blanks, in
+// kKeyNeeds' forms, in the order to give them), and the tests make it and
+// give each value. Where other settings serve too, it is one way (`only`
+// false).
 struct ChoiceOfferedWith {
   const char* key;
   int lo, hi;  // the values
   const char* with;
+  bool only = true;
 };
 
 inline constexpr ChoiceOfferedWith kChoicesOfferedWith[] = {
@@ -119,6 +122,11 @@ inline constexpr ChoiceOfferedWith kChoicesOfferedWith[] = {
     // with a trim, on its trimmer too.
     {"lpCenterFinish", 1, 2, "POD_Booklet_Check=1 lpOutputUnit=3"},
     {"lpCenterFinish", 3, 4, "POD_Booklet_Check=1 lpOutputUnit=3 lpTrimmer=2"},
+    // The saddle tray: of a centre finish that the saddle-stitch finisher folds.
+    {"lpOutputTray", 4, 4, "lpOutputUnit=3 POD_Check=1 POD_Booklet_Check=1 CenterFinish_Check=1 lpCenterFinish=1..4"},
+    // A booklet that opens at the top: on a landscape page (or a portrait one
+    // that an N-up layout turns).
+    {"lpPOD_Booklet", 2, 2, "lpOrientation=2", false},
 };
 
 }  // namespace zt

@@ -140,6 +140,7 @@ std::string FaultText(const UsetValueFault& f) {
     case USETFAULT_NOT_A_NUMBER:
       return at + "the value " + value + " of " + where + " is not a number that fits the setting";
     case USETFAULT_OUT_OF_RANGE:
+      if (!f.value[0]) return at + "the value of " + where + " is empty, which reads as 0, outside the range the setting takes";
       return at + "the value " + value + " of " + where + " is outside the range the setting takes";
     case USETFAULT_TOO_LONG: return at + "the text of " + where + " is longer than the setting holds";
     case USETFAULT_NO_SETTINGS:

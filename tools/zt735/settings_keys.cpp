@@ -21,11 +21,13 @@
 #include "tools/zt735/key_words.h"
 #include "tools/zt735/text.h"
 #include "tools/zt735/unsettable.h"
+#include "ui/entry/conform.h"
 #include "ui/ids/dialogs.h"
 #include "ui/ids/pages.h"
 #include "ui/intake/named.h"
 #include "ui/intake/shown.h"
 #include "ui/pages/templates.h"
+#include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 
 namespace zt {
@@ -116,24 +118,6 @@ bool PaperNamed(const BoundList& list, const std::string& text, const std::strin
                   (shown && *shown && Folded(ToUtf8(shown)).find(wanted) != std::string::npos)))
       return true;
   }
-  return false;
-}
-
-// Whether a value of the key is `word` (AsWord) by its English words
-// (kValueWords), a paper's name (of the keys of papers: of its list in ctx's
-// settings, where given), or has a caption that holds `wanted` (Folded).
-bool ValueNamed(UiContext* ctx, const std::string& key, uint16_t param, const std::string& wanted,
-                const std::string& word, const std::string& text) {
-  for (const ValueWords& row : kValueWords)
-    if (key == row.key && HasWord(row.words, word)) return true;
-  if (IsPaperKey(key) && PaperNamed(ctx ? ListOf(ctx, param) : BoundList{}, text, wanted)) return true;
-  // The captions of the table itself: what GetValueCaption adds reads the
-  // items' settings, which need not be bound here.
-  for (uint16_t item : param ? intake::ItemsShowing(param) : std::vector<uint16_t>{})
-    for (const ValueCaption* row = kValueCaptions; row->item; ++row)
-      if (const WCHAR* caption = row->item == item ? StrGet(row->text) : nullptr;
-          caption && *caption && Folded(ToUtf8(caption)).find(wanted) != std::string::npos)
-        return true;
   return false;
 }
 
@@ -276,6 +260,19 @@ bool IsChoiceCode(UiContext* ctx, uint16_t param, long n) {
   return std::any_of(choices.begin(), choices.end(), [&](const CaptionedChoice& c) { return c.value == n; });
 }
 
+// Whether no rule of the printer's installed units rules `value` out of the
+// list that shows `param`, as its page fills the list once its switch
+// enables it (a disabled list takes no part in the rules).
+bool OfferedOnPrinter(UiContext* ctx, uint16_t param, long value) {
+  const std::vector<uint16_t> items = intake::ItemsShowing(param);
+  if (!ctx || items.empty()) return true;
+  EvaluateEnableRules(nullptr, ctx);
+  SetItemEnabled(items.front(), 1);
+  const bool ruledOut = ProhibitedByUnits(ctx, items.front(), static_cast<uint16_t>(value));
+  EvaluateEnableRules(nullptr, ctx);
+  return !ruledOut;
+}
+
 // A number as the choice a caption reads it as where it is no code of the
 // list (lpLayout=4: 4ページ/枚, code 10), else as it stands.
 std::string CountedChoice(UiContext* ctx, uint16_t param, const std::string& number) {
@@ -298,6 +295,27 @@ std::string NumberWordChoice(uint16_t param, const std::string& word) {
     if (const std::optional<CaptionedChoice> read = ChoiceReadAs(param, n, &row)) return std::to_string(read->value);
   }
   return {};
+}
+
+// Whether a value of the key is `word` (AsWord) by its English words
+// (kValueWords), a paper's name (of the keys of papers: of its list in ctx's
+// settings, where given), a count with its word ("4up") or a number with the
+// key's unit ("21cm"), as --set reads them, or has a caption that holds
+// `wanted` (Folded).
+bool ValueNamed(UiContext* ctx, const std::string& key, uint16_t param, const std::string& wanted,
+                const std::string& word, const std::string& text) {
+  for (const ValueWords& row : kValueWords)
+    if (key == row.key && HasWord(row.words, word)) return true;
+  if (IsPaperKey(key) && PaperNamed(ctx ? ListOf(ctx, param) : BoundList{}, text, wanted)) return true;
+  if ((param && !NumberWordChoice(param, word).empty()) || !UnitNumber(key.c_str(), text).empty()) return true;
+  // The captions of the table itself: what GetValueCaption adds reads the
+  // items' settings, which need not be bound here.
+  for (uint16_t item : param ? intake::ItemsShowing(param) : std::vector<uint16_t>{})
+    for (const ValueCaption* row = kValueCaptions; row->item; ++row)
+      if (const WCHAR* caption = row->item == item ? StrGet(row->text) : nullptr;
+          caption && *caption && Folded(ToUtf8(caption)).find(wanted) != std::string::npos)
+        return true;
+  return false;
 }
 
 // "LO..HI", or "LO" for a range of one value.
@@ -516,9 +534,18 @@ std::string AmbiguousNumber(UiContext* ctx, uint16_t param, const std::string& t
   if (!read || read->value == n || !IsChoiceCode(ctx, param, n)) return {};
   const std::string key = ParamNameOf(param), code = std::to_string(n);
   const std::string coded = UnambiguousValue(param, n);
-  return key + "=" + text + " reads two ways: code " + code + " is " + coded + ", and " + code + " reads as " +
-         read->caption + " (code " + std::to_string(read->value) + "); give " + key + "=" + coded + " or " + key + "=" +
-         read->caption;
+  // Only a reading the page offers on this printer is offered.
+  std::vector<std::string> gives;
+  const auto reading = [&](long value, const std::string& caption) {
+    if (!OfferedOnPrinter(ctx, param, value)) return std::string(", which this printer's units rule out");
+    gives.push_back(key + "=" + caption);
+    return std::string();
+  };
+  const std::string codeReads = reading(n, coded);
+  const std::string captionReads = reading(read->value, read->caption);
+  return key + "=" + text + " reads two ways: code " + code + " is " + coded + codeReads + ", and " + code +
+         " reads as " + read->caption + " (code " + std::to_string(read->value) + ")" + captionReads +
+         (gives.empty() ? "" : "; give " + OrList(gives));
 }
 
 std::string UnambiguousValue(uint16_t param, long value) {

@@ -430,6 +430,17 @@ std::string KeysOfValue(UiContext* ctx, const std::string& value, uint16_t besid
   return text;
 }
 
+// The way to a choice that the page offers once other settings are made
+// (kChoicesOfferedWith): "; the page offers it only with A=1 and B=2";
+// empty without one.
+std::string OfferedWithWords(UiContext* ctx, uint16_t param, uint16_t value) {
+  const auto v = static_cast<int16_t>(value);
+  for (const ChoiceOfferedWith& c : kChoicesOfferedWith)
+    if (SameKey(c.key, ParamNameOf(param)) && v >= c.lo && v <= c.hi)
+      return std::string("; the page offers it ") + (c.only ? "only " : "") + "with " + WordsText(ctx, c.with);
+  return {};
+}
+
 // ---- One run of ResolveSettingsByName ---------------------------------------
 
 // The named settings read into what the intake takes, given to it, and its
@@ -601,13 +612,13 @@ std::string ResolveByNameRun::Words(const Refusal& r) const {
     case Refusal::NotOffered: {
       const std::string because = NotOfferedWords(r, r.set);
       return named + " is no choice of the page " + (because.empty() ? "in these settings" : because) +
-             " (the page offers " + OfferedWords(r, true) + ")";
+             " (the page offers " + OfferedWords(r, true) + ")" + OfferedWithWords(ctx_, r.param, r.value);
     }
     case Refusal::NotOfferedAfter: {
       const std::string because = NotOfferedWords(r, sets_.size());
       return named + " cannot be set: the page does not offer it " +
              (because.empty() ? "with the other settings given" : because) + " (it offers " + OfferedWords(r, false) +
-             ")";
+             ")" + OfferedWithWords(ctx_, r.param, r.value);
     }
     case Refusal::NotEnabled: {
       // A control the settings disable: the settings that enable it.
@@ -751,7 +762,8 @@ std::string ChoiceLines(UiContext* ctx, uint16_t param, const Described& d) {
   for (const ChoiceOfferedWith& c : kChoicesOfferedWith)
     for (int value = c.lo; SameKey(c.key, name) && value <= c.hi; ++value)
       if (!offered(value))
-        text += "    " + caption(value) + " is offered only with " + WordsText(ctx, c.with) + "\n";
+        text += "    " + caption(value) + " is offered " + (c.only ? "only " : "") + "with " + WordsText(ctx, c.with) +
+                "\n";
   for (const ChoiceWith& c : kChoicesWith)
     if (SameKey(c.key, name) && offered(c.value))
       text += "    " + caption(c.value) + " is taken with its size: " + WordsText(ctx, c.after) + "\n";

@@ -284,6 +284,10 @@ class Runner {
     if (run_.error.empty()) run_.error = "line " + std::to_string(a.line) + ": " + why;
     return false;
   }
+  void Closed(const SheetAction& a) {
+    run_.closed = true;
+    closedAt_ = a.line;
+  }
   static std::string Name(const SheetAction& a) { return "control " + std::to_string(a.id); }
   HWND Surface(HWND window, bool isSheet) {
     return isSheet ? PlatUiSheetPage(window, PlatUiSheetCurrentPage(window)) : window;
@@ -306,6 +310,7 @@ class Runner {
   bool Snapshot(HWND window, const SheetAction& a);
 
   SheetRun& run_;
+  int closedAt_ = 0;  // the line that closed the sheet
   std::deque<DialogJob> jobs_;
   std::deque<MenuShot> shots_;
 };
@@ -362,7 +367,7 @@ bool Runner::Press(HWND window, bool isSheet, const SheetAction& a) {
       return PlatUiSheetPress(window, PSBTN_APPLYNOW) || Fail(a, "Apply did nothing (no change, or a page refused)");
     const bool ok = a.kind == SheetAction::kOk;
     if (!PlatUiSheetPress(window, ok ? PSBTN_OK : PSBTN_CANCEL)) return Fail(a, ok ? "a page refused OK" : "Cancel was refused");
-    run_.closed = true;
+    Closed(a);
     return true;
   }
   if (a.kind == SheetAction::kApply) return Fail(a, "a dialog has no Apply");
@@ -490,7 +495,8 @@ bool Runner::OnControl(HWND c, const SheetAction& a) {
 
 bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
   if (isSheet && run_.closed && a.kind != SheetAction::kAnswer)
-    return Fail(a, "the sheet is already closed");
+    return Fail(a, "the sheet is already closed" +
+                       (closedAt_ ? " (line " + std::to_string(closedAt_) + " closed it)" : std::string()));
   switch (a.kind) {
     case SheetAction::kPage: return isSheet ? ShowPage(window, a) : Fail(a, "a dialog has no pages");
     case SheetAction::kAnswer: PlatUiQueueMessageBoxAnswer(a.id); return true;
@@ -500,7 +506,10 @@ bool Runner::Exec(HWND window, bool isSheet, const SheetAction& a) {
     case SheetAction::kCancel: return Press(window, isSheet, a);
     default: {
       HWND c = Control(window, isSheet, a);
-      return c && OnControl(c, a);
+      if (!c || !OnControl(c, a)) return false;
+      // A key that reaches the sheet's buttons (Enter, Esc) closes it as they do.
+      if (isSheet && !IsWindowVisible(window)) Closed(a);
+      return true;
     }
   }
 }
@@ -641,7 +650,8 @@ std::string SheetScriptHelp() {
          "  header ID N             click the header of column N (from 0) of a list view\n"
          "  type ID TEXT            select an edit's text and type TEXT over it, key by key\n"
          "  key ID KEY              press TAB ENTER ESC BACK DELETE SPACE UP DOWN LEFT RIGHT HOME END F1 with\n"
-         "                          the focus on the control (Tab leaves it, Enter takes the default button)\n"
+         "                          the focus on the control (Tab leaves it, Enter takes the default button:\n"
+         "                          on a page the sheet's OK, as ok; Esc cancels the sheet)\n"
          "  answer yes|no|ok|cancel the answer to the next message box\n"
          "  dialog ... end          the actions of the next dialog that opens (with its own ok/cancel),\n"
          "                          written before the action that opens it; in a file dialog the name\n"

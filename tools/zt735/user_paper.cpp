@@ -40,7 +40,11 @@ std::string Typed(long tenths, uint32_t unit, const char* blank) {
   return std::to_string(thousandths / 1000) + "." + std::string(3 - fraction.size(), '0') + fraction;
 }
 
+std::string g_givenRoot;
+
 }  // namespace
+
+void SetGivenRoot(const std::string& root) { g_givenRoot = root; }
 
 std::string UserPaperWords(uint16_t code) {
   return "user paper " + std::to_string(GetUdPaperIndex(static_cast<int16_t>(code)));
@@ -90,7 +94,8 @@ std::string SizeUserPaperWords(UiContext* ctx, uint16_t code, long width, long l
          "keeps the size with the printer's user papers and changes nothing else" +
          (blanks ? std::string(unit == kInchUnit ? "; WIDTH and LENGTH in inches" : "; WIDTH and LENGTH in mm")
                  : std::string()) +
-         "): printf '%s\\n'" + script + " | zt735 sheet --printer " + Quoted(printer) + " --script -";
+         "): printf '%s\\n'" + script + " | zt735 " + (g_givenRoot.empty() ? "" : "--root " + Quoted(g_givenRoot) + " ") +
+         "sheet --printer " + Quoted(printer) + " --script -";
 }
 
 }  // namespace zt

@@ -21,6 +21,11 @@ std::string MmSize(long width, long length);
 // which the sheet's OK writes; nothing else the printer keeps changes. The
 // words end in the command, a sheet script on its standard input:
 // printf '%s\n' 'page 100' dialog ... | zt735 sheet --printer 'P' --script -
+// (with --root DIR where the command that says it was given one).
 std::string SizeUserPaperWords(UiContext* ctx, uint16_t code, long width = 0, long length = 0);
+
+// The machine root the command was given with --root (empty: none), which
+// the commands it prints for a person to run give too.
+void SetGivenRoot(const std::string& root);
 
 }  // namespace zt

@@ -20,17 +20,16 @@
 #include "ui/rules/enable.h"
 #include "ui/rules/items.h"
 
-namespace {
-
-// Whether a rule that involves an installed unit (a control of the Options
-// page) prohibits the list's value: every rule that holds is looked at, as
-// the solver's pass over the device lists does, so that a rule of the other
-// settings found first hides none of the units' rules.
+// Every rule that holds is looked at, as the solver's pass over the device
+// lists does, so that a rule of the other settings found first hides none of
+// the units' rules.
 bool ProhibitedByUnits(UiContext* ctx, uint16_t item, uint16_t value) {
   if (GetItemOptions(item).find(value) < 0) return false;
   uint16_t terms = 0;
   return FindCompletedRuleNaming(ctx, item, value, kOptionsPageId, &terms) != nullptr;
 }
+
+namespace {
 
 // An item set to its default, current and committed alike, when it is not
 // there already; 1 when it changed.

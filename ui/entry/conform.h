@@ -26,6 +26,11 @@ struct UnshownChange {
 };
 int ConformToInstalledUnits(UiContext* ctx, std::vector<UnshownChange>* unshown = nullptr);
 
+// Whether a rule that involves an installed unit (a control of the Options
+// page) prohibits the list item's value in ctx's settings (bound): the page's
+// list does not offer it on this printer.
+bool ProhibitedByUnits(UiContext* ctx, uint16_t item, uint16_t value);
+
 // ConformToInstalledUnits on a DEVMODE of this driver: written back into
 // `dm` when it changed anything (true then); `dm` stays as it was otherwise.
 bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmode* dm);

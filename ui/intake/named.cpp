@@ -279,7 +279,15 @@ bool TakeNamedRun::ApplyToItem(size_t i, uint16_t param, const std::string& text
   uint16_t value = 0;
   const std::vector<uint16_t> any = ItemsShowing(param);
   if (Refusal r = ParseValue(ctx_, any.front(), param, text, &value)) return Refuse(std::move(r), i);
-  if (GetItemValue(any.front()) == value) return true;  // nothing changes
+  // The value it holds changes nothing. A choice of a list is judged with
+  // the result as a change is, since a list the page greys out does not
+  // print its choice; a switch or a number prints as it holds (a switch off
+  // is off whether or not the page lets a person change it).
+  if (GetItemValue(any.front()) == value) {
+    const uint16_t kind = GetItemType(any.front());
+    if (kind == kItemList || kind == kItemRadio) changed_.push_back({param, value, i, true});
+    return true;
+  }
   EvaluateEnableRules(nullptr, ctx_);
   const uint16_t item = ServingItem(param, value);
   if (!item) return Refuse(Refusal::NoControlShowsValue, i, param);

@@ -49,8 +49,9 @@ struct NamedOutcome {
 // are refused; a value must be one the control's list shows then; the change
 // goes through the solver (whose questions the platform's queue answers); a
 // setting without a control is set directly. Then the resulting settings are
-// checked as a page would show them: every change must still have an enabled
-// control that offers it (or, without a control, what it needs on), and a
+// checked as a page would show them: every change, and a list's choice given
+// as the list holds it, must still have an enabled control that offers it
+// (or, without a control, what it needs on), and a
 // setting that a later one of another key changed again without a question
 // of the driver is refused with the order to give them in. A form file named
 // is kept in the Form page's list unless `keepForm` is false.

@@ -3,6 +3,7 @@
 // and the check of the values read against the option tables.
 #include "ui/storage/usetfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -527,6 +528,22 @@ void NoteParamFault(UsetValueFault* fault, UiContext* ctx, const UsetKeyPos& pos
   NoteFault(fault, USETFAULT_OUT_OF_RANGE, section, name, text);
 }
 
+// A number out of its range: the value as the file holds it (an empty one,
+// which reads as 0, stays empty), without the blanks around it that the
+// reader leaves, in place of the number read.
+void NoteFileValue(UsetValueFault& f, const UsetLoadedFile* file) {
+  std::string bytes;
+  if (!file || !UsetFindValueBytes(f.section, f.key, file, bytes)) return;
+  const size_t first = bytes.find_first_not_of(" \t"), last = bytes.find_last_not_of(" \t");
+  bytes = first == std::string::npos ? std::string() : bytes.substr(first, last - first + 1);
+  // A number's text is ASCII: cutting it to the field cuts no character.
+  bytes.resize(std::min<size_t>(bytes.size(), kUsetFaultValueUnits - 1));
+  const int n = bytes.empty() ? 0
+                              : MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), f.value,
+                                                    kUsetFaultValueUnits - 1);
+  f.value[n > 0 ? n : 0] = 0;
+}
+
 void Validate(UiContext* ctx, uint16_t group, UsetValueFault* fault) {
   if (!ctx || !ctx->keyRt || !ctx->paramRt) return;
   StrDllHandle h = StrDllOpen();
@@ -661,6 +678,7 @@ int UsetCheckFileValues(UiContext* model, LPCWSTR path, UsetValueFault* fault) {
     // A value's fault names the line the value was read from.
     UsetLoadedFile* file = UsetFileLoad(nullptr, path);
     f.line = UsetFindKeyLine(f.section, f.key, file);
+    if (f.kind == USETFAULT_OUT_OF_RANGE) NoteFileValue(f, file);
     UsetFileFree(file);
   }
   return read && f.kind == USETFAULT_NONE ? 1 : 0;
