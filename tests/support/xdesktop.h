@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -198,6 +199,43 @@ inline bool EscapeUntilGone(const std::string& title, int tries) {
   }
   return false;
 }
+
+// Watches the desktop's top-level windows from its making on: a window of
+// the window system shows as one desktop window for as long as it is open,
+// never as one that goes and another that takes its place (a click or key
+// that reached the first would be lost).
+class DesktopWatch {
+ public:
+  DesktopWatch() : dpy_(XOpenDisplay(nullptr)) {
+    if (!dpy_) return;
+    XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
+    XSync(dpy_, False);
+  }
+  ~DesktopWatch() {
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  DesktopWatch(const DesktopWatch&) = delete;
+  DesktopWatch& operator=(const DesktopWatch&) = delete;
+  bool watching() const { return dpy_ != nullptr; }
+  // How many windows have gone after they were shown, since the watch began.
+  int ShownThenGone() {
+    if (!dpy_) return 0;
+    XSync(dpy_, False);
+    while (XPending(dpy_)) {
+      XEvent e;
+      XNextEvent(dpy_, &e);
+      if (e.type == MapNotify) shown_.push_back(e.xmap.window);
+      if (e.type == DestroyNotify && std::find(shown_.begin(), shown_.end(), e.xdestroywindow.window) != shown_.end())
+        ++gone_;
+    }
+    return gone_;
+  }
+
+ private:
+  Display* dpy_;
+  std::vector<Window> shown_;
+  int gone_ = 0;
+};
 
 // A picture as RGB bytes, row after row.
 struct Rgb {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -135,6 +136,8 @@ struct Person {
   POINT edit{}, check{};
   Rgb snapshot;
   Rgb screenshot;
+  std::unique_ptr<zt::test::DesktopWatch> watch;  // from before the dialog shows
+  int replaced = 0;  // desktop windows gone after they showed, while the dialog was open and drawn
   bool found = false;
   std::thread thread;
 };
@@ -147,11 +150,13 @@ void ActThroughTheDesktop(HWND dlg, void* context) {
   ASSERT_TRUE(PlatUiSnapshot(dlg, png.c_str()));
   p->snapshot = zt::test::ReadPng(png);
   std::filesystem::remove(png);
+  p->watch = std::make_unique<zt::test::DesktopWatch>();
   p->thread = std::thread([p] {
     XWindowFound w;
     p->found = zt::test::WaitForWindow(p->title, &w);
     if (!p->found) return;
     p->screenshot = zt::test::ScreenshotMatching(w, p->snapshot);
+    p->replaced = p->watch->ShownThenGone();
     auto at = [&](POINT pt) { return std::to_string(w.x + pt.x) + " " + std::to_string(w.y + pt.y); };
     zt::test::XDo("mousemove " + at(p->edit) + " click 1 sleep 0.2 key End BackSpace sleep 0.2 type 42");
     // (type takes the rest of its command line as the text)
@@ -180,6 +185,9 @@ TEST_F(Display, ClicksTypingAndEnterReachTheDialogThroughTheDesktop) {
   EXPECT_EQ(person.screenshot.width, person.snapshot.width);
   EXPECT_EQ(person.screenshot.height, person.snapshot.height);
   EXPECT_TRUE(person.screenshot == person.snapshot) << "the screenshot differs from the snapshot";
+  // The dialog showed as one desktop window, the one the person found, clicked and typed into.
+  ASSERT_TRUE(person.watch && person.watch->watching());
+  EXPECT_EQ(person.replaced, 0) << "the dialog's desktop window was replaced by another after it showed";
 }
 
 // Esc cancels; Tab moves to the next control and selects an edit's text, so
