@@ -265,6 +265,12 @@ extern "C" BOOL PlatDisplayOpen(char* error, size_t size) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return FALSE;
   }
+  // On X11 a picture goes to its desktop window as it is. SDL would otherwise
+  // draw it through a renderer, for which it replaces each new window's X
+  // window by another as it is first painted: a click or key that reached the
+  // first, shown a moment before, went nowhere.
+  if (std::strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   SDL_StartTextInput();
   g_open = true;
   g_invalidations = PlatUiInvalidationCount();

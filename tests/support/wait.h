@@ -6,13 +6,14 @@
 
 namespace zttest {
 
-// True once done() holds; false when `seconds` passed first.
+// True once done() holds; false when `seconds` passed first. Looks again
+// after each pause (longer for a look that costs the machine more).
 template <class Done>
-bool WaitUntil(Done done, double seconds = 60) {
+bool WaitUntil(Done done, double seconds = 60, std::chrono::milliseconds pause = std::chrono::milliseconds(5)) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(pause);
   }
   return true;
 }

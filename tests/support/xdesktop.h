@@ -1,6 +1,10 @@
 // A desktop for tests of the display: a private Xvfb server, the xdotool
 // program that moves its pointer and presses its keys, and screenshots of
 // its windows. Tests skip (with the reason) where Xvfb or xdotool is missing.
+// A test waits for the state of the desktop it needs (a window shown, drawn,
+// holding the keyboard, gone) before the person acts on it, never for a
+// fixed time: on a machine whose every core is busy each step may take
+// seconds.
 #pragma once
 // The window system's headers come first: Xlib's macros (Status, Bool, None)
 // would otherwise rename their fields.
@@ -16,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +29,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/wait.h"
+
 namespace zt::test {
+
+// How long a test waits for the desktop to reach a state it expects: long
+// enough for a loaded machine; a state that comes ends the wait at once.
+constexpr int kDesktopWait = 60;
 
 // A control's rectangle in its top-level window's picture (the picture the
 // display shows and PlatUiSnapshot writes).
@@ -159,45 +170,94 @@ inline bool FindByTitle(Display* dpy, Window w, const std::string& title, XWindo
 // has just gone is no reason to end the test program.
 inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-// Waits up to seconds for a shown window with this title.
-inline bool WaitForWindow(const std::string& title, XWindowFound* out, int seconds = 10) {
+// Polls the desktop until seen(display) holds: false when seconds passed first.
+template <class Seen>
+bool WaitForDesktop(Seen seen, int seconds) {
   XSetErrorHandler(IgnoreXError);
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) return false;
-  bool found = false;
-  for (int i = 0; i < seconds * 20 && !found; ++i) {
-    found = FindByTitle(dpy, DefaultRootWindow(dpy), title, out);
-    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  const bool held = zttest::WaitUntil([&] { return seen(dpy); }, seconds, std::chrono::milliseconds(50));
   XCloseDisplay(dpy);
-  return found;
+  return held;
+}
+
+// Waits up to seconds for a shown window with this title.
+inline bool WaitForWindow(const std::string& title, XWindowFound* out, int seconds = kDesktopWait) {
+  return WaitForDesktop([&](Display* dpy) { return FindByTitle(dpy, DefaultRootWindow(dpy), title, out); }, seconds);
 }
 
 // Waits up to seconds for no shown window to have this title.
-inline bool WaitForWindowToGo(const std::string& title, int seconds = 10) {
-  XSetErrorHandler(IgnoreXError);
-  Display* dpy = XOpenDisplay(nullptr);
-  if (!dpy) return false;
-  bool gone = false;
+inline bool WaitForWindowToGo(const std::string& title, int seconds = kDesktopWait) {
   XWindowFound found;
-  for (int i = 0; i < seconds * 20 && !gone; ++i) {
-    gone = !FindByTitle(dpy, DefaultRootWindow(dpy), title, &found);
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  XCloseDisplay(dpy);
-  return gone;
+  return WaitForDesktop([&](Display* dpy) { return !FindByTitle(dpy, DefaultRootWindow(dpy), title, &found); },
+                        seconds);
 }
 
-// Cancels a window that stays until it is cancelled: Escape, after a moment
-// for it to have the keyboard back from a dialog it opened, pressed again
-// while the window is still there.
+// Waits up to seconds for a shown window with this title to hold the
+// desktop's keyboard: the keys pressed from then on reach its program (the
+// keys pressed before may have gone to the window that had it).
+inline bool WaitForKeyboard(const std::string& title, XWindowFound* out, int seconds = kDesktopWait) {
+  return WaitForDesktop(
+      [&](Display* dpy) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy, &focus, &revert);
+        return FindByTitle(dpy, DefaultRootWindow(dpy), title, out) && focus == out->window;
+      },
+      seconds);
+}
+
+// Cancels a window that stays until it is cancelled: Escape once it holds the
+// keyboard, pressed again should it still be there after a while (a question
+// left open over it takes the first). Each try waits its share of
+// kDesktopWait.
 inline bool EscapeUntilGone(const std::string& title, int tries) {
+  const int share = kDesktopWait / tries;
+  XWindowFound w;
   for (int i = 0; i < tries; ++i) {
-    XDo("sleep 0.3 key Escape");
-    if (WaitForWindowToGo(title, 2)) return true;
+    WaitForKeyboard(title, &w, share);
+    XDo("key Escape");
+    if (WaitForWindowToGo(title, share)) return true;
   }
   return false;
 }
+
+// Watches the desktop's top-level windows from its making on: a window of
+// the window system shows as one desktop window for as long as it is open,
+// never as one that goes and another that takes its place (a click or key
+// that reached the first would be lost).
+class DesktopWatch {
+ public:
+  DesktopWatch() : dpy_(XOpenDisplay(nullptr)) {
+    if (!dpy_) return;
+    XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
+    XSync(dpy_, False);
+  }
+  ~DesktopWatch() {
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  DesktopWatch(const DesktopWatch&) = delete;
+  DesktopWatch& operator=(const DesktopWatch&) = delete;
+  bool watching() const { return dpy_ != nullptr; }
+  // How many windows have gone after they were shown, since the watch began.
+  int ShownThenGone() {
+    if (!dpy_) return 0;
+    XSync(dpy_, False);
+    while (XPending(dpy_)) {
+      XEvent e;
+      XNextEvent(dpy_, &e);
+      if (e.type == MapNotify) shown_.push_back(e.xmap.window);
+      if (e.type == DestroyNotify && std::find(shown_.begin(), shown_.end(), e.xdestroywindow.window) != shown_.end())
+        ++gone_;
+    }
+    return gone_;
+  }
+
+ private:
+  Display* dpy_;
+  std::vector<Window> shown_;
+  int gone_ = 0;
+};
 
 // A picture as RGB bytes, row after row.
 struct Rgb {
@@ -246,13 +306,14 @@ inline Rgb Screenshot(Window w, int width, int height) {
 
 // Takes screenshots until one equals the expected picture (the window may
 // still be drawing at first); answers the last one taken.
-inline Rgb ScreenshotMatching(const XWindowFound& w, const Rgb& expected, int seconds = 5) {
+inline Rgb ScreenshotMatching(const XWindowFound& w, const Rgb& expected, int seconds = kDesktopWait) {
   Rgb shot;
-  for (int i = 0; i < seconds * 10; ++i) {
-    shot = Screenshot(w.window, w.width, w.height);
-    if (shot == expected) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  zttest::WaitUntil(
+      [&] {
+        shot = Screenshot(w.window, w.width, w.height);
+        return shot == expected;
+      },
+      seconds, std::chrono::milliseconds(100));
   return shot;
 }
 

@@ -92,12 +92,13 @@ TEST_F(SheetOnDesktop, CopiesTypedInTheWindowReachTheWrittenDevmode) {
   bool shown = false;
   std::thread person([&] {
     XWindowFound w;
-    shown = zt::test::WaitForWindow(measured.title, &w, 30);
+    shown = zt::test::WaitForWindow(measured.title, &w);
     if (!shown) return;
     screenshot = zt::test::ScreenshotMatching(w, measured.snapshot);
     std::string at = std::to_string(w.x + measured.copies.x) + " " + std::to_string(w.y + measured.copies.y);
-    zt::test::XDo("mousemove " + at + " click 1 sleep 0.2 key End BackSpace BackSpace BackSpace sleep 0.2 type 3");
-    zt::test::XDo("sleep 0.3 key Return");
+    zt::test::XDo("mousemove " + at + " click 1 key End BackSpace BackSpace BackSpace type 3");
+    zt::test::XDo("key Return");
+    if (!zt::test::WaitForWindowToGo(measured.title)) zt::test::EscapeUntilGone(measured.title, 3);
   });
   const std::string dm = m.path("out.dm");
   const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
@@ -119,22 +120,11 @@ TEST_F(SheetOnDesktop, CopiesTypedInTheWindowReachTheWrittenDevmode) {
 bool OpenTheSaveDialog(const XWindowFound& w, POINT button, bool* menu) {
   XWindowFound found;
   const std::string at = std::to_string(w.x + button.x) + " " + std::to_string(w.y + button.y);
-  // A click the desktop loses (seen now and then on a busy machine) is made again.
-  for (int click = 0; click < 3 && !*menu; ++click) {
-    zt::test::XDo("mousemove " + at + " sleep 0.2 click 1");
-    *menu = zt::test::WaitForWindow("#32768", &found, 10);
-  }
+  zt::test::XDo("mousemove " + at + " click 1");
+  *menu = zt::test::WaitForWindow("#32768", &found);
   if (!*menu) return false;
-  // The person looks at the menu before pressing keys; where no dialog
-  // follows, the first command is chosen again (Home goes to it wherever
-  // the light is).
-  zt::test::XDo("sleep 0.5 key Down sleep 0.2 key Return");
-  bool saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
-  for (int again = 0; again < 2 && !saveDialog && zt::test::WaitForWindow("#32768", &found, 1); ++again) {
-    zt::test::XDo("key Home sleep 0.2 key Return");
-    saveDialog = zt::test::WaitForWindow("設定の保存", &found, 10);
-  }
-  return saveDialog;
+  zt::test::XDo("key Down Return");
+  return zt::test::WaitForKeyboard("設定の保存", &found);
 }
 
 // The Setup page's quick Save/Recall menu opens on the desktop under its
@@ -145,23 +135,23 @@ TEST_F(SheetOnDesktop, TheQuickMenuOpensOnTheDesktopAndItsCommandRuns) {
   bool shown = false, menu = false, saveDialog = false, escaped = false;
   std::thread person([&] {
     XWindowFound w;
-    shown = zt::test::WaitForWindow(measured.title, &w, 30);
+    shown = zt::test::WaitForWindow(measured.title, &w);
     if (!shown) return;
-    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
+    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes the click
     // The caption's close box cancels the sheet whatever happened before.
     const std::string closeBox =
-        "mousemove " + std::to_string(w.x + w.width - 13) + " " + std::to_string(w.y + 11) + " sleep 0.2 click 1";
+        "mousemove " + std::to_string(w.x + w.width - 13) + " " + std::to_string(w.y + 11) + " click 1";
     saveDialog = OpenTheSaveDialog(w, measured.quickMenu, &menu);
-    // Esc closes the dialog; the keyboard is the sheet's again: Esc cancels it.
+    // Esc closes the dialog; once the keyboard is the sheet's again, Esc cancels it.
     if (saveDialog) {
-      zt::test::XDo("sleep 0.3 key Escape");
-      zt::test::WaitForWindowToGo("設定の保存", 30);
-      zt::test::XDo("sleep 1.5 key Escape");
-      escaped = zt::test::WaitForWindowToGo(measured.title, 10);
+      zt::test::XDo("key Escape");
+      XWindowFound sheet;
+      if (zt::test::WaitForWindowToGo("設定の保存") && zt::test::WaitForKeyboard(measured.title, &sheet))
+        zt::test::XDo("key Escape");
+      escaped = zt::test::WaitForWindowToGo(measured.title);
     }
     // Whatever is still open (the menu or the dialog) goes first, then the sheet.
-    if (!escaped) zt::test::XDo("key Escape sleep 0.5 key Escape sleep 0.5");
-    if (!escaped && !zt::test::WaitForWindowToGo(measured.title, 2)) zt::test::XDo(closeBox);
+    if (!escaped && !zt::test::EscapeUntilGone(measured.title, 3)) zt::test::XDo(closeBox);
   });
   const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window"});
   person.join();
@@ -178,15 +168,15 @@ TEST_F(SheetOnDesktop, CtrlEnterBreaksTheCommentsLineAndEnterSaves) {
   bool menu = false, saveDialog = false, saved = false;
   std::thread person([&] {
     XWindowFound w;
-    if (!zt::test::WaitForWindow(measured.title, &w, 30)) return;
-    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
+    if (!zt::test::WaitForWindow(measured.title, &w)) return;
+    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes the click
     saveDialog = OpenTheSaveDialog(w, measured.quickMenu, &menu);
     if (saveDialog) {
-      zt::test::XDo("sleep 0.5 key alt+n sleep 0.2 type Lines");
-      zt::test::XDo("sleep 0.2 key alt+c sleep 0.2 type one");
-      zt::test::XDo("sleep 0.2 key ctrl+Return sleep 0.2 type two");
-      zt::test::XDo("sleep 0.3 key Return");
-      saved = zt::test::WaitForWindowToGo("設定の保存", 10);
+      zt::test::XDo("key alt+n type Lines");
+      zt::test::XDo("key alt+c type one");
+      zt::test::XDo("key ctrl+Return type two");
+      zt::test::XDo("key Return");
+      saved = zt::test::WaitForWindowToGo("設定の保存");
     }
     zt::test::EscapeUntilGone(measured.title, 4);
   });
@@ -206,30 +196,26 @@ TEST_F(SheetOnDesktop, ADialogOpenedFromTheOpenListTakesTheKeys) {
   bool list = false, dialog = false, closed = false;
   std::thread person([&] {
     XWindowFound w, found;
-    if (!zt::test::WaitForWindow(measured.title, &w, 30)) return;
-    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
+    if (!zt::test::WaitForWindow(measured.title, &w)) return;
+    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes the click
     const std::string at = std::to_string(w.x + measured.paperList.x) + " " + std::to_string(w.y + measured.paperList.y);
-    for (int click = 0; click < 3 && !list; ++click) {
-      zt::test::XDo("mousemove " + at + " sleep 0.2 click 1");
-      list = zt::test::WaitForWindow("ComboLBox", &found, 10);
-    }
+    zt::test::XDo("mousemove " + at + " click 1");
+    list = zt::test::WaitForWindow("ComboLBox", &found);
     // The last entry of the open list, "不定形サイズ...", chosen with the keys.
-    if (list) zt::test::XDo("sleep 0.5 key End sleep 0.2 key Return");
-    dialog = list && zt::test::WaitForWindow("不定形ｻｲｽﾞ設定", &found, 10);
+    if (list) zt::test::XDo("key End Return");
+    dialog = list && zt::test::WaitForKeyboard("不定形ｻｲｽﾞ設定", &found);
     if (dialog) {
-      zt::test::XDo("sleep 0.5 key alt+w sleep 0.2 type 200");
-      zt::test::XDo("sleep 0.3 key Return");
-      closed = zt::test::WaitForWindowToGo("不定形ｻｲｽﾞ設定", 10);
+      zt::test::XDo("key alt+w type 200");
+      zt::test::XDo("key Return");
+      closed = zt::test::WaitForWindowToGo("不定形ｻｲｽﾞ設定");
     }
     // The page's question about the custom size takes its default answer;
-    // then OK of the sheet (clicked again should the desktop lose a click).
-    if (closed && zt::test::WaitForWindow("不定形サイズ", &found, 10)) zt::test::XDo("sleep 0.3 key Return");
-    const std::string ok = std::to_string(w.x + measured.ok.x) + " " + std::to_string(w.y + measured.ok.y);
-    for (int click = 0; click < 3 && closed && zt::test::WaitForWindowToGo("不定形サイズ", 10); ++click) {
-      zt::test::XDo("mousemove " + ok + " sleep 0.2 click 1");
-      if (zt::test::WaitForWindowToGo(measured.title, 5)) break;
-    }
-    if (!zt::test::WaitForWindowToGo(measured.title, 1)) zt::test::XDo("key Escape sleep 0.5 key Escape sleep 0.5 key Escape");
+    // then OK of the sheet, clicked once the sheet has the keyboard back.
+    if (closed && zt::test::WaitForKeyboard("不定形サイズ", &found)) zt::test::XDo("key Return");
+    if (closed && zt::test::WaitForWindowToGo("不定形サイズ") && zt::test::WaitForKeyboard(measured.title, &found))
+      zt::test::XDo("mousemove " + std::to_string(w.x + measured.ok.x) + " " + std::to_string(w.y + measured.ok.y) +
+                    " click 1");
+    if (!zt::test::WaitForWindowToGo(measured.title)) zt::test::EscapeUntilGone(measured.title, 3);
   });
   const std::string dm = m.path("out.dm");
   const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});
@@ -254,17 +240,16 @@ TEST_F(SheetOnDesktop, KeysAfterACtrlShortcutAreTyped) {
   bool shown = false, asked = false;
   std::thread person([&] {
     XWindowFound w, box;
-    shown = zt::test::WaitForWindow(measured.title, &w, 30);
+    shown = zt::test::WaitForKeyboard(measured.title, &w);
     if (!shown) return;
-    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
-    // The pointer on the caption gives the window the keyboard; the click there does nothing else.
-    zt::test::XDo("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(w.y + 11) + " click 1");
-    zt::test::XDo("sleep 0.3 key alt+c sleep 0.2 key ctrl+a sleep 0.2 type 12");
-    zt::test::XDo("sleep 0.2 key ctrl+Tab sleep 0.5 key space");
-    asked = zt::test::WaitForWindow("表紙", &box, 10);
-    if (asked) zt::test::XDo("sleep 0.3 key Return");
-    if (asked && zt::test::WaitForWindowToGo("表紙", 10)) zt::test::XDo("sleep 1.5 key Return");
-    if (!zt::test::WaitForWindowToGo(measured.title, 10)) zt::test::XDo("key Escape sleep 0.5 key Escape");
+    zt::test::XDo("key alt+c ctrl+a type 12");
+    zt::test::XDo("key ctrl+Tab space");
+    asked = zt::test::WaitForKeyboard("表紙", &box);
+    if (asked) zt::test::XDo("key Return");
+    // OK once the sheet has the keyboard back.
+    if (asked && zt::test::WaitForWindowToGo("表紙") && zt::test::WaitForKeyboard(measured.title, &w))
+      zt::test::XDo("key Return");
+    if (!zt::test::WaitForWindowToGo(measured.title)) zt::test::EscapeUntilGone(measured.title, 3);
   });
   const std::string dm = m.path("out.dm");
   const zttest::ZtResult r = zttest::RunZt(m, {"sheet", "--printer", kPrinter, "--window", "-o", dm});

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -73,12 +74,16 @@ class Display : public ::testing::Test {
 };
 
 // Ends a modal loop that the desktop did not end in time (a broken xdotool
-// would otherwise leave the test waiting): the desktop's quit cancels it.
+// would otherwise leave the test waiting): the desktop's quit cancels it. The
+// time is the longest a case may take on a loaded machine, within CTest's
+// limit of the test.
+constexpr int kLongestCaseSeconds = 420;
 class Watchdog {
  public:
-  explicit Watchdog(int seconds)
-      : thread_([this, seconds] {
-          for (int i = 0; i < seconds * 10 && !done_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Watchdog()
+      : thread_([this] {
+          for (int i = 0; i < kLongestCaseSeconds * 10 && !done_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
           if (!done_) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
@@ -135,6 +140,8 @@ struct Person {
   POINT edit{}, check{};
   Rgb snapshot;
   Rgb screenshot;
+  std::unique_ptr<zt::test::DesktopWatch> watch;  // from before the dialog shows
+  int replaced = 0;  // desktop windows gone after they showed, while the dialog was open and drawn
   bool found = false;
   std::thread thread;
 };
@@ -147,15 +154,17 @@ void ActThroughTheDesktop(HWND dlg, void* context) {
   ASSERT_TRUE(PlatUiSnapshot(dlg, png.c_str()));
   p->snapshot = zt::test::ReadPng(png);
   std::filesystem::remove(png);
+  p->watch = std::make_unique<zt::test::DesktopWatch>();
   p->thread = std::thread([p] {
     XWindowFound w;
     p->found = zt::test::WaitForWindow(p->title, &w);
     if (!p->found) return;
     p->screenshot = zt::test::ScreenshotMatching(w, p->snapshot);
+    p->replaced = p->watch->ShownThenGone();
     auto at = [&](POINT pt) { return std::to_string(w.x + pt.x) + " " + std::to_string(w.y + pt.y); };
-    zt::test::XDo("mousemove " + at(p->edit) + " click 1 sleep 0.2 key End BackSpace sleep 0.2 type 42");
+    zt::test::XDo("mousemove " + at(p->edit) + " click 1 key End BackSpace type 42");
     // (type takes the rest of its command line as the text)
-    zt::test::XDo("sleep 0.2 mousemove " + at(p->check) + " click 1 sleep 0.2 key Return");
+    zt::test::XDo("mousemove " + at(p->check) + " click 1 key Return");
   });
 }
 
@@ -166,7 +175,7 @@ TEST_F(Display, ClicksTypingAndEnterReachTheDialogThroughTheDesktop) {
   PlatUiQueueAction(ActThroughTheDesktop, &person);
   INT_PTR result;
   {
-    Watchdog dog(30);
+    Watchdog dog;
     result = DialogBoxIndirectParamW(nullptr, &kDialog, nullptr, DialogProc, reinterpret_cast<LPARAM>(&seen));
   }
   if (person.thread.joinable()) person.thread.join();
@@ -180,6 +189,9 @@ TEST_F(Display, ClicksTypingAndEnterReachTheDialogThroughTheDesktop) {
   EXPECT_EQ(person.screenshot.width, person.snapshot.width);
   EXPECT_EQ(person.screenshot.height, person.snapshot.height);
   EXPECT_TRUE(person.screenshot == person.snapshot) << "the screenshot differs from the snapshot";
+  // The dialog showed as one desktop window, the one the person found, clicked and typed into.
+  ASSERT_TRUE(person.watch && person.watch->watching());
+  EXPECT_EQ(person.replaced, 0) << "the dialog's desktop window was replaced by another after it showed";
 }
 
 // Esc cancels; Tab moves to the next control and selects an edit's text, so
@@ -188,11 +200,10 @@ void KeysOnly(HWND, void* context) {
   auto* p = static_cast<Person*>(context);
   p->thread = std::thread([p] {
     XWindowFound w;
-    p->found = zt::test::WaitForWindow(p->title, &w);
+    p->found = zt::test::WaitForKeyboard(p->title, &w);
     if (!p->found) return;
-    zt::test::XDo("mousemove " + std::to_string(w.x + 5) + " " + std::to_string(w.y + w.height - 5) +
-                  " sleep 0.2 key Tab Tab Tab Tab sleep 0.2 type 9");
-    zt::test::XDo("sleep 0.2 key alt+d sleep 0.2 key Escape");
+    zt::test::XDo("key Tab Tab Tab Tab type 9");
+    zt::test::XDo("key alt+d Escape");
   });
 }
 
@@ -203,7 +214,7 @@ TEST_F(Display, TabAccessKeysAndEscapeWorkAsInADialog) {
   PlatUiQueueAction(KeysOnly, &person);
   INT_PTR result;
   {
-    Watchdog dog(30);
+    Watchdog dog;
     result = DialogBoxIndirectParamW(nullptr, &kDialog, nullptr, DialogProc, reinterpret_cast<LPARAM>(&seen));
   }
   if (person.thread.joinable()) person.thread.join();
@@ -216,20 +227,18 @@ TEST_F(Display, TabAccessKeysAndEscapeWorkAsInADialog) {
 
 TEST_F(Display, AMessageBoxWithNothingQueuedAsksThePerson) {
   // A Yes/No box has no Cancel, so the watchdog's close cannot end it: the
-  // person answers again while the box is still there (a key sent before the
-  // box had the keyboard on a loaded machine is lost).
+  // person answers once the box has the keyboard, and again should it still
+  // be there after a while.
   std::thread person([] {
     XWindowFound w;
-    if (!zt::test::WaitForWindow("Box test", &w)) return;
-    for (int tries = 0; tries < 10; ++tries) {
-      zt::test::XDo("mousemove " + std::to_string(w.x + 5) + " " + std::to_string(w.y + w.height - 5) +
-                    " sleep 0.2 key alt+y");
-      if (zt::test::WaitForWindowToGo("Box test", 3)) return;
+    for (int tries = 0; tries < 3 && zt::test::WaitForKeyboard("Box test", &w); ++tries) {
+      zt::test::XDo("key alt+y");
+      if (zt::test::WaitForWindowToGo("Box test", zt::test::kDesktopWait / 3)) return;
     }
   });
   int answer;
   {
-    Watchdog dog(30);
+    Watchdog dog;
     answer = MessageBoxW(nullptr, u"上書きしますか?", u"Box test", MB_YESNO | MB_DEFBUTTON2);
   }
   person.join();
@@ -255,6 +264,7 @@ const PLAT_DLGITEM kAskItems[] = {
 };
 const PLAT_DLGTEMPLATE kAskDialog = {PLAT_DLGTEMPLATE_VERSION, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                                      0, 0, 0, 175, 82, u"Ask dialog", 7, kAskItems};
+std::atomic<int> g_worked{0};  // how often the dialog's work has ended
 
 INT_PTR CALLBACK AskDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_COMMAND && LOWORD(wp) == kAsk) {
@@ -264,12 +274,14 @@ INT_PTR CALLBACK AskDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       SendDlgItemMessageW(dlg, kEdit, EM_SETSEL, 100, 100);
     }
     std::this_thread::sleep_for(kWorkAfter);
+    ++g_worked;
     return TRUE;
   }
   if (msg == WM_COMMAND && LOWORD(wp) == kMore) {
     Seen inner;
     DialogBoxIndirectParamW(nullptr, &kDialog, dlg, DialogProc, reinterpret_cast<LPARAM>(&inner));
     std::this_thread::sleep_for(kWorkAfter);
+    ++g_worked;
     return TRUE;
   }
   return DialogProc(dlg, msg, wp, lp);
@@ -282,28 +294,31 @@ INT_PTR CALLBACK AskDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 TEST_F(Display, KeysTypedAsAWindowClosesReachTheWindowUnderIt) {
   int asked = 0;
   bool opened = false;
+  g_worked = 0;
+  // Each round once the dialog's work after the last has ended.
+  auto worked = [](int rounds) { return zttest::WaitUntil([&] { return g_worked >= rounds; }, zt::test::kDesktopWait); };
   std::thread person([&] {
     XWindowFound w;
-    if (!zt::test::WaitForWindow("Ask dialog", &w)) return;
-    zt::test::XDo("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(w.y + 11) + " click 1");
-    // Each round once the dialog's work after the last has ended.
+    if (!zt::test::WaitForKeyboard("Ask dialog", &w)) return;
     for (const char* keys : {"key n type --delay 0 abc", "key n"}) {
-      zt::test::XDo("sleep 1 key alt+q");
-      if (!zt::test::WaitForWindow("Ask test", &w)) return;
+      if (!worked(asked)) return;
+      zt::test::XDo("key alt+q");
+      if (!zt::test::WaitForKeyboard("Ask test", &w)) return;
       ++asked;
       zt::test::XDo(keys);
       if (!zt::test::WaitForWindowToGo("Ask test")) return;
     }
     zt::test::XDo("type --delay 0 def");
-    zt::test::XDo("sleep 1 key alt+m");
-    opened = zt::test::WaitForWindow("Display test", &w);
+    if (worked(2)) zt::test::XDo("key alt+m");
+    opened = zt::test::WaitForKeyboard("Display test", &w);
     if (opened && zt::test::XDo("key Escape") && zt::test::WaitForWindowToGo("Display test")) zt::test::XDo("key alt+d");
-    zt::test::XDo("sleep 1 key Escape");
+    worked(3);
+    zt::test::XDo("key Escape");
   });
   Seen seen;
   INT_PTR result;
   {
-    Watchdog dog(60);
+    Watchdog dog;
     result = DialogBoxIndirectParamW(nullptr, &kAskDialog, nullptr, AskDialogProc, reinterpret_cast<LPARAM>(&seen));
   }
   person.join();
@@ -338,7 +353,7 @@ struct MenuSeen {
   POINT button{};              // in the dialog's picture
   Rgb dialog;                  // the dialog as the window system composes it
   std::atomic<bool> composed{false};
-  std::atomic<int> opened{0};
+  std::atomic<int> opened{0}, closed{0};  // how often the menu opened, and closed again
 };
 
 // The dialog's picture as it opens: the desktop shows it once it is drawn.
@@ -412,6 +427,7 @@ INT_PTR CALLBACK MenuDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
             TrackPopupMenu(menu, TPM_CENTERALIGN | TPM_RETURNCMD, (r.left + r.right) / 2, r.bottom + 2, 0, dlg,
                            nullptr)));
         DestroyMenu(menu);
+        ++seen->closed;
       }
       return TRUE;
   }
@@ -434,34 +450,36 @@ TEST_F(Display, APopupMenuShowsOnTheDesktopAndThePersonChooses) {
       return std::to_string(win.x + x) + " " + std::to_string(win.y + y);
     };
     // The dialog takes input once it is drawn.
-    if (zttest::WaitUntil([&] { return seen.composed.load(); })) zt::test::ScreenshotMatching(w, seen.dialog, 30);
+    if (zttest::WaitUntil([&] { return seen.composed.load(); })) zt::test::ScreenshotMatching(w, seen.dialog);
     zt::test::XDo("mousemove " + at(w, seen.button.x, seen.button.y) + " click 1");
-    menuFound = zt::test::WaitForWindow("#32768", &menu, 30);
+    menuFound = zt::test::WaitForWindow("#32768", &menu);
     if (!menuFound) {
       zt::test::XDo("key Escape");
       return;
     }
     screenshot = zt::test::ScreenshotMatching(menu, seen.picture);
-    zt::test::XDo("key Down sleep 0.1 key Down sleep 0.1 key Return");
-    zt::test::WaitForWindowToGo("#32768", 30);
-    zt::test::XDo("sleep 0.3 click 1");
-    if (!zttest::WaitUntil([&] { return seen.opened >= 2; }, 30) || !zt::test::WaitForWindow("#32768", &menu, 30)) {
+    zt::test::XDo("key Down Down Return");
+    // Once the dialog has the menu's choice, the button opens it again.
+    zttest::WaitUntil([&] { return seen.closed >= 1; }, zt::test::kDesktopWait);
+    zt::test::XDo("click 1");
+    if (!zttest::WaitUntil([&] { return seen.opened >= 2; }, zt::test::kDesktopWait) ||
+        !zt::test::WaitForWindow("#32768", &menu)) {
       zt::test::XDo("key Escape");
       return;
     }
+    zt::test::ScreenshotMatching(menu, seen.picture);  // drawn: it takes the pointer
     auto centre = [&](int i) {
       const RECT& r = seen.items[static_cast<size_t>(i)];
       return at(menu, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     };
-    zt::test::XDo("mousemove " + centre(4) + " sleep 0.2 click 1 sleep 0.3 mousemove " + centre(5) +
-                  " sleep 0.2 click 1");
-    zt::test::WaitForWindowToGo("#32768", 30);
-    zt::test::XDo("sleep 0.3 mousemove " + at(w, 5, w.height - 5) + " sleep 0.2 key Escape");
+    zt::test::XDo("mousemove " + centre(4) + " click 1 mousemove " + centre(5) + " click 1");
+    zttest::WaitUntil([&] { return seen.closed >= 2; }, zt::test::kDesktopWait);
+    zt::test::XDo("key Escape");
   });
   PlatUiQueueAction(ComposeMenuDialog, &seen);
   INT_PTR result;
   {
-    Watchdog dog(90);
+    Watchdog dog;
     result = DialogBoxIndirectParamW(nullptr, &kMenuDialog, nullptr, MenuDialogProc, reinterpret_cast<LPARAM>(&seen));
   }
   person.join();
@@ -497,14 +515,14 @@ struct Walk {
   HWND sheet = nullptr;
   int focusId = 0, page = 0, copiesLength = 0;
   DWORD selA = 0, selB = 0;
-  bool focusIsCheck = false;
+  bool focusIsCheck = false;  // a check box with a text, which the focus rectangle goes round
   RECT focusPicture{};
   std::vector<ComboSeen> combos;
   POINT copies{};
   std::string title;
   Rgb snapshot;
   // What the person found.
-  bool shown = false, doubleClicked = false, focusRectangle = false;
+  bool shown = false, doubleClicked = false, checkJudged = false, focusRectangle = false;
   XWindowFound window;  // the sheet's desktop window: its picture
   int startFocus = 0;
   std::vector<int> tabbed;
@@ -524,7 +542,8 @@ void CALLBACK Sample(HWND, UINT, UINT_PTR, DWORD) {
   WCHAR cls[32] = {};
   if (f) GetClassNameW(f, cls, 32);
   const std::u16string c = cls;
-  k.focusIsCheck = c == u"Button" && (GetWindowLongW(f, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+  k.focusIsCheck = c == u"Button" && (GetWindowLongW(f, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
+                   GetWindowTextLengthW(f) > 0;
   if (f) k.focusPicture = PictureRect(k.sheet, f);
   if (c == u"Edit") {
     SendMessageW(f, EM_GETSEL, reinterpret_cast<WPARAM>(&k.selA), reinterpret_cast<LPARAM>(&k.selB));
@@ -532,39 +551,45 @@ void CALLBACK Sample(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-// Waits up to two seconds for the sample to satisfy test.
-template <class Test>
-bool WaitFor(Walk& k, Test test) {
-  for (int i = 0; i < 200; ++i) {
-    {
-      std::lock_guard<std::mutex> lock(k.m);
-      if (test(k)) return true;
+// Waits for what a timer on the window system's thread wrote down (under
+// sampled.m) to satisfy test.
+template <class Sampled, class Test>
+bool WaitFor(Sampled& sampled, Test test) {
+  return zttest::WaitUntil([&] {
+    std::lock_guard<std::mutex> lock(sampled.m);
+    return test(sampled);
+  }, zt::test::kDesktopWait);
+}
+
+// Whether the desktop shows the dotted focus frame in r of the window w's
+// picture: the face colour inverted, every other pixel.
+bool ShowsFocusRectangle(const XWindowFound& w, const RECT& r) {
+  const Rgb shot = zt::test::Screenshot(w.window, w.width, w.height);
+  int dotted = 0;
+  for (int y = r.top; y < r.bottom && y < shot.height; ++y)
+    for (int x = r.left; x < r.right && x < shot.width; ++x) {
+      const uint8_t* p = &shot.bytes[(static_cast<size_t>(y) * shot.width + x) * 3];
+      dotted += p[0] == 63 && p[1] == 63 && p[2] == 63;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return dotted > 10;
 }
 
 void PersonWalks(Walk* k) {
   XWindowFound w;
-  k->shown = zt::test::WaitForWindow(k->title, &w, 30);
+  k->shown = zt::test::WaitForWindow(k->title, &w);
   if (!k->shown) return;
   k->window = w;
   zt::test::ScreenshotMatching(w, k->snapshot);  // drawn: it takes input
   auto at = [&](int x, int y) { return std::to_string(w.x + x) + " " + std::to_string(w.y + y); };
-  // Each list opens and is closed again by Esc.
+  // Each list opens and is closed again by Esc; the next is clicked once it has gone.
   for (ComboSeen& c : k->combos) {
-    // A click the desktop loses (seen now and then on a busy machine) is made again.
-    for (int click = 0; click < 3 && !c.opened; ++click) {
-      zt::test::XDo("mousemove " + at((c.picture.left + c.picture.right) / 2, c.picture.top + c.field / 2) +
-                    " sleep 0.1 click 1");
-      c.opened = zt::test::WaitForWindow("ComboLBox", &c.list, 3);
-    }
-    zt::test::XDo("key Escape");
-    zt::test::WaitForWindowToGo("ComboLBox", 5);
+    zt::test::XDo("mousemove " + at((c.picture.left + c.picture.right) / 2, c.picture.top + c.field / 2) +
+                  " click 1");
+    c.opened = zt::test::WaitForWindow("ComboLBox", &c.list);
+    if (!c.opened || !zt::test::XDo("key Escape") || !zt::test::WaitForWindowToGo("ComboLBox")) break;
   }
   // A double-click selects the copies; typing replaces them (the page changes: Apply can be reached).
-  zt::test::XDo("mousemove " + at(k->copies.x, k->copies.y) + " sleep 0.1 click --repeat 2 --delay 60 1");
+  zt::test::XDo("mousemove " + at(k->copies.x, k->copies.y) + " click --repeat 2 --delay 60 1");
   k->doubleClicked = WaitFor(*k, [](Walk& s) { return s.selA == 0 && s.selB > 0 && s.selB == DWORD(s.copiesLength); });
   zt::test::XDo("type 2");
   // Tab round the sheet to the copies box again.
@@ -590,19 +615,11 @@ void PersonWalks(Walk* k) {
       check = k->focusPicture;
       if (k->focusId == start) break;
     }
-    if (isCheck && !k->focusRectangle) {
-      // The dotted frame: the face colour inverted, every other pixel.
-      for (int tries = 0; tries < 100 && !k->focusRectangle; ++tries) {
-        Rgb shot = zt::test::Screenshot(w.window, w.width, w.height);
-        int dotted = 0;
-        for (int y = check.top; y < check.bottom && y < shot.height; ++y)
-          for (int x = check.left; x < check.right && x < shot.width; ++x) {
-            const uint8_t* p = &shot.bytes[(static_cast<size_t>(y) * shot.width + x) * 3];
-            dotted += p[0] == 63 && p[1] == 63 && p[2] == 63;
-          }
-        k->focusRectangle = dotted > 10;
-        if (!k->focusRectangle) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
+    // The first check box the focus reaches shows it once the desktop has its picture.
+    if (isCheck && !k->checkJudged) {
+      k->checkJudged = true;
+      k->focusRectangle = zttest::WaitUntil([&] { return ShowsFocusRectangle(w, check); }, zt::test::kDesktopWait,
+                                            std::chrono::milliseconds(50));
     }
   }
   // The pages by Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp.
@@ -617,8 +634,7 @@ void PersonWalks(Walk* k) {
     std::lock_guard<std::mutex> lock(k->m);
     k->pages.push_back(k->page);
   }
-  zt::test::XDo("key Escape");
-  if (!zt::test::WaitForWindowToGo(k->title, 5)) zt::test::XDo("key Escape sleep 0.5 key Escape");
+  zt::test::EscapeUntilGone(k->title, 3);
 }
 
 void StartWalk(HWND sheet, void* context) {
@@ -660,7 +676,7 @@ TEST_F(Display, APersonWalksTheWholeSheetWithTheKeyboardAndOpensEveryList) {
   g_walk = &walk;
   bool opened = false;
   {
-    Watchdog dog(120);
+    Watchdog dog;
     opened = zttest::OpenInstalledDocumentSheet(std::u16string(kPrinter, kPrinter + std::strlen(kPrinter)),
                                                 StartWalk, &walk);
   }
@@ -693,6 +709,7 @@ TEST_F(Display, APersonWalksTheWholeSheetWithTheKeyboardAndOpensEveryList) {
   for (int button : {IDOK, IDCANCEL, 0x3021, IDHELP}) EXPECT_TRUE(reached.count(button)) << "Tab never reached " << button;
   ASSERT_FALSE(walk.tabbed.empty()) << "Tab moved the focus nowhere from " << walk.startFocus;
   EXPECT_EQ(walk.tabbed.back(), kCopiesEdit) << "Tab did not come round to the copies box";
+  ASSERT_TRUE(walk.checkJudged) << "Tab reached no check box";
   EXPECT_TRUE(walk.focusRectangle) << "no focus rectangle on a focused check box";
   EXPECT_EQ(walk.pages, (std::vector<int>{1, 0, 1, 0}));
 }
@@ -712,10 +729,10 @@ struct FormWalk {
   std::mutex m;
   HWND sheet = nullptr;
   HWND modal = nullptr;  // the innermost modal window open
+  std::string modalTitle;
   std::u16string folder, file;
   std::vector<std::u16string> rows;  // the names of the page's form list
   std::string title;
-  Rgb snapshot;
   // What the person got to.
   bool shown = false, typed = false, chosen = false, asked = false, replaced = false;
   std::thread person;
@@ -733,6 +750,7 @@ void CALLBACK SampleForm(HWND, UINT, UINT_PTR, DWORD) {
   HWND page = PlatUiSheetPage(f.sheet, kFormPageIndex);
   std::lock_guard<std::mutex> lock(f.m);
   f.modal = PlatUiActiveModal();
+  f.modalTitle = zt::test::WindowTitle(f.modal);
   f.folder = ControlText(GetDlgItem(page, kFormFolderEdit));
   f.file = ControlText(GetDlgItem(page, kFormFileEdit));
   f.rows.clear();
@@ -747,12 +765,14 @@ void CALLBACK SampleForm(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-template <class Test>
-bool FormWaitFor(FormWalk& f, Test test, double seconds = 10) {
-  return zttest::WaitUntil([&] {
-    std::lock_guard<std::mutex> lock(f.m);
-    return test(f);
-  }, seconds);
+// Waits for the modal window to be the innermost and to hold the desktop's keyboard.
+bool KeyboardOn(FormWalk& f, HWND modal) {
+  std::string title;
+  XWindowFound w;
+  return WaitFor(f, [&](FormWalk& s) {
+    title = s.modalTitle;
+    return s.modal == modal;
+  }) && zt::test::WaitForKeyboard(title, &w);
 }
 
 bool Lists(const FormWalk& f, const std::u16string& name) {
@@ -765,7 +785,7 @@ bool Lists(const FormWalk& f, const std::u16string& name) {
 HWND Browse(FormWalk& f) {
   HWND dialog = nullptr;
   zt::test::XDo("key alt+s");
-  FormWaitFor(f, [&](FormWalk& s) {
+  WaitFor(f, [&](FormWalk& s) {
     dialog = s.modal != s.sheet ? s.modal : nullptr;
     return dialog != nullptr;
   });
@@ -774,35 +794,36 @@ HWND Browse(FormWalk& f) {
 
 void PersonBrowses(FormWalk* f) {
   XWindowFound w;
-  f->shown = zt::test::WaitForWindow(f->title, &w, 30);
+  f->shown = zt::test::WaitForKeyboard(f->title, &w);
   if (!f->shown) return;
-  zt::test::ScreenshotMatching(w, f->snapshot);  // drawn: it takes input
-  // The pointer on the caption gives the window the keyboard.
-  zt::test::XDo("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(w.y + 11) + " click 1");
   // Print mode, its list's file chosen: its folder is the page's.
-  zt::test::XDo("sleep 0.3 key alt+p");
-  const bool printing = FormWaitFor(*f, [](FormWalk& s) { return s.folder == u"C:\\forms\\"; });
+  zt::test::XDo("key alt+p");
+  const bool printing = WaitFor(*f, [](FormWalk& s) { return s.folder == u"C:\\forms\\"; });
   // A plain name typed on at once, as the dialog opens, and Enter: the keys
   // typed before it shows reach its name box.
   if (printing) {
     zt::test::XDo("key alt+s type --delay 0 c.qmr");
     zt::test::XDo("key Return");
-    f->typed = FormWaitFor(*f, [](FormWalk& s) { return s.modal == s.sheet && s.file == u"c.qmr"; });
+    f->typed = WaitFor(*f, [](FormWalk& s) { return s.modal == s.sheet && s.file == u"c.qmr"; });
   }
   // The last file of the dialog's list, by keys.
-  if (f->typed && Browse(*f)) {
-    zt::test::XDo("sleep 0.3 key shift+Tab sleep 0.2 key End sleep 0.2 key Return");
-    f->chosen = FormWaitFor(*f, [](FormWalk& s) { return s.modal == s.sheet && Lists(s, u"d.qmr"); });
+  if (HWND dialog = f->typed ? Browse(*f) : nullptr; dialog && KeyboardOn(*f, dialog)) {
+    zt::test::XDo("key shift+Tab End Return");
+    f->chosen = WaitFor(*f, [](FormWalk& s) { return s.modal == s.sheet && Lists(s, u"d.qmr"); });
   }
   // Create mode: a file that is there is asked about.
-  zt::test::XDo("sleep 0.3 key alt+e");
+  if (f->chosen && KeyboardOn(*f, f->sheet)) zt::test::XDo("key alt+e");
   HWND dialog = f->chosen ? Browse(*f) : nullptr;
-  if (dialog) {
-    zt::test::XDo("sleep 0.3 type 'forms\\b.qmr'");
-    zt::test::XDo("sleep 0.2 key Return");
-    f->asked = FormWaitFor(*f, [&](FormWalk& s) { return s.modal != s.sheet && s.modal != dialog; });
-    if (f->asked) zt::test::XDo("sleep 0.3 key alt+y");
-    f->replaced = FormWaitFor(*f, [](FormWalk& s) {
+  if (dialog && KeyboardOn(*f, dialog)) {
+    zt::test::XDo("type 'forms\\b.qmr'");
+    zt::test::XDo("key Return");
+    HWND question = nullptr;
+    f->asked = WaitFor(*f, [&](FormWalk& s) {
+      question = s.modal;
+      return s.modal != s.sheet && s.modal != dialog;
+    });
+    if (f->asked && KeyboardOn(*f, question)) zt::test::XDo("key alt+y");
+    f->replaced = WaitFor(*f, [](FormWalk& s) {
       return s.modal == s.sheet && s.file == u"b.qmr" && s.folder == u"C:\\forms\\";
     });
   }
@@ -815,10 +836,6 @@ void StartFormWalk(HWND sheet, void* context) {
   f->modal = sheet;
   f->title = zt::test::WindowTitle(sheet);
   ASSERT_TRUE(PlatUiSheetSelect(sheet, kFormPageIndex));
-  std::string png = std::filesystem::temp_directory_path() / ("zt-form-" + std::to_string(getpid()) + ".png");
-  ASSERT_TRUE(PlatUiSnapshot(sheet, png.c_str()));
-  f->snapshot = zt::test::ReadPng(png);
-  std::filesystem::remove(png);
   SetTimer(sheet, 0x5A18, 20, SampleForm);
   f->person = std::thread(PersonBrowses, f);
 }
@@ -836,7 +853,7 @@ TEST_F(Display, TheFormPagesFileDialogTakesAPlainNameTheListsKeysAndAsksBeforeRe
   g_form = &walk;
   bool opened = false;
   {
-    Watchdog dog(120);
+    Watchdog dog;
     opened = zttest::OpenInstalledDocumentSheet(std::u16string(kPrinter, kPrinter + std::strlen(kPrinter)),
                                                 StartFormWalk, &walk);
   }
@@ -886,7 +903,7 @@ TEST_F(Display, TimersFireAtTheirOwnPeriodWhileADialogWaits) {
   const auto start = std::chrono::steady_clock::now();
   INT_PTR result;
   {
-    Watchdog dog(30);
+    Watchdog dog;
     result = DialogBoxIndirectParamW(nullptr, &kDialog, nullptr, TimerDialogProc, reinterpret_cast<LPARAM>(&ticks));
   }
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
