@@ -275,25 +275,20 @@ TEST_F(SheetOnDesktop, AUserIdTypedAfterItsAccessKeyReachesTheJob) {
   bool dialog = false, closed = false;
   std::thread person([&] {
     XWindowFound w, found;
-    if (!zt::test::WaitForWindow(measured.title, &w, 30)) return;
-    zt::test::ScreenshotMatching(w, measured.snapshot);  // drawn: it takes input
-    // The pointer on the caption gives the window the keyboard.
-    zt::test::XDo("mousemove " + std::to_string(w.x + w.width / 2) + " " + std::to_string(w.y + 11) + " click 1");
-    zt::test::XDo("sleep 0.3 key alt+b");
-    dialog = zt::test::WaitForWindow("ﾕｰｻﾞｰ設定", &found, 30);
+    if (!zt::test::WaitForKeyboard(measured.title, &w)) return;
+    zt::test::XDo("key alt+b");
+    dialog = zt::test::WaitForKeyboard("ﾕｰｻﾞｰ設定", &found);
     if (dialog) {
-      zt::test::XDo("sleep 0.5 key alt+u sleep 0.2 type 555");
-      zt::test::XDo("sleep 0.2 key alt+p sleep 0.2 type 1234");
-      zt::test::XDo("sleep 0.3 key Return");
-      closed = zt::test::WaitForWindowToGo("ﾕｰｻﾞｰ設定", 30);
+      zt::test::XDo("key alt+u type 555");
+      zt::test::XDo("key alt+p type 1234");
+      zt::test::XDo("key Return");
+      closed = zt::test::WaitForWindowToGo("ﾕｰｻﾞｰ設定");
     }
-    // OK of the sheet (clicked again should the desktop lose a click).
-    const std::string ok = std::to_string(w.x + measured.ok.x) + " " + std::to_string(w.y + measured.ok.y);
-    for (int click = 0; click < 3 && closed; ++click) {
-      zt::test::XDo("mousemove " + ok + " sleep 0.2 click 1");
-      if (zt::test::WaitForWindowToGo(measured.title, 10)) break;
-    }
-    zt::test::EscapeUntilGone(measured.title, 4);
+    // OK of the sheet, once the sheet has the keyboard back.
+    if (closed && zt::test::WaitForKeyboard(measured.title, &w))
+      zt::test::XDo("mousemove " + std::to_string(w.x + measured.ok.x) + " " + std::to_string(w.y + measured.ok.y) +
+                    " click 1");
+    if (!zt::test::WaitForWindowToGo(measured.title)) zt::test::EscapeUntilGone(measured.title, 4);
   });
   const std::string dm = m.path("out.dm");
   const zttest::ZtResult r = zttest::RunZt(
