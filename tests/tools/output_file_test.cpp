@@ -339,8 +339,8 @@ TEST(StandardOutput, ACommandWhoseDataCannotBeWrittenFails) {
 }
 
 // A job printed to standard output whose reader takes 100 bytes and quits
-// fails, and says that those 100 bytes reached it, not that nothing was
-// written.
+// fails, names standard output (not a file) and says that those 100 bytes
+// reached it, not that nothing was written.
 TEST(StandardOutput, APrintWhoseReaderQuitsSaysWhatItRead) {
   TempMachine m(false);
   ASSERT_EQ(RunZtTo(m, {"install", "--printer", "P"}).status, 0);
@@ -359,6 +359,7 @@ TEST(StandardOutput, APrintWhoseReaderQuitsSaysWhatItRead) {
   EXPECT_EQ(zttest::ExitStatus(pid), 1);
   EXPECT_EQ(head.size(), 100u);
   const std::string said = ReadWholeFile(err);
+  EXPECT_NE(said.find("delivering the job to standard output failed"), std::string::npos) << said;
   EXPECT_NE(said.find("the job failed as it went to standard output: 100 of its "), std::string::npos) << said;
   EXPECT_EQ(said.find("nothing was written"), std::string::npos) << said;
 }

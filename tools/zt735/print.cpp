@@ -157,8 +157,8 @@ std::string SheetsText(const JobRun& run, const std::vector<unsigned char>& dm) 
 // Streams the calls of the reader through the DC as one job; the first call
 // is already read. False with the reason when the job did not reach the
 // spooler whole (the spooler then keeps nothing of it).
-bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, ScriptReader& reader,
-            ScriptCall call, JobRun& run, std::string& error) {
+bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, const std::string& where,
+            ScriptReader& reader, ScriptCall call, JobRun& run, std::string& error) {
   DOCINFOW di{sizeof(DOCINFOW), title.c_str(), output.empty() ? nullptr : output.c_str(), nullptr, 0};
   const int job = StartDocW(dc, &di);
   if (job <= 0) {
@@ -210,8 +210,7 @@ bool RunJob(HDC dc, const std::u16string& title, const std::u16string& output, S
   }
   if (EndDoc(dc) <= 0) {
     run.delivering = true;
-    error = g_signal ? "" : "the job did not reach " + std::string(output.empty() ? "the port" : "the file") + ": " +
-                                WinError(GetLastError());
+    error = g_signal ? "" : "delivering the job to " + where + " failed: " + WinError(GetLastError());
     return false;
   }
   run.bytes = static_cast<long long>(PlatJobBytes(static_cast<DWORD>(job)));
@@ -342,9 +341,9 @@ int PrintDocument(const PrintOptions& o, const PrintTarget& t, ScriptReader& rea
     return Fail("print", "the printer \"" + o.printer + "\" cannot be opened for drawing: " + WinError(GetLastError()));
   JobRun run;
   std::string error;
-  const bool ok = RunJob(dc, Wide(title), t.output, reader, first, run, error);
-  DeleteDC(dc);
   const std::string where = o.output.empty() ? t.port : o.output == "-" ? "standard output" : o.output;
+  const bool ok = RunJob(dc, Wide(title), t.output, where, reader, first, run, error);
+  DeleteDC(dc);
   if (g_signal && !ok)
     return Fail("print", std::string("interrupted (") + strsignal(g_signal) + "); " + JobLeftText(o, t, run, where));
   if (!ok) return Fail("print", docName + ": " + error + " (after " + std::to_string(run.pages) + " page(s); " +
