@@ -639,7 +639,7 @@ TEST_F(SetRefusals, TheFinishingPagesSharedListsTakeWhatThePageWrites) {
   ZtResult r = RunZt(m, {"devmode", "--printer", "ZD", "--set", "lpDuplex=3", "-o", m.path("no.dm")});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Has(r.err, "lpDuplex=3 cannot be set: the page disables it in these settings: 両面 (Duplex_Check) is しない; "
-                         "give Layout_Check2=1 and Duplex_Check=1 with it\n"))
+                         "give Duplex_Check=1 with it\n"))
       << r.err;
   EXPECT_FALSE(std::filesystem::exists(m.path("no.dm")));
 }
@@ -998,21 +998,21 @@ TEST_F(SetRefusals, ANumberIsTheChoiceItReadsAsOrIsRefused) {
 
 // A value of a list the page greys out does not print, whether or not it is
 // the value the list holds: it is refused with the switch to give, on every
-// command that takes --set, on a new printer with every unit. With its switch
-// it prints.
+// command that takes --set, on a new printer with every unit; the refusal
+// names only the switches not on already. With its switch it prints.
 TEST_F(SetRefusals, AValueOfAGreyedListIsRefusedWhetherItIsHeldOrNot) {
   ASSERT_EQ(RunZt(m, {"defaults", "--printer", "ZD", "--set", "lpOutputUnit=3", "--set", "lpPunchZFold=3", "--set",
                       "lpCoverSheetTray=2", "--set", "lpTrimmer=2", "--set", "lpSourceUnit=3"})
                 .status,
             0);
   const std::pair<std::string, std::string> greyed[] = {
-      {"lpDuplex=two-sided-long-edge", "Duplex_Check=1 with it"},  // the value held
-      {"lpDuplex=長辺とじ", "Duplex_Check=1 with it"},
-      {"lpDuplex=two-sided-short-edge", "Duplex_Check=1 with it"},  // another
-      {"lpStaple=left", "Staple_Check=1 with it"},
-      {"lpPunch=left", "Punch_Check=1 with it"},
-      {"lpLayout=2up", "Nup_Check=1 with it"},
-      {"lpLayout=4up", "Nup_Check=1 with it"},
+      {"lpDuplex=two-sided-long-edge", "; give Duplex_Check=1 with it"},  // the value held
+      {"lpDuplex=長辺とじ", "; give Duplex_Check=1 with it"},
+      {"lpDuplex=two-sided-short-edge", "; give Duplex_Check=1 with it"},  // another
+      {"lpStaple=left", "; give Staple_Check=1 with it"},
+      {"lpPunch=left", "; give Punch_Check=1 with it"},
+      {"lpLayout=2up", "; give Nup_Check=1 with it"},
+      {"lpLayout=4up", "; give Nup_Check=1 with it"},
   };
   for (const auto& [set, says] : greyed) {
     const ZtResult r = SetInProcess("ZD", set, false, true);
@@ -1054,7 +1054,10 @@ TEST_F(SetRefusals, ARefusalNamesItsCause) {
                     "lpOutputPaper=8"},
                    // A zoom given before the paper, which works the zoom out anew.
                    {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Zoom=50", "--set",
-                    "lpOutputPaper=A4"}});
+                    "lpOutputPaper=A4"},
+                   // A switch turned off by the command is among those to give.
+                   {"devmode", "--printer", "ZD", "-o", m.path("x.dm"), "--set", "Layout_Check2=0", "--set",
+                    "lpDuplex=3"}});
   EXPECT_TRUE(Has(r[0].err, "Mixplex_Check=1 cannot be set: the page disables it in these settings: 挿入紙 "
                             "(InterSheet_Check) is しない"))
       << r[0].err;
@@ -1071,6 +1074,7 @@ TEST_F(SetRefusals, ARefusalNamesItsCause) {
   EXPECT_TRUE(Has(r[5].err, "Zoom=50 cannot be set before lpOutputPaper=A4, which changes Zoom to 100 as the page "
                             "does; give Zoom=50 after it"))
       << r[5].err;
+  EXPECT_TRUE(Has(r[6].err, "; give Layout_Check2=1 and Duplex_Check=1 with it")) << r[6].err;
   for (const ZtResult& one : r) {
     EXPECT_EQ(one.status, 1);
     EXPECT_FALSE(Has(one.err, ": (") || Has(one.err, ":\n")) << one.err;

@@ -621,8 +621,11 @@ std::string ResolveByNameRun::Words(const Refusal& r) const {
              ")" + OfferedWithWords(ctx_, r.param, r.value);
     }
     case Refusal::NotEnabled: {
-      // A control the settings disable: the settings that enable it.
-      const std::string needs = r.why.kind == intake::Why::Disabled ? NeedsWords(intake::NeedsOf(ctx_, r.param)) : "";
+      // A control the settings disable: the settings that enable it and do
+      // not hold already.
+      const std::string needs = r.why.kind == intake::Why::Disabled
+                                    ? NeedsWords(intake::UnmetNeeds(intake::NeedsOf(ctx_, r.param)))
+                                    : "";
       return named + " cannot be set: " + WhyText(r.why) + (needs.empty() ? "" : "; give " + needs + " with it");
     }
     case Refusal::NotTaken: {

@@ -348,6 +348,26 @@ std::vector<Need> NeedsOf(UiContext* ctx, uint16_t param, uint16_t item) {
   return needs;
 }
 
+std::vector<Need> UnmetNeeds(const std::vector<Need>& needs) {
+  std::vector<Need> unmet;
+  for (const Need& need : needs) {
+    const std::vector<uint16_t> items = ItemsShowing(FindParamByName(need.key.c_str()));
+    bool met = !items.empty() && IsItemEnabled(items.front());
+    if (met) {
+      const long now = static_cast<int16_t>(GetItemValue(items.front()));
+      if (!need.except.empty())
+        met = std::to_string(now) != need.except;
+      else if (need.serves.empty())
+        met = std::to_string(now) == need.value;
+      else
+        met = std::any_of(need.serves.begin(), need.serves.end(),
+                          [now](const Span& s) { return now >= s.lo && now <= s.hi; });
+    }
+    if (!met) unmet.push_back(need);
+  }
+  return unmet;
+}
+
 std::vector<Need> RequiredOf(uint16_t param) {
   const KeyNeeds* row = KeyNeedsRow(param);
   return TableWords(row ? row->needs : "");

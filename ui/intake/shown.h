@@ -44,6 +44,10 @@ bool NumberRange(UiContext* ctx, uint16_t param, long* lo, long* hi);
 // each after what it needs in turn (where several values serve, all of
 // them). Empty when nothing is needed.
 std::vector<Need> NeedsOf(UiContext* ctx, uint16_t param, uint16_t item = 0);
+// Those of `needs` that the settings NeedsOf read do not meet already: the
+// setting's control greyed out, or holding no value that serves (read from
+// the controls' states NeedsOf evaluated).
+std::vector<Need> UnmetNeeds(const std::vector<Need>& needs);
 // What a setting given by name requires beside it, beyond the enable rules
 // of its control: the `needs` of its kKeyNeeds row.
 std::vector<Need> RequiredOf(uint16_t param);
