@@ -20,6 +20,7 @@ struct ScrollData : ControlData {
   int held = -1;
   LONG grab = 0;
   int tracked = 0;
+  LONG pointer = 0;  // where along the bar the pointer is while held
   int Clamp(int v) const { return std::clamp(v, min, std::max(min, max)); }
 };
 
@@ -120,6 +121,25 @@ LRESULT OnUserScroll(const ScrollMsg& m) {
   return TRUE;
 }
 
+// The part of the bar at `a` along it: the scroll code of an arrow or of the
+// track on either side of the thumb, SB_THUMBTRACK for the thumb, -1 for a
+// track without a thumb.
+int PartAt(const BarLayout& l, LONG a, int pos) {
+  const LONG thumb = l.ThumbAt(pos);
+  if (a < l.trackStart) return SB_LINEUP;
+  if (a >= l.trackEnd) return SB_LINEDOWN;
+  if (l.thumb == 0) return -1;
+  if (a < thumb) return SB_PAGEUP;
+  if (a >= thumb + l.thumb) return SB_PAGEDOWN;
+  return SB_THUMBTRACK;
+}
+
+// An arrow or the track held down scrolls again after a pause, then
+// quickly, while the pointer stays on that part (the track's side of the
+// thumb ends once the thumb reaches the pointer), as on Windows.
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kRepeatDelay = 400, kRepeatPeriod = 50;
+
 // A press: an arrow scrolls a line, the track a page towards the pointer,
 // and the thumb is held to be dragged (a bar that is a tab stop takes the
 // focus, as on Windows).
@@ -128,25 +148,38 @@ LRESULT OnButtonDown(const ScrollMsg& m) {
   if ((GetWindowLongW(m.h, GWL_STYLE) & WS_TABSTOP) && GetFocus() != m.h) SetFocus(m.h);
   if (!IsWindow(m.h)) return 0;
   const BarLayout l = LayOut(m.h, m.d);
-  const LONG a = l.Along(m.lp), thumb = l.ThumbAt(m.d->pos);
-  if (a < l.trackStart) m.d->held = SB_LINEUP;
-  else if (a >= l.trackEnd) m.d->held = SB_LINEDOWN;
-  else if (l.thumb == 0) m.d->held = -1;
-  else if (a < thumb) m.d->held = SB_PAGEUP;
-  else if (a >= thumb + l.thumb) m.d->held = SB_PAGEDOWN;
-  else {
-    m.d->held = SB_THUMBTRACK;
-    m.d->grab = a - thumb;
+  const LONG a = l.Along(m.lp);
+  m.d->held = PartAt(l, a, m.d->pos);
+  m.d->pointer = a;
+  if (m.d->held == SB_THUMBTRACK) {
+    m.d->grab = a - l.ThumbAt(m.d->pos);
     m.d->tracked = m.d->pos;
     return 0;
   }
-  if (m.d->held >= 0) Notify(m.h, m.d->held);
+  if (m.d->held < 0) return 0;
+  Notify(m.h, m.d->held);
+  if (IsWindow(m.h)) SetTimer(m.h, kRepeatTimer, kRepeatDelay, nullptr);
+  return 0;
+}
+
+LRESULT OnTimer(const ScrollMsg& m) {
+  if (m.wp != kRepeatTimer) return 0;
+  if (m.d->held < 0 || m.d->held == SB_THUMBTRACK || !IsWindowEnabled(m.h)) {
+    KillTimer(m.h, kRepeatTimer);
+    return 0;
+  }
+  SetTimer(m.h, kRepeatTimer, kRepeatPeriod, nullptr);
+  if (PartAt(LayOut(m.h, m.d), m.d->pointer, m.d->pos) == m.d->held) Notify(m.h, m.d->held);
   return 0;
 }
 
 // The held thumb follows the pointer; the parent hears each position.
 LRESULT OnMouseMove(const ScrollMsg& m) {
-  if (m.d->held != SB_THUMBTRACK || !(m.wp & MK_LBUTTON)) return 0;
+  if (m.d->held < 0 || !(m.wp & MK_LBUTTON)) return 0;
+  if (m.d->held != SB_THUMBTRACK) {
+    m.d->pointer = LayOut(m.h, m.d).Along(m.lp);
+    return 0;
+  }
   const BarLayout l = LayOut(m.h, m.d);
   const int to = l.PositionAt(l.Along(m.lp) - m.d->grab);
   if (to == m.d->tracked) return 0;
@@ -160,6 +193,7 @@ LRESULT OnMouseMove(const ScrollMsg& m) {
 LRESULT OnButtonUp(const ScrollMsg& m) {
   const int held = m.d->held;
   m.d->held = -1;
+  KillTimer(m.h, kRepeatTimer);
   if (held < 0) return 0;
   InvalidateRect(m.h, nullptr, TRUE);
   if (held == SB_THUMBTRACK) Notify(m.h, SB_THUMBPOSITION, m.d->tracked);
@@ -245,7 +279,7 @@ constexpr Route<ScrollData> kScrollRoutes[] = {
     {WM_LBUTTONDOWN, OnButtonDown},   {WM_LBUTTONDBLCLK, OnButtonDown}, {WM_MOUSEMOVE, OnMouseMove},
     {WM_LBUTTONUP, OnButtonUp},       {WM_KEYDOWN, OnKeyDown},        {WM_KEYUP, OnKeyUp},
     {WM_GETDLGCODE, OnGetDlgCode},    {WM_PAINT, OnPaint},            {WM_ERASEBKGND, OnEraseBkgnd},
-    {WM_DESTROY, OnDestroy},
+    {WM_TIMER, OnTimer},              {WM_DESTROY, OnDestroy},
 };
 
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

@@ -441,6 +441,37 @@ TEST_F(WinBars, ClicksDragsAndKeysReachTheDialog) {
   EXPECT_TRUE(Told().empty());
 }
 
+// An arrow held down scrolls again at each tick of its timer, not while the
+// pointer is off it, and no more once released; the track held down pages
+// until the thumb reaches the pointer.
+TEST_F(WinBars, AnArrowOrTheTrackHeldDownScrollsAgain) {
+  const LONG side = r.bottom;
+  const POINT arrow{r.right - side / 2, side / 2};
+  ASSERT_TRUE(PlatUiMousePress(bar, arrow));
+  PlatUiFireTimers(bar);
+  PlatUiFireTimers(bar);
+  EXPECT_EQ(Told(), (std::vector<std::string>{"h line+ 51", "h line+ 52", "h line+ 53"}));
+  ASSERT_TRUE(PlatUiMouseMove(bar, POINT{r.right / 2, side / 2}));
+  PlatUiFireTimers(bar);
+  EXPECT_TRUE(Told().empty());
+  ASSERT_TRUE(PlatUiMouseMove(bar, arrow));
+  PlatUiFireTimers(bar);
+  ASSERT_TRUE(PlatUiMouseRelease(bar, arrow));
+  EXPECT_EQ(PlatUiFireTimers(bar), 0u);
+  EXPECT_EQ(Told(), (std::vector<std::string>{"h line+ 54", "h end 54"}));
+
+  // The track near the right end: pages to 64, 74, ... until the thumb is under the pointer.
+  const POINT track{r.right - side - 2, side / 2};
+  ASSERT_TRUE(PlatUiMousePress(bar, track));
+  for (int i = 0; i < 12; ++i) PlatUiFireTimers(bar);
+  ASSERT_TRUE(PlatUiMouseRelease(bar, track));
+  const std::vector<std::string> paged = Told();
+  ASSERT_GE(paged.size(), 4u);
+  EXPECT_LT(paged.size(), 12u);
+  EXPECT_EQ(paged.front(), "h page+ 64");
+  EXPECT_EQ(paged.back().substr(0, 6), "h end ");
+}
+
 // A focused bar shows the focus rectangle on its thumb's face.
 TEST_F(WinBars, AFocusedBarShowsTheFocusRectangleOnItsThumb) {
   const FocusShown f = FocusComes(dlg, GetDlgItem(dlg, kBarEdit), bar);
