@@ -48,6 +48,15 @@ class SpoolRoad : public ::testing::Test {
   }
 
   void SetHook(const std::u16string& name) { ASSERT_TRUE(zttest::SetOutputHook(printer_, name)); }
+  // The port made a pipe (FIFO) that the spooler writes without the output hook.
+  void MakePortAPipe(std::string& fifo) {
+    ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    fifo = HostPath(port_);
+    std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  }
 
   DWORD StartJob() {
     DOC_INFO_1W doc{const_cast<LPWSTR>(u"road test"), nullptr, nullptr};
@@ -178,12 +187,8 @@ TEST_F(SpoolRoad, WithoutAHookBytesGoStraightToThePort) {
 // opened it is waited for as long as it keeps it open, however long it
 // pauses; a job that its reader left unread fails, and what it read is known.
 TEST_F(SpoolRoad, APipeAsPortGoesToItsReaderOrFailsWithoutOne) {
-  ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
-            static_cast<DWORD>(ERROR_SUCCESS));
-  const std::string fifo = HostPath(port_);
-  std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
-  std::filesystem::remove(fifo);
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  std::string fifo;
+  ASSERT_NO_FATAL_FAILURE(MakePortAPipe(fifo));
   DWORD id = 0;
   auto job = [&] {
     id = StartJob();
@@ -315,12 +320,8 @@ TEST_F(SpoolRoad, ALongJobArrivesWholeAtThePortAndInAFile) {
 // which does not ignore SIGPIPE, lives on), and the bytes the reader read
 // are known.
 TEST_F(SpoolRoad, ALongJobWhoseReaderQuitsSaysWhatItRead) {
-  ASSERT_EQ(DeletePrinterDataW(printer_, const_cast<LPWSTR>(u"SPLUserModePrinterDriver")),
-            static_cast<DWORD>(ERROR_SUCCESS));
-  const std::string fifo = HostPath(port_);
-  std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
-  std::filesystem::remove(fifo);
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  std::string fifo;
+  ASSERT_NO_FATAL_FAILURE(MakePortAPipe(fifo));
   constexpr size_t kRead = 100000;
   std::thread quitter([&] {
     const int fd = open(fifo.c_str(), O_RDONLY);

@@ -115,14 +115,18 @@ bool OtherPaperSize(long width, long length, long otherWidth, long otherLength) 
   return std::abs(width - otherWidth) > kSizeTolerance || std::abs(length - otherLength) > kSizeTolerance;
 }
 
+bool SaysOtherThanKept(HANDLE printer, uint16_t code, long width, long length) {
+  if (!IsUdPaperCode(static_cast<int16_t>(code)) || (width == 0 && length == 0)) return false;
+  long keptWidth = 0, keptLength = 0;
+  KeptUserPaperSize(printer, code, &keptWidth, &keptLength);
+  return OtherPaperSize(width, length, keptWidth, keptLength);
+}
+
 bool FitZoomToKeptUserPaper(UiContext* ctx) {
   const uint16_t code = Cur(ctx->lpOutputPaper);
-  const long width = ctx->UDMediaWidth.current, length = ctx->UDMediaLength.current;
-  if (ctx->ZoomCheck.current == 0 || !IsUdPaperCode(static_cast<int16_t>(code))) return false;
-  if (width == 0 && length == 0) return false;
-  long keptWidth = 0, keptLength = 0;
-  KeptUserPaperSize(ctx->printer, code, &keptWidth, &keptLength);
-  if (!OtherPaperSize(width, length, keptWidth, keptLength)) return false;
+  if (ctx->ZoomCheck.current == 0 ||
+      !SaysOtherThanKept(ctx->printer, code, ctx->UDMediaWidth.current, ctx->UDMediaLength.current))
+    return false;
   SetupPaperMargins(ctx, kIdcSetupOutputPaperList, code);
   UpdateAutoZoom(nullptr, ctx, kIdcSetupOutputPaperList);
   return true;

@@ -49,6 +49,11 @@ void KeptUserPaperSize(HANDLE printer, uint16_t code, long* width, long* length)
 // than the 0.1 mm that the two conversions from thousandths of an inch may
 // part by.
 bool OtherPaperSize(long width, long length, long otherWidth, long otherLength);
+// Whether the size fields of the user-defined output paper `code` (0.1 mm;
+// 0 x 0 says none) say another size (OtherPaperSize) than the printer keeps
+// for it: a zoom fitted to them was fitted to a size that does not print.
+// False for an output paper that is no user paper.
+bool SaysOtherThanKept(HANDLE printer, uint16_t code, long width, long length);
 // A zoom fitted to another size of the user-defined output paper than the
 // printer keeps for it: the output paper's size fields (UDMediaWidth,
 // UDMediaLength: the size the zoom was fitted to; 0 x 0 says none) say

@@ -127,13 +127,8 @@ bool ConformDevmodeToInstalledUnits(StrDllHandle h, HANDLE printer, DriverDevmod
 bool ZoomFittedToOtherUserPaper(const DEVMODEW* in, HANDLE printer) {
   if (!DevmodeValidate(in)) return false;
   const auto* dm = reinterpret_cast<const DriverDevmode*>(in);
-  if (dm->base.ZoomCheck == 0) return false;
-  const uint16_t code = dm->base.lpOutputPaper;
-  const long width = dm->ext.UDMediaWidth, length = dm->ext.UDMediaLength;
-  if (!IsUdPaperCode(static_cast<int16_t>(code)) || (width == 0 && length == 0)) return false;
-  long keptWidth = 0, keptLength = 0;
-  KeptUserPaperSize(printer, code, &keptWidth, &keptLength);
-  return OtherPaperSize(width, length, keptWidth, keptLength);
+  return dm->base.ZoomCheck != 0 &&
+         SaysOtherThanKept(printer, dm->base.lpOutputPaper, dm->ext.UDMediaWidth, dm->ext.UDMediaLength);
 }
 
 bool FitDevmodeZoomToKeptUserPaper(StrDllHandle h, HANDLE printer, DriverDevmode* dm) {
