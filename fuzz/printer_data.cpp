@@ -1,9 +1,12 @@
 // The printer data the driver stores and reads back ("TAMOR NT", "UDPaper1"
-// to "UDPaper10", "SPLUserModePrinterDriver") with any type and bytes; then
-// what reads them: the device capabilities, the document defaults and a print.
+// to "UDPaper10", "SPLUserModePrinterDriver") and the default DEVMODE the
+// print system keeps of the printer (which an application sets), with any
+// type and bytes; then what reads them: the device capabilities, the
+// document defaults and a print, and a DC made without a DEVMODE.
 //
 // Input: values of a name (1 byte: 0 the default DEVMODE, 1..10 a user
-// paper, 11 the output hook), a type (1), a size (2) and their bytes.
+// paper, 11 the output hook, 12 the print system's default DEVMODE), a type
+// (1), a size (2) and their bytes.
 #include <memory>
 #include <string>
 
@@ -27,11 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ztfuzz::Begin();
   ztfuzz::RestorePrinterData();
   ztfuzz::Input in(data, size);
-  for (int i = 0; i < 12 && !in.empty(); ++i) {
-    std::u16string name = ValueName(in.U8() % 12);
+  for (int i = 0; i < 13 && !in.empty(); ++i) {
+    const uint8_t which = in.U8() % 13;
     static constexpr DWORD kTypes[] = {REG_BINARY, REG_SZ, REG_DWORD, REG_NONE};
     const DWORD type = kTypes[in.U8() % 4];
     std::vector<uint8_t> bytes = in.Bytes(in.U16());
+    if (which == 12) {
+      ztfuzz::SetSpoolerDevmodeValue(type, bytes);
+      continue;
+    }
+    std::u16string name = ValueName(which);
     SetPrinterDataW(ztfuzz::Printer(), name.data(), type, bytes.data(), static_cast<DWORD>(bytes.size()));
   }
 
@@ -49,5 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (docProp(nullptr, ztfuzz::Printer(), ztfuzz::PrinterName(), reinterpret_cast<DEVMODEW*>(dm.data()), nullptr,
               DM_COPY) == 1)
     ztfuzz::PrintSamplePage(reinterpret_cast<const DEVMODEW*>(dm.data()));
+  // A DC without a DEVMODE takes the print system's default one.
+  if (HDC dc = CreateDCW(u"WINSPOOL", ztfuzz::PrinterName(), nullptr, nullptr)) DeleteDC(dc);
   return 0;
 }

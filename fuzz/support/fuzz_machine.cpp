@@ -149,8 +149,26 @@ FARPROC ModuleExport(const char16_t* module, const char* name) {
 
 const std::vector<uint8_t>& InstalledDefault() { return g_machine->installedDefault; }
 
+namespace {
+// Where the print system keeps the printer's values (HKEY_LOCAL_MACHINE).
+std::u16string SpoolerKey() { return u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\" + g_machine->name; }
+constexpr const char16_t* kSpoolerDevmode = u"Default DevMode";
+}  // namespace
+
+void SetSpoolerDevmodeValue(DWORD type, const std::vector<uint8_t>& bytes) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SpoolerKey().c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  RegSetValueExW(key, kSpoolerDevmode, 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
+  RegCloseKey(key);
+}
+
 void RestorePrinterData() {
   Machine& m = *g_machine;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SpoolerKey().c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    RegDeleteValueW(key, kSpoolerDevmode);
+    RegCloseKey(key);
+  }
   SetPrinterDataW(m.printer, const_cast<LPWSTR>(u"TAMOR NT"), REG_BINARY, m.installedDefault.data(),
                   static_cast<DWORD>(m.installedDefault.size()));
   SetPrinterDataW(m.printer, const_cast<LPWSTR>(u"SPLUserModePrinterDriver"), REG_SZ, m.hookName.data(),

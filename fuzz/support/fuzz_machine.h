@@ -38,6 +38,9 @@ const std::vector<uint8_t>& InstalledDefault();
 // Puts the printer data back as installation left it: the stored default,
 // the output hook's name, and no user papers.
 void RestorePrinterData();
+// The print system's default DEVMODE of the printer as a registry value of
+// any type and bytes (RestorePrinterData removes it: the printer has none).
+void SetSpoolerDevmodeValue(DWORD type, const std::vector<uint8_t>& bytes);
 
 // A printer DC made with `dm`, or with the printer's installed default DEVMODE
 // when it is null (as `zt735 print` does); null when the driver refuses.
